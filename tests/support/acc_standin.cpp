@@ -1,0 +1,279 @@
+#include "acc_standin.h"
+
+#include <QHostAddress>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+QByteArray AccRecordedRequest::header(QByteArrayView name) const
+{
+    for (const auto &h : headers) {
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    }
+    return {};
+}
+
+bool AccRecordedRequest::hasHeader(QByteArrayView name) const
+{
+    for (const auto &h : headers) {
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+AccJson AccRecordedRequest::json() const
+{
+    return accJsonParse(std::string_view(body.constData(), size_t(body.size())));
+}
+
+AccStandinReply AccStandinReply::json(int status, const AccJson &value, int delayMs)
+{
+    AccStandinReply r;
+    r.status = status;
+    r.body = QByteArray::fromStdString(value.dump());
+    r.delayMs = delayMs;
+    return r;
+}
+
+AccStandinReply AccStandinReply::message(int status, const QString &message)
+{
+    return json(status, AccJson{{"message", message.toStdString()}});
+}
+
+AccJson &AccStandinCollection::insert(AccJson row)
+{
+    if (!row.is_object())
+        row = AccJson::object();
+    const AccJson *id = accJsonFind(row, "id");
+    if (id && id->is_number_integer()) {
+        m_nextId = std::max<qint64>(m_nextId, id->get<qint64>() + 1);
+    } else {
+        row["id"] = m_nextId++;
+    }
+    m_rows.push_back(std::move(row));
+    return m_rows.back();
+}
+
+AccJson *AccStandinCollection::find(qint64 id)
+{
+    for (auto &row : m_rows) {
+        const AccJson *v = accJsonFind(row, "id");
+        if (v && v->is_number_integer() && v->get<qint64>() == id)
+            return &row;
+    }
+    return nullptr;
+}
+
+bool AccStandinCollection::remove(qint64 id)
+{
+    for (auto it = m_rows.begin(); it != m_rows.end(); ++it) {
+        const AccJson *v = accJsonFind(*it, "id");
+        if (v && v->is_number_integer() && v->get<qint64>() == id) {
+            m_rows.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+AccJson AccStandinCollection::page(int page, int perPage) const
+{
+    page = std::max(1, page);
+    perPage = std::max(1, perPage);
+    const qint64 total = qint64(m_rows.size());
+    const qint64 lastPage = std::max<qint64>(1, (total + perPage - 1) / perPage);
+    AccJson data = AccJson::array();
+    for (qint64 i = qint64(page - 1) * perPage; i < total && i < qint64(page) * perPage; ++i)
+        data.push_back(m_rows[size_t(i)]);
+    return AccJson{{"data", data},
+                   {"meta", {{"total", total}, {"page", page}, {"per_page", perPage}, {"last_page", lastPage}}}};
+}
+
+AccStandin::AccStandin(QObject *parent) : QAbstractHttpServer(parent) {}
+
+AccStandin::~AccStandin() = default;
+
+quint16 AccStandin::start(quint16 port)
+{
+    m_port = listen(QHostAddress::LocalHost, port);
+    return m_port;
+}
+
+QString AccStandin::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+void AccStandin::script(const QByteArray &verb, const QByteArray &target, const AccStandinReply &reply)
+{
+    m_scripts[{verb.toUpper(), target}] = reply;
+}
+
+void AccStandin::script(const QByteArray &verb, const QByteArray &target, int status, const QByteArray &body,
+                        const QByteArray &contentType, int delayMs)
+{
+    AccStandinReply r;
+    r.status = status;
+    r.body = body;
+    r.contentType = contentType;
+    r.delayMs = delayMs;
+    script(verb, target, r);
+}
+
+void AccStandin::scriptJson(const QByteArray &verb, const QByteArray &target, const AccJson &value, int status)
+{
+    script(verb, target, AccStandinReply::json(status, value));
+}
+
+void AccStandin::clearScripts()
+{
+    m_scripts.clear();
+}
+
+void AccStandin::route(const QByteArray &verb, const QByteArray &pattern, AccStandinHandler handler)
+{
+    m_routes.push_back({verb.toUpper(), pattern.split('/'), std::move(handler)});
+}
+
+static QByteArray verbName(QHttpServerRequest::Method method)
+{
+    switch (method) {
+    case QHttpServerRequest::Method::Get: return "GET";
+    case QHttpServerRequest::Method::Put: return "PUT";
+    case QHttpServerRequest::Method::Delete: return "DELETE";
+    case QHttpServerRequest::Method::Post: return "POST";
+    case QHttpServerRequest::Method::Head: return "HEAD";
+    case QHttpServerRequest::Method::Options: return "OPTIONS";
+    case QHttpServerRequest::Method::Patch: return "PATCH";
+    default: return "UNKNOWN";
+    }
+}
+
+AccStandinReply AccStandin::answer(const AccRecordedRequest &request)
+{
+    if (auto it = m_scripts.find({request.verb, request.target}); it != m_scripts.end())
+        return it->second;
+    if (auto it = m_scripts.find({request.verb, request.path}); it != m_scripts.end())
+        return it->second;
+
+    const QList<QByteArray> segments = request.path.split('/');
+    for (const Route &route : m_routes) {
+        if (route.verb != request.verb || route.segments.size() != segments.size())
+            continue;
+        QStringList args;
+        bool match = true;
+        for (qsizetype i = 0; i < segments.size() && match; ++i) {
+            const QByteArray &want = route.segments[i];
+            if (want.startsWith('{') && want.endsWith('}'))
+                args << QUrl::fromPercentEncoding(segments[i]);
+            else
+                match = want == segments[i];
+        }
+        if (match)
+            return route.handler(request, args);
+    }
+    return AccStandinReply::message(404, QStringLiteral("Not found"));
+}
+
+bool AccStandin::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    AccRecordedRequest rec;
+    rec.verb = verbName(request.method());
+    const QUrl url = request.url();
+    rec.path = url.path(QUrl::FullyEncoded).toLatin1();
+    rec.query = url.query(QUrl::FullyEncoded).toLatin1();
+    rec.target = rec.query.isEmpty() && !url.hasQuery() ? rec.path : rec.path + '?' + rec.query;
+    rec.headers = request.headers();
+    rec.body = request.body();
+    const QByteArray contentType = rec.header("content-type");
+    if (contentType.toLower().startsWith("multipart/form-data"))
+        rec.parts = accParseMultipart(contentType, rec.body);
+    m_requests.append(rec);
+    Q_EMIT requestRecorded(rec);
+
+    const AccStandinReply reply = answer(rec);
+    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    auto send = [responder, reply]() {
+        responder->writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
+        if (!reply.contentType.isEmpty())
+            responder->writeHeader("Content-Type", reply.contentType);
+        for (const auto &h : reply.extraHeaders)
+            responder->writeHeader(h.first, h.second);
+        responder->writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+        responder->writeBody(reply.body);
+    };
+    if (reply.delayMs > 0)
+        QTimer::singleShot(reply.delayMs, this, send);
+    else
+        send();
+    return true;
+}
+
+void AccStandin::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+}
+
+static QByteArray headerParam(const QByteArray &header, const QByteArray &key)
+{
+    // key="value" or key=value inside a header such as Content-Disposition.
+    for (QByteArray piece : header.split(';')) {
+        piece = piece.trimmed();
+        if (!piece.toLower().startsWith(key + '='))
+            continue;
+        QByteArray value = piece.mid(key.size() + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2).replace("\\\"", "\"");
+        return value;
+    }
+    return {};
+}
+
+QList<AccRecordedPart> accParseMultipart(const QByteArray &contentType, const QByteArray &body)
+{
+    QList<AccRecordedPart> parts;
+    const QByteArray boundary = headerParam(contentType, "boundary");
+    if (boundary.isEmpty())
+        return parts;
+    const QByteArray delimiter = "--" + boundary;
+    qsizetype pos = body.indexOf(delimiter);
+    while (pos >= 0) {
+        pos += delimiter.size();
+        if (body.mid(pos, 2) == "--")
+            break; // closing delimiter
+        if (body.mid(pos, 2) == "\r\n")
+            pos += 2;
+        const qsizetype headerEnd = body.indexOf("\r\n\r\n", pos);
+        if (headerEnd < 0)
+            break;
+        const qsizetype next = body.indexOf("\r\n" + delimiter, headerEnd + 4);
+        if (next < 0)
+            break;
+        AccRecordedPart part;
+        for (const QByteArray &line : body.mid(pos, headerEnd - pos).split('\n')) {
+            const QByteArray l = line.trimmed();
+            const qsizetype colon = l.indexOf(':');
+            if (colon < 0)
+                continue;
+            const QByteArray name = l.left(colon).trimmed().toLower();
+            const QByteArray value = l.mid(colon + 1).trimmed();
+            if (name == "content-disposition") {
+                part.name = headerParam(value, "name");
+                part.fileName = headerParam(value, "filename");
+            } else if (name == "content-type") {
+                part.contentType = value;
+            }
+        }
+        part.data = body.mid(headerEnd + 4, next - headerEnd - 4);
+        parts.append(part);
+        pos = next + 2;
+        pos = body.indexOf(delimiter, pos);
+    }
+    return parts;
+}
