@@ -1,0 +1,44 @@
+#include "core/acc_network_errors.h"
+
+#include "core/acc_text_limits.h"
+#include "core/acc_transport_exception.h"
+
+namespace {
+
+const QString kHandshakeText = QStringLiteral("تعذّر الاتصال بالخادم. تحقق من الإنترنت وحاول مرة أخرى.");
+const QString kUnreachableText = QStringLiteral("لا يمكن الوصول إلى الخادم. تحقق من اتصال الإنترنت.");
+const QString kTimeoutText = QStringLiteral("انتهت مهلة الاتصال بالخادم. حاول مرة أخرى.");
+
+bool isUnreachable(QNetworkReply::NetworkError code)
+{
+    switch (code) {
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString AccNetworkErrors::friendlyMessage(const std::exception &error)
+{
+    const auto *transport = dynamic_cast<const AccTransportException *>(&error);
+    const QString text = transport ? transport->text() : QString::fromUtf8(error.what());
+    const auto *network = dynamic_cast<const AccNetworkException *>(&error);
+    const auto code = network ? network->code() : QNetworkReply::NoError;
+
+    if (code == QNetworkReply::SslHandshakeFailedError || text.contains(QLatin1String("HandshakeException")))
+        return kHandshakeText;
+    if (isUnreachable(code) || text.contains(QLatin1String("Failed host lookup"))
+        || text.contains(QLatin1String("Network is unreachable"))
+        || text.contains(QLatin1String("Network unreachable")))
+        return kUnreachableText;
+    if (code == QNetworkReply::TimeoutError || text.contains(QLatin1String("Connection timed out")))
+        return kTimeoutText;
+    return accCutText(text, kMaxTextLength);
+}
