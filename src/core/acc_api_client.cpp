@@ -1,0 +1,483 @@
+#include "core/acc_api_client.h"
+
+#include "config.h"
+#include "core/acc_api_exception.h"
+#include "core/acc_transport_exception.h"
+
+#include <QCoroNetworkReply>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QStringDecoder>
+
+#include <array>
+
+namespace {
+
+const QByteArray kJson = QByteArrayLiteral("application/json");
+const QByteArray kJsonWithCharset = QByteArrayLiteral("application/json; charset=utf-8");
+const QByteArray kSpreadsheet = QByteArrayLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+
+constexpr int kMaxJsonDepth = 256;
+
+const AccHeaders kBaseHeaders = {{"Accept", kJson}, {"Content-Type", kJson}};
+
+// ---- Reading an answer's text ----------------------------------------------
+
+enum class Charset { Utf8, Latin1, Ascii };
+
+struct MediaType
+{
+    QByteArray type; // lower case, "type/subtype"
+    std::optional<QByteArray> charset;
+};
+
+bool isTokenChar(char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
+        return true;
+    return QByteArrayView("!#$%&'*+-.^_`|~").contains(c);
+}
+
+// A media type as in a Content-Type header: type "/" subtype, then parameters
+// of the form ";" name "=" (value or quoted string). None when it cannot be parsed.
+std::optional<MediaType> parseMediaType(const QByteArray &header)
+{
+    const qsizetype size = header.size();
+    qsizetype pos = 0;
+    const auto skipSpace = [&] {
+        while (pos < size && (header[pos] == ' ' || header[pos] == '\t'))
+            ++pos;
+    };
+    const auto token = [&] {
+        const qsizetype start = pos;
+        while (pos < size && isTokenChar(header[pos]))
+            ++pos;
+        return header.mid(start, pos - start);
+    };
+
+    MediaType media;
+    skipSpace();
+    const QByteArray type = token();
+    if (type.isEmpty() || pos >= size || header[pos] != '/')
+        return std::nullopt;
+    ++pos;
+    const QByteArray subtype = token();
+    if (subtype.isEmpty())
+        return std::nullopt;
+    media.type = (type + '/' + subtype).toLower();
+
+    for (;;) {
+        skipSpace();
+        if (pos >= size)
+            return media;
+        if (header[pos] != ';')
+            return std::nullopt;
+        ++pos;
+        skipSpace();
+        if (pos >= size || header[pos] == ';')
+            continue;
+        const QByteArray name = token().toLower();
+        if (name.isEmpty() || pos >= size || header[pos] != '=')
+            return std::nullopt;
+        ++pos;
+        QByteArray value;
+        if (pos < size && header[pos] == '"') {
+            ++pos;
+            for (;;) {
+                if (pos >= size)
+                    return std::nullopt;
+                char c = header[pos++];
+                if (c == '"')
+                    break;
+                if (c == '\\') {
+                    if (pos >= size)
+                        return std::nullopt;
+                    c = header[pos++];
+                }
+                value += c;
+            }
+        } else {
+            // Lenient beyond tokens: registered charset names may hold ":".
+            const qsizetype start = pos;
+            while (pos < size && header[pos] > ' ' && header[pos] < 0x7f && header[pos] != ';' && header[pos] != '"')
+                ++pos;
+            value = header.mid(start, pos - start);
+            if (value.isEmpty())
+                return std::nullopt;
+        }
+        if (name == "charset")
+            media.charset = value;
+    }
+}
+
+std::optional<Charset> charsetNamed(const QByteArray &name)
+{
+    static const std::array<const char *, 2> utf8 = {"utf-8", "csutf8"};
+    static const std::array<const char *, 9> latin1 = {"iso-8859-1", "iso_8859-1:1987", "iso-ir-100",
+                                                       "iso_8859-1", "latin1",          "l1",
+                                                       "ibm819",     "cp819",           "csisolatin1"};
+    static const std::array<const char *, 10> ascii = {"us-ascii", "ansi_x3.4-1968",   "iso-ir-6", "ansi_x3.4-1986",
+                                                       "iso_646.irv:1991", "iso646-us", "us",       "ibm367",
+                                                       "cp367",    "csascii"};
+    const QByteArray lower = name.trimmed().toLower();
+    const auto in = [&](const auto &names) {
+        return std::any_of(names.begin(), names.end(), [&](const char *known) { return lower == known; });
+    };
+    if (in(utf8))
+        return Charset::Utf8;
+    if (in(latin1))
+        return Charset::Latin1;
+    if (in(ascii))
+        return Charset::Ascii;
+    return std::nullopt;
+}
+
+// application/json without a charset is UTF-8; a charset naming UTF-8,
+// Latin-1 or US-ASCII is used; anything else, a missing content type included,
+// is Latin-1.
+Charset charsetOf(const AccHttpAnswer &answer)
+{
+    if (!answer.contentType)
+        return Charset::Latin1;
+    const auto media = parseMediaType(*answer.contentType);
+    if (!media)
+        throw AccFormatException(QStringLiteral("The answer's content type \"%1\" cannot be read.")
+                                     .arg(QString::fromLatin1(*answer.contentType)));
+    if (!media->charset)
+        return media->type == "application/json" ? Charset::Utf8 : Charset::Latin1;
+    return charsetNamed(*media->charset).value_or(Charset::Latin1);
+}
+
+// The body as text; invalid bytes are a format failure, not replaced.
+QString bodyText(const AccHttpAnswer &answer)
+{
+    switch (charsetOf(answer)) {
+    case Charset::Latin1:
+        return QString::fromLatin1(answer.body);
+    case Charset::Ascii:
+        for (const char c : answer.body) {
+            if (static_cast<unsigned char>(c) >= 0x80)
+                throw AccFormatException(QStringLiteral("The answer is not valid US-ASCII text."));
+        }
+        return QString::fromLatin1(answer.body);
+    case Charset::Utf8: {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(answer.body);
+        if (decoder.hasError())
+            throw AccFormatException(QStringLiteral("The answer is not valid UTF-8 text."));
+        return text;
+    }
+    }
+    return {};
+}
+
+QString nonJsonMessage(int status, const QString &text)
+{
+    const QString lower = text.toLower();
+    static const std::array<QLatin1String, 5> markers = {
+        QLatin1String("bot verification"), QLatin1String("captcha"), QLatin1String("cf-browser-verification"),
+        QLatin1String("challenge-platform"), QLatin1String("<!doctype html")};
+    for (const auto &marker : markers) {
+        if (lower.contains(marker))
+            return QStringLiteral("تعذّر الاتصال بالخادم — قد يحجب مسار الحماية (مثل Cloudflare) طلبات "
+                                  "التطبيق. استخدم الرابط المحلي (XAMPP) أو اطلب من مسؤول الموقع السماح لطلبات API.");
+    }
+    const QString code = QString::number(status);
+    if (status >= 500)
+        return QStringLiteral("خطأ في الخادم (") + code + QLatin1Char(')');
+    if (status == 401 || status == 403)
+        return QStringLiteral("رفض الخادم الطلب (") + code + QStringLiteral(") — تحقق من تسجيل الدخول أو صلاحيات API");
+    return QStringLiteral("استجابة غير متوقعة من الخادم (") + code + QLatin1Char(')');
+}
+
+AccJsonObject messageObject(const QString &message)
+{
+    AccJsonObject object;
+    object.emplace("message", message.toStdString());
+    return object;
+}
+
+// ---- Requests ----------------------------------------------------------------
+
+QByteArray headerValue(const AccHeaders &headers, const QByteArray &name)
+{
+    for (const auto &[key, value] : headers) {
+        if (key == name)
+            return value;
+    }
+    return {};
+}
+
+void setHeader(AccHeaders &headers, const QByteArray &name, const QByteArray &value)
+{
+    for (auto &[key, current] : headers) {
+        if (key == name) {
+            current = value;
+            return;
+        }
+    }
+    headers.append({name, value});
+}
+
+// A file name inside a quoted Content-Disposition parameter.
+QByteArray quotedFileName(const QString &fileName)
+{
+    QByteArray name = fileName.toUtf8();
+    name.replace("\r", "").replace("\n", "").replace("\"", "\\\"");
+    return name;
+}
+
+// Frees a reply once the coroutine that reads it is done with it, unless
+// something else destroyed it first.
+class ReplyOwner
+{
+public:
+    explicit ReplyOwner(QNetworkReply *reply) : m_reply(reply) {}
+    ~ReplyOwner()
+    {
+        if (m_reply)
+            m_reply->deleteLater();
+    }
+    ReplyOwner(const ReplyOwner &) = delete;
+    ReplyOwner &operator=(const ReplyOwner &) = delete;
+
+    QNetworkReply *get() const { return m_reply; }
+
+private:
+    QPointer<QNetworkReply> m_reply;
+};
+
+} // namespace
+
+AccApiClient::AccApiClient(const QString &baseUrl)
+    : m_baseUrl(resolveApiBase(normalizeApiBase(baseUrl))),
+      m_network(std::make_unique<QNetworkAccessManager>())
+{
+}
+
+AccApiClient::~AccApiClient() = default;
+
+QUrl AccApiClient::uri(const QString &path) const
+{
+    return QUrl(m_baseUrl + path);
+}
+
+AccHeaders AccApiClient::authHeaders(const QString &token) const
+{
+    AccHeaders headers = kBaseHeaders;
+    headers.append({"Authorization", "Bearer " + token.toUtf8()});
+    addLocale(headers);
+    return headers;
+}
+
+void AccApiClient::addLocale(AccHeaders &headers) const
+{
+    if (m_requestLocale && !m_requestLocale->trimmed().isEmpty())
+        headers.append({"X-Acc-Locale", m_requestLocale->trimmed().toUtf8()});
+}
+
+void AccApiClient::setRequestLocale(const QString &code)
+{
+    const QString trimmed = code.trimmed();
+    m_requestLocale = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+QCoro::Task<std::optional<QString>> AccApiClient::getToken()
+{
+    co_return co_await m_tokenStorage.read();
+}
+
+QCoro::Task<> AccApiClient::saveToken(std::optional<QString> token)
+{
+    co_await m_tokenStorage.write(std::move(token));
+}
+
+QCoro::Task<QString> AccApiClient::requireToken()
+{
+    const std::optional<QString> token = co_await m_tokenStorage.read();
+    if (!token)
+        throw AccApiException(401, messageObject(QStringLiteral("يجب تسجيل الدخول")));
+    co_return *token;
+}
+
+QCoro::Task<AccJsonObject> AccApiClient::get(QString path)
+{
+    const QString token = co_await requireToken();
+    co_return co_await sendJson("GET", uri(path), authHeaders(token), std::nullopt);
+}
+
+QCoro::Task<AccJsonObject> AccApiClient::post(QString path, AccJsonObject body, bool authenticated)
+{
+    AccHeaders headers = kBaseHeaders;
+    if (authenticated)
+        headers = authHeaders(co_await requireToken());
+    co_return co_await sendJson("POST", uri(path), std::move(headers), std::move(body));
+}
+
+QCoro::Task<AccJsonObject> AccApiClient::put(QString path, AccJsonObject body)
+{
+    const QUrl url = uri(path);
+    const QString token = co_await requireToken();
+    co_return co_await sendJson("PUT", url, authHeaders(token), std::move(body));
+}
+
+QCoro::Task<AccJsonObject> AccApiClient::patch(QString path, AccJsonObject body)
+{
+    const QUrl url = uri(path);
+    const QString token = co_await requireToken();
+    co_return co_await sendJson("PATCH", url, authHeaders(token), std::move(body));
+}
+
+QCoro::Task<AccJsonObject> AccApiClient::del(QString path)
+{
+    const QUrl url = uri(path);
+    const QString token = co_await requireToken();
+    co_return co_await sendJson("DELETE", url, authHeaders(token), std::nullopt);
+}
+
+QCoro::Task<AccJsonObject> AccApiClient::getPublic(QString path)
+{
+    AccHeaders headers = kBaseHeaders;
+    addLocale(headers);
+    co_return co_await sendJson("GET", uri(path), std::move(headers), std::nullopt);
+}
+
+QCoro::Task<QByteArray> AccApiClient::getBytes(QString path)
+{
+    const QString token = co_await requireToken();
+    AccHeaders headers = authHeaders(token);
+    setHeader(headers, "Accept", kSpreadsheet);
+    const AccHttpAnswer answer = co_await answerOf(m_network->get(request(uri(path), headers)));
+
+    if (answer.statusCode >= 400)
+        throw AccApiException(answer.statusCode, decode(answer));
+    if (answer.body.size() >= 4 && answer.body.startsWith("PK"))
+        co_return answer.body;
+
+    const AccJsonObject decoded = decode(answer);
+    const auto message = decoded.find("message");
+    AccJsonObject body;
+    if (message != decoded.end())
+        body["message"] = message->second;
+    else
+        body["message"] = "استجابة غير صالحة من الخادم أثناء التصدير";
+    throw AccApiException(500, std::move(body));
+}
+
+QCoro::Task<AccJsonObject> AccApiClient::postFileImport(QString filePath, QString path)
+{
+    const QString token = co_await requireToken();
+    const QUrl url = uri(path);
+
+    auto file = std::make_unique<QFile>(filePath);
+    if (!file->open(QIODevice::ReadOnly))
+        throw AccFileException(QStringLiteral("%1: %2").arg(filePath, file->errorString()));
+
+    auto multiPart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setRawHeader("Content-Disposition",
+                      "form-data; name=\"file\"; filename=\"" + quotedFileName(QFileInfo(filePath).fileName()) + '"');
+    part.setRawHeader("Content-Type", "application/octet-stream");
+    part.setBodyDevice(file.get());
+    file.release()->setParent(multiPart.get()); // the part streams from it until the upload ends
+    multiPart->append(part);
+
+    const AccHeaders headers = {{"Authorization", "Bearer " + token.toUtf8()}, {"Accept", kJson}};
+    QNetworkReply *reply = m_network->post(request(url, headers), multiPart.get());
+    multiPart.release()->setParent(reply);
+    co_return handleResponse(co_await answerOf(reply));
+}
+
+QCoro::Task<AccJsonObject> AccApiClient::sendJson(QByteArray verb, QUrl url, AccHeaders headers,
+                                                  std::optional<AccJsonObject> body)
+{
+    QByteArray data;
+    if (body) {
+        setHeader(headers, "Content-Type", kJsonWithCharset);
+        data = QByteArray::fromStdString(AccJson(*body).dump(-1, ' ', false, AccJson::error_handler_t::replace));
+    }
+    const QNetworkRequest req = request(url, headers);
+    QNetworkReply *reply = nullptr;
+    if (verb == "GET")
+        reply = m_network->get(req);
+    else if (verb == "DELETE")
+        reply = m_network->deleteResource(req);
+    else
+        reply = m_network->sendCustomRequest(req, verb, data);
+    co_return handleResponse(co_await answerOf(reply));
+}
+
+QNetworkRequest AccApiClient::request(const QUrl &url, const AccHeaders &headers) const
+{
+    QNetworkRequest req(url);
+    for (const auto &[name, value] : headers)
+        req.setRawHeader(name, value);
+    // A redirect to another origin must not take the bearer token with it.
+    if (!headerValue(headers, "Authorization").isEmpty())
+        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    return req;
+}
+
+QCoro::Task<AccHttpAnswer> AccApiClient::answerOf(QNetworkReply *started)
+{
+    const ReplyOwner owner(started);
+    co_await started;
+    QNetworkReply *reply = owner.get();
+    if (!reply)
+        throw AccNetworkException(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
+
+    // Qt flags every 4xx and 5xx answer as an error: an answer that arrived
+    // whole is the service's, whatever its status. Errors below 200 are those
+    // of the connection itself (also when it broke in the middle of an answer).
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const auto error = reply->error();
+    if (!status.isValid() || (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied))
+        throw AccNetworkException(error, reply->errorString());
+
+    AccHttpAnswer answer;
+    answer.statusCode = status.toInt();
+    if (reply->hasRawHeader("Content-Type"))
+        answer.contentType = reply->rawHeader("Content-Type");
+    answer.body = reply->readAll();
+    co_return answer;
+}
+
+AccJsonObject AccApiClient::decode(const AccHttpAnswer &answer)
+{
+    const QString text = bodyText(answer);
+    const QString content = text.sliced(std::distance(
+        text.cbegin(), std::find_if(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); })));
+    if (content.startsWith(QLatin1Char('{')) || content.startsWith(QLatin1Char('['))) {
+        // Nesting beyond any real answer is refused while parsing: copying or
+        // printing such a value later would exhaust the stack.
+        bool tooDeep = false;
+        const auto limitDepth = [&tooDeep](int depth, AccJson::parse_event_t, AccJson &) {
+            tooDeep = tooDeep || depth > kMaxJsonDepth;
+            return !tooDeep;
+        };
+        AccJson value = AccJson::parse(content.toStdString(), limitDepth, false);
+        if (tooDeep || value.is_discarded())
+            return messageObject(nonJsonMessage(answer.statusCode, text));
+        if (value.is_object())
+            return std::move(*value.get_ptr<AccJsonObject *>());
+        {
+            AccJsonObject wrapped;
+            wrapped.emplace("data", std::move(value));
+            return wrapped;
+        }
+    }
+    return messageObject(nonJsonMessage(answer.statusCode, text));
+}
+
+AccJsonObject AccApiClient::handleResponse(const AccHttpAnswer &answer)
+{
+    AccJsonObject decoded = decode(answer);
+    if (answer.statusCode >= 400)
+        throw AccApiException(answer.statusCode, std::move(decoded));
+    return decoded;
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/acc_json.h"
+#include "core/acc_token_storage.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+// One answer of the service, as read off the wire.
+struct AccHttpAnswer
+{
+    int statusCode = 0;
+    std::optional<QByteArray> contentType; // none when the answer has no Content-Type header
+    QByteArray body;
+};
+
+// Request headers in the order they are set.
+using AccHeaders = QList<std::pair<QByteArray, QByteArray>>;
+
+// The only way the program talks to the accounting service.
+//
+// Callers hand a path under the base address ("/api/v1/accounting/...", with
+// the query string built by AccQuery appended) and, where the request has one,
+// a JSON body. Every verb completes with the decoded answer, or throws:
+//  - AccApiException for an answer with a status of 400 or more, and with
+//    status 401 when an authenticated call is made while signed out (nothing
+//    is sent then);
+//  - AccTransportException (AccNetworkException, AccFormatException,
+//    AccFileException) when no answer could be had or read; pages show those
+//    through AccNetworkErrors::friendlyMessage().
+//
+// There is no retry, no time-out of the client's own and no caching. One
+// client lives for the whole run and is shared by all endpoint groups; it must
+// outlive the requests it has started.
+class AccApiClient
+{
+public:
+    // The address is normalised and resolved (see config.h).
+    explicit AccApiClient(const QString &baseUrl);
+    ~AccApiClient();
+
+    AccApiClient(const AccApiClient &) = delete;
+    AccApiClient &operator=(const AccApiClient &) = delete;
+
+    // Never ends in "/".
+    const QString &baseUrl() const { return m_baseUrl; }
+
+    // baseUrl + path, parsed as a URI.
+    QUrl uri(const QString &path) const;
+
+    // "Accept" and "Content-Type" application/json, "Authorization" with the
+    // bearer token, and "X-Acc-Locale" when a request language is set.
+    AccHeaders authHeaders(const QString &token) const;
+
+    // The value of "X-Acc-Locale"; none means the header is not sent.
+    const std::optional<QString> &requestLocale() const { return m_requestLocale; }
+    // Stores the code trimmed; a blank code stops the header.
+    void setRequestLocale(const QString &code);
+
+    AccTokenStorage &tokenStorage() { return m_tokenStorage; }
+    QCoro::Task<std::optional<QString>> getToken();
+    QCoro::Task<> saveToken(std::optional<QString> token);
+
+    QCoro::Task<AccJsonObject> get(QString path);
+    // With authenticated false no token is needed and neither "Authorization"
+    // nor "X-Acc-Locale" is sent (the sign-in request).
+    QCoro::Task<AccJsonObject> post(QString path, AccJsonObject body, bool authenticated = true);
+    QCoro::Task<AccJsonObject> put(QString path, AccJsonObject body);
+    QCoro::Task<AccJsonObject> patch(QString path, AccJsonObject body);
+    // DELETE without a body.
+    QCoro::Task<AccJsonObject> del(QString path);
+    // A spreadsheet download: the bytes of an .xlsx file, accepted only when
+    // they look like a zip container.
+    QCoro::Task<QByteArray> getBytes(QString path);
+    // Uploads the file as the multipart part "file".
+    QCoro::Task<AccJsonObject> postFileImport(QString filePath, QString path);
+    // GET without a token (the update check); "X-Acc-Locale" when set.
+    QCoro::Task<AccJsonObject> getPublic(QString path);
+
+    // The answer as a JSON object: an object as it is, any other JSON value
+    // under "data", a body that is not JSON as {"message": <short text>}.
+    // Throws AccFormatException when the body is not valid in its charset or
+    // the content type cannot be parsed.
+    static AccJsonObject decode(const AccHttpAnswer &answer);
+    // decode(), or AccApiException for a status of 400 or more.
+    static AccJsonObject handleResponse(const AccHttpAnswer &answer);
+
+private:
+    QCoro::Task<QString> requireToken();
+    void addLocale(AccHeaders &headers) const;
+    QCoro::Task<AccJsonObject> sendJson(QByteArray verb, QUrl url, AccHeaders headers,
+                                        std::optional<AccJsonObject> body);
+    QNetworkRequest request(const QUrl &url, const AccHeaders &headers) const;
+    static QCoro::Task<AccHttpAnswer> answerOf(QNetworkReply *reply);
+
+    QString m_baseUrl;
+    AccTokenStorage m_tokenStorage;
+    std::optional<QString> m_requestLocale;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+};

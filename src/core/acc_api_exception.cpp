@@ -1,0 +1,68 @@
+#include "core/acc_api_exception.h"
+
+#include "core/acc_text_limits.h"
+
+#include <utility>
+
+namespace {
+
+QString sanitizeMessage(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("خطأ غير معروف");
+    const QString lower = trimmed.toLower();
+    if (lower.contains(QLatin1String("<!doctype")) || lower.contains(QLatin1String("<html"))
+        || lower.contains(QLatin1String("bot verification")) || lower.contains(QLatin1String("captcha"))
+        || accCharacterCount(trimmed) > AccApiException::kMaxMessageLength)
+        return QStringLiteral("تعذّر الاتصال بالخادم — استجابة غير صالحة. تحقق من عنوان API أو إعدادات الحماية.");
+    return trimmed;
+}
+
+QString jsonText(const AccJson &value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    return QString::fromStdString(value.dump(-1, ' ', false, AccJson::error_handler_t::replace));
+}
+
+QString messageOf(qint64 status, const AccJsonObject &body)
+{
+    const auto message = body.find("message");
+    if (message != body.end() && message->second.is_string()) {
+        const QString trimmed = jsonText(message->second).trimmed();
+        if (!trimmed.isEmpty()) {
+            if (status < 500)
+                return sanitizeMessage(trimmed);
+            return sanitizeMessage(QLatin1Char('[') + QString::number(status) + QLatin1String("] ") + trimmed);
+        }
+    }
+
+    const auto errors = body.find("errors");
+    if (errors != body.end() && errors->second.is_object()) {
+        for (const auto &entry : errors->second.items()) {
+            const AccJson &value = entry.value();
+            if (value.is_array() && !value.empty())
+                return sanitizeMessage(jsonText(value.front()));
+            if (value.is_string())
+                return sanitizeMessage(jsonText(value));
+        }
+    }
+
+    return QStringLiteral("خطأ (") + QString::number(status) + QLatin1Char(')');
+}
+
+} // namespace
+
+AccApiException::AccApiException(qint64 statusCode, AccJsonObject body)
+    : m_statusCode(statusCode),
+      m_body(std::move(body)),
+      m_message(messageOf(m_statusCode, m_body)),
+      m_what(m_message.toUtf8())
+{
+}
+
+const char *AccApiException::what() const noexcept
+{
+    return m_what.constData();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/acc_json.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+// A request the service (or the client on its behalf) refused: the HTTP status
+// and the decoded answer. Raised by AccApiClient only. Pages show message().
+class AccApiException : public std::exception
+{
+public:
+    AccApiException(qint64 statusCode, AccJsonObject body);
+
+    qint64 statusCode() const { return m_statusCode; }
+    const AccJsonObject &body() const { return m_body; }
+
+    // The text to show: the service's "message" (behind "[status] " for a
+    // status of 500 or more), else the first usable entry of its "errors" map,
+    // else "خطأ (status)". Markup, bot checks and texts over 280 characters are
+    // replaced by a fixed text.
+    const QString &message() const { return m_message; }
+    QString toString() const { return m_message; }
+    const char *what() const noexcept override;
+
+    static constexpr int kMaxMessageLength = 280;
+
+private:
+    qint64 m_statusCode;
+    AccJsonObject m_body;
+    QString m_message;
+    QByteArray m_what;
+};

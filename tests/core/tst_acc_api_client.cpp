@@ -1,0 +1,552 @@
+#include "core/acc_api_client.h"
+#include "core/acc_api_exception.h"
+#include "core/acc_network_errors.h"
+#include "core/acc_query.h"
+#include "core/acc_transport_exception.h"
+#include "support/acc_standin.h"
+#include "support/acc_test_runner.h"
+
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const QString kSignInFirst = QStringLiteral("يجب تسجيل الدخول");
+const QString kProtection = QStringLiteral(
+    "تعذّر الاتصال بالخادم — قد يحجب مسار الحماية (مثل Cloudflare) طلبات التطبيق. استخدم الرابط المحلي (XAMPP) "
+    "أو اطلب من مسؤول الموقع السماح لطلبات API.");
+const QString kInvalidText =
+    QStringLiteral("تعذّر الاتصال بالخادم — استجابة غير صالحة. تحقق من عنوان API أو إعدادات الحماية.");
+const QString kExportText = QStringLiteral("استجابة غير صالحة من الخادم أثناء التصدير");
+const QByteArray kXlsx = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+const QByteArray kPath = "/api/v1/accounting/things";
+
+// One call of the client, as a test row names it.
+using Call = std::function<QCoro::Task<AccJsonObject>(AccApiClient &, QString path)>;
+
+AccJsonObject sampleBody()
+{
+    AccJsonObject body;
+    body["name"] = "رز";
+    body["qty"] = 7.0;
+    body["ids"] = AccJson::array({1, 2});
+    return body;
+}
+
+QCoro::Task<AccJsonObject> bytesAsObject(AccApiClient &client, QString path)
+{
+    const QByteArray bytes = co_await client.getBytes(path);
+    AccJsonObject result;
+    result["size"] = bytes.size();
+    co_return result;
+}
+
+Call callNamed(const QString &name)
+{
+    if (name == "get")
+        return [](AccApiClient &c, QString p) { return c.get(p); };
+    if (name == "post")
+        return [](AccApiClient &c, QString p) { return c.post(p, sampleBody()); };
+    if (name == "post unauthenticated")
+        return [](AccApiClient &c, QString p) { return c.post(p, sampleBody(), false); };
+    if (name == "put")
+        return [](AccApiClient &c, QString p) { return c.put(p, sampleBody()); };
+    if (name == "patch")
+        return [](AccApiClient &c, QString p) { return c.patch(p, sampleBody()); };
+    if (name == "delete")
+        return [](AccApiClient &c, QString p) { return c.del(p); };
+    if (name == "getBytes")
+        return [](AccApiClient &c, QString p) { return bytesAsObject(c, p); };
+    if (name == "getPublic")
+        return [](AccApiClient &c, QString p) { return c.getPublic(p); };
+    qFatal("unknown call");
+}
+
+QString messageOf(const std::function<void()> &action, qint64 *status = nullptr)
+{
+    try {
+        action();
+    } catch (const AccApiException &e) {
+        if (status)
+            *status = e.statusCode();
+        return e.message();
+    }
+    return QStringLiteral("<no failure>");
+}
+
+// {"message": <the text for an answer that is not JSON>}
+QString unexpected(int status)
+{
+    const QString text = QStringLiteral("استجابة غير متوقعة من الخادم (") + QString::number(status) + ")";
+    return QString::fromStdString(AccJson{{"message", text.toStdString()}}.dump());
+}
+
+AccJson parsed(const QByteArray &text)
+{
+    return accJsonParse(std::string_view(text.constData(), size_t(text.size())));
+}
+
+} // namespace
+
+class TstAccApiClient : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    AccStandin m_standin;
+
+    void signIn(AccApiClient &client, const QString &token = QStringLiteral("tok-123"))
+    {
+        accRunTask(client.saveToken(token));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+        QVERIFY(m_standin.start() > 0);
+    }
+    void init()
+    {
+        m_standin.clearRequests();
+        m_standin.clearScripts();
+    }
+
+    // ---- Refusing to send without a token --------------------------------------
+
+    void withoutTokenNothingIsSent_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QVariant>("token"); // what was saved before
+        for (const char *call : {"get", "post", "put", "patch", "delete", "getBytes"}) {
+            QTest::addRow("%s, never signed in", call) << QString::fromLatin1(call) << QVariant();
+            QTest::addRow("%s, token of blanks", call) << QString::fromLatin1(call) << QVariant("  \t");
+        }
+    }
+    void withoutTokenNothingIsSent()
+    {
+        QFETCH(QString, call);
+        QFETCH(QVariant, token);
+        AccApiClient client(m_standin.baseUrl());
+        if (!token.isNull())
+            signIn(client, token.toString());
+        qint64 status = 0;
+        QCOMPARE(messageOf([&] { accRunTask(callNamed(call)(client, QString::fromLatin1(kPath))); }, &status),
+                 kSignInFirst);
+        QCOMPARE(status, 401);
+        QCOMPARE(m_standin.count(), 0);
+    }
+
+    void fileImportWithoutTokenNothingIsSent()
+    {
+        AccApiClient client(m_standin.baseUrl());
+        qint64 status = 0;
+        QCOMPARE(messageOf([&] { accRunTask(client.postFileImport(QStringLiteral("/nonexistent"), kPath)); },
+                           &status),
+                 kSignInFirst);
+        QCOMPARE(status, 401);
+        QCOMPARE(m_standin.count(), 0);
+    }
+
+    // ---- Headers and bodies on the wire -------------------------------------------
+
+    void headersOfEachVerb_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("locale");        // set before the call; null: never set
+        QTest::addColumn<QByteArray>("verb");
+        QTest::addColumn<QByteArray>("accept");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<bool>("authorization");
+        QTest::addColumn<QByteArray>("localeHeader"); // empty: absent
+        QTest::addColumn<bool>("body");
+
+        const QByteArray json = "application/json";
+        const QByteArray jsonUtf8 = "application/json; charset=utf-8";
+        QTest::newRow("get") << "get" << QString() << QByteArray("GET") << json << json << true << QByteArray() << false;
+        QTest::newRow("get, locale set") << "get" << " ku " << QByteArray("GET") << json << json << true
+                                         << QByteArray("ku") << false;
+        QTest::newRow("get, locale set blank") << "get" << "  " << QByteArray("GET") << json << json << true
+                                               << QByteArray() << false;
+        QTest::newRow("post") << "post" << "fa" << QByteArray("POST") << json << jsonUtf8 << true << QByteArray("fa")
+                              << true;
+        QTest::newRow("post unauthenticated") << "post unauthenticated" << "fa" << QByteArray("POST") << json
+                                              << jsonUtf8 << false << QByteArray() << true;
+        QTest::newRow("put") << "put" << "tr" << QByteArray("PUT") << json << jsonUtf8 << true << QByteArray("tr")
+                             << true;
+        QTest::newRow("patch") << "patch" << QString() << QByteArray("PATCH") << json << jsonUtf8 << true
+                               << QByteArray() << true;
+        QTest::newRow("delete") << "delete" << "en" << QByteArray("DELETE") << json << json << true
+                                << QByteArray("en") << false;
+        QTest::newRow("getBytes") << "getBytes" << "ar" << QByteArray("GET") << kXlsx << json << true
+                                  << QByteArray("ar") << false;
+        QTest::newRow("getPublic") << "getPublic" << QString() << QByteArray("GET") << json << json << false
+                                   << QByteArray() << false;
+        QTest::newRow("getPublic, locale set") << "getPublic" << "ku" << QByteArray("GET") << json << json << false
+                                               << QByteArray("ku") << false;
+    }
+    void headersOfEachVerb()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, locale);
+        QFETCH(QByteArray, verb);
+        QFETCH(QByteArray, accept);
+        QFETCH(QByteArray, contentType);
+        QFETCH(bool, authorization);
+        QFETCH(QByteArray, localeHeader);
+        QFETCH(bool, body);
+
+        m_standin.script(verb, kPath, 200, "PK\x03\x04{}", "application/json");
+        AccApiClient client(m_standin.baseUrl());
+        signIn(client, QStringLiteral("  tok-123 "));
+        if (!locale.isNull())
+            client.setRequestLocale(locale);
+        accRunTask(callNamed(call)(client, QString::fromLatin1(kPath)));
+
+        QCOMPARE(m_standin.count(), 1);
+        const AccRecordedRequest &sent = m_standin.last();
+        QCOMPARE(sent.verb, verb);
+        QCOMPARE(sent.target, kPath);
+        QCOMPARE(sent.header("Accept"), accept);
+        QCOMPARE(sent.header("Content-Type"), contentType);
+        QCOMPARE(sent.hasHeader("Authorization"), authorization);
+        if (authorization)
+            QCOMPARE(sent.header("Authorization"), QByteArray("Bearer tok-123"));
+        QCOMPARE(sent.hasHeader("X-Acc-Locale"), !localeHeader.isEmpty());
+        QCOMPARE(sent.header("X-Acc-Locale"), localeHeader);
+        if (body)
+            QCOMPARE(sent.body, QByteArray(R"({"name":"رز","qty":7.0,"ids":[1,2]})"));
+        else
+            QVERIFY(sent.body.isEmpty());
+    }
+
+    void fileImportSendsOneFilePart_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("recordedName");
+        QTest::newRow("plain") << "items.xlsx" << QByteArray("items.xlsx");
+        QTest::newRow("Arabic") << "مواد.xlsx" << QString("مواد.xlsx").toUtf8();
+        QTest::newRow("quote escaped") << "a\"b.xlsx" << QByteArray("a\"b.xlsx");
+        QTest::newRow("line breaks removed") << "x\r\ny.xlsx" << QByteArray("xy.xlsx");
+    }
+    void fileImportSendsOneFilePart()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, recordedName);
+
+        QByteArray content;
+        for (int i = 0; i < 300000; ++i)
+            content += char(i * 7 % 256);
+        content += "\r\n--boundary-like\r\n";
+        const QString filePath = m_dir.filePath(fileName);
+        QFile file(filePath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+
+        m_standin.scriptJson("POST", "/api/v1/accounting/items/import", {{"imported", 3}});
+        AccApiClient client(m_standin.baseUrl());
+        signIn(client);
+        client.setRequestLocale(QStringLiteral("ar"));
+        const AccJsonObject result =
+            accRunTask(client.postFileImport(filePath, QStringLiteral("/api/v1/accounting/items/import")));
+        QCOMPARE(AccJson(result).dump(), std::string(R"({"imported":3})"));
+
+        const AccRecordedRequest &sent = m_standin.last();
+        QCOMPARE(sent.verb, QByteArray("POST"));
+        QCOMPARE(sent.header("Authorization"), QByteArray("Bearer tok-123"));
+        QCOMPARE(sent.header("Accept"), QByteArray("application/json"));
+        QVERIFY(!sent.hasHeader("X-Acc-Locale"));
+        QVERIFY(sent.header("Content-Type").startsWith("multipart/form-data; boundary="));
+        QCOMPARE(sent.parts.size(), 1);
+        QCOMPARE(sent.parts[0].name, QByteArray("file"));
+        QCOMPARE(sent.parts[0].fileName, recordedName);
+        QCOMPARE(sent.parts[0].contentType, QByteArray("application/octet-stream"));
+        QCOMPARE(sent.parts[0].data, content);
+    }
+
+    void fileImportOfMissingFileSendsNothing()
+    {
+        AccApiClient client(m_standin.baseUrl());
+        signIn(client);
+        try {
+            accRunTask(client.postFileImport(m_dir.filePath(QStringLiteral("missing.xlsx")), kPath));
+            QFAIL("no failure");
+        } catch (const AccFileException &e) {
+            QVERIFY(e.text().contains(QLatin1String("missing.xlsx")));
+        }
+        QCOMPARE(m_standin.count(), 0);
+    }
+
+    void addressOfARequest_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("trailing slash of the base dropped") << "http://127.0.0.1:9/ "
+                                                            << "http://127.0.0.1:9/api/v1/accounting/items?page=2";
+        // Normalised once more when resolved: the address keeps a single slash.
+        QTest::newRow("double slash") << "http://127.0.0.1:9//" << "http://127.0.0.1:9/api/v1/accounting/items?page=2";
+        QTest::newRow("legacy address resolved") << " HTTP://ACCOUNTING.KORVANE.EXAMPLE/ "
+                                                 << "https://accounting.korvane.example/api/v1/accounting/items?page=2";
+    }
+    void addressOfARequest()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, address);
+        AccApiClient client(base);
+        QCOMPARE(client.uri(QStringLiteral("/api/v1/accounting/items?page=2")).toString(QUrl::FullyEncoded), address);
+    }
+
+    void queryReachesTheWireUnchanged()
+    {
+        AccApiClient client(m_standin.baseUrl() + "/");
+        signIn(client);
+        AccQuery query;
+        query.add("q", QStringLiteral("رز & لحم+1 = 100%")).add("page", 2).add("from", QStringLiteral("2025-03-01"));
+        const QByteArray target = "/api/v1/accounting/items"
+                                  "?q=%D8%B1%D8%B2+%26+%D9%84%D8%AD%D9%85%2B1+%3D+100%25&page=2&from=2025-03-01";
+        m_standin.scriptJson("GET", target, AccJson::object());
+        accRunTask(client.get(QStringLiteral("/api/v1/accounting/items") + query.toString()));
+        QCOMPARE(m_standin.last().target, target);
+    }
+
+    // ---- Reading answers ------------------------------------------------------------
+
+    void answers_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType"); // empty: no Content-Type header
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("outcome");  // "ok", "api" or "format"
+        QTest::addColumn<QString>("expected"); // ok: the result as JSON; api: the message
+
+        const QByteArray json = "application/json";
+        const QByteArray html = "text/html; charset=UTF-8";
+        const QString html502 = QStringLiteral("<!DOCTYPE html><html><body>Bad gateway</body></html>");
+
+        QTest::newRow("204 empty") << "delete" << 204 << QByteArray() << QByteArray() << "ok"
+                                   << unexpected(204);
+        QTest::newRow("object as it is, after white space")
+            << "get" << 200 << json << QByteArray(" \r\n\t{\"b\":1,\"a\":7.0}") << "ok" << R"({"b":1,"a":7.0})";
+        QTest::newRow("array under data") << "get" << 200 << json << QByteArray("[1,{\"x\":null}]") << "ok"
+                                          << R"({"data":[1,{"x":null}]})";
+        QTest::newRow("broken JSON is a message") << "post" << 201 << json << QByteArray("{\"a\":") << "ok"
+                                                  << unexpected(201);
+        QTest::newRow("absurd nesting is a message") << "get" << 200 << json << QByteArray(100000, '[') + QByteArray(100000, ']') << "ok"
+                                                     << unexpected(200);
+        QTest::newRow("HTML 502 with marker") << "get" << 502 << html << html502.toUtf8() << "api"
+                                              << "[502] " + kProtection;
+        QTest::newRow("HTML 502 without marker")
+            << "get" << 502 << html << QByteArray("<html><title>502 Bad Gateway</title></html>") << "api"
+            << QStringLiteral("[502] خطأ في الخادم (502)");
+        QTest::newRow("HTML bot check 200 is a success") << "get" << 200 << html
+                                                         << QByteArray("<p>Bot Verification</p>") << "ok"
+                                                         << QString::fromStdString(AccJson{{"message", kProtection.toStdString()}}.dump());
+        QTest::newRow("401 not JSON") << "get" << 401 << QByteArray("text/plain") << QByteArray("no") << "api"
+                                      << QStringLiteral("رفض الخادم الطلب (401) — تحقق من تسجيل الدخول أو صلاحيات API");
+        QTest::newRow("404 not JSON") << "get" << 404 << QByteArray("text/plain") << QByteArray("Not Found") << "api"
+                                      << QStringLiteral("استجابة غير متوقعة من الخادم (404)");
+        QTest::newRow("422 errors map") << "post" << 422 << json
+                                        << QByteArray(R"({"errors":{"qty":["الكمية مطلوبة","x"],"b":["y"]}})")
+                                        << "api" << QStringLiteral("الكمية مطلوبة");
+        QTest::newRow("422 errors skip empty lists and numbers")
+            << "post" << 422 << json << QByteArray(R"({"message":" ","errors":{"a":[],"b":5,"c":{"d":1},"e":"نص"}})")
+            << "api" << QStringLiteral("نص");
+        QTest::newRow("422 errors, first element not text") << "post" << 422 << json
+                                                            << QByteArray(R"({"errors":{"a":[12,"x"]}})") << "api"
+                                                            << "12";
+        QTest::newRow("blank message") << "get" << 400 << json << QByteArray(R"({"message":"   "})") << "api"
+                                       << QStringLiteral("خطأ (400)");
+        QTest::newRow("message not text") << "get" << 400 << json << QByteArray(R"({"message":5})") << "api"
+                                          << QStringLiteral("خطأ (400)");
+        QTest::newRow("message trimmed") << "get" << 409 << json << QByteArray(R"({"message":"  مكرر \n"})") << "api"
+                                         << QStringLiteral("مكرر");
+        const QString m280 = QString(279, QChar(0x0628)) + QStringLiteral("😀");
+        QTest::newRow("280 characters shown") << "get" << 400 << json
+                                              << QByteArray(AccJson{{"message", m280.toStdString()}}.dump().c_str())
+                                              << "api" << m280;
+        QTest::newRow("281 characters replaced")
+            << "get" << 400 << json << QByteArray(AccJson{{"message", (m280 + "x").toStdString()}}.dump().c_str())
+            << "api" << kInvalidText;
+        QTest::newRow("markup in message replaced") << "get" << 400 << json
+                                                    << QByteArray(R"({"message":"<HTML>oops"})") << "api"
+                                                    << kInvalidText;
+        QTest::newRow("499 without prefix") << "get" << 499 << json << QByteArray(R"({"message":"boom"})") << "api"
+                                            << "boom";
+        QTest::newRow("500 with prefix") << "get" << 500 << json << QByteArray(R"({"message":"boom"})") << "api"
+                                         << "[500] boom";
+        QTest::newRow("500 without message") << "get" << 503 << json << QByteArray(R"({"ok":false})") << "api"
+                                             << QStringLiteral("خطأ (503)");
+
+        const QByteArray arabic = QStringLiteral(R"({"name":"رز"})").toUtf8();
+        QTest::newRow("JSON without charset is UTF-8") << "get" << 200 << json << arabic << "ok" << R"({"name":"رز"})";
+        QTest::newRow("quoted UTF-8 alias") << "get" << 200 << QByteArray("text/plain; charset=\"csUTF8\"") << arabic
+                                            << "ok" << R"({"name":"رز"})";
+        QTest::newRow("Latin-1 named") << "get" << 200 << QByteArray("application/json;charset=ISO_8859-1:1987")
+                                       << QByteArray("{\"name\":\"caf\xe9\"}") << "ok" << R"({"name":"café"})";
+        QTest::newRow("no content type is Latin-1")
+            << "get" << 200 << QByteArray() << arabic << "ok"
+            << AccJson{{"name", QString::fromLatin1(QStringLiteral("رز").toUtf8()).toStdString()}}.dump().c_str();
+        QTest::newRow("unknown charset is Latin-1")
+            << "get" << 200 << QByteArray("application/json; charset=windows-1256") << QByteArray("{\"n\":\"\xe1\"}")
+            << "ok" << R"({"n":"á"})";
+        QTest::newRow("ASCII alias") << "get" << 200 << QByteArray("application/json; charset=us") << QByteArray("{}")
+                                     << "ok" << "{}";
+        QTest::newRow("byte above ASCII") << "get" << 200 << QByteArray("application/json; charset=US-ASCII")
+                                          << QByteArray("{\"n\":\"\xe9\"}") << "format" << QString();
+        QTest::newRow("invalid UTF-8") << "get" << 200 << json << QByteArray("{\"n\":\"\xc3\x28\"}") << "format"
+                                       << QString();
+        QTest::newRow("truncated UTF-8 in an error page") << "get" << 500 << QByteArray("text/html; charset=utf-8")
+                                                          << QByteArray("<p>\xd8") << "format" << QString();
+        QTest::newRow("content type unreadable") << "get" << 200 << QByteArray("json") << QByteArray("{}")
+                                                 << "format" << QString();
+    }
+    void answers()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, outcome);
+        QFETCH(QString, expected);
+
+        const QByteArray verb = call == "delete" ? "DELETE" : call == "post" ? "POST" : "GET";
+        m_standin.script(verb, kPath, status, body, contentType);
+        AccApiClient client(m_standin.baseUrl());
+        signIn(client);
+        const auto run = [&] { return accRunTask(callNamed(call)(client, QString::fromLatin1(kPath))); };
+
+        if (outcome == "ok") {
+            QCOMPARE(AccJson(run()), parsed(expected.toUtf8()));
+        } else if (outcome == "api") {
+            qint64 raised = 0;
+            QCOMPARE(messageOf(run, &raised), expected);
+            QCOMPARE(raised, status);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(AccFormatException, run());
+        }
+        // A refused request leaves the token in place.
+        QCOMPARE(accRunTask(client.getToken()), std::optional<QString>(QStringLiteral("tok-123")));
+    }
+
+    void spreadsheetDownloads_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<qint64>("failure"); // 0: the bytes come back
+        QTest::addColumn<QString>("message");
+
+        QByteArray zip("PK\x03\x04", 4);
+        for (int i = 0; i < 256; ++i)
+            zip += char(i);
+        QTest::newRow("4 bytes") << 200 << kXlsx << QByteArray("PK\x03\x04", 4) << qint64(0) << QString();
+        QTest::newRow("every byte value") << 200 << QByteArray() << zip << qint64(0) << QString();
+        QTest::newRow("3 bytes") << 200 << kXlsx << QByteArray("PK.") << qint64(500)
+                                 << QStringLiteral("[500] استجابة غير متوقعة من الخادم (200)");
+        QTest::newRow("not a zip") << 200 << kXlsx << QByteArray("PX\x03\x04") << qint64(500)
+                                   << QStringLiteral("[500] استجابة غير متوقعة من الخادم (200)");
+        QTest::newRow("JSON without message") << 200 << QByteArray("application/json") << QByteArray("{\"rows\":0}")
+                                              << qint64(500) << "[500] " + kExportText;
+        QTest::newRow("JSON with message") << 200 << QByteArray("application/json")
+                                           << QByteArray("{\"message\":\"لا توجد بيانات\"}") << qint64(500)
+                                           << QStringLiteral("[500] لا توجد بيانات");
+        QTest::newRow("HTML page") << 200 << QByteArray("text/html") << QByteArray("<!doctype html><p>login</p>")
+                                   << qint64(500) << "[500] " + kProtection;
+        QTest::newRow("refused") << 403 << QByteArray("application/json") << QByteArray("{\"message\":\"ممنوع\"}")
+                                 << qint64(403) << QStringLiteral("ممنوع");
+    }
+    void spreadsheetDownloads()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(qint64, failure);
+        QFETCH(QString, message);
+
+        m_standin.script("GET", kPath, status, body, contentType);
+        AccApiClient client(m_standin.baseUrl());
+        signIn(client);
+        if (failure == 0) {
+            QCOMPARE(accRunTask(client.getBytes(QString::fromLatin1(kPath))), body);
+        } else {
+            qint64 raised = 0;
+            QCOMPARE(messageOf([&] { accRunTask(client.getBytes(QString::fromLatin1(kPath))); }, &raised), message);
+            QCOMPARE(raised, failure);
+        }
+    }
+
+    void redirectsNeverCarryTheTokenElsewhere_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("same origin followed") << "127.0.0.1" << true;
+        QTest::newRow("other origin refused") << "localhost" << false;
+    }
+    void redirectsNeverCarryTheTokenElsewhere()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, followed);
+        AccStandinReply moved;
+        moved.status = 302;
+        moved.contentType.clear();
+        moved.extraHeaders = {{"Location", QStringLiteral("http://%1:%2/moved").arg(host).arg(m_standin.port()).toLatin1()}};
+        m_standin.script("GET", kPath, moved);
+        m_standin.scriptJson("GET", "/moved", {{"here", true}});
+        AccApiClient client(m_standin.baseUrl());
+        signIn(client);
+        if (followed) {
+            QCOMPARE(AccJson(accRunTask(client.get(QString::fromLatin1(kPath)))), AccJson({{"here", true}}));
+            QCOMPARE(m_standin.count(), 2);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(AccNetworkException, accRunTask(client.get(QString::fromLatin1(kPath))));
+            QCOMPARE(m_standin.count(), 1);
+        }
+    }
+
+    // ---- Transport failures -------------------------------------------------------------
+
+    void refusedConnectionIsUnreachable()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+
+        AccApiClient client(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        signIn(client);
+        try {
+            accRunTask(client.get(QString::fromLatin1(kPath)));
+            QFAIL("no failure");
+        } catch (const AccNetworkException &e) {
+            QCOMPARE(e.code(), QNetworkReply::ConnectionRefusedError);
+            QCOMPARE(AccNetworkErrors::friendlyMessage(e),
+                     QStringLiteral("لا يمكن الوصول إلى الخادم. تحقق من اتصال الإنترنت."));
+        }
+    }
+
+    void answerCutShortIsATransportFailure()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 500\r\n\r\n{\"a\":");
+                socket->flush();
+                socket->disconnectFromHost();
+            });
+        });
+        AccApiClient client(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()));
+        signIn(client);
+        QVERIFY_THROWS_EXCEPTION(AccNetworkException, accRunTask(client.get(QString::fromLatin1(kPath))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstAccApiClient)
+#include "tst_acc_api_client.moc"
