@@ -1,0 +1,73 @@
+#include "l10n/acc_locale_controller.h"
+
+#include "core/acc_settings.h"
+
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
+
+AccLocaleController::AccLocaleController(AccLocale locale, QObject *parent)
+    : QObject(parent), m_locale(locale), m_l10n(locale)
+{
+}
+
+AccLocaleController::~AccLocaleController()
+{
+    if (m_qtTranslator && QCoreApplication::instance())
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+}
+
+AccLocaleController *AccLocaleController::instance()
+{
+    // Owned by the application object when there is one, so that it goes with it.
+    static QPointer<AccLocaleController> current;
+    if (!current) {
+        current = new AccLocaleController(storedLocale(), QCoreApplication::instance());
+        current->applyToApplication();
+    }
+    return current;
+}
+
+AccLocale AccLocaleController::storedLocale()
+{
+    const auto settings = AccSettings::open();
+    return AccLocale::fromCode(settings->value(preferenceKey()).toString());
+}
+
+void AccLocaleController::setLocale(AccLocale locale)
+{
+    if (locale == m_locale)
+        return;
+    m_locale = locale;
+    m_l10n = AccL10n(locale);
+    applyToApplication();
+    Q_EMIT changed(locale);
+    const auto settings = AccSettings::open();
+    settings->setValue(preferenceKey(), locale.code());
+    settings->sync();
+}
+
+void AccLocaleController::applyToApplication()
+{
+    if (!QCoreApplication::instance())
+        return;
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::setLayoutDirection(m_locale.textDirection());
+
+    // Qt's own texts: Kurdish shares the Arabic translation, so a switch
+    // between the two keeps the installed one.
+    const QLocale qtLocale = m_locale.materialLocale();
+    if (m_qtTranslator && m_qtLanguage == qtLocale.language())
+        return;
+    if (m_qtTranslator) {
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+        m_qtTranslator.reset();
+    }
+    m_qtLanguage = qtLocale.language();
+    auto translator = std::make_unique<QTranslator>();
+    if (translator->load(qtLocale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(translator.get()))
+        m_qtTranslator = std::move(translator);
+}

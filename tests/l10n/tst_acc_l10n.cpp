@@ -1,0 +1,91 @@
+#include "l10n/acc_l10n.h"
+
+#include <QTest>
+
+// Placeholder filling over the real label table.
+class TstAccL10n : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void t_data();
+    void t();
+    void missingKeyIsTheKeyInEveryLanguage_data();
+    void missingKeyIsTheKeyInEveryLanguage();
+};
+
+void TstAccL10n::t_data()
+{
+    QTest::addColumn<AccLocale>("locale");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<AccLabelParams>("params");
+    QTest::addColumn<QString>("text");
+    const auto p = [](const char *name, QVariant value) { return std::pair(QString::fromLatin1(name), value); };
+
+    QTest::newRow("no placeholders") << AccLocale(AccLocale::en) << "common.cancel" << AccLabelParams{}
+                                     << "Cancel";
+    QTest::newRow("recordCount en") << AccLocale(AccLocale::en) << "common.recordCount"
+                                    << AccLabelParams{p("n", 12)} << "12 records";
+    QTest::newRow("recordCount ar") << AccLocale(AccLocale::ar) << "common.recordCount"
+                                    << AccLabelParams{p("n", 12)} << QStringLiteral("12 سجل");
+    QTest::newRow("without the map") << AccLocale(AccLocale::en) << "common.recordCount" << AccLabelParams{}
+                                     << "{n} records";
+    QTest::newRow("remainingHm kept") << AccLocale(AccLocale::en) << "update.remainingHm" << AccLabelParams{}
+                                      << "Time left before lock: {h}h {m}m";
+    QTest::newRow("range") << AccLocale(AccLocale::en) << "pagination.range"
+                           << AccLabelParams{p("from", 1), p("to", 50), p("total", 120)}
+                           << QStringLiteral("1–50 of 120");
+    QTest::newRow("string value") << AccLocale(AccLocale::en) << "update.forcedBody"
+                                  << AccLabelParams{p("v", QStringLiteral("2.4.1"))}
+                                  << "The update grace period ended. Install version 2.4.1 to continue.";
+    QTest::newRow("real number") << AccLocale(AccLocale::en) << "purchases.itemPickerCount"
+                                 << AccLabelParams{p("n", 2.5)} << "2.5 items";
+    QTest::newRow("absent value") << AccLocale(AccLocale::en) << "purchaseReversal.catalogCount"
+                                  << AccLabelParams{p("count", QVariant())} << "null invoices";
+    QTest::newRow("int value") << AccLocale(AccLocale::en) << "purchaseReversal.catalogCount"
+                               << AccLabelParams{p("count", 3)} << "3 invoices";
+    QTest::newRow("unused entry") << AccLocale(AccLocale::en) << "common.recordCount"
+                                  << AccLabelParams{p("x", 1), p("n", 4)} << "4 records";
+    QTest::newRow("one filled, one left") << AccLocale(AccLocale::en) << "update.remainingHm"
+                                          << AccLabelParams{p("h", 2)} << "Time left before lock: 2h {m}m";
+    QTest::newRow("value holding a later placeholder")
+        << AccLocale(AccLocale::en) << "pagination.range"
+        << AccLabelParams{p("from", QStringLiteral("{total}")), p("to", 9), p("total", 7)}
+        << QStringLiteral("7–9 of 7");
+    QTest::newRow("Persian") << AccLocale(AccLocale::fa) << "pagination.range"
+                             << AccLabelParams{p("from", 1), p("to", 50), p("total", 120)}
+                             << QStringLiteral("1–50 از 120");
+    QTest::newRow("English-only row in Persian")
+        << AccLocale(AccLocale::fa) << "exchangeRates.ratePreview"
+        << AccLabelParams{p("currency", QStringLiteral("USD"))} << "exchangeRates.ratePreview";
+    QTest::newRow("Kurdish text") << AccLocale(AccLocale::ku) << "update.remainingM"
+                                  << AccLabelParams{p("m", 7)} << QStringLiteral("ماوەی ماوە پێش قەدەغە: 7 خ");
+}
+
+void TstAccL10n::t()
+{
+    QFETCH(AccLocale, locale);
+    QFETCH(QString, key);
+    QFETCH(AccLabelParams, params);
+    QFETCH(QString, text);
+    QCOMPARE(AccL10n(locale).t(key, params), text);
+}
+
+void TstAccL10n::missingKeyIsTheKeyInEveryLanguage_data()
+{
+    QTest::addColumn<AccLocale>("locale");
+    for (const AccLocale locale : AccLocale::all())
+        QTest::newRow(qPrintable(locale.code())) << locale;
+}
+
+void TstAccL10n::missingKeyIsTheKeyInEveryLanguage()
+{
+    QFETCH(AccLocale, locale);
+    const AccL10n l10n(locale);
+    QCOMPARE(l10n.t(QStringLiteral("nowhere.toBeFound")), QStringLiteral("nowhere.toBeFound"));
+    QCOMPARE(l10n.t(QStringLiteral("common.cancelled"), {{QStringLiteral("n"), 1}}),
+             QStringLiteral("common.cancelled"));
+}
+
+QTEST_GUILESS_MAIN(TstAccL10n)
+#include "tst_acc_l10n.moc"

@@ -1,0 +1,256 @@
+#include "l10n/acc_strings_data.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+class TstAccStringsData : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void areaKeyCounts_data();
+    void areaKeyCounts();
+    void keysAreDottedAndUnique();
+    void sampleTexts_data();
+    void sampleTexts();
+    void frameAreasHaveEveryLanguage_data();
+    void frameAreasHaveEveryLanguage();
+    void recordsAreCompleteOnceTranslated();
+    void placeholdersMatchAcrossLanguages();
+    void noLatinInsideArabicScriptWords();
+    void lookupFallsBackToArabicThenKey_data();
+    void lookupFallsBackToArabicThenKey();
+    void laterRecordReplacesEarlier();
+    void malformedAreasAreSkipped_data();
+    void malformedAreasAreSkipped();
+};
+
+static const AccStringsData &table()
+{
+    return AccStringsData::instance();
+}
+
+void TstAccStringsData::areaKeyCounts_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<int>("count");
+    const std::pair<const char *, int> areas[] = {
+        // the shell and the shared controls
+        {"app", 1}, {"common", 21}, {"shell", 5}, {"print", 8}, {"excel", 6}, {"lang", 1},
+        {"login", 7}, {"nav", 36}, {"dashboard", 16}, {"pagination", 4}, {"update", 8},
+        // the modules
+        {"suppliers", 54}, {"supplier_statement", 2}, {"debt_statement", 13}, {"debt_accounts", 19},
+        {"transfers", 65}, {"manufacturingIssue", 29}, {"wasteIssue", 30}, {"recipes", 86},
+        {"movements", 52}, {"cash", 30}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 48},
+        {"inventory", 23}, {"stockCounts", 93}, {"reports", 158}, {"units", 21}, {"warehouses", 21},
+        {"items", 52}, {"menuItems", 59}, {"payroll", 70}, {"expense", 38}, {"receipt_type", 38},
+        {"expenses", 88}, {"receipts", 60}, {"posSales", 54}, {"purchases", 134},
+        {"purchaseReversal", 48}, {"exchangeRates", 12},
+    };
+    int total = 0;
+    for (const auto &[area, count] : areas) {
+        QTest::newRow(area) << QString::fromLatin1(area) << count;
+        total += count;
+    }
+    QCOMPARE(total, 1578);
+    QCOMPARE(table().keys().size(), 1578);
+}
+
+void TstAccStringsData::areaKeyCounts()
+{
+    QFETCH(QString, area);
+    QFETCH(int, count);
+    const QString prefix = area + QLatin1Char('.');
+    int found = 0;
+    for (const QString &key : table().keys())
+        found += key.startsWith(prefix) ? 1 : 0;
+    QCOMPARE(found, count);
+}
+
+void TstAccStringsData::keysAreDottedAndUnique()
+{
+    static const QRegularExpression pattern(QStringLiteral("^[a-zA-Z_]+(\\.[a-zA-Z_]+)+$"));
+    QSet<QString> seen;
+    for (const QString &key : table().keys()) {
+        QVERIFY2(pattern.match(key).hasMatch(), qPrintable(key));
+        QVERIFY2(!seen.contains(key), qPrintable(key));
+        seen.insert(key);
+    }
+}
+
+void TstAccStringsData::sampleTexts_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<AccLocale>("locale");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char *name, const char *key, AccLocale locale, const char16_t *text) {
+        QTest::newRow(name) << QString::fromLatin1(key) << locale << QString::fromUtf16(text);
+    };
+    row("app.title ku", "app.title", AccLocale::ku, u"Korvane ژمێریاری");
+    row("app.title fa", "app.title", AccLocale::fa, u"حسابداری Korvane");
+    row("app.title en", "app.title", AccLocale::en, u"Korvane Accounting");
+    row("rowNum tr", "common.rowNum", AccLocale::tr, u"#");
+    row("recordCount ar", "common.recordCount", AccLocale::ar, u"{n} سجل");
+    row("range en", "pagination.range", AccLocale::en, u"{from}–{to} of {total}");
+    row("remainingHm en", "update.remainingHm", AccLocale::en, u"Time left before lock: {h}h {m}m");
+    row("closeWindowConfirmForm tr", "shell.closeWindowConfirmForm", AccLocale::tr,
+        u"Bu küçültülmüş pencere kapatılsın mı? Kaydedilmemiş değişiklikler kaybolur.");
+    row("tipBody en", "dashboard.tipBody", AccLocale::en,
+        u"Start with: Units → Warehouses → Items → Purchases. Use the add button in the top bar on each page.");
+    row("subtitle en", "dashboard.subtitle", AccLocale::en, u"A quick look at stock, cash, and today’s summary");
+    row("Persian non-joiner", "nav.expenses", AccLocale::fa, u"هزینه\u200cها");
+    row("loginIdHint en", "login.loginIdHint", AccLocale::en, u"e.g. ahmed@… or Ahmed");
+    row("module row ku", "reports.typeCashDesc", AccLocale::ku, u"هاتوو، دەرچوو، ماوە بۆ هەر دراو");
+    row("module row ar", "purchases.itemPickerCount", AccLocale::ar, u"{n} مادة");
+    row("module row en", "purchases.itemPickerCount", AccLocale::en, u"{n} items");
+    row("English-only row", "exchangeRates.ratePreview", AccLocale::en, u"1 {currency} = {rate} {base}");
+    row("English-only row 2", "stockCounts.mergeQtyConfirm", AccLocale::en,
+        u"«{name}» has counted qty {existing}. Add {add} on top for {total}?");
+    row("mended tr", "pagination.loadingMore", AccLocale::tr, u"Daha fazlası yükleniyor…");
+    row("mended fa", "purchases.itemPickerTitle", AccLocale::fa, u"انتخاب قلم");
+    row("key without texts", "purchases.title", AccLocale::en, u"purchases.title");
+}
+
+void TstAccStringsData::sampleTexts()
+{
+    QFETCH(QString, key);
+    QFETCH(AccLocale, locale);
+    QFETCH(QString, text);
+    QVERIFY(table().keys().contains(key));
+    QCOMPARE(table().lookup(locale, key), text);
+}
+
+// The areas that start-up, sign-in, the shell, the update gate, the language
+// dialog, the dashboard and the shared controls show.
+void TstAccStringsData::frameAreasHaveEveryLanguage_data()
+{
+    QTest::addColumn<QString>("area");
+    for (const char *area : {"app", "common", "shell", "login", "nav", "update", "lang", "dashboard",
+                             "pagination", "excel", "print"})
+        QTest::newRow(area) << QString::fromLatin1(area);
+}
+
+void TstAccStringsData::frameAreasHaveEveryLanguage()
+{
+    QFETCH(QString, area);
+    int keys = 0;
+    for (const QString &key : table().keys()) {
+        if (!key.startsWith(area + QLatin1Char('.')))
+            continue;
+        ++keys;
+        for (const AccLocale locale : AccLocale::all()) {
+            QVERIFY2(table().hasText(locale, key), qPrintable(key + QLatin1Char(' ') + locale.code()));
+            QVERIFY2(!table().lookup(locale, key).trimmed().isEmpty(), qPrintable(key));
+        }
+    }
+    QVERIFY(keys > 0);
+}
+
+void TstAccStringsData::recordsAreCompleteOnceTranslated()
+{
+    for (const QString &key : table().keys()) {
+        if (!table().hasText(AccLocale::ar, key))
+            continue;
+        for (const AccLocale locale : AccLocale::all())
+            QVERIFY2(table().hasText(locale, key), qPrintable(key + QLatin1Char(' ') + locale.code()));
+    }
+}
+
+void TstAccStringsData::placeholdersMatchAcrossLanguages()
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\{[A-Za-z]+\\}"));
+    const auto placeholders = [](const QString &text) {
+        QStringList names;
+        for (auto it = placeholder.globalMatch(text); it.hasNext();)
+            names << it.next().captured();
+        names.sort();
+        return names;
+    };
+    for (const QString &key : table().keys()) {
+        if (!table().hasText(AccLocale::en, key))
+            continue;
+        const QStringList english = placeholders(table().lookup(AccLocale::en, key));
+        for (const AccLocale locale : AccLocale::all()) {
+            if (table().hasText(locale, key))
+                QVERIFY2(placeholders(table().lookup(locale, key)) == english,
+                         qPrintable(key + QLatin1Char(' ') + locale.code()));
+        }
+    }
+}
+
+// A word that mixes Arabic-script and Latin letters is a broken text.
+void TstAccStringsData::noLatinInsideArabicScriptWords()
+{
+    static const QRegularExpression mixed(
+        QStringLiteral("(?=\\p{Arabic})\\p{L}[A-Za-z]|[A-Za-z](?=\\p{Arabic})\\p{L}"));
+    for (const QString &key : table().keys()) {
+        for (const AccLocale locale : AccLocale::all()) {
+            if (table().hasText(locale, key))
+                QVERIFY2(!mixed.match(table().lookup(locale, key)).hasMatch(),
+                         qPrintable(key + QLatin1Char(' ') + locale.code()));
+        }
+    }
+}
+
+void TstAccStringsData::lookupFallsBackToArabicThenKey_data()
+{
+    QTest::addColumn<AccLocale>("locale");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("own text") << AccLocale(AccLocale::tr) << "x.full" << "tr full";
+    QTest::newRow("Arabic fallback") << AccLocale(AccLocale::tr) << "x.arabicOnly" << "ar only";
+    QTest::newRow("no Arabic: key") << AccLocale(AccLocale::tr) << "x.englishOnly" << "x.englishOnly";
+    QTest::newRow("English has it") << AccLocale(AccLocale::en) << "x.englishOnly" << "en only";
+    QTest::newRow("empty record") << AccLocale(AccLocale::ar) << "x.empty" << "x.empty";
+    QTest::newRow("missing key") << AccLocale(AccLocale::ku) << "x.missing" << "x.missing";
+}
+
+void TstAccStringsData::lookupFallsBackToArabicThenKey()
+{
+    QFETCH(AccLocale, locale);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    AccStringsData data;
+    QVERIFY(data.addArea(R"({"x.full": {"ar": "ar full", "tr": "tr full"},
+                            "x.arabicOnly": {"ar": "ar only"},
+                            "x.englishOnly": {"en": "en only"},
+                            "x.empty": {}})"));
+    QCOMPARE(data.lookup(locale, key), text);
+}
+
+void TstAccStringsData::laterRecordReplacesEarlier()
+{
+    AccStringsData data;
+    QVERIFY(data.addArea(R"({"x.a": {"ar": "old ar", "en": "old en", "fa": "old fa"}})"));
+    QVERIFY(data.addArea(R"({"x.b": {"ar": "b"}, "x.a": {"ar": "new ar", "en": "new en"}})"));
+    QCOMPARE(data.lookup(AccLocale::en, QStringLiteral("x.a")), QStringLiteral("new en"));
+    QCOMPARE(data.lookup(AccLocale::fa, QStringLiteral("x.a")), QStringLiteral("new ar"));
+    QCOMPARE(data.keys(), (QStringList{QStringLiteral("x.a"), QStringLiteral("x.b")}));
+}
+
+void TstAccStringsData::malformedAreasAreSkipped_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("english");
+    QTest::newRow("not JSON") << QByteArray("{\"x.a\": {\"en\": ") << false << "x.a";
+    QTest::newRow("array") << QByteArray("[{\"x.a\": {\"en\": \"A\"}}]") << false << "x.a";
+    QTest::newRow("empty") << QByteArray() << false << "x.a";
+    QTest::newRow("record not an object") << QByteArray("{\"x.a\": \"A\"}") << true << "x.a";
+    QTest::newRow("text not a string") << QByteArray("{\"x.a\": {\"en\": 5, \"ar\": null}}") << true << "x.a";
+    QTest::newRow("good") << QByteArray("{\"x.a\": {\"en\": \"A\"}}") << true << "A";
+}
+
+void TstAccStringsData::malformedAreasAreSkipped()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, accepted);
+    QFETCH(QString, english);
+    AccStringsData data;
+    QCOMPARE(data.addArea(bytes), accepted);
+    QCOMPARE(data.lookup(AccLocale::en, QStringLiteral("x.a")), english);
+}
+
+QTEST_GUILESS_MAIN(TstAccStringsData)
+#include "tst_acc_strings_data.moc"
