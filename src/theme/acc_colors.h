@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QRgb>
+#include <QString>
+
+// The colours of the interface, as 32-bit ARGB. Every other place that needs
+// one of them takes it from here.
+struct AccColors
+{
+    // Seed of the look: filled buttons, focus borders, text buttons,
+    // progress indicators, floating action buttons.
+    static constexpr QRgb primary = 0xFFE9252E;
+    // Error borders and destructive confirmations.
+    static constexpr QRgb error = 0xFFDC2626;
+    static constexpr QRgb text = 0xFF1C1C1E;
+    // Labels, hints, subtitles.
+    static constexpr QRgb mutedText = 0xFF6B7280;
+    // Hairline borders and dividers.
+    static constexpr QRgb border = 0xFFE5E7EB;
+    // The page background behind cards.
+    static constexpr QRgb scaffold = 0xFFEEF0F4;
+    // Cards, dialogs, inputs, app bars.
+    static constexpr QRgb surface = 0xFFFFFFFF;
+    static constexpr QRgb snackBar = 0xFF2B2B2E;
+    // The soft shadow under cards.
+    static constexpr QRgb cardShadow = 0x0A1C1C1E;
+    // Sidebar entries.
+    static constexpr QRgb sidebarSelected = 0x142B2B2E;
+    static constexpr QRgb sidebarHovered = 0xFFF3F4F6;
+
+    static QColor color(QRgb argb) { return QColor::fromRgba(argb); }
+    // The colour as a style sheet value: "#rrggbb", or rgba() when translucent.
+    static QString css(QRgb argb);
+};
+
+inline QString AccColors::css(QRgb argb)
+{
+    if (qAlpha(argb) == 255)
+        return QColor::fromRgba(argb).name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(qRed(argb)).arg(qGreen(argb)).arg(qBlue(argb)).arg(qAlpha(argb));
+}

@@ -1,0 +1,113 @@
+#include "theme/acc_snack_bar.h"
+
+#include "theme/acc_decor.h"
+#include "theme/acc_theme.h"
+
+#include <QEvent>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+// Space between the bar and the window's edges.
+constexpr int marginLeft = 16;
+constexpr int marginTop = 8;
+constexpr int marginRight = 16;
+constexpr int marginBottom = 20;
+// Space between the bar's edge and its text.
+constexpr int paddingX = 16;
+constexpr int paddingY = 14;
+
+} // namespace
+
+AccSnackBar::AccSnackBar(QWidget *window) : QWidget(window)
+{
+    setObjectName(QStringLiteral("accSnackBar"));
+    setAttribute(Qt::WA_StyledBackground, false);
+    m_label = new QLabel(this);
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setWordWrap(true);
+    m_label->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
+    AccTheme::snackBar.applyTo(m_label);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(paddingX, paddingY, paddingX, paddingY);
+    layout->addWidget(m_label);
+
+    // Elevation 3: a soft shadow below the bar.
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor(0, 0, 0, 60));
+    shadow->setOffset(0, 2);
+    shadow->setBlurRadius(8);
+    setGraphicsEffect(shadow);
+
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        setObjectName(QString()); // no longer found by current()
+        hide();
+        deleteLater();
+    });
+    window->installEventFilter(this);
+}
+
+AccSnackBar *AccSnackBar::current(QWidget *anchor)
+{
+    if (!anchor)
+        return nullptr;
+    return anchor->window()->findChild<AccSnackBar *>(QStringLiteral("accSnackBar"), Qt::FindDirectChildrenOnly);
+}
+
+AccSnackBar *showAccSnackBar(QWidget *anchor, const QString &text)
+{
+    if (!anchor)
+        return nullptr;
+    AccSnackBar *bar = AccSnackBar::current(anchor);
+    if (!bar)
+        bar = new AccSnackBar(anchor->window());
+    bar->setText(text);
+    return bar;
+}
+
+QString AccSnackBar::text() const
+{
+    return m_label->text();
+}
+
+void AccSnackBar::setText(const QString &text)
+{
+    m_label->setText(text);
+    place();
+    show();
+    raise();
+    m_timer.start(durationMs);
+}
+
+void AccSnackBar::place()
+{
+    QWidget *window = parentWidget();
+    if (!window)
+        return;
+    const int room = window->width() - marginLeft - marginRight;
+    const int width = qMax(0, qMin(AccTheme::snackBarWidth, room));
+    const int height = layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : sizeHint().height();
+    const int x = (window->width() - width) / 2;
+    const int y = qMax(marginTop, window->height() - marginBottom - height);
+    setGeometry(x, y, width, height);
+}
+
+bool AccSnackBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AccSnackBar::paintEvent(QPaintEvent *)
+{
+    AccBoxDecoration decoration;
+    decoration.fill = AccColors::snackBar;
+    decoration.radius = AccTheme::snackBarRadius;
+    QPainter painter(this);
+    decoration.paint(&painter, rect());
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+
+// The busy indicator: a turning arc in the accent colour. It turns only while
+// it is shown.
+class AccSpinner : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int defaultDiameter = 36;
+    static constexpr int compactDiameter = 20;
+
+    explicit AccSpinner(QWidget *parent = nullptr, bool compact = false);
+
+    int diameter() const { return m_diameter; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    int m_diameter;
+    qreal m_stroke;
+    int m_step = 0;
+    QTimer m_timer;
+};

@@ -1,0 +1,260 @@
+#include "theme/acc_theme.h"
+
+#include "theme/acc_fonts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace {
+
+// `base` with `overlay` laid over it at `opacity` (state layers: hover 8%,
+// press 12%).
+QRgb blend(QRgb base, QRgb overlay, qreal opacity)
+{
+    const auto mix = [opacity](int a, int b) { return qRound(a + (b - a) * opacity); };
+    return qRgba(mix(qRed(base), qRed(overlay)), mix(qGreen(base), qGreen(overlay)), mix(qBlue(base), qBlue(overlay)),
+                 qAlpha(base));
+}
+
+QRgb withAlpha(QRgb color, qreal opacity)
+{
+    return qRgba(qRed(color), qGreen(color), qBlue(color), qRound(255 * opacity));
+}
+
+constexpr qreal hoverOpacity = 0.08;
+constexpr qreal pressOpacity = 0.12;
+constexpr QRgb white = 0xFFFFFFFF;
+
+QString c(QRgb color)
+{
+    return AccColors::css(color);
+}
+
+// Fills the {name} slots of a style sheet template.
+QString fill(QString text, std::initializer_list<std::pair<const char *, QString>> values)
+{
+    for (const auto &[name, value] : values)
+        text.replace(QLatin1Char('{') + QLatin1String(name) + QLatin1Char('}'), value);
+    return text;
+}
+
+QString px(int value)
+{
+    return QString::number(value) + QStringLiteral("px");
+}
+
+QString buildStyleSheet()
+{
+    constexpr int border = 1;
+    constexpr int focusBorder = 2; // style sheet borders are whole pixels
+    constexpr int filledPadX = 16;
+    constexpr int outlinedPadX = 14;
+    constexpr int textPadX = 12;
+    constexpr int buttonPadY = 10;
+    // Style sheet heights count the content only: the button's 40 pixels less
+    // its padding and border.
+    const int filledContent = AccTheme::buttonHeight - 2 * buttonPadY;
+    const int outlinedContent = AccTheme::buttonHeight - 2 * buttonPadY - 2 * border;
+    // QLineEdit keeps 1 pixel above and 2 beside its text on its own.
+    const int editPadY = AccTheme::fieldPaddingY - 1;
+    const int editPadX = AccTheme::fieldPaddingX - 2;
+
+    const QRgb disabledText = withAlpha(AccColors::text, 0.38);
+    const QRgb disabledFill = withAlpha(AccColors::text, 0.12);
+
+    const QString sheet = QStringLiteral(R"(
+QDialog { background-color: {white}; }
+QToolBar { background-color: {white}; border: none; }
+QFrame[frameShape="4"], QFrame[frameShape="5"] { background-color: {border}; border: none; }
+QFrame[frameShape="4"] { max-height: 1px; min-height: 1px; }
+QFrame[frameShape="5"] { max-width: 1px; min-width: 1px; }
+
+QPushButton {
+  background-color: transparent; color: {text};
+  border: {borderW} solid {border}; border-radius: {btnRadius};
+  padding: {padY} {outlinedPadX}; min-height: {outlinedContent};
+  {outlinedFont}
+}
+QPushButton:hover { background-color: {textHover}; }
+QPushButton:pressed { background-color: {textPress}; }
+QPushButton:disabled { color: {disabledText}; border-color: {disabledFill}; }
+
+QPushButton[accKind="filled"] {
+  background-color: {primary}; color: {white}; border: none;
+  padding: {padY} {filledPadX}; min-height: {filledContent};
+  {filledFont}
+}
+QPushButton[accKind="filled"]:hover { background-color: {primaryHover}; }
+QPushButton[accKind="filled"]:pressed { background-color: {primaryPress}; }
+QPushButton[accKind="filled"]:disabled { background-color: {disabledFill}; color: {disabledText}; }
+
+QPushButton[accKind="text"] {
+  background-color: transparent; color: {primary}; border: none;
+  padding: {padY} {textPadX}; min-height: {filledContent};
+  {textFont}
+}
+QPushButton[accKind="text"]:hover { background-color: {primaryTint}; }
+QPushButton[accKind="text"]:pressed { background-color: {primaryTintPress}; }
+QPushButton[accKind="text"]:disabled { background-color: transparent; color: {disabledText}; }
+
+QToolButton { background-color: transparent; border: none; border-radius: {iconRadius}; padding: 4px; }
+QToolButton:hover { background-color: {textHover}; }
+QToolButton:pressed { background-color: {textPress}; }
+
+QLineEdit, QAbstractSpinBox, QComboBox, QPlainTextEdit, QTextEdit {
+  background-color: {white}; color: {text};
+  border: {borderW} solid {border}; border-radius: {fieldRadius};
+  selection-background-color: {primary}; selection-color: {white};
+}
+QLineEdit { padding: {editPadY} {editPadX}; }
+QAbstractSpinBox, QComboBox { padding: {editPadY} {fieldPadX}; }
+QPlainTextEdit, QTextEdit { padding: {fieldPadY} {editPadX}; }
+QLineEdit:focus, QAbstractSpinBox:focus, QComboBox:focus, QPlainTextEdit:focus, QTextEdit:focus {
+  border: {focusW} solid {primary};
+}
+QLineEdit:focus { padding: {editPadYFocus} {editPadXFocus}; }
+QAbstractSpinBox:focus, QComboBox:focus { padding: {editPadYFocus} {fieldPadXFocus}; }
+QPlainTextEdit:focus, QTextEdit:focus { padding: {fieldPadYFocus} {editPadXFocus}; }
+*[accError="true"] { border: {borderW} solid {error}; }
+*[accError="true"]:focus { border: {focusW} solid {error}; }
+QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled, QPlainTextEdit:disabled, QTextEdit:disabled {
+  color: {disabledText}; background-color: {scaffold};
+}
+
+QProgressBar { background-color: {border}; border: none; border-radius: 2px; max-height: 4px; text-align: center; }
+QProgressBar::chunk { background-color: {primary}; border-radius: 2px; }
+)");
+
+    return fill(sheet, {
+        {"white", c(white)},
+        {"text", c(AccColors::text)},
+        {"border", c(AccColors::border)},
+        {"primary", c(AccColors::primary)},
+        {"error", c(AccColors::error)},
+        {"scaffold", c(AccColors::scaffold)},
+        {"primaryHover", c(blend(AccColors::primary, white, hoverOpacity))},
+        {"primaryPress", c(blend(AccColors::primary, white, pressOpacity))},
+        {"primaryTint", c(withAlpha(AccColors::primary, hoverOpacity))},
+        {"primaryTintPress", c(withAlpha(AccColors::primary, pressOpacity))},
+        {"textHover", c(withAlpha(AccColors::text, hoverOpacity))},
+        {"textPress", c(withAlpha(AccColors::text, pressOpacity))},
+        {"disabledText", c(disabledText)},
+        {"disabledFill", c(disabledFill)},
+        {"borderW", px(border)},
+        {"focusW", px(focusBorder)},
+        {"btnRadius", px(AccTheme::buttonRadius)},
+        {"fieldRadius", px(AccTheme::fieldRadius)},
+        {"iconRadius", px(AccTheme::iconButtonRadius)},
+        {"padY", px(buttonPadY)},
+        {"filledPadX", px(filledPadX)},
+        {"outlinedPadX", px(outlinedPadX)},
+        {"textPadX", px(textPadX)},
+        {"filledContent", px(filledContent)},
+        {"outlinedContent", px(outlinedContent)},
+        {"filledFont", AccTheme::filledButton.css()},
+        {"outlinedFont", AccTheme::outlinedButton.css()},
+        {"textFont", AccTheme::textButton.css()},
+        {"editPadY", px(editPadY)},
+        {"editPadX", px(editPadX)},
+        {"fieldPadX", px(AccTheme::fieldPaddingX)},
+        {"fieldPadY", px(AccTheme::fieldPaddingY)},
+        // The wider focus border takes its extra pixel from the padding, so
+        // the text does not move when the field gains focus.
+        {"editPadYFocus", px(editPadY - (focusBorder - border))},
+        {"editPadXFocus", px(editPadX - (focusBorder - border))},
+        {"fieldPadXFocus", px(AccTheme::fieldPaddingX - (focusBorder - border))},
+        {"fieldPadYFocus", px(AccTheme::fieldPaddingY - (focusBorder - border))},
+    });
+}
+
+QPalette buildPalette()
+{
+    const QColor text = AccColors::color(AccColors::text);
+    const QColor surface = AccColors::color(AccColors::surface);
+    QPalette palette(surface, AccColors::color(AccColors::scaffold));
+    palette.setColor(QPalette::Window, AccColors::color(AccColors::scaffold));
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, surface);
+    palette.setColor(QPalette::AlternateBase, AccColors::color(AccColors::sidebarHovered));
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, surface);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, surface);
+    palette.setColor(QPalette::Highlight, AccColors::color(AccColors::primary));
+    palette.setColor(QPalette::HighlightedText, surface);
+    palette.setColor(QPalette::Link, AccColors::color(AccColors::primary));
+    palette.setColor(QPalette::PlaceholderText, AccColors::color(AccColors::mutedText));
+    palette.setColor(QPalette::ToolTipBase, AccColors::color(AccColors::snackBar));
+    palette.setColor(QPalette::ToolTipText, surface);
+    const QColor disabled = AccColors::color(withAlpha(AccColors::text, 0.38));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabled);
+    return palette;
+}
+
+void repolish(QWidget *widget)
+{
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+} // namespace
+
+void AccTheme::apply(QApplication *app) const
+{
+    if (!app)
+        return;
+    if (QStyle *style = QStyleFactory::create(styleName))
+        QApplication::setStyle(style);
+    QApplication::setPalette(palette);
+    QApplication::setFont(font);
+    app->setStyleSheet(styleSheet);
+}
+
+AccTheme buildAccTheme()
+{
+    accRegisterBundledFonts();
+    AccTheme theme;
+    theme.styleName = QStringLiteral("Fusion");
+    theme.palette = buildPalette();
+    theme.font = AccTheme::standard.font();
+    theme.styleSheet = buildStyleSheet();
+    return theme;
+}
+
+void accSetButtonKind(QAbstractButton *button, AccButtonKind kind)
+{
+    if (!button)
+        return;
+    const char *name = kind == AccButtonKind::filled ? "filled" : kind == AccButtonKind::text ? "text" : "outlined";
+    if (button->property("accKind").toString() == QLatin1String(name))
+        return;
+    button->setProperty("accKind", QString::fromLatin1(name));
+    repolish(button);
+}
+
+AccButtonKind accButtonKind(const QAbstractButton *button)
+{
+    const QString kind = button ? button->property("accKind").toString() : QString();
+    if (kind == QLatin1String("filled"))
+        return AccButtonKind::filled;
+    if (kind == QLatin1String("text"))
+        return AccButtonKind::text;
+    return AccButtonKind::outlined;
+}
+
+void accSetFieldError(QWidget *field, bool error)
+{
+    if (!field || accFieldHasError(field) == error)
+        return;
+    field->setProperty("accError", error);
+    repolish(field);
+}
+
+bool accFieldHasError(const QWidget *field)
+{
+    return field && field->property("accError").toBool();
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "theme/acc_colors.h"
+#include "theme/acc_text.h"
+
+#include <QFont>
+#include <QPalette>
+#include <QString>
+
+class QAbstractButton;
+class QApplication;
+class QWidget;
+
+// The look of the whole program: Qt's Fusion style, a light palette and one
+// style sheet generated from the colours and sizes below.
+//
+//   buildAccTheme().apply(app);                        // once, at start-up
+//   accSetButtonKind(save, AccButtonKind::filled);      // the main action
+//   accSetFieldError(amountEdit, true);                // red border
+//
+// A plain QPushButton has the outlined look.
+struct AccTheme
+{
+    QString styleName;
+    QPalette palette;
+    QFont font;
+    QString styleSheet;
+
+    // Sets style, palette, font and style sheet on the application.
+    void apply(QApplication *app) const;
+
+    // Sizes (logical pixels) that widgets outside the style sheet share.
+    static constexpr int buttonHeight = 40;
+    static constexpr int buttonRadius = 10;
+    static constexpr int fieldRadius = 10;
+    static constexpr int fieldPaddingX = 12;
+    static constexpr int fieldPaddingY = 11;
+    static constexpr int iconButtonRadius = 8;
+    static constexpr int dialogRadius = 16;
+    static constexpr int snackBarWidth = 320;
+    static constexpr int snackBarRadius = 10;
+
+    // Text styles of the controls.
+    static constexpr AccTextStyle standard{14, 400, AccColors::text, 0};
+    static constexpr AccTextStyle filledButton{12, 800, 0xFFFFFFFF, 0};
+    static constexpr AccTextStyle outlinedButton{12, 700, AccColors::text, 0};
+    static constexpr AccTextStyle textButton{12, 700, AccColors::primary, 0};
+    static constexpr AccTextStyle hint{12, 400, AccColors::mutedText, 0};
+    static constexpr AccTextStyle dialogTitle{16, 900, AccColors::text, 0};
+    static constexpr AccTextStyle snackBar{12.5, 600, 0xFFFFFFFF, 0};
+    static constexpr AccTextStyle weekday{12, 700, AccColors::mutedText, 0};
+    static constexpr AccTextStyle day{13, 600, AccColors::text, 0};
+};
+
+// The theme of the program (registers the bundled fonts first).
+AccTheme buildAccTheme();
+
+// The three kinds of button. Kept in the button's "accKind" property, which
+// the style sheet reads.
+enum class AccButtonKind { filled, outlined, text };
+void accSetButtonKind(QAbstractButton *button, AccButtonKind kind);
+AccButtonKind accButtonKind(const QAbstractButton *button);
+
+// Marks an input as holding a wrong value (red border) or clears the mark.
+// Kept in the "accError" property.
+void accSetFieldError(QWidget *field, bool error);
+bool accFieldHasError(const QWidget *field);

@@ -1,0 +1,135 @@
+#include "utils/acc_number_format.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr int maxPlaces = 6;
+constexpr double zeroBelow = 0.0001;
+
+struct DecimalDigits
+{
+    std::string whole; // at least one digit, no leading zeros but "0"
+    std::string fraction; // no trailing zeros
+};
+
+// The magnitude of `value` as decimal digits rounded to `places` decimals,
+// halves away from zero, starting from the shortest text that reads back as
+// the same double (so 1.005 is taken as 1.005, not as 1.00499999...).
+DecimalDigits roundedDigits(double value, int places)
+{
+    places = std::clamp(places, 0, maxPlaces);
+    DecimalDigits out{"0", {}};
+    if (!std::isfinite(value))
+        return out;
+    char buffer[1200];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
+    if (result.ec != std::errc())
+        return out;
+    const std::string text(buffer, result.ptr);
+    const auto point = text.find('.');
+    std::string whole = point == std::string::npos ? text : text.substr(0, point);
+    std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+
+    bool roundUp = false;
+    if (static_cast<int>(fraction.size()) > places) {
+        roundUp = fraction[static_cast<size_t>(places)] >= '5';
+        fraction.resize(static_cast<size_t>(places));
+    }
+    if (roundUp) {
+        std::string digits = whole + fraction;
+        int i = static_cast<int>(digits.size()) - 1;
+        for (; i >= 0; --i) {
+            if (digits[static_cast<size_t>(i)] == '9') {
+                digits[static_cast<size_t>(i)] = '0';
+            } else {
+                ++digits[static_cast<size_t>(i)];
+                break;
+            }
+        }
+        if (i < 0)
+            digits.insert(digits.begin(), '1');
+        whole = digits.substr(0, digits.size() - fraction.size());
+        fraction = digits.substr(digits.size() - fraction.size());
+    }
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    const auto firstNonZero = whole.find_first_not_of('0');
+    whole = firstNonZero == std::string::npos ? std::string("0") : whole.substr(firstNonZero);
+    out.whole = whole;
+    out.fraction = fraction;
+    return out;
+}
+
+bool isZero(const DecimalDigits &digits)
+{
+    return digits.whole == "0" && digits.fraction.empty();
+}
+
+QString groupedText(const DecimalDigits &digits)
+{
+    QString text;
+    const auto count = static_cast<int>(digits.whole.size());
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && (count - i) % 3 == 0)
+            text += QLatin1Char(',');
+        text += QLatin1Char(digits.whole[static_cast<size_t>(i)]);
+    }
+    if (!digits.fraction.empty()) {
+        text += QLatin1Char('.');
+        text += QString::fromLatin1(digits.fraction.data(), static_cast<qsizetype>(digits.fraction.size()));
+    }
+    return text;
+}
+
+DecimalDigits displayDigits(double value, int maxDecimals)
+{
+    if (!std::isfinite(value) || std::fabs(value) < zeroBelow)
+        return {"0", {}};
+    return roundedDigits(value, maxDecimals);
+}
+
+} // namespace
+
+double accRoundDecimal(double value, int places)
+{
+    const DecimalDigits digits = roundedDigits(value, places);
+    if (isZero(digits))
+        return 0.0;
+    const std::string text = digits.fraction.empty() ? digits.whole : digits.whole + '.' + digits.fraction;
+    double magnitude = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), magnitude);
+    return value < 0 ? -magnitude : magnitude;
+}
+
+QString accFormatNumber(double value, int maxDecimals)
+{
+    const DecimalDigits digits = displayDigits(value, maxDecimals);
+    const QString text = groupedText(digits);
+    if (value < 0 && !isZero(digits))
+        return accMinusSign + text;
+    return text;
+}
+
+QString accFormatMagnitude(double value)
+{
+    return groupedText(displayDigits(value, 2));
+}
+
+QString accFormatAmount(double value)
+{
+    return accFormatNumber(value, 2);
+}
+
+QString accFormatWholeAmount(double value)
+{
+    return accFormatNumber(value, 0);
+}
+
+QString accLtrIsolated(const QString &text)
+{
+    return accLtrIsolate + text + accPopIsolate;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// Number and amount text. Always English digits and English symbols (comma
+// between thousands, point before decimals) whatever the interface language.
+
+// The minus sign that begins a negative figure (U+2212).
+inline constexpr QChar accMinusSign{0x2212};
+// Left-to-right isolate and its end (U+2066, U+2069): an amount placed in
+// right-to-left text is enclosed in them so that it reads left to right.
+inline constexpr QChar accLtrIsolate{0x2066};
+inline constexpr QChar accPopIsolate{0x2069};
+
+// `value` rounded to `places` decimals (0 to 6), halves away from zero, on
+// the shortest decimal text of the value: 1.005 gives 1.01 and 2.675 gives
+// 2.68, as a person reading those numbers expects. Not-a-number and infinite
+// values give 0.
+double accRoundDecimal(double value, int places);
+
+// "#,##0" followed by at most `maxDecimals` decimals (0 to 6) without trailing
+// zeros, rounded by accRoundDecimal. A negative value begins with U+2212; a
+// value that rounds to zero, and any magnitude below 0.0001, shows as "0"
+// without a sign.
+QString accFormatNumber(double value, int maxDecimals);
+
+// "#,##0.##" of the magnitude: no sign whatever the value's sign.
+QString accFormatMagnitude(double value);
+
+// An amount in the "#,##0.##" form with the U+2212 sign when negative.
+QString accFormatAmount(double value);
+
+// A whole amount in the "#,##0" form with the U+2212 sign when negative.
+QString accFormatWholeAmount(double value);
+
+// The text enclosed between U+2066 and U+2069.
+QString accLtrIsolated(const QString &text);

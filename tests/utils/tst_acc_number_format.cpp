@@ -1,0 +1,89 @@
+#include "utils/acc_number_format.h"
+
+#include <QtTest>
+
+#include <limits>
+
+class TestAccNumberFormat : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void amount_data();
+    void amount();
+    void wholeAndMagnitude();
+    void roundDecimal_data();
+    void roundDecimal();
+};
+
+static const QString minus = QString(QChar(0x2212));
+
+void TestAccNumberFormat::amount_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("thousands") << 1234567.0 << "1,234,567";
+    QTest::newRow("no trailing zeros") << 1500.50 << "1,500.5";
+    QTest::newRow("two decimals") << 12.34 << "12.34";
+    QTest::newRow("third decimal rounds up") << 12.345 << "12.35";
+    QTest::newRow("decimal half as written") << 1.005 << "1.01";
+    QTest::newRow("decimal half as written 2") << 2.675 << "2.68";
+    QTest::newRow("below half") << 2.674999 << "2.67";
+    QTest::newRow("carry into thousands") << 999.995 << "1,000";
+    QTest::newRow("carry to new digit") << 999999.999 << "1,000,000";
+    QTest::newRow("negative uses U+2212") << -1500.0 << minus + "1,500";
+    QTest::newRow("negative half away from zero") << -0.125 << minus + "0.13";
+    QTest::newRow("negative that rounds to zero") << -0.004 << "0";
+    QTest::newRow("below 0.0001 is zero") << 0.00005 << "0";
+    QTest::newRow("negative below 0.0001 is zero") << -0.00009 << "0";
+    QTest::newRow("0.0001 is not below") << 0.0001 << "0";
+    QTest::newRow("small fraction") << 0.01 << "0.01";
+    QTest::newRow("large") << 1e15 << "1,000,000,000,000,000";
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "0";
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "0";
+}
+
+void TestAccNumberFormat::amount()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(accFormatAmount(value), expected);
+}
+
+void TestAccNumberFormat::wholeAndMagnitude()
+{
+    QCOMPARE(accFormatWholeAmount(1234.5), QStringLiteral("1,235"));
+    QCOMPARE(accFormatWholeAmount(-1234.4), minus + "1,234");
+    QCOMPARE(accFormatWholeAmount(-0.4), QStringLiteral("0"));
+    QCOMPARE(accFormatMagnitude(-2500.256), QStringLiteral("2,500.26"));
+    QCOMPARE(accFormatNumber(3.14159, 4), QStringLiteral("3.1416"));
+    QCOMPARE(accLtrIsolated(QStringLiteral("1")), QString(QChar(0x2066)) + "1" + QChar(0x2069));
+}
+
+void TestAccNumberFormat::roundDecimal_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("12.346") << 12.346 << 2 << 12.35;
+    QTest::newRow("1.005") << 1.005 << 2 << 1.01;
+    QTest::newRow("negative half") << -1.005 << 2 << -1.01;
+    QTest::newRow("exact") << 12.3 << 2 << 12.3;
+    QTest::newRow("whole") << 2.5 << 0 << 3.0;
+    QTest::newRow("negative whole") << -2.5 << 0 << -3.0;
+    QTest::newRow("tiny") << 0.001 << 2 << 0.0;
+}
+
+void TestAccNumberFormat::roundDecimal()
+{
+    QFETCH(double, value);
+    QFETCH(int, places);
+    QFETCH(double, expected);
+    QCOMPARE(accRoundDecimal(value, places), expected);
+}
+
+QTEST_GUILESS_MAIN(TestAccNumberFormat)
+#include "tst_acc_number_format.moc"
