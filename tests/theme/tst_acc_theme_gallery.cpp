@@ -78,6 +78,19 @@ QString hex(QRgb color)
     return QColor::fromRgb(color).name();
 }
 
+// Shows `window`, makes it the active one and gives `focus` the keyboard.
+bool showActive(QWidget *window, QWidget *focus)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return false;
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return false;
+    focus->setFocus();
+    return QTest::qWaitFor([focus] { return focus->hasFocus(); });
+}
+
 #define VERIFY_COLOUR(actual, expected)                                                                      \
     QVERIFY2(near((actual), (expected)),                                                                     \
              qPrintable(QStringLiteral("%1 instead of %2").arg(hex(actual), hex(expected))))
@@ -148,12 +161,7 @@ void TestAccThemeGallery::gallery()
     page->addWidget(card);
     page->addStretch(1);
 
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    focused->setFocus();
-    QTRY_VERIFY(focused->hasFocus());
+    QVERIFY(showActive(&window, focused));
     AccSnackBar *snack = showAccSnackBar(filled, t.snack);
     QVERIFY(snack);
     QCoreApplication::processEvents();
@@ -200,12 +208,7 @@ void TestAccThemeGallery::fieldStatesKeepTextInPlace()
     auto *b = new QLineEdit(QStringLiteral("y"), &window);
     layout->addWidget(a);
     layout->addWidget(b);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    b->setFocus();
-    QTRY_VERIFY(b->hasFocus());
+    QVERIFY(showActive(&window, b));
     const int unfocused = a->inputMethodQuery(Qt::ImCursorRectangle).toRect().top();
     a->setFocus();
     QTRY_VERIFY(a->hasFocus());
