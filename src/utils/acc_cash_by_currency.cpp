@@ -1,0 +1,72 @@
+#include "utils/acc_cash_by_currency.h"
+
+#include "utils/acc_currency_names.h"
+#include "utils/acc_json_number.h"
+
+namespace {
+
+QString textOf(const AccJsonObject &row, const char *key)
+{
+    const AccJson *value = accJsonFind(row, key);
+    return value ? accJsonText(*value).trimmed() : QString();
+}
+
+QString nameOf(const AccJsonObject &row, const QString &code, AccLocale locale)
+{
+    return AccCurrencyNames::localizedName(code, locale, textOf(row, "name"));
+}
+
+} // namespace
+
+AccCashByCurrency::Index AccCashByCurrency::index(const AccJson &list)
+{
+    Index rows;
+    if (!list.is_array())
+        return rows;
+    for (const AccJson &element : list) {
+        if (!element.is_object())
+            continue;
+        const auto &row = element.get_ref<const AccJsonObject &>();
+        const QString code = textOf(row, "currency_code").toUpper();
+        if (code.isEmpty())
+            continue;
+        rows.erase(code); // a later row replaces an earlier one
+        rows.emplace(code, row);
+    }
+    return rows;
+}
+
+const AccJsonObject *AccCashByCurrency::forCode(const Index &index, const QString &code)
+{
+    const QString key = code.trimmed().toUpper();
+    if (key.isEmpty())
+        return nullptr;
+    const auto it = index.find(key);
+    return it == index.end() ? nullptr : &it->second;
+}
+
+QString AccCashByCurrency::label(const AccJsonObject *row, AccLocale locale)
+{
+    if (!row)
+        return QStringLiteral("—");
+    QString code = textOf(*row, "currency_code");
+    if (code.isEmpty())
+        code = textOf(*row, "code");
+    code = code.toUpper();
+    const QString name = nameOf(*row, code, locale);
+    return code.isEmpty() ? name : code + QStringLiteral(" — ") + name;
+}
+
+QString AccCashByCurrency::displayLabel(const AccJsonObject *row, AccLocale locale)
+{
+    if (!row)
+        return QStringLiteral("—");
+    const AccJson *currencyCode = accJsonFind(*row, "currency_code");
+    const QString code = currencyCode && !currencyCode->is_null() ? textOf(*row, "currency_code") : textOf(*row, "code");
+    const QString name = nameOf(*row, code, locale);
+    if (!name.isEmpty() && name != QLatin1String("—"))
+        return name;
+    if (!code.isEmpty())
+        return code.toUpper();
+    return QStringLiteral("—");
+}

@@ -1,0 +1,177 @@
+#include "l10n/acc_locale_controller.h"
+#include "support/acc_test_runner.h"
+#include "theme/acc_theme.h"
+#include "widgets/acc_date_picker.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+
+class TestAccDatePicker : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void choose_data();
+    void choose();
+    void parentGoesAway();
+    void titles_data();
+    void titles();
+    void screenshot_data();
+    void screenshot();
+};
+
+namespace {
+
+AccDatePickerDialog *openDialog(QWidget *parent)
+{
+    return parent->findChild<AccDatePickerDialog *>();
+}
+
+// Runs showAccDatePicker while `act` works on the open dialog.
+std::optional<QDate> pick(QWidget *parent, QDate initial, QDate first, QDate last,
+                          std::function<void(AccDatePickerDialog *)> act)
+{
+    QTimer::singleShot(0, parent, [parent, act] {
+        AccDatePickerDialog *dialog = openDialog(parent);
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        act(dialog);
+    });
+    return accRunTask(showAccDatePicker(parent, initial, first, last), 5000);
+}
+
+bool hasOnlyEnglishDigits(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.isDigit() && (c < QLatin1Char('0') || c > QLatin1Char('9')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TestAccDatePicker::initTestCase()
+{
+    buildAccTheme().apply(qApp);
+}
+
+void TestAccDatePicker::choose_data()
+{
+    QTest::addColumn<QDate>("initial");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<QDate>("click");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QDate>("expected");
+
+    const QDate jan1(2026, 1, 1), dec31(2026, 12, 31);
+    QTest::newRow("keep the initial date") << QDate(2026, 3, 15) << jan1 << dec31 << QDate(2026, 3, 15) << QDate()
+                                           << true << QDate(2026, 3, 15);
+    QTest::newRow("choose another") << QDate(2026, 3, 15) << jan1 << dec31 << QDate(2026, 3, 15)
+                                    << QDate(2026, 4, 2) << true << QDate(2026, 4, 2);
+    QTest::newRow("cancel") << QDate(2026, 3, 15) << jan1 << dec31 << QDate(2026, 3, 15) << QDate(2026, 4, 2)
+                            << false << QDate();
+    QTest::newRow("initial before first") << QDate(2025, 6, 1) << jan1 << dec31 << jan1 << QDate() << true << jan1;
+    QTest::newRow("initial after last") << QDate(2027, 6, 1) << jan1 << dec31 << dec31 << QDate() << true << dec31;
+}
+
+void TestAccDatePicker::choose()
+{
+    QFETCH(QDate, initial);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QDate, shown);
+    QFETCH(QDate, click);
+    QFETCH(bool, accept);
+    QFETCH(QDate, expected);
+
+    QWidget parent;
+    parent.show();
+    QDate seen;
+    const auto result = pick(&parent, initial, first, last, [&](AccDatePickerDialog *dialog) {
+        seen = dialog->selectedDate();
+        if (click.isValid())
+            dialog->calendar()->setSelectedDate(click);
+        QDialogButtonBox *buttons = dialog->buttons();
+        buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    });
+    QCOMPARE(seen, shown);
+    QCOMPARE(result.has_value(), expected.isValid());
+    if (expected.isValid())
+        QCOMPARE(*result, expected);
+}
+
+void TestAccDatePicker::parentGoesAway()
+{
+    auto *parent = new QWidget;
+    parent->show();
+    QTimer::singleShot(0, parent, [parent] { delete parent; });
+    const auto result = accRunTask(showAccDatePicker(parent, QDate(2026, 3, 15), QDate(), QDate()), 5000);
+    QVERIFY(!result.has_value());
+}
+
+void TestAccDatePicker::titles_data()
+{
+    QTest::addColumn<int>("locale");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("day");
+
+    QTest::newRow("ar") << int(AccLocale::ar) << QStringLiteral("يناير 2026") << QStringLiteral("الأربعاء 14 يناير");
+    QTest::newRow("ku uses Arabic") << int(AccLocale::ku) << QStringLiteral("يناير 2026")
+                                    << QStringLiteral("الأربعاء 14 يناير");
+    QTest::newRow("fa") << int(AccLocale::fa) << QStringLiteral("ژانویه 2026")
+                        << QStringLiteral("چهارشنبه 14 ژانویهٔ");
+    QTest::newRow("tr") << int(AccLocale::tr) << QStringLiteral("Ocak 2026") << QStringLiteral("Çarşamba 14 Ocak");
+    QTest::newRow("en") << int(AccLocale::en) << QStringLiteral("January 2026")
+                        << QStringLiteral("Wednesday 14 January");
+}
+
+void TestAccDatePicker::titles()
+{
+    QFETCH(int, locale);
+    const QLocale names = AccLocale(static_cast<AccLocale::Value>(locale)).materialLocale();
+    const QString month = AccDatePickerDialog::monthTitle(names, 2026, 1);
+    const QString day = AccDatePickerDialog::dayTitle(names, QDate(2026, 1, 14));
+    QVERIFY(hasOnlyEnglishDigits(month));
+    QVERIFY(hasOnlyEnglishDigits(day));
+    QTEST(month, "month");
+    QTEST(day, "day");
+}
+
+void TestAccDatePicker::screenshot_data()
+{
+    QTest::addColumn<int>("locale");
+    QTest::newRow("ar") << int(AccLocale::ar);
+    QTest::newRow("en") << int(AccLocale::en);
+}
+
+void TestAccDatePicker::screenshot()
+{
+    QFETCH(int, locale);
+    const AccLocale language(static_cast<AccLocale::Value>(locale));
+    AccLocaleController::instance()->setLocale(language);
+    QWidget parent;
+    parent.show();
+    QImage image;
+    QString headline;
+    pick(&parent, QDate(2026, 3, 15), QDate(2020, 1, 1), QDate(2030, 12, 31), [&](AccDatePickerDialog *dialog) {
+        QCOMPARE(dialog->layoutDirection(), language.textDirection());
+        QCOMPARE(dialog->calendar()->locale().language(), language.materialLocale().language());
+        image = dialog->grab().toImage();
+        dialog->reject();
+    });
+    QVERIFY(!image.isNull());
+    const QString folder = qEnvironmentVariable("ACC_TEST_OUTPUT", QDir::tempPath());
+    QDir().mkpath(folder);
+    QVERIFY(image.save(folder + QStringLiteral("/date_picker_%1.png").arg(language.code())));
+}
+
+QTEST_MAIN(TestAccDatePicker)
+#include "tst_acc_date_picker.moc"
