@@ -1,19 +1,13 @@
 #include "utils/acc_cash_by_currency.h"
 
 #include "utils/acc_currency_names.h"
-#include "utils/acc_json_number.h"
+#include "utils/acc_json_display.h"
 
 namespace {
 
-QString textOf(const AccJsonObject &row, const char *key)
-{
-    const AccJson *value = accJsonFind(row, key);
-    return value ? accJsonText(*value).trimmed() : QString();
-}
-
 QString nameOf(const AccJsonObject &row, const QString &code, AccLocale locale)
 {
-    return AccCurrencyNames::localizedName(code, locale, textOf(row, "name"));
+    return AccCurrencyNames::localizedName(code, locale, accJsonTrimmed(row, "name"));
 }
 
 } // namespace
@@ -27,7 +21,7 @@ AccCashByCurrency::Index AccCashByCurrency::index(const AccJson &list)
         if (!element.is_object())
             continue;
         const auto &row = element.get_ref<const AccJsonObject &>();
-        const QString code = textOf(row, "currency_code").toUpper();
+        const QString code = accJsonTrimmed(row, "currency_code").toUpper();
         if (code.isEmpty())
             continue;
         rows.erase(code); // a later row replaces an earlier one
@@ -49,9 +43,9 @@ QString AccCashByCurrency::label(const AccJsonObject *row, AccLocale locale)
 {
     if (!row)
         return QStringLiteral("—");
-    QString code = textOf(*row, "currency_code");
+    QString code = accJsonTrimmed(*row, "currency_code");
     if (code.isEmpty())
-        code = textOf(*row, "code");
+        code = accJsonTrimmed(*row, "code");
     code = code.toUpper();
     const QString name = nameOf(*row, code, locale);
     return code.isEmpty() ? name : code + QStringLiteral(" — ") + name;
@@ -62,7 +56,8 @@ QString AccCashByCurrency::displayLabel(const AccJsonObject *row, AccLocale loca
     if (!row)
         return QStringLiteral("—");
     const AccJson *currencyCode = accJsonFind(*row, "currency_code");
-    const QString code = currencyCode && !currencyCode->is_null() ? textOf(*row, "currency_code") : textOf(*row, "code");
+    const bool hasCurrencyCode = currencyCode && !currencyCode->is_null();
+    const QString code = accJsonTrimmed(*row, hasCurrencyCode ? "currency_code" : "code");
     const QString name = nameOf(*row, code, locale);
     if (!name.isEmpty() && name != QLatin1String("—"))
         return name;

@@ -1,6 +1,6 @@
 #include "utils/acc_currency_amounts.h"
 
-#include "utils/acc_json_number.h"
+#include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
 
 #include <QStringList>
@@ -20,14 +20,7 @@ double rowAmount(const AccJsonObject &row)
 
 QString rowCode(const AccJsonObject &row)
 {
-    const AccJson *code = accJsonFind(row, "currency_code");
-    return code ? accJsonText(*code).trimmed().toUpper() : QString();
-}
-
-QString rowTrimmed(const AccJsonObject &row, const char *key)
-{
-    const AccJson *value = accJsonFind(row, key);
-    return value ? accJsonText(*value).trimmed() : QString();
+    return accJsonTrimmed(row, "currency_code").toUpper();
 }
 
 } // namespace
@@ -65,11 +58,11 @@ QString AccCurrencyAmounts::currencyLabel(const AccJsonObject &row)
         return QStringLiteral("$");
     if (code == QLatin1String("EUR"))
         return QStringLiteral("€");
-    const QString symbol = rowTrimmed(row, "currency_symbol");
+    const QString symbol = accJsonTrimmed(row, "currency_symbol");
     if (code == QLatin1String("IQD")) {
-        if (symbol.isEmpty() || symbol == QLatin1String("$") || symbol.compare(QLatin1String("IQD"), Qt::CaseInsensitive) == 0)
-            return dinarSymbol;
-        return symbol;
+        const bool useDinarSign = symbol.isEmpty() || symbol == QLatin1String("$")
+                                  || symbol.compare(QLatin1String("IQD"), Qt::CaseInsensitive) == 0;
+        return useDinarSign ? dinarSymbol : symbol;
     }
     return symbol.isEmpty() ? code : symbol;
 }
@@ -77,7 +70,7 @@ QString AccCurrencyAmounts::currencyLabel(const AccJsonObject &row)
 QString AccCurrencyAmounts::rowText(const AccJsonObject &row)
 {
     double amount = rowAmount(row);
-    const QString direction = rowTrimmed(row, "direction");
+    const QString direction = accJsonTrimmed(row, "direction");
     if (direction == QLatin1String("payment"))
         amount = -std::fabs(amount);
     else if (direction == QLatin1String("receipt"))

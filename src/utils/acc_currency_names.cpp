@@ -1,6 +1,6 @@
 #include "utils/acc_currency_names.h"
 
-#include "utils/acc_json_number.h"
+#include "utils/acc_json_display.h"
 
 #include <array>
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "utils/acc_iqd_round.h"
 
-#include "utils/acc_json_number.h"
+#include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
 
 #include <QString>

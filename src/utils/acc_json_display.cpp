@@ -1,4 +1,4 @@
-#include "utils/acc_json_number.h"
+#include "utils/acc_json_display.h"
 
 #include <cmath>
 
@@ -26,6 +26,11 @@ QString accJsonText(const AccJson &value)
 }
 
 QString accJsonTrimmed(const AccJson &object, const char *key)
+{
+    return object.is_object() ? accJsonTrimmed(object.get_ref<const AccJsonObject &>(), key) : QString();
+}
+
+QString accJsonTrimmed(const AccJsonObject &object, const char *key)
 {
     const AccJson *found = accJsonFind(object, key);
     return found ? accJsonText(*found).trimmed() : QString();

@@ -16,3 +16,4 @@ QString accJsonText(const AccJson &value);
 
 // accJsonText of `key` in `object`, trimmed; empty when absent.
 QString accJsonTrimmed(const AccJson &object, const char *key);
+QString accJsonTrimmed(const AccJsonObject &object, const char *key);
