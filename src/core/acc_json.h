@@ -26,8 +26,44 @@ inline const AccJson *accJsonFind(const AccJsonObject &object, std::string_view 
     return it == object.end() ? nullptr : &it->second;
 }
 
-// Parses bytes without throwing; a discarded value (is_discarded()) on failure.
+// The deepest nesting of lists and objects accepted from outside. Copying and
+// comparing JSON values recurses once per level, so a document nested without
+// bound (a few kilobytes of "[[[[...") would exhaust the stack; real answers
+// are a handful of levels deep.
+inline constexpr int kAccJsonMaxDepth = 512;
+
+// True when no list or object in `bytes` is nested deeper than `maxDepth`.
+// Brackets inside strings do not count.
+inline bool accJsonDepthWithin(std::string_view bytes, int maxDepth)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : bytes) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth)
+                return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// Parses bytes without throwing; a discarded value (is_discarded()) on failure,
+// also for a document nested deeper than kAccJsonMaxDepth.
 inline AccJson accJsonParse(std::string_view bytes)
 {
+    if (!accJsonDepthWithin(bytes, kAccJsonMaxDepth))
+        return AccJson(AccJson::value_t::discarded);
     return AccJson::parse(bytes.begin(), bytes.end(), nullptr, false);
 }
