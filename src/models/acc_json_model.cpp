@@ -1,0 +1,20 @@
+#include "models/acc_json_model.h"
+
+#include <utility>
+
+AccJsonModel::AccJsonModel(AccJsonObject json)
+    : m_json(std::move(json))
+{
+}
+
+AccJsonModel::AccJsonModel(const AccJson &value)
+    : m_json(value.is_object() ? value : AccJson::object())
+{
+}
+
+AccJsonModel::~AccJsonModel() = default;
+
+void to_json(AccJson &json, const AccJsonModel &model)
+{
+    json = model.toJson();
+}
