@@ -30,7 +30,7 @@ inline const AccJson *accJsonFind(const AccJsonObject &object, std::string_view 
 // comparing JSON values recurses once per level, so a document nested without
 // bound (a few kilobytes of "[[[[...") would exhaust the stack; real answers
 // are a handful of levels deep.
-inline constexpr int kAccJsonMaxDepth = 512;
+inline constexpr int kAccJsonMaxDepth = 256;
 
 // True when no list or object in `bytes` is nested deeper than `maxDepth`.
 // Brackets inside strings do not count.

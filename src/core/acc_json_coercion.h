@@ -16,6 +16,9 @@
 // an object (or a value expected to be an object) and a key. A missing key, a
 // null value and a value of an unreadable form all read as none; callers cannot
 // tell them apart and must not need to.
+//
+// Note: AccJsonObject can be copied but not assigned (its entries have const
+// keys); a member that must be replaced later is best held as an AccJson.
 
 #include "core/acc_json.h"
 

@@ -93,7 +93,7 @@ public:
             bytes.insert(pick(bytes.size() + 1), 1, "[{]}\"\\,:"[pick(8)]);
             break;
         case 3: {
-            const std::size_t depth = 500 + pick(30); // around the nesting limit
+            const std::size_t depth = 240 + pick(30); // around the nesting limit
             bytes = std::string(depth, '[') + bytes + std::string(depth, ']');
             break;
         }
