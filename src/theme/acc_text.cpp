@@ -1,6 +1,7 @@
 #include "theme/acc_text.h"
 
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
@@ -52,4 +53,13 @@ qreal AccTextStyle::lineSpacing() const
     if (lineHeight > 0)
         return size * lineHeight;
     return QFontMetricsF(font()).lineSpacing();
+}
+
+QLabel *accStyledLabel(const QString &text, const AccTextStyle &style, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    style.applyTo(label);
+    return label;
 }

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 // A text style: size in logical pixels, nominal weight (100 to 900), colour
@@ -49,3 +50,6 @@ struct AccText
     static constexpr AccTextStyle label{11, 700, AccColors::mutedText, 0};
     static constexpr AccTextStyle body{12, 600, AccColors::text, 0};
 };
+
+// A label showing `text` as plain text in `style`.
+QLabel *accStyledLabel(const QString &text, const AccTextStyle &style, QWidget *parent = nullptr);

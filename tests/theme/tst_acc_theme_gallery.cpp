@@ -51,14 +51,6 @@ Texts textsFor(const QString &language)
             QStringLiteral("Last update 1:30 PM"), QStringLiteral("Saved")};
 }
 
-QLabel *styledLabel(const QString &text, const AccTextStyle &style, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    style.applyTo(label);
-    return label;
-}
-
 // The colour of the picture at a point of `widget` (device pixels of the grab).
 QRgb pixelAt(const QImage &image, const QWidget *window, const QWidget *widget, QPoint point)
 {
@@ -122,10 +114,10 @@ void TestAccThemeGallery::gallery()
     auto *page = new QVBoxLayout(&window);
     page->setContentsMargins(20, 20, 20, 20);
     page->setSpacing(12);
-    page->addWidget(styledLabel(t.title, AccText::pageTitle, &window));
-    page->addWidget(styledLabel(t.subtitle, AccText::pageSubtitle, &window));
+    page->addWidget(accStyledLabel(t.title, AccText::pageTitle, &window));
+    page->addWidget(accStyledLabel(t.subtitle, AccText::pageSubtitle, &window));
 
-    page->addWidget(styledLabel(t.buttons, AccText::section, &window));
+    page->addWidget(accStyledLabel(t.buttons, AccText::section, &window));
     auto *buttons = new QHBoxLayout;
     auto *filled = new QPushButton(t.save, &window);
     accSetButtonKind(filled, AccButtonKind::filled);
@@ -141,7 +133,7 @@ void TestAccThemeGallery::gallery()
     buttons->addStretch(1);
     page->addLayout(buttons);
 
-    page->addWidget(styledLabel(t.fields, AccText::section, &window));
+    page->addWidget(accStyledLabel(t.fields, AccText::section, &window));
     auto *fields = new QHBoxLayout;
     auto *normal = new QLineEdit(&window);
     normal->setPlaceholderText(t.hint);
@@ -155,9 +147,9 @@ void TestAccThemeGallery::gallery()
     auto *card = new AccCard(&window);
     auto *cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(16, 14, 16, 14);
-    cardLayout->addWidget(styledLabel(t.cardTitle, AccText::section, card));
-    cardLayout->addWidget(styledLabel(t.cardBody, AccText::body, card));
-    cardLayout->addWidget(styledLabel(t.cardLabel, AccText::label, card));
+    cardLayout->addWidget(accStyledLabel(t.cardTitle, AccText::section, card));
+    cardLayout->addWidget(accStyledLabel(t.cardBody, AccText::body, card));
+    cardLayout->addWidget(accStyledLabel(t.cardLabel, AccText::label, card));
     page->addWidget(card);
     page->addStretch(1);
 
