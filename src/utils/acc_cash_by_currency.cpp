@@ -1,6 +1,7 @@
 #include "utils/acc_cash_by_currency.h"
 
 #include "utils/acc_currency_names.h"
+#include "core/acc_json_coercion.h"
 #include "utils/acc_json_display.h"
 
 namespace {
@@ -55,8 +56,7 @@ QString AccCashByCurrency::displayLabel(const AccJsonObject *row, AccLocale loca
 {
     if (!row)
         return QStringLiteral("—");
-    const AccJson *currencyCode = accJsonFind(*row, "currency_code");
-    const bool hasCurrencyCode = currencyCode && !currencyCode->is_null();
+    const bool hasCurrencyCode = asString(*row, "currency_code").has_value();
     const QString code = accJsonTrimmed(*row, hasCurrencyCode ? "currency_code" : "code");
     const QString name = nameOf(*row, code, locale);
     if (!name.isEmpty() && name != QLatin1String("—"))

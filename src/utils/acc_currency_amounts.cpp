@@ -1,5 +1,6 @@
 #include "utils/acc_currency_amounts.h"
 
+#include "core/acc_json_coercion.h"
 #include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
 
@@ -14,8 +15,7 @@ const QString dinarSymbol = QStringLiteral("د.ع");
 
 double rowAmount(const AccJsonObject &row)
 {
-    const AccJson *amount = accJsonFind(row, "amount");
-    return amount ? accJsonNumber(*amount) : 0.0;
+    return asDouble(row, "amount").value_or(0.0);
 }
 
 QString rowCode(const AccJsonObject &row)
@@ -95,7 +95,7 @@ AccCurrencyAmounts::Rows AccCurrencyAmounts::normalizeRaw(const AccJson &raw, co
     Rows rows = parseList(raw);
     if (!rows.empty())
         return rows;
-    const double amount = accJsonNumber(fallbackAmount);
+    const double amount = asDouble(fallbackAmount).value_or(0.0);
     if (amount == 0.0 || std::fabs(amount) < minAmount)
         return rows;
     QString code = currencyCode.trimmed().toUpper();

@@ -1,5 +1,6 @@
 #include "utils/acc_currency_names.h"
 
+#include "core/acc_json_coercion.h"
 #include "utils/acc_json_display.h"
 
 #include <array>
@@ -94,6 +95,5 @@ QString AccCurrencyNames::localizedName(const QString &code, AccLocale locale, c
 
 QString AccCurrencyNames::fromCurrencyRow(const AccJson &row, AccLocale locale)
 {
-    const AccJson *name = accJsonFind(row, "name");
-    return localizedName(accJsonTrimmed(row, "code"), locale, name ? accJsonText(*name) : QString());
+    return localizedName(accJsonTrimmed(row, "code"), locale, asString(row, "name").value_or(QString()));
 }

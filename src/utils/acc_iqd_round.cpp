@@ -1,6 +1,6 @@
 #include "utils/acc_iqd_round.h"
 
-#include "utils/acc_json_display.h"
+#include "core/acc_json_coercion.h"
 #include "utils/acc_number_format.h"
 
 #include <QString>
@@ -18,9 +18,9 @@ double AccIqdRound::roundToQuarterIqd(double value)
 double AccIqdRound::roundCashBalance(const AccJson &row, const AccJson &value)
 {
     QString currency = QStringLiteral("IQD");
-    if (const AccJson *code = accJsonFind(row, "currency_code"); code && !code->is_null())
-        currency = accJsonText(*code).toUpper();
-    const double amount = accJsonNumber(value);
+    if (const auto code = asString(row, "currency_code"))
+        currency = code->toUpper();
+    const double amount = asDouble(value).value_or(0.0);
     if (currency == QLatin1String("IQD"))
         return roundToQuarterIqd(amount);
     return accRoundDecimal(amount, 2);
