@@ -57,33 +57,32 @@ void AccCurrencyAmountText::rebuild()
 
 QStringList AccCurrencyAmountText::lines(int width) const
 {
-    QStringList out;
-    const QFontMetrics metrics(font());
-    const QStringList paragraphs = m_text.split(QLatin1Char('\n'));
-    for (int p = 0; p < paragraphs.size() && out.size() < m_maxLines; ++p) {
-        QTextLayout layout(paragraphs[p], font());
+    width = qMax(1, width);
+    QStringList all;
+    for (const QString &paragraph : m_text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font());
         QTextOption option;
         option.setTextDirection(Qt::LeftToRight);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(qMax(1, width));
-            const QString part = paragraphs[p].mid(line.textStart(), line.textLength());
-            if (out.size() == m_maxLines - 1) {
-                // The last line allowed: whatever is left, cut with an ellipsis.
-                QString rest = paragraphs[p].mid(line.textStart());
-                for (int q = p + 1; q < paragraphs.size(); ++q)
-                    rest += QLatin1Char(' ') + paragraphs[q];
-                out << metrics.elidedText(rest, Qt::ElideRight, qMax(1, width));
-                layout.endLayout();
-                return out;
-            }
-            out << part;
+            line.setLineWidth(width);
+            all << paragraph.mid(line.textStart(), line.textLength());
         }
         layout.endLayout();
     }
-    return out;
+    if (all.size() <= m_maxLines)
+        return all;
+    // More than fits: the last line shown ends with an ellipsis.
+    QStringList shown = all.mid(0, m_maxLines);
+    const QFontMetrics metrics(font());
+    const QString ellipsis(QChar(0x2026));
+    QString last = shown.last();
+    while (!last.isEmpty() && (last.back().isSpace() || metrics.horizontalAdvance(last + ellipsis) > width))
+        last.chop(1);
+    shown.last() = last + ellipsis;
+    return shown;
 }
 
 int AccCurrencyAmountText::heightForWidth(int width) const

@@ -3,6 +3,7 @@
 #include "theme/acc_spinner.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_currency_amount_text.h"
 
 #include <QApplication>
 #include <QDir>
@@ -150,6 +151,10 @@ void TestAccThemeGallery::gallery()
     cardLayout->addWidget(accStyledLabel(t.cardTitle, AccText::section, card));
     cardLayout->addWidget(accStyledLabel(t.cardBody, AccText::body, card));
     cardLayout->addWidget(accStyledLabel(t.cardLabel, AccText::label, card));
+    auto *amounts = new AccCurrencyAmountText(card);
+    amounts->setAmounts(accJsonParse(
+        R"([{"currency_code":"IQD","amount":1250000},{"currency_code":"USD","amount":"99.5","direction":"payment"}])"));
+    cardLayout->addWidget(amounts);
     page->addWidget(card);
     page->addStretch(1);
 
