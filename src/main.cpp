@@ -1,4 +1,5 @@
 #include "theme/acc_fonts.h"
+#include "utils/acc_desktop_url_opener.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Korvane Accounting"));
     QApplication::setApplicationVersion(QStringLiteral(ACC_APP_VERSION));
     accRegisterBundledFonts();
+    accInstallDesktopUrlOpener();
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Korvane Accounting"));

@@ -1,0 +1,51 @@
+#include "services/api/auth_api.h"
+
+#include "core/acc_api_client.h"
+
+#include <exception>
+#include <utility>
+
+AuthApi::AuthApi(AccApiClient &client, ActorCallback onActor)
+    : m_client(client), m_onActor(std::move(onActor))
+{
+}
+
+QCoro::Task<LoginResult> AuthApi::login(QString loginId, QString password)
+{
+    const std::string login = loginId.trimmed().toStdString();
+    AccJsonObject body;
+    body["login"] = login;
+    body["email"] = login; // the service takes an e-mail address or a staff name under either key
+    body["password"] = password.toStdString();
+    body["device_name"] = "Windows Accounting";
+
+    const QString path = QStringLiteral("/api/v1/accounting/auth/login");
+    const LoginResult result(co_await m_client.post(path, std::move(body), false));
+    if (const std::optional<QString> token = result.token())
+        co_await m_client.saveToken(*token);
+    m_onActor(result.actor());
+    co_return result;
+}
+
+QCoro::Task<> AuthApi::logout()
+{
+    const std::optional<QString> token = co_await m_client.getToken();
+    if (token) {
+        const QString path = QStringLiteral("/api/v1/accounting/auth/logout");
+        try {
+            co_await m_client.post(path, AccJsonObject());
+        } catch (const std::exception &) {
+            // Signing out locally does not depend on the service.
+        }
+    }
+    m_onActor(std::nullopt);
+    co_await m_client.saveToken(std::nullopt);
+}
+
+QCoro::Task<BootstrapResult> AuthApi::bootstrap()
+{
+    const QString path = QStringLiteral("/api/v1/accounting/bootstrap");
+    const BootstrapResult result(co_await m_client.get(path));
+    m_onActor(result.actor());
+    co_return result;
+}

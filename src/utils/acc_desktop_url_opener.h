@@ -1,0 +1,5 @@
+#pragma once
+
+// Lets AccAppUpdateCheck::openDownloadUrl open addresses in the desktop's
+// default browser. The start-up calls it once.
+void accInstallDesktopUrlOpener();
