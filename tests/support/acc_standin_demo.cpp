@@ -5,6 +5,8 @@
 #include <QCommandLineParser>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 const QCommandLineOption &updateOption()
@@ -25,25 +27,61 @@ AccJson demoRestaurant()
     return {{"id", 1}, {"name", "مطعم الديوان"}, {"slug", "diwan"}, {"logo", nullptr}, {"business_type", "restaurant"}};
 }
 
+AccJson demoBootstrap(AccStandin &standin)
+{
+    // Counts the stand-in's collections of the same names.
+    AccJson summary = AccJson::object();
+    for (const char *key : {"items", "units", "warehouses", "suppliers", "expense_types", "stock_lines"})
+        summary[key] = qint64(standin.collection(key).rows().size());
+    return {{"restaurant", demoRestaurant()},
+            {"actor", demoActor()},
+            {"permissions", {"acc.manage"}},
+            {"summary", summary},
+            {"cash", {{"name", "الصندوق الرئيسي"}, {"balance", 1250000}, {"currency_code", "IQD"}}},
+            {"modules", {{{"key", "purchases"}, {"label", "المشتريات"}},
+                         {{"key", "inventory"}, {"label", "المخزون"}},
+                         {{"key", "cash"}, {"label", "الصندوق"}},
+                         {{"key", "reports"}, {"label", "التقارير"}}}}};
+}
+
+// The answer of the update check for the phase chosen on the command line.
+AccJson demoUpdate(const std::string &phase)
+{
+    if (phase != "grace" && phase != "forced")
+        return {{"update_available", false}, {"phase", "ok"}};
+    return {{"update_available", true},
+            {"phase", phase},
+            {"latest_version", "9.0.0"},
+            {"download_url", "https://downloads.example.com/korvane-accounting/setup.exe?channel=stable&arch=x64"},
+            {"message", nullptr},
+            {"seconds_remaining", phase == "grace" ? 3 * 24 * 3600 : 0}};
+}
+
+QByteArray bearerToken(const AccRecordedRequest &request)
+{
+    const QByteArray authorization = request.header("Authorization");
+    const QByteArray prefix = "Bearer ";
+    return authorization.startsWith(prefix) ? authorization.mid(prefix.size()) : QByteArray();
+}
+
 } // namespace
 
-void accAddDemoOptions(QCommandLineParser &parser)
+bool accDemoSignedIn(AccStandin &standin, const AccRecordedRequest &request)
 {
-    parser.addOption(updateOption());
+    const AccJson token = bearerToken(request).toStdString();
+    const AccJson &tokens = standin.state()["tokens"];
+    return token != "" && std::find(tokens.begin(), tokens.end(), token) != tokens.end();
 }
 
-void accInstallDemoData(AccStandin &standin, const QCommandLineParser &parser)
+AccStandinReply accDemoUnauthenticated()
 {
-    AccDemoOptions options;
-    options.updatePhase = parser.value(updateOption());
-    accInstallDemoData(standin, options);
+    return AccStandinReply::message(401, QStringLiteral("Unauthenticated."));
 }
 
-void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
-{
-    standin.state()["update_phase"] = options.updatePhase.toStdString();
-    standin.state()["tokens"] = AccJson::array();
+namespace {
 
+void installSignIn(AccStandin &standin)
+{
     standin.route("POST", "/api/v1/accounting/auth/login", [&standin](const AccRecordedRequest &request, const QStringList &) {
         const AccJson body = request.json();
         const AccJson *login = accJsonFind(body, "login");
@@ -62,4 +100,59 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
                                            {"actor", demoActor()},
                                            {"restaurant", demoRestaurant()}});
     });
+
+    standin.route("POST", "/api/v1/accounting/auth/logout", [&standin](const AccRecordedRequest &request, const QStringList &) {
+        if (!accDemoSignedIn(standin, request))
+            return accDemoUnauthenticated();
+        AccJson &tokens = standin.state()["tokens"];
+        const AccJson token = bearerToken(request).toStdString();
+        tokens.erase(std::remove(tokens.begin(), tokens.end(), token), tokens.end());
+        return AccStandinReply::message(200, QStringLiteral("تم تسجيل الخروج"));
+    });
+
+    standin.route("GET", "/api/v1/accounting/bootstrap", [&standin](const AccRecordedRequest &request, const QStringList &) {
+        if (!accDemoSignedIn(standin, request))
+            return accDemoUnauthenticated();
+        return AccStandinReply::json(200, demoBootstrap(standin));
+    });
+}
+
+void installUpdateCheck(AccStandin &standin)
+{
+    standin.route("GET", "/api/v1/app-updates/check", [&standin](const AccRecordedRequest &, const QStringList &) {
+        return AccStandinReply::json(200, demoUpdate(standin.state()["update_phase"].get<std::string>()));
+    });
+}
+
+} // namespace
+
+void accAddDemoOptions(QCommandLineParser &parser)
+{
+    parser.addOption(updateOption());
+}
+
+void accInstallDemoData(AccStandin &standin, const QCommandLineParser &parser)
+{
+    AccDemoOptions options;
+    options.updatePhase = parser.value(updateOption());
+    accInstallDemoData(standin, options);
+}
+
+void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
+{
+    standin.state()["update_phase"] = options.updatePhase.toStdString();
+    standin.state()["tokens"] = AccJson::array();
+    installSignIn(standin);
+    installUpdateCheck(standin);
+
+    // Each area of the program adds its demo rows and routes in its own place.
+    // ---- Purchases demo ----
+
+    // ---- Inventory demo ----
+
+    // ---- Customers demo ----
+
+    // ---- Cash demo ----
+
+    // ---- Reports demo ----
 }

@@ -4,9 +4,13 @@
 
 class AccStandin;
 class QCommandLineParser;
+struct AccRecordedRequest;
+struct AccStandinReply;
 
 // The demo data set of the stand-in service, for `scripts/run` and for
 // end-to-end tests. Sign in with login "demo" and password "demo1234".
+// Routes that need a signed-in user answer 401 unless the request carries a
+// token the stand-in issued and has not yet taken back at sign-out.
 struct AccDemoOptions
 {
     QString updatePhase = QStringLiteral("ok"); // answer of the update check: ok, grace or forced
@@ -18,3 +22,9 @@ inline constexpr const char *kAccDemoPassword = "demo1234";
 void accAddDemoOptions(QCommandLineParser &parser);
 void accInstallDemoData(AccStandin &standin, const QCommandLineParser &parser);
 void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options = {});
+
+// Whether the request carries "Authorization: Bearer <token>" with a token
+// the demo issued and has not taken back.
+bool accDemoSignedIn(AccStandin &standin, const AccRecordedRequest &request);
+// The service's answer to a request without a valid token.
+AccStandinReply accDemoUnauthenticated();

@@ -1,0 +1,140 @@
+#include "core/acc_api_exception.h"
+#include "services/acc_api.h"
+#include "support/acc_standin.h"
+#include "support/acc_standin_demo.h"
+#include "support/acc_test_runner.h"
+
+#include <QCommandLineParser>
+#include <QtTest>
+
+#include <memory>
+
+// The demo data set answers the client's own requests, so that the program
+// can be run against it.
+class TstAccStandinDemo : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_standin = std::make_unique<AccStandin>();
+        accInstallDemoData(*m_standin);
+        QVERIFY(m_standin->start() > 0);
+        m_api = AccApi::withBaseUrl(m_standin->baseUrl());
+    }
+
+    void cleanup()
+    {
+        m_api.reset();
+        m_standin.reset();
+    }
+
+    void wrongCredentialsAreRefused_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("wrong password") << QString::fromLatin1(kAccDemoLogin) << QStringLiteral("demo12345");
+        QTest::newRow("unknown login") << QStringLiteral("nobody") << QString::fromLatin1(kAccDemoPassword);
+        QTest::newRow("password with a blank") << QString::fromLatin1(kAccDemoLogin)
+                                               << QString::fromLatin1(kAccDemoPassword) + QLatin1Char(' ');
+    }
+    void wrongCredentialsAreRefused()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, password);
+        try {
+            accRunTask(m_api->login(login, password));
+            QFAIL("the demo must refuse these credentials");
+        } catch (const AccApiException &e) {
+            QVERIFY(e.statusCode() == 422 || e.statusCode() == 401);
+            QCOMPARE(e.message(), QStringLiteral("بيانات الدخول غير صحيحة"));
+        }
+        QCOMPARE(m_api->createdByName(), std::nullopt);
+        QVERIFY_THROWS_EXCEPTION(AccApiException, accRunTask(m_api->bootstrap()));
+        QCOMPARE(m_standin->count(), 1);
+    }
+
+    void signInBootAndSignOut()
+    {
+        const LoginResult login = accRunTask(
+            m_api->login(QStringLiteral("  demo "), QString::fromLatin1(kAccDemoPassword)));
+        QVERIFY(login.token().has_value());
+        QCOMPARE(login.actor().permissions(), QStringList({"acc.manage"}));
+        QVERIFY(!login.restaurant().name().isEmpty());
+        QCOMPARE(m_api->createdByName(), std::optional<QString>(login.actor().name()));
+
+        const BootstrapResult boot = accRunTask(m_api->bootstrap());
+        QCOMPARE(boot.restaurant().name(), login.restaurant().name());
+        QVERIFY(boot.summary().items().has_value());
+        QVERIFY(boot.cash().has_value());
+        QCOMPARE(boot.cash()->currencyCode(), std::optional<QString>(QStringLiteral("IQD")));
+        QVERIFY(!boot.modules().isEmpty());
+
+        accRunTask(m_api->logout());
+        QCOMPARE(m_standin->last().path, QByteArray("/api/v1/accounting/auth/logout"));
+        QCOMPARE(m_api->createdByName(), std::nullopt);
+
+        // The demo has taken the token back: it is no good any more.
+        accRunTask(m_api->saveToken(*login.token()));
+        try {
+            accRunTask(m_api->bootstrap());
+            QFAIL("a token taken back must be refused");
+        } catch (const AccApiException &e) {
+            QCOMPARE(e.statusCode(), 401);
+        }
+        QCOMPARE(m_standin->last().path, QByteArray("/api/v1/accounting/bootstrap"));
+    }
+
+    void bootNeedsATokenItIssued()
+    {
+        accRunTask(m_api->saveToken(QStringLiteral("made-up")));
+        QVERIFY_THROWS_EXCEPTION(AccApiException, accRunTask(m_api->bootstrap()));
+        QCOMPARE(m_standin->count(), 1);
+        QVERIFY_THROWS_EXCEPTION(AccApiException, accRunTask(m_api->client().post(
+                                                      QStringLiteral("/api/v1/accounting/auth/logout"), {})));
+    }
+
+    void updateCheckAnswersThePhase_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("grace");
+        QTest::addColumn<bool>("forced");
+        QTest::newRow("default") << QStringList() << false << false;
+        QTest::newRow("ok") << QStringList({"--update", "ok"}) << false << false;
+        QTest::newRow("grace") << QStringList({"--update", "grace"}) << true << false;
+        QTest::newRow("forced") << QStringList({"--update", "forced"}) << false << true;
+    }
+    void updateCheckAnswersThePhase()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, grace);
+        QFETCH(bool, forced);
+        QCommandLineParser parser;
+        accAddDemoOptions(parser);
+        QVERIFY(parser.parse(QStringList(QStringLiteral("acc-standin")) + arguments));
+        AccStandin standin;
+        accInstallDemoData(standin, parser);
+        QVERIFY(standin.start() > 0);
+        const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(standin.baseUrl());
+
+        const AccAppUpdateStatus status = accRunTask(api->checkAppUpdate());
+
+        QCOMPARE(status.isGrace(), grace);
+        QCOMPARE(status.isForced(), forced);
+        QCOMPARE(status.updateAvailable(), grace || forced);
+        if (grace)
+            QVERIFY(status.secondsRemaining().value_or(0) > 0);
+        if (grace || forced) {
+            QVERIFY(status.downloadUrl().has_value());
+            QVERIFY(status.latestVersion().has_value());
+        }
+    }
+
+private:
+    std::unique_ptr<AccStandin> m_standin;
+    std::unique_ptr<AccApi> m_api;
+};
+
+QTEST_GUILESS_MAIN(TstAccStandinDemo)
+#include "tst_acc_standin_demo.moc"
