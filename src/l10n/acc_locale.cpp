@@ -49,3 +49,8 @@ QLocale AccLocale::materialLocale() const
 {
     return QLocale(kLocales[index()].qtLanguage);
 }
+
+AppLocaleCode AccLocale::toDomainCode() const
+{
+    return appLocaleCodeFromCode(code());
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/value_objects/app_locale_code.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -39,6 +41,8 @@ public:
     // only; Kurdish uses Arabic. Never use it to format numbers: numbers are
     // always written with English digits.
     QLocale materialLocale() const;
+    // The same language in the domain's terms.
+    AppLocaleCode toDomainCode() const;
 
 private:
     Value m_value;
