@@ -1,0 +1,26 @@
+#include "models/acc_item.h"
+
+std::optional<qint64> AccItem::id() const
+{
+    return asInt(json(), "id");
+}
+
+std::optional<QString> AccItem::sku() const
+{
+    return asString(json(), "sku");
+}
+
+std::optional<QString> AccItem::name() const
+{
+    return asString(json(), "name");
+}
+
+std::optional<qint64> AccItem::unitId() const
+{
+    return asInt(json(), "unit_id");
+}
+
+bool AccItem::isActive() const
+{
+    return asBool(json(), "is_active", true);
+}

@@ -1,0 +1,8 @@
+#include "models/acc_movements_list_result.h"
+
+#include "models/acc_record_reading.h"
+
+AccMovementsListResult AccMovementsListResult::fromJson(const AccJsonObject &answer)
+{
+    return {accRecordsAt<AccMovement>(answer, "movements"), accPaginationMetaOf(answer)};
+}

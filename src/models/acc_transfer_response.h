@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/acc_json.h"
+#include "models/acc_transfer.h"
+
+// The answer of a transfer read or save.
+struct AccTransferResponse
+{
+    // The object under "transfer"; an empty record when absent or not an object.
+    AccTransfer transfer;
+    // A copy of the whole answer.
+    AccJsonObject raw;
+
+    static AccTransferResponse fromJson(const AccJsonObject &answer);
+    AccJsonObject toJson() const { return raw; }
+};
