@@ -4,5 +4,5 @@
 
 AccItemResponse AccItemResponse::fromJson(const AccJsonObject &answer)
 {
-    return {accRecordAt<AccItem>(answer, "item"), answer};
+    return {accRecordAt<AccItem>(answer, "item"), AccJsonRecord(answer)};
 }

@@ -5,10 +5,10 @@
 AccManufacturingIssueDraftResponse
 AccManufacturingIssueDraftResponse::fromJson(const AccJsonObject &answer)
 {
-    return {accRecordAt<AccManufacturingIssueDraft>(answer, "draft"), answer};
+    return {accRecordAt<AccManufacturingIssueDraft>(answer, "draft"), AccJsonRecord(answer)};
 }
 
 std::optional<QString> AccManufacturingIssueDraftResponse::message() const
 {
-    return asString(raw, "message");
+    return asString(raw.json(), "message");
 }

@@ -4,5 +4,5 @@
 
 AccStockCountResponse AccStockCountResponse::fromJson(const AccJsonObject &answer)
 {
-    return {accRecordAt<AccStockCount>(answer, "count"), answer};
+    return {accRecordAt<AccStockCount>(answer, "count"), AccJsonRecord(answer)};
 }

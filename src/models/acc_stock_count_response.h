@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/acc_json.h"
+#include "models/acc_json_record.h"
 #include "models/acc_stock_count.h"
 
 // The answer of a stock count read or save.
@@ -9,8 +10,8 @@ struct AccStockCountResponse
     // The object under "count"; an empty record when absent or not an object.
     AccStockCount count;
     // A copy of the whole answer.
-    AccJsonObject raw;
+    AccJsonRecord raw;
 
     static AccStockCountResponse fromJson(const AccJsonObject &answer);
-    AccJsonObject toJson() const { return raw; }
+    AccJsonObject toJson() const { return raw.toJson(); }
 };

@@ -5,5 +5,5 @@
 AccStockCountsSetupResult AccStockCountsSetupResult::fromJson(const AccJsonObject &answer)
 {
     return {accRecordsAt<AccStockCount>(answer, "counts"),
-            asBool(answer, "opening_count_available", false), answer};
+            asBool(answer, "opening_count_available", false), AccJsonRecord(answer)};
 }

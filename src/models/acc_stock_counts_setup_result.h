@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/acc_json.h"
+#include "models/acc_json_record.h"
 #include "models/acc_stock_count.h"
 
 #include <QList>
@@ -14,8 +15,8 @@ struct AccStockCountsSetupResult
     // read as a flag; false when absent).
     bool openingCountAvailable = false;
     // A copy of the whole answer.
-    AccJsonObject raw;
+    AccJsonRecord raw;
 
     static AccStockCountsSetupResult fromJson(const AccJsonObject &answer);
-    AccJsonObject toJson() const { return raw; }
+    AccJsonObject toJson() const { return raw.toJson(); }
 };

@@ -4,5 +4,5 @@
 
 AccTransferResponse AccTransferResponse::fromJson(const AccJsonObject &answer)
 {
-    return {accRecordAt<AccTransfer>(answer, "transfer"), answer};
+    return {accRecordAt<AccTransfer>(answer, "transfer"), AccJsonRecord(answer)};
 }

@@ -4,5 +4,5 @@
 
 AccUnitResponse AccUnitResponse::fromJson(const AccJsonObject &answer)
 {
-    return {accRecordAt<AccUnit>(answer, "unit"), answer};
+    return {accRecordAt<AccUnit>(answer, "unit"), AccJsonRecord(answer)};
 }

@@ -4,5 +4,5 @@
 
 AccWarehouseResponse AccWarehouseResponse::fromJson(const AccJsonObject &answer)
 {
-    return {accRecordAt<AccWarehouse>(answer, "warehouse"), answer};
+    return {accRecordAt<AccWarehouse>(answer, "warehouse"), AccJsonRecord(answer)};
 }

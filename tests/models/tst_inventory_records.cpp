@@ -14,6 +14,15 @@
 
 #include <QTest>
 
+#include <type_traits>
+
+// Pages keep results in their state and replace them on every load.
+static_assert(std::is_copy_assignable_v<AccItemResponse>);
+static_assert(std::is_copy_assignable_v<AccItemsListResult>);
+static_assert(std::is_copy_assignable_v<AccStockCountsSetupResult>);
+static_assert(std::is_copy_assignable_v<AccManufacturingIssueDraftResponse>);
+static_assert(std::is_copy_assignable_v<AccRecipeSetupResult>);
+
 // The flag rules of the stock records, and how results read their answers.
 class TstInventoryRecords : public QObject
 {
@@ -205,7 +214,7 @@ void TstInventoryRecords::resultsKeepTheirOwnCopy()
     answer["item"]["sku"] = "changed";
     answer["extra"] = 1;
     QCOMPARE(response.item.sku(), std::optional<QString>(QStringLiteral("A")));
-    QCOMPARE(response.raw.count("extra"), 0u);
+    QCOMPARE(response.raw.json().count("extra"), 0u);
 
     AccJsonObject copy = response.item.toJson();
     copy["sku"] = "other";
