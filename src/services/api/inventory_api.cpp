@@ -50,6 +50,14 @@ AccQuery inventoryQuery(bool lowStockOnly, const QString &search, std::optional<
     return query;
 }
 
+// Awaits a request and reads its answer into a result.
+template<class Result>
+QCoro::Task<Result> readAs(QCoro::Task<AccJsonObject> request)
+{
+    const AccJsonObject answer = co_await std::move(request);
+    co_return Result::fromJson(answer);
+}
+
 AccJsonObject idsBody(const QList<qint64> &ids)
 {
     AccJson list = AccJson::array();
@@ -78,8 +86,7 @@ QCoro::Task<AccItemsListResult> InventoryApi::listItems(bool activeOnly, int pag
     if (!q.isEmpty())
         query.add("q", q);
     query.add("page", page).add("per_page", perPage);
-    const AccJsonObject answer = co_await m_client.get(endpoint("items"_L1) + query.toString());
-    co_return AccItemsListResult::fromJson(answer);
+    return readAs<AccItemsListResult>(m_client.get(endpoint("items"_L1) + query.toString()));
 }
 
 QCoro::Task<QList<AccItem>> InventoryApi::suggestItems(QString text)
@@ -96,14 +103,12 @@ QCoro::Task<QList<AccItem>> InventoryApi::suggestItems(QString text)
 
 QCoro::Task<AccItemResponse> InventoryApi::createItem(AccJsonObject body)
 {
-    const AccJsonObject answer = co_await m_client.post(endpoint("items"_L1), std::move(body));
-    co_return AccItemResponse::fromJson(answer);
+    return readAs<AccItemResponse>(m_client.post(endpoint("items"_L1), std::move(body)));
 }
 
 QCoro::Task<AccItemResponse> InventoryApi::updateItem(qint64 id, AccJsonObject body)
 {
-    const AccJsonObject answer = co_await m_client.patch(endpoint("items"_L1, id), std::move(body));
-    co_return AccItemResponse::fromJson(answer);
+    return readAs<AccItemResponse>(m_client.patch(endpoint("items"_L1, id), std::move(body)));
 }
 
 QCoro::Task<> InventoryApi::deleteItem(qint64 id)
@@ -125,20 +130,17 @@ QCoro::Task<QByteArray> InventoryApi::exportItems(QString q)
 
 QCoro::Task<AccUnitsListResult> InventoryApi::listUnits()
 {
-    const AccJsonObject answer = co_await m_client.get(endpoint("units"_L1));
-    co_return AccUnitsListResult::fromJson(answer);
+    return readAs<AccUnitsListResult>(m_client.get(endpoint("units"_L1)));
 }
 
 QCoro::Task<AccUnitResponse> InventoryApi::createUnit(AccJsonObject body)
 {
-    const AccJsonObject answer = co_await m_client.post(endpoint("units"_L1), std::move(body));
-    co_return AccUnitResponse::fromJson(answer);
+    return readAs<AccUnitResponse>(m_client.post(endpoint("units"_L1), std::move(body)));
 }
 
 QCoro::Task<AccUnitResponse> InventoryApi::updateUnit(qint64 id, AccJsonObject body)
 {
-    const AccJsonObject answer = co_await m_client.patch(endpoint("units"_L1, id), std::move(body));
-    co_return AccUnitResponse::fromJson(answer);
+    return readAs<AccUnitResponse>(m_client.patch(endpoint("units"_L1, id), std::move(body)));
 }
 
 QCoro::Task<> InventoryApi::deleteUnit(qint64 id)
@@ -148,21 +150,18 @@ QCoro::Task<> InventoryApi::deleteUnit(qint64 id)
 
 QCoro::Task<AccWarehousesListResult> InventoryApi::listWarehouses()
 {
-    const AccJsonObject answer = co_await m_client.get(endpoint("warehouses"_L1));
-    co_return AccWarehousesListResult::fromJson(answer);
+    return readAs<AccWarehousesListResult>(m_client.get(endpoint("warehouses"_L1)));
 }
 
 QCoro::Task<AccWarehouseResponse> InventoryApi::createWarehouse(AccJsonObject body)
 {
-    const AccJsonObject answer = co_await m_client.post(endpoint("warehouses"_L1), std::move(body));
-    co_return AccWarehouseResponse::fromJson(answer);
+    return readAs<AccWarehouseResponse>(m_client.post(endpoint("warehouses"_L1), std::move(body)));
 }
 
 QCoro::Task<AccWarehouseResponse> InventoryApi::updateWarehouse(qint64 id, AccJsonObject body)
 {
-    const AccJsonObject answer =
-        co_await m_client.patch(endpoint("warehouses"_L1, id), std::move(body));
-    co_return AccWarehouseResponse::fromJson(answer);
+    return readAs<AccWarehouseResponse>(
+        m_client.patch(endpoint("warehouses"_L1, id), std::move(body)));
 }
 
 QCoro::Task<> InventoryApi::deleteWarehouse(qint64 id)
@@ -179,8 +178,8 @@ QCoro::Task<AccInventoryListResult> InventoryApi::listInventory(bool lowStockOnl
     AccQuery query = inventoryQuery(lowStockOnly, search, warehouseId);
     if (page)
         query.add("page", *page).add("per_page", 50);
-    const AccJsonObject answer = co_await m_client.get(endpoint("inventory"_L1) + query.toString());
-    co_return AccInventoryListResult::fromJson(answer);
+    return readAs<AccInventoryListResult>(
+        m_client.get(endpoint("inventory"_L1) + query.toString()));
 }
 
 QCoro::Task<QByteArray> InventoryApi::exportInventory(bool lowStockOnly, QString search,
@@ -210,8 +209,8 @@ QCoro::Task<AccMovementsListResult> InventoryApi::listMovements(QString from, QS
     if (!search.isEmpty())
         query.add("search", search);
     query.add("page", page).add("per_page", 100);
-    const AccJsonObject answer = co_await m_client.get(endpoint("movements"_L1) + query.toString());
-    co_return AccMovementsListResult::fromJson(answer);
+    return readAs<AccMovementsListResult>(
+        m_client.get(endpoint("movements"_L1) + query.toString()));
 }
 
 // ---- retail products -----------------------------------------------------------
@@ -240,8 +239,7 @@ QCoro::Task<AccJsonObject> InventoryApi::importRetailProductsFromMenu(std::optio
 
 QCoro::Task<AccTransfersListResult> InventoryApi::listTransfers()
 {
-    const AccJsonObject answer = co_await m_client.get(endpoint("transfers"_L1));
-    co_return AccTransfersListResult::fromJson(answer);
+    return readAs<AccTransfersListResult>(m_client.get(endpoint("transfers"_L1)));
 }
 
 QCoro::Task<AccTransfer> InventoryApi::getTransfer(qint64 id)
@@ -252,15 +250,13 @@ QCoro::Task<AccTransfer> InventoryApi::getTransfer(qint64 id)
 
 QCoro::Task<AccTransferResponse> InventoryApi::createTransfer(AccJsonObject body)
 {
-    const AccJsonObject answer = co_await m_client.post(endpoint("transfers"_L1), std::move(body));
-    co_return AccTransferResponse::fromJson(answer);
+    return readAs<AccTransferResponse>(m_client.post(endpoint("transfers"_L1), std::move(body)));
 }
 
 QCoro::Task<AccTransferResponse> InventoryApi::updateTransfer(qint64 id, AccJsonObject body)
 {
-    const AccJsonObject answer =
-        co_await m_client.patch(endpoint("transfers"_L1, id), std::move(body));
-    co_return AccTransferResponse::fromJson(answer);
+    return readAs<AccTransferResponse>(
+        m_client.patch(endpoint("transfers"_L1, id), std::move(body)));
 }
 
 QCoro::Task<> InventoryApi::deleteTransfer(qint64 id)
@@ -279,9 +275,8 @@ QCoro::Task<AccStockCountsSetupResult> InventoryApi::getStockCountsSetup(QString
                                                                          QString status, QString to)
 {
     const AccQuery query = statusPeriodQuery(from, status, to);
-    const AccJsonObject answer =
-        co_await m_client.get(endpoint("stock-counts"_L1) + query.toString());
-    co_return AccStockCountsSetupResult::fromJson(answer);
+    return readAs<AccStockCountsSetupResult>(
+        m_client.get(endpoint("stock-counts"_L1) + query.toString()));
 }
 
 QCoro::Task<AccStockCount> InventoryApi::getStockCount(qint64 id)
@@ -292,16 +287,14 @@ QCoro::Task<AccStockCount> InventoryApi::getStockCount(qint64 id)
 
 QCoro::Task<AccStockCountResponse> InventoryApi::createStockCount(AccJsonObject body)
 {
-    const AccJsonObject answer =
-        co_await m_client.post(endpoint("stock-counts"_L1), std::move(body));
-    co_return AccStockCountResponse::fromJson(answer);
+    return readAs<AccStockCountResponse>(
+        m_client.post(endpoint("stock-counts"_L1), std::move(body)));
 }
 
 QCoro::Task<AccStockCountResponse> InventoryApi::updateStockCount(qint64 id, AccJsonObject body)
 {
-    const AccJsonObject answer =
-        co_await m_client.patch(endpoint("stock-counts"_L1, id), std::move(body));
-    co_return AccStockCountResponse::fromJson(answer);
+    return readAs<AccStockCountResponse>(
+        m_client.patch(endpoint("stock-counts"_L1, id), std::move(body)));
 }
 
 QCoro::Task<> InventoryApi::postStockCounts(QList<qint64> ids)
@@ -315,31 +308,28 @@ QCoro::Task<AccManufacturingIssueDraftsListResult>
 InventoryApi::listManufacturingIssueDrafts(QString from, QString status, QString to)
 {
     const AccQuery query = statusPeriodQuery(from, status, to);
-    const AccJsonObject answer =
-        co_await m_client.get(endpoint("manufacturing-issues"_L1) + query.toString());
-    co_return AccManufacturingIssueDraftsListResult::fromJson(answer);
+    return readAs<AccManufacturingIssueDraftsListResult>(
+        m_client.get(endpoint("manufacturing-issues"_L1) + query.toString()));
 }
 
 QCoro::Task<AccManufacturingIssueDraftResponse> InventoryApi::getManufacturingIssueDraft(qint64 id)
 {
-    const AccJsonObject answer = co_await m_client.get(endpoint("manufacturing-issues"_L1, id));
-    co_return AccManufacturingIssueDraftResponse::fromJson(answer);
+    return readAs<AccManufacturingIssueDraftResponse>(
+        m_client.get(endpoint("manufacturing-issues"_L1, id)));
 }
 
 QCoro::Task<AccManufacturingIssueDraftResponse>
 InventoryApi::createManufacturingIssueDraft(AccJsonObject body)
 {
-    const AccJsonObject answer =
-        co_await m_client.post(endpoint("manufacturing-issues"_L1), std::move(body));
-    co_return AccManufacturingIssueDraftResponse::fromJson(answer);
+    return readAs<AccManufacturingIssueDraftResponse>(
+        m_client.post(endpoint("manufacturing-issues"_L1), std::move(body)));
 }
 
 QCoro::Task<AccManufacturingIssueDraftResponse>
 InventoryApi::updateManufacturingIssueDraft(qint64 id, AccJsonObject body)
 {
-    const AccJsonObject answer =
-        co_await m_client.patch(endpoint("manufacturing-issues"_L1, id), std::move(body));
-    co_return AccManufacturingIssueDraftResponse::fromJson(answer);
+    return readAs<AccManufacturingIssueDraftResponse>(
+        m_client.patch(endpoint("manufacturing-issues"_L1, id), std::move(body)));
 }
 
 QCoro::Task<> InventoryApi::deleteManufacturingIssueDraft(qint64 id)
@@ -349,17 +339,15 @@ QCoro::Task<> InventoryApi::deleteManufacturingIssueDraft(qint64 id)
 
 QCoro::Task<AccManufacturingIssuePostResult> InventoryApi::postManufacturingIssueDraft(qint64 id)
 {
-    const AccJsonObject answer =
-        co_await m_client.post(endpoint("manufacturing-issues"_L1, id, "post"_L1), AccJsonObject());
-    co_return AccManufacturingIssuePostResult::fromJson(answer);
+    return readAs<AccManufacturingIssuePostResult>(
+        m_client.post(endpoint("manufacturing-issues"_L1, id, "post"_L1), AccJsonObject()));
 }
 
 QCoro::Task<AccManufacturingIssueDraftResponse>
 InventoryApi::importManufacturingShortage(AccJsonObject body)
 {
-    const AccJsonObject answer =
-        co_await m_client.post(endpoint("manufacturing-issues/import-shortage"_L1), std::move(body));
-    co_return AccManufacturingIssueDraftResponse::fromJson(answer);
+    return readAs<AccManufacturingIssueDraftResponse>(
+        m_client.post(endpoint("manufacturing-issues/import-shortage"_L1), std::move(body)));
 }
 
 // ---- waste issues ------------------------------------------------------------------------
@@ -369,30 +357,26 @@ QCoro::Task<AccWasteIssueDraftsListResult> InventoryApi::listWasteIssueDrafts(QS
                                                                               QString to)
 {
     const AccQuery query = statusPeriodQuery(from, status, to);
-    const AccJsonObject answer =
-        co_await m_client.get(endpoint("waste-issues"_L1) + query.toString());
-    co_return AccWasteIssueDraftsListResult::fromJson(answer);
+    return readAs<AccWasteIssueDraftsListResult>(
+        m_client.get(endpoint("waste-issues"_L1) + query.toString()));
 }
 
 QCoro::Task<AccWasteIssueDraftResponse> InventoryApi::getWasteIssueDraft(qint64 id)
 {
-    const AccJsonObject answer = co_await m_client.get(endpoint("waste-issues"_L1, id));
-    co_return AccWasteIssueDraftResponse::fromJson(answer);
+    return readAs<AccWasteIssueDraftResponse>(m_client.get(endpoint("waste-issues"_L1, id)));
 }
 
 QCoro::Task<AccWasteIssueDraftResponse> InventoryApi::createWasteIssueDraft(AccJsonObject body)
 {
-    const AccJsonObject answer =
-        co_await m_client.post(endpoint("waste-issues"_L1), std::move(body));
-    co_return AccWasteIssueDraftResponse::fromJson(answer);
+    return readAs<AccWasteIssueDraftResponse>(
+        m_client.post(endpoint("waste-issues"_L1), std::move(body)));
 }
 
 QCoro::Task<AccWasteIssueDraftResponse> InventoryApi::updateWasteIssueDraft(qint64 id,
                                                                             AccJsonObject body)
 {
-    const AccJsonObject answer =
-        co_await m_client.patch(endpoint("waste-issues"_L1, id), std::move(body));
-    co_return AccWasteIssueDraftResponse::fromJson(answer);
+    return readAs<AccWasteIssueDraftResponse>(
+        m_client.patch(endpoint("waste-issues"_L1, id), std::move(body)));
 }
 
 QCoro::Task<> InventoryApi::deleteWasteIssueDraft(qint64 id)
@@ -402,9 +386,8 @@ QCoro::Task<> InventoryApi::deleteWasteIssueDraft(qint64 id)
 
 QCoro::Task<AccWasteIssuePostResult> InventoryApi::postWasteIssueDraft(qint64 id)
 {
-    const AccJsonObject answer =
-        co_await m_client.post(endpoint("waste-issues"_L1, id, "post"_L1), AccJsonObject());
-    co_return AccWasteIssuePostResult::fromJson(answer);
+    return readAs<AccWasteIssuePostResult>(
+        m_client.post(endpoint("waste-issues"_L1, id, "post"_L1), AccJsonObject()));
 }
 
 // ---- recipes ---------------------------------------------------------------------------------
@@ -416,33 +399,27 @@ QCoro::Task<AccRecipesListResult> InventoryApi::listRecipes(int page, int perPag
     if (!trimmed.isEmpty())
         query.add("q", trimmed);
     query.add("page", page).add("per_page", perPage).add("include_cost", 1);
-    const AccJsonObject answer = co_await m_client.get(endpoint("recipes"_L1) + query.toString());
-    co_return AccRecipesListResult::fromJson(answer);
+    return readAs<AccRecipesListResult>(m_client.get(endpoint("recipes"_L1) + query.toString()));
 }
 
 QCoro::Task<AccRecipeSetupResult> InventoryApi::getRecipesSetup()
 {
-    const AccJsonObject answer = co_await m_client.get(endpoint("recipes/setup"_L1));
-    co_return AccRecipeSetupResult::fromJson(answer);
+    return readAs<AccRecipeSetupResult>(m_client.get(endpoint("recipes/setup"_L1)));
 }
 
 QCoro::Task<AccRecipeResponse> InventoryApi::getRecipe(qint64 id)
 {
-    const AccJsonObject answer = co_await m_client.get(endpoint("recipes"_L1, id));
-    co_return AccRecipeResponse::fromJson(answer);
+    return readAs<AccRecipeResponse>(m_client.get(endpoint("recipes"_L1, id)));
 }
 
 QCoro::Task<AccRecipeResponse> InventoryApi::createRecipe(AccJsonObject body)
 {
-    const AccJsonObject answer = co_await m_client.post(endpoint("recipes"_L1), std::move(body));
-    co_return AccRecipeResponse::fromJson(answer);
+    return readAs<AccRecipeResponse>(m_client.post(endpoint("recipes"_L1), std::move(body)));
 }
 
 QCoro::Task<AccRecipeResponse> InventoryApi::updateRecipe(qint64 id, AccJsonObject body)
 {
-    const AccJsonObject answer =
-        co_await m_client.patch(endpoint("recipes"_L1, id), std::move(body));
-    co_return AccRecipeResponse::fromJson(answer);
+    return readAs<AccRecipeResponse>(m_client.patch(endpoint("recipes"_L1, id), std::move(body)));
 }
 
 QCoro::Task<> InventoryApi::deleteRecipe(qint64 id)
