@@ -77,6 +77,310 @@ QCoro::Task<BootstrapResult> AccApi::bootstrap()
 
 // ---- Inventory forwarders ----
 
+namespace {
+// The whole lists of items and recipes are their first page.
+constexpr int kAllItemsPage = 200;
+constexpr int kAllRecipesPage = 100;
+// The recipes page.
+constexpr int kRecipesPage = 50;
+} // namespace
+
+QCoro::Task<QList<AccItem>> AccApi::listItems(bool activeOnly)
+{
+    QList<AccItem> items =
+        (co_await m_inventory.listItems(activeOnly, 1, kAllItemsPage, QString())).items;
+    items.resize(qMin(items.size(), qsizetype(kAllItemsPage)));
+    co_return items;
+}
+
+QCoro::Task<AccItemsListResult> AccApi::listItemsPaged(bool activeOnly, int page, int perPage,
+                                                       QString q)
+{
+    return m_inventory.listItems(activeOnly, page, perPage, std::move(q));
+}
+
+QCoro::Task<QList<AccItem>> AccApi::suggestItems(QString query)
+{
+    return m_inventory.suggestItems(std::move(query));
+}
+
+QCoro::Task<AccItemResponse> AccApi::createItem(AccJsonObject body)
+{
+    return m_inventory.createItem(std::move(body));
+}
+
+QCoro::Task<AccItemResponse> AccApi::updateItem(qint64 id, AccJsonObject body)
+{
+    return m_inventory.updateItem(id, std::move(body));
+}
+
+QCoro::Task<> AccApi::deleteItem(qint64 id)
+{
+    return m_inventory.deleteItem(id);
+}
+
+QCoro::Task<QByteArray> AccApi::exportItems(QString q)
+{
+    return m_inventory.exportItems(std::move(q));
+}
+
+QCoro::Task<QList<AccUnit>> AccApi::listUnits()
+{
+    co_return (co_await m_inventory.listUnits()).units;
+}
+
+QCoro::Task<AccUnitResponse> AccApi::createUnit(AccJsonObject body)
+{
+    return m_inventory.createUnit(std::move(body));
+}
+
+QCoro::Task<AccUnitResponse> AccApi::updateUnit(qint64 id, AccJsonObject body)
+{
+    return m_inventory.updateUnit(id, std::move(body));
+}
+
+QCoro::Task<> AccApi::deleteUnit(qint64 id)
+{
+    return m_inventory.deleteUnit(id);
+}
+
+QCoro::Task<QList<AccWarehouse>> AccApi::listWarehouses()
+{
+    co_return (co_await m_inventory.listWarehouses()).warehouses;
+}
+
+QCoro::Task<AccWarehouseResponse> AccApi::createWarehouse(AccJsonObject body)
+{
+    return m_inventory.createWarehouse(std::move(body));
+}
+
+QCoro::Task<AccWarehouseResponse> AccApi::updateWarehouse(qint64 id, AccJsonObject body)
+{
+    return m_inventory.updateWarehouse(id, std::move(body));
+}
+
+QCoro::Task<> AccApi::deleteWarehouse(qint64 id)
+{
+    return m_inventory.deleteWarehouse(id);
+}
+
+QCoro::Task<QList<AccInventoryStock>> AccApi::listInventory(std::optional<qint64> warehouseId)
+{
+    co_return (co_await m_inventory.listInventory(false, QString(), warehouseId, std::nullopt))
+        .stock;
+}
+
+QCoro::Task<AccInventoryListResult> AccApi::listInventoryPaged(bool lowStockOnly, int page,
+                                                               QString search,
+                                                               std::optional<qint64> warehouseId)
+{
+    return m_inventory.listInventory(lowStockOnly, std::move(search), warehouseId, page);
+}
+
+QCoro::Task<QByteArray> AccApi::exportInventory(bool lowStockOnly, QString search,
+                                                std::optional<qint64> warehouseId)
+{
+    return m_inventory.exportInventory(lowStockOnly, std::move(search), warehouseId);
+}
+
+QCoro::Task<AccMovementsListResult> AccApi::listMovementsPaged(QString from,
+                                                               std::optional<qint64> itemId,
+                                                               int page, QString search,
+                                                               QString to, QString type,
+                                                               std::optional<qint64> warehouseId)
+{
+    return m_inventory.listMovements(std::move(from), std::move(to), std::move(type),
+                                     std::move(search), itemId, warehouseId, page);
+}
+
+QCoro::Task<AccJsonObject> AccApi::retailProductsSetup()
+{
+    return m_inventory.retailProductsSetup();
+}
+
+QCoro::Task<AccJsonObject> AccApi::linkRetailProductsByBarcode()
+{
+    return m_inventory.linkRetailProductsByBarcode();
+}
+
+QCoro::Task<AccJsonObject> AccApi::importRetailProductsFromMenu(std::optional<qint64> unitId)
+{
+    return m_inventory.importRetailProductsFromMenu(unitId);
+}
+
+QCoro::Task<QList<AccTransfer>> AccApi::listTransfers()
+{
+    co_return (co_await m_inventory.listTransfers()).transfers;
+}
+
+QCoro::Task<AccTransfer> AccApi::getTransfer(qint64 id)
+{
+    return m_inventory.getTransfer(id);
+}
+
+QCoro::Task<AccTransferResponse> AccApi::createTransfer(AccJsonObject body)
+{
+    return m_inventory.createTransfer(std::move(body));
+}
+
+QCoro::Task<AccTransferResponse> AccApi::updateTransfer(qint64 id, AccJsonObject body)
+{
+    return m_inventory.updateTransfer(id, std::move(body));
+}
+
+QCoro::Task<> AccApi::deleteTransfer(qint64 id)
+{
+    return m_inventory.deleteTransfer(id);
+}
+
+QCoro::Task<> AccApi::postTransfers(QList<qint64> ids)
+{
+    return m_inventory.postTransfers(std::move(ids));
+}
+
+QCoro::Task<AccStockCountsSetupResult> AccApi::getStockCountsSetup()
+{
+    return m_inventory.getStockCountsSetup(QString(), QString(), QString());
+}
+
+QCoro::Task<QList<AccStockCount>> AccApi::listStockCounts(QString from, QString to)
+{
+    co_return (co_await m_inventory.getStockCountsSetup(std::move(from), QStringLiteral("all"),
+                                                        std::move(to)))
+        .counts;
+}
+
+QCoro::Task<AccStockCount> AccApi::getStockCount(qint64 id)
+{
+    return m_inventory.getStockCount(id);
+}
+
+QCoro::Task<AccStockCountResponse> AccApi::createStockCount(AccJsonObject body)
+{
+    return m_inventory.createStockCount(std::move(body));
+}
+
+QCoro::Task<AccStockCountResponse> AccApi::updateStockCount(qint64 id, AccJsonObject body)
+{
+    return m_inventory.updateStockCount(id, std::move(body));
+}
+
+QCoro::Task<> AccApi::postStockCounts(QList<qint64> ids)
+{
+    return m_inventory.postStockCounts(std::move(ids));
+}
+
+QCoro::Task<QList<AccManufacturingIssueDraft>>
+AccApi::listManufacturingIssueDrafts(QString from, QString status, QString to)
+{
+    co_return (co_await m_inventory.listManufacturingIssueDrafts(std::move(from), std::move(status),
+                                                                 std::move(to)))
+        .drafts;
+}
+
+QCoro::Task<AccManufacturingIssueDraft> AccApi::getManufacturingIssueDraft(qint64 id)
+{
+    co_return (co_await m_inventory.getManufacturingIssueDraft(id)).draft;
+}
+
+QCoro::Task<AccManufacturingIssueDraft> AccApi::createManufacturingIssueDraft(AccJsonObject body)
+{
+    co_return (co_await m_inventory.createManufacturingIssueDraft(std::move(body))).draft;
+}
+
+QCoro::Task<AccManufacturingIssueDraft> AccApi::updateManufacturingIssueDraft(qint64 id,
+                                                                              AccJsonObject body)
+{
+    co_return (co_await m_inventory.updateManufacturingIssueDraft(id, std::move(body))).draft;
+}
+
+QCoro::Task<> AccApi::deleteManufacturingIssueDraft(qint64 id)
+{
+    return m_inventory.deleteManufacturingIssueDraft(id);
+}
+
+QCoro::Task<AccManufacturingIssuePostResult> AccApi::postManufacturingIssueDraft(qint64 id)
+{
+    return m_inventory.postManufacturingIssueDraft(id);
+}
+
+QCoro::Task<AccManufacturingIssueDraftResponse>
+AccApi::importManufacturingShortage(AccJsonObject body)
+{
+    return m_inventory.importManufacturingShortage(std::move(body));
+}
+
+QCoro::Task<QList<AccWasteIssueDraft>> AccApi::listWasteIssueDrafts(QString from, QString status,
+                                                                    QString to)
+{
+    co_return (co_await m_inventory.listWasteIssueDrafts(std::move(from), std::move(status),
+                                                         std::move(to)))
+        .drafts;
+}
+
+QCoro::Task<AccWasteIssueDraft> AccApi::getWasteIssueDraft(qint64 id)
+{
+    co_return (co_await m_inventory.getWasteIssueDraft(id)).draft;
+}
+
+QCoro::Task<AccWasteIssueDraft> AccApi::createWasteIssueDraft(AccJsonObject body)
+{
+    co_return (co_await m_inventory.createWasteIssueDraft(std::move(body))).draft;
+}
+
+QCoro::Task<AccWasteIssueDraft> AccApi::updateWasteIssueDraft(qint64 id, AccJsonObject body)
+{
+    co_return (co_await m_inventory.updateWasteIssueDraft(id, std::move(body))).draft;
+}
+
+QCoro::Task<> AccApi::deleteWasteIssueDraft(qint64 id)
+{
+    return m_inventory.deleteWasteIssueDraft(id);
+}
+
+QCoro::Task<AccWasteIssuePostResult> AccApi::postWasteIssueDraft(qint64 id)
+{
+    return m_inventory.postWasteIssueDraft(id);
+}
+
+QCoro::Task<QList<AccRecipe>> AccApi::listRecipes()
+{
+    QList<AccRecipe> recipes =
+        (co_await m_inventory.listRecipes(1, kAllRecipesPage, QString())).recipes;
+    recipes.resize(qMin(recipes.size(), qsizetype(kAllRecipesPage)));
+    co_return recipes;
+}
+
+QCoro::Task<AccRecipesListResult> AccApi::listRecipesPaged(int page, QString q)
+{
+    return m_inventory.listRecipes(page, kRecipesPage, std::move(q));
+}
+
+QCoro::Task<AccRecipeSetupResult> AccApi::getRecipesSetup()
+{
+    return m_inventory.getRecipesSetup();
+}
+
+QCoro::Task<AccRecipe> AccApi::getRecipe(qint64 id)
+{
+    co_return (co_await m_inventory.getRecipe(id)).recipe;
+}
+
+QCoro::Task<AccRecipe> AccApi::createRecipe(AccJsonObject body)
+{
+    co_return (co_await m_inventory.createRecipe(std::move(body))).recipe;
+}
+
+QCoro::Task<AccRecipe> AccApi::updateRecipe(qint64 id, AccJsonObject body)
+{
+    co_return (co_await m_inventory.updateRecipe(id, std::move(body))).recipe;
+}
+
+QCoro::Task<> AccApi::deleteRecipe(qint64 id)
+{
+    return m_inventory.deleteRecipe(id);
+}
+
 // ---- Customers forwarders ----
 
 // ---- Cash forwarders ----

@@ -68,6 +68,78 @@ public:
 
     // ---- Inventory forwarders ----
 
+    // Items: the first page of 200 (at most 200 items), or one page.
+    QCoro::Task<QList<AccItem>> listItems(bool activeOnly);
+    QCoro::Task<AccItemsListResult> listItemsPaged(bool activeOnly, int page, int perPage,
+                                                   QString q = QString());
+    QCoro::Task<QList<AccItem>> suggestItems(QString query);
+    QCoro::Task<AccItemResponse> createItem(AccJsonObject body);
+    QCoro::Task<AccItemResponse> updateItem(qint64 id, AccJsonObject body);
+    QCoro::Task<> deleteItem(qint64 id);
+    QCoro::Task<QByteArray> exportItems(QString q);
+    QCoro::Task<QList<AccUnit>> listUnits();
+    QCoro::Task<AccUnitResponse> createUnit(AccJsonObject body);
+    QCoro::Task<AccUnitResponse> updateUnit(qint64 id, AccJsonObject body);
+    QCoro::Task<> deleteUnit(qint64 id);
+    QCoro::Task<QList<AccWarehouse>> listWarehouses();
+    QCoro::Task<AccWarehouseResponse> createWarehouse(AccJsonObject body);
+    QCoro::Task<AccWarehouseResponse> updateWarehouse(qint64 id, AccJsonObject body);
+    QCoro::Task<> deleteWarehouse(qint64 id);
+    // The stock of one warehouse (or all), unpaged, without filters.
+    QCoro::Task<QList<AccInventoryStock>> listInventory(std::optional<qint64> warehouseId);
+    QCoro::Task<AccInventoryListResult> listInventoryPaged(bool lowStockOnly, int page,
+                                                           QString search,
+                                                           std::optional<qint64> warehouseId);
+    QCoro::Task<QByteArray> exportInventory(bool lowStockOnly, QString search,
+                                            std::optional<qint64> warehouseId);
+    QCoro::Task<AccMovementsListResult> listMovementsPaged(QString from,
+                                                           std::optional<qint64> itemId, int page,
+                                                           QString search, QString to,
+                                                           QString type,
+                                                           std::optional<qint64> warehouseId);
+    QCoro::Task<AccJsonObject> retailProductsSetup();
+    QCoro::Task<AccJsonObject> linkRetailProductsByBarcode();
+    QCoro::Task<AccJsonObject> importRetailProductsFromMenu(std::optional<qint64> unitId);
+    QCoro::Task<QList<AccTransfer>> listTransfers();
+    QCoro::Task<AccTransfer> getTransfer(qint64 id);
+    QCoro::Task<AccTransferResponse> createTransfer(AccJsonObject body);
+    QCoro::Task<AccTransferResponse> updateTransfer(qint64 id, AccJsonObject body);
+    QCoro::Task<> deleteTransfer(qint64 id);
+    QCoro::Task<> postTransfers(QList<qint64> ids);
+    // The stock counts page: no filters. The history: status "all" and a period.
+    QCoro::Task<AccStockCountsSetupResult> getStockCountsSetup();
+    QCoro::Task<QList<AccStockCount>> listStockCounts(QString from, QString to);
+    QCoro::Task<AccStockCount> getStockCount(qint64 id);
+    QCoro::Task<AccStockCountResponse> createStockCount(AccJsonObject body);
+    QCoro::Task<AccStockCountResponse> updateStockCount(qint64 id, AccJsonObject body);
+    QCoro::Task<> postStockCounts(QList<qint64> ids);
+    QCoro::Task<QList<AccManufacturingIssueDraft>>
+    listManufacturingIssueDrafts(QString from = QString(), QString status = QString(),
+                                 QString to = QString());
+    QCoro::Task<AccManufacturingIssueDraft> getManufacturingIssueDraft(qint64 id);
+    QCoro::Task<AccManufacturingIssueDraft> createManufacturingIssueDraft(AccJsonObject body);
+    QCoro::Task<AccManufacturingIssueDraft> updateManufacturingIssueDraft(qint64 id,
+                                                                          AccJsonObject body);
+    QCoro::Task<> deleteManufacturingIssueDraft(qint64 id);
+    QCoro::Task<AccManufacturingIssuePostResult> postManufacturingIssueDraft(qint64 id);
+    QCoro::Task<AccManufacturingIssueDraftResponse> importManufacturingShortage(AccJsonObject body);
+    QCoro::Task<QList<AccWasteIssueDraft>> listWasteIssueDrafts(QString from = QString(),
+                                                                QString status = QString(),
+                                                                QString to = QString());
+    QCoro::Task<AccWasteIssueDraft> getWasteIssueDraft(qint64 id);
+    QCoro::Task<AccWasteIssueDraft> createWasteIssueDraft(AccJsonObject body);
+    QCoro::Task<AccWasteIssueDraft> updateWasteIssueDraft(qint64 id, AccJsonObject body);
+    QCoro::Task<> deleteWasteIssueDraft(qint64 id);
+    QCoro::Task<AccWasteIssuePostResult> postWasteIssueDraft(qint64 id);
+    // Recipes: the first 100 with their costs (at most 100), or a page of 50.
+    QCoro::Task<QList<AccRecipe>> listRecipes();
+    QCoro::Task<AccRecipesListResult> listRecipesPaged(int page, QString q);
+    QCoro::Task<AccRecipeSetupResult> getRecipesSetup();
+    QCoro::Task<AccRecipe> getRecipe(qint64 id);
+    QCoro::Task<AccRecipe> createRecipe(AccJsonObject body);
+    QCoro::Task<AccRecipe> updateRecipe(qint64 id, AccJsonObject body);
+    QCoro::Task<> deleteRecipe(qint64 id);
+
     // ---- Customers forwarders ----
 
     // ---- Cash forwarders ----
