@@ -499,12 +499,22 @@ private Q_SLOTS:
         m_standin.scriptJson("GET", "/moved", {{"here", true}});
         AccApiClient client(m_standin.baseUrl());
         signIn(client);
+        // The network layer may resend a request on a fresh connection, so
+        // look at which targets were reached rather than at the count.
+        const auto reachedMoved = [&] {
+            for (const auto &r : m_standin.requests()) {
+                if (r.path == "/moved")
+                    return true;
+            }
+            return false;
+        };
         if (followed) {
             QCOMPARE(AccJson(accRunTask(client.get(QString::fromLatin1(kPath)))), AccJson({{"here", true}}));
-            QCOMPARE(m_standin.count(), 2);
+            QVERIFY(reachedMoved());
+            QVERIFY(m_standin.last().header("Authorization").startsWith("Bearer "));
         } else {
             QVERIFY_THROWS_EXCEPTION(AccNetworkException, accRunTask(client.get(QString::fromLatin1(kPath))));
-            QCOMPARE(m_standin.count(), 1);
+            QVERIFY(!reachedMoved());
         }
     }
 
