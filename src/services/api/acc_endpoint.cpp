@@ -1,0 +1,26 @@
+#include "services/api/acc_endpoint.h"
+
+QString accEndpoint(const char *tail)
+{
+    return QStringLiteral("/api/v1/accounting/") + QLatin1String(tail);
+}
+
+QString accEndpoint(const char *collection, qint64 id, const char *action)
+{
+    QString path = accEndpoint(collection) + QLatin1Char('/') + QString::number(id);
+    if (action)
+        path += QLatin1Char('/') + QLatin1String(action);
+    return path;
+}
+
+void accAddIfNotEmpty(AccQuery &query, const QString &key, const std::optional<QString> &value)
+{
+    if (value && !value->isEmpty())
+        query.add(key, *value);
+}
+
+void accAddIfGiven(AccQuery &query, const QString &key, std::optional<qint64> value)
+{
+    if (value)
+        query.add(key, *value);
+}
