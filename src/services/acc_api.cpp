@@ -383,4 +383,191 @@ QCoro::Task<> AccApi::deleteRecipe(qint64 id)
 
 // ---- Customers forwarders ----
 
+QCoro::Task<QList<AccSupplier>> AccApi::listSuppliersWithBalance()
+{
+    co_return (co_await m_customers.listSuppliersWithBalance()).suppliers;
+}
+
+QCoro::Task<QList<AccDebtAccount>> AccApi::listDebtAccounts(bool withBalance)
+{
+    co_return (co_await m_customers.listDebtAccounts(true, withBalance)).accounts;
+}
+
+QCoro::Task<AccDebtAccountsListResult> AccApi::listDebtAccountsMeta()
+{
+    return m_customers.listDebtAccounts(false, true);
+}
+
+QCoro::Task<QList<AccExpenseType>> AccApi::listExpenseTypes(bool activeOnly)
+{
+    co_return (co_await m_customers.listExpenseTypes(activeOnly)).expenseTypes;
+}
+
+QCoro::Task<QList<AccExpenseCategory>> AccApi::listExpenseCategories()
+{
+    co_return (co_await m_customers.listExpenseCategories()).expenseCategories;
+}
+
+QCoro::Task<QList<AccReceiptType>> AccApi::listReceiptTypes(bool activeOnly)
+{
+    co_return (co_await m_customers.listReceiptTypes(activeOnly)).receiptTypes;
+}
+
+QCoro::Task<QList<AccReceiptCategory>> AccApi::listReceiptCategories()
+{
+    co_return (co_await m_customers.listReceiptCategories()).receiptCategories;
+}
+
+QCoro::Task<AccSupplierResponse> AccApi::createSupplier(AccJsonObject body)
+{
+    return m_customers.createSupplier(std::move(body));
+}
+
+QCoro::Task<AccSupplierResponse> AccApi::updateSupplier(qint64 id, AccJsonObject body)
+{
+    return m_customers.updateSupplier(id, std::move(body));
+}
+
+QCoro::Task<> AccApi::deleteSupplier(qint64 id)
+{
+    return m_customers.deleteSupplier(id);
+}
+
+QCoro::Task<AccSupplierStatementResult> AccApi::getSupplierStatement(qint64 id, std::optional<QString> from,
+                                                                     std::optional<QString> to)
+{
+    return m_customers.getSupplierStatement(id, std::move(from), std::move(to));
+}
+
+QCoro::Task<QByteArray> AccApi::exportSupplierStatement(qint64 id, QString currency, QString from, QString to)
+{
+    return m_customers.exportSupplierStatement(id, std::move(currency), std::move(from), std::move(to));
+}
+
+QCoro::Task<AccDebtAccountResponse> AccApi::createDebtAccount(AccJsonObject body)
+{
+    return m_customers.createDebtAccount(std::move(body));
+}
+
+QCoro::Task<AccDebtAccountResponse> AccApi::updateDebtAccount(qint64 id, AccJsonObject body)
+{
+    return m_customers.updateDebtAccount(id, std::move(body));
+}
+
+QCoro::Task<AccDebtAccountResponse> AccApi::deleteDebtAccount(qint64 id)
+{
+    return m_customers.deleteDebtAccount(id);
+}
+
+QCoro::Task<AccDebtAccountStatementResult> AccApi::getDebtStatement(qint64 id, std::optional<QString> from,
+                                                                    std::optional<QString> to)
+{
+    return m_customers.getDebtStatement(id, std::move(from), std::move(to));
+}
+
+QCoro::Task<QByteArray> AccApi::exportDebtStatement(qint64 id, QString currency, QString from, QString to)
+{
+    return m_customers.exportDebtStatement(id, std::move(currency), std::move(from), std::move(to));
+}
+
+QCoro::Task<AccStaffListResult> AccApi::listStaff(int month, QString status, int year)
+{
+    return m_customers.listStaff(month, std::move(status), year);
+}
+
+QCoro::Task<AccStaffWriteResult> AccApi::createStaff(AccJsonObject body)
+{
+    return m_customers.createStaff(std::move(body));
+}
+
+QCoro::Task<AccStaffDetailResult> AccApi::getStaff(qint64 id, int month, int year)
+{
+    return m_customers.getStaff(id, month, year);
+}
+
+QCoro::Task<AccStaffWriteResult> AccApi::updateStaff(qint64 id, AccJsonObject body)
+{
+    return m_customers.updateStaff(id, std::move(body));
+}
+
+QCoro::Task<AccStaffWriteResult> AccApi::addStaffTransaction(qint64 id, AccJsonObject body)
+{
+    return m_customers.addStaffTransaction(id, std::move(body));
+}
+
+QCoro::Task<AccStaffWriteResult> AccApi::endStaffEmployment(qint64 id, AccJsonObject body)
+{
+    return m_customers.endStaffEmployment(id, std::move(body));
+}
+
+QCoro::Task<AccStaffWriteResult> AccApi::reactivateStaff(qint64 id)
+{
+    return m_customers.reactivateStaff(id);
+}
+
+QCoro::Task<AccStaffReportResult> AccApi::getStaffReport(qint64 id, QString from, QString to)
+{
+    return m_customers.getStaffReport(id, std::move(from), std::move(to));
+}
+
+QCoro::Task<AccExpenseTypeResponse> AccApi::createExpenseType(AccJsonObject body)
+{
+    return m_customers.createExpenseType(std::move(body));
+}
+
+QCoro::Task<AccExpenseTypeResponse> AccApi::updateExpenseType(qint64 id, AccJsonObject body)
+{
+    return m_customers.updateExpenseType(id, std::move(body));
+}
+
+QCoro::Task<> AccApi::deleteExpenseType(qint64 id)
+{
+    return m_customers.deleteExpenseType(id);
+}
+
+QCoro::Task<AccExpenseCategoryResponse> AccApi::createExpenseCategory(AccJsonObject body)
+{
+    return m_customers.createExpenseCategory(std::move(body));
+}
+
+QCoro::Task<AccExpenseCategoryResponse> AccApi::updateExpenseCategory(qint64 id, AccJsonObject body)
+{
+    return m_customers.updateExpenseCategory(id, std::move(body));
+}
+
+QCoro::Task<> AccApi::deleteExpenseCategory(qint64 id)
+{
+    return m_customers.deleteExpenseCategory(id);
+}
+
+QCoro::Task<AccReceiptTypeResponse> AccApi::createReceiptType(AccJsonObject body)
+{
+    return m_customers.createReceiptType(std::move(body));
+}
+
+QCoro::Task<AccReceiptTypeResponse> AccApi::updateReceiptType(qint64 id, AccJsonObject body)
+{
+    return m_customers.updateReceiptType(id, std::move(body));
+}
+
+QCoro::Task<> AccApi::deleteReceiptType(qint64 id)
+{
+    return m_customers.deleteReceiptType(id);
+}
+
+QCoro::Task<AccReceiptCategoryResponse> AccApi::createReceiptCategory(AccJsonObject body)
+{
+    return m_customers.createReceiptCategory(std::move(body));
+}
+
+QCoro::Task<AccReceiptCategoryResponse> AccApi::updateReceiptCategory(qint64 id, AccJsonObject body)
+{
+    return m_customers.updateReceiptCategory(id, std::move(body));
+}
+
+QCoro::Task<> AccApi::deleteReceiptCategory(qint64 id)
+{
+    return m_customers.deleteReceiptCategory(id);
+}
+
 // ---- Cash forwarders ----

@@ -142,6 +142,48 @@ public:
 
     // ---- Customers forwarders ----
 
+    QCoro::Task<QList<AccSupplier>> listSuppliersWithBalance();
+    QCoro::Task<AccSupplierResponse> createSupplier(AccJsonObject body);
+    QCoro::Task<AccSupplierResponse> updateSupplier(qint64 id, AccJsonObject body);
+    QCoro::Task<> deleteSupplier(qint64 id);
+    QCoro::Task<AccSupplierStatementResult> getSupplierStatement(qint64 id, std::optional<QString> from,
+                                                                  std::optional<QString> to);
+    QCoro::Task<QByteArray> exportSupplierStatement(qint64 id, QString currency, QString from, QString to);
+    // Active debt accounts only; with their balances when asked.
+    QCoro::Task<QList<AccDebtAccount>> listDebtAccounts(bool withBalance = false);
+    // Every debt account with its balance, and the service's type labels.
+    QCoro::Task<AccDebtAccountsListResult> listDebtAccountsMeta();
+    QCoro::Task<AccDebtAccountResponse> createDebtAccount(AccJsonObject body);
+    QCoro::Task<AccDebtAccountResponse> updateDebtAccount(qint64 id, AccJsonObject body);
+    QCoro::Task<AccDebtAccountResponse> deleteDebtAccount(qint64 id);
+    QCoro::Task<AccDebtAccountStatementResult> getDebtStatement(qint64 id, std::optional<QString> from,
+                                                                 std::optional<QString> to);
+    QCoro::Task<QByteArray> exportDebtStatement(qint64 id, QString currency, QString from, QString to);
+    QCoro::Task<AccStaffListResult> listStaff(int month, QString status, int year);
+    QCoro::Task<AccStaffWriteResult> createStaff(AccJsonObject body);
+    QCoro::Task<AccStaffDetailResult> getStaff(qint64 id, int month, int year);
+    QCoro::Task<AccStaffWriteResult> updateStaff(qint64 id, AccJsonObject body);
+    QCoro::Task<AccStaffWriteResult> addStaffTransaction(qint64 id, AccJsonObject body);
+    QCoro::Task<AccStaffWriteResult> endStaffEmployment(qint64 id, AccJsonObject body);
+    QCoro::Task<AccStaffWriteResult> reactivateStaff(qint64 id);
+    QCoro::Task<AccStaffReportResult> getStaffReport(qint64 id, QString from, QString to);
+    QCoro::Task<QList<AccExpenseType>> listExpenseTypes(bool activeOnly = true);
+    QCoro::Task<AccExpenseTypeResponse> createExpenseType(AccJsonObject body);
+    QCoro::Task<AccExpenseTypeResponse> updateExpenseType(qint64 id, AccJsonObject body);
+    QCoro::Task<> deleteExpenseType(qint64 id);
+    QCoro::Task<QList<AccExpenseCategory>> listExpenseCategories();
+    QCoro::Task<AccExpenseCategoryResponse> createExpenseCategory(AccJsonObject body);
+    QCoro::Task<AccExpenseCategoryResponse> updateExpenseCategory(qint64 id, AccJsonObject body);
+    QCoro::Task<> deleteExpenseCategory(qint64 id);
+    QCoro::Task<QList<AccReceiptType>> listReceiptTypes(bool activeOnly = true);
+    QCoro::Task<AccReceiptTypeResponse> createReceiptType(AccJsonObject body);
+    QCoro::Task<AccReceiptTypeResponse> updateReceiptType(qint64 id, AccJsonObject body);
+    QCoro::Task<> deleteReceiptType(qint64 id);
+    QCoro::Task<QList<AccReceiptCategory>> listReceiptCategories();
+    QCoro::Task<AccReceiptCategoryResponse> createReceiptCategory(AccJsonObject body);
+    QCoro::Task<AccReceiptCategoryResponse> updateReceiptCategory(qint64 id, AccJsonObject body);
+    QCoro::Task<> deleteReceiptCategory(qint64 id);
+
     // ---- Cash forwarders ----
 
 private:

@@ -24,3 +24,8 @@ void accAddIfGiven(AccQuery &query, const QString &key, std::optional<qint64> va
     if (value)
         query.add(key, *value);
 }
+
+QCoro::Task<> accIgnoreAnswer(QCoro::Task<AccJsonObject> request)
+{
+    co_await std::move(request);
+}

@@ -3,11 +3,14 @@
 // Paths of the accounting service and the query pairs most of its requests
 // share, for the endpoint groups.
 
+#include "core/acc_json.h"
 #include "core/acc_query.h"
 
+#include <QCoroTask>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 // "/api/v1/accounting/" followed by `tail` ("suppliers", "staff/export").
 QString accEndpoint(const char *tail);
@@ -18,3 +21,13 @@ QString accEndpoint(const char *collection, qint64 id, const char *action = null
 void accAddIfNotEmpty(AccQuery &query, const QString &key, const std::optional<QString> &value);
 // Adds the pair when the value is given.
 void accAddIfGiven(AccQuery &query, const QString &key, std::optional<qint64> value);
+
+// Awaits a request and reads its answer into a result (Result::fromJson).
+template<class Result>
+QCoro::Task<Result> accReadAs(QCoro::Task<AccJsonObject> request)
+{
+    co_return Result::fromJson(co_await std::move(request));
+}
+
+// Awaits a request whose answer nobody reads.
+QCoro::Task<> accIgnoreAnswer(QCoro::Task<AccJsonObject> request);

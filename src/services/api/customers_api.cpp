@@ -34,29 +34,29 @@ CustomersApi::CustomersApi(AccApiClient &client)
 QCoro::Task<AccSuppliersListResult> CustomersApi::listSuppliersWithBalance()
 {
     const QString query = AccQuery().add(QStringLiteral("with_balance"), 1).toString();
-    co_return AccSuppliersListResult::fromJson(co_await m_client.get(accEndpoint("suppliers") + query));
+    return accReadAs<AccSuppliersListResult>(m_client.get(accEndpoint("suppliers") + query));
 }
 
 QCoro::Task<AccSupplierResponse> CustomersApi::createSupplier(AccJsonObject body)
 {
-    co_return AccSupplierResponse::fromJson(co_await m_client.post(accEndpoint("suppliers"), std::move(body)));
+    return accReadAs<AccSupplierResponse>(m_client.post(accEndpoint("suppliers"), std::move(body)));
 }
 
 QCoro::Task<AccSupplierResponse> CustomersApi::updateSupplier(qint64 id, AccJsonObject body)
 {
-    co_return AccSupplierResponse::fromJson(co_await m_client.put(accEndpoint("suppliers", id), std::move(body)));
+    return accReadAs<AccSupplierResponse>(m_client.put(accEndpoint("suppliers", id), std::move(body)));
 }
 
 QCoro::Task<> CustomersApi::deleteSupplier(qint64 id)
 {
-    co_await m_client.del(accEndpoint("suppliers", id));
+    return accIgnoreAnswer(m_client.del(accEndpoint("suppliers", id)));
 }
 
 QCoro::Task<AccSupplierStatementResult> CustomersApi::getSupplierStatement(qint64 id, std::optional<QString> from,
                                                                             std::optional<QString> to)
 {
-    const QString target = accEndpoint("suppliers", id, "statement") + periodQuery(from, to);
-    co_return AccSupplierStatementResult::fromJson(co_await m_client.get(target));
+    const QString path = accEndpoint("suppliers", id, "statement") + periodQuery(from, to);
+    return accReadAs<AccSupplierStatementResult>(m_client.get(path));
 }
 
 QCoro::Task<QByteArray> CustomersApi::exportSupplierStatement(qint64 id, QString currency, QString from, QString to)
@@ -74,36 +74,35 @@ QCoro::Task<AccDebtAccountsListResult> CustomersApi::listDebtAccounts(bool activ
         query.add(QStringLiteral("with_balance"), 1);
     if (!activeOnly)
         query.add(QStringLiteral("active_only"), 0);
-    const QString target = accEndpoint("debt-accounts") + query.toString();
-    co_return AccDebtAccountsListResult::fromJson(co_await m_client.get(target));
+    return accReadAs<AccDebtAccountsListResult>(m_client.get(accEndpoint("debt-accounts") + query.toString()));
 }
 
 QCoro::Task<AccDebtAccountResponse> CustomersApi::createDebtAccount(AccJsonObject body)
 {
-    co_return AccDebtAccountResponse::fromJson(co_await m_client.post(accEndpoint("debt-accounts"), std::move(body)));
+    return accReadAs<AccDebtAccountResponse>(m_client.post(accEndpoint("debt-accounts"), std::move(body)));
 }
 
 QCoro::Task<AccDebtAccountResponse> CustomersApi::updateDebtAccount(qint64 id, AccJsonObject body)
 {
-    co_return AccDebtAccountResponse::fromJson(co_await m_client.put(accEndpoint("debt-accounts", id), std::move(body)));
+    return accReadAs<AccDebtAccountResponse>(m_client.put(accEndpoint("debt-accounts", id), std::move(body)));
 }
 
 QCoro::Task<AccDebtAccountResponse> CustomersApi::deleteDebtAccount(qint64 id)
 {
-    co_return AccDebtAccountResponse::fromJson(co_await m_client.del(accEndpoint("debt-accounts", id)));
+    return accReadAs<AccDebtAccountResponse>(m_client.del(accEndpoint("debt-accounts", id)));
 }
 
 QCoro::Task<AccDebtAccountStatementResult> CustomersApi::getDebtStatement(qint64 id, std::optional<QString> from,
                                                                            std::optional<QString> to)
 {
-    const QString target = accEndpoint("debt-accounts", id, "statement") + periodQuery(from, to);
-    co_return AccDebtAccountStatementResult::fromJson(co_await m_client.get(target));
+    const QString path = accEndpoint("debt-accounts", id, "statement") + periodQuery(from, to);
+    return accReadAs<AccDebtAccountStatementResult>(m_client.get(path));
 }
 
 QCoro::Task<QByteArray> CustomersApi::exportDebtStatement(qint64 id, QString currency, QString from, QString to)
 {
-    return exportStatement(accEndpoint("debt-accounts", id, "statement/export"), std::move(currency), std::move(from),
-                           std::move(to));
+    return exportStatement(accEndpoint("debt-accounts", id, "statement/export"), std::move(currency),
+                           std::move(from), std::move(to));
 }
 
 QCoro::Task<QByteArray> CustomersApi::exportStatement(QString path, QString currency, QString from, QString to)
@@ -112,145 +111,143 @@ QCoro::Task<QByteArray> CustomersApi::exportStatement(QString path, QString curr
     accAddIfNotEmpty(query, QStringLiteral("from"), from);
     accAddIfNotEmpty(query, QStringLiteral("to"), to);
     query.add(QStringLiteral("currency"), currency);
-    co_return co_await m_client.getBytes(path + query.toString());
+    return m_client.getBytes(path + query.toString());
 }
 
 // ---- staff -------------------------------------------------------------------------
 
 QCoro::Task<AccStaffListResult> CustomersApi::listStaff(int month, QString status, int year)
 {
+    // The status is encoded like every other value, although the pages only
+    // send plain words: no text may add pairs of its own.
     AccQuery query;
     query.add(QStringLiteral("status"), status).add(QStringLiteral("year"), year).add(QStringLiteral("month"), month);
-    co_return AccStaffListResult::fromJson(co_await m_client.get(accEndpoint("staff") + query.toString()));
+    return accReadAs<AccStaffListResult>(m_client.get(accEndpoint("staff") + query.toString()));
 }
 
 QCoro::Task<AccStaffWriteResult> CustomersApi::createStaff(AccJsonObject body)
 {
-    co_return AccStaffWriteResult::fromJson(co_await m_client.post(accEndpoint("staff"), std::move(body)));
+    return accReadAs<AccStaffWriteResult>(m_client.post(accEndpoint("staff"), std::move(body)));
 }
 
 QCoro::Task<AccStaffDetailResult> CustomersApi::getStaff(qint64 id, int month, int year)
 {
     AccQuery query;
     query.add(QStringLiteral("year"), year).add(QStringLiteral("month"), month);
-    co_return AccStaffDetailResult::fromJson(co_await m_client.get(accEndpoint("staff", id) + query.toString()));
+    return accReadAs<AccStaffDetailResult>(m_client.get(accEndpoint("staff", id) + query.toString()));
 }
 
 QCoro::Task<AccStaffWriteResult> CustomersApi::updateStaff(qint64 id, AccJsonObject body)
 {
-    co_return AccStaffWriteResult::fromJson(co_await m_client.patch(accEndpoint("staff", id), std::move(body)));
+    return accReadAs<AccStaffWriteResult>(m_client.patch(accEndpoint("staff", id), std::move(body)));
 }
 
 QCoro::Task<AccStaffWriteResult> CustomersApi::addStaffTransaction(qint64 id, AccJsonObject body)
 {
-    co_return AccStaffWriteResult::fromJson(
-        co_await m_client.post(accEndpoint("staff", id, "transactions"), std::move(body)));
+    return accReadAs<AccStaffWriteResult>(m_client.post(accEndpoint("staff", id, "transactions"), std::move(body)));
 }
 
 QCoro::Task<AccStaffWriteResult> CustomersApi::endStaffEmployment(qint64 id, AccJsonObject body)
 {
-    co_return AccStaffWriteResult::fromJson(
-        co_await m_client.post(accEndpoint("staff", id, "end-employment"), std::move(body)));
+    return accReadAs<AccStaffWriteResult>(m_client.post(accEndpoint("staff", id, "end-employment"), std::move(body)));
 }
 
 QCoro::Task<AccStaffWriteResult> CustomersApi::reactivateStaff(qint64 id)
 {
-    co_return AccStaffWriteResult::fromJson(co_await m_client.post(accEndpoint("staff", id, "reactivate"), AccJsonObject()));
+    return accReadAs<AccStaffWriteResult>(m_client.post(accEndpoint("staff", id, "reactivate"), AccJsonObject()));
 }
 
 QCoro::Task<AccStaffReportResult> CustomersApi::getStaffReport(qint64 id, QString from, QString to)
 {
     AccQuery query;
     query.add(QStringLiteral("from"), from).add(QStringLiteral("to"), to);
-    co_return AccStaffReportResult::fromJson(co_await m_client.get(accEndpoint("staff", id, "report") + query.toString()));
+    return accReadAs<AccStaffReportResult>(m_client.get(accEndpoint("staff", id, "report") + query.toString()));
 }
 
 // ---- expense types and categories --------------------------------------------------
 
 QCoro::Task<AccExpenseTypesListResult> CustomersApi::listExpenseTypes(bool activeOnly)
 {
-    const QString target = accEndpoint("expense-types") + activeOnlyQuery(activeOnly);
-    co_return AccExpenseTypesListResult::fromJson(co_await m_client.get(target));
+    const QString path = accEndpoint("expense-types") + activeOnlyQuery(activeOnly);
+    return accReadAs<AccExpenseTypesListResult>(m_client.get(path));
 }
 
 QCoro::Task<AccExpenseTypeResponse> CustomersApi::createExpenseType(AccJsonObject body)
 {
-    co_return AccExpenseTypeResponse::fromJson(co_await m_client.post(accEndpoint("expense-types"), std::move(body)));
+    return accReadAs<AccExpenseTypeResponse>(m_client.post(accEndpoint("expense-types"), std::move(body)));
 }
 
 QCoro::Task<AccExpenseTypeResponse> CustomersApi::updateExpenseType(qint64 id, AccJsonObject body)
 {
-    co_return AccExpenseTypeResponse::fromJson(co_await m_client.patch(accEndpoint("expense-types", id), std::move(body)));
+    return accReadAs<AccExpenseTypeResponse>(m_client.patch(accEndpoint("expense-types", id), std::move(body)));
 }
 
 QCoro::Task<> CustomersApi::deleteExpenseType(qint64 id)
 {
-    co_await m_client.del(accEndpoint("expense-types", id));
+    return accIgnoreAnswer(m_client.del(accEndpoint("expense-types", id)));
 }
 
 QCoro::Task<AccExpenseCategoriesListResult> CustomersApi::listExpenseCategories()
 {
-    co_return AccExpenseCategoriesListResult::fromJson(co_await m_client.get(accEndpoint("expense-categories")));
+    return accReadAs<AccExpenseCategoriesListResult>(m_client.get(accEndpoint("expense-categories")));
 }
 
 QCoro::Task<AccExpenseCategoryResponse> CustomersApi::createExpenseCategory(AccJsonObject body)
 {
-    co_return AccExpenseCategoryResponse::fromJson(
-        co_await m_client.post(accEndpoint("expense-categories"), std::move(body)));
+    return accReadAs<AccExpenseCategoryResponse>(m_client.post(accEndpoint("expense-categories"), std::move(body)));
 }
 
 QCoro::Task<AccExpenseCategoryResponse> CustomersApi::updateExpenseCategory(qint64 id, AccJsonObject body)
 {
-    co_return AccExpenseCategoryResponse::fromJson(
-        co_await m_client.patch(accEndpoint("expense-categories", id), std::move(body)));
+    return accReadAs<AccExpenseCategoryResponse>(
+        m_client.patch(accEndpoint("expense-categories", id), std::move(body)));
 }
 
 QCoro::Task<> CustomersApi::deleteExpenseCategory(qint64 id)
 {
-    co_await m_client.del(accEndpoint("expense-categories", id));
+    return accIgnoreAnswer(m_client.del(accEndpoint("expense-categories", id)));
 }
 
 // ---- receipt types and categories --------------------------------------------------
 
 QCoro::Task<AccReceiptTypesListResult> CustomersApi::listReceiptTypes(bool activeOnly)
 {
-    const QString target = accEndpoint("receipt-types") + activeOnlyQuery(activeOnly);
-    co_return AccReceiptTypesListResult::fromJson(co_await m_client.get(target));
+    const QString path = accEndpoint("receipt-types") + activeOnlyQuery(activeOnly);
+    return accReadAs<AccReceiptTypesListResult>(m_client.get(path));
 }
 
 QCoro::Task<AccReceiptTypeResponse> CustomersApi::createReceiptType(AccJsonObject body)
 {
-    co_return AccReceiptTypeResponse::fromJson(co_await m_client.post(accEndpoint("receipt-types"), std::move(body)));
+    return accReadAs<AccReceiptTypeResponse>(m_client.post(accEndpoint("receipt-types"), std::move(body)));
 }
 
 QCoro::Task<AccReceiptTypeResponse> CustomersApi::updateReceiptType(qint64 id, AccJsonObject body)
 {
-    co_return AccReceiptTypeResponse::fromJson(co_await m_client.patch(accEndpoint("receipt-types", id), std::move(body)));
+    return accReadAs<AccReceiptTypeResponse>(m_client.patch(accEndpoint("receipt-types", id), std::move(body)));
 }
 
 QCoro::Task<> CustomersApi::deleteReceiptType(qint64 id)
 {
-    co_await m_client.del(accEndpoint("receipt-types", id));
+    return accIgnoreAnswer(m_client.del(accEndpoint("receipt-types", id)));
 }
 
 QCoro::Task<AccReceiptCategoriesListResult> CustomersApi::listReceiptCategories()
 {
-    co_return AccReceiptCategoriesListResult::fromJson(co_await m_client.get(accEndpoint("receipt-categories")));
+    return accReadAs<AccReceiptCategoriesListResult>(m_client.get(accEndpoint("receipt-categories")));
 }
 
 QCoro::Task<AccReceiptCategoryResponse> CustomersApi::createReceiptCategory(AccJsonObject body)
 {
-    co_return AccReceiptCategoryResponse::fromJson(
-        co_await m_client.post(accEndpoint("receipt-categories"), std::move(body)));
+    return accReadAs<AccReceiptCategoryResponse>(m_client.post(accEndpoint("receipt-categories"), std::move(body)));
 }
 
 QCoro::Task<AccReceiptCategoryResponse> CustomersApi::updateReceiptCategory(qint64 id, AccJsonObject body)
 {
-    co_return AccReceiptCategoryResponse::fromJson(
-        co_await m_client.patch(accEndpoint("receipt-categories", id), std::move(body)));
+    return accReadAs<AccReceiptCategoryResponse>(
+        m_client.patch(accEndpoint("receipt-categories", id), std::move(body)));
 }
 
 QCoro::Task<> CustomersApi::deleteReceiptCategory(qint64 id)
 {
-    co_await m_client.del(accEndpoint("receipt-categories", id));
+    return accIgnoreAnswer(m_client.del(accEndpoint("receipt-categories", id)));
 }

@@ -52,9 +52,17 @@ QCoro::Task<QByteArray> ExcelApi::exportSuppliers() { return download(accEndpoin
 QCoro::Task<QByteArray> ExcelApi::exportExpenses() { return download(accEndpoint("expenses/export")); }
 QCoro::Task<QByteArray> ExcelApi::exportReceipts() { return download(accEndpoint("receipts/export")); }
 QCoro::Task<QByteArray> ExcelApi::exportExpenseTypes() { return download(accEndpoint("expense-types/export")); }
-QCoro::Task<QByteArray> ExcelApi::exportExpenseCategories() { return download(accEndpoint("expense-categories/export")); }
+QCoro::Task<QByteArray> ExcelApi::exportExpenseCategories()
+{
+    return download(accEndpoint("expense-categories/export"));
+}
+
 QCoro::Task<QByteArray> ExcelApi::exportReceiptTypes() { return download(accEndpoint("receipt-types/export")); }
-QCoro::Task<QByteArray> ExcelApi::exportReceiptCategories() { return download(accEndpoint("receipt-categories/export")); }
+QCoro::Task<QByteArray> ExcelApi::exportReceiptCategories()
+{
+    return download(accEndpoint("receipt-categories/export"));
+}
+
 QCoro::Task<QByteArray> ExcelApi::exportCashAccounts() { return download(accEndpoint("cash/accounts/export")); }
 QCoro::Task<QByteArray> ExcelApi::exportDebtAccounts() { return download(accEndpoint("debt-accounts/export")); }
 QCoro::Task<QByteArray> ExcelApi::exportUnits() { return download(accEndpoint("units/export")); }
@@ -120,8 +128,16 @@ QCoro::Task<QByteArray> ExcelApi::exportStaff(int month, int year)
 
 QCoro::Task<QByteArray> ExcelApi::itemsImportTemplate() { return download(accEndpoint("items/import-template")); }
 QCoro::Task<QByteArray> ExcelApi::unitsImportTemplate() { return download(accEndpoint("units/import-template")); }
-QCoro::Task<QByteArray> ExcelApi::warehousesImportTemplate() { return download(accEndpoint("warehouses/import-template")); }
-QCoro::Task<QByteArray> ExcelApi::suppliersImportTemplate() { return download(accEndpoint("suppliers/import-template")); }
+QCoro::Task<QByteArray> ExcelApi::warehousesImportTemplate()
+{
+    return download(accEndpoint("warehouses/import-template"));
+}
+
+QCoro::Task<QByteArray> ExcelApi::suppliersImportTemplate()
+{
+    return download(accEndpoint("suppliers/import-template"));
+}
+
 
 QCoro::Task<QByteArray> ExcelApi::debtAccountsImportTemplate()
 {

@@ -1,6 +1,7 @@
 #include "core/acc_api_exception.h"
 #include "services/api/customers_api.h"
 
+#include "support/acc_call_table.h"
 #include "support/acc_signed_in_client.h"
 
 #include <QtTest>
@@ -11,18 +12,12 @@
 
 namespace {
 
-using Call = std::function<QCoro::Task<>(CustomersApi &)>;
+using Call = AccCall<CustomersApi>;
 
-template<typename T>
-QCoro::Task<> drop(QCoro::Task<T> task)
+template<class Op>
+Call call(Op op)
 {
-    co_await std::move(task);
-}
-
-template<typename T>
-Call call(std::function<QCoro::Task<T>(CustomersApi &)> op)
-{
-    return [op](CustomersApi &api) { return drop(op(api)); };
+    return accCall<CustomersApi>(std::move(op));
 }
 
 AccJsonObject object(const AccJson &value)
@@ -90,58 +85,58 @@ private Q_SLOTS:
 
         // Suppliers: PUT to change, statement queries only when given.
         QTest::newRow("suppliers with balance")
-            << call<AccSuppliersListResult>([](CustomersApi &a) { return a.listSuppliersWithBalance(); })
+            << call([](CustomersApi &a) { return a.listSuppliersWithBalance(); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/suppliers?with_balance=1") << QByteArray();
         QTest::newRow("create supplier")
-            << call<AccSupplierResponse>([=](CustomersApi &a) { return a.createSupplier(body(supplierBody)); })
+            << call([=](CustomersApi &a) { return a.createSupplier(body(supplierBody)); })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/suppliers") << supplierBody;
         QTest::newRow("update supplier with PUT")
-            << call<AccSupplierResponse>([=](CustomersApi &a) { return a.updateSupplier(12, body(supplierBody)); })
+            << call([=](CustomersApi &a) { return a.updateSupplier(12, body(supplierBody)); })
             << QByteArray("PUT") << QByteArray("/api/v1/accounting/suppliers/12") << supplierBody;
         QTest::newRow("delete supplier")
-            << call<void>([](CustomersApi &a) { return a.deleteSupplier(12); })
+            << call([](CustomersApi &a) { return a.deleteSupplier(12); })
             << QByteArray("DELETE") << QByteArray("/api/v1/accounting/suppliers/12") << QByteArray();
         QTest::newRow("supplier statement, empty start and no end: no query")
-            << call<AccSupplierStatementResult>(
+            << call(
                    [](CustomersApi &a) { return a.getSupplierStatement(7, QString(), std::nullopt); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/suppliers/7/statement") << QByteArray();
         QTest::newRow("supplier statement, period encoded")
-            << call<AccSupplierStatementResult>([](CustomersApi &a) {
+            << call([](CustomersApi &a) {
                    return a.getSupplierStatement(7, QStringLiteral("2025-01-01"), QStringLiteral("2025 03&31"));
                })
             << QByteArray("GET")
             << QByteArray("/api/v1/accounting/suppliers/7/statement?from=2025-01-01&to=2025+03%2631") << QByteArray();
         QTest::newRow("supplier statement, only an end")
-            << call<AccSupplierStatementResult>(
+            << call(
                    [](CustomersApi &a) { return a.getSupplierStatement(7, std::nullopt, QStringLiteral("2025-02-28")); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/suppliers/7/statement?to=2025-02-28")
             << QByteArray();
 
         // Debt accounts: the two flags, PUT to change, a null kept as null.
         QTest::newRow("debt accounts, active without balance: no query")
-            << call<AccDebtAccountsListResult>([](CustomersApi &a) { return a.listDebtAccounts(true, false); })
+            << call([](CustomersApi &a) { return a.listDebtAccounts(true, false); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/debt-accounts") << QByteArray();
         QTest::newRow("debt accounts, all with balance")
-            << call<AccDebtAccountsListResult>([](CustomersApi &a) { return a.listDebtAccounts(false, true); })
+            << call([](CustomersApi &a) { return a.listDebtAccounts(false, true); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/debt-accounts?with_balance=1&active_only=0")
             << QByteArray();
         QTest::newRow("debt accounts, active with balance")
-            << call<AccDebtAccountsListResult>([](CustomersApi &a) { return a.listDebtAccounts(true, true); })
+            << call([](CustomersApi &a) { return a.listDebtAccounts(true, true); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/debt-accounts?with_balance=1") << QByteArray();
         QTest::newRow("debt accounts, all without balance")
-            << call<AccDebtAccountsListResult>([](CustomersApi &a) { return a.listDebtAccounts(false, false); })
+            << call([](CustomersApi &a) { return a.listDebtAccounts(false, false); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/debt-accounts?active_only=0") << QByteArray();
         QTest::newRow("create debt account")
-            << call<AccDebtAccountResponse>([=](CustomersApi &a) { return a.createDebtAccount(body(debtBody)); })
+            << call([=](CustomersApi &a) { return a.createDebtAccount(body(debtBody)); })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/debt-accounts") << debtBody;
         QTest::newRow("update debt account with PUT")
-            << call<AccDebtAccountResponse>([=](CustomersApi &a) { return a.updateDebtAccount(3, body(debtBody)); })
+            << call([=](CustomersApi &a) { return a.updateDebtAccount(3, body(debtBody)); })
             << QByteArray("PUT") << QByteArray("/api/v1/accounting/debt-accounts/3") << debtBody;
         QTest::newRow("delete debt account")
-            << call<AccDebtAccountResponse>([](CustomersApi &a) { return a.deleteDebtAccount(3); })
+            << call([](CustomersApi &a) { return a.deleteDebtAccount(3); })
             << QByteArray("DELETE") << QByteArray("/api/v1/accounting/debt-accounts/3") << QByteArray();
         QTest::newRow("debt statement")
-            << call<AccDebtAccountStatementResult>([](CustomersApi &a) {
+            << call([](CustomersApi &a) {
                    return a.getDebtStatement(3, QStringLiteral("2025-01-01"), QStringLiteral("2025-01-31"));
                })
             << QByteArray("GET")
@@ -150,37 +145,37 @@ private Q_SLOTS:
 
         // Staff.
         QTest::newRow("staff list: status, year, month in this order")
-            << call<AccStaffListResult>([](CustomersApi &a) { return a.listStaff(3, QStringLiteral("active"), 2025); })
+            << call([](CustomersApi &a) { return a.listStaff(3, QStringLiteral("active"), 2025); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/staff?status=active&year=2025&month=3")
             << QByteArray();
         QTest::newRow("staff list: a status cannot add keys")
-            << call<AccStaffListResult>([](CustomersApi &a) { return a.listStaff(12, QStringLiteral("all&x=1"), 2024); })
+            << call([](CustomersApi &a) { return a.listStaff(12, QStringLiteral("all&x=1"), 2024); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/staff?status=all%26x%3D1&year=2024&month=12")
             << QByteArray();
         QTest::newRow("create staff")
-            << call<AccStaffWriteResult>([=](CustomersApi &a) { return a.createStaff(body(R"({"name":"Sara","monthly_salary":600000,"salary_currency":"IQD"})")); })
+            << call([=](CustomersApi &a) { return a.createStaff(body(R"({"name":"Sara","monthly_salary":600000,"salary_currency":"IQD"})")); })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/staff")
             << QByteArray(R"({"name":"Sara","monthly_salary":600000,"salary_currency":"IQD"})");
         QTest::newRow("staff month")
-            << call<AccStaffDetailResult>([](CustomersApi &a) { return a.getStaff(5, 3, 2025); })
+            << call([](CustomersApi &a) { return a.getStaff(5, 3, 2025); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/staff/5?year=2025&month=3") << QByteArray();
         QTest::newRow("update staff with PATCH")
-            << call<AccStaffWriteResult>([=](CustomersApi &a) { return a.updateStaff(5, body(R"({"name":"Sara","phone":null})")); })
+            << call([=](CustomersApi &a) { return a.updateStaff(5, body(R"({"name":"Sara","phone":null})")); })
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/staff/5") << QByteArray(R"({"name":"Sara","phone":null})");
         QTest::newRow("staff transaction")
-            << call<AccStaffWriteResult>([=](CustomersApi &a) { return a.addStaffTransaction(5, body(staffBody)); })
+            << call([=](CustomersApi &a) { return a.addStaffTransaction(5, body(staffBody)); })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/staff/5/transactions") << staffBody;
         QTest::newRow("end of employment")
-            << call<AccStaffWriteResult>([=](CustomersApi &a) {
+            << call([=](CustomersApi &a) {
                    return a.endStaffEmployment(5, body(R"({"employment_status":"resigned","end_date":"2025-03-31"})"));
                })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/staff/5/end-employment")
             << QByteArray(R"({"employment_status":"resigned","end_date":"2025-03-31"})");
         QTest::newRow("reactivate sends an empty object")
-            << call<AccStaffWriteResult>([](CustomersApi &a) { return a.reactivateStaff(5); })
+            << call([](CustomersApi &a) { return a.reactivateStaff(5); })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/staff/5/reactivate") << QByteArray("{}");
         QTest::newRow("staff report, both dates always")
-            << call<AccStaffReportResult>([](CustomersApi &a) {
+            << call([](CustomersApi &a) {
                    return a.getStaffReport(5, QStringLiteral("2025-01-01"), QString());
                })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/staff/5/report?from=2025-01-01&to=")
@@ -188,60 +183,60 @@ private Q_SLOTS:
 
         // Expense types and categories: PATCH, active_only always.
         QTest::newRow("expense types, active only")
-            << call<AccExpenseTypesListResult>([](CustomersApi &a) { return a.listExpenseTypes(true); })
+            << call([](CustomersApi &a) { return a.listExpenseTypes(true); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/expense-types?active_only=1") << QByteArray();
         QTest::newRow("expense types, all")
-            << call<AccExpenseTypesListResult>([](CustomersApi &a) { return a.listExpenseTypes(false); })
+            << call([](CustomersApi &a) { return a.listExpenseTypes(false); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/expense-types?active_only=0") << QByteArray();
         QTest::newRow("create expense type")
-            << call<AccExpenseTypeResponse>([=](CustomersApi &a) { return a.createExpenseType(body(typeBody)); })
+            << call([=](CustomersApi &a) { return a.createExpenseType(body(typeBody)); })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/expense-types") << typeBody;
         QTest::newRow("update expense type")
-            << call<AccExpenseTypeResponse>([=](CustomersApi &a) { return a.updateExpenseType(9, body(typeBody)); })
+            << call([=](CustomersApi &a) { return a.updateExpenseType(9, body(typeBody)); })
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/expense-types/9") << typeBody;
         QTest::newRow("delete expense type")
-            << call<void>([](CustomersApi &a) { return a.deleteExpenseType(9); })
+            << call([](CustomersApi &a) { return a.deleteExpenseType(9); })
             << QByteArray("DELETE") << QByteArray("/api/v1/accounting/expense-types/9") << QByteArray();
         QTest::newRow("expense categories")
-            << call<AccExpenseCategoriesListResult>([](CustomersApi &a) { return a.listExpenseCategories(); })
+            << call([](CustomersApi &a) { return a.listExpenseCategories(); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/expense-categories") << QByteArray();
         QTest::newRow("create expense category")
-            << call<AccExpenseCategoryResponse>([=](CustomersApi &a) { return a.createExpenseCategory(body(typeBody)); })
+            << call([=](CustomersApi &a) { return a.createExpenseCategory(body(typeBody)); })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/expense-categories") << typeBody;
         QTest::newRow("update expense category")
-            << call<AccExpenseCategoryResponse>([=](CustomersApi &a) { return a.updateExpenseCategory(4, body(typeBody)); })
+            << call([=](CustomersApi &a) { return a.updateExpenseCategory(4, body(typeBody)); })
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/expense-categories/4") << typeBody;
         QTest::newRow("delete expense category")
-            << call<void>([](CustomersApi &a) { return a.deleteExpenseCategory(4); })
+            << call([](CustomersApi &a) { return a.deleteExpenseCategory(4); })
             << QByteArray("DELETE") << QByteArray("/api/v1/accounting/expense-categories/4") << QByteArray();
 
         // Receipt types and categories.
         QTest::newRow("receipt types, active only")
-            << call<AccReceiptTypesListResult>([](CustomersApi &a) { return a.listReceiptTypes(true); })
+            << call([](CustomersApi &a) { return a.listReceiptTypes(true); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/receipt-types?active_only=1") << QByteArray();
         QTest::newRow("receipt types, all")
-            << call<AccReceiptTypesListResult>([](CustomersApi &a) { return a.listReceiptTypes(false); })
+            << call([](CustomersApi &a) { return a.listReceiptTypes(false); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/receipt-types?active_only=0") << QByteArray();
         QTest::newRow("create receipt type")
-            << call<AccReceiptTypeResponse>([=](CustomersApi &a) { return a.createReceiptType(body(typeBody)); })
+            << call([=](CustomersApi &a) { return a.createReceiptType(body(typeBody)); })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/receipt-types") << typeBody;
         QTest::newRow("update receipt type")
-            << call<AccReceiptTypeResponse>([=](CustomersApi &a) { return a.updateReceiptType(8, body(typeBody)); })
+            << call([=](CustomersApi &a) { return a.updateReceiptType(8, body(typeBody)); })
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/receipt-types/8") << typeBody;
         QTest::newRow("delete receipt type")
-            << call<void>([](CustomersApi &a) { return a.deleteReceiptType(8); })
+            << call([](CustomersApi &a) { return a.deleteReceiptType(8); })
             << QByteArray("DELETE") << QByteArray("/api/v1/accounting/receipt-types/8") << QByteArray();
         QTest::newRow("receipt categories")
-            << call<AccReceiptCategoriesListResult>([](CustomersApi &a) { return a.listReceiptCategories(); })
+            << call([](CustomersApi &a) { return a.listReceiptCategories(); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/receipt-categories") << QByteArray();
         QTest::newRow("create receipt category")
-            << call<AccReceiptCategoryResponse>([=](CustomersApi &a) { return a.createReceiptCategory(body(typeBody)); })
+            << call([=](CustomersApi &a) { return a.createReceiptCategory(body(typeBody)); })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/receipt-categories") << typeBody;
         QTest::newRow("update receipt category")
-            << call<AccReceiptCategoryResponse>([=](CustomersApi &a) { return a.updateReceiptCategory(6, body(typeBody)); })
+            << call([=](CustomersApi &a) { return a.updateReceiptCategory(6, body(typeBody)); })
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/receipt-categories/6") << typeBody;
         QTest::newRow("delete receipt category")
-            << call<void>([](CustomersApi &a) { return a.deleteReceiptCategory(6); })
+            << call([](CustomersApi &a) { return a.deleteReceiptCategory(6); })
             << QByteArray("DELETE") << QByteArray("/api/v1/accounting/receipt-categories/6") << QByteArray();
     }
     void sendsExactRequests()
