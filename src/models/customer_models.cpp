@@ -1,35 +1,7 @@
 #include "models/customer_models.h"
 
 #include "core/acc_json_coercion.h"
-
-#include <string_view>
-#include <utility>
-
-namespace {
-
-// The objects of the list under `key` as records, in the service's order;
-// elements that are not objects are dropped, a missing list gives none.
-template<class Record>
-QList<Record> recordsOf(const AccJsonObject &answer, std::string_view key)
-{
-    QList<Record> records;
-    for (AccJsonObject &row : mapList(answer, key))
-        records.append(Record(std::move(row)));
-    return records;
-}
-
-// The object under the first of `keys` that holds one; an empty object when
-// none does.
-AccJsonObject objectUnder(const AccJsonObject &answer, std::initializer_list<std::string_view> keys)
-{
-    for (std::string_view key : keys) {
-        if (const AccJsonObject *object = asMap(answer, key))
-            return *object;
-    }
-    return {};
-}
-
-} // namespace
+#include "models/acc_record_reading.h"
 
 // ---- single rows --------------------------------------------------------------
 
@@ -69,13 +41,13 @@ std::optional<qint64> AccReceiptType::categoryId() const { return asInt(json(), 
 
 AccSuppliersListResult AccSuppliersListResult::fromJson(const AccJsonObject &answer)
 {
-    return {recordsOf<AccSupplier>(answer, "suppliers")};
+    return {accRecordsAt<AccSupplier>(answer, "suppliers")};
 }
 
 AccDebtAccountsListResult AccDebtAccountsListResult::fromJson(const AccJsonObject &answer)
 {
     AccDebtAccountsListResult result;
-    result.accounts = recordsOf<AccDebtAccount>(answer, "accounts");
+    result.accounts = accRecordsAt<AccDebtAccount>(answer, "accounts");
     if (const AccJsonObject *types = asMap(answer, "types")) {
         for (const auto &[type, label] : *types)
             result.types.insert(QString::fromStdString(type), asString(label).value_or(QStringLiteral("null")));
@@ -85,42 +57,43 @@ AccDebtAccountsListResult AccDebtAccountsListResult::fromJson(const AccJsonObjec
 
 AccStaffListResult AccStaffListResult::fromJson(const AccJsonObject &answer)
 {
-    return {recordsOf<AccStaffMember>(answer, "staff"), AccJsonRecord(answer)};
+    return {accRecordsAt<AccStaffMember>(answer, "staff"), AccJsonRecord(answer)};
 }
 
 AccExpenseTypesListResult AccExpenseTypesListResult::fromJson(const AccJsonObject &answer)
 {
-    return {recordsOf<AccExpenseType>(answer, "expense_types")};
+    return {accRecordsAt<AccExpenseType>(answer, "expense_types")};
 }
 
 AccExpenseCategoriesListResult AccExpenseCategoriesListResult::fromJson(const AccJsonObject &answer)
 {
-    return {recordsOf<AccExpenseCategory>(answer, "expense_categories")};
+    return {accRecordsAt<AccExpenseCategory>(answer, "expense_categories")};
 }
 
 AccReceiptTypesListResult AccReceiptTypesListResult::fromJson(const AccJsonObject &answer)
 {
-    return {recordsOf<AccReceiptType>(answer, "receipt_types")};
+    return {accRecordsAt<AccReceiptType>(answer, "receipt_types")};
 }
 
 AccReceiptCategoriesListResult AccReceiptCategoriesListResult::fromJson(const AccJsonObject &answer)
 {
-    return {recordsOf<AccReceiptCategory>(answer, "receipt_categories")};
+    return {accRecordsAt<AccReceiptCategory>(answer, "receipt_categories")};
 }
 
 // ---- answers to a save ------------------------------------------------------------
 
 AccSupplierResponse AccSupplierResponse::fromJson(const AccJsonObject &answer)
 {
-    return {AccSupplier(objectUnder(answer, {"supplier"})), AccJsonRecord(answer)};
+    return {accRecordAt<AccSupplier>(answer, "supplier"), AccJsonRecord(answer)};
 }
 
 AccExpenseTypeResponse AccExpenseTypeResponse::fromJson(const AccJsonObject &answer)
 {
-    return {AccExpenseType(objectUnder(answer, {"expense_type"})), AccJsonRecord(answer)};
+    return {accRecordAt<AccExpenseType>(answer, "expense_type"), AccJsonRecord(answer)};
 }
 
 AccExpenseCategoryResponse AccExpenseCategoryResponse::fromJson(const AccJsonObject &answer)
 {
-    return {AccExpenseCategory(objectUnder(answer, {"expense_category", "category"})), AccJsonRecord(answer)};
+    const char *key = asMap(answer, "expense_category") ? "expense_category" : "category";
+    return {accRecordAt<AccExpenseCategory>(answer, key), AccJsonRecord(answer)};
 }

@@ -3,26 +3,11 @@
 #include "core/acc_api_client.h"
 #include "core/acc_query.h"
 #include "models/acc_record_reading.h"
+#include "services/api/acc_endpoint.h"
 
 #include <utility>
 
-using namespace Qt::StringLiterals;
-
 namespace {
-
-QString endpoint(QLatin1StringView tail)
-{
-    return QStringLiteral("/api/v1/accounting/") + tail;
-}
-
-// "/api/v1/accounting/<collection>/<id>[/<action>]"
-QString endpoint(QLatin1StringView collection, qint64 id, QLatin1StringView action = {})
-{
-    QString path = endpoint(collection) + QLatin1Char('/') + QString::number(id);
-    if (!action.isEmpty())
-        path += QLatin1Char('/') + action;
-    return path;
-}
 
 // The filter of the document lists: "status", "from", "to", each when not empty.
 AccQuery statusPeriodQuery(const QString &from, const QString &status, const QString &to)
@@ -48,14 +33,6 @@ AccQuery inventoryQuery(bool lowStockOnly, const QString &search, std::optional<
     if (!trimmed.isEmpty())
         query.add("search", trimmed);
     return query;
-}
-
-// Awaits a request and reads its answer into a result.
-template<class Result>
-QCoro::Task<Result> readAs(QCoro::Task<AccJsonObject> request)
-{
-    const AccJsonObject answer = co_await std::move(request);
-    co_return Result::fromJson(answer);
 }
 
 AccJsonObject idsBody(const QList<qint64> &ids)
@@ -86,7 +63,7 @@ QCoro::Task<AccItemsListResult> InventoryApi::listItems(bool activeOnly, int pag
     if (!q.isEmpty())
         query.add("q", q);
     query.add("page", page).add("per_page", perPage);
-    return readAs<AccItemsListResult>(m_client.get(endpoint("items"_L1) + query.toString()));
+    return accReadAs<AccItemsListResult>(m_client.get(accEndpoint("items") + query.toString()));
 }
 
 QCoro::Task<QList<AccItem>> InventoryApi::suggestItems(QString text)
@@ -97,23 +74,23 @@ QCoro::Task<QList<AccItem>> InventoryApi::suggestItems(QString text)
         query.add("q", trimmed);
     query.add("limit", 50).add("active_only", 1);
     const AccJsonObject answer =
-        co_await m_client.get(endpoint("items/suggest"_L1) + query.toString());
+        co_await m_client.get(accEndpoint("items/suggest") + query.toString());
     co_return accRecordsAt<AccItem>(answer, "items");
 }
 
 QCoro::Task<AccItemResponse> InventoryApi::createItem(AccJsonObject body)
 {
-    return readAs<AccItemResponse>(m_client.post(endpoint("items"_L1), std::move(body)));
+    return accReadAs<AccItemResponse>(m_client.post(accEndpoint("items"), std::move(body)));
 }
 
 QCoro::Task<AccItemResponse> InventoryApi::updateItem(qint64 id, AccJsonObject body)
 {
-    return readAs<AccItemResponse>(m_client.patch(endpoint("items"_L1, id), std::move(body)));
+    return accReadAs<AccItemResponse>(m_client.patch(accEndpoint("items", id), std::move(body)));
 }
 
 QCoro::Task<> InventoryApi::deleteItem(qint64 id)
 {
-    co_await m_client.del(endpoint("items"_L1, id));
+    co_await m_client.del(accEndpoint("items", id));
 }
 
 QCoro::Task<QByteArray> InventoryApi::exportItems(QString q)
@@ -123,50 +100,50 @@ QCoro::Task<QByteArray> InventoryApi::exportItems(QString q)
     const QString trimmed = q.trimmed();
     if (!trimmed.isEmpty())
         query.add("q", trimmed);
-    co_return co_await m_client.getBytes(endpoint("items/export"_L1) + query.toString());
+    co_return co_await m_client.getBytes(accEndpoint("items/export") + query.toString());
 }
 
 // ---- units and warehouses ----------------------------------------------------
 
 QCoro::Task<AccUnitsListResult> InventoryApi::listUnits()
 {
-    return readAs<AccUnitsListResult>(m_client.get(endpoint("units"_L1)));
+    return accReadAs<AccUnitsListResult>(m_client.get(accEndpoint("units")));
 }
 
 QCoro::Task<AccUnitResponse> InventoryApi::createUnit(AccJsonObject body)
 {
-    return readAs<AccUnitResponse>(m_client.post(endpoint("units"_L1), std::move(body)));
+    return accReadAs<AccUnitResponse>(m_client.post(accEndpoint("units"), std::move(body)));
 }
 
 QCoro::Task<AccUnitResponse> InventoryApi::updateUnit(qint64 id, AccJsonObject body)
 {
-    return readAs<AccUnitResponse>(m_client.patch(endpoint("units"_L1, id), std::move(body)));
+    return accReadAs<AccUnitResponse>(m_client.patch(accEndpoint("units", id), std::move(body)));
 }
 
 QCoro::Task<> InventoryApi::deleteUnit(qint64 id)
 {
-    co_await m_client.del(endpoint("units"_L1, id));
+    co_await m_client.del(accEndpoint("units", id));
 }
 
 QCoro::Task<AccWarehousesListResult> InventoryApi::listWarehouses()
 {
-    return readAs<AccWarehousesListResult>(m_client.get(endpoint("warehouses"_L1)));
+    return accReadAs<AccWarehousesListResult>(m_client.get(accEndpoint("warehouses")));
 }
 
 QCoro::Task<AccWarehouseResponse> InventoryApi::createWarehouse(AccJsonObject body)
 {
-    return readAs<AccWarehouseResponse>(m_client.post(endpoint("warehouses"_L1), std::move(body)));
+    return accReadAs<AccWarehouseResponse>(m_client.post(accEndpoint("warehouses"), std::move(body)));
 }
 
 QCoro::Task<AccWarehouseResponse> InventoryApi::updateWarehouse(qint64 id, AccJsonObject body)
 {
-    return readAs<AccWarehouseResponse>(
-        m_client.patch(endpoint("warehouses"_L1, id), std::move(body)));
+    return accReadAs<AccWarehouseResponse>(
+        m_client.patch(accEndpoint("warehouses", id), std::move(body)));
 }
 
 QCoro::Task<> InventoryApi::deleteWarehouse(qint64 id)
 {
-    co_await m_client.del(endpoint("warehouses"_L1, id));
+    co_await m_client.del(accEndpoint("warehouses", id));
 }
 
 // ---- stock on hand and movements ---------------------------------------------
@@ -178,15 +155,15 @@ QCoro::Task<AccInventoryListResult> InventoryApi::listInventory(bool lowStockOnl
     AccQuery query = inventoryQuery(lowStockOnly, search, warehouseId);
     if (page)
         query.add("page", *page).add("per_page", 50);
-    return readAs<AccInventoryListResult>(
-        m_client.get(endpoint("inventory"_L1) + query.toString()));
+    return accReadAs<AccInventoryListResult>(
+        m_client.get(accEndpoint("inventory") + query.toString()));
 }
 
 QCoro::Task<QByteArray> InventoryApi::exportInventory(bool lowStockOnly, QString search,
                                                       std::optional<qint64> warehouseId)
 {
     const AccQuery query = inventoryQuery(lowStockOnly, search, warehouseId);
-    co_return co_await m_client.getBytes(endpoint("inventory/export"_L1) + query.toString());
+    co_return co_await m_client.getBytes(accEndpoint("inventory/export") + query.toString());
 }
 
 QCoro::Task<AccMovementsListResult> InventoryApi::listMovements(QString from, QString to,
@@ -209,20 +186,20 @@ QCoro::Task<AccMovementsListResult> InventoryApi::listMovements(QString from, QS
     if (!search.isEmpty())
         query.add("search", search);
     query.add("page", page).add("per_page", 100);
-    return readAs<AccMovementsListResult>(
-        m_client.get(endpoint("movements"_L1) + query.toString()));
+    return accReadAs<AccMovementsListResult>(
+        m_client.get(accEndpoint("movements") + query.toString()));
 }
 
 // ---- retail products -----------------------------------------------------------
 
 QCoro::Task<AccJsonObject> InventoryApi::retailProductsSetup()
 {
-    co_return co_await m_client.get(endpoint("retail-products/setup"_L1));
+    co_return co_await m_client.get(accEndpoint("retail-products/setup"));
 }
 
 QCoro::Task<AccJsonObject> InventoryApi::linkRetailProductsByBarcode()
 {
-    co_return co_await m_client.post(endpoint("retail-products/link-by-barcode"_L1),
+    co_return co_await m_client.post(accEndpoint("retail-products/link-by-barcode"),
                                      AccJsonObject());
 }
 
@@ -231,7 +208,7 @@ QCoro::Task<AccJsonObject> InventoryApi::importRetailProductsFromMenu(std::optio
     AccJsonObject body;
     if (unitId && *unitId > 0)
         body.emplace("unit_id", *unitId);
-    co_return co_await m_client.post(endpoint("retail-products/import-from-menu"_L1),
+    co_return co_await m_client.post(accEndpoint("retail-products/import-from-menu"),
                                      std::move(body));
 }
 
@@ -239,34 +216,34 @@ QCoro::Task<AccJsonObject> InventoryApi::importRetailProductsFromMenu(std::optio
 
 QCoro::Task<AccTransfersListResult> InventoryApi::listTransfers()
 {
-    return readAs<AccTransfersListResult>(m_client.get(endpoint("transfers"_L1)));
+    return accReadAs<AccTransfersListResult>(m_client.get(accEndpoint("transfers")));
 }
 
 QCoro::Task<AccTransfer> InventoryApi::getTransfer(qint64 id)
 {
-    const AccJsonObject answer = co_await m_client.get(endpoint("transfers"_L1, id));
+    const AccJsonObject answer = co_await m_client.get(accEndpoint("transfers", id));
     co_return AccTransferResponse::fromJson(answer).transfer;
 }
 
 QCoro::Task<AccTransferResponse> InventoryApi::createTransfer(AccJsonObject body)
 {
-    return readAs<AccTransferResponse>(m_client.post(endpoint("transfers"_L1), std::move(body)));
+    return accReadAs<AccTransferResponse>(m_client.post(accEndpoint("transfers"), std::move(body)));
 }
 
 QCoro::Task<AccTransferResponse> InventoryApi::updateTransfer(qint64 id, AccJsonObject body)
 {
-    return readAs<AccTransferResponse>(
-        m_client.patch(endpoint("transfers"_L1, id), std::move(body)));
+    return accReadAs<AccTransferResponse>(
+        m_client.patch(accEndpoint("transfers", id), std::move(body)));
 }
 
 QCoro::Task<> InventoryApi::deleteTransfer(qint64 id)
 {
-    co_await m_client.del(endpoint("transfers"_L1, id));
+    co_await m_client.del(accEndpoint("transfers", id));
 }
 
 QCoro::Task<> InventoryApi::postTransfers(QList<qint64> ids)
 {
-    co_await m_client.post(endpoint("transfers/post"_L1), idsBody(ids));
+    co_await m_client.post(accEndpoint("transfers/post"), idsBody(ids));
 }
 
 // ---- stock counts ------------------------------------------------------------------
@@ -275,31 +252,31 @@ QCoro::Task<AccStockCountsSetupResult> InventoryApi::getStockCountsSetup(QString
                                                                          QString status, QString to)
 {
     const AccQuery query = statusPeriodQuery(from, status, to);
-    return readAs<AccStockCountsSetupResult>(
-        m_client.get(endpoint("stock-counts"_L1) + query.toString()));
+    return accReadAs<AccStockCountsSetupResult>(
+        m_client.get(accEndpoint("stock-counts") + query.toString()));
 }
 
 QCoro::Task<AccStockCount> InventoryApi::getStockCount(qint64 id)
 {
-    const AccJsonObject answer = co_await m_client.get(endpoint("stock-counts"_L1, id));
+    const AccJsonObject answer = co_await m_client.get(accEndpoint("stock-counts", id));
     co_return AccStockCountResponse::fromJson(answer).count;
 }
 
 QCoro::Task<AccStockCountResponse> InventoryApi::createStockCount(AccJsonObject body)
 {
-    return readAs<AccStockCountResponse>(
-        m_client.post(endpoint("stock-counts"_L1), std::move(body)));
+    return accReadAs<AccStockCountResponse>(
+        m_client.post(accEndpoint("stock-counts"), std::move(body)));
 }
 
 QCoro::Task<AccStockCountResponse> InventoryApi::updateStockCount(qint64 id, AccJsonObject body)
 {
-    return readAs<AccStockCountResponse>(
-        m_client.patch(endpoint("stock-counts"_L1, id), std::move(body)));
+    return accReadAs<AccStockCountResponse>(
+        m_client.patch(accEndpoint("stock-counts", id), std::move(body)));
 }
 
 QCoro::Task<> InventoryApi::postStockCounts(QList<qint64> ids)
 {
-    co_await m_client.post(endpoint("stock-counts/post"_L1), idsBody(ids));
+    co_await m_client.post(accEndpoint("stock-counts/post"), idsBody(ids));
 }
 
 // ---- manufacturing issues ------------------------------------------------------------
@@ -308,46 +285,46 @@ QCoro::Task<AccManufacturingIssueDraftsListResult>
 InventoryApi::listManufacturingIssueDrafts(QString from, QString status, QString to)
 {
     const AccQuery query = statusPeriodQuery(from, status, to);
-    return readAs<AccManufacturingIssueDraftsListResult>(
-        m_client.get(endpoint("manufacturing-issues"_L1) + query.toString()));
+    return accReadAs<AccManufacturingIssueDraftsListResult>(
+        m_client.get(accEndpoint("manufacturing-issues") + query.toString()));
 }
 
 QCoro::Task<AccManufacturingIssueDraftResponse> InventoryApi::getManufacturingIssueDraft(qint64 id)
 {
-    return readAs<AccManufacturingIssueDraftResponse>(
-        m_client.get(endpoint("manufacturing-issues"_L1, id)));
+    return accReadAs<AccManufacturingIssueDraftResponse>(
+        m_client.get(accEndpoint("manufacturing-issues", id)));
 }
 
 QCoro::Task<AccManufacturingIssueDraftResponse>
 InventoryApi::createManufacturingIssueDraft(AccJsonObject body)
 {
-    return readAs<AccManufacturingIssueDraftResponse>(
-        m_client.post(endpoint("manufacturing-issues"_L1), std::move(body)));
+    return accReadAs<AccManufacturingIssueDraftResponse>(
+        m_client.post(accEndpoint("manufacturing-issues"), std::move(body)));
 }
 
 QCoro::Task<AccManufacturingIssueDraftResponse>
 InventoryApi::updateManufacturingIssueDraft(qint64 id, AccJsonObject body)
 {
-    return readAs<AccManufacturingIssueDraftResponse>(
-        m_client.patch(endpoint("manufacturing-issues"_L1, id), std::move(body)));
+    return accReadAs<AccManufacturingIssueDraftResponse>(
+        m_client.patch(accEndpoint("manufacturing-issues", id), std::move(body)));
 }
 
 QCoro::Task<> InventoryApi::deleteManufacturingIssueDraft(qint64 id)
 {
-    co_await m_client.del(endpoint("manufacturing-issues"_L1, id));
+    co_await m_client.del(accEndpoint("manufacturing-issues", id));
 }
 
 QCoro::Task<AccManufacturingIssuePostResult> InventoryApi::postManufacturingIssueDraft(qint64 id)
 {
-    return readAs<AccManufacturingIssuePostResult>(
-        m_client.post(endpoint("manufacturing-issues"_L1, id, "post"_L1), AccJsonObject()));
+    return accReadAs<AccManufacturingIssuePostResult>(
+        m_client.post(accEndpoint("manufacturing-issues", id, "post"), AccJsonObject()));
 }
 
 QCoro::Task<AccManufacturingIssueDraftResponse>
 InventoryApi::importManufacturingShortage(AccJsonObject body)
 {
-    return readAs<AccManufacturingIssueDraftResponse>(
-        m_client.post(endpoint("manufacturing-issues/import-shortage"_L1), std::move(body)));
+    return accReadAs<AccManufacturingIssueDraftResponse>(
+        m_client.post(accEndpoint("manufacturing-issues/import-shortage"), std::move(body)));
 }
 
 // ---- waste issues ------------------------------------------------------------------------
@@ -357,37 +334,37 @@ QCoro::Task<AccWasteIssueDraftsListResult> InventoryApi::listWasteIssueDrafts(QS
                                                                               QString to)
 {
     const AccQuery query = statusPeriodQuery(from, status, to);
-    return readAs<AccWasteIssueDraftsListResult>(
-        m_client.get(endpoint("waste-issues"_L1) + query.toString()));
+    return accReadAs<AccWasteIssueDraftsListResult>(
+        m_client.get(accEndpoint("waste-issues") + query.toString()));
 }
 
 QCoro::Task<AccWasteIssueDraftResponse> InventoryApi::getWasteIssueDraft(qint64 id)
 {
-    return readAs<AccWasteIssueDraftResponse>(m_client.get(endpoint("waste-issues"_L1, id)));
+    return accReadAs<AccWasteIssueDraftResponse>(m_client.get(accEndpoint("waste-issues", id)));
 }
 
 QCoro::Task<AccWasteIssueDraftResponse> InventoryApi::createWasteIssueDraft(AccJsonObject body)
 {
-    return readAs<AccWasteIssueDraftResponse>(
-        m_client.post(endpoint("waste-issues"_L1), std::move(body)));
+    return accReadAs<AccWasteIssueDraftResponse>(
+        m_client.post(accEndpoint("waste-issues"), std::move(body)));
 }
 
 QCoro::Task<AccWasteIssueDraftResponse> InventoryApi::updateWasteIssueDraft(qint64 id,
                                                                             AccJsonObject body)
 {
-    return readAs<AccWasteIssueDraftResponse>(
-        m_client.patch(endpoint("waste-issues"_L1, id), std::move(body)));
+    return accReadAs<AccWasteIssueDraftResponse>(
+        m_client.patch(accEndpoint("waste-issues", id), std::move(body)));
 }
 
 QCoro::Task<> InventoryApi::deleteWasteIssueDraft(qint64 id)
 {
-    co_await m_client.del(endpoint("waste-issues"_L1, id));
+    co_await m_client.del(accEndpoint("waste-issues", id));
 }
 
 QCoro::Task<AccWasteIssuePostResult> InventoryApi::postWasteIssueDraft(qint64 id)
 {
-    return readAs<AccWasteIssuePostResult>(
-        m_client.post(endpoint("waste-issues"_L1, id, "post"_L1), AccJsonObject()));
+    return accReadAs<AccWasteIssuePostResult>(
+        m_client.post(accEndpoint("waste-issues", id, "post"), AccJsonObject()));
 }
 
 // ---- recipes ---------------------------------------------------------------------------------
@@ -399,30 +376,30 @@ QCoro::Task<AccRecipesListResult> InventoryApi::listRecipes(int page, int perPag
     if (!trimmed.isEmpty())
         query.add("q", trimmed);
     query.add("page", page).add("per_page", perPage).add("include_cost", 1);
-    return readAs<AccRecipesListResult>(m_client.get(endpoint("recipes"_L1) + query.toString()));
+    return accReadAs<AccRecipesListResult>(m_client.get(accEndpoint("recipes") + query.toString()));
 }
 
 QCoro::Task<AccRecipeSetupResult> InventoryApi::getRecipesSetup()
 {
-    return readAs<AccRecipeSetupResult>(m_client.get(endpoint("recipes/setup"_L1)));
+    return accReadAs<AccRecipeSetupResult>(m_client.get(accEndpoint("recipes/setup")));
 }
 
 QCoro::Task<AccRecipeResponse> InventoryApi::getRecipe(qint64 id)
 {
-    return readAs<AccRecipeResponse>(m_client.get(endpoint("recipes"_L1, id)));
+    return accReadAs<AccRecipeResponse>(m_client.get(accEndpoint("recipes", id)));
 }
 
 QCoro::Task<AccRecipeResponse> InventoryApi::createRecipe(AccJsonObject body)
 {
-    return readAs<AccRecipeResponse>(m_client.post(endpoint("recipes"_L1), std::move(body)));
+    return accReadAs<AccRecipeResponse>(m_client.post(accEndpoint("recipes"), std::move(body)));
 }
 
 QCoro::Task<AccRecipeResponse> InventoryApi::updateRecipe(qint64 id, AccJsonObject body)
 {
-    return readAs<AccRecipeResponse>(m_client.patch(endpoint("recipes"_L1, id), std::move(body)));
+    return accReadAs<AccRecipeResponse>(m_client.patch(accEndpoint("recipes", id), std::move(body)));
 }
 
 QCoro::Task<> InventoryApi::deleteRecipe(qint64 id)
 {
-    co_await m_client.del(endpoint("recipes"_L1, id));
+    co_await m_client.del(accEndpoint("recipes", id));
 }
