@@ -1,13 +1,49 @@
 #pragma once
 
+#include "core/acc_json.h"
+#include "models/acc_cash_account.h"
+#include "models/acc_currency.h"
+#include "models/acc_pos_sales.h"
+#include "models/acc_voucher.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
 class AccApiClient;
 
-// Cash accounts, currency exchange, exchange rates, vouchers and the
-// point-of-sale shifts.
+// Cash accounts in their currencies, the exchange between them, the exchange
+// rates against the Iraqi dinar, the voucher journal and the point-of-sale
+// shifts. Failures are those of AccApiClient, unchanged.
 class CashApi
 {
 public:
     explicit CashApi(AccApiClient &client);
+
+    QCoro::Task<AccCashSetupResult> getCashSetup();
+    QCoro::Task<AccCashAccountResponse> createCashAccount(AccJsonObject body);
+    QCoro::Task<AccCashAccountResponse> updateCashAccount(qint64 id, AccJsonObject body);
+    // The answer object as it came.
+    QCoro::Task<AccJsonObject> exchangeCurrency(AccJsonObject body);
+
+    QCoro::Task<AccExchangeRatesResult> getExchangeRates();
+    QCoro::Task<AccExchangeRatesUpdateResult> updateExchangeRates(AccJsonObject body);
+
+    // vouchers?type&from&to, each only when not empty. The type is "receipt",
+    // "payment" or none for every type.
+    QCoro::Task<AccVouchersListResult> listVouchers(std::optional<QString> from = {},
+                                                    std::optional<QString> to = {},
+                                                    std::optional<QString> type = {});
+
+    // pos-sales?status=all&from&to.
+    QCoro::Task<AccPosSalesListResult> listPosSales(std::optional<QString> from = {},
+                                                    std::optional<QString> to = {});
+    // {"date": date}
+    QCoro::Task<AccPosSalesPostResult> postPosSales(QString date);
+    // {"dates": [...]} in the caller's order.
+    QCoro::Task<AccPosSalesPostResult> postPosSalesBatch(QStringList dates);
 
 private:
     AccApiClient &m_client;

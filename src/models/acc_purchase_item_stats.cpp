@@ -1,0 +1,8 @@
+#include "models/acc_purchase_item_stats.h"
+
+#include "models/acc_record_rows.h"
+
+AccPurchaseItemStatsResult AccPurchaseItemStatsResult::fromJson(const AccJsonObject &answer)
+{
+    return {accRecordAt<AccPurchaseItemStats>(answer, "stats"), answer};
+}

@@ -1,0 +1,13 @@
+#include "models/acc_receipt.h"
+
+#include "core/acc_json_coercion.h"
+#include "models/acc_record_rows.h"
+
+std::optional<double> AccReceipt::amount() const { return asDouble(json(), "amount"); }
+std::optional<QString> AccReceipt::partyMode() const { return asString(json(), "party_mode"); }
+std::optional<QString> AccReceipt::partyLabel() const { return asString(json(), "party_label"); }
+
+AccReceiptsListResult AccReceiptsListResult::fromJson(const AccJsonObject &answer)
+{
+    return {accRecordsAt<AccReceipt>(answer, "receipts"), accPaginationMetaOf(answer)};
+}

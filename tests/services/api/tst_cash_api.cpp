@@ -1,0 +1,260 @@
+#include "core/acc_api_client.h"
+#include "core/acc_json_coercion.h"
+#include "services/api/cash_api.h"
+#include "support/acc_request_table.h"
+#include "support/acc_standin.h"
+#include "support/acc_test_runner.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using Call = AccRequestCall<CashApi>;
+Q_DECLARE_METATYPE(std::optional<double>)
+Q_DECLARE_METATYPE(Call)
+
+namespace {
+
+AccJsonObject object(const char *text)
+{
+    return AccJson::parse(text).get_ref<const AccJsonObject &>();
+}
+
+QByteArray dumped(const AccJson &value)
+{
+    return QByteArray::fromStdString(value.dump());
+}
+
+} // namespace
+
+class TstCashApi : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_standin.start() != 0);
+        m_client = std::make_unique<AccApiClient>(m_standin.baseUrl());
+        accRunTask(m_client->saveToken(QStringLiteral("token-1")));
+        m_api = std::make_unique<CashApi>(*m_client);
+    }
+
+    void sendsExactRequest_data()
+    {
+        QTest::addColumn<Call>("call");
+        accAddRequestColumns();
+        const QByteArray none;
+
+        QTest::newRow("cash setup")
+            << Call([](CashApi &api) { return accDiscard(api.getCashSetup()); })
+            << QByteArray("GET") << QByteArray("/api/v1/accounting/cash/accounts") << none;
+        QTest::newRow("create cash account")
+            << Call([](CashApi &api) {
+                   return accDiscard(api.createCashAccount(object(R"({"currency_code": "USD", "opening_balance": 0})")));
+               })
+            << QByteArray("POST") << QByteArray("/api/v1/accounting/cash/accounts")
+            << QByteArray(R"({"currency_code": "USD", "opening_balance": 0})");
+        QTest::newRow("update cash account")
+            << Call([](CashApi &api) { return accDiscard(api.updateCashAccount(3, object(R"({"is_active": false})"))); })
+            << QByteArray("PATCH") << QByteArray("/api/v1/accounting/cash/accounts/3")
+            << QByteArray(R"({"is_active": false})");
+        QTest::newRow("exchange")
+            << Call([](CashApi &api) {
+                   return accDiscard(api.exchangeCurrency(object(R"({"from_currency": "USD", "to_currency": "IQD",
+                       "from_amount": 100, "to_amount": 145000, "voucher_date": "2025-03-01", "notes": null,
+                       "exchange_rate": 1450})")));
+               })
+            << QByteArray("POST") << QByteArray("/api/v1/accounting/cash/exchange")
+            << QByteArray(R"({"from_currency": "USD", "to_currency": "IQD", "from_amount": 100, "to_amount": 145000,
+                             "voucher_date": "2025-03-01", "notes": null, "exchange_rate": 1450})");
+        QTest::newRow("exchange rates")
+            << Call([](CashApi &api) { return accDiscard(api.getExchangeRates()); })
+            << QByteArray("GET") << QByteArray("/api/v1/accounting/exchange-rates") << none;
+        QTest::newRow("update exchange rates")
+            << Call([](CashApi &api) {
+                   return accDiscard(api.updateExchangeRates(
+                       object(R"({"exchange_rates": {"USD": 1450, "EUR": 1580.5}, "pos_usd_rate": 1450})")));
+               })
+            << QByteArray("PATCH") << QByteArray("/api/v1/accounting/exchange-rates")
+            << QByteArray(R"({"exchange_rates": {"USD": 1450, "EUR": 1580.5}, "pos_usd_rate": 1450})");
+        QTest::newRow("vouchers, no filters")
+            << Call([](CashApi &api) { return accDiscard(api.listVouchers()); })
+            << QByteArray("GET") << QByteArray("/api/v1/accounting/vouchers") << none;
+        QTest::newRow("vouchers, type then from then to")
+            << Call([](CashApi &api) {
+                   return accDiscard(api.listVouchers(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31"),
+                                                      QStringLiteral("receipt")));
+               })
+            << QByteArray("GET")
+            << QByteArray("/api/v1/accounting/vouchers?type=receipt&from=2025-03-01&to=2025-03-31") << none;
+        QTest::newRow("vouchers, empty texts left out")
+            << Call([](CashApi &api) {
+                   return accDiscard(api.listVouchers(QString(), QStringLiteral("2025-03-31"), QString()));
+               })
+            << QByteArray("GET") << QByteArray("/api/v1/accounting/vouchers?to=2025-03-31") << none;
+        QTest::newRow("pos sales, no period")
+            << Call([](CashApi &api) { return accDiscard(api.listPosSales()); })
+            << QByteArray("GET") << QByteArray("/api/v1/accounting/pos-sales?status=all") << none;
+        QTest::newRow("pos sales, period")
+            << Call([](CashApi &api) {
+                   return accDiscard(api.listPosSales(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31")));
+               })
+            << QByteArray("GET")
+            << QByteArray("/api/v1/accounting/pos-sales?status=all&from=2025-03-01&to=2025-03-31") << none;
+        QTest::newRow("post one pos day")
+            << Call([](CashApi &api) { return accDiscard(api.postPosSales(QStringLiteral("2025-03-02"))); })
+            << QByteArray("POST") << QByteArray("/api/v1/accounting/pos-sales/post")
+            << QByteArray(R"({"date": "2025-03-02"})");
+        QTest::newRow("post pos days in the caller's order")
+            << Call([](CashApi &api) {
+                   return accDiscard(api.postPosSalesBatch({QStringLiteral("2025-03-05"), QStringLiteral("2025-03-02")}));
+               })
+            << QByteArray("POST") << QByteArray("/api/v1/accounting/pos-sales/post")
+            << QByteArray(R"({"dates": ["2025-03-05", "2025-03-02"]})");
+    }
+
+    void sendsExactRequest()
+    {
+        QFETCH(Call, call);
+        accCheckRequest(m_standin, *m_api, call);
+    }
+
+    void readsCashSetup()
+    {
+        const AccJson answer = AccJson::parse(R"({
+            "accounts": [
+                {"id": "4", "name": "Main till", "balance": "1250000.25", "currency_code": "IQD",
+                 "is_active": "no", "is_default": 1, "code": "C-1", "opening_balance": 0},
+                "junk",
+                {"id": 5}
+            ],
+            "available_currencies": [{"code": "EUR"}, 3],
+            "extra": true})");
+        m_standin.scriptJson("GET", "/api/v1/accounting/cash/accounts", answer);
+        const AccCashSetupResult setup = accRunTask(m_api->getCashSetup());
+        QCOMPARE(setup.accounts.size(), 2);
+        const AccCashAccount &main = setup.accounts.at(0);
+        QCOMPARE(main.id(), std::optional<qint64>(4));
+        QCOMPARE(main.name(), std::optional<QString>(QStringLiteral("Main till")));
+        QCOMPARE(main.balance(), std::optional<double>(1250000.25));
+        QCOMPARE(main.currencyCode(), std::optional<QString>(QStringLiteral("IQD")));
+        QCOMPARE(main.isActive(), false);
+        QCOMPARE(main.isDefault(), true);
+        const AccCashAccount &bare = setup.accounts.at(1);
+        QVERIFY(!bare.name());
+        QVERIFY(!bare.balance());
+        QVERIFY(!bare.currencyCode());
+        QCOMPARE(bare.isActive(), true);
+        QCOMPARE(bare.isDefault(), false);
+        QCOMPARE(setup.availableCurrencies.size(), 1);
+        QCOMPARE(asString(setup.availableCurrencies.at(0).json(), "code"), std::optional<QString>(QStringLiteral("EUR")));
+        QCOMPARE(dumped(setup.toJson()), dumped(answer));
+    }
+
+    void readsSavedCashAccount()
+    {
+        m_standin.scriptJson("PATCH", "/api/v1/accounting/cash/accounts/4",
+                             AccJson::parse(R"({"account": {"id": 4, "is_active": "0"}, "message": "ok"})"));
+        const AccCashAccountResponse saved = accRunTask(m_api->updateCashAccount(4, {}));
+        QCOMPARE(saved.account.id(), std::optional<qint64>(4));
+        QCOMPARE(saved.account.isActive(), false);
+        QCOMPARE(asString(saved.raw, "message"), std::optional<QString>(QStringLiteral("ok")));
+    }
+
+    void readsCurrencyRate_data()
+    {
+        QTest::addColumn<QByteArray>("currency");
+        QTest::addColumn<std::optional<double>>("rate");
+        QTest::newRow("rate") << QByteArray(R"({"rate": 1450})") << std::optional<double>(1450);
+        QTest::newRow("rate wins over exchange_rate")
+            << QByteArray(R"({"rate": 1450, "exchange_rate": 1300})") << std::optional<double>(1450);
+        QTest::newRow("null rate falls back") << QByteArray(R"({"rate": null, "exchange_rate": "1310.5"})")
+                                              << std::optional<double>(1310.5);
+        QTest::newRow("absent rate falls back") << QByteArray(R"({"exchange_rate": 1300})")
+                                                << std::optional<double>(1300);
+        QTest::newRow("text rate") << QByteArray(R"({"rate": "1450"})") << std::optional<double>(1450);
+        QTest::newRow("unreadable rate does not fall back")
+            << QByteArray(R"({"rate": "soon", "exchange_rate": 1300})") << std::optional<double>();
+        QTest::newRow("no rate at all") << QByteArray("{}") << std::optional<double>();
+    }
+
+    void readsCurrencyRate()
+    {
+        QFETCH(QByteArray, currency);
+        QFETCH(std::optional<double>, rate);
+        const AccJson answer = {{"currencies", AccJson::array({AccJson::parse(currency.toStdString())})}};
+        m_standin.scriptJson("GET", "/api/v1/accounting/exchange-rates", answer);
+        const AccExchangeRatesResult rates = accRunTask(m_api->getExchangeRates());
+        QCOMPARE(rates.currencies.size(), 1);
+        QCOMPARE(rates.currencies.at(0).rate(), rate);
+    }
+
+    void readsExchangeRates()
+    {
+        const AccJson answer = AccJson::parse(R"({
+            "base_currency": "IQD", "pos_usd_rate": 1450,
+            "currencies": [{"code": "USD", "name": "US Dollar", "rate": 1450, "is_default": "yes"},
+                           {"code": "IQD"}, null]})");
+        m_standin.scriptJson("GET", "/api/v1/accounting/exchange-rates", answer);
+        const AccExchangeRatesResult rates = accRunTask(m_api->getExchangeRates());
+        QCOMPARE(rates.currencies.size(), 2);
+        QCOMPARE(rates.currencies.at(0).code(), std::optional<QString>(QStringLiteral("USD")));
+        QCOMPARE(rates.currencies.at(0).name(), std::optional<QString>(QStringLiteral("US Dollar")));
+        QCOMPARE(rates.currencies.at(0).isDefault(), true);
+        QVERIFY(!rates.currencies.at(1).name());
+        QCOMPARE(rates.currencies.at(1).isDefault(), false);
+        QCOMPARE(dumped(rates.toJson()), dumped(answer));
+    }
+
+    void readsJournalAndPosAnswers()
+    {
+        m_standin.scriptJson("GET", "/api/v1/accounting/vouchers", AccJson::parse(R"({
+            "vouchers": [{"voucher_no": "R-1", "voucher_type": "receipt", "amount": "5000"}, [], {"voucher_no": "P-2"}]})"));
+        const AccVouchersListResult journal = accRunTask(m_api->listVouchers());
+        QCOMPARE(journal.vouchers.size(), 2);
+        QCOMPARE(asString(journal.vouchers.at(0).json(), "voucher_type"), std::optional<QString>(QStringLiteral("receipt")));
+        QCOMPARE(asString(journal.vouchers.at(1).json(), "voucher_no"), std::optional<QString>(QStringLiteral("P-2")));
+
+        const AccJson shifts = AccJson::parse(R"({"shifts": [{"shift_date": "2025-03-02", "pending_count": 3}]})");
+        m_standin.scriptJson("GET", "/api/v1/accounting/pos-sales?status=all", shifts);
+        QCOMPARE(dumped(accRunTask(m_api->listPosSales()).toJson()), dumped(shifts));
+
+        const AccJson posted = AccJson::parse(R"({"message": "Posted", "posted_count": 2})");
+        m_standin.scriptJson("POST", "/api/v1/accounting/pos-sales/post", posted);
+        QCOMPARE(dumped(accRunTask(m_api->postPosSales(QStringLiteral("2025-03-02"))).toJson()), dumped(posted));
+
+        const AccJson exchanged = AccJson::parse(R"({"message": "Exchanged", "voucher": {"id": 9}})");
+        m_standin.scriptJson("POST", "/api/v1/accounting/cash/exchange", exchanged);
+        QCOMPARE(dumped(accRunTask(m_api->exchangeCurrency({}))), dumped(exchanged));
+    }
+
+    void readsEmptyAnswers()
+    {
+        m_standin.clearScripts();
+        const AccJson empty = AccJson::object();
+        m_standin.scriptJson("GET", "/api/v1/accounting/cash/accounts", empty);
+        m_standin.scriptJson("POST", "/api/v1/accounting/cash/accounts", AccJson::parse(R"({"account": "x"})"));
+        m_standin.scriptJson("GET", "/api/v1/accounting/exchange-rates", AccJson::parse(R"({"currencies": {}})"));
+        m_standin.scriptJson("GET", "/api/v1/accounting/vouchers", AccJson::parse(R"({"vouchers": 0})"));
+
+        const AccCashSetupResult setup = accRunTask(m_api->getCashSetup());
+        QVERIFY(setup.accounts.isEmpty());
+        QVERIFY(setup.availableCurrencies.isEmpty());
+        const AccCashAccountResponse saved = accRunTask(m_api->createCashAccount({}));
+        QVERIFY(saved.account.json().empty());
+        QVERIFY(!saved.account.id());
+        QCOMPARE(saved.account.isActive(), true);
+        QCOMPARE(saved.account.isDefault(), false);
+        QVERIFY(accRunTask(m_api->getExchangeRates()).currencies.isEmpty());
+        QVERIFY(accRunTask(m_api->listVouchers()).vouchers.isEmpty());
+    }
+
+private:
+    AccStandin m_standin;
+    std::unique_ptr<AccApiClient> m_client;
+    std::unique_ptr<CashApi> m_api;
+};
+
+QTEST_GUILESS_MAIN(TstCashApi)
+#include "tst_cash_api.moc"

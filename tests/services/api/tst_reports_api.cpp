@@ -1,0 +1,167 @@
+#include "core/acc_api_client.h"
+#include "services/api/reports_api.h"
+#include "support/acc_request_table.h"
+#include "support/acc_standin.h"
+#include "support/acc_test_runner.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using Call = AccRequestCall<ReportsApi>;
+Q_DECLARE_METATYPE(Call)
+
+namespace {
+
+const QString kFrom = QStringLiteral("2025-03-01");
+const QString kTo = QStringLiteral("2025-03-31");
+
+QByteArray dumped(const AccJson &value)
+{
+    return QByteArray::fromStdString(value.dump());
+}
+
+} // namespace
+
+class TstReportsApi : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_standin.start() != 0);
+        m_client = std::make_unique<AccApiClient>(m_standin.baseUrl());
+        accRunTask(m_client->saveToken(QStringLiteral("token-1")));
+        m_api = std::make_unique<ReportsApi>(*m_client);
+    }
+
+    void sendsExactRequest_data()
+    {
+        QTest::addColumn<Call>("call");
+        accAddRequestColumns();
+        const QByteArray get("GET");
+        const QByteArray none;
+
+        QTest::newRow("daily, no dates")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportDaily()); })
+            << get << QByteArray("/api/v1/accounting/reports/daily") << none;
+        QTest::newRow("daily, one day")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportDaily(kFrom, kFrom)); })
+            << get << QByteArray("/api/v1/accounting/reports/daily?from=2025-03-01&to=2025-03-01") << none;
+        QTest::newRow("daily, an empty from is still sent")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportDaily(QString(), kTo)); })
+            << get << QByteArray("/api/v1/accounting/reports/daily?from=&to=2025-03-31") << none;
+        QTest::newRow("sales")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportSales(kFrom, kTo)); })
+            << get << QByteArray("/api/v1/accounting/reports/sales?from=2025-03-01&to=2025-03-31") << none;
+        QTest::newRow("item sales, no arguments")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportItemSales()); })
+            << get << QByteArray("/api/v1/accounting/reports/item-sales?limit=500") << none;
+        QTest::newRow("item sales, blank station")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportItemSales(kFrom, QStringLiteral("   "), kTo)); })
+            << get << QByteArray("/api/v1/accounting/reports/item-sales?limit=500&from=2025-03-01&to=2025-03-31")
+            << none;
+        QTest::newRow("item sales, station trimmed and encoded last")
+            << Call([](ReportsApi &api) {
+                   return accDiscard(api.reportItemSales(kFrom, QStringLiteral(" Bar 1&2 "), {}));
+               })
+            << get << QByteArray("/api/v1/accounting/reports/item-sales?limit=500&from=2025-03-01&station=Bar+1%262")
+            << none;
+        QTest::newRow("item sales, Arabic station")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportItemSales({}, QStringLiteral("بار"), {})); })
+            << get << QByteArray("/api/v1/accounting/reports/item-sales?limit=500&station=%D8%A8%D8%A7%D8%B1") << none;
+        QTest::newRow("purchases, every filter")
+            << Call([](ReportsApi &api) {
+                   return accDiscard(api.reportPurchases(kFrom, kTo, QStringLiteral("unpaid"), 4));
+               })
+            << get
+            << QByteArray("/api/v1/accounting/reports/purchases?from=2025-03-01&to=2025-03-31&payment_status=unpaid"
+                          "&supplier_id=4")
+            << none;
+        QTest::newRow("purchases, status all and supplier 0")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportPurchases({}, {}, QStringLiteral("all"), 0)); })
+            << get << QByteArray("/api/v1/accounting/reports/purchases") << none;
+        QTest::newRow("purchases, empty status")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportPurchases(kFrom, {}, QString(), {})); })
+            << get << QByteArray("/api/v1/accounting/reports/purchases?from=2025-03-01") << none;
+        QTest::newRow("material quantities")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportMaterialQuantities(kFrom, kTo)); })
+            << get << QByteArray("/api/v1/accounting/reports/material-quantities?limit=0&from=2025-03-01&to=2025-03-31")
+            << none;
+        QTest::newRow("material quantities, no dates")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportMaterialQuantities()); })
+            << get << QByteArray("/api/v1/accounting/reports/material-quantities?limit=0") << none;
+        QTest::newRow("cash")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportCash(kFrom, {})); })
+            << get << QByteArray("/api/v1/accounting/reports/cash?from=2025-03-01") << none;
+        QTest::newRow("hospitality")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportHospitality(kFrom, kTo)); })
+            << get << QByteArray("/api/v1/accounting/reports/hospitality?from=2025-03-01&to=2025-03-31") << none;
+        QTest::newRow("debt, nothing but the flag")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportDebt({}, {}, {}, false)); })
+            << get << QByteArray("/api/v1/accounting/reports/debt?include_payments=0") << none;
+        QTest::newRow("debt, key order")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportDebt(17, kFrom, kTo, true)); })
+            << get
+            << QByteArray("/api/v1/accounting/reports/debt?include_payments=1&from=2025-03-01&to=2025-03-31"
+                          "&debt_account_id=17")
+            << none;
+        QTest::newRow("waste")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportWaste({}, kTo)); })
+            << get << QByteArray("/api/v1/accounting/reports/waste?to=2025-03-31") << none;
+        QTest::newRow("expenses by type")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportExpensesByType(5, kFrom, kTo)); })
+            << get
+            << QByteArray("/api/v1/accounting/reports/expenses-by-type?from=2025-03-01&to=2025-03-31&expense_type_id=5")
+            << none;
+        QTest::newRow("expenses by type, no type")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportExpensesByType({}, kFrom, kTo)); })
+            << get << QByteArray("/api/v1/accounting/reports/expenses-by-type?from=2025-03-01&to=2025-03-31") << none;
+        QTest::newRow("receipts by type")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportReceiptsByType(6, {}, kTo)); })
+            << get << QByteArray("/api/v1/accounting/reports/receipts-by-type?to=2025-03-31&receipt_type_id=6") << none;
+        QTest::newRow("currency exchange")
+            << Call([](ReportsApi &api) { return accDiscard(api.reportCurrencyExchange(kFrom, kTo)); })
+            << get << QByteArray("/api/v1/accounting/reports/currency-exchange?from=2025-03-01&to=2025-03-31") << none;
+    }
+
+    void sendsExactRequest()
+    {
+        QFETCH(Call, call);
+        accCheckRequest(m_standin, *m_api, call);
+    }
+
+    // A report is kept whole, in the service's key order.
+    void keepsTheWholeAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("rich") << QByteArray(R"({"period": {"from": "2025-03-01", "to": "2025-03-31"},
+            "summary": {"total_sales": 1250000.0, "orders": 42}, "rows": [{"name": "Tea", "qty": 3}], "a": null})");
+        QTest::newRow("empty") << QByteArray("{}");
+        QTest::newRow("list answer") << QByteArray(R"([{"x": 1}])");
+    }
+
+    void keepsTheWholeAnswer()
+    {
+        QFETCH(QByteArray, answer);
+        const AccJson sent = AccJson::parse(answer.toStdString());
+        // The client hands a list answer on under "data".
+        const AccJson expected = sent.is_object() ? sent : AccJson{{"data", sent}};
+        m_standin.clearScripts();
+        m_standin.scriptJson("GET", "/api/v1/accounting/reports/daily", sent);
+        m_standin.scriptJson("GET", "/api/v1/accounting/reports/debt", sent);
+        m_standin.scriptJson("GET", "/api/v1/accounting/reports/item-sales", sent);
+        QCOMPARE(dumped(accRunTask(m_api->reportDaily()).toJson()), dumped(expected));
+        QCOMPARE(dumped(accRunTask(m_api->reportDebt({}, {}, {}, true)).toJson()), dumped(expected));
+        QCOMPARE(dumped(accRunTask(m_api->reportItemSales()).json()), dumped(expected));
+    }
+
+private:
+    AccStandin m_standin;
+    std::unique_ptr<AccApiClient> m_client;
+    std::unique_ptr<ReportsApi> m_api;
+};
+
+QTEST_GUILESS_MAIN(TstReportsApi)
+#include "tst_reports_api.moc"
