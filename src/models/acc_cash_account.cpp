@@ -13,10 +13,10 @@ bool AccCashAccount::isDefault() const { return asBool(json(), "is_default", fal
 AccCashSetupResult AccCashSetupResult::fromJson(const AccJsonObject &answer)
 {
     return {accRecordsAt<AccCashAccount>(answer, "accounts"),
-            accRecordsAt<AccJsonRecord>(answer, "available_currencies"), answer};
+            accRecordsAt<AccJsonRecord>(answer, "available_currencies"), AccJsonRecord(answer)};
 }
 
 AccCashAccountResponse AccCashAccountResponse::fromJson(const AccJsonObject &answer)
 {
-    return {accRecordAt<AccCashAccount>(answer, "account"), answer};
+    return {accRecordAt<AccCashAccount>(answer, "account"), AccJsonRecord(answer)};
 }

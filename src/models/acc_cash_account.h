@@ -27,20 +27,20 @@ public:
 // The cash accounts answer.
 struct AccCashSetupResult
 {
-    QList<AccCashAccount> accounts;             // from "accounts"
-    QList<AccJsonRecord> availableCurrencies;   // from "available_currencies"
-    AccJsonObject raw;                          // the whole answer
+    QList<AccCashAccount> accounts;           // from "accounts"
+    QList<AccJsonRecord> availableCurrencies; // from "available_currencies"
+    AccJsonRecord raw;                        // the whole answer
 
     static AccCashSetupResult fromJson(const AccJsonObject &answer);
-    AccJsonObject toJson() const { return raw; }
+    AccJsonObject toJson() const { return raw.toJson(); }
 };
 
 // The answer of saving a cash account.
 struct AccCashAccountResponse
 {
     AccCashAccount account; // the object under "account"; empty when absent
-    AccJsonObject raw;      // the whole answer
+    AccJsonRecord raw;      // the whole answer
 
     static AccCashAccountResponse fromJson(const AccJsonObject &answer);
-    AccJsonObject toJson() const { return raw; }
+    AccJsonObject toJson() const { return raw.toJson(); }
 };

@@ -18,5 +18,5 @@ bool AccCurrency::isDefault() const { return asBool(json(), "is_default", false)
 
 AccExchangeRatesResult AccExchangeRatesResult::fromJson(const AccJsonObject &answer)
 {
-    return {accRecordsAt<AccCurrency>(answer, "currencies"), answer};
+    return {accRecordsAt<AccCurrency>(answer, "currencies"), AccJsonRecord(answer)};
 }

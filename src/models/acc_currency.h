@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/acc_json_model.h"
+#include "models/acc_json_record.h"
 
 #include <QList>
 #include <QString>
@@ -27,10 +28,10 @@ public:
 struct AccExchangeRatesResult
 {
     QList<AccCurrency> currencies; // from "currencies"
-    AccJsonObject raw;             // the whole answer
+    AccJsonRecord raw;             // the whole answer
 
     static AccExchangeRatesResult fromJson(const AccJsonObject &answer);
-    AccJsonObject toJson() const { return raw; }
+    AccJsonObject toJson() const { return raw.toJson(); }
 };
 
 // The whole answer of a rate update.

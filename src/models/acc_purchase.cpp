@@ -16,7 +16,7 @@ AccPurchasesListResult AccPurchasesListResult::fromJson(const AccJsonObject &ans
 
 AccPurchaseResponse AccPurchaseResponse::fromJson(const AccJsonObject &answer)
 {
-    return {accRecordAt<AccPurchase>(answer, "purchase"), answer};
+    return {accRecordAt<AccPurchase>(answer, "purchase"), AccJsonRecord(answer)};
 }
 
 AccPurchaseReverseResult AccPurchaseReverseResult::fromJson(const AccJsonObject &answer)

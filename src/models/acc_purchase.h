@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/acc_json_model.h"
+#include "models/acc_json_record.h"
 #include "models/acc_pagination_meta.h"
 
 #include <QList>
@@ -38,10 +39,10 @@ struct AccPurchasesListResult
 struct AccPurchaseResponse
 {
     AccPurchase purchase; // the object under "purchase"; empty when absent
-    AccJsonObject raw;    // the whole answer
+    AccJsonRecord raw;    // the whole answer
 
     static AccPurchaseResponse fromJson(const AccJsonObject &answer);
-    AccJsonObject toJson() const { return raw; }
+    AccJsonObject toJson() const { return raw.toJson(); }
 };
 
 // The answer of posting a purchase return.

@@ -4,5 +4,5 @@
 
 AccPurchaseItemStatsResult AccPurchaseItemStatsResult::fromJson(const AccJsonObject &answer)
 {
-    return {accRecordAt<AccPurchaseItemStats>(answer, "stats"), answer};
+    return {accRecordAt<AccPurchaseItemStats>(answer, "stats"), AccJsonRecord(answer)};
 }

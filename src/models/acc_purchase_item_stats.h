@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/acc_json_model.h"
+#include "models/acc_json_record.h"
 
 // An item's purchase figures as the service computes them. The callers read
 // its numbers from json(): "last_purchase_qty", "last_purchase_price",
@@ -17,8 +18,8 @@ public:
 struct AccPurchaseItemStatsResult
 {
     AccPurchaseItemStats stats; // the object under "stats"; empty when absent
-    AccJsonObject raw;          // the whole answer
+    AccJsonRecord raw;          // the whole answer
 
     static AccPurchaseItemStatsResult fromJson(const AccJsonObject &answer);
-    AccJsonObject toJson() const { return raw; }
+    AccJsonObject toJson() const { return raw.toJson(); }
 };

@@ -15,6 +15,23 @@ Q_DECLARE_METATYPE(Call)
 
 namespace {
 
+// Pages keep results in their state and replace them on every load; the
+// assignment is instantiated here so that a result that cannot be assigned
+// fails to build.
+template<class Result>
+void assignOne()
+{
+    Result kept;
+    const Result other;
+    kept = other;
+}
+
+template<class... Result>
+void assignEach()
+{
+    (assignOne<Result>(), ...);
+}
+
 AccJsonObject object(const char *text)
 {
     return AccJson::parse(text).get_ref<const AccJsonObject &>();
@@ -38,6 +55,11 @@ private Q_SLOTS:
         m_client = std::make_unique<AccApiClient>(m_standin.baseUrl());
         accRunTask(m_client->saveToken(QStringLiteral("token-1")));
         m_api = std::make_unique<CashApi>(*m_client);
+    }
+
+    void resultsCanBeReplaced()
+    {
+        assignEach<AccCashSetupResult, AccCashAccountResponse, AccExchangeRatesResult, AccVouchersListResult>();
     }
 
     void sendsExactRequest_data()
@@ -159,7 +181,7 @@ private Q_SLOTS:
         const AccCashAccountResponse saved = accRunTask(m_api->updateCashAccount(4, {}));
         QCOMPARE(saved.account.id(), std::optional<qint64>(4));
         QCOMPARE(saved.account.isActive(), false);
-        QCOMPARE(asString(saved.raw, "message"), std::optional<QString>(QStringLiteral("ok")));
+        QCOMPARE(asString(saved.raw.json(), "message"), std::optional<QString>(QStringLiteral("ok")));
     }
 
     void readsCurrencyRate_data()

@@ -15,6 +15,23 @@ Q_DECLARE_METATYPE(Call)
 
 namespace {
 
+// Pages keep results in their state and replace them on every load; the
+// assignment is instantiated here so that a result that cannot be assigned
+// fails to build.
+template<class Result>
+void assignOne()
+{
+    Result kept;
+    const Result other;
+    kept = other;
+}
+
+template<class... Result>
+void assignEach()
+{
+    (assignOne<Result>(), ...);
+}
+
 AccJsonObject object(const char *text)
 {
     return AccJson::parse(text).get_ref<const AccJsonObject &>();
@@ -45,6 +62,11 @@ private Q_SLOTS:
         m_client = std::make_unique<AccApiClient>(m_standin.baseUrl());
         accRunTask(m_client->saveToken(QStringLiteral("token-1")));
         m_api = std::make_unique<PurchasesApi>(*m_client);
+    }
+
+    void resultsCanBeReplaced()
+    {
+        assignEach<AccPurchasesListResult, AccPurchaseResponse, AccPurchaseReverseResult, AccPurchaseItemStatsResult, AccExpensesListResult, AccReceiptsListResult>();
     }
 
     void sendsExactRequest_data()
@@ -307,7 +329,7 @@ private Q_SLOTS:
         const AccPurchaseItemStatsResult stats = accRunTask(m_api->getPurchaseItemStats(5, 2));
         QCOMPARE(asDouble(stats.stats.json(), "avg_cost"), std::optional<double>(2.5));
         QCOMPARE(asDouble(stats.stats.json(), "unit_valuation"), std::optional<double>(3));
-        QCOMPARE(asInt(stats.raw, "item_id"), std::optional<qint64>(5));
+        QCOMPARE(asInt(stats.raw.json(), "item_id"), std::optional<qint64>(5));
 
         m_standin.scriptJson("POST", "/api/v1/accounting/purchases/40/reversal-draft/post",
                              AccJson::parse(R"({"message": "returned", "purchase": {"id": 40, "status": "reversed"}})"));
