@@ -73,7 +73,213 @@ QCoro::Task<BootstrapResult> AccApi::bootstrap()
 
 // ---- Reports forwarders ----
 
+QCoro::Task<AccReportDailyResult> AccApi::reportDaily(std::optional<QString> from, std::optional<QString> to)
+{
+    return m_reports.reportDaily(std::move(from), std::move(to));
+}
+
+QCoro::Task<AccReportSalesResult> AccApi::reportSales(std::optional<QString> from, std::optional<QString> to)
+{
+    return m_reports.reportSales(std::move(from), std::move(to));
+}
+
+QCoro::Task<AccReportItemSalesResult> AccApi::reportItemSales(std::optional<QString> from,
+                                                              std::optional<QString> station,
+                                                              std::optional<QString> to)
+{
+    return m_reports.reportItemSales(std::move(from), std::move(station), std::move(to));
+}
+
+QCoro::Task<AccReportPurchasesResult> AccApi::reportPurchases(std::optional<QString> from, std::optional<QString> to,
+                                                              QString paymentStatus,
+                                                              std::optional<qint64> supplierId)
+{
+    return m_reports.reportPurchases(std::move(from), std::move(to), std::move(paymentStatus), supplierId);
+}
+
+QCoro::Task<AccReportMaterialQuantitiesResult> AccApi::reportMaterialQuantities(std::optional<QString> from,
+                                                                                std::optional<QString> to)
+{
+    return m_reports.reportMaterialQuantities(std::move(from), std::move(to));
+}
+
+QCoro::Task<AccReportCashResult> AccApi::reportCash(std::optional<QString> from, std::optional<QString> to)
+{
+    return m_reports.reportCash(std::move(from), std::move(to));
+}
+
+QCoro::Task<AccReportGenericResult> AccApi::reportHospitality(std::optional<QString> from, std::optional<QString> to)
+{
+    return m_reports.reportHospitality(std::move(from), std::move(to));
+}
+
+QCoro::Task<AccReportGenericResult> AccApi::reportDebt(std::optional<qint64> debtAccountId,
+                                                       std::optional<QString> from, std::optional<QString> to,
+                                                       bool includePayments)
+{
+    return m_reports.reportDebt(debtAccountId, std::move(from), std::move(to), includePayments);
+}
+
+QCoro::Task<AccReportGenericResult> AccApi::reportWaste(std::optional<QString> from, std::optional<QString> to)
+{
+    return m_reports.reportWaste(std::move(from), std::move(to));
+}
+
+QCoro::Task<AccReportGenericResult> AccApi::reportExpensesByType(std::optional<qint64> expenseTypeId,
+                                                                 std::optional<QString> from,
+                                                                 std::optional<QString> to)
+{
+    return m_reports.reportExpensesByType(expenseTypeId, std::move(from), std::move(to));
+}
+
+QCoro::Task<AccReportGenericResult> AccApi::reportReceiptsByType(std::optional<qint64> receiptTypeId,
+                                                                 std::optional<QString> from,
+                                                                 std::optional<QString> to)
+{
+    return m_reports.reportReceiptsByType(receiptTypeId, std::move(from), std::move(to));
+}
+
+QCoro::Task<AccReportGenericResult> AccApi::reportCurrencyExchange(std::optional<QString> from,
+                                                                   std::optional<QString> to)
+{
+    return m_reports.reportCurrencyExchange(std::move(from), std::move(to));
+}
+
 // ---- Purchases forwarders ----
+
+QCoro::Task<QList<AccPurchase>> AccApi::listPurchases(std::optional<QString> from, std::optional<QString> to)
+{
+    const QString status = QStringLiteral("all");
+    co_return (co_await m_purchases.listPurchases(std::move(from), status, std::move(to))).purchases;
+}
+
+QCoro::Task<AccPurchasesListResult> AccApi::listPurchasesPaged(int page)
+{
+    return m_purchases.listPurchases({}, {}, {}, page);
+}
+
+QCoro::Task<AccPurchase> AccApi::getPurchase(qint64 id)
+{
+    return m_purchases.getPurchase(id);
+}
+
+QCoro::Task<AccPurchaseResponse> AccApi::createPurchase(AccJsonObject body)
+{
+    return m_purchases.createPurchase(std::move(body));
+}
+
+QCoro::Task<AccPurchase> AccApi::updatePurchase(qint64 id, AccJsonObject body)
+{
+    return m_purchases.updatePurchase(id, std::move(body));
+}
+
+QCoro::Task<> AccApi::deletePurchase(qint64 id)
+{
+    return m_purchases.deletePurchase(id);
+}
+
+QCoro::Task<AccPostBatchResult> AccApi::postPurchases(QList<qint64> ids)
+{
+    return m_purchases.postPurchases(std::move(ids));
+}
+
+QCoro::Task<QList<AccPurchase>> AccApi::listPurchasesForReversal(std::optional<QString> from, QString scope,
+                                                                 std::optional<QString> to,
+                                                                 std::optional<QString> search)
+{
+    co_return (co_await m_purchases.listPurchasesForReversal(std::move(from), std::move(search), std::move(to),
+                                                             std::move(scope)))
+        .purchases;
+}
+
+QCoro::Task<AccPurchaseItemStats> AccApi::getPurchaseItemStats(std::optional<QString> asOfDate, qint64 itemId,
+                                                               std::optional<qint64> warehouseId)
+{
+    co_return (co_await m_purchases.getPurchaseItemStats(itemId, warehouseId, std::move(asOfDate))).stats;
+}
+
+QCoro::Task<> AccApi::savePurchaseReversalDraft(qint64 id, bool isFull, std::optional<QList<AccJsonObject>> lines,
+                                                std::optional<QString> notes, QString reversalDate)
+{
+    return m_purchases.savePurchaseReversalDraft(id, isFull, std::move(lines), std::move(notes),
+                                                 std::move(reversalDate));
+}
+
+QCoro::Task<> AccApi::deletePurchaseReversalDraft(qint64 id)
+{
+    return m_purchases.deletePurchaseReversalDraft(id);
+}
+
+QCoro::Task<AccPurchaseReverseResult> AccApi::postPurchaseReversalDraft(qint64 id, bool isFull,
+                                                                        std::optional<QList<AccJsonObject>> lines,
+                                                                        std::optional<QString> notes,
+                                                                        QString reversalDate)
+{
+    return m_purchases.postPurchaseReversalDraft(id, isFull, std::move(lines), std::move(notes),
+                                                 std::move(reversalDate));
+}
+
+QCoro::Task<QList<AccExpense>> AccApi::listExpenses(std::optional<QString> from, std::optional<QString> to)
+{
+    const QString status = QStringLiteral("all");
+    co_return (co_await m_purchases.listExpenses(std::move(from), status, std::move(to))).expenses;
+}
+
+QCoro::Task<AccExpensesListResult> AccApi::listExpensesPaged(int page)
+{
+    return m_purchases.listExpenses({}, {}, {}, page);
+}
+
+QCoro::Task<AccExpenseResponse> AccApi::createExpense(AccJsonObject body)
+{
+    return m_purchases.createExpense(std::move(body));
+}
+
+QCoro::Task<AccExpenseResponse> AccApi::updateExpense(qint64 id, AccJsonObject body)
+{
+    return m_purchases.updateExpense(id, std::move(body));
+}
+
+QCoro::Task<> AccApi::deleteExpense(qint64 id)
+{
+    return m_purchases.deleteExpense(id);
+}
+
+QCoro::Task<AccPostBatchResult> AccApi::postExpenses(QList<qint64> ids)
+{
+    return m_purchases.postExpenses(std::move(ids));
+}
+
+QCoro::Task<QList<AccReceipt>> AccApi::listReceipts(std::optional<QString> from, std::optional<QString> to)
+{
+    const QString status = QStringLiteral("all");
+    co_return (co_await m_purchases.listReceipts(std::move(from), status, std::move(to))).receipts;
+}
+
+QCoro::Task<AccReceiptsListResult> AccApi::listReceiptsPaged(int page)
+{
+    return m_purchases.listReceipts({}, {}, {}, page);
+}
+
+QCoro::Task<AccReceiptResponse> AccApi::createReceipt(AccJsonObject body)
+{
+    return m_purchases.createReceipt(std::move(body));
+}
+
+QCoro::Task<AccReceiptResponse> AccApi::updateReceipt(qint64 id, AccJsonObject body)
+{
+    return m_purchases.updateReceipt(id, std::move(body));
+}
+
+QCoro::Task<> AccApi::deleteReceipt(qint64 id)
+{
+    return m_purchases.deleteReceipt(id);
+}
+
+QCoro::Task<AccPostBatchResult> AccApi::postReceipts(QList<qint64> ids)
+{
+    return m_purchases.postReceipts(std::move(ids));
+}
 
 // ---- Inventory forwarders ----
 
@@ -571,3 +777,53 @@ QCoro::Task<> AccApi::deleteReceiptCategory(qint64 id)
 }
 
 // ---- Cash forwarders ----
+
+QCoro::Task<AccCashSetupResult> AccApi::getCashSetup()
+{
+    return m_cash.getCashSetup();
+}
+
+QCoro::Task<QList<AccCashAccount>> AccApi::listCashAccounts()
+{
+    co_return (co_await m_cash.getCashSetup()).accounts;
+}
+
+QCoro::Task<AccCashAccountResponse> AccApi::createCashAccount(AccJsonObject body)
+{
+    return m_cash.createCashAccount(std::move(body));
+}
+
+QCoro::Task<AccCashAccountResponse> AccApi::updateCashAccount(qint64 id, AccJsonObject body)
+{
+    return m_cash.updateCashAccount(id, std::move(body));
+}
+
+QCoro::Task<AccExchangeRatesResult> AccApi::getExchangeRates()
+{
+    return m_cash.getExchangeRates();
+}
+
+QCoro::Task<QList<AccCurrency>> AccApi::listCurrencies()
+{
+    co_return (co_await m_cash.getExchangeRates()).currencies;
+}
+
+QCoro::Task<AccExchangeRatesUpdateResult> AccApi::updateExchangeRates(AccJsonObject body)
+{
+    return m_cash.updateExchangeRates(std::move(body));
+}
+
+QCoro::Task<AccPosSalesListResult> AccApi::listPosSales(std::optional<QString> from, std::optional<QString> to)
+{
+    return m_cash.listPosSales(std::move(from), std::move(to));
+}
+
+QCoro::Task<AccPosSalesPostResult> AccApi::postPosSales(QString date)
+{
+    return m_cash.postPosSales(std::move(date));
+}
+
+QCoro::Task<AccPosSalesPostResult> AccApi::postPosSalesBatch(QStringList dates)
+{
+    return m_cash.postPosSalesBatch(std::move(dates));
+}

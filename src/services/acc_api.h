@@ -64,7 +64,72 @@ public:
 
     // ---- Reports forwarders ----
 
+    QCoro::Task<AccReportDailyResult> reportDaily(std::optional<QString> from = {}, std::optional<QString> to = {});
+    QCoro::Task<AccReportSalesResult> reportSales(std::optional<QString> from = {}, std::optional<QString> to = {});
+    QCoro::Task<AccReportItemSalesResult> reportItemSales(std::optional<QString> from = {},
+                                                          std::optional<QString> station = {},
+                                                          std::optional<QString> to = {});
+    QCoro::Task<AccReportPurchasesResult> reportPurchases(std::optional<QString> from, std::optional<QString> to,
+                                                          QString paymentStatus,
+                                                          std::optional<qint64> supplierId = {});
+    QCoro::Task<AccReportMaterialQuantitiesResult> reportMaterialQuantities(std::optional<QString> from = {},
+                                                                            std::optional<QString> to = {});
+    QCoro::Task<AccReportCashResult> reportCash(std::optional<QString> from = {}, std::optional<QString> to = {});
+    QCoro::Task<AccReportGenericResult> reportHospitality(std::optional<QString> from = {},
+                                                          std::optional<QString> to = {});
+    QCoro::Task<AccReportGenericResult> reportDebt(std::optional<qint64> debtAccountId, std::optional<QString> from,
+                                                   std::optional<QString> to, bool includePayments);
+    QCoro::Task<AccReportGenericResult> reportWaste(std::optional<QString> from = {}, std::optional<QString> to = {});
+    QCoro::Task<AccReportGenericResult> reportExpensesByType(std::optional<qint64> expenseTypeId = {},
+                                                             std::optional<QString> from = {},
+                                                             std::optional<QString> to = {});
+    QCoro::Task<AccReportGenericResult> reportReceiptsByType(std::optional<qint64> receiptTypeId = {},
+                                                             std::optional<QString> from = {},
+                                                             std::optional<QString> to = {});
+    QCoro::Task<AccReportGenericResult> reportCurrencyExchange(std::optional<QString> from = {},
+                                                               std::optional<QString> to = {});
+
     // ---- Purchases forwarders ----
+
+    // Every purchase of the period (status "all", not paged), in the service's order.
+    QCoro::Task<QList<AccPurchase>> listPurchases(std::optional<QString> from, std::optional<QString> to);
+    // One page of 50 purchases, no filters.
+    QCoro::Task<AccPurchasesListResult> listPurchasesPaged(int page);
+    QCoro::Task<AccPurchase> getPurchase(qint64 id);
+    QCoro::Task<AccPurchaseResponse> createPurchase(AccJsonObject body);
+    QCoro::Task<AccPurchase> updatePurchase(qint64 id, AccJsonObject body);
+    QCoro::Task<> deletePurchase(qint64 id);
+    QCoro::Task<AccPostBatchResult> postPurchases(QList<qint64> ids);
+    // The purchases of a return scope ("pending", "reversible", "returned").
+    QCoro::Task<QList<AccPurchase>> listPurchasesForReversal(std::optional<QString> from, QString scope,
+                                                             std::optional<QString> to,
+                                                             std::optional<QString> search = {});
+    // The item's purchase figures alone.
+    QCoro::Task<AccPurchaseItemStats> getPurchaseItemStats(std::optional<QString> asOfDate, qint64 itemId,
+                                                           std::optional<qint64> warehouseId);
+    QCoro::Task<> savePurchaseReversalDraft(qint64 id, bool isFull, std::optional<QList<AccJsonObject>> lines,
+                                            std::optional<QString> notes, QString reversalDate);
+    QCoro::Task<> deletePurchaseReversalDraft(qint64 id);
+    QCoro::Task<AccPurchaseReverseResult> postPurchaseReversalDraft(qint64 id, bool isFull,
+                                                                    std::optional<QList<AccJsonObject>> lines,
+                                                                    std::optional<QString> notes,
+                                                                    QString reversalDate);
+    // Every expense of the period (status "all", not paged).
+    QCoro::Task<QList<AccExpense>> listExpenses(std::optional<QString> from, std::optional<QString> to);
+    // One page of 50 expenses, no filters.
+    QCoro::Task<AccExpensesListResult> listExpensesPaged(int page);
+    QCoro::Task<AccExpenseResponse> createExpense(AccJsonObject body);
+    QCoro::Task<AccExpenseResponse> updateExpense(qint64 id, AccJsonObject body);
+    QCoro::Task<> deleteExpense(qint64 id);
+    QCoro::Task<AccPostBatchResult> postExpenses(QList<qint64> ids);
+    // Every receipt of the period (status "all", not paged).
+    QCoro::Task<QList<AccReceipt>> listReceipts(std::optional<QString> from, std::optional<QString> to);
+    // One page of 50 receipts, no filters.
+    QCoro::Task<AccReceiptsListResult> listReceiptsPaged(int page);
+    QCoro::Task<AccReceiptResponse> createReceipt(AccJsonObject body);
+    QCoro::Task<AccReceiptResponse> updateReceipt(qint64 id, AccJsonObject body);
+    QCoro::Task<> deleteReceipt(qint64 id);
+    QCoro::Task<AccPostBatchResult> postReceipts(QList<qint64> ids);
 
     // ---- Inventory forwarders ----
 
@@ -185,6 +250,19 @@ public:
     QCoro::Task<> deleteReceiptCategory(qint64 id);
 
     // ---- Cash forwarders ----
+
+    QCoro::Task<AccCashSetupResult> getCashSetup();
+    // The cash accounts of the setup alone.
+    QCoro::Task<QList<AccCashAccount>> listCashAccounts();
+    QCoro::Task<AccCashAccountResponse> createCashAccount(AccJsonObject body);
+    QCoro::Task<AccCashAccountResponse> updateCashAccount(qint64 id, AccJsonObject body);
+    QCoro::Task<AccExchangeRatesResult> getExchangeRates();
+    // The currencies of the exchange rates alone.
+    QCoro::Task<QList<AccCurrency>> listCurrencies();
+    QCoro::Task<AccExchangeRatesUpdateResult> updateExchangeRates(AccJsonObject body);
+    QCoro::Task<AccPosSalesListResult> listPosSales(std::optional<QString> from = {}, std::optional<QString> to = {});
+    QCoro::Task<AccPosSalesPostResult> postPosSales(QString date);
+    QCoro::Task<AccPosSalesPostResult> postPosSalesBatch(QStringList dates);
 
 private:
     explicit AccApi(const QString &baseUrl);

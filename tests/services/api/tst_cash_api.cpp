@@ -1,5 +1,6 @@
 #include "core/acc_api_client.h"
 #include "core/acc_json_coercion.h"
+#include "services/acc_api.h"
 #include "services/api/cash_api.h"
 #include "support/acc_request_table.h"
 #include "support/acc_standin.h"
@@ -12,6 +13,8 @@
 using Call = AccRequestCall<CashApi>;
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(Call)
+using FacadeCall = AccRequestCall<AccApi>;
+Q_DECLARE_METATYPE(FacadeCall)
 
 namespace {
 
@@ -55,6 +58,8 @@ private Q_SLOTS:
         m_client = std::make_unique<AccApiClient>(m_standin.baseUrl());
         accRunTask(m_client->saveToken(QStringLiteral("token-1")));
         m_api = std::make_unique<CashApi>(*m_client);
+        m_facade = AccApi::withBaseUrl(m_standin.baseUrl());
+        accRunTask(m_facade->saveToken(QStringLiteral("token-1")));
     }
 
     void resultsCanBeReplaced()
@@ -140,6 +145,64 @@ private Q_SLOTS:
     {
         QFETCH(Call, call);
         accCheckRequest(m_standin, *m_api, call);
+    }
+
+    void facadeSendsExactRequest_data()
+    {
+        QTest::addColumn<FacadeCall>("call");
+        accAddRequestColumns();
+        const QByteArray none;
+
+        QTest::newRow("cash accounts")
+            << FacadeCall([](AccApi &api) { return accDiscard(api.listCashAccounts()); })
+            << QByteArray("GET") << QByteArray("/api/v1/accounting/cash/accounts") << none;
+        QTest::newRow("currencies")
+            << FacadeCall([](AccApi &api) { return accDiscard(api.listCurrencies()); })
+            << QByteArray("GET") << QByteArray("/api/v1/accounting/exchange-rates") << none;
+        QTest::newRow("update cash account")
+            << FacadeCall([](AccApi &api) { return accDiscard(api.updateCashAccount(2, object(R"({"name": "Till"})"))); })
+            << QByteArray("PATCH") << QByteArray("/api/v1/accounting/cash/accounts/2") << QByteArray(R"({"name": "Till"})");
+        QTest::newRow("update exchange rates")
+            << FacadeCall([](AccApi &api) {
+                   return accDiscard(api.updateExchangeRates(object(R"({"exchange_rates": {"USD": 1450}})")));
+               })
+            << QByteArray("PATCH") << QByteArray("/api/v1/accounting/exchange-rates")
+            << QByteArray(R"({"exchange_rates": {"USD": 1450}})");
+        QTest::newRow("pos sales of a period")
+            << FacadeCall([](AccApi &api) { return accDiscard(api.listPosSales(QStringLiteral("2025-03-01"), {})); })
+            << QByteArray("GET") << QByteArray("/api/v1/accounting/pos-sales?status=all&from=2025-03-01") << none;
+        QTest::newRow("post one pos day")
+            << FacadeCall([](AccApi &api) { return accDiscard(api.postPosSales(QStringLiteral("2025-03-01"))); })
+            << QByteArray("POST") << QByteArray("/api/v1/accounting/pos-sales/post")
+            << QByteArray(R"({"date": "2025-03-01"})");
+        QTest::newRow("post pos days")
+            << FacadeCall([](AccApi &api) {
+                   return accDiscard(api.postPosSalesBatch({QStringLiteral("2025-03-02"), QStringLiteral("2025-03-01")}));
+               })
+            << QByteArray("POST") << QByteArray("/api/v1/accounting/pos-sales/post")
+            << QByteArray(R"({"dates": ["2025-03-02", "2025-03-01"]})");
+    }
+
+    void facadeSendsExactRequest()
+    {
+        QFETCH(FacadeCall, call);
+        accCheckRequest(m_standin, *m_facade, call);
+    }
+
+    void facadeReturnsThePartAsked()
+    {
+        m_standin.scriptJson("GET", "/api/v1/accounting/cash/accounts", AccJson::parse(R"({
+            "accounts": [{"id": 1, "currency_code": "USD"}, {"id": 2}], "available_currencies": []})"));
+        const QList<AccCashAccount> accounts = accRunTask(m_facade->listCashAccounts());
+        QCOMPARE(accounts.size(), 2);
+        QCOMPARE(accounts.at(0).currencyCode(), std::optional<QString>(QStringLiteral("USD")));
+        QCOMPARE(accounts.at(1).id(), std::optional<qint64>(2));
+
+        m_standin.scriptJson("GET", "/api/v1/accounting/exchange-rates", AccJson::parse(R"({
+            "currencies": [{"code": "EUR", "exchange_rate": 1580}]})"));
+        const QList<AccCurrency> currencies = accRunTask(m_facade->listCurrencies());
+        QCOMPARE(currencies.size(), 1);
+        QCOMPARE(currencies.at(0).rate(), std::optional<double>(1580));
     }
 
     void readsCashSetup()
@@ -276,6 +339,7 @@ private:
     AccStandin m_standin;
     std::unique_ptr<AccApiClient> m_client;
     std::unique_ptr<CashApi> m_api;
+    std::unique_ptr<AccApi> m_facade;
 };
 
 QTEST_GUILESS_MAIN(TstCashApi)

@@ -1,6 +1,7 @@
 #include "core/acc_api_client.h"
 #include "core/acc_api_exception.h"
 #include "core/acc_json_coercion.h"
+#include "services/acc_api.h"
 #include "services/api/purchases_api.h"
 #include "support/acc_request_table.h"
 #include "support/acc_standin.h"
@@ -12,6 +13,8 @@
 
 using Call = AccRequestCall<PurchasesApi>;
 Q_DECLARE_METATYPE(Call)
+using FacadeCall = AccRequestCall<AccApi>;
+Q_DECLARE_METATYPE(FacadeCall)
 
 namespace {
 
@@ -62,6 +65,8 @@ private Q_SLOTS:
         m_client = std::make_unique<AccApiClient>(m_standin.baseUrl());
         accRunTask(m_client->saveToken(QStringLiteral("token-1")));
         m_api = std::make_unique<PurchasesApi>(*m_client);
+        m_facade = AccApi::withBaseUrl(m_standin.baseUrl());
+        accRunTask(m_facade->saveToken(QStringLiteral("token-1")));
     }
 
     void resultsCanBeReplaced()
@@ -379,6 +384,96 @@ private Q_SLOTS:
         QVERIFY(!receipts.meta);
     }
 
+    // The facade's forwarders that fix, drop or reorder arguments.
+    void facadeSendsExactRequest_data()
+    {
+        QTest::addColumn<FacadeCall>("call");
+        accAddRequestColumns();
+        const QByteArray get("GET");
+        const QByteArray none;
+        const QString from = QStringLiteral("2025-01-01");
+        const QString to = QStringLiteral("2025-01-31");
+
+        QTest::newRow("purchases of a period send status all")
+            << FacadeCall([from, to](AccApi &api) { return accDiscard(api.listPurchases(from, to)); })
+            << get << QByteArray("/api/v1/accounting/purchases?status=all&from=2025-01-01&to=2025-01-31") << none;
+        QTest::newRow("purchases without a period")
+            << FacadeCall([](AccApi &api) { return accDiscard(api.listPurchases({}, {})); })
+            << get << QByteArray("/api/v1/accounting/purchases?status=all") << none;
+        QTest::newRow("purchases paged send no status")
+            << FacadeCall([](AccApi &api) { return accDiscard(api.listPurchasesPaged(2)); })
+            << get << QByteArray("/api/v1/accounting/purchases?page=2&per_page=50") << none;
+        QTest::newRow("for reversal, search last in the arguments, first in the query")
+            << FacadeCall([from, to](AccApi &api) {
+                   return accDiscard(api.listPurchasesForReversal(from, QStringLiteral("returned"), to,
+                                                                  QStringLiteral("INV 7")));
+               })
+            << get
+            << QByteArray("/api/v1/accounting/purchases/for-reversal?search=INV+7&from=2025-01-01&to=2025-01-31"
+                          "&scope=returned")
+            << none;
+        QTest::newRow("for reversal, scope only")
+            << FacadeCall([](AccApi &api) {
+                   return accDiscard(api.listPurchasesForReversal({}, QStringLiteral("reversible"), {}));
+               })
+            << get << QByteArray("/api/v1/accounting/purchases/for-reversal?scope=reversible") << none;
+        QTest::newRow("item stats, date first in the arguments")
+            << FacadeCall([to](AccApi &api) { return accDiscard(api.getPurchaseItemStats(to, 12, 4)); })
+            << get << QByteArray("/api/v1/accounting/purchases/item-stats?item_id=12&warehouse_id=4&as_of_date=2025-01-31")
+            << none;
+        QTest::newRow("expenses of a period send status all last")
+            << FacadeCall([from, to](AccApi &api) { return accDiscard(api.listExpenses(from, to)); })
+            << get << QByteArray("/api/v1/accounting/expenses?from=2025-01-01&to=2025-01-31&status=all") << none;
+        QTest::newRow("expenses paged")
+            << FacadeCall([](AccApi &api) { return accDiscard(api.listExpensesPaged(1)); })
+            << get << QByteArray("/api/v1/accounting/expenses?page=1&per_page=50") << none;
+        QTest::newRow("receipts of a period")
+            << FacadeCall([from](AccApi &api) { return accDiscard(api.listReceipts(from, QString())); })
+            << get << QByteArray("/api/v1/accounting/receipts?from=2025-01-01&status=all") << none;
+        QTest::newRow("receipts paged")
+            << FacadeCall([](AccApi &api) { return accDiscard(api.listReceiptsPaged(3)); })
+            << get << QByteArray("/api/v1/accounting/receipts?page=3&per_page=50") << none;
+        QTest::newRow("save return draft")
+            << FacadeCall([](AccApi &api) {
+                   return api.savePurchaseReversalDraft(5, false, twoLines(), {}, QStringLiteral("2025-02-01"));
+               })
+            << QByteArray("PUT") << QByteArray("/api/v1/accounting/purchases/5/reversal-draft")
+            << bodyWithLines(R"({"reversal_date": "2025-02-01", "is_full": false)");
+        QTest::newRow("post expenses")
+            << FacadeCall([](AccApi &api) { return accDiscard(api.postExpenses({4, 2})); })
+            << QByteArray("POST") << QByteArray("/api/v1/accounting/expenses/post") << QByteArray(R"({"ids": [4, 2]})");
+        QTest::newRow("delete receipt")
+            << FacadeCall([](AccApi &api) { return api.deleteReceipt(6); })
+            << QByteArray("DELETE") << QByteArray("/api/v1/accounting/receipts/6") << none;
+    }
+
+    void facadeSendsExactRequest()
+    {
+        QFETCH(FacadeCall, call);
+        accCheckRequest(m_standin, *m_facade, call);
+    }
+
+    void facadeReturnsThePartAsked()
+    {
+        m_standin.scriptJson("GET", "/api/v1/accounting/purchases?status=all", AccJson::parse(R"({
+            "purchases": [{"id": 2}, {"id": 1}], "meta": {"total": 2}})"));
+        const QList<AccPurchase> purchases = accRunTask(m_facade->listPurchases({}, {}));
+        QCOMPARE(purchases.size(), 2);
+        QCOMPARE(purchases.at(0).id(), std::optional<qint64>(2));
+        QCOMPARE(purchases.at(1).id(), std::optional<qint64>(1));
+
+        m_standin.scriptJson("GET", "/api/v1/accounting/purchases/item-stats?item_id=3",
+                             AccJson::parse(R"({"stats": {"avg_cost": 7.25}})"));
+        const AccPurchaseItemStats stats = accRunTask(m_facade->getPurchaseItemStats({}, 3, {}));
+        QCOMPARE(asDouble(stats.json(), "avg_cost"), std::optional<double>(7.25));
+
+        m_standin.scriptJson("GET", "/api/v1/accounting/expenses?status=all",
+                             AccJson::parse(R"({"expenses": [{"id": 9}]})"));
+        const QList<AccExpense> expenses = accRunTask(m_facade->listExpenses({}, {}));
+        QCOMPARE(expenses.size(), 1);
+        QCOMPARE(expenses.at(0).id(), std::optional<qint64>(9));
+    }
+
     void serviceFailureReachesTheCaller()
     {
         m_standin.script("DELETE", "/api/v1/accounting/purchases/9",
@@ -396,6 +491,7 @@ private:
     AccStandin m_standin;
     std::unique_ptr<AccApiClient> m_client;
     std::unique_ptr<PurchasesApi> m_api;
+    std::unique_ptr<AccApi> m_facade;
 };
 
 QTEST_GUILESS_MAIN(TstPurchasesApi)

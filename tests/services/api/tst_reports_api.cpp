@@ -1,4 +1,5 @@
 #include "core/acc_api_client.h"
+#include "services/acc_api.h"
 #include "services/api/reports_api.h"
 #include "support/acc_request_table.h"
 #include "support/acc_standin.h"
@@ -10,6 +11,8 @@
 
 using Call = AccRequestCall<ReportsApi>;
 Q_DECLARE_METATYPE(Call)
+using FacadeCall = AccRequestCall<AccApi>;
+Q_DECLARE_METATYPE(FacadeCall)
 
 namespace {
 
@@ -34,6 +37,8 @@ private Q_SLOTS:
         m_client = std::make_unique<AccApiClient>(m_standin.baseUrl());
         accRunTask(m_client->saveToken(QStringLiteral("token-1")));
         m_api = std::make_unique<ReportsApi>(*m_client);
+        m_facade = AccApi::withBaseUrl(m_standin.baseUrl());
+        accRunTask(m_facade->saveToken(QStringLiteral("token-1")));
     }
 
     void sendsExactRequest_data()
@@ -132,6 +137,43 @@ private Q_SLOTS:
         accCheckRequest(m_standin, *m_api, call);
     }
 
+    void facadeSendsExactRequest_data()
+    {
+        QTest::addColumn<FacadeCall>("call");
+        accAddRequestColumns();
+        const QByteArray get("GET");
+        const QByteArray none;
+
+        QTest::newRow("daily of today")
+            << FacadeCall([](AccApi &api) { return accDiscard(api.reportDaily(kFrom, kFrom)); })
+            << get << QByteArray("/api/v1/accounting/reports/daily?from=2025-03-01&to=2025-03-01") << none;
+        QTest::newRow("item sales")
+            << FacadeCall([](AccApi &api) { return accDiscard(api.reportItemSales(kFrom, QStringLiteral("Bar 1"), kTo)); })
+            << get << QByteArray("/api/v1/accounting/reports/item-sales?limit=500&from=2025-03-01&to=2025-03-31&station=Bar+1")
+            << none;
+        QTest::newRow("purchases, all")
+            << FacadeCall([](AccApi &api) { return accDiscard(api.reportPurchases(kFrom, kTo, QStringLiteral("all"), 3)); })
+            << get << QByteArray("/api/v1/accounting/reports/purchases?from=2025-03-01&to=2025-03-31&supplier_id=3") << none;
+        QTest::newRow("debt")
+            << FacadeCall([](AccApi &api) { return accDiscard(api.reportDebt(2, {}, kTo, true)); })
+            << get << QByteArray("/api/v1/accounting/reports/debt?include_payments=1&to=2025-03-31&debt_account_id=2")
+            << none;
+        QTest::newRow("receipts by type")
+            << FacadeCall([](AccApi &api) { return accDiscard(api.reportReceiptsByType(8, kFrom, kTo)); })
+            << get
+            << QByteArray("/api/v1/accounting/reports/receipts-by-type?from=2025-03-01&to=2025-03-31&receipt_type_id=8")
+            << none;
+        QTest::newRow("currency exchange")
+            << FacadeCall([](AccApi &api) { return accDiscard(api.reportCurrencyExchange({}, {})); })
+            << get << QByteArray("/api/v1/accounting/reports/currency-exchange") << none;
+    }
+
+    void facadeSendsExactRequest()
+    {
+        QFETCH(FacadeCall, call);
+        accCheckRequest(m_standin, *m_facade, call);
+    }
+
     // A report is kept whole, in the service's key order.
     void keepsTheWholeAnswer_data()
     {
@@ -161,6 +203,7 @@ private:
     AccStandin m_standin;
     std::unique_ptr<AccApiClient> m_client;
     std::unique_ptr<ReportsApi> m_api;
+    std::unique_ptr<AccApi> m_facade;
 };
 
 QTEST_GUILESS_MAIN(TstReportsApi)
