@@ -2,6 +2,7 @@
 
 #include "models/acc_json_model.h"
 #include "models/acc_json_record.h"
+#include "models/acc_tagged_record.h"
 
 #include <QList>
 #include <QString>
@@ -35,9 +36,4 @@ struct AccExchangeRatesResult
 };
 
 // The whole answer of a rate update.
-class AccExchangeRatesUpdateResult final : public AccJsonModel
-{
-public:
-    using AccJsonModel::AccJsonModel;
-    static AccExchangeRatesUpdateResult fromJson(const AccJson &value) { return AccExchangeRatesUpdateResult(value); }
-};
+using AccExchangeRatesUpdateResult = AccTaggedRecord<struct AccExchangeRatesUpdateTag>;

@@ -2,6 +2,7 @@
 
 #include "models/acc_json_model.h"
 #include "models/acc_pagination_meta.h"
+#include "models/acc_tagged_record.h"
 
 #include <QList>
 #include <QString>
@@ -25,12 +26,7 @@ public:
 };
 
 // The whole answer of saving an expense; the saved expense is its "expense".
-class AccExpenseResponse final : public AccJsonModel
-{
-public:
-    using AccJsonModel::AccJsonModel;
-    static AccExpenseResponse fromJson(const AccJson &value) { return AccExpenseResponse(value); }
-};
+using AccExpenseResponse = AccTaggedRecord<struct AccExpenseResponseTag>;
 
 // The answer of the expense list.
 struct AccExpensesListResult

@@ -1,11 +1,6 @@
 #pragma once
 
-#include "models/acc_json_model.h"
+#include "models/acc_tagged_record.h"
 
 // The whole answer of posting a batch of documents.
-class AccPostBatchResult final : public AccJsonModel
-{
-public:
-    using AccJsonModel::AccJsonModel;
-    static AccPostBatchResult fromJson(const AccJson &value) { return AccPostBatchResult(value); }
-};
+using AccPostBatchResult = AccTaggedRecord<struct AccPostBatchTag>;

@@ -1,18 +1,13 @@
 #pragma once
 
-#include "models/acc_json_model.h"
 #include "models/acc_json_record.h"
+#include "models/acc_tagged_record.h"
 
 // An item's purchase figures as the service computes them. The callers read
 // its numbers from json(): "last_purchase_qty", "last_purchase_price",
 // "first_purchase_price", "avg_purchase_price", "avg_purchase_price_month",
 // "avg_cost", "available_qty", "unit_valuation".
-class AccPurchaseItemStats final : public AccJsonModel
-{
-public:
-    using AccJsonModel::AccJsonModel;
-    static AccPurchaseItemStats fromJson(const AccJson &value) { return AccPurchaseItemStats(value); }
-};
+using AccPurchaseItemStats = AccTaggedRecord<struct AccPurchaseItemStatsTag>;
 
 // The answer of the item statistics request.
 struct AccPurchaseItemStatsResult

@@ -2,6 +2,7 @@
 
 #include "models/acc_json_model.h"
 #include "models/acc_pagination_meta.h"
+#include "models/acc_tagged_record.h"
 
 #include <QList>
 #include <QString>
@@ -23,12 +24,7 @@ public:
 };
 
 // The whole answer of saving a receipt; the saved receipt is its "receipt".
-class AccReceiptResponse final : public AccJsonModel
-{
-public:
-    using AccJsonModel::AccJsonModel;
-    static AccReceiptResponse fromJson(const AccJson &value) { return AccReceiptResponse(value); }
-};
+using AccReceiptResponse = AccTaggedRecord<struct AccReceiptResponseTag>;
 
 // The answer of the receipt list.
 struct AccReceiptsListResult

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/acc_json_model.h"
+#include "models/acc_tagged_record.h"
 
 #include <QList>
 
@@ -8,12 +8,7 @@
 // "voucher_no", "voucher_date", "voucher_type" ("receipt", "payment" or
 // "return"), "amount", "party_name", "party_type", "cash_account" (or
 // "cashAccount"), "notes", "created_by_name".
-class AccVoucher final : public AccJsonModel
-{
-public:
-    using AccJsonModel::AccJsonModel;
-    static AccVoucher fromJson(const AccJson &value) { return AccVoucher(value); }
-};
+using AccVoucher = AccTaggedRecord<struct AccVoucherTag>;
 
 // The voucher journal answer (not paged).
 struct AccVouchersListResult

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/acc_api_client.h"
 #include "core/acc_json.h"
+#include "services/acc_api.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 
@@ -8,6 +10,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 // Tables of "this call sends exactly this request" for endpoint groups.
@@ -21,8 +24,36 @@
 // The stand-in answers {} for the expected path whatever the query, so a
 // wrong query still shows up as a wrong target rather than as a 404.
 
+// A stand-in service with one endpoint group and the facade over it, both
+// signed in.
+template<class Api>
+struct AccRequestBench
+{
+    AccStandin standin;
+    std::unique_ptr<AccApiClient> client;
+    std::unique_ptr<Api> api;
+    std::unique_ptr<AccApi> facade;
+
+    // False when the stand-in could not listen.
+    bool start()
+    {
+        if (standin.start() == 0)
+            return false;
+        client = std::make_unique<AccApiClient>(standin.baseUrl());
+        accRunTask(client->saveToken(QStringLiteral("token-1")));
+        api = std::make_unique<Api>(*client);
+        facade = AccApi::withBaseUrl(standin.baseUrl());
+        accRunTask(facade->saveToken(QStringLiteral("token-1")));
+        return true;
+    }
+};
+
 template<class Api>
 using AccRequestCall = std::function<QCoro::Task<>(Api &)>;
+
+// Calls of the facade's forwarders.
+using AccFacadeCall = AccRequestCall<AccApi>;
+Q_DECLARE_METATYPE(AccFacadeCall)
 
 template<class T>
 QCoro::Task<> accDiscard(QCoro::Task<T> task)
@@ -65,4 +96,33 @@ void accCheckRequest(AccStandin &standin, Api &api, const AccRequestCall<Api> &c
         QCOMPARE(QByteArray::fromStdString(request.json().dump()),
                  QByteArray::fromStdString(AccJson::parse(body.toStdString()).dump()));
     }
+}
+
+// An object written as JSON text, for bodies and answers in tables.
+inline AccJsonObject accObject(const char *text)
+{
+    return AccJson::parse(text).get_ref<const AccJsonObject &>();
+}
+
+// The compact JSON text of a value, for comparisons that show what differs.
+inline QByteArray accDumped(const AccJson &value)
+{
+    return QByteArray::fromStdString(value.dump());
+}
+
+// Pages keep results in their state and replace them on every load: this
+// instantiates a copy assignment of each result, so that one that cannot be
+// assigned fails to build.
+template<class Result>
+void accAssignOne()
+{
+    Result kept;
+    const Result other;
+    kept = other;
+}
+
+template<class... Result>
+void accAssignEach()
+{
+    (accAssignOne<Result>(), ...);
 }

@@ -34,6 +34,16 @@ QCoro::Task<AccJsonObject> ReportsApi::fetchPeriod(QString slug, std::optional<Q
     co_return co_await m_client.get(reportPath(slug) + query.toString());
 }
 
+QCoro::Task<AccJsonObject> ReportsApi::fetchByType(QString slug, QString typeKey, std::optional<qint64> typeId,
+                                                   std::optional<QString> from, std::optional<QString> to)
+{
+    AccQuery query;
+    addPeriod(query, from, to);
+    if (typeId)
+        query.add(typeKey, *typeId);
+    co_return co_await m_client.get(reportPath(slug) + query.toString());
+}
+
 QCoro::Task<AccReportDailyResult> ReportsApi::reportDaily(std::optional<QString> from, std::optional<QString> to)
 {
     co_return AccReportDailyResult(co_await fetchPeriod(QStringLiteral("daily"), from, to));
@@ -53,7 +63,8 @@ QCoro::Task<AccReportItemSalesResult> ReportsApi::reportItemSales(std::optional<
     addPeriod(query, from, to);
     if (station && !station->trimmed().isEmpty())
         query.add("station", station->trimmed());
-    co_return AccReportItemSalesResult(co_await m_client.get(reportPath(QStringLiteral("item-sales")) + query.toString()));
+    const QString path = reportPath(QStringLiteral("item-sales")) + query.toString();
+    co_return AccReportItemSalesResult(co_await m_client.get(path));
 }
 
 QCoro::Task<AccReportPurchasesResult> ReportsApi::reportPurchases(std::optional<QString> from,
@@ -66,7 +77,8 @@ QCoro::Task<AccReportPurchasesResult> ReportsApi::reportPurchases(std::optional<
         query.add("payment_status", paymentStatus);
     if (supplierId && *supplierId > 0)
         query.add("supplier_id", *supplierId);
-    co_return AccReportPurchasesResult(co_await m_client.get(reportPath(QStringLiteral("purchases")) + query.toString()));
+    const QString path = reportPath(QStringLiteral("purchases")) + query.toString();
+    co_return AccReportPurchasesResult(co_await m_client.get(path));
 }
 
 QCoro::Task<AccReportMaterialQuantitiesResult> ReportsApi::reportMaterialQuantities(std::optional<QString> from,
@@ -99,7 +111,8 @@ QCoro::Task<AccReportGenericResult> ReportsApi::reportDebt(std::optional<qint64>
     addPeriod(query, from, to);
     if (debtAccountId)
         query.add("debt_account_id", *debtAccountId);
-    co_return AccReportGenericResult(co_await m_client.get(reportPath(QStringLiteral("debt")) + query.toString()));
+    const QString path = reportPath(QStringLiteral("debt")) + query.toString();
+    co_return AccReportGenericResult(co_await m_client.get(path));
 }
 
 QCoro::Task<AccReportGenericResult> ReportsApi::reportWaste(std::optional<QString> from, std::optional<QString> to)
@@ -111,24 +124,18 @@ QCoro::Task<AccReportGenericResult> ReportsApi::reportExpensesByType(std::option
                                                                      std::optional<QString> from,
                                                                      std::optional<QString> to)
 {
-    AccQuery query;
-    addPeriod(query, from, to);
-    if (expenseTypeId)
-        query.add("expense_type_id", *expenseTypeId);
-    const QString path = reportPath(QStringLiteral("expenses-by-type")) + query.toString();
-    co_return AccReportGenericResult(co_await m_client.get(path));
+    const QString slug = QStringLiteral("expenses-by-type");
+    const QString typeKey = QStringLiteral("expense_type_id");
+    co_return AccReportGenericResult(co_await fetchByType(slug, typeKey, expenseTypeId, from, to));
 }
 
 QCoro::Task<AccReportGenericResult> ReportsApi::reportReceiptsByType(std::optional<qint64> receiptTypeId,
                                                                      std::optional<QString> from,
                                                                      std::optional<QString> to)
 {
-    AccQuery query;
-    addPeriod(query, from, to);
-    if (receiptTypeId)
-        query.add("receipt_type_id", *receiptTypeId);
-    const QString path = reportPath(QStringLiteral("receipts-by-type")) + query.toString();
-    co_return AccReportGenericResult(co_await m_client.get(path));
+    const QString slug = QStringLiteral("receipts-by-type");
+    const QString typeKey = QStringLiteral("receipt_type_id");
+    co_return AccReportGenericResult(co_await fetchByType(slug, typeKey, receiptTypeId, from, to));
 }
 
 QCoro::Task<AccReportGenericResult> ReportsApi::reportCurrencyExchange(std::optional<QString> from,

@@ -54,6 +54,9 @@ public:
 
 private:
     QCoro::Task<AccJsonObject> fetchPeriod(QString slug, std::optional<QString> from, std::optional<QString> to);
+    // slug?from&to&<typeKey>
+    QCoro::Task<AccJsonObject> fetchByType(QString slug, QString typeKey, std::optional<qint64> typeId,
+                                           std::optional<QString> from, std::optional<QString> to);
 
     AccApiClient &m_client;
 };

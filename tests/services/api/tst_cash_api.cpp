@@ -1,6 +1,4 @@
-#include "core/acc_api_client.h"
 #include "core/acc_json_coercion.h"
-#include "services/acc_api.h"
 #include "services/api/cash_api.h"
 #include "support/acc_request_table.h"
 #include "support/acc_standin.h"
@@ -8,44 +6,9 @@
 
 #include <QtTest>
 
-#include <memory>
-
 using Call = AccRequestCall<CashApi>;
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(Call)
-using FacadeCall = AccRequestCall<AccApi>;
-Q_DECLARE_METATYPE(FacadeCall)
-
-namespace {
-
-// Pages keep results in their state and replace them on every load; the
-// assignment is instantiated here so that a result that cannot be assigned
-// fails to build.
-template<class Result>
-void assignOne()
-{
-    Result kept;
-    const Result other;
-    kept = other;
-}
-
-template<class... Result>
-void assignEach()
-{
-    (assignOne<Result>(), ...);
-}
-
-AccJsonObject object(const char *text)
-{
-    return AccJson::parse(text).get_ref<const AccJsonObject &>();
-}
-
-QByteArray dumped(const AccJson &value)
-{
-    return QByteArray::fromStdString(value.dump());
-}
-
-} // namespace
 
 class TstCashApi : public QObject
 {
@@ -54,17 +17,12 @@ class TstCashApi : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_standin.start() != 0);
-        m_client = std::make_unique<AccApiClient>(m_standin.baseUrl());
-        accRunTask(m_client->saveToken(QStringLiteral("token-1")));
-        m_api = std::make_unique<CashApi>(*m_client);
-        m_facade = AccApi::withBaseUrl(m_standin.baseUrl());
-        accRunTask(m_facade->saveToken(QStringLiteral("token-1")));
+        QVERIFY(m_bench.start());
     }
 
     void resultsCanBeReplaced()
     {
-        assignEach<AccCashSetupResult, AccCashAccountResponse, AccExchangeRatesResult, AccVouchersListResult>();
+        accAssignEach<AccCashSetupResult, AccCashAccountResponse, AccExchangeRatesResult, AccVouchersListResult>();
     }
 
     void sendsExactRequest_data()
@@ -78,17 +36,17 @@ private Q_SLOTS:
             << QByteArray("GET") << QByteArray("/api/v1/accounting/cash/accounts") << none;
         QTest::newRow("create cash account")
             << Call([](CashApi &api) {
-                   return accDiscard(api.createCashAccount(object(R"({"currency_code": "USD", "opening_balance": 0})")));
+                   return accDiscard(api.createCashAccount(accObject(R"({"currency_code": "USD", "opening_balance": 0})")));
                })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/cash/accounts")
             << QByteArray(R"({"currency_code": "USD", "opening_balance": 0})");
         QTest::newRow("update cash account")
-            << Call([](CashApi &api) { return accDiscard(api.updateCashAccount(3, object(R"({"is_active": false})"))); })
+            << Call([](CashApi &api) { return accDiscard(api.updateCashAccount(3, accObject(R"({"is_active": false})"))); })
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/cash/accounts/3")
             << QByteArray(R"({"is_active": false})");
         QTest::newRow("exchange")
             << Call([](CashApi &api) {
-                   return accDiscard(api.exchangeCurrency(object(R"({"from_currency": "USD", "to_currency": "IQD",
+                   return accDiscard(api.exchangeCurrency(accObject(R"({"from_currency": "USD", "to_currency": "IQD",
                        "from_amount": 100, "to_amount": 145000, "voucher_date": "2025-03-01", "notes": null,
                        "exchange_rate": 1450})")));
                })
@@ -101,7 +59,7 @@ private Q_SLOTS:
         QTest::newRow("update exchange rates")
             << Call([](CashApi &api) {
                    return accDiscard(api.updateExchangeRates(
-                       object(R"({"exchange_rates": {"USD": 1450, "EUR": 1580.5}, "pos_usd_rate": 1450})")));
+                       accObject(R"({"exchange_rates": {"USD": 1450, "EUR": 1580.5}, "pos_usd_rate": 1450})")));
                })
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/exchange-rates")
             << QByteArray(R"({"exchange_rates": {"USD": 1450, "EUR": 1580.5}, "pos_usd_rate": 1450})");
@@ -144,39 +102,39 @@ private Q_SLOTS:
     void sendsExactRequest()
     {
         QFETCH(Call, call);
-        accCheckRequest(m_standin, *m_api, call);
+        accCheckRequest(m_bench.standin, *m_bench.api, call);
     }
 
     void facadeSendsExactRequest_data()
     {
-        QTest::addColumn<FacadeCall>("call");
+        QTest::addColumn<AccFacadeCall>("call");
         accAddRequestColumns();
         const QByteArray none;
 
         QTest::newRow("cash accounts")
-            << FacadeCall([](AccApi &api) { return accDiscard(api.listCashAccounts()); })
+            << AccFacadeCall([](AccApi &api) { return accDiscard(api.listCashAccounts()); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/cash/accounts") << none;
         QTest::newRow("currencies")
-            << FacadeCall([](AccApi &api) { return accDiscard(api.listCurrencies()); })
+            << AccFacadeCall([](AccApi &api) { return accDiscard(api.listCurrencies()); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/exchange-rates") << none;
         QTest::newRow("update cash account")
-            << FacadeCall([](AccApi &api) { return accDiscard(api.updateCashAccount(2, object(R"({"name": "Till"})"))); })
+            << AccFacadeCall([](AccApi &api) { return accDiscard(api.updateCashAccount(2, accObject(R"({"name": "Till"})"))); })
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/cash/accounts/2") << QByteArray(R"({"name": "Till"})");
         QTest::newRow("update exchange rates")
-            << FacadeCall([](AccApi &api) {
-                   return accDiscard(api.updateExchangeRates(object(R"({"exchange_rates": {"USD": 1450}})")));
+            << AccFacadeCall([](AccApi &api) {
+                   return accDiscard(api.updateExchangeRates(accObject(R"({"exchange_rates": {"USD": 1450}})")));
                })
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/exchange-rates")
             << QByteArray(R"({"exchange_rates": {"USD": 1450}})");
         QTest::newRow("pos sales of a period")
-            << FacadeCall([](AccApi &api) { return accDiscard(api.listPosSales(QStringLiteral("2025-03-01"), {})); })
+            << AccFacadeCall([](AccApi &api) { return accDiscard(api.listPosSales(QStringLiteral("2025-03-01"), {})); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/pos-sales?status=all&from=2025-03-01") << none;
         QTest::newRow("post one pos day")
-            << FacadeCall([](AccApi &api) { return accDiscard(api.postPosSales(QStringLiteral("2025-03-01"))); })
+            << AccFacadeCall([](AccApi &api) { return accDiscard(api.postPosSales(QStringLiteral("2025-03-01"))); })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/pos-sales/post")
             << QByteArray(R"({"date": "2025-03-01"})");
         QTest::newRow("post pos days")
-            << FacadeCall([](AccApi &api) {
+            << AccFacadeCall([](AccApi &api) {
                    return accDiscard(api.postPosSalesBatch({QStringLiteral("2025-03-02"), QStringLiteral("2025-03-01")}));
                })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/pos-sales/post")
@@ -185,22 +143,22 @@ private Q_SLOTS:
 
     void facadeSendsExactRequest()
     {
-        QFETCH(FacadeCall, call);
-        accCheckRequest(m_standin, *m_facade, call);
+        QFETCH(AccFacadeCall, call);
+        accCheckRequest(m_bench.standin, *m_bench.facade, call);
     }
 
     void facadeReturnsThePartAsked()
     {
-        m_standin.scriptJson("GET", "/api/v1/accounting/cash/accounts", AccJson::parse(R"({
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/cash/accounts", AccJson::parse(R"({
             "accounts": [{"id": 1, "currency_code": "USD"}, {"id": 2}], "available_currencies": []})"));
-        const QList<AccCashAccount> accounts = accRunTask(m_facade->listCashAccounts());
+        const QList<AccCashAccount> accounts = accRunTask(m_bench.facade->listCashAccounts());
         QCOMPARE(accounts.size(), 2);
         QCOMPARE(accounts.at(0).currencyCode(), std::optional<QString>(QStringLiteral("USD")));
         QCOMPARE(accounts.at(1).id(), std::optional<qint64>(2));
 
-        m_standin.scriptJson("GET", "/api/v1/accounting/exchange-rates", AccJson::parse(R"({
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/exchange-rates", AccJson::parse(R"({
             "currencies": [{"code": "EUR", "exchange_rate": 1580}]})"));
-        const QList<AccCurrency> currencies = accRunTask(m_facade->listCurrencies());
+        const QList<AccCurrency> currencies = accRunTask(m_bench.facade->listCurrencies());
         QCOMPARE(currencies.size(), 1);
         QCOMPARE(currencies.at(0).rate(), std::optional<double>(1580));
     }
@@ -216,8 +174,8 @@ private Q_SLOTS:
             ],
             "available_currencies": [{"code": "EUR"}, 3],
             "extra": true})");
-        m_standin.scriptJson("GET", "/api/v1/accounting/cash/accounts", answer);
-        const AccCashSetupResult setup = accRunTask(m_api->getCashSetup());
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/cash/accounts", answer);
+        const AccCashSetupResult setup = accRunTask(m_bench.api->getCashSetup());
         QCOMPARE(setup.accounts.size(), 2);
         const AccCashAccount &main = setup.accounts.at(0);
         QCOMPARE(main.id(), std::optional<qint64>(4));
@@ -234,14 +192,14 @@ private Q_SLOTS:
         QCOMPARE(bare.isDefault(), false);
         QCOMPARE(setup.availableCurrencies.size(), 1);
         QCOMPARE(asString(setup.availableCurrencies.at(0).json(), "code"), std::optional<QString>(QStringLiteral("EUR")));
-        QCOMPARE(dumped(setup.toJson()), dumped(answer));
+        QCOMPARE(accDumped(setup.toJson()), accDumped(answer));
     }
 
     void readsSavedCashAccount()
     {
-        m_standin.scriptJson("PATCH", "/api/v1/accounting/cash/accounts/4",
+        m_bench.standin.scriptJson("PATCH", "/api/v1/accounting/cash/accounts/4",
                              AccJson::parse(R"({"account": {"id": 4, "is_active": "0"}, "message": "ok"})"));
-        const AccCashAccountResponse saved = accRunTask(m_api->updateCashAccount(4, {}));
+        const AccCashAccountResponse saved = accRunTask(m_bench.api->updateCashAccount(4, {}));
         QCOMPARE(saved.account.id(), std::optional<qint64>(4));
         QCOMPARE(saved.account.isActive(), false);
         QCOMPARE(asString(saved.raw.json(), "message"), std::optional<QString>(QStringLiteral("ok")));
@@ -269,8 +227,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, currency);
         QFETCH(std::optional<double>, rate);
         const AccJson answer = {{"currencies", AccJson::array({AccJson::parse(currency.toStdString())})}};
-        m_standin.scriptJson("GET", "/api/v1/accounting/exchange-rates", answer);
-        const AccExchangeRatesResult rates = accRunTask(m_api->getExchangeRates());
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/exchange-rates", answer);
+        const AccExchangeRatesResult rates = accRunTask(m_bench.api->getExchangeRates());
         QCOMPARE(rates.currencies.size(), 1);
         QCOMPARE(rates.currencies.at(0).rate(), rate);
     }
@@ -281,65 +239,62 @@ private Q_SLOTS:
             "base_currency": "IQD", "pos_usd_rate": 1450,
             "currencies": [{"code": "USD", "name": "US Dollar", "rate": 1450, "is_default": "yes"},
                            {"code": "IQD"}, null]})");
-        m_standin.scriptJson("GET", "/api/v1/accounting/exchange-rates", answer);
-        const AccExchangeRatesResult rates = accRunTask(m_api->getExchangeRates());
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/exchange-rates", answer);
+        const AccExchangeRatesResult rates = accRunTask(m_bench.api->getExchangeRates());
         QCOMPARE(rates.currencies.size(), 2);
         QCOMPARE(rates.currencies.at(0).code(), std::optional<QString>(QStringLiteral("USD")));
         QCOMPARE(rates.currencies.at(0).name(), std::optional<QString>(QStringLiteral("US Dollar")));
         QCOMPARE(rates.currencies.at(0).isDefault(), true);
         QVERIFY(!rates.currencies.at(1).name());
         QCOMPARE(rates.currencies.at(1).isDefault(), false);
-        QCOMPARE(dumped(rates.toJson()), dumped(answer));
+        QCOMPARE(accDumped(rates.toJson()), accDumped(answer));
     }
 
     void readsJournalAndPosAnswers()
     {
-        m_standin.scriptJson("GET", "/api/v1/accounting/vouchers", AccJson::parse(R"({
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/vouchers", AccJson::parse(R"({
             "vouchers": [{"voucher_no": "R-1", "voucher_type": "receipt", "amount": "5000"}, [], {"voucher_no": "P-2"}]})"));
-        const AccVouchersListResult journal = accRunTask(m_api->listVouchers());
+        const AccVouchersListResult journal = accRunTask(m_bench.api->listVouchers());
         QCOMPARE(journal.vouchers.size(), 2);
         QCOMPARE(asString(journal.vouchers.at(0).json(), "voucher_type"), std::optional<QString>(QStringLiteral("receipt")));
         QCOMPARE(asString(journal.vouchers.at(1).json(), "voucher_no"), std::optional<QString>(QStringLiteral("P-2")));
 
         const AccJson shifts = AccJson::parse(R"({"shifts": [{"shift_date": "2025-03-02", "pending_count": 3}]})");
-        m_standin.scriptJson("GET", "/api/v1/accounting/pos-sales?status=all", shifts);
-        QCOMPARE(dumped(accRunTask(m_api->listPosSales()).toJson()), dumped(shifts));
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/pos-sales?status=all", shifts);
+        QCOMPARE(accDumped(accRunTask(m_bench.api->listPosSales()).toJson()), accDumped(shifts));
 
         const AccJson posted = AccJson::parse(R"({"message": "Posted", "posted_count": 2})");
-        m_standin.scriptJson("POST", "/api/v1/accounting/pos-sales/post", posted);
-        QCOMPARE(dumped(accRunTask(m_api->postPosSales(QStringLiteral("2025-03-02"))).toJson()), dumped(posted));
+        m_bench.standin.scriptJson("POST", "/api/v1/accounting/pos-sales/post", posted);
+        QCOMPARE(accDumped(accRunTask(m_bench.api->postPosSales(QStringLiteral("2025-03-02"))).toJson()), accDumped(posted));
 
         const AccJson exchanged = AccJson::parse(R"({"message": "Exchanged", "voucher": {"id": 9}})");
-        m_standin.scriptJson("POST", "/api/v1/accounting/cash/exchange", exchanged);
-        QCOMPARE(dumped(accRunTask(m_api->exchangeCurrency({}))), dumped(exchanged));
+        m_bench.standin.scriptJson("POST", "/api/v1/accounting/cash/exchange", exchanged);
+        QCOMPARE(accDumped(accRunTask(m_bench.api->exchangeCurrency({}))), accDumped(exchanged));
     }
 
     void readsEmptyAnswers()
     {
-        m_standin.clearScripts();
+        m_bench.standin.clearScripts();
         const AccJson empty = AccJson::object();
-        m_standin.scriptJson("GET", "/api/v1/accounting/cash/accounts", empty);
-        m_standin.scriptJson("POST", "/api/v1/accounting/cash/accounts", AccJson::parse(R"({"account": "x"})"));
-        m_standin.scriptJson("GET", "/api/v1/accounting/exchange-rates", AccJson::parse(R"({"currencies": {}})"));
-        m_standin.scriptJson("GET", "/api/v1/accounting/vouchers", AccJson::parse(R"({"vouchers": 0})"));
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/cash/accounts", empty);
+        m_bench.standin.scriptJson("POST", "/api/v1/accounting/cash/accounts", AccJson::parse(R"({"account": "x"})"));
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/exchange-rates", AccJson::parse(R"({"currencies": {}})"));
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/vouchers", AccJson::parse(R"({"vouchers": 0})"));
 
-        const AccCashSetupResult setup = accRunTask(m_api->getCashSetup());
+        const AccCashSetupResult setup = accRunTask(m_bench.api->getCashSetup());
         QVERIFY(setup.accounts.isEmpty());
         QVERIFY(setup.availableCurrencies.isEmpty());
-        const AccCashAccountResponse saved = accRunTask(m_api->createCashAccount({}));
+        const AccCashAccountResponse saved = accRunTask(m_bench.api->createCashAccount({}));
         QVERIFY(saved.account.json().empty());
         QVERIFY(!saved.account.id());
         QCOMPARE(saved.account.isActive(), true);
         QCOMPARE(saved.account.isDefault(), false);
-        QVERIFY(accRunTask(m_api->getExchangeRates()).currencies.isEmpty());
-        QVERIFY(accRunTask(m_api->listVouchers()).vouchers.isEmpty());
+        QVERIFY(accRunTask(m_bench.api->getExchangeRates()).currencies.isEmpty());
+        QVERIFY(accRunTask(m_bench.api->listVouchers()).vouchers.isEmpty());
     }
 
 private:
-    AccStandin m_standin;
-    std::unique_ptr<AccApiClient> m_client;
-    std::unique_ptr<CashApi> m_api;
-    std::unique_ptr<AccApi> m_facade;
+    AccRequestBench<CashApi> m_bench;
 };
 
 QTEST_GUILESS_MAIN(TstCashApi)

@@ -1,7 +1,5 @@
-#include "core/acc_api_client.h"
 #include "core/acc_api_exception.h"
 #include "core/acc_json_coercion.h"
-#include "services/acc_api.h"
 #include "services/api/purchases_api.h"
 #include "support/acc_request_table.h"
 #include "support/acc_standin.h"
@@ -9,40 +7,14 @@
 
 #include <QtTest>
 
-#include <memory>
-
 using Call = AccRequestCall<PurchasesApi>;
 Q_DECLARE_METATYPE(Call)
-using FacadeCall = AccRequestCall<AccApi>;
-Q_DECLARE_METATYPE(FacadeCall)
 
 namespace {
 
-// Pages keep results in their state and replace them on every load; the
-// assignment is instantiated here so that a result that cannot be assigned
-// fails to build.
-template<class Result>
-void assignOne()
-{
-    Result kept;
-    const Result other;
-    kept = other;
-}
-
-template<class... Result>
-void assignEach()
-{
-    (assignOne<Result>(), ...);
-}
-
-AccJsonObject object(const char *text)
-{
-    return AccJson::parse(text).get_ref<const AccJsonObject &>();
-}
-
 QList<AccJsonObject> twoLines()
 {
-    return {object(R"({"line_id": 4, "qty": 2})"), object(R"({"line_id": 9, "qty": 0.5})")};
+    return {accObject(R"({"line_id": 4, "qty": 2})"), accObject(R"({"line_id": 9, "qty": 0.5})")};
 }
 
 constexpr const char *kTwoLines = R"([{"line_id": 4, "qty": 2}, {"line_id": 9, "qty": 0.5}])";
@@ -61,17 +33,12 @@ class TstPurchasesApi : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_standin.start() != 0);
-        m_client = std::make_unique<AccApiClient>(m_standin.baseUrl());
-        accRunTask(m_client->saveToken(QStringLiteral("token-1")));
-        m_api = std::make_unique<PurchasesApi>(*m_client);
-        m_facade = AccApi::withBaseUrl(m_standin.baseUrl());
-        accRunTask(m_facade->saveToken(QStringLiteral("token-1")));
+        QVERIFY(m_bench.start());
     }
 
     void resultsCanBeReplaced()
     {
-        assignEach<AccPurchasesListResult, AccPurchaseResponse, AccPurchaseReverseResult, AccPurchaseItemStatsResult, AccExpensesListResult, AccReceiptsListResult>();
+        accAssignEach<AccPurchasesListResult, AccPurchaseResponse, AccPurchaseReverseResult, AccPurchaseItemStatsResult, AccExpensesListResult, AccReceiptsListResult>();
     }
 
     void sendsExactRequest_data()
@@ -105,13 +72,13 @@ private Q_SLOTS:
             << QByteArray("GET") << QByteArray("/api/v1/accounting/purchases/7") << none;
         QTest::newRow("create purchase, body unchanged")
             << Call([](PurchasesApi &api) {
-                   return accDiscard(api.createPurchase(object(R"({"supplier_id": 3, "invoice_date": "2025-01-02",
+                   return accDiscard(api.createPurchase(accObject(R"({"supplier_id": 3, "invoice_date": "2025-01-02",
                                                                     "lines": [{"item_id": 1, "qty": 2.0}]})")));
                })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/purchases")
             << QByteArray(R"({"supplier_id": 3, "invoice_date": "2025-01-02", "lines": [{"item_id": 1, "qty": 2.0}]})");
         QTest::newRow("update purchase")
-            << Call([](PurchasesApi &api) { return accDiscard(api.updatePurchase(7, object(R"({"notes": "x"})"))); })
+            << Call([](PurchasesApi &api) { return accDiscard(api.updatePurchase(7, accObject(R"({"notes": "x"})"))); })
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/purchases/7") << QByteArray(R"({"notes": "x"})");
         QTest::newRow("delete purchase")
             << Call([](PurchasesApi &api) { return api.deletePurchase(7); })
@@ -195,12 +162,12 @@ private Q_SLOTS:
             << QByteArray("GET") << QByteArray("/api/v1/accounting/expenses") << none;
         QTest::newRow("create expense")
             << Call([](PurchasesApi &api) {
-                   return accDiscard(api.createExpense(object(R"({"amount": "1500", "expense_type_id": 2})")));
+                   return accDiscard(api.createExpense(accObject(R"({"amount": "1500", "expense_type_id": 2})")));
                })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/expenses")
             << QByteArray(R"({"amount": "1500", "expense_type_id": 2})");
         QTest::newRow("update expense")
-            << Call([](PurchasesApi &api) { return accDiscard(api.updateExpense(8, object(R"({"amount": 10})"))); })
+            << Call([](PurchasesApi &api) { return accDiscard(api.updateExpense(8, accObject(R"({"amount": 10})"))); })
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/expenses/8") << QByteArray(R"({"amount": 10})");
         QTest::newRow("delete expense")
             << Call([](PurchasesApi &api) { return api.deleteExpense(8); })
@@ -220,12 +187,12 @@ private Q_SLOTS:
             << QByteArray("GET") << QByteArray("/api/v1/accounting/receipts?page=4&per_page=50") << none;
         QTest::newRow("create receipt")
             << Call([](PurchasesApi &api) {
-                   return accDiscard(api.createReceipt(object(R"({"party_mode": "supplier", "amount": 5})")));
+                   return accDiscard(api.createReceipt(accObject(R"({"party_mode": "supplier", "amount": 5})")));
                })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/receipts")
             << QByteArray(R"({"party_mode": "supplier", "amount": 5})");
         QTest::newRow("update receipt")
-            << Call([](PurchasesApi &api) { return accDiscard(api.updateReceipt(6, object(R"({"notes": ""})"))); })
+            << Call([](PurchasesApi &api) { return accDiscard(api.updateReceipt(6, accObject(R"({"notes": ""})"))); })
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/receipts/6") << QByteArray(R"({"notes": ""})");
         QTest::newRow("delete receipt")
             << Call([](PurchasesApi &api) { return api.deleteReceipt(6); })
@@ -238,12 +205,12 @@ private Q_SLOTS:
     void sendsExactRequest()
     {
         QFETCH(Call, call);
-        accCheckRequest(m_standin, *m_api, call);
+        accCheckRequest(m_bench.standin, *m_bench.api, call);
     }
 
     void readsPurchaseList()
     {
-        m_standin.scriptJson("GET", "/api/v1/accounting/purchases?page=2&per_page=50", AccJson::parse(R"({
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/purchases?page=2&per_page=50", AccJson::parse(R"({
             "purchases": [
                 {"id": "12", "status": "draft", "date": "2025-01-02", "supplier_id": 3.0, "total": "1500.5",
                  "invoice_no": "P-12"},
@@ -252,7 +219,7 @@ private Q_SLOTS:
             ],
             "meta": {"total": 51, "page": 2, "last_page": 2}
         })"));
-        const AccPurchasesListResult result = accRunTask(m_api->listPurchases({}, {}, {}, 2));
+        const AccPurchasesListResult result = accRunTask(m_bench.api->listPurchases({}, {}, {}, 2));
         QCOMPARE(result.purchases.size(), 2);
         const AccPurchase &first = result.purchases.at(0);
         QCOMPARE(first.id(), std::optional<qint64>(12));
@@ -280,24 +247,24 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, answer);
         const AccJson value = AccJson::parse(answer.toStdString());
-        m_standin.scriptJson("GET", "/api/v1/accounting/purchases", value);
-        m_standin.scriptJson("GET", "/api/v1/accounting/purchases/3", value);
-        m_standin.scriptJson("GET", "/api/v1/accounting/purchases/item-stats?item_id=1", value);
-        m_standin.scriptJson("GET", "/api/v1/accounting/expenses", value);
-        m_standin.scriptJson("GET", "/api/v1/accounting/receipts", value);
-        m_standin.scriptJson("POST", "/api/v1/accounting/purchases/3/reversal-draft/post", value);
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/purchases", value);
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/purchases/3", value);
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/purchases/item-stats?item_id=1", value);
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/expenses", value);
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/receipts", value);
+        m_bench.standin.scriptJson("POST", "/api/v1/accounting/purchases/3/reversal-draft/post", value);
 
-        const AccPurchasesListResult purchases = accRunTask(m_api->listPurchases());
+        const AccPurchasesListResult purchases = accRunTask(m_bench.api->listPurchases());
         QVERIFY(purchases.purchases.isEmpty());
         QVERIFY(!purchases.meta);
-        const AccExpensesListResult expenses = accRunTask(m_api->listExpenses());
+        const AccExpensesListResult expenses = accRunTask(m_bench.api->listExpenses());
         QVERIFY(expenses.expenses.isEmpty());
         QVERIFY(!expenses.meta);
-        const AccReceiptsListResult receipts = accRunTask(m_api->listReceipts());
+        const AccReceiptsListResult receipts = accRunTask(m_bench.api->listReceipts());
         QVERIFY(receipts.receipts.isEmpty());
         QVERIFY(!receipts.meta);
 
-        const AccPurchase purchase = accRunTask(m_api->getPurchase(3));
+        const AccPurchase purchase = accRunTask(m_bench.api->getPurchase(3));
         QVERIFY(purchase.json().empty());
         QVERIFY(!purchase.id());
         QVERIFY(!purchase.status());
@@ -305,60 +272,60 @@ private Q_SLOTS:
         QVERIFY(!purchase.supplierId());
         QVERIFY(!purchase.total());
 
-        const AccPurchaseItemStatsResult stats = accRunTask(m_api->getPurchaseItemStats(1));
+        const AccPurchaseItemStatsResult stats = accRunTask(m_bench.api->getPurchaseItemStats(1));
         QVERIFY(stats.stats.json().empty());
         QCOMPARE(AccJson(stats.toJson()), value);
 
         const AccPurchaseReverseResult reversed =
-            accRunTask(m_api->postPurchaseReversalDraft(3, true, {}, {}, QString()));
+            accRunTask(m_bench.api->postPurchaseReversalDraft(3, true, {}, {}, QString()));
         QVERIFY(reversed.purchase.json().empty());
         QVERIFY(!reversed.message);
     }
 
     void readsSavedDocuments()
     {
-        m_standin.scriptJson("POST", "/api/v1/accounting/purchases", AccJson::parse(R"({
+        m_bench.standin.scriptJson("POST", "/api/v1/accounting/purchases", AccJson::parse(R"({
             "message": "saved", "purchase": {"id": 40, "status": "draft", "total": 12}})"));
-        const AccPurchaseResponse created = accRunTask(m_api->createPurchase({}));
+        const AccPurchaseResponse created = accRunTask(m_bench.api->createPurchase({}));
         QCOMPARE(created.purchase.id(), std::optional<qint64>(40));
         QCOMPARE(created.purchase.total(), std::optional<double>(12));
         QCOMPARE(asString(created.toJson(), "message"), std::optional<QString>(QStringLiteral("saved")));
 
-        m_standin.scriptJson("PATCH", "/api/v1/accounting/purchases/40",
+        m_bench.standin.scriptJson("PATCH", "/api/v1/accounting/purchases/40",
                              AccJson::parse(R"({"purchase": {"id": 40, "supplier_id": "8"}})"));
-        const AccPurchase updated = accRunTask(m_api->updatePurchase(40, {}));
+        const AccPurchase updated = accRunTask(m_bench.api->updatePurchase(40, {}));
         QCOMPARE(updated.supplierId(), std::optional<qint64>(8));
 
-        m_standin.scriptJson("GET", "/api/v1/accounting/purchases/item-stats?item_id=5&warehouse_id=2",
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/purchases/item-stats?item_id=5&warehouse_id=2",
                              AccJson::parse(R"({"stats": {"avg_cost": 2.5, "unit_valuation": "3"}, "item_id": 5})"));
-        const AccPurchaseItemStatsResult stats = accRunTask(m_api->getPurchaseItemStats(5, 2));
+        const AccPurchaseItemStatsResult stats = accRunTask(m_bench.api->getPurchaseItemStats(5, 2));
         QCOMPARE(asDouble(stats.stats.json(), "avg_cost"), std::optional<double>(2.5));
         QCOMPARE(asDouble(stats.stats.json(), "unit_valuation"), std::optional<double>(3));
         QCOMPARE(asInt(stats.raw.json(), "item_id"), std::optional<qint64>(5));
 
-        m_standin.scriptJson("POST", "/api/v1/accounting/purchases/40/reversal-draft/post",
+        m_bench.standin.scriptJson("POST", "/api/v1/accounting/purchases/40/reversal-draft/post",
                              AccJson::parse(R"({"message": "returned", "purchase": {"id": 40, "status": "reversed"}})"));
         const AccPurchaseReverseResult reversed =
-            accRunTask(m_api->postPurchaseReversalDraft(40, true, {}, {}, QStringLiteral("2025-02-01")));
+            accRunTask(m_bench.api->postPurchaseReversalDraft(40, true, {}, {}, QStringLiteral("2025-02-01")));
         QCOMPARE(reversed.purchase.status(), std::optional<QString>(QStringLiteral("reversed")));
         QCOMPARE(reversed.message, std::optional<QString>(QStringLiteral("returned")));
 
         // An expense answer is kept whole; the saved expense is its "expense".
         const AccJson expenseAnswer = AccJson::parse(R"({"expense": {"id": 3}, "message": "ok"})");
-        m_standin.scriptJson("POST", "/api/v1/accounting/expenses", expenseAnswer);
-        QCOMPARE(AccJson(accRunTask(m_api->createExpense({})).toJson()), expenseAnswer);
+        m_bench.standin.scriptJson("POST", "/api/v1/accounting/expenses", expenseAnswer);
+        QCOMPARE(AccJson(accRunTask(m_bench.api->createExpense({})).toJson()), expenseAnswer);
         const AccJson receiptAnswer = AccJson::parse(R"({"receipt": {"id": 4}})");
-        m_standin.scriptJson("PATCH", "/api/v1/accounting/receipts/4", receiptAnswer);
-        QCOMPARE(AccJson(accRunTask(m_api->updateReceipt(4, {})).toJson()), receiptAnswer);
+        m_bench.standin.scriptJson("PATCH", "/api/v1/accounting/receipts/4", receiptAnswer);
+        QCOMPARE(AccJson(accRunTask(m_bench.api->updateReceipt(4, {})).toJson()), receiptAnswer);
     }
 
     void readsExpenseAndReceiptRows()
     {
-        m_standin.scriptJson("GET", "/api/v1/accounting/expenses?page=1&per_page=50", AccJson::parse(R"({
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/expenses?page=1&per_page=50", AccJson::parse(R"({
             "expenses": [{"id": 3, "status": "posted", "date": "2025-01-05", "amount": "250000",
                           "expense_type_id": "7", "expense_no": "E-3"}],
             "meta": {"total": "1", "page": 1}})"));
-        const AccExpensesListResult expenses = accRunTask(m_api->listExpenses({}, {}, {}, 1));
+        const AccExpensesListResult expenses = accRunTask(m_bench.api->listExpenses({}, {}, {}, 1));
         QCOMPARE(expenses.expenses.size(), 1);
         const AccExpense &expense = expenses.expenses.at(0);
         QCOMPARE(expense.id(), std::optional<qint64>(3));
@@ -370,10 +337,10 @@ private Q_SLOTS:
         QCOMPARE(expenses.meta->total(), std::optional<qint64>(1));
         QVERIFY(!expenses.meta->lastPage());
 
-        m_standin.scriptJson("GET", "/api/v1/accounting/receipts?page=1&per_page=50", AccJson::parse(R"({
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/receipts?page=1&per_page=50", AccJson::parse(R"({
             "receipts": [{"amount": 99.75, "party_mode": "debt_account", "party_label": "Ali"},
                          {"amount": "n/a", "party_mode": 4}]})"));
-        const AccReceiptsListResult receipts = accRunTask(m_api->listReceipts({}, {}, {}, 1));
+        const AccReceiptsListResult receipts = accRunTask(m_bench.api->listReceipts({}, {}, {}, 1));
         QCOMPARE(receipts.receipts.size(), 2);
         QCOMPARE(receipts.receipts.at(0).amount(), std::optional<double>(99.75));
         QCOMPARE(receipts.receipts.at(0).partyMode(), std::optional<QString>(QStringLiteral("debt_account")));
@@ -387,7 +354,7 @@ private Q_SLOTS:
     // The facade's forwarders that fix, drop or reorder arguments.
     void facadeSendsExactRequest_data()
     {
-        QTest::addColumn<FacadeCall>("call");
+        QTest::addColumn<AccFacadeCall>("call");
         accAddRequestColumns();
         const QByteArray get("GET");
         const QByteArray none;
@@ -395,16 +362,16 @@ private Q_SLOTS:
         const QString to = QStringLiteral("2025-01-31");
 
         QTest::newRow("purchases of a period send status all")
-            << FacadeCall([from, to](AccApi &api) { return accDiscard(api.listPurchases(from, to)); })
+            << AccFacadeCall([from, to](AccApi &api) { return accDiscard(api.listPurchases(from, to)); })
             << get << QByteArray("/api/v1/accounting/purchases?status=all&from=2025-01-01&to=2025-01-31") << none;
         QTest::newRow("purchases without a period")
-            << FacadeCall([](AccApi &api) { return accDiscard(api.listPurchases({}, {})); })
+            << AccFacadeCall([](AccApi &api) { return accDiscard(api.listPurchases({}, {})); })
             << get << QByteArray("/api/v1/accounting/purchases?status=all") << none;
         QTest::newRow("purchases paged send no status")
-            << FacadeCall([](AccApi &api) { return accDiscard(api.listPurchasesPaged(2)); })
+            << AccFacadeCall([](AccApi &api) { return accDiscard(api.listPurchasesPaged(2)); })
             << get << QByteArray("/api/v1/accounting/purchases?page=2&per_page=50") << none;
         QTest::newRow("for reversal, search last in the arguments, first in the query")
-            << FacadeCall([from, to](AccApi &api) {
+            << AccFacadeCall([from, to](AccApi &api) {
                    return accDiscard(api.listPurchasesForReversal(from, QStringLiteral("returned"), to,
                                                                   QStringLiteral("INV 7")));
                })
@@ -413,73 +380,73 @@ private Q_SLOTS:
                           "&scope=returned")
             << none;
         QTest::newRow("for reversal, scope only")
-            << FacadeCall([](AccApi &api) {
+            << AccFacadeCall([](AccApi &api) {
                    return accDiscard(api.listPurchasesForReversal({}, QStringLiteral("reversible"), {}));
                })
             << get << QByteArray("/api/v1/accounting/purchases/for-reversal?scope=reversible") << none;
         QTest::newRow("item stats, date first in the arguments")
-            << FacadeCall([to](AccApi &api) { return accDiscard(api.getPurchaseItemStats(to, 12, 4)); })
+            << AccFacadeCall([to](AccApi &api) { return accDiscard(api.getPurchaseItemStats(to, 12, 4)); })
             << get << QByteArray("/api/v1/accounting/purchases/item-stats?item_id=12&warehouse_id=4&as_of_date=2025-01-31")
             << none;
         QTest::newRow("expenses of a period send status all last")
-            << FacadeCall([from, to](AccApi &api) { return accDiscard(api.listExpenses(from, to)); })
+            << AccFacadeCall([from, to](AccApi &api) { return accDiscard(api.listExpenses(from, to)); })
             << get << QByteArray("/api/v1/accounting/expenses?from=2025-01-01&to=2025-01-31&status=all") << none;
         QTest::newRow("expenses paged")
-            << FacadeCall([](AccApi &api) { return accDiscard(api.listExpensesPaged(1)); })
+            << AccFacadeCall([](AccApi &api) { return accDiscard(api.listExpensesPaged(1)); })
             << get << QByteArray("/api/v1/accounting/expenses?page=1&per_page=50") << none;
         QTest::newRow("receipts of a period")
-            << FacadeCall([from](AccApi &api) { return accDiscard(api.listReceipts(from, QString())); })
+            << AccFacadeCall([from](AccApi &api) { return accDiscard(api.listReceipts(from, QString())); })
             << get << QByteArray("/api/v1/accounting/receipts?from=2025-01-01&status=all") << none;
         QTest::newRow("receipts paged")
-            << FacadeCall([](AccApi &api) { return accDiscard(api.listReceiptsPaged(3)); })
+            << AccFacadeCall([](AccApi &api) { return accDiscard(api.listReceiptsPaged(3)); })
             << get << QByteArray("/api/v1/accounting/receipts?page=3&per_page=50") << none;
         QTest::newRow("save return draft")
-            << FacadeCall([](AccApi &api) {
+            << AccFacadeCall([](AccApi &api) {
                    return api.savePurchaseReversalDraft(5, false, twoLines(), {}, QStringLiteral("2025-02-01"));
                })
             << QByteArray("PUT") << QByteArray("/api/v1/accounting/purchases/5/reversal-draft")
             << bodyWithLines(R"({"reversal_date": "2025-02-01", "is_full": false)");
         QTest::newRow("post expenses")
-            << FacadeCall([](AccApi &api) { return accDiscard(api.postExpenses({4, 2})); })
+            << AccFacadeCall([](AccApi &api) { return accDiscard(api.postExpenses({4, 2})); })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/expenses/post") << QByteArray(R"({"ids": [4, 2]})");
         QTest::newRow("delete receipt")
-            << FacadeCall([](AccApi &api) { return api.deleteReceipt(6); })
+            << AccFacadeCall([](AccApi &api) { return api.deleteReceipt(6); })
             << QByteArray("DELETE") << QByteArray("/api/v1/accounting/receipts/6") << none;
     }
 
     void facadeSendsExactRequest()
     {
-        QFETCH(FacadeCall, call);
-        accCheckRequest(m_standin, *m_facade, call);
+        QFETCH(AccFacadeCall, call);
+        accCheckRequest(m_bench.standin, *m_bench.facade, call);
     }
 
     void facadeReturnsThePartAsked()
     {
-        m_standin.scriptJson("GET", "/api/v1/accounting/purchases?status=all", AccJson::parse(R"({
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/purchases?status=all", AccJson::parse(R"({
             "purchases": [{"id": 2}, {"id": 1}], "meta": {"total": 2}})"));
-        const QList<AccPurchase> purchases = accRunTask(m_facade->listPurchases({}, {}));
+        const QList<AccPurchase> purchases = accRunTask(m_bench.facade->listPurchases({}, {}));
         QCOMPARE(purchases.size(), 2);
         QCOMPARE(purchases.at(0).id(), std::optional<qint64>(2));
         QCOMPARE(purchases.at(1).id(), std::optional<qint64>(1));
 
-        m_standin.scriptJson("GET", "/api/v1/accounting/purchases/item-stats?item_id=3",
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/purchases/item-stats?item_id=3",
                              AccJson::parse(R"({"stats": {"avg_cost": 7.25}})"));
-        const AccPurchaseItemStats stats = accRunTask(m_facade->getPurchaseItemStats({}, 3, {}));
+        const AccPurchaseItemStats stats = accRunTask(m_bench.facade->getPurchaseItemStats({}, 3, {}));
         QCOMPARE(asDouble(stats.json(), "avg_cost"), std::optional<double>(7.25));
 
-        m_standin.scriptJson("GET", "/api/v1/accounting/expenses?status=all",
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/expenses?status=all",
                              AccJson::parse(R"({"expenses": [{"id": 9}]})"));
-        const QList<AccExpense> expenses = accRunTask(m_facade->listExpenses({}, {}));
+        const QList<AccExpense> expenses = accRunTask(m_bench.facade->listExpenses({}, {}));
         QCOMPARE(expenses.size(), 1);
         QCOMPARE(expenses.at(0).id(), std::optional<qint64>(9));
     }
 
     void serviceFailureReachesTheCaller()
     {
-        m_standin.script("DELETE", "/api/v1/accounting/purchases/9",
+        m_bench.standin.script("DELETE", "/api/v1/accounting/purchases/9",
                          AccStandinReply::message(409, QStringLiteral("Posted invoices cannot be deleted")));
         try {
-            accRunTask(m_api->deletePurchase(9));
+            accRunTask(m_bench.api->deletePurchase(9));
             QFAIL("the refusal was swallowed");
         } catch (const AccApiException &error) {
             QCOMPARE(error.statusCode(), qint64(409));
@@ -488,10 +455,7 @@ private Q_SLOTS:
     }
 
 private:
-    AccStandin m_standin;
-    std::unique_ptr<AccApiClient> m_client;
-    std::unique_ptr<PurchasesApi> m_api;
-    std::unique_ptr<AccApi> m_facade;
+    AccRequestBench<PurchasesApi> m_bench;
 };
 
 QTEST_GUILESS_MAIN(TstPurchasesApi)

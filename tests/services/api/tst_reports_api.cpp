@@ -1,5 +1,3 @@
-#include "core/acc_api_client.h"
-#include "services/acc_api.h"
 #include "services/api/reports_api.h"
 #include "support/acc_request_table.h"
 #include "support/acc_standin.h"
@@ -7,22 +5,13 @@
 
 #include <QtTest>
 
-#include <memory>
-
 using Call = AccRequestCall<ReportsApi>;
 Q_DECLARE_METATYPE(Call)
-using FacadeCall = AccRequestCall<AccApi>;
-Q_DECLARE_METATYPE(FacadeCall)
 
 namespace {
 
 const QString kFrom = QStringLiteral("2025-03-01");
 const QString kTo = QStringLiteral("2025-03-31");
-
-QByteArray dumped(const AccJson &value)
-{
-    return QByteArray::fromStdString(value.dump());
-}
 
 } // namespace
 
@@ -33,12 +22,7 @@ class TstReportsApi : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_standin.start() != 0);
-        m_client = std::make_unique<AccApiClient>(m_standin.baseUrl());
-        accRunTask(m_client->saveToken(QStringLiteral("token-1")));
-        m_api = std::make_unique<ReportsApi>(*m_client);
-        m_facade = AccApi::withBaseUrl(m_standin.baseUrl());
-        accRunTask(m_facade->saveToken(QStringLiteral("token-1")));
+        QVERIFY(m_bench.start());
     }
 
     void sendsExactRequest_data()
@@ -134,44 +118,44 @@ private Q_SLOTS:
     void sendsExactRequest()
     {
         QFETCH(Call, call);
-        accCheckRequest(m_standin, *m_api, call);
+        accCheckRequest(m_bench.standin, *m_bench.api, call);
     }
 
     void facadeSendsExactRequest_data()
     {
-        QTest::addColumn<FacadeCall>("call");
+        QTest::addColumn<AccFacadeCall>("call");
         accAddRequestColumns();
         const QByteArray get("GET");
         const QByteArray none;
 
         QTest::newRow("daily of today")
-            << FacadeCall([](AccApi &api) { return accDiscard(api.reportDaily(kFrom, kFrom)); })
+            << AccFacadeCall([](AccApi &api) { return accDiscard(api.reportDaily(kFrom, kFrom)); })
             << get << QByteArray("/api/v1/accounting/reports/daily?from=2025-03-01&to=2025-03-01") << none;
         QTest::newRow("item sales")
-            << FacadeCall([](AccApi &api) { return accDiscard(api.reportItemSales(kFrom, QStringLiteral("Bar 1"), kTo)); })
+            << AccFacadeCall([](AccApi &api) { return accDiscard(api.reportItemSales(kFrom, QStringLiteral("Bar 1"), kTo)); })
             << get << QByteArray("/api/v1/accounting/reports/item-sales?limit=500&from=2025-03-01&to=2025-03-31&station=Bar+1")
             << none;
         QTest::newRow("purchases, all")
-            << FacadeCall([](AccApi &api) { return accDiscard(api.reportPurchases(kFrom, kTo, QStringLiteral("all"), 3)); })
+            << AccFacadeCall([](AccApi &api) { return accDiscard(api.reportPurchases(kFrom, kTo, QStringLiteral("all"), 3)); })
             << get << QByteArray("/api/v1/accounting/reports/purchases?from=2025-03-01&to=2025-03-31&supplier_id=3") << none;
         QTest::newRow("debt")
-            << FacadeCall([](AccApi &api) { return accDiscard(api.reportDebt(2, {}, kTo, true)); })
+            << AccFacadeCall([](AccApi &api) { return accDiscard(api.reportDebt(2, {}, kTo, true)); })
             << get << QByteArray("/api/v1/accounting/reports/debt?include_payments=1&to=2025-03-31&debt_account_id=2")
             << none;
         QTest::newRow("receipts by type")
-            << FacadeCall([](AccApi &api) { return accDiscard(api.reportReceiptsByType(8, kFrom, kTo)); })
+            << AccFacadeCall([](AccApi &api) { return accDiscard(api.reportReceiptsByType(8, kFrom, kTo)); })
             << get
             << QByteArray("/api/v1/accounting/reports/receipts-by-type?from=2025-03-01&to=2025-03-31&receipt_type_id=8")
             << none;
         QTest::newRow("currency exchange")
-            << FacadeCall([](AccApi &api) { return accDiscard(api.reportCurrencyExchange({}, {})); })
+            << AccFacadeCall([](AccApi &api) { return accDiscard(api.reportCurrencyExchange({}, {})); })
             << get << QByteArray("/api/v1/accounting/reports/currency-exchange") << none;
     }
 
     void facadeSendsExactRequest()
     {
-        QFETCH(FacadeCall, call);
-        accCheckRequest(m_standin, *m_facade, call);
+        QFETCH(AccFacadeCall, call);
+        accCheckRequest(m_bench.standin, *m_bench.facade, call);
     }
 
     // A report is kept whole, in the service's key order.
@@ -190,20 +174,17 @@ private Q_SLOTS:
         const AccJson sent = AccJson::parse(answer.toStdString());
         // The client hands a list answer on under "data".
         const AccJson expected = sent.is_object() ? sent : AccJson{{"data", sent}};
-        m_standin.clearScripts();
-        m_standin.scriptJson("GET", "/api/v1/accounting/reports/daily", sent);
-        m_standin.scriptJson("GET", "/api/v1/accounting/reports/debt", sent);
-        m_standin.scriptJson("GET", "/api/v1/accounting/reports/item-sales", sent);
-        QCOMPARE(dumped(accRunTask(m_api->reportDaily()).toJson()), dumped(expected));
-        QCOMPARE(dumped(accRunTask(m_api->reportDebt({}, {}, {}, true)).toJson()), dumped(expected));
-        QCOMPARE(dumped(accRunTask(m_api->reportItemSales()).json()), dumped(expected));
+        m_bench.standin.clearScripts();
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/reports/daily", sent);
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/reports/debt", sent);
+        m_bench.standin.scriptJson("GET", "/api/v1/accounting/reports/item-sales", sent);
+        QCOMPARE(accDumped(accRunTask(m_bench.api->reportDaily()).toJson()), accDumped(expected));
+        QCOMPARE(accDumped(accRunTask(m_bench.api->reportDebt({}, {}, {}, true)).toJson()), accDumped(expected));
+        QCOMPARE(accDumped(accRunTask(m_bench.api->reportItemSales()).json()), accDumped(expected));
     }
 
 private:
-    AccStandin m_standin;
-    std::unique_ptr<AccApiClient> m_client;
-    std::unique_ptr<ReportsApi> m_api;
-    std::unique_ptr<AccApi> m_facade;
+    AccRequestBench<ReportsApi> m_bench;
 };
 
 QTEST_GUILESS_MAIN(TstReportsApi)
