@@ -1,7 +1,7 @@
 #include "models/acc_cash_account.h"
 
 #include "core/acc_json_coercion.h"
-#include "models/acc_record_rows.h"
+#include "models/acc_record_reading.h"
 
 std::optional<qint64> AccCashAccount::id() const { return asInt(json(), "id"); }
 std::optional<QString> AccCashAccount::name() const { return asString(json(), "name"); }

@@ -1,7 +1,7 @@
 #include "models/acc_currency.h"
 
 #include "core/acc_json_coercion.h"
-#include "models/acc_record_rows.h"
+#include "models/acc_record_reading.h"
 
 std::optional<QString> AccCurrency::code() const { return asString(json(), "code"); }
 std::optional<QString> AccCurrency::name() const { return asString(json(), "name"); }

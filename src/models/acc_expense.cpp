@@ -1,7 +1,7 @@
 #include "models/acc_expense.h"
 
 #include "core/acc_json_coercion.h"
-#include "models/acc_record_rows.h"
+#include "models/acc_record_reading.h"
 
 std::optional<qint64> AccExpense::id() const { return asInt(json(), "id"); }
 std::optional<QString> AccExpense::status() const { return asString(json(), "status"); }

@@ -1,6 +1,6 @@
 #include "models/acc_purchase_item_stats.h"
 
-#include "models/acc_record_rows.h"
+#include "models/acc_record_reading.h"
 
 AccPurchaseItemStatsResult AccPurchaseItemStatsResult::fromJson(const AccJsonObject &answer)
 {

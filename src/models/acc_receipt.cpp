@@ -1,7 +1,7 @@
 #include "models/acc_receipt.h"
 
 #include "core/acc_json_coercion.h"
-#include "models/acc_record_rows.h"
+#include "models/acc_record_reading.h"
 
 std::optional<double> AccReceipt::amount() const { return asDouble(json(), "amount"); }
 std::optional<QString> AccReceipt::partyMode() const { return asString(json(), "party_mode"); }

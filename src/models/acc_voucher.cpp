@@ -1,6 +1,6 @@
 #include "models/acc_voucher.h"
 
-#include "models/acc_record_rows.h"
+#include "models/acc_record_reading.h"
 
 AccVouchersListResult AccVouchersListResult::fromJson(const AccJsonObject &answer)
 {
