@@ -3,26 +3,15 @@
 #include "core/acc_api_client.h"
 #include "core/acc_json.h"
 #include "services/acc_api.h"
+#include "support/acc_call_table.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 
 #include <QCoroTask>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 #include <utility>
-
-// Tables of "this call sends exactly this request" for endpoint groups.
-//
-//     using Call = AccRequestCall<PurchasesApi>;
-//     QTest::addColumn<Call>("call"); ... accAddRequestColumns();
-//     QTest::newRow("page only") << Call([](PurchasesApi &api) { return accDiscard(api.listPurchases({}, {}, {}, 3)); })
-//                                << QByteArray("GET") << QByteArray("/api/v1/accounting/purchases?page=3&per_page=50")
-//                                << QByteArray();
-//
-// The stand-in answers {} for the expected path whatever the query, so a
-// wrong query still shows up as a wrong target rather than as a 404.
 
 // A stand-in service with one endpoint group and the facade over it, both
 // signed in.
@@ -48,18 +37,16 @@ struct AccRequestBench
     }
 };
 
-template<class Api>
-using AccRequestCall = std::function<QCoro::Task<>(Api &)>;
-
-// Calls of the facade's forwarders.
-using AccFacadeCall = AccRequestCall<AccApi>;
-Q_DECLARE_METATYPE(AccFacadeCall)
-
-template<class T>
-QCoro::Task<> accDiscard(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
+// Tables of "this call sends exactly this request" for endpoint groups.
+//
+//     using Call = AccCall<PurchasesApi>;
+//     QTest::addColumn<Call>("call"); ... accAddRequestColumns();
+//     QTest::newRow("page only")
+//         << Call([](PurchasesApi &api) { return accDropResult(api.listPurchases({}, {}, {}, 3)); })
+//         << QByteArray("GET") << QByteArray("/api/v1/accounting/purchases?page=3&per_page=50") << QByteArray();
+//
+// The stand-in answers {} for the expected path whatever the query, so a
+// wrong query still shows up as a wrong target rather than as a 404.
 
 inline void accAddRequestColumns()
 {
@@ -71,7 +58,7 @@ inline void accAddRequestColumns()
 // Sends the call and compares the one request it made with the row's verb,
 // target and body.
 template<class Api>
-void accCheckRequest(AccStandin &standin, Api &api, const AccRequestCall<Api> &call)
+void accCheckRequest(AccStandin &standin, Api &api, const AccCall<Api> &call)
 {
     QFETCH(QByteArray, verb);
     QFETCH(QByteArray, target);

@@ -25,6 +25,16 @@ void accAddIfGiven(AccQuery &query, const QString &key, std::optional<qint64> va
         query.add(key, *value);
 }
 
+AccJsonObject accIdsBody(const QList<qint64> &ids)
+{
+    AccJson list = AccJson::array();
+    for (const qint64 id : ids)
+        list.push_back(id);
+    AccJsonObject body;
+    body.emplace("ids", std::move(list));
+    return body;
+}
+
 QCoro::Task<> accIgnoreAnswer(QCoro::Task<AccJsonObject> request)
 {
     co_await std::move(request);

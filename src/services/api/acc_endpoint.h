@@ -7,6 +7,7 @@
 #include "core/acc_query.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -21,6 +22,9 @@ QString accEndpoint(const char *collection, qint64 id, const char *action = null
 void accAddIfNotEmpty(AccQuery &query, const QString &key, const std::optional<QString> &value);
 // Adds the pair when the value is given.
 void accAddIfGiven(AccQuery &query, const QString &key, std::optional<qint64> value);
+
+// {"ids": [...]}: the body of a batch posting, the ids in the given order.
+AccJsonObject accIdsBody(const QList<qint64> &ids);
 
 // Awaits a request and reads its answer into a result (Result::fromJson).
 template<class Result>

@@ -35,16 +35,6 @@ AccQuery inventoryQuery(bool lowStockOnly, const QString &search, std::optional<
     return query;
 }
 
-AccJsonObject idsBody(const QList<qint64> &ids)
-{
-    AccJson list = AccJson::array();
-    for (const qint64 id : ids)
-        list.push_back(id);
-    AccJsonObject body;
-    body.emplace("ids", std::move(list));
-    return body;
-}
-
 } // namespace
 
 InventoryApi::InventoryApi(AccApiClient &client)
@@ -243,7 +233,7 @@ QCoro::Task<> InventoryApi::deleteTransfer(qint64 id)
 
 QCoro::Task<> InventoryApi::postTransfers(QList<qint64> ids)
 {
-    co_await m_client.post(accEndpoint("transfers/post"), idsBody(ids));
+    co_await m_client.post(accEndpoint("transfers/post"), accIdsBody(ids));
 }
 
 // ---- stock counts ------------------------------------------------------------------
@@ -276,7 +266,7 @@ QCoro::Task<AccStockCountResponse> InventoryApi::updateStockCount(qint64 id, Acc
 
 QCoro::Task<> InventoryApi::postStockCounts(QList<qint64> ids)
 {
-    co_await m_client.post(accEndpoint("stock-counts/post"), idsBody(ids));
+    co_await m_client.post(accEndpoint("stock-counts/post"), accIdsBody(ids));
 }
 
 // ---- manufacturing issues ------------------------------------------------------------

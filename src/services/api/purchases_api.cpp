@@ -2,23 +2,15 @@
 
 #include "core/acc_api_client.h"
 #include "core/acc_query.h"
+#include "services/api/acc_endpoint.h"
 
 #include <utility>
 
 namespace {
 
-const QString kPurchases = QStringLiteral("/api/v1/accounting/purchases");
-const QString kExpenses = QStringLiteral("/api/v1/accounting/expenses");
-const QString kReceipts = QStringLiteral("/api/v1/accounting/receipts");
-
 bool nonEmpty(const std::optional<QString> &text)
 {
     return text && !text->isEmpty();
-}
-
-QString withId(const QString &resource, qint64 id)
-{
-    return resource + QLatin1Char('/') + QString::number(id);
 }
 
 void addPage(AccQuery &query, const std::optional<int> &page)
@@ -34,63 +26,45 @@ PurchasesApi::PurchasesApi(AccApiClient &client)
 {
 }
 
+// ---- purchase invoices ---------------------------------------------------------
+
 QCoro::Task<AccPurchasesListResult> PurchasesApi::listPurchases(std::optional<QString> from,
                                                                 std::optional<QString> status,
                                                                 std::optional<QString> to, std::optional<int> page)
 {
     AccQuery query;
-    if (nonEmpty(status))
-        query.add("status", *status);
-    if (nonEmpty(from))
-        query.add("from", *from);
-    if (nonEmpty(to))
-        query.add("to", *to);
+    accAddIfNotEmpty(query, QStringLiteral("status"), status);
+    accAddIfNotEmpty(query, QStringLiteral("from"), from);
+    accAddIfNotEmpty(query, QStringLiteral("to"), to);
     addPage(query, page);
-    co_return AccPurchasesListResult::fromJson(co_await m_client.get(kPurchases + query.toString()));
+    co_return AccPurchasesListResult::fromJson(co_await m_client.get(accEndpoint("purchases") + query.toString()));
 }
 
 QCoro::Task<AccPurchase> PurchasesApi::getPurchase(qint64 id)
 {
-    const AccJsonObject answer = co_await m_client.get(withId(kPurchases, id));
+    const AccJsonObject answer = co_await m_client.get(accEndpoint("purchases", id));
     co_return AccPurchaseResponse::fromJson(answer).purchase;
 }
 
 QCoro::Task<AccPurchaseResponse> PurchasesApi::createPurchase(AccJsonObject body)
 {
-    co_return AccPurchaseResponse::fromJson(co_await m_client.post(kPurchases, std::move(body)));
+    return accReadAs<AccPurchaseResponse>(m_client.post(accEndpoint("purchases"), std::move(body)));
 }
 
 QCoro::Task<AccPurchase> PurchasesApi::updatePurchase(qint64 id, AccJsonObject body)
 {
-    const AccJsonObject answer = co_await m_client.patch(withId(kPurchases, id), std::move(body));
+    const AccJsonObject answer = co_await m_client.patch(accEndpoint("purchases", id), std::move(body));
     co_return AccPurchaseResponse::fromJson(answer).purchase;
 }
 
 QCoro::Task<> PurchasesApi::deletePurchase(qint64 id)
 {
-    co_await m_client.del(withId(kPurchases, id));
+    return accIgnoreAnswer(m_client.del(accEndpoint("purchases", id)));
 }
 
 QCoro::Task<AccPostBatchResult> PurchasesApi::postPurchases(QList<qint64> ids)
 {
-    co_return AccPostBatchResult(co_await postBatch(kPurchases, std::move(ids)));
-}
-
-QCoro::Task<AccPurchasesListResult> PurchasesApi::listPurchasesForReversal(std::optional<QString> from,
-                                                                           std::optional<QString> search,
-                                                                           std::optional<QString> to, QString scope)
-{
-    AccQuery query;
-    if (nonEmpty(search))
-        query.add("search", *search);
-    if (nonEmpty(from))
-        query.add("from", *from);
-    if (nonEmpty(to))
-        query.add("to", *to);
-    if (!scope.isEmpty())
-        query.add("scope", scope);
-    const QString path = kPurchases + QStringLiteral("/for-reversal") + query.toString();
-    co_return AccPurchasesListResult::fromJson(co_await m_client.get(path));
+    return accReadAs<AccPostBatchResult>(m_client.post(accEndpoint("purchases/post"), accIdsBody(ids)));
 }
 
 QCoro::Task<AccPurchaseItemStatsResult> PurchasesApi::getPurchaseItemStats(qint64 itemId,
@@ -99,12 +73,25 @@ QCoro::Task<AccPurchaseItemStatsResult> PurchasesApi::getPurchaseItemStats(qint6
 {
     AccQuery query;
     query.add("item_id", itemId);
-    if (warehouseId)
-        query.add("warehouse_id", *warehouseId);
-    if (nonEmpty(asOfDate))
-        query.add("as_of_date", *asOfDate);
-    const QString path = kPurchases + QStringLiteral("/item-stats") + query.toString();
-    co_return AccPurchaseItemStatsResult::fromJson(co_await m_client.get(path));
+    accAddIfGiven(query, QStringLiteral("warehouse_id"), warehouseId);
+    accAddIfNotEmpty(query, QStringLiteral("as_of_date"), asOfDate);
+    const QString path = accEndpoint("purchases/item-stats") + query.toString();
+    return accReadAs<AccPurchaseItemStatsResult>(m_client.get(path));
+}
+
+// ---- purchase returns ----------------------------------------------------------
+
+QCoro::Task<AccPurchasesListResult> PurchasesApi::listPurchasesForReversal(std::optional<QString> from,
+                                                                           std::optional<QString> search,
+                                                                           std::optional<QString> to, QString scope)
+{
+    AccQuery query;
+    accAddIfNotEmpty(query, QStringLiteral("search"), search);
+    accAddIfNotEmpty(query, QStringLiteral("from"), from);
+    accAddIfNotEmpty(query, QStringLiteral("to"), to);
+    accAddIfNotEmpty(query, QStringLiteral("scope"), scope);
+    const QString path = accEndpoint("purchases/for-reversal") + query.toString();
+    return accReadAs<AccPurchasesListResult>(m_client.get(path));
 }
 
 AccJsonObject PurchasesApi::reversalBody(bool forPosting, bool isFull,
@@ -132,13 +119,13 @@ QCoro::Task<> PurchasesApi::savePurchaseReversalDraft(qint64 id, bool isFull,
                                                       std::optional<QList<AccJsonObject>> lines,
                                                       std::optional<QString> notes, QString reversalDate)
 {
-    const QString path = withId(kPurchases, id) + QStringLiteral("/reversal-draft");
-    co_await m_client.put(path, reversalBody(false, isFull, lines, notes, reversalDate));
+    AccJsonObject body = reversalBody(false, isFull, lines, notes, reversalDate);
+    return accIgnoreAnswer(m_client.put(accEndpoint("purchases", id, "reversal-draft"), std::move(body)));
 }
 
 QCoro::Task<> PurchasesApi::deletePurchaseReversalDraft(qint64 id)
 {
-    co_await m_client.del(withId(kPurchases, id) + QStringLiteral("/reversal-draft"));
+    return accIgnoreAnswer(m_client.del(accEndpoint("purchases", id, "reversal-draft")));
 }
 
 QCoro::Task<AccPurchaseReverseResult> PurchasesApi::postPurchaseReversalDraft(qint64 id, bool isFull,
@@ -146,86 +133,75 @@ QCoro::Task<AccPurchaseReverseResult> PurchasesApi::postPurchaseReversalDraft(qi
                                                                               std::optional<QString> notes,
                                                                               QString reversalDate)
 {
-    const QString path = withId(kPurchases, id) + QStringLiteral("/reversal-draft/post");
-    const AccJsonObject answer = co_await m_client.post(path, reversalBody(true, isFull, lines, notes, reversalDate));
-    co_return AccPurchaseReverseResult::fromJson(answer);
+    AccJsonObject body = reversalBody(true, isFull, lines, notes, reversalDate);
+    return accReadAs<AccPurchaseReverseResult>(
+        m_client.post(accEndpoint("purchases", id, "reversal-draft/post"), std::move(body)));
 }
 
-QCoro::Task<AccJsonObject> PurchasesApi::listDocuments(QString resource, std::optional<QString> from,
+// ---- expenses and receipts -----------------------------------------------------
+
+QCoro::Task<AccJsonObject> PurchasesApi::listDocuments(const char *collection, std::optional<QString> from,
                                                        std::optional<QString> status, std::optional<QString> to,
                                                        std::optional<int> page)
 {
     AccQuery query;
-    if (nonEmpty(from))
-        query.add("from", *from);
-    if (nonEmpty(to))
-        query.add("to", *to);
-    if (nonEmpty(status))
-        query.add("status", *status);
+    accAddIfNotEmpty(query, QStringLiteral("from"), from);
+    accAddIfNotEmpty(query, QStringLiteral("to"), to);
+    accAddIfNotEmpty(query, QStringLiteral("status"), status);
     addPage(query, page);
-    co_return co_await m_client.get(resource + query.toString());
-}
-
-QCoro::Task<AccJsonObject> PurchasesApi::postBatch(QString resource, QList<qint64> ids)
-{
-    AccJson list = AccJson::array();
-    for (const qint64 id : ids)
-        list.push_back(id);
-    AccJsonObject body;
-    body.emplace("ids", std::move(list));
-    co_return co_await m_client.post(resource + QStringLiteral("/post"), std::move(body));
+    return m_client.get(accEndpoint(collection) + query.toString());
 }
 
 QCoro::Task<AccExpensesListResult> PurchasesApi::listExpenses(std::optional<QString> from,
                                                               std::optional<QString> status,
                                                               std::optional<QString> to, std::optional<int> page)
 {
-    co_return AccExpensesListResult::fromJson(co_await listDocuments(kExpenses, from, status, to, page));
+    return accReadAs<AccExpensesListResult>(listDocuments("expenses", from, status, to, page));
 }
 
 QCoro::Task<AccExpenseResponse> PurchasesApi::createExpense(AccJsonObject body)
 {
-    co_return AccExpenseResponse(co_await m_client.post(kExpenses, std::move(body)));
+    return accReadAs<AccExpenseResponse>(m_client.post(accEndpoint("expenses"), std::move(body)));
 }
 
 QCoro::Task<AccExpenseResponse> PurchasesApi::updateExpense(qint64 id, AccJsonObject body)
 {
-    co_return AccExpenseResponse(co_await m_client.patch(withId(kExpenses, id), std::move(body)));
+    return accReadAs<AccExpenseResponse>(m_client.patch(accEndpoint("expenses", id), std::move(body)));
 }
 
 QCoro::Task<> PurchasesApi::deleteExpense(qint64 id)
 {
-    co_await m_client.del(withId(kExpenses, id));
+    return accIgnoreAnswer(m_client.del(accEndpoint("expenses", id)));
 }
 
 QCoro::Task<AccPostBatchResult> PurchasesApi::postExpenses(QList<qint64> ids)
 {
-    co_return AccPostBatchResult(co_await postBatch(kExpenses, std::move(ids)));
+    return accReadAs<AccPostBatchResult>(m_client.post(accEndpoint("expenses/post"), accIdsBody(ids)));
 }
 
 QCoro::Task<AccReceiptsListResult> PurchasesApi::listReceipts(std::optional<QString> from,
                                                               std::optional<QString> status,
                                                               std::optional<QString> to, std::optional<int> page)
 {
-    co_return AccReceiptsListResult::fromJson(co_await listDocuments(kReceipts, from, status, to, page));
+    return accReadAs<AccReceiptsListResult>(listDocuments("receipts", from, status, to, page));
 }
 
 QCoro::Task<AccReceiptResponse> PurchasesApi::createReceipt(AccJsonObject body)
 {
-    co_return AccReceiptResponse(co_await m_client.post(kReceipts, std::move(body)));
+    return accReadAs<AccReceiptResponse>(m_client.post(accEndpoint("receipts"), std::move(body)));
 }
 
 QCoro::Task<AccReceiptResponse> PurchasesApi::updateReceipt(qint64 id, AccJsonObject body)
 {
-    co_return AccReceiptResponse(co_await m_client.patch(withId(kReceipts, id), std::move(body)));
+    return accReadAs<AccReceiptResponse>(m_client.patch(accEndpoint("receipts", id), std::move(body)));
 }
 
 QCoro::Task<> PurchasesApi::deleteReceipt(qint64 id)
 {
-    co_await m_client.del(withId(kReceipts, id));
+    return accIgnoreAnswer(m_client.del(accEndpoint("receipts", id)));
 }
 
 QCoro::Task<AccPostBatchResult> PurchasesApi::postReceipts(QList<qint64> ids)
 {
-    co_return AccPostBatchResult(co_await postBatch(kReceipts, std::move(ids)));
+    return accReadAs<AccPostBatchResult>(m_client.post(accEndpoint("receipts/post"), accIdsBody(ids)));
 }

@@ -80,10 +80,10 @@ public:
     QCoro::Task<AccPostBatchResult> postReceipts(QList<qint64> ids);
 
 private:
-    QCoro::Task<AccJsonObject> listDocuments(QString resource, std::optional<QString> from,
-                                            std::optional<QString> status, std::optional<QString> to,
-                                            std::optional<int> page);
-    QCoro::Task<AccJsonObject> postBatch(QString resource, QList<qint64> ids);
+    // GET <collection>?from&to&status&page&per_page=50
+    QCoro::Task<AccJsonObject> listDocuments(const char *collection, std::optional<QString> from,
+                                             std::optional<QString> status, std::optional<QString> to,
+                                             std::optional<int> page);
     static AccJsonObject reversalBody(bool forPosting, bool isFull, const std::optional<QList<AccJsonObject>> &lines,
                                       const std::optional<QString> &notes, const QString &reversalDate);
 

@@ -2,13 +2,9 @@
 
 #include "core/acc_api_client.h"
 #include "core/acc_query.h"
+#include "services/api/acc_endpoint.h"
 
 namespace {
-
-QString reportPath(const QString &slug)
-{
-    return QStringLiteral("/api/v1/accounting/reports/") + slug;
-}
 
 // "from" and "to" whenever given, empty or not.
 void addPeriod(AccQuery &query, const std::optional<QString> &from, const std::optional<QString> &to)
@@ -19,6 +15,13 @@ void addPeriod(AccQuery &query, const std::optional<QString> &from, const std::o
         query.add("to", *to);
 }
 
+AccQuery periodQuery(const std::optional<QString> &from, const std::optional<QString> &to)
+{
+    AccQuery query;
+    addPeriod(query, from, to);
+    return query;
+}
+
 } // namespace
 
 ReportsApi::ReportsApi(AccApiClient &client)
@@ -26,32 +29,19 @@ ReportsApi::ReportsApi(AccApiClient &client)
 {
 }
 
-QCoro::Task<AccJsonObject> ReportsApi::fetchPeriod(QString slug, std::optional<QString> from,
-                                                   std::optional<QString> to)
+QCoro::Task<AccJsonObject> ReportsApi::fetch(const char *path, const AccQuery &query)
 {
-    AccQuery query;
-    addPeriod(query, from, to);
-    co_return co_await m_client.get(reportPath(slug) + query.toString());
-}
-
-QCoro::Task<AccJsonObject> ReportsApi::fetchByType(QString slug, QString typeKey, std::optional<qint64> typeId,
-                                                   std::optional<QString> from, std::optional<QString> to)
-{
-    AccQuery query;
-    addPeriod(query, from, to);
-    if (typeId)
-        query.add(typeKey, *typeId);
-    co_return co_await m_client.get(reportPath(slug) + query.toString());
+    return m_client.get(accEndpoint(path) + query.toString());
 }
 
 QCoro::Task<AccReportDailyResult> ReportsApi::reportDaily(std::optional<QString> from, std::optional<QString> to)
 {
-    co_return AccReportDailyResult(co_await fetchPeriod(QStringLiteral("daily"), from, to));
+    return accReadAs<AccReportDailyResult>(fetch("reports/daily", periodQuery(from, to)));
 }
 
 QCoro::Task<AccReportSalesResult> ReportsApi::reportSales(std::optional<QString> from, std::optional<QString> to)
 {
-    co_return AccReportSalesResult(co_await fetchPeriod(QStringLiteral("sales"), from, to));
+    return accReadAs<AccReportSalesResult>(fetch("reports/sales", periodQuery(from, to)));
 }
 
 QCoro::Task<AccReportItemSalesResult> ReportsApi::reportItemSales(std::optional<QString> from,
@@ -63,22 +53,19 @@ QCoro::Task<AccReportItemSalesResult> ReportsApi::reportItemSales(std::optional<
     addPeriod(query, from, to);
     if (station && !station->trimmed().isEmpty())
         query.add("station", station->trimmed());
-    const QString path = reportPath(QStringLiteral("item-sales")) + query.toString();
-    co_return AccReportItemSalesResult(co_await m_client.get(path));
+    return accReadAs<AccReportItemSalesResult>(fetch("reports/item-sales", query));
 }
 
 QCoro::Task<AccReportPurchasesResult> ReportsApi::reportPurchases(std::optional<QString> from,
                                                                   std::optional<QString> to, QString paymentStatus,
                                                                   std::optional<qint64> supplierId)
 {
-    AccQuery query;
-    addPeriod(query, from, to);
+    AccQuery query = periodQuery(from, to);
     if (!paymentStatus.isEmpty() && paymentStatus != QLatin1String("all"))
         query.add("payment_status", paymentStatus);
     if (supplierId && *supplierId > 0)
         query.add("supplier_id", *supplierId);
-    const QString path = reportPath(QStringLiteral("purchases")) + query.toString();
-    co_return AccReportPurchasesResult(co_await m_client.get(path));
+    return accReadAs<AccReportPurchasesResult>(fetch("reports/purchases", query));
 }
 
 QCoro::Task<AccReportMaterialQuantitiesResult> ReportsApi::reportMaterialQuantities(std::optional<QString> from,
@@ -87,19 +74,18 @@ QCoro::Task<AccReportMaterialQuantitiesResult> ReportsApi::reportMaterialQuantit
     AccQuery query;
     query.add("limit", 0);
     addPeriod(query, from, to);
-    const QString path = reportPath(QStringLiteral("material-quantities")) + query.toString();
-    co_return AccReportMaterialQuantitiesResult(co_await m_client.get(path));
+    return accReadAs<AccReportMaterialQuantitiesResult>(fetch("reports/material-quantities", query));
 }
 
 QCoro::Task<AccReportCashResult> ReportsApi::reportCash(std::optional<QString> from, std::optional<QString> to)
 {
-    co_return AccReportCashResult(co_await fetchPeriod(QStringLiteral("cash"), from, to));
+    return accReadAs<AccReportCashResult>(fetch("reports/cash", periodQuery(from, to)));
 }
 
 QCoro::Task<AccReportGenericResult> ReportsApi::reportHospitality(std::optional<QString> from,
                                                                   std::optional<QString> to)
 {
-    co_return AccReportGenericResult(co_await fetchPeriod(QStringLiteral("hospitality"), from, to));
+    return accReadAs<AccReportGenericResult>(fetch("reports/hospitality", periodQuery(from, to)));
 }
 
 QCoro::Task<AccReportGenericResult> ReportsApi::reportDebt(std::optional<qint64> debtAccountId,
@@ -109,37 +95,35 @@ QCoro::Task<AccReportGenericResult> ReportsApi::reportDebt(std::optional<qint64>
     AccQuery query;
     query.add("include_payments", includePayments ? 1 : 0);
     addPeriod(query, from, to);
-    if (debtAccountId)
-        query.add("debt_account_id", *debtAccountId);
-    const QString path = reportPath(QStringLiteral("debt")) + query.toString();
-    co_return AccReportGenericResult(co_await m_client.get(path));
+    accAddIfGiven(query, QStringLiteral("debt_account_id"), debtAccountId);
+    return accReadAs<AccReportGenericResult>(fetch("reports/debt", query));
 }
 
 QCoro::Task<AccReportGenericResult> ReportsApi::reportWaste(std::optional<QString> from, std::optional<QString> to)
 {
-    co_return AccReportGenericResult(co_await fetchPeriod(QStringLiteral("waste"), from, to));
+    return accReadAs<AccReportGenericResult>(fetch("reports/waste", periodQuery(from, to)));
 }
 
 QCoro::Task<AccReportGenericResult> ReportsApi::reportExpensesByType(std::optional<qint64> expenseTypeId,
                                                                      std::optional<QString> from,
                                                                      std::optional<QString> to)
 {
-    const QString slug = QStringLiteral("expenses-by-type");
-    const QString typeKey = QStringLiteral("expense_type_id");
-    co_return AccReportGenericResult(co_await fetchByType(slug, typeKey, expenseTypeId, from, to));
+    AccQuery query = periodQuery(from, to);
+    accAddIfGiven(query, QStringLiteral("expense_type_id"), expenseTypeId);
+    return accReadAs<AccReportGenericResult>(fetch("reports/expenses-by-type", query));
 }
 
 QCoro::Task<AccReportGenericResult> ReportsApi::reportReceiptsByType(std::optional<qint64> receiptTypeId,
                                                                      std::optional<QString> from,
                                                                      std::optional<QString> to)
 {
-    const QString slug = QStringLiteral("receipts-by-type");
-    const QString typeKey = QStringLiteral("receipt_type_id");
-    co_return AccReportGenericResult(co_await fetchByType(slug, typeKey, receiptTypeId, from, to));
+    AccQuery query = periodQuery(from, to);
+    accAddIfGiven(query, QStringLiteral("receipt_type_id"), receiptTypeId);
+    return accReadAs<AccReportGenericResult>(fetch("reports/receipts-by-type", query));
 }
 
 QCoro::Task<AccReportGenericResult> ReportsApi::reportCurrencyExchange(std::optional<QString> from,
                                                                        std::optional<QString> to)
 {
-    co_return AccReportGenericResult(co_await fetchPeriod(QStringLiteral("currency-exchange"), from, to));
+    return accReadAs<AccReportGenericResult>(fetch("reports/currency-exchange", periodQuery(from, to)));
 }

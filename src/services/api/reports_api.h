@@ -8,6 +8,7 @@
 #include <optional>
 
 class AccApiClient;
+class AccQuery;
 
 // The twelve reports the service computes. Each sends one GET and keeps the
 // whole answer.
@@ -53,10 +54,8 @@ public:
                                                                std::optional<QString> to = {});
 
 private:
-    QCoro::Task<AccJsonObject> fetchPeriod(QString slug, std::optional<QString> from, std::optional<QString> to);
-    // slug?from&to&<typeKey>
-    QCoro::Task<AccJsonObject> fetchByType(QString slug, QString typeKey, std::optional<qint64> typeId,
-                                           std::optional<QString> from, std::optional<QString> to);
+    // GET <path> with the query.
+    QCoro::Task<AccJsonObject> fetch(const char *path, const AccQuery &query);
 
     AccApiClient &m_client;
 };

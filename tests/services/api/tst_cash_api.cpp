@@ -6,9 +6,11 @@
 
 #include <QtTest>
 
-using Call = AccRequestCall<CashApi>;
+using Call = AccCall<CashApi>;
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(Call)
+using AccFacadeCall = AccCall<AccApi>;
+Q_DECLARE_METATYPE(AccFacadeCall)
 
 class TstCashApi : public QObject
 {
@@ -32,21 +34,21 @@ private Q_SLOTS:
         const QByteArray none;
 
         QTest::newRow("cash setup")
-            << Call([](CashApi &api) { return accDiscard(api.getCashSetup()); })
+            << Call([](CashApi &api) { return accDropResult(api.getCashSetup()); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/cash/accounts") << none;
         QTest::newRow("create cash account")
             << Call([](CashApi &api) {
-                   return accDiscard(api.createCashAccount(accObject(R"({"currency_code": "USD", "opening_balance": 0})")));
+                   return accDropResult(api.createCashAccount(accObject(R"({"currency_code": "USD", "opening_balance": 0})")));
                })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/cash/accounts")
             << QByteArray(R"({"currency_code": "USD", "opening_balance": 0})");
         QTest::newRow("update cash account")
-            << Call([](CashApi &api) { return accDiscard(api.updateCashAccount(3, accObject(R"({"is_active": false})"))); })
+            << Call([](CashApi &api) { return accDropResult(api.updateCashAccount(3, accObject(R"({"is_active": false})"))); })
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/cash/accounts/3")
             << QByteArray(R"({"is_active": false})");
         QTest::newRow("exchange")
             << Call([](CashApi &api) {
-                   return accDiscard(api.exchangeCurrency(accObject(R"({"from_currency": "USD", "to_currency": "IQD",
+                   return accDropResult(api.exchangeCurrency(accObject(R"({"from_currency": "USD", "to_currency": "IQD",
                        "from_amount": 100, "to_amount": 145000, "voucher_date": "2025-03-01", "notes": null,
                        "exchange_rate": 1450})")));
                })
@@ -54,46 +56,46 @@ private Q_SLOTS:
             << QByteArray(R"({"from_currency": "USD", "to_currency": "IQD", "from_amount": 100, "to_amount": 145000,
                              "voucher_date": "2025-03-01", "notes": null, "exchange_rate": 1450})");
         QTest::newRow("exchange rates")
-            << Call([](CashApi &api) { return accDiscard(api.getExchangeRates()); })
+            << Call([](CashApi &api) { return accDropResult(api.getExchangeRates()); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/exchange-rates") << none;
         QTest::newRow("update exchange rates")
             << Call([](CashApi &api) {
-                   return accDiscard(api.updateExchangeRates(
+                   return accDropResult(api.updateExchangeRates(
                        accObject(R"({"exchange_rates": {"USD": 1450, "EUR": 1580.5}, "pos_usd_rate": 1450})")));
                })
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/exchange-rates")
             << QByteArray(R"({"exchange_rates": {"USD": 1450, "EUR": 1580.5}, "pos_usd_rate": 1450})");
         QTest::newRow("vouchers, no filters")
-            << Call([](CashApi &api) { return accDiscard(api.listVouchers()); })
+            << Call([](CashApi &api) { return accDropResult(api.listVouchers()); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/vouchers") << none;
         QTest::newRow("vouchers, type then from then to")
             << Call([](CashApi &api) {
-                   return accDiscard(api.listVouchers(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31"),
+                   return accDropResult(api.listVouchers(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31"),
                                                       QStringLiteral("receipt")));
                })
             << QByteArray("GET")
             << QByteArray("/api/v1/accounting/vouchers?type=receipt&from=2025-03-01&to=2025-03-31") << none;
         QTest::newRow("vouchers, empty texts left out")
             << Call([](CashApi &api) {
-                   return accDiscard(api.listVouchers(QString(), QStringLiteral("2025-03-31"), QString()));
+                   return accDropResult(api.listVouchers(QString(), QStringLiteral("2025-03-31"), QString()));
                })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/vouchers?to=2025-03-31") << none;
         QTest::newRow("pos sales, no period")
-            << Call([](CashApi &api) { return accDiscard(api.listPosSales()); })
+            << Call([](CashApi &api) { return accDropResult(api.listPosSales()); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/pos-sales?status=all") << none;
         QTest::newRow("pos sales, period")
             << Call([](CashApi &api) {
-                   return accDiscard(api.listPosSales(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31")));
+                   return accDropResult(api.listPosSales(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31")));
                })
             << QByteArray("GET")
             << QByteArray("/api/v1/accounting/pos-sales?status=all&from=2025-03-01&to=2025-03-31") << none;
         QTest::newRow("post one pos day")
-            << Call([](CashApi &api) { return accDiscard(api.postPosSales(QStringLiteral("2025-03-02"))); })
+            << Call([](CashApi &api) { return accDropResult(api.postPosSales(QStringLiteral("2025-03-02"))); })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/pos-sales/post")
             << QByteArray(R"({"date": "2025-03-02"})");
         QTest::newRow("post pos days in the caller's order")
             << Call([](CashApi &api) {
-                   return accDiscard(api.postPosSalesBatch({QStringLiteral("2025-03-05"), QStringLiteral("2025-03-02")}));
+                   return accDropResult(api.postPosSalesBatch({QStringLiteral("2025-03-05"), QStringLiteral("2025-03-02")}));
                })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/pos-sales/post")
             << QByteArray(R"({"dates": ["2025-03-05", "2025-03-02"]})");
@@ -112,30 +114,30 @@ private Q_SLOTS:
         const QByteArray none;
 
         QTest::newRow("cash accounts")
-            << AccFacadeCall([](AccApi &api) { return accDiscard(api.listCashAccounts()); })
+            << AccFacadeCall([](AccApi &api) { return accDropResult(api.listCashAccounts()); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/cash/accounts") << none;
         QTest::newRow("currencies")
-            << AccFacadeCall([](AccApi &api) { return accDiscard(api.listCurrencies()); })
+            << AccFacadeCall([](AccApi &api) { return accDropResult(api.listCurrencies()); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/exchange-rates") << none;
         QTest::newRow("update cash account")
-            << AccFacadeCall([](AccApi &api) { return accDiscard(api.updateCashAccount(2, accObject(R"({"name": "Till"})"))); })
+            << AccFacadeCall([](AccApi &api) { return accDropResult(api.updateCashAccount(2, accObject(R"({"name": "Till"})"))); })
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/cash/accounts/2") << QByteArray(R"({"name": "Till"})");
         QTest::newRow("update exchange rates")
             << AccFacadeCall([](AccApi &api) {
-                   return accDiscard(api.updateExchangeRates(accObject(R"({"exchange_rates": {"USD": 1450}})")));
+                   return accDropResult(api.updateExchangeRates(accObject(R"({"exchange_rates": {"USD": 1450}})")));
                })
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/exchange-rates")
             << QByteArray(R"({"exchange_rates": {"USD": 1450}})");
         QTest::newRow("pos sales of a period")
-            << AccFacadeCall([](AccApi &api) { return accDiscard(api.listPosSales(QStringLiteral("2025-03-01"), {})); })
+            << AccFacadeCall([](AccApi &api) { return accDropResult(api.listPosSales(QStringLiteral("2025-03-01"), {})); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/pos-sales?status=all&from=2025-03-01") << none;
         QTest::newRow("post one pos day")
-            << AccFacadeCall([](AccApi &api) { return accDiscard(api.postPosSales(QStringLiteral("2025-03-01"))); })
+            << AccFacadeCall([](AccApi &api) { return accDropResult(api.postPosSales(QStringLiteral("2025-03-01"))); })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/pos-sales/post")
             << QByteArray(R"({"date": "2025-03-01"})");
         QTest::newRow("post pos days")
             << AccFacadeCall([](AccApi &api) {
-                   return accDiscard(api.postPosSalesBatch({QStringLiteral("2025-03-02"), QStringLiteral("2025-03-01")}));
+                   return accDropResult(api.postPosSalesBatch({QStringLiteral("2025-03-02"), QStringLiteral("2025-03-01")}));
                })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/pos-sales/post")
             << QByteArray(R"({"dates": ["2025-03-02", "2025-03-01"]})");

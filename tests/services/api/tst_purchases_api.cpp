@@ -7,8 +7,10 @@
 
 #include <QtTest>
 
-using Call = AccRequestCall<PurchasesApi>;
+using Call = AccCall<PurchasesApi>;
 Q_DECLARE_METATYPE(Call)
+using AccFacadeCall = AccCall<AccApi>;
+Q_DECLARE_METATYPE(AccFacadeCall)
 
 namespace {
 
@@ -49,14 +51,14 @@ private Q_SLOTS:
 
         // Purchase invoices.
         QTest::newRow("purchases, no filters")
-            << Call([](PurchasesApi &api) { return accDiscard(api.listPurchases()); })
+            << Call([](PurchasesApi &api) { return accDropResult(api.listPurchases()); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/purchases") << none;
         QTest::newRow("purchases, page only")
-            << Call([](PurchasesApi &api) { return accDiscard(api.listPurchases({}, {}, {}, 3)); })
+            << Call([](PurchasesApi &api) { return accDropResult(api.listPurchases({}, {}, {}, 3)); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/purchases?page=3&per_page=50") << none;
         QTest::newRow("purchases, status first")
             << Call([](PurchasesApi &api) {
-                   return accDiscard(api.listPurchases(QStringLiteral("2025-01-01"), QStringLiteral("all"),
+                   return accDropResult(api.listPurchases(QStringLiteral("2025-01-01"), QStringLiteral("all"),
                                                        QStringLiteral("2025-01-31"), 2));
                })
             << QByteArray("GET")
@@ -64,33 +66,33 @@ private Q_SLOTS:
             << none;
         QTest::newRow("purchases, status encoded, empty texts left out")
             << Call([](PurchasesApi &api) {
-                   return accDiscard(api.listPurchases(QString(), QStringLiteral("a b&c"), QString()));
+                   return accDropResult(api.listPurchases(QString(), QStringLiteral("a b&c"), QString()));
                })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/purchases?status=a+b%26c") << none;
         QTest::newRow("get purchase")
-            << Call([](PurchasesApi &api) { return accDiscard(api.getPurchase(7)); })
+            << Call([](PurchasesApi &api) { return accDropResult(api.getPurchase(7)); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/purchases/7") << none;
         QTest::newRow("create purchase, body unchanged")
             << Call([](PurchasesApi &api) {
-                   return accDiscard(api.createPurchase(accObject(R"({"supplier_id": 3, "invoice_date": "2025-01-02",
+                   return accDropResult(api.createPurchase(accObject(R"({"supplier_id": 3, "invoice_date": "2025-01-02",
                                                                     "lines": [{"item_id": 1, "qty": 2.0}]})")));
                })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/purchases")
             << QByteArray(R"({"supplier_id": 3, "invoice_date": "2025-01-02", "lines": [{"item_id": 1, "qty": 2.0}]})");
         QTest::newRow("update purchase")
-            << Call([](PurchasesApi &api) { return accDiscard(api.updatePurchase(7, accObject(R"({"notes": "x"})"))); })
+            << Call([](PurchasesApi &api) { return accDropResult(api.updatePurchase(7, accObject(R"({"notes": "x"})"))); })
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/purchases/7") << QByteArray(R"({"notes": "x"})");
         QTest::newRow("delete purchase")
             << Call([](PurchasesApi &api) { return api.deletePurchase(7); })
             << QByteArray("DELETE") << QByteArray("/api/v1/accounting/purchases/7") << none;
         QTest::newRow("post purchases in the caller's order")
-            << Call([](PurchasesApi &api) { return accDiscard(api.postPurchases({9, 2, 5})); })
+            << Call([](PurchasesApi &api) { return accDropResult(api.postPurchases({9, 2, 5})); })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/purchases/post") << QByteArray(R"({"ids": [9, 2, 5]})");
 
         // Returns.
         QTest::newRow("for reversal, every key")
             << Call([](PurchasesApi &api) {
-                   return accDiscard(api.listPurchasesForReversal(QStringLiteral("2025-01-01"), QStringLiteral("ab c&d"),
+                   return accDropResult(api.listPurchasesForReversal(QStringLiteral("2025-01-01"), QStringLiteral("ab c&d"),
                                                                   QStringLiteral("2025-01-31"),
                                                                   QStringLiteral("pending")));
                })
@@ -100,18 +102,18 @@ private Q_SLOTS:
             << none;
         QTest::newRow("for reversal, empty scope")
             << Call([](PurchasesApi &api) {
-                   return accDiscard(api.listPurchasesForReversal({}, QString(), {}, QString()));
+                   return accDropResult(api.listPurchasesForReversal({}, QString(), {}, QString()));
                })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/purchases/for-reversal") << none;
         QTest::newRow("item stats, key order")
             << Call([](PurchasesApi &api) {
-                   return accDiscard(api.getPurchaseItemStats(12, 4, QStringLiteral("2025-01-31")));
+                   return accDropResult(api.getPurchaseItemStats(12, 4, QStringLiteral("2025-01-31")));
                })
             << QByteArray("GET")
             << QByteArray("/api/v1/accounting/purchases/item-stats?item_id=12&warehouse_id=4&as_of_date=2025-01-31")
             << none;
         QTest::newRow("item stats, empty date")
-            << Call([](PurchasesApi &api) { return accDiscard(api.getPurchaseItemStats(12, {}, QString())); })
+            << Call([](PurchasesApi &api) { return accDropResult(api.getPurchaseItemStats(12, {}, QString())); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/purchases/item-stats?item_id=12") << none;
         QTest::newRow("save partial return")
             << Call([](PurchasesApi &api) {
@@ -134,13 +136,13 @@ private Q_SLOTS:
             << QByteArray(R"({"reversal_date": "", "is_full": false})");
         QTest::newRow("post full return sends its lines, no empty date")
             << Call([](PurchasesApi &api) {
-                   return accDiscard(api.postPurchaseReversalDraft(5, true, twoLines(), QStringLiteral("n"), QString()));
+                   return accDropResult(api.postPurchaseReversalDraft(5, true, twoLines(), QStringLiteral("n"), QString()));
                })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/purchases/5/reversal-draft/post")
             << bodyWithLines(R"({"notes": "n", "is_full": true)");
         QTest::newRow("post return without lines")
             << Call([](PurchasesApi &api) {
-                   return accDiscard(api.postPurchaseReversalDraft(5, false, {}, QString(), QStringLiteral("2025-02-01")));
+                   return accDropResult(api.postPurchaseReversalDraft(5, false, {}, QString(), QStringLiteral("2025-02-01")));
                })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/purchases/5/reversal-draft/post")
             << QByteArray(R"({"reversal_date": "2025-02-01", "is_full": false})");
@@ -151,54 +153,54 @@ private Q_SLOTS:
         // Expenses: status after the period.
         QTest::newRow("expenses, status after from and to")
             << Call([](PurchasesApi &api) {
-                   return accDiscard(api.listExpenses(QStringLiteral("2025-01-01"), QStringLiteral("all"),
+                   return accDropResult(api.listExpenses(QStringLiteral("2025-01-01"), QStringLiteral("all"),
                                                       QStringLiteral("2025-01-31"), 1));
                })
             << QByteArray("GET")
             << QByteArray("/api/v1/accounting/expenses?from=2025-01-01&to=2025-01-31&status=all&page=1&per_page=50")
             << none;
         QTest::newRow("expenses, no filters")
-            << Call([](PurchasesApi &api) { return accDiscard(api.listExpenses()); })
+            << Call([](PurchasesApi &api) { return accDropResult(api.listExpenses()); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/expenses") << none;
         QTest::newRow("create expense")
             << Call([](PurchasesApi &api) {
-                   return accDiscard(api.createExpense(accObject(R"({"amount": "1500", "expense_type_id": 2})")));
+                   return accDropResult(api.createExpense(accObject(R"({"amount": "1500", "expense_type_id": 2})")));
                })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/expenses")
             << QByteArray(R"({"amount": "1500", "expense_type_id": 2})");
         QTest::newRow("update expense")
-            << Call([](PurchasesApi &api) { return accDiscard(api.updateExpense(8, accObject(R"({"amount": 10})"))); })
+            << Call([](PurchasesApi &api) { return accDropResult(api.updateExpense(8, accObject(R"({"amount": 10})"))); })
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/expenses/8") << QByteArray(R"({"amount": 10})");
         QTest::newRow("delete expense")
             << Call([](PurchasesApi &api) { return api.deleteExpense(8); })
             << QByteArray("DELETE") << QByteArray("/api/v1/accounting/expenses/8") << none;
         QTest::newRow("post expenses")
-            << Call([](PurchasesApi &api) { return accDiscard(api.postExpenses({3, 1})); })
+            << Call([](PurchasesApi &api) { return accDropResult(api.postExpenses({3, 1})); })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/expenses/post") << QByteArray(R"({"ids": [3, 1]})");
 
         // Receipts: as expenses.
         QTest::newRow("receipts, status encoded after the period")
             << Call([](PurchasesApi &api) {
-                   return accDiscard(api.listReceipts(QStringLiteral("2025-01-01"), QStringLiteral("not posted"), {}));
+                   return accDropResult(api.listReceipts(QStringLiteral("2025-01-01"), QStringLiteral("not posted"), {}));
                })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/receipts?from=2025-01-01&status=not+posted") << none;
         QTest::newRow("receipts, page only")
-            << Call([](PurchasesApi &api) { return accDiscard(api.listReceipts({}, {}, {}, 4)); })
+            << Call([](PurchasesApi &api) { return accDropResult(api.listReceipts({}, {}, {}, 4)); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/receipts?page=4&per_page=50") << none;
         QTest::newRow("create receipt")
             << Call([](PurchasesApi &api) {
-                   return accDiscard(api.createReceipt(accObject(R"({"party_mode": "supplier", "amount": 5})")));
+                   return accDropResult(api.createReceipt(accObject(R"({"party_mode": "supplier", "amount": 5})")));
                })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/receipts")
             << QByteArray(R"({"party_mode": "supplier", "amount": 5})");
         QTest::newRow("update receipt")
-            << Call([](PurchasesApi &api) { return accDiscard(api.updateReceipt(6, accObject(R"({"notes": ""})"))); })
+            << Call([](PurchasesApi &api) { return accDropResult(api.updateReceipt(6, accObject(R"({"notes": ""})"))); })
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/receipts/6") << QByteArray(R"({"notes": ""})");
         QTest::newRow("delete receipt")
             << Call([](PurchasesApi &api) { return api.deleteReceipt(6); })
             << QByteArray("DELETE") << QByteArray("/api/v1/accounting/receipts/6") << none;
         QTest::newRow("post receipts")
-            << Call([](PurchasesApi &api) { return accDiscard(api.postReceipts({6})); })
+            << Call([](PurchasesApi &api) { return accDropResult(api.postReceipts({6})); })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/receipts/post") << QByteArray(R"({"ids": [6]})");
     }
 
@@ -362,17 +364,17 @@ private Q_SLOTS:
         const QString to = QStringLiteral("2025-01-31");
 
         QTest::newRow("purchases of a period send status all")
-            << AccFacadeCall([from, to](AccApi &api) { return accDiscard(api.listPurchases(from, to)); })
+            << AccFacadeCall([from, to](AccApi &api) { return accDropResult(api.listPurchases(from, to)); })
             << get << QByteArray("/api/v1/accounting/purchases?status=all&from=2025-01-01&to=2025-01-31") << none;
         QTest::newRow("purchases without a period")
-            << AccFacadeCall([](AccApi &api) { return accDiscard(api.listPurchases({}, {})); })
+            << AccFacadeCall([](AccApi &api) { return accDropResult(api.listPurchases({}, {})); })
             << get << QByteArray("/api/v1/accounting/purchases?status=all") << none;
         QTest::newRow("purchases paged send no status")
-            << AccFacadeCall([](AccApi &api) { return accDiscard(api.listPurchasesPaged(2)); })
+            << AccFacadeCall([](AccApi &api) { return accDropResult(api.listPurchasesPaged(2)); })
             << get << QByteArray("/api/v1/accounting/purchases?page=2&per_page=50") << none;
         QTest::newRow("for reversal, search last in the arguments, first in the query")
             << AccFacadeCall([from, to](AccApi &api) {
-                   return accDiscard(api.listPurchasesForReversal(from, QStringLiteral("returned"), to,
+                   return accDropResult(api.listPurchasesForReversal(from, QStringLiteral("returned"), to,
                                                                   QStringLiteral("INV 7")));
                })
             << get
@@ -381,24 +383,24 @@ private Q_SLOTS:
             << none;
         QTest::newRow("for reversal, scope only")
             << AccFacadeCall([](AccApi &api) {
-                   return accDiscard(api.listPurchasesForReversal({}, QStringLiteral("reversible"), {}));
+                   return accDropResult(api.listPurchasesForReversal({}, QStringLiteral("reversible"), {}));
                })
             << get << QByteArray("/api/v1/accounting/purchases/for-reversal?scope=reversible") << none;
         QTest::newRow("item stats, date first in the arguments")
-            << AccFacadeCall([to](AccApi &api) { return accDiscard(api.getPurchaseItemStats(to, 12, 4)); })
+            << AccFacadeCall([to](AccApi &api) { return accDropResult(api.getPurchaseItemStats(to, 12, 4)); })
             << get << QByteArray("/api/v1/accounting/purchases/item-stats?item_id=12&warehouse_id=4&as_of_date=2025-01-31")
             << none;
         QTest::newRow("expenses of a period send status all last")
-            << AccFacadeCall([from, to](AccApi &api) { return accDiscard(api.listExpenses(from, to)); })
+            << AccFacadeCall([from, to](AccApi &api) { return accDropResult(api.listExpenses(from, to)); })
             << get << QByteArray("/api/v1/accounting/expenses?from=2025-01-01&to=2025-01-31&status=all") << none;
         QTest::newRow("expenses paged")
-            << AccFacadeCall([](AccApi &api) { return accDiscard(api.listExpensesPaged(1)); })
+            << AccFacadeCall([](AccApi &api) { return accDropResult(api.listExpensesPaged(1)); })
             << get << QByteArray("/api/v1/accounting/expenses?page=1&per_page=50") << none;
         QTest::newRow("receipts of a period")
-            << AccFacadeCall([from](AccApi &api) { return accDiscard(api.listReceipts(from, QString())); })
+            << AccFacadeCall([from](AccApi &api) { return accDropResult(api.listReceipts(from, QString())); })
             << get << QByteArray("/api/v1/accounting/receipts?from=2025-01-01&status=all") << none;
         QTest::newRow("receipts paged")
-            << AccFacadeCall([](AccApi &api) { return accDiscard(api.listReceiptsPaged(3)); })
+            << AccFacadeCall([](AccApi &api) { return accDropResult(api.listReceiptsPaged(3)); })
             << get << QByteArray("/api/v1/accounting/receipts?page=3&per_page=50") << none;
         QTest::newRow("save return draft")
             << AccFacadeCall([](AccApi &api) {
@@ -407,7 +409,7 @@ private Q_SLOTS:
             << QByteArray("PUT") << QByteArray("/api/v1/accounting/purchases/5/reversal-draft")
             << bodyWithLines(R"({"reversal_date": "2025-02-01", "is_full": false)");
         QTest::newRow("post expenses")
-            << AccFacadeCall([](AccApi &api) { return accDiscard(api.postExpenses({4, 2})); })
+            << AccFacadeCall([](AccApi &api) { return accDropResult(api.postExpenses({4, 2})); })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/expenses/post") << QByteArray(R"({"ids": [4, 2]})");
         QTest::newRow("delete receipt")
             << AccFacadeCall([](AccApi &api) { return api.deleteReceipt(6); })
