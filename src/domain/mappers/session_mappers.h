@@ -1,0 +1,18 @@
+#pragma once
+
+#include "domain/entities/session_entities.h"
+#include "models/acc_actor.h"
+#include "models/acc_restaurant.h"
+#include "models/bootstrap_result.h"
+#include "models/login_result.h"
+
+// The sign-in and boot answers as the sign-in screen and the shell use them.
+
+// The actor's rights (a new list).
+ActorEntity toEntity(const AccActor &actor);
+// The restaurant's name; empty when the answer names none.
+RestaurantEntity toEntity(const AccRestaurant &restaurant);
+// The actor and the restaurant of a sign-in answer.
+SessionEntity toEntity(const LoginResult &login);
+// The whole boot answer.
+BootstrapEntity toEntity(const BootstrapResult &boot);
