@@ -77,8 +77,3 @@ JsonSnapshot toSnapshot(const AccJsonModel &record)
 {
     return JsonSnapshot::fromJson(record.json());
 }
-
-JsonSnapshot toSnapshot(const AccJsonObject &object)
-{
-    return JsonSnapshot::fromJson(object);
-}

@@ -67,7 +67,6 @@ private:
 // A snapshot of a copy of a record's object (item statistics, statements,
 // staff answers, POS sales answers ...).
 JsonSnapshot toSnapshot(const AccJsonModel &record);
-JsonSnapshot toSnapshot(const AccJsonObject &object);
 
 // Every record of a list mapped by its toEntity, in order.
 template<class Record>
