@@ -1,0 +1,62 @@
+#pragma once
+
+#include "domain/repositories/acc_auth_repository.h"
+#include "domain/repositories/acc_cash_repository.h"
+#include "domain/repositories/acc_customers_repository.h"
+#include "domain/repositories/acc_inventory_repository.h"
+#include "domain/repositories/acc_purchases_repository.h"
+#include "domain/repositories/acc_reports_repository.h"
+#include "domain/usecases/acc_use_cases.h"
+
+#include <memory>
+
+class AccApi;
+
+// The repositories and use cases over the one facade, handed by the shell to
+// every module page; the login screen builds one to sign in.
+//
+//     AccRepositories repositories = AccRepositories::load(api);
+//     const SessionEntity session = co_await repositories.auth().login(loginId, password);
+//     co_await repositories.useCases().getInventoryList().execute(warehouseId);
+//
+// Requests that no repository covers go through api().
+//
+// Ownership: the bundle refers to the facade, which must outlive it (the
+// program's one AccApi lives for the whole run). It owns its repositories and
+// use cases through shared pointers: copying a bundle is cheap and the copy
+// shares them, and a page may keep a copy. None of them holds state beyond the
+// facade, so any number of bundles over one facade behave alike; the signed-in
+// state lives in the facade's client. Use them on the interface thread only.
+class AccRepositories
+{
+public:
+    // Builds the purchases, inventory and cash repositories, the use cases over
+    // them, then the sign-in, customers and reports repositories.
+    static AccRepositories load(AccApi &api);
+
+    AccApi &api() const { return *m_api; }
+    const AccUseCases &useCases() const { return m_useCases; }
+    AccAuthRepository &auth() const { return *m_auth; }
+    AccInventoryRepository &inventory() const { return *m_inventory; }
+    AccPurchasesRepository &purchases() const { return *m_purchases; }
+    AccCustomersRepository &customers() const { return *m_customers; }
+    AccCashRepository &cash() const { return *m_cash; }
+    AccReportsRepository &reports() const { return *m_reports; }
+
+private:
+    AccRepositories(AccApi &api, AccUseCases useCases, std::shared_ptr<AccAuthRepository> auth,
+                    std::shared_ptr<AccInventoryRepository> inventory,
+                    std::shared_ptr<AccPurchasesRepository> purchases,
+                    std::shared_ptr<AccCustomersRepository> customers,
+                    std::shared_ptr<AccCashRepository> cash,
+                    std::shared_ptr<AccReportsRepository> reports);
+
+    AccApi *m_api;
+    AccUseCases m_useCases;
+    std::shared_ptr<AccAuthRepository> m_auth;
+    std::shared_ptr<AccInventoryRepository> m_inventory;
+    std::shared_ptr<AccPurchasesRepository> m_purchases;
+    std::shared_ptr<AccCustomersRepository> m_customers;
+    std::shared_ptr<AccCashRepository> m_cash;
+    std::shared_ptr<AccReportsRepository> m_reports;
+};
