@@ -126,6 +126,35 @@ void installUpdateCheck(AccStandin &standin)
 
 } // namespace
 
+// ---- Inventory demo ----
+
+namespace {
+
+void installInventoryDemo(AccStandin &standin)
+{
+    AccStandinCollection &warehouses = standin.collection("warehouses");
+    warehouses.insert({{"code", "MAIN"}, {"name", "Main store"}, {"name_ar", "المخزن الرئيسي"},
+                       {"name_ku", "کۆگای سەرەکی"}, {"is_active", true}, {"is_default", true},
+                       {"sort_order", 1}, {"can_delete", false}});
+    warehouses.insert({{"code", "KITCHEN"}, {"name", "Kitchen"}, {"name_ar", "مخزن المطبخ"},
+                       {"name_ku", "کۆگای چێشتخانە"}, {"is_active", true}, {"is_default", false},
+                       {"sort_order", 2}, {"can_delete", true}});
+    warehouses.insert({{"code", "BAR"}, {"name", "Drinks"}, {"name_ar", "مخزن المشروبات"},
+                       {"name_ku", "کۆگای خواردنەوە"}, {"is_active", false}, {"is_default", false},
+                       {"sort_order", 3}, {"can_delete", true}});
+
+    standin.route("GET", "/api/v1/accounting/warehouses", [&standin](const AccRecordedRequest &request, const QStringList &) {
+        if (!accDemoSignedIn(standin, request))
+            return accDemoUnauthenticated();
+        AccJson rows = AccJson::array();
+        for (const AccJson &row : standin.collection("warehouses").rows())
+            rows.push_back(row);
+        return AccStandinReply::json(200, {{"warehouses", rows}});
+    });
+}
+
+} // namespace
+
 void accAddDemoOptions(QCommandLineParser &parser)
 {
     parser.addOption(updateOption());
@@ -149,6 +178,7 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
     // ---- Purchases demo ----
 
     // ---- Inventory demo ----
+    installInventoryDemo(standin);
 
     // ---- Customers demo ----
 
