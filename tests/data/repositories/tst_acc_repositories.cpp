@@ -186,6 +186,7 @@ private Q_SLOTS:
     void failuresReachTheCaller_data();
     void failuresReachTheCaller();
     void transportFailuresReachTheCaller();
+    void aNameThatIsNotTextFailsTheOperation();
     void bundlesOverOneFacadeShareTheSignIn();
     void signInBootWarehousesAndSignOutAgainstTheDemo();
 
@@ -607,6 +608,17 @@ void TstAccRepositories::transportFailuresReachTheCaller()
     QVERIFY_THROWS_EXCEPTION(AccNetworkException,
                              accRunTask(repositories.useCases().getInventoryList().execute(1)));
     QVERIFY_THROWS_EXCEPTION(AccNetworkException, accRunTask(repositories.auth().bootstrap()));
+}
+
+void TstAccRepositories::aNameThatIsNotTextFailsTheOperation()
+{
+    m_standin.scriptJson("GET", "/api/v1/accounting/warehouses", AccJson::parse(R"({"warehouses": [
+        {"id": 1, "code": "MAIN", "name_ar": "المخزن"},
+        {"id": 2, "code": "BAR", "name_ar": 5}
+    ]})"));
+
+    QVERIFY_THROWS_EXCEPTION(LocalizedNamesTypeError,
+                             accRunTask(m_repositories->inventory().listWarehouses()));
 }
 
 void TstAccRepositories::bundlesOverOneFacadeShareTheSignIn()
