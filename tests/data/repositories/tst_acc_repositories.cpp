@@ -3,6 +3,7 @@
 #include "data/repositories/acc_repositories.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "services/acc_api.h"
+#include "support/acc_call_table.h"
 #include "support/acc_standin.h"
 #include "support/acc_standin_demo.h"
 #include "support/acc_test_runner.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 
 // The repositories and use cases: the request each operation sends through the
@@ -156,6 +158,34 @@ const AccJson kCurrency = AccJson::parse(
     R"({"code": "USD", "name": "US dollar", "rate": 1310, "exchange_rate": 1310, "is_default": false, "symbol": "$"})");
 const AccJson kReport = AccJson::parse(
     R"({"summary": {"sales": 1000.5, "orders": 3}, "rows": [{"day": "2025-03-01"}], "currency": "IQD"})");
+
+// The stand-in service with its demo data, and a facade over it.
+struct DemoService
+{
+    AccStandin standin;
+    std::unique_ptr<AccApi> api;
+
+    DemoService()
+    {
+        accInstallDemoData(standin);
+        if (standin.start() == 0)
+            throw std::runtime_error("the stand-in service did not start");
+        api = AccApi::withBaseUrl(standin.baseUrl());
+    }
+};
+
+// The call fails with 401 and never reaches the service.
+void verifyRefusedUnsent(AccStandin &standin, const std::function<QCoro::Task<>()> &call)
+{
+    const int sent = standin.count();
+    try {
+        accRunTask(call());
+        QFAIL("a call while signed out must fail");
+    } catch (const AccApiException &e) {
+        QCOMPARE(e.statusCode(), 401);
+    }
+    QCOMPARE(standin.count(), sent);
+}
 
 } // namespace
 
@@ -623,10 +653,9 @@ void TstAccRepositories::aNameThatIsNotTextFailsTheOperation()
 
 void TstAccRepositories::bundlesOverOneFacadeShareTheSignIn()
 {
-    AccStandin standin;
-    accInstallDemoData(standin);
-    QVERIFY(standin.start() != 0);
-    const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(standin.baseUrl());
+    DemoService demo;
+    AccStandin &standin = demo.standin;
+    const std::unique_ptr<AccApi> &api = demo.api;
     const AccRepositories signIn = AccRepositories::load(*api);
     const AccRepositories shell = AccRepositories::load(*api);
     QCOMPARE(&signIn.api(), api.get());
@@ -640,22 +669,14 @@ void TstAccRepositories::bundlesOverOneFacadeShareTheSignIn()
     QCOMPARE(accRunTask(copy.inventory().listWarehouses()).size(), 3);
 
     accRunTask(shell.auth().logout());
-    const int sent = standin.count();
-    try {
-        accRunTask(signIn.inventory().listWarehouses());
-        QFAIL("signed out in one bundle, still signed in in the other");
-    } catch (const AccApiException &e) {
-        QCOMPARE(e.statusCode(), 401);
-    }
-    QCOMPARE(standin.count(), sent);
+    verifyRefusedUnsent(standin, [&] { return accDropResult(signIn.inventory().listWarehouses()); });
 }
 
 void TstAccRepositories::signInBootWarehousesAndSignOutAgainstTheDemo()
 {
-    AccStandin standin;
-    accInstallDemoData(standin);
-    QVERIFY(standin.start() != 0);
-    const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(standin.baseUrl());
+    DemoService demo;
+    AccStandin &standin = demo.standin;
+    const std::unique_ptr<AccApi> &api = demo.api;
     const AccRepositories repositories = AccRepositories::load(*api);
 
     const SessionEntity session = accRunTask(repositories.auth().login(
@@ -680,15 +701,7 @@ void TstAccRepositories::signInBootWarehousesAndSignOutAgainstTheDemo()
 
     accRunTask(repositories.auth().logout());
     QCOMPARE(standin.last().path, QByteArray("/api/v1/accounting/auth/logout"));
-    const int sent = standin.count();
-
-    try {
-        accRunTask(repositories.inventory().listWarehouses());
-        QFAIL("a call after sign-out must fail");
-    } catch (const AccApiException &e) {
-        QCOMPARE(e.statusCode(), 401);
-    }
-    QCOMPARE(standin.count(), sent);
+    verifyRefusedUnsent(standin, [&] { return accDropResult(repositories.inventory().listWarehouses()); });
 }
 
 QTEST_GUILESS_MAIN(TstAccRepositories)
