@@ -22,8 +22,6 @@ const QByteArray kJson = QByteArrayLiteral("application/json");
 const QByteArray kJsonWithCharset = QByteArrayLiteral("application/json; charset=utf-8");
 const QByteArray kSpreadsheet = QByteArrayLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 
-constexpr int kMaxJsonDepth = 256;
-
 const AccHeaders kBaseHeaders = {{"Accept", kJson}, {"Content-Type", kJson}};
 
 // ---- Reading an answer's text ----------------------------------------------
@@ -453,15 +451,9 @@ AccJsonObject AccApiClient::decode(const AccHttpAnswer &answer)
     const QString content = text.sliced(std::distance(
         text.cbegin(), std::find_if(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); })));
     if (content.startsWith(QLatin1Char('{')) || content.startsWith(QLatin1Char('['))) {
-        // Nesting beyond any real answer is refused while parsing: copying or
-        // printing such a value later would exhaust the stack.
-        bool tooDeep = false;
-        const auto limitDepth = [&tooDeep](int depth, AccJson::parse_event_t, AccJson &) {
-            tooDeep = tooDeep || depth > kMaxJsonDepth;
-            return !tooDeep;
-        };
-        AccJson value = AccJson::parse(content.toStdString(), limitDepth, false);
-        if (tooDeep || value.is_discarded())
+        // Nesting beyond any real answer is refused (see accJsonParse).
+        AccJson value = accJsonParse(content.toStdString());
+        if (value.is_discarded())
             return messageObject(nonJsonMessage(answer.statusCode, text));
         if (value.is_object())
             return std::move(*value.get_ptr<AccJsonObject *>());
