@@ -1,0 +1,39 @@
+#include "theme/acc_icons.h"
+
+#include "theme/acc_fonts.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+
+QFont accIconFont(int pixelSize)
+{
+    accRegisterBundledFonts();
+    QFont font(QStringLiteral("Material Icons"));
+    font.setPixelSize(pixelSize);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+QPixmap accIconPixmap(char16_t glyph, QColor color, int size, bool mirrored)
+{
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(qRound(size * dpr), qRound(size * dpr));
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (mirrored) {
+        painter.translate(size, 0);
+        painter.scale(-1, 1);
+    }
+    painter.setFont(accIconFont(size));
+    painter.setPen(color);
+    painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QString(QChar(glyph)));
+    return pixmap;
+}
+
+QIcon accIcon(char16_t glyph, QColor color, int size, bool mirrored)
+{
+    return QIcon(accIconPixmap(glyph, color, size, mirrored));
+}
