@@ -1,0 +1,67 @@
+#include "theme/acc_icons.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QImage>
+#include <QTest>
+
+class TestAccIcons : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void glyphComesFromTheBundledFont();
+    void mirroredGlyphIsTheFlippedImage();
+};
+
+namespace {
+// Left-most column holding an opaque pixel, or -1.
+int firstInkColumn(const QImage &image)
+{
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qAlpha(image.pixel(x, y)) > 128)
+                return x;
+    return -1;
+}
+
+// Horizontal centre of the ink, weighted by opacity.
+qreal inkMiddle(const QImage &image)
+{
+    qreal sum = 0, weight = 0;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y) {
+            sum += (x + 0.5) * qAlpha(image.pixel(x, y));
+            weight += qAlpha(image.pixel(x, y));
+        }
+    return weight > 0 ? sum / weight : -1;
+}
+}
+
+void TestAccIcons::glyphComesFromTheBundledFont()
+{
+    QCOMPARE(QFontInfo(accIconFont(24)).family(), QStringLiteral("Material Icons"));
+    const QImage image = accIconPixmap(AccIcons::logout, Qt::red, 24).toImage();
+    QVERIFY(firstInkColumn(image) >= 0);
+    // Drawn in the asked colour.
+    bool red = false;
+    for (int x = 0; x < image.width() && !red; ++x)
+        for (int y = 0; y < image.height() && !red; ++y)
+            red = qAlpha(image.pixel(x, y)) == 255 && image.pixelColor(x, y).red() == 255 && image.pixelColor(x, y).green() == 0;
+    QVERIFY(red);
+}
+
+void TestAccIcons::mirroredGlyphIsTheFlippedImage()
+{
+    const QImage plain = accIconPixmap(AccIcons::logout, Qt::black, 24).toImage();
+    const QImage mirrored = accIconPixmap(AccIcons::logout, Qt::black, 24, true).toImage();
+    // The door glyph is lopsided: flipped, the middle of its ink moves to the
+    // other side of the square.
+    const qreal size = plain.width();
+    const qreal plainMiddle = inkMiddle(plain);
+    QVERIFY(qAbs(plainMiddle - size / 2) > 1);
+    QVERIFY(qAbs(inkMiddle(mirrored) - (size - plainMiddle)) < 0.5);
+}
+
+QTEST_MAIN(TestAccIcons)
+#include "tst_acc_icons.moc"
