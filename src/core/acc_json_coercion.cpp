@@ -39,15 +39,15 @@ std::string realText(double value)
 
     std::string text = value < 0 ? "-" : "";
     if (point >= count && point <= 21) {
-        text += digits + std::string(std::size_t(point - count), '0') + ".0";
+        text.append(digits).append(std::size_t(point - count), '0').append(".0");
     } else if (point > 0 && point <= 21) {
-        text += digits.substr(0, std::size_t(point)) + "." + digits.substr(std::size_t(point));
+        text.append(digits, 0, std::size_t(point)).append(".").append(digits, std::size_t(point));
     } else if (point > -6 && point <= 0) {
-        text += "0." + std::string(std::size_t(-point), '0') + digits;
+        text.append("0.").append(std::size_t(-point), '0').append(digits);
     } else {
-        text += digits.substr(0, 1);
+        text.append(digits, 0, 1);
         if (count > 1)
-            text += "." + digits.substr(1);
+            text.append(".").append(digits, 1);
         text += exponent < 0 ? "e-" : "e+";
         text += std::to_string(std::abs(exponent));
     }
