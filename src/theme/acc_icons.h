@@ -23,6 +23,37 @@ struct AccIcons
     static constexpr char16_t systemUpdate = 0xe62a;
     static constexpr char16_t errorOutline = 0xe001;
     static constexpr char16_t dashboard = 0xe871;
+
+    // The shell's navigation.
+    static constexpr char16_t spaceDashboard = 0xe66b;
+    static constexpr char16_t shoppingCart = 0xe8cc;
+    static constexpr char16_t undo = 0xe166;             // mirrored right to left
+    static constexpr char16_t receiptLong = 0xef6e;
+    static constexpr char16_t payments = 0xef63;
+    static constexpr char16_t requestQuote = 0xf1b6;
+    static constexpr char16_t accountBalance = 0xe84f;
+    static constexpr char16_t history = 0xe889;
+    static constexpr char16_t inventory2 = 0xe1a1;
+    static constexpr char16_t straighten = 0xe41c;
+    static constexpr char16_t label = 0xe892;            // mirrored right to left
+    static constexpr char16_t currencyExchange = 0xeb70;
+    static constexpr char16_t warehouse = 0xebb8;
+    static constexpr char16_t localShipping = 0xe558;
+    static constexpr char16_t badge = 0xea67;
+    static constexpr char16_t swapHoriz = 0xe8d4;
+    static constexpr char16_t factCheck = 0xf0c5;
+    static constexpr char16_t output = 0xebbe;
+    static constexpr char16_t deleteSweep = 0xe16c;
+    static constexpr char16_t timeline = 0xe922;
+    static constexpr char16_t accountBalanceWallet = 0xe850;
+    static constexpr char16_t pointOfSale = 0xf17e;
+    static constexpr char16_t groups = 0xf233;
+    static constexpr char16_t analytics = 0xef3e;
+
+    // The update gate.
+    static constexpr char16_t info = 0xe88e;
+    static constexpr char16_t systemUpdateAlt = 0xe8d7;
+    static constexpr char16_t download = 0xf090;
 };
 
 // The icon font at a pixel size ("Material Icons").
