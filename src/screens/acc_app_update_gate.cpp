@@ -2,6 +2,7 @@
 
 #include "l10n/acc_l10n.h"
 #include "services/acc_app_update_check.h"
+#include "theme/acc_breakpoints.h"
 #include "theme/acc_card.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
@@ -9,6 +10,7 @@
 #include "widgets/acc_filled_box.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -106,14 +108,18 @@ QWidget *AccAppUpdateGate::buildBanner()
     texts->addWidget(m_bannerTitle);
     texts->addWidget(m_bannerBody);
     texts->addWidget(m_bannerRemaining);
-    row->addLayout(texts, 1);
+    // Texts and the download beside each other; on narrow windows one below the other.
+    m_bannerMain = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_bannerMain->setSpacing(4);
+    m_bannerMain->addLayout(texts, 1);
+    row->addLayout(m_bannerMain, 1);
 
     m_bannerDownload = new QPushButton(m_banner);
     m_bannerDownload->setObjectName(QStringLiteral("updateBannerDownload"));
     accSetButtonKind(m_bannerDownload, AccButtonKind::text);
     connect(m_bannerDownload, &QPushButton::clicked, this,
             [this] { AccAppUpdateCheck::openDownloadUrl(m_status.downloadUrl()); });
-    row->addWidget(m_bannerDownload, 0, Qt::AlignVCenter);
+    m_bannerMain->addWidget(m_bannerDownload, 0, Qt::AlignVCenter);
 
     auto *close = new QToolButton(m_banner);
     close->setObjectName(QStringLiteral("updateBannerClose"));
@@ -124,7 +130,7 @@ QWidget *AccAppUpdateGate::buildBanner()
         refresh();
     });
     accOnLocaleChanged(close, [close] { close->setToolTip(accT(QStringLiteral("common.cancel"))); });
-    row->addWidget(close, 0, Qt::AlignVCenter);
+    row->addWidget(close, 0, Qt::AlignTop);
     return m_banner;
 }
 
@@ -293,6 +299,9 @@ void AccAppUpdateGate::block(bool blocked)
 void AccAppUpdateGate::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    const bool narrow = AccBreakpoints(width()).isNarrow();
+    m_bannerMain->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_bannerMain->setAlignment(m_bannerDownload, narrow ? Qt::AlignLeft : Qt::AlignVCenter);
     placeCard();
 }
 

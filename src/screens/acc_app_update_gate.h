@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -89,6 +90,7 @@ private:
     QPointer<QWidget> m_focusBeforeBlock;
 
     QWidget *m_banner = nullptr;
+    QBoxLayout *m_bannerMain = nullptr;
     QLabel *m_bannerTitle = nullptr;
     QLabel *m_bannerBody = nullptr;
     QLabel *m_bannerRemaining = nullptr;

@@ -55,7 +55,7 @@ QFrame *divider(QWidget *parent)
 
 AccShellSidebar::AccShellSidebar(const QList<AccShellNavigation::NavGroup> &groups, const QString &restaurantName,
                                  QWidget *parent)
-    : QWidget(parent)
+    : AccFilledBox(AccColors::surface, parent)
 {
     setObjectName(QStringLiteral("shellSidebar"));
     auto *layout = new QVBoxLayout(this);
@@ -156,10 +156,4 @@ void AccShellSidebar::setInDrawer(bool inDrawer)
 {
     m_inDrawer = inDrawer;
     m_close->setVisible(inDrawer);
-}
-
-void AccShellSidebar::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), AccColors::color(AccColors::surface));
 }

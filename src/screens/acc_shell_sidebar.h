@@ -1,11 +1,11 @@
 #pragma once
 
 #include "screens/acc_shell_navigation.h"
+#include "widgets/acc_filled_box.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QWidget>
 
 class AccElidedLabel;
 class AccShellSidebarItem;
@@ -15,7 +15,7 @@ class QToolButton;
 // name, then the visible groups with their entries in a scrolling list.
 // Shown as a fixed side panel on wide windows and inside the drawer on
 // narrow ones, where its header also offers a close button.
-class AccShellSidebar : public QWidget
+class AccShellSidebar : public AccFilledBox
 {
     Q_OBJECT
 
@@ -39,9 +39,6 @@ Q_SIGNALS:
     void navSelected(const QString &key);
     // The drawer's close button was pressed.
     void closeRequested();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QWidget *buildHeader(const QString &restaurantName);

@@ -501,6 +501,10 @@ void TestAccShellScreen::screenshots_data()
             << int(language) << QSize(1280, 800) << false << "grace" << QStringLiteral("shell-%1-grace").arg(code);
         QTest::addRow("%s forced", qPrintable(code))
             << int(language) << QSize(1280, 800) << false << "forced" << QStringLiteral("shell-%1-forced").arg(code);
+        QTest::addRow("%s forced narrow", qPrintable(code)) << int(language) << QSize(360, 640) << false << "forced"
+                                                            << QStringLiteral("shell-%1-forced-narrow").arg(code);
+        QTest::addRow("%s grace narrow", qPrintable(code)) << int(language) << QSize(360, 640) << false << "grace"
+                                                           << QStringLiteral("shell-%1-grace-narrow").arg(code);
     }
 }
 
