@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace {
 
 // The page of a key until its module is hosted here: the page's name and,
@@ -261,6 +263,8 @@ QCoro::Task<> AccShellScreen::loadBoot()
         failure = error.message();
     } catch (const std::exception &error) {
         failure = AccNetworkErrors::friendlyMessage(error);
+    } catch (...) {
+        failure = AccNetworkErrors::friendlyMessage(std::runtime_error("unknown failure"));
     }
     if (!self || sequence != m_bootSequence)
         co_return;
