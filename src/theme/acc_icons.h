@@ -20,6 +20,7 @@ struct AccIcons
     static constexpr char16_t restore = 0xe3e0;   // filter_none
     static constexpr char16_t refresh = 0xe5d5;
     static constexpr char16_t check = 0xe5ca;
+    static constexpr char16_t checkCircle = 0xe86c;
     static constexpr char16_t systemUpdate = 0xe62a;
     static constexpr char16_t errorOutline = 0xe001;
     static constexpr char16_t dashboard = 0xe871;

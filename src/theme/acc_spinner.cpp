@@ -14,7 +14,8 @@ constexpr int stepsPerTurn = 90; // about 1.4 s a turn
 } // namespace
 
 AccSpinner::AccSpinner(QWidget *parent, bool compact)
-    : QWidget(parent), m_diameter(compact ? compactDiameter : defaultDiameter), m_stroke(compact ? 2.5 : 4.0)
+    : QWidget(parent), m_diameter(compact ? compactDiameter : defaultDiameter), m_stroke(compact ? 2.5 : 4.0),
+      m_color(AccColors::color(AccColors::primary))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_timer.setInterval(frameMs);
@@ -29,6 +30,14 @@ QSize AccSpinner::sizeHint() const
     return {m_diameter, m_diameter};
 }
 
+void AccSpinner::setColor(const QColor &color)
+{
+    if (m_color == color)
+        return;
+    m_color = color;
+    update();
+}
+
 void AccSpinner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -36,7 +45,7 @@ void AccSpinner::paintEvent(QPaintEvent *)
     const qreal side = qMin(width(), height());
     const QRectF box((width() - side) / 2.0 + m_stroke / 2.0, (height() - side) / 2.0 + m_stroke / 2.0,
                      side - m_stroke, side - m_stroke);
-    QPen pen(AccColors::color(AccColors::primary), m_stroke);
+    QPen pen(m_color, m_stroke);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     // The arc turns steadily and grows and shrinks between 30 and 270 degrees.

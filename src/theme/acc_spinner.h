@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QTimer>
 #include <QWidget>
 
@@ -16,6 +17,9 @@ public:
     explicit AccSpinner(QWidget *parent = nullptr, bool compact = false);
 
     int diameter() const { return m_diameter; }
+    // The arc's colour: the accent colour unless set (white on a filled button).
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -27,6 +31,7 @@ protected:
 private:
     int m_diameter;
     qreal m_stroke;
+    QColor m_color;
     int m_step = 0;
     QTimer m_timer;
 };

@@ -3,6 +3,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_dialog_end.h"
 
 #include <QCoroSignal>
 #include <QDialogButtonBox>
@@ -219,45 +220,13 @@ void AccDatePickerDialog::showYearMenu()
     menu->popup(m_monthButton->mapToGlobal(QPoint(0, m_monthButton->height())));
 }
 
-namespace {
-
-// Reports the end of a dialog once: its result when it finishes, or
-// "rejected" when it is destroyed first (its window went away).
-class DialogEnd : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit DialogEnd(QDialog *dialog)
-    {
-        connect(dialog, &QDialog::finished, this, &DialogEnd::settle);
-        connect(dialog, &QObject::destroyed, this, [this] { settle(QDialog::Rejected); });
-    }
-
-Q_SIGNALS:
-    void ended(int result);
-
-private:
-    void settle(int result)
-    {
-        if (m_done)
-            return;
-        m_done = true;
-        Q_EMIT ended(result);
-    }
-
-    bool m_done = false;
-};
-
-} // namespace
-
 QCoro::Task<std::optional<QDate>> showAccDatePicker(QWidget *parent, QDate initial, QDate first, QDate last)
 {
     const QLocale names = AccLocaleController::instance()->locale().materialLocale();
     QPointer<AccDatePickerDialog> dialog = new AccDatePickerDialog(initial, first, last, names, parent);
-    DialogEnd end(dialog);
+    AccDialogEnd end(dialog);
     dialog->open();
-    const int result = co_await qCoro(&end, &DialogEnd::ended);
+    const int result = co_await qCoro(&end, &AccDialogEnd::ended);
     if (!dialog)
         co_return std::nullopt;
     const QDate chosen = dialog->selectedDate();
@@ -267,4 +236,3 @@ QCoro::Task<std::optional<QDate>> showAccDatePicker(QWidget *parent, QDate initi
     co_return chosen;
 }
 
-#include "acc_date_picker.moc"

@@ -1,3 +1,4 @@
+#include "support/acc_pixels.h"
 #include "theme/acc_card.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_spinner.h"
@@ -52,25 +53,6 @@ Texts textsFor(const QString &language)
             QStringLiteral("Last update 1:30 PM"), QStringLiteral("Saved")};
 }
 
-// The colour of the picture at a point of `widget` (device pixels of the grab).
-QRgb pixelAt(const QImage &image, const QWidget *window, const QWidget *widget, QPoint point)
-{
-    const QPoint global = widget->mapTo(window, point);
-    const qreal ratio = image.devicePixelRatio();
-    return image.pixel(qRound(global.x() * ratio), qRound(global.y() * ratio)) | 0xFF000000u;
-}
-
-bool near(QRgb actual, QRgb expected, int tolerance = 6)
-{
-    return qAbs(qRed(actual) - qRed(expected)) <= tolerance && qAbs(qGreen(actual) - qGreen(expected)) <= tolerance
-           && qAbs(qBlue(actual) - qBlue(expected)) <= tolerance;
-}
-
-QString hex(QRgb color)
-{
-    return QColor::fromRgb(color).name();
-}
-
 // Shows `window`, makes it the active one and gives `focus` the keyboard.
 bool showActive(QWidget *window, QWidget *focus)
 {
@@ -83,10 +65,6 @@ bool showActive(QWidget *window, QWidget *focus)
     focus->setFocus();
     return QTest::qWaitFor([focus] { return focus->hasFocus(); });
 }
-
-#define VERIFY_COLOUR(actual, expected)                                                                      \
-    QVERIFY2(near((actual), (expected)),                                                                     \
-             qPrintable(QStringLiteral("%1 instead of %2").arg(hex(actual), hex(expected))))
 
 } // namespace
 
@@ -171,28 +149,28 @@ void TestAccThemeGallery::gallery()
     // Buttons: 40 high; the filled one red with its label in white.
     for (QPushButton *button : {filled, outlined, text})
         QCOMPARE(button->height(), AccTheme::buttonHeight);
-    VERIFY_COLOUR(pixelAt(image, &window, filled, {filled->width() / 2, 3}), AccColors::primary);
-    VERIFY_COLOUR(pixelAt(image, &window, outlined, {outlined->width() / 2, 0}), AccColors::border);
-    VERIFY_COLOUR(pixelAt(image, &window, outlined, {outlined->width() / 2, 3}), AccColors::scaffold);
-    VERIFY_COLOUR(pixelAt(image, &window, text, {text->width() / 2, 3}), AccColors::scaffold);
+    ACC_VERIFY_COLOUR(accPixelAt(image, &window, filled, {filled->width() / 2, 3}), AccColors::primary);
+    ACC_VERIFY_COLOUR(accPixelAt(image, &window, outlined, {outlined->width() / 2, 0}), AccColors::border);
+    ACC_VERIFY_COLOUR(accPixelAt(image, &window, outlined, {outlined->width() / 2, 3}), AccColors::scaffold);
+    ACC_VERIFY_COLOUR(accPixelAt(image, &window, text, {text->width() / 2, 3}), AccColors::scaffold);
 
     // Fields: white with a hairline border; focus and error draw their colour.
-    VERIFY_COLOUR(pixelAt(image, &window, normal, {normal->width() / 2, 0}), AccColors::border);
-    VERIFY_COLOUR(pixelAt(image, &window, normal, {normal->width() / 2, 4}), AccColors::surface);
-    VERIFY_COLOUR(pixelAt(image, &window, focused, {focused->width() / 2, 0}), AccColors::primary);
-    VERIFY_COLOUR(pixelAt(image, &window, focused, {focused->width() / 2, 1}), AccColors::primary);
-    VERIFY_COLOUR(pixelAt(image, &window, wrong, {wrong->width() / 2, 0}), AccColors::error);
-    VERIFY_COLOUR(pixelAt(image, &window, wrong, {wrong->width() / 2, 1}), AccColors::surface);
+    ACC_VERIFY_COLOUR(accPixelAt(image, &window, normal, {normal->width() / 2, 0}), AccColors::border);
+    ACC_VERIFY_COLOUR(accPixelAt(image, &window, normal, {normal->width() / 2, 4}), AccColors::surface);
+    ACC_VERIFY_COLOUR(accPixelAt(image, &window, focused, {focused->width() / 2, 0}), AccColors::primary);
+    ACC_VERIFY_COLOUR(accPixelAt(image, &window, focused, {focused->width() / 2, 1}), AccColors::primary);
+    ACC_VERIFY_COLOUR(accPixelAt(image, &window, wrong, {wrong->width() / 2, 0}), AccColors::error);
+    ACC_VERIFY_COLOUR(accPixelAt(image, &window, wrong, {wrong->width() / 2, 1}), AccColors::surface);
 
     // The card: white, hairline border.
-    VERIFY_COLOUR(pixelAt(image, &window, card, {card->width() / 2, 0}), AccColors::border);
-    VERIFY_COLOUR(pixelAt(image, &window, card, {card->width() / 2, card->height() - 4}), AccColors::surface);
+    ACC_VERIFY_COLOUR(accPixelAt(image, &window, card, {card->width() / 2, 0}), AccColors::border);
+    ACC_VERIFY_COLOUR(accPixelAt(image, &window, card, {card->width() / 2, card->height() - 4}), AccColors::surface);
 
     // The snack bar: 320 wide, centred, 20 above the bottom, dark.
     QCOMPARE(snack->width(), AccTheme::snackBarWidth);
     QCOMPARE(snack->x(), (window.width() - AccTheme::snackBarWidth) / 2);
     QCOMPARE(snack->geometry().bottom() + 1, window.height() - 20);
-    VERIFY_COLOUR(pixelAt(image, &window, snack, {snack->width() / 2, 3}), AccColors::snackBar);
+    ACC_VERIFY_COLOUR(accPixelAt(image, &window, snack, {snack->width() / 2, 3}), AccColors::snackBar);
     QCOMPARE(snack->text(), t.snack);
 }
 
