@@ -1,9 +1,38 @@
-#include "theme/acc_fonts.h"
+#include "l10n/acc_locale_controller.h"
+#include "screens/korvane_accounting_app.h"
+#include "services/acc_api.h"
+#include "theme/acc_theme.h"
 #include "utils/acc_desktop_url_opener.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QCoroTask>
+#include <QMessageBox>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+// Nothing can run without the preferences or the token store: say why.
+void showStartUpFailure(const std::exception &error)
+{
+    QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromUtf8(error.what()));
+}
+
+// Clears any sign-in token (every start needs a sign-in), then puts the
+// sign-in gate below the caption bar.
+QCoro::Task<> runRootView(KorvaneAccountingApp &window, AccApi &api)
+{
+    try {
+        co_await api.saveToken(std::nullopt);
+        window.run(api);
+    } catch (const std::exception &error) {
+        showStartUpFailure(error);
+        QApplication::exit(1);
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -11,15 +40,24 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     QApplication::setApplicationName(QStringLiteral("Korvane Accounting"));
     QApplication::setApplicationVersion(QStringLiteral(ACC_APP_VERSION));
-    accRegisterBundledFonts();
     accInstallDesktopUrlOpener();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Korvane Accounting"));
-    auto *label = new QLabel(QStringLiteral("Korvane Accounting"), &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(1280, 800);
-    window.showMaximized();
-    return app.exec();
+    try {
+        // The remembered language, with the application's direction and Qt's own texts.
+        AccLocaleController &localeController = *AccLocaleController::instance();
+        // Registers the bundled fonts too.
+        buildAccTheme().apply(&app);
+
+        KorvaneAccountingApp window(localeController);
+        window.showMaximized();
+        window.raise();
+        window.activateWindow();
+
+        const std::unique_ptr<AccApi> api = AccApi::load();
+        runRootView(window, *api);
+        return app.exec();
+    } catch (const std::exception &error) {
+        showStartUpFailure(error);
+        return 1;
+    }
 }

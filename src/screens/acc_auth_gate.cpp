@@ -1,0 +1,77 @@
+#include "screens/acc_auth_gate.h"
+
+#include "screens/acc_signed_in_page.h"
+#include "screens/login_screen.h"
+#include "theme/acc_spinner.h"
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// A plain white page with the spinner in its middle.
+QWidget *loadingPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("accGateLoading"));
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    page->setPalette(palette);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(new AccSpinner(page), 0, Qt::AlignCenter);
+    return page;
+}
+
+} // namespace
+
+AccAuthGate::AccAuthGate(AccApi &api, AccLocaleController &localeController, QWidget *parent)
+    : QWidget(parent), m_api(api), m_localeController(localeController)
+{
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    setPage(loadingPage());
+    // Getting ready needs no work of its own: the login screen follows on the
+    // next turn of the event loop.
+    QTimer::singleShot(0, this, [this] {
+        m_loading = false;
+        showLogin();
+    });
+}
+
+LoginScreen *AccAuthGate::loginScreen() const
+{
+    return qobject_cast<LoginScreen *>(m_page.data());
+}
+
+void AccAuthGate::showLogin()
+{
+    auto *login = new LoginScreen(m_api, m_localeController);
+    connect(login, &LoginScreen::signedIn, this, &AccAuthGate::showSignedIn);
+    setPage(login);
+}
+
+void AccAuthGate::showSignedIn(const QString &restaurantName, const QStringList &permissions)
+{
+    setPage(buildSignedInPage(restaurantName, permissions));
+}
+
+QWidget *AccAuthGate::buildSignedInPage(const QString &restaurantName, const QStringList &permissions)
+{
+    auto *page = new AccSignedInPage(m_api, m_localeController, restaurantName, permissions);
+    connect(page, &AccSignedInPage::signedOut, this, &AccAuthGate::showLogin);
+    return page;
+}
+
+void AccAuthGate::setPage(QWidget *page)
+{
+    if (m_page) {
+        // The old page may still be inside one of its own handlers.
+        m_layout->removeWidget(m_page);
+        m_page->hide();
+        m_page->deleteLater();
+    }
+    m_page = page;
+    m_layout->addWidget(page);
+    page->show();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class AccApi;
+class AccLocaleController;
+class LoginScreen;
+class QVBoxLayout;
+
+// The home screen: a spinner while it gets ready, then the login screen. A
+// successful sign-in replaces the login screen by the signed-in page; signing
+// out there brings back a fresh, empty login screen.
+class AccAuthGate : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AccAuthGate(AccApi &api, AccLocaleController &localeController, QWidget *parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    // The page on show: the spinner page, the login screen or the signed-in page.
+    QWidget *currentPage() const { return m_page; }
+    // The login screen when it is on show, else null.
+    LoginScreen *loginScreen() const;
+
+private:
+    void showLogin();
+    void showSignedIn(const QString &restaurantName, const QStringList &permissions);
+    // The page after sign-in, with its way back to the login screen.
+    QWidget *buildSignedInPage(const QString &restaurantName, const QStringList &permissions);
+    void setPage(QWidget *page);
+
+    AccApi &m_api;
+    AccLocaleController &m_localeController;
+    bool m_loading = true;
+    QVBoxLayout *m_layout = nullptr;
+    QPointer<QWidget> m_page;
+};

@@ -1,0 +1,78 @@
+#include "screens/acc_window_drag.h"
+
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+
+AccWindowDrag::AccWindowDrag(QWidget *handle, Qt::Edges edges) : QObject(handle), m_handle(handle), m_edges(edges)
+{
+    handle->installEventFilter(this);
+}
+
+bool AccWindowDrag::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_handle)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        begin(mouse->globalPosition().toPoint());
+        return true;
+    }
+    case QEvent::MouseMove:
+        if (!isManual())
+            return false;
+        follow(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        return true;
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Hide:
+        m_window.clear();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void AccWindowDrag::begin(QPoint globalPos)
+{
+    m_window.clear();
+    QWidget *window = m_handle->window();
+    if (window->isMaximized() || window->isFullScreen())
+        return;
+    if (QWindow *handle = window->windowHandle()) {
+        const bool started = m_edges ? handle->startSystemResize(m_edges) : handle->startSystemMove();
+        if (started)
+            return;
+    }
+    m_window = window;
+    m_pressPos = globalPos;
+    m_startGeometry = window->geometry();
+}
+
+void AccWindowDrag::follow(QPoint globalPos)
+{
+    const QRect target = dragged(m_startGeometry, m_edges, globalPos - m_pressPos, m_window->minimumSize());
+    if (m_edges)
+        m_window->setGeometry(target);
+    else
+        m_window->move(target.topLeft());
+}
+
+QRect AccWindowDrag::dragged(const QRect &start, Qt::Edges edges, QPoint delta, QSize minimum)
+{
+    if (!edges)
+        return start.translated(delta);
+    QRect rect = start;
+    if (edges & Qt::LeftEdge)
+        rect.setLeft(qMin(start.left() + delta.x(), start.right() + 1 - minimum.width()));
+    if (edges & Qt::RightEdge)
+        rect.setRight(qMax(start.right() + delta.x(), start.left() + minimum.width() - 1));
+    if (edges & Qt::TopEdge)
+        rect.setTop(qMin(start.top() + delta.y(), start.bottom() + 1 - minimum.height()));
+    if (edges & Qt::BottomEdge)
+        rect.setBottom(qMax(start.bottom() + delta.y(), start.top() + minimum.height() - 1));
+    return rect;
+}

@@ -1,0 +1,83 @@
+#include "screens/korvane_accounting_app.h"
+
+#include "l10n/acc_locale_controller.h"
+#include "screens/acc_auth_gate.h"
+#include "screens/acc_caption_bar.h"
+#include "screens/acc_resize_grip.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+KorvaneAccountingApp::KorvaneAccountingApp(AccLocaleController &localeController, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinMaxButtonsHint), m_localeController(localeController)
+{
+    setObjectName(QStringLiteral("korvaneAccountingApp"));
+    // The task bar's title follows the language like the caption's.
+    const auto retitle = [this] { setWindowTitle(m_localeController.l10n().t(QStringLiteral("app.title"))); };
+    retitle();
+    connect(&m_localeController, &AccLocaleController::changed, this, retitle);
+    setMinimumSize(minimumWindowSize);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor::fromRgba(background));
+    setPalette(palette);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_caption = new AccCaptionBar(this);
+    layout->addWidget(m_caption);
+    m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("accRootBody"));
+    m_bodyLayout = new QVBoxLayout(m_body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_bodyLayout->setSpacing(0);
+    layout->addWidget(m_body, 1);
+
+    for (const Qt::Edges edges : {Qt::Edges(Qt::LeftEdge), Qt::Edges(Qt::RightEdge), Qt::Edges(Qt::TopEdge),
+                                  Qt::Edges(Qt::BottomEdge), Qt::TopEdge | Qt::LeftEdge, Qt::TopEdge | Qt::RightEdge,
+                                  Qt::BottomEdge | Qt::LeftEdge, Qt::BottomEdge | Qt::RightEdge})
+        m_grips << new AccResizeGrip(edges, this);
+
+    resize(initialSize);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+KorvaneAccountingApp::~KorvaneAccountingApp() = default;
+
+void KorvaneAccountingApp::run(AccApi &api)
+{
+    if (m_gate)
+        return;
+    m_gate = new AccAuthGate(api, m_localeController, m_body);
+    m_bodyLayout->addWidget(m_gate);
+}
+
+void KorvaneAccountingApp::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeGrips();
+}
+
+void KorvaneAccountingApp::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        m_caption->syncWindowState();
+        placeGrips();
+    }
+}
+
+void KorvaneAccountingApp::placeGrips()
+{
+    // A maximised window has no edges to drag.
+    const bool resizable = !isMaximized() && !isFullScreen();
+    for (AccResizeGrip *grip : std::as_const(m_grips)) {
+        grip->setVisible(resizable);
+        if (resizable)
+            grip->place();
+    }
+}

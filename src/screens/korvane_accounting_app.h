@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class AccApi;
+class AccAuthGate;
+class AccCaptionBar;
+class AccLocaleController;
+class AccResizeGrip;
+class QVBoxLayout;
+
+// The program's one window and the root of its interface: frameless, with its
+// own caption bar on top (always left to right) and, below it, the screens in
+// the current language's direction. A change of language re-labels everything
+// in place and flips the direction below the caption; typed text and the
+// sign-in are kept.
+//
+//   KorvaneAccountingApp window(*AccLocaleController::instance());
+//   window.showMaximized();
+//   window.run(api);          // the sign-in gate below the caption bar
+class KorvaneAccountingApp : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr QSize initialSize{1280, 800};
+    static constexpr QSize minimumWindowSize{360, 640};
+    static constexpr QRgb background = 0xFFF3F3F3;
+
+    // The window with its caption bar and an empty body, 1280 by 800 and
+    // centred on the screen; its title is "app.title" in the current language.
+    explicit KorvaneAccountingApp(AccLocaleController &localeController, QWidget *parent = nullptr);
+    ~KorvaneAccountingApp() override;
+
+    // Shows the sign-in gate below the caption bar, over `api` (which outlives
+    // the window). Once only.
+    void run(AccApi &api);
+
+    AccLocaleController &localeController() const { return m_localeController; }
+    AccCaptionBar *captionBar() const { return m_caption; }
+    // Everything below the caption bar.
+    QWidget *body() const { return m_body; }
+    // The gate once run() has been called.
+    AccAuthGate *gate() const { return m_gate; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void placeGrips();
+
+    AccLocaleController &m_localeController;
+    AccCaptionBar *m_caption = nullptr;
+    QWidget *m_body = nullptr;
+    QVBoxLayout *m_bodyLayout = nullptr;
+    AccAuthGate *m_gate = nullptr;
+    QList<AccResizeGrip *> m_grips;
+};

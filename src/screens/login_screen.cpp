@@ -1,0 +1,297 @@
+#include "screens/login_screen.h"
+
+#include "core/acc_api_exception.h"
+#include "core/acc_network_errors.h"
+#include "data/repositories/acc_repositories.h"
+#include "l10n/acc_locale_controller.h"
+#include "screens/acc_language_button.h"
+#include "theme/acc_card.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_spinner.h"
+#include "theme/acc_text.h"
+#include "theme/acc_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int markSize = 64;
+constexpr int markRadius = 16;
+constexpr int markIconSize = 36;
+constexpr int languageButtonInset = 8;
+constexpr AccTextStyle titleStyle{22, 800, AccColors::text, 0};
+constexpr AccTextStyle subtitleStyle{13, 600, AccColors::mutedText, 0};
+constexpr AccTextStyle fieldStyle{16, 400, AccColors::text, 0};
+constexpr AccTextStyle errorStyle{12, 600, AccColors::error, 0};
+
+// The program's mark: a red rounded square with a white calculator.
+QPixmap markPixmap(qreal dpr)
+{
+    QPixmap pixmap(qRound(markSize * dpr), qRound(markSize * dpr));
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(AccColors::color(AccColors::primary));
+    painter.drawRoundedRect(QRectF(0, 0, markSize, markSize), markRadius, markRadius);
+    const int inset = (markSize - markIconSize) / 2;
+    painter.drawPixmap(inset, inset, accIconPixmap(AccIcons::calculate, Qt::white, markIconSize));
+    return pixmap;
+}
+
+QLabel *centredLabel(const AccTextStyle &style, QWidget *parent)
+{
+    QLabel *label = accStyledLabel(QString(), style, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+// The scrolling content behind the card. It draws the card's soft shadow
+// itself: the card's own shadow effect would blur the whole card again on
+// every frame of the button's spinner.
+class CardBackdrop : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    void setCard(AccCard *card)
+    {
+        m_card = card;
+        m_card->setGraphicsEffect(nullptr);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!m_card)
+            return;
+        const AccBoxDecoration &decoration = m_card->decoration();
+        if (!decoration.hasShadow())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        // Rings of growing size, each a share of the shadow's colour: the
+        // overlap is darkest at the card's edge and fades over the blur radius.
+        constexpr int rings = 6;
+        const QRectF box = QRectF(m_card->geometry()).translated(decoration.shadowOffset);
+        QColor color = AccColors::color(decoration.shadowColor);
+        color.setAlphaF(color.alphaF() * 2 / rings);
+        painter.setBrush(color);
+        for (int ring = 1; ring <= rings; ++ring) {
+            const qreal spread = decoration.shadowBlur / 2 * ring / rings;
+            painter.drawRoundedRect(box.adjusted(-spread, -spread, spread, spread), decoration.radius + spread,
+                                    decoration.radius + spread);
+        }
+    }
+
+private:
+    AccCard *m_card = nullptr;
+};
+
+QLineEdit *inputField(QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setFont(fieldStyle.font());
+    return field;
+}
+
+} // namespace
+
+LoginScreen::LoginScreen(AccApi &api, AccLocaleController &localeController, QWidget *parent)
+    : QWidget(parent), m_api(api), m_localeController(localeController)
+{
+    setObjectName(QStringLiteral("loginScreen"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    layout->addWidget(m_scroll);
+
+    auto *content = new CardBackdrop(m_scroll);
+    auto *contentLayout = new QVBoxLayout(content);
+    // Room for the language button above the card and for the card's shadow.
+    contentLayout->setContentsMargins(16, 56, 16, 24);
+    contentLayout->addStretch(1);
+    auto *row = new QHBoxLayout;
+    row->addStretch(0);
+    row->addWidget(buildCard(), 1);
+    content->setCard(m_card);
+    row->addStretch(0);
+    contentLayout->addLayout(row);
+    contentLayout->addStretch(1);
+    m_scroll->setWidget(content);
+    // The white of the page shows through the scroll area (which fills its
+    // content with the theme's grey otherwise).
+    content->setAutoFillBackground(false);
+
+    m_languageButton = new AccLanguageButton(m_localeController, this);
+
+    connect(m_loginId, &QLineEdit::returnPressed, this, [this] { m_password->setFocus(Qt::TabFocusReason); });
+    connect(m_password, &QLineEdit::returnPressed, this, &LoginScreen::login);
+    connect(m_button, &QPushButton::clicked, this, &LoginScreen::login);
+    connect(&m_localeController, &AccLocaleController::changed, this, &LoginScreen::relabel);
+    relabel();
+    setFocusProxy(m_loginId);
+}
+
+LoginScreen::~LoginScreen() = default;
+
+QWidget *LoginScreen::buildCard()
+{
+    m_card = new AccCard;
+    m_card->setObjectName(QStringLiteral("loginCard"));
+    m_card->setMaximumWidth(cardMaxWidth);
+    auto *layout = new QVBoxLayout(m_card);
+    layout->setContentsMargins(24, 28, 24, 24);
+    layout->setSpacing(0);
+
+    auto *mark = new QLabel(m_card);
+    mark->setPixmap(markPixmap(devicePixelRatioF()));
+    mark->setAlignment(Qt::AlignCenter);
+    layout->addWidget(mark);
+    layout->addSpacing(14);
+    m_title = centredLabel(titleStyle, m_card);
+    layout->addWidget(m_title);
+    layout->addSpacing(2);
+    m_subtitle = centredLabel(subtitleStyle, m_card);
+    layout->addWidget(m_subtitle);
+    layout->addSpacing(24);
+
+    m_loginIdLabel = accStyledLabel(QString(), AccText::label, m_card);
+    layout->addWidget(m_loginIdLabel);
+    layout->addSpacing(6);
+    m_loginId = inputField(m_card);
+    m_loginId->setObjectName(QStringLiteral("loginId"));
+    // Addresses and staff names are typed left to right in every language.
+    m_loginId->setLayoutDirection(Qt::LeftToRight);
+    layout->addWidget(m_loginId);
+    layout->addSpacing(14);
+
+    m_passwordLabel = accStyledLabel(QString(), AccText::label, m_card);
+    layout->addWidget(m_passwordLabel);
+    layout->addSpacing(6);
+    m_password = inputField(m_card);
+    m_password->setObjectName(QStringLiteral("password"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
+    layout->addWidget(m_password);
+
+    m_errorLabel = centredLabel(errorStyle, m_card);
+    m_errorLabel->setObjectName(QStringLiteral("loginError"));
+    m_errorLabel->setContentsMargins(0, 12, 0, 0);
+    m_errorLabel->hide();
+    layout->addWidget(m_errorLabel);
+    layout->addSpacing(20);
+
+    m_button = new QPushButton(m_card);
+    m_button->setObjectName(QStringLiteral("signIn"));
+    accSetButtonKind(m_button, AccButtonKind::filled);
+    m_button->setCursor(Qt::PointingHandCursor);
+    // Taller than the theme's buttons (the style sheet counts the content
+    // only, without the padding of 10 above and below); while busy it stays
+    // red behind its white spinner.
+    m_button->setStyleSheet(QStringLiteral("QPushButton { min-height: %1px; max-height: %1px; }"
+                                           "QPushButton:disabled { background-color: %2; }")
+                                .arg(buttonHeight - 20)
+                                .arg(AccColors::css(AccColors::primary)));
+    auto *buttonLayout = new QHBoxLayout(m_button);
+    buttonLayout->setContentsMargins(0, 0, 0, 0);
+    m_spinner = new AccSpinner(m_button, true);
+    m_spinner->setColor(Qt::white);
+    m_spinner->hide();
+    buttonLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    layout->addWidget(m_button);
+    return m_card;
+}
+
+void LoginScreen::relabel()
+{
+    const AccL10n &l10n = m_localeController.l10n();
+    m_title->setText(l10n.t(QStringLiteral("app.title")));
+    m_subtitle->setText(l10n.t(QStringLiteral("login.subtitle")));
+    m_loginIdLabel->setText(l10n.t(QStringLiteral("login.loginId")));
+    m_loginId->setPlaceholderText(l10n.t(QStringLiteral("login.loginIdHint")));
+    m_passwordLabel->setText(l10n.t(QStringLiteral("login.password")));
+    m_button->setText(m_busy ? QString() : l10n.t(QStringLiteral("login.button")));
+}
+
+void LoginScreen::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), Qt::white);
+}
+
+void LoginScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Near the top left corner in every language.
+    m_languageButton->move(languageButtonInset, languageButtonInset);
+    m_languageButton->raise();
+}
+
+void LoginScreen::login()
+{
+    if (m_busy)
+        return;
+    signIn(m_loginId->text(), m_password->text());
+}
+
+QCoro::Task<> LoginScreen::signIn(QString loginId, QString password)
+{
+    QPointer<LoginScreen> self(this);
+    setBusy(true);
+    setError(QString());
+    try {
+        const AccRepositories repositories = AccRepositories::load(m_api);
+        const SessionEntity session = co_await repositories.auth().login(loginId, password);
+        if (!self)
+            co_return;
+        const QString &name = session.restaurant().name();
+        // The receiver replaces this screen: nothing of it is touched afterwards.
+        Q_EMIT signedIn(name.isEmpty() ? fallbackRestaurantName() : name, session.actor().permissions());
+        co_return;
+    } catch (const AccApiException &error) {
+        if (!self)
+            co_return;
+        setError(error.message());
+    } catch (const std::exception &error) {
+        if (!self)
+            co_return;
+        setError(AccNetworkErrors::friendlyMessage(error));
+    } catch (...) {
+        if (!self)
+            co_return;
+        setError(AccNetworkErrors::friendlyMessage(std::runtime_error("Unknown error")));
+    }
+    setBusy(false);
+}
+
+void LoginScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_button->setEnabled(!busy);
+    m_button->setText(busy ? QString() : m_localeController.l10n().t(QStringLiteral("login.button")));
+    m_spinner->setVisible(busy);
+}
+
+void LoginScreen::setError(const QString &error)
+{
+    m_error = error;
+    m_errorLabel->setText(error);
+    m_errorLabel->setVisible(!error.isEmpty());
+}

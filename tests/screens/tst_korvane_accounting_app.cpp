@@ -1,0 +1,278 @@
+#include "core/acc_api_exception.h"
+#include "core/acc_settings.h"
+#include "l10n/acc_locale_controller.h"
+#include "screens/acc_auth_gate.h"
+#include "screens/acc_caption_bar.h"
+#include "screens/acc_resize_grip.h"
+#include "screens/acc_window_drag.h"
+#include "screens/korvane_accounting_app.h"
+#include "screens/login_screen.h"
+#include "services/acc_api.h"
+#include "support/acc_standin.h"
+#include "support/acc_test_runner.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+// The window: its options, its caption bar, moving and resizing it by hand
+// where the window system declines, and the sign-in state at start.
+class TstKorvaneAccountingApp : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void optionsAndTitleInTheLoadedLanguage();
+    void captionStaysLeftToRight_data();
+    void captionStaysLeftToRight();
+    void languageChangeRetitlesInPlace();
+    void requestBeforeSignInIsRefusedUnsent();
+    void runShowsSpinnerThenLogin();
+    void captionDragMovesTheWindow();
+    void gripDragResizesNoSmallerThanTheMinimum_data();
+    void gripDragResizesNoSmallerThanTheMinimum();
+    void draggedGeometry_data();
+    void draggedGeometry();
+    void maximiseButtonTogglesAndHidesTheGrips();
+
+private:
+    static AccLocaleController &controller() { return *AccLocaleController::instance(); }
+};
+
+namespace {
+
+void sendMouse(QWidget *widget, QEvent::Type type, QPoint local, Qt::MouseButtons buttons)
+{
+    const QPointF global = widget->mapToGlobal(QPointF(local));
+    QMouseEvent event(type, QPointF(local), global, Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Presses the left button at `from` in `widget`, drags by `delta` and lets go.
+void drag(QWidget *widget, QPoint from, QPoint delta)
+{
+    sendMouse(widget, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    // The widget may have moved with the window: aim at the global point.
+    const QPoint global = widget->mapToGlobal(from) + delta;
+    sendMouse(widget, QEvent::MouseMove, widget->mapFromGlobal(global), Qt::LeftButton);
+    sendMouse(widget, QEvent::MouseButtonRelease, widget->mapFromGlobal(global), Qt::NoButton);
+}
+
+AccResizeGrip *grip(const KorvaneAccountingApp &window, Qt::Edges edges)
+{
+    for (AccResizeGrip *grip : window.findChildren<AccResizeGrip *>())
+        if (grip->edges() == edges)
+            return grip;
+    return nullptr;
+}
+
+} // namespace
+
+void TstKorvaneAccountingApp::initTestCase()
+{
+    // The language the start-up loads is the remembered one.
+    const auto settings = AccSettings::open();
+    settings->setValue(AccLocaleController::preferenceKey(), QStringLiteral("tr"));
+    settings->sync();
+}
+
+void TstKorvaneAccountingApp::cleanup()
+{
+    controller().setLocale(AccLocale::tr);
+}
+
+void TstKorvaneAccountingApp::optionsAndTitleInTheLoadedLanguage()
+{
+    QCOMPARE(controller().locale(), AccLocale(AccLocale::tr));
+    KorvaneAccountingApp window(controller());
+    QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(window.isWindow());
+    QCOMPARE(window.minimumSize(), QSize(360, 640));
+    QCOMPARE(window.size(), QSize(1280, 800));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Korvane Muhasebe"));
+    QCOMPARE(window.captionBar()->title()->text(), QStringLiteral("Korvane Muhasebe"));
+    QCOMPARE(window.palette().color(QPalette::Window), QColor(0xF3, 0xF3, 0xF3));
+    QCOMPARE(window.captionBar()->height(), 32);
+
+    window.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.captionBar()->geometry(), QRect(0, 0, window.width(), 32));
+    QCOMPARE(window.body()->geometry().top(), 32);
+    // It cannot be made smaller than the minimum once it leaves the maximised state.
+    window.showNormal();
+    window.resize(100, 100);
+    QCOMPARE(window.size(), QSize(360, 640));
+}
+
+void TstKorvaneAccountingApp::captionStaysLeftToRight_data()
+{
+    QTest::addColumn<AccLocale>("locale");
+    QTest::addColumn<Qt::LayoutDirection>("body");
+    QTest::newRow("Arabic") << AccLocale(AccLocale::ar) << Qt::RightToLeft;
+    QTest::newRow("Kurdish") << AccLocale(AccLocale::ku) << Qt::RightToLeft;
+    QTest::newRow("Persian") << AccLocale(AccLocale::fa) << Qt::RightToLeft;
+    QTest::newRow("English") << AccLocale(AccLocale::en) << Qt::LeftToRight;
+}
+
+void TstKorvaneAccountingApp::captionStaysLeftToRight()
+{
+    QFETCH(AccLocale, locale);
+    QFETCH(Qt::LayoutDirection, body);
+    KorvaneAccountingApp window(controller());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Switched while the window is open, as the language button does.
+    controller().setLocale(locale);
+
+    AccCaptionBar *caption = window.captionBar();
+    QCOMPARE(caption->layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(window.body()->layoutDirection(), body);
+    QVERIFY(caption->title()->geometry().right() < caption->minimizeButton()->geometry().left());
+    QVERIFY(caption->minimizeButton()->geometry().right() < caption->maximizeButton()->geometry().left());
+    QVERIFY(caption->maximizeButton()->geometry().right() < caption->closeButton()->geometry().left());
+    QCOMPARE(caption->closeButton()->geometry().right(), caption->width() - 1);
+}
+
+void TstKorvaneAccountingApp::languageChangeRetitlesInPlace()
+{
+    KorvaneAccountingApp window(controller());
+    QLabel *title = window.captionBar()->title();
+    controller().setLocale(AccLocale::en);
+    QCOMPARE(title->text(), QStringLiteral("Korvane Accounting"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Korvane Accounting"));
+    controller().setLocale(AccLocale::ar);
+    QCOMPARE(title->text(), QStringLiteral("Korvane محاسبة"));
+    QCOMPARE(window.captionBar()->title(), title);
+}
+
+void TstKorvaneAccountingApp::requestBeforeSignInIsRefusedUnsent()
+{
+    AccStandin standin;
+    QVERIFY(standin.start() != 0);
+    standin.scriptJson("GET", "/api/v1/accounting/bootstrap", AccJson::object());
+    const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(standin.baseUrl());
+    // A token held before the start-up's clearing never reaches a request.
+    accRunTask(api->saveToken(QStringLiteral("left-over")));
+    accRunTask(api->saveToken(std::nullopt));
+    try {
+        accRunTask(api->bootstrap());
+        QFAIL("the request was not refused");
+    } catch (const AccApiException &error) {
+        QCOMPARE(error.statusCode(), 401);
+        QCOMPARE(error.message(), QStringLiteral("يجب تسجيل الدخول"));
+    }
+    QCOMPARE(standin.count(), 0);
+}
+
+void TstKorvaneAccountingApp::runShowsSpinnerThenLogin()
+{
+    const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(QStringLiteral("http://127.0.0.1:9"));
+    KorvaneAccountingApp window(controller());
+    QVERIFY(!window.gate());
+    window.run(*api);
+    AccAuthGate *gate = window.gate();
+    QVERIFY(gate);
+    QVERIFY(gate->isLoading());
+    QVERIFY(!gate->loginScreen());
+    QVERIFY(accWaitUntil([gate] { return gate->loginScreen() != nullptr; }));
+    QVERIFY(!gate->isLoading());
+    window.run(*api);
+    QCOMPARE(window.gate(), gate);
+}
+
+void TstKorvaneAccountingApp::captionDragMovesTheWindow()
+{
+    KorvaneAccountingApp window(controller());
+    window.setGeometry(100, 100, 800, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint before = window.pos();
+    // The offscreen platform declines a system move: the caption moves it by hand.
+    drag(window.captionBar(), QPoint(200, 12), QPoint(50, 30));
+    QCOMPARE(window.pos(), before + QPoint(50, 30));
+    QCOMPARE(window.size(), QSize(800, 700));
+    // The buttons are not a handle.
+    drag(window.captionBar()->minimizeButton(), QPoint(5, 5), QPoint(40, 40));
+    QCOMPARE(window.pos(), before + QPoint(50, 30));
+}
+
+void TstKorvaneAccountingApp::gripDragResizesNoSmallerThanTheMinimum_data()
+{
+    QTest::addColumn<Qt::Edges>("edges");
+    QTest::addColumn<QPoint>("delta");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("right edge wider") << Qt::Edges(Qt::RightEdge) << QPoint(40, 99) << QRect(100, 100, 840, 700);
+    QTest::newRow("bottom-right smaller") << (Qt::BottomEdge | Qt::RightEdge) << QPoint(-100, -20)
+                                          << QRect(100, 100, 700, 680);
+    QTest::newRow("bottom-right past the minimum") << (Qt::BottomEdge | Qt::RightEdge) << QPoint(-1000, -1000)
+                                                   << QRect(100, 100, 360, 640);
+    QTest::newRow("top-left past the minimum") << (Qt::TopEdge | Qt::LeftEdge) << QPoint(1000, 1000)
+                                               << QRect(540, 160, 360, 640);
+    QTest::newRow("left edge wider") << Qt::Edges(Qt::LeftEdge) << QPoint(-30, 5) << QRect(70, 100, 830, 700);
+}
+
+void TstKorvaneAccountingApp::gripDragResizesNoSmallerThanTheMinimum()
+{
+    QFETCH(Qt::Edges, edges);
+    QFETCH(QPoint, delta);
+    QFETCH(QRect, expected);
+    KorvaneAccountingApp window(controller());
+    window.setGeometry(100, 100, 800, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    AccResizeGrip *handle = grip(window, edges);
+    QVERIFY(handle);
+    QVERIFY(handle->isVisible());
+    drag(handle, QPoint(1, 1), delta);
+    QCOMPARE(window.geometry(), expected);
+}
+
+void TstKorvaneAccountingApp::draggedGeometry_data()
+{
+    QTest::addColumn<Qt::Edges>("edges");
+    QTest::addColumn<QPoint>("delta");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("move") << Qt::Edges() << QPoint(-5, 7) << QRect(5, 17, 500, 800);
+    QTest::newRow("top grows") << Qt::Edges(Qt::TopEdge) << QPoint(0, -10) << QRect(10, 0, 500, 810);
+    QTest::newRow("top stops at the minimum") << Qt::Edges(Qt::TopEdge) << QPoint(0, 500) << QRect(10, 170, 500, 640);
+    QTest::newRow("right stops at the minimum") << Qt::Edges(Qt::RightEdge) << QPoint(-300, 0)
+                                                << QRect(10, 10, 360, 800);
+    QTest::newRow("bottom-left") << (Qt::BottomEdge | Qt::LeftEdge) << QPoint(20, 20) << QRect(30, 10, 480, 820);
+}
+
+void TstKorvaneAccountingApp::draggedGeometry()
+{
+    QFETCH(Qt::Edges, edges);
+    QFETCH(QPoint, delta);
+    QFETCH(QRect, expected);
+    QCOMPARE(AccWindowDrag::dragged(QRect(10, 10, 500, 800), edges, delta, QSize(360, 640)), expected);
+}
+
+void TstKorvaneAccountingApp::maximiseButtonTogglesAndHidesTheGrips()
+{
+    KorvaneAccountingApp window(controller());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    AccResizeGrip *corner = grip(window, Qt::BottomEdge | Qt::RightEdge);
+    QVERIFY(corner->isVisible());
+    QCOMPARE(corner->geometry().bottomRight(), window.rect().bottomRight());
+
+    window.captionBar()->maximizeButton()->click();
+    QTRY_VERIFY(window.isMaximized());
+    QVERIFY(!corner->isVisible());
+    const QPoint maximisedAt = window.pos();
+    drag(window.captionBar(), QPoint(200, 12), QPoint(50, 30));
+    QCOMPARE(window.pos(), maximisedAt);
+
+    window.captionBar()->maximizeButton()->click();
+    QTRY_VERIFY(!window.isMaximized());
+    QVERIFY(corner->isVisible());
+}
+
+QTEST_MAIN(TstKorvaneAccountingApp)
+#include "tst_korvane_accounting_app.moc"

@@ -1,0 +1,315 @@
+#include "l10n/acc_locale_controller.h"
+#include "screens/acc_auth_gate.h"
+#include "screens/acc_signed_in_page.h"
+#include "screens/korvane_accounting_app.h"
+#include "screens/login_screen.h"
+#include "services/acc_api.h"
+#include "support/acc_standin.h"
+#include "support/acc_standin_demo.h"
+#include "support/acc_test_runner.h"
+#include "support/acc_typing.h"
+#include "theme/acc_spinner.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+// The login screen over the stand-in service, and the gate that hosts it.
+class TstLoginScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void enterInTheIdentifierMovesToThePassword();
+    void enterInThePasswordSignsInWithTheTextsAsTyped();
+    void failureKeepsTheTextsAndShowsTheReason_data();
+    void failureKeepsTheTextsAndShowsTheReason();
+    void busyShowsTheSpinnerAndTakesNoSecondSignIn_data();
+    void busyShowsTheSpinnerAndTakesNoSecondSignIn();
+    void successHandsOverTheRightsAndTheName_data();
+    void successHandsOverTheRightsAndTheName();
+    void identifierIsTypedLeftToRightInArabic();
+    void gateSignsInAndOutAgainstTheDemo();
+
+private:
+    // A shown, active login screen over the stand-in (or over `baseUrl`).
+    void openScreen(const QString &baseUrl = {});
+    // Shows `window` with its gate over the stand-in; the gate once it shows
+    // the login screen, else null.
+    AccAuthGate *openGate(KorvaneAccountingApp &window);
+    int loginRequests() const;
+
+    std::unique_ptr<AccStandin> m_standin;
+    std::unique_ptr<AccApi> m_api;
+    std::unique_ptr<LoginScreen> m_screen;
+};
+
+namespace {
+
+// How long a test waits for an answer of the stand-in: generous, for a busy
+// machine running the sanitiser build.
+constexpr int answerMs = 20000;
+
+AccLocaleController &controller()
+{
+    return *AccLocaleController::instance();
+}
+
+AccJson loginAnswer(const AccJson &restaurant, const AccJson &permissions)
+{
+    AccJson answer = {{"token", "tok-1"},
+                      {"actor", {{"id", 4}, {"name", "Sara"}, {"permissions", permissions}}}};
+    if (!restaurant.is_null())
+        answer["restaurant"] = restaurant;
+    return answer;
+}
+
+} // namespace
+
+void TstLoginScreen::init()
+{
+    controller().setLocale(AccLocale::en);
+    m_standin = std::make_unique<AccStandin>();
+    accInstallDemoData(*m_standin);
+    QVERIFY(m_standin->start() != 0);
+}
+
+void TstLoginScreen::cleanup()
+{
+    m_screen.reset();
+    m_api.reset();
+    m_standin.reset();
+}
+
+void TstLoginScreen::openScreen(const QString &baseUrl)
+{
+    m_api = AccApi::withBaseUrl(baseUrl.isEmpty() ? m_standin->baseUrl() : baseUrl);
+    m_screen = std::make_unique<LoginScreen>(*m_api, controller());
+    m_screen->resize(800, 700);
+    m_screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
+    m_screen->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+    m_screen->loginIdField()->setFocus();
+    QTRY_VERIFY(m_screen->loginIdField()->hasFocus());
+}
+
+AccAuthGate *TstLoginScreen::openGate(KorvaneAccountingApp &window)
+{
+    m_api = AccApi::withBaseUrl(m_standin->baseUrl());
+    window.run(*m_api);
+    window.show();
+    AccAuthGate *gate = window.gate();
+    return QTest::qWaitFor([gate] { return gate->loginScreen() != nullptr; }) ? gate : nullptr;
+}
+
+int TstLoginScreen::loginRequests() const
+{
+    int count = 0;
+    for (const AccRecordedRequest &request : m_standin->requests())
+        count += request.path == "/api/v1/accounting/auth/login" ? 1 : 0;
+    return count;
+}
+
+void TstLoginScreen::enterInTheIdentifierMovesToThePassword()
+{
+    openScreen();
+    QTest::keyClicks(m_screen->loginIdField(), QStringLiteral("demo"));
+    QTest::keyClick(m_screen->loginIdField(), Qt::Key_Return);
+    QTRY_VERIFY(m_screen->passwordField()->hasFocus());
+    QVERIFY(!m_screen->isBusy());
+    QTest::qWait(50);
+    QCOMPARE(loginRequests(), 0);
+}
+
+void TstLoginScreen::enterInThePasswordSignsInWithTheTextsAsTyped()
+{
+    openScreen();
+    QSignalSpy signedIn(m_screen.get(), &LoginScreen::signedIn);
+    QTest::keyClicks(m_screen->loginIdField(), QStringLiteral("  demo "));
+    QTest::keyClicks(m_screen->passwordField(), QStringLiteral("demo1234"));
+    QTest::keyClick(m_screen->passwordField(), Qt::Key_Enter);
+    QVERIFY(signedIn.wait(answerMs));
+    QCOMPARE(loginRequests(), 1);
+    // The request trims the identifier; the password goes as typed.
+    const AccJson body = m_standin->requests().constFirst().json();
+    QCOMPARE(QString::fromStdString(body["login"].get<std::string>()), QStringLiteral("demo"));
+    QCOMPARE(QString::fromStdString(body["password"].get<std::string>()), QStringLiteral("demo1234"));
+    QCOMPARE(signedIn.constFirst().at(0).toString(), QStringLiteral("مطعم الديوان"));
+}
+
+void TstLoginScreen::failureKeepsTheTextsAndShowsTheReason_data()
+{
+    QTest::addColumn<bool>("unreachable");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("answer"); // scripted; empty: the demo's own sign-in
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("wrong password") << false << 0 << QByteArray() << QStringLiteral("بيانات الدخول غير صحيحة");
+    QTest::newRow("service failure") << false << 503 << QByteArray(R"({"message":"Maintenance"})")
+                                     << QStringLiteral("[503] Maintenance");
+    QTest::newRow("markup stays text") << false << 422 << QByteArray(R"({"message":"<b>no</b>"})")
+                                       << QStringLiteral("<b>no</b>");
+    QTest::newRow("service unreachable") << true << 0 << QByteArray()
+                                         << QStringLiteral("لا يمكن الوصول إلى الخادم. تحقق من اتصال الإنترنت.");
+}
+
+void TstLoginScreen::failureKeepsTheTextsAndShowsTheReason()
+{
+    QFETCH(bool, unreachable);
+    QFETCH(int, status);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, reason);
+    if (!answer.isEmpty())
+        m_standin->script("POST", "/api/v1/accounting/auth/login", status, answer);
+    // Port 9 (discard) has nothing listening on the loopback.
+    openScreen(unreachable ? QStringLiteral("http://127.0.0.1:9") : QString());
+    QSignalSpy signedIn(m_screen.get(), &LoginScreen::signedIn);
+
+    const QString typedPassword = QStringLiteral("wrong pass");
+    QTest::keyClicks(m_screen->loginIdField(), QStringLiteral("demo"));
+    accTypeText(m_screen->passwordField(), typedPassword);
+    m_screen->signInButton()->click();
+    QVERIFY(m_screen->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_screen->isBusy(), answerMs);
+
+    QCOMPARE(signedIn.count(), 0);
+    QCOMPARE(m_screen->error(), reason);
+    QVERIFY(m_screen->errorLabel()->isVisible());
+    QCOMPARE(m_screen->errorLabel()->text(), m_screen->error());
+    QCOMPARE(m_screen->errorLabel()->textFormat(), Qt::PlainText);
+    QCOMPARE(m_screen->loginIdField()->text(), QStringLiteral("demo"));
+    QCOMPARE(m_screen->passwordField()->text(), typedPassword);
+    QVERIFY(m_screen->signInButton()->isEnabled());
+    QCOMPARE(m_screen->signInButton()->text(), QStringLiteral("Sign in"));
+
+    // The next sign-in hides the reason at once.
+    m_screen->login();
+    QVERIFY(m_screen->error().isEmpty());
+    QVERIFY(m_screen->errorLabel()->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_screen->isBusy(), answerMs);
+}
+
+void TstLoginScreen::busyShowsTheSpinnerAndTakesNoSecondSignIn_data()
+{
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("answer is a success") << true;
+    QTest::newRow("answer is a refusal") << false;
+}
+
+void TstLoginScreen::busyShowsTheSpinnerAndTakesNoSecondSignIn()
+{
+    QFETCH(bool, succeeds);
+    const AccJson answer = succeeds ? loginAnswer({{"name", "Diwan"}}, {"acc.manage"}) : AccJson{{"message", "No"}};
+    m_standin->script("POST", "/api/v1/accounting/auth/login",
+                      AccStandinReply::json(succeeds ? 200 : 422, answer, 400));
+    openScreen();
+    QSignalSpy signedIn(m_screen.get(), &LoginScreen::signedIn);
+    QTest::keyClicks(m_screen->passwordField(), QStringLiteral("pw"));
+    QVERIFY(!m_screen->busySpinner()->isVisible());
+    QTest::keyClick(m_screen->passwordField(), Qt::Key_Return);
+
+    QVERIFY(m_screen->isBusy());
+    QVERIFY(!m_screen->signInButton()->isEnabled());
+    QVERIFY(m_screen->busySpinner()->isVisible());
+    QCOMPARE(m_screen->busySpinner()->color(), QColor(Qt::white));
+    QVERIFY(m_screen->signInButton()->text().isEmpty());
+    // The fields stay editable; Enter and the button start nothing more.
+    QVERIFY(m_screen->passwordField()->isEnabled());
+    QTest::keyClick(m_screen->passwordField(), Qt::Key_Return);
+    QTest::keyClick(m_screen->passwordField(), Qt::Key_Enter);
+    QTest::mouseClick(m_screen->signInButton(), Qt::LeftButton);
+
+    QTRY_VERIFY_WITH_TIMEOUT(succeeds ? signedIn.count() == 1 : !m_screen->isBusy(), answerMs);
+    QTest::qWait(100);
+    QCOMPARE(loginRequests(), 1);
+    QCOMPARE(signedIn.count(), succeeds ? 1 : 0);
+    if (!succeeds) {
+        QVERIFY(!m_screen->busySpinner()->isVisible());
+        QCOMPARE(m_screen->error(), QStringLiteral("No"));
+    }
+}
+
+void TstLoginScreen::successHandsOverTheRightsAndTheName_data()
+{
+    QTest::addColumn<QByteArray>("restaurant");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("named") << QByteArray(R"({"name":"مطعم الديوان"})") << QStringLiteral("مطعم الديوان");
+    QTest::newRow("empty name") << QByteArray(R"({"name":""})") << QStringLiteral("Korvane");
+    QTest::newRow("no restaurant") << QByteArray("null") << QStringLiteral("Korvane");
+    QTest::newRow("name of blanks") << QByteArray(R"({"name":"   "})") << QStringLiteral("   ");
+    QTest::newRow("markup as text") << QByteArray(R"({"name":"<i>Diwan</i>"})") << QStringLiteral("<i>Diwan</i>");
+}
+
+void TstLoginScreen::successHandsOverTheRightsAndTheName()
+{
+    QFETCH(QByteArray, restaurant);
+    QFETCH(QString, name);
+    m_standin->scriptJson("POST", "/api/v1/accounting/auth/login",
+                          loginAnswer(AccJson::parse(restaurant.toStdString()), {"acc.purchases", "acc.cash"}));
+    KorvaneAccountingApp window(controller());
+    AccAuthGate *gate = openGate(window);
+    QVERIFY(gate);
+    LoginScreen *login = gate->loginScreen();
+    QSignalSpy signedIn(login, &LoginScreen::signedIn);
+    login->login();
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AccSignedInPage *>(gate->currentPage()), answerMs);
+
+    QCOMPARE(signedIn.count(), 1);
+    QCOMPARE(signedIn.constFirst().at(0).toString(), name);
+    const QStringList rights{QStringLiteral("acc.purchases"), QStringLiteral("acc.cash")};
+    QCOMPARE(signedIn.constFirst().at(1).toStringList(), rights);
+    auto *page = qobject_cast<AccSignedInPage *>(gate->currentPage());
+    QCOMPARE(page->restaurantName(), name);
+    QCOMPARE(page->permissions(), rights);
+    QCOMPARE(page->nameLabel()->text(), name);
+    QCOMPARE(page->nameLabel()->textFormat(), Qt::PlainText);
+    // The login screen is gone for good.
+    QTRY_VERIFY(window.findChildren<LoginScreen *>().isEmpty());
+}
+
+void TstLoginScreen::identifierIsTypedLeftToRightInArabic()
+{
+    controller().setLocale(AccLocale::ar);
+    openScreen();
+    QCOMPARE(m_screen->loginIdField()->layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(m_screen->passwordField()->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(m_screen->layoutDirection(), Qt::RightToLeft);
+    accTypeText(m_screen->loginIdField(), QStringLiteral("أحمد"));
+    QCOMPARE(m_screen->loginIdField()->text(), QStringLiteral("أحمد"));
+    QCOMPARE(m_screen->signInButton()->text(), QStringLiteral("تسجيل الدخول"));
+    QCOMPARE(m_screen->passwordField()->echoMode(), QLineEdit::Password);
+}
+
+void TstLoginScreen::gateSignsInAndOutAgainstTheDemo()
+{
+    KorvaneAccountingApp window(controller());
+    AccAuthGate *gate = openGate(window);
+    QVERIFY(gate);
+    QTest::keyClicks(gate->loginScreen()->loginIdField(), QString::fromLatin1(kAccDemoLogin));
+    QTest::keyClicks(gate->loginScreen()->passwordField(), QString::fromLatin1(kAccDemoPassword));
+    QTest::keyClick(gate->loginScreen()->passwordField(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AccSignedInPage *>(gate->currentPage()), answerMs);
+    auto *page = qobject_cast<AccSignedInPage *>(gate->currentPage());
+    QCOMPARE(page->restaurantName(), QStringLiteral("مطعم الديوان"));
+    QCOMPARE(page->permissions(), QStringList{QStringLiteral("acc.manage")});
+    QCOMPARE(m_api->createdByName(), std::optional<QString>(QStringLiteral("مدير المطعم")));
+
+    page->signOutButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(gate->loginScreen(), answerMs);
+    LoginScreen *fresh = gate->loginScreen();
+    QVERIFY(fresh->loginIdField()->text().isEmpty());
+    QVERIFY(fresh->passwordField()->text().isEmpty());
+    QVERIFY(fresh->error().isEmpty());
+    QVERIFY(!fresh->isBusy());
+    QCOMPARE(m_standin->last().path, QByteArray("/api/v1/accounting/auth/logout"));
+    QVERIFY(!m_api->createdByName());
+}
+
+QTEST_MAIN(TstLoginScreen)
+#include "tst_login_screen.moc"

@@ -1,0 +1,148 @@
+#include "l10n/acc_locale_controller.h"
+#include "screens/acc_auth_gate.h"
+#include "screens/acc_caption_bar.h"
+#include "screens/acc_language_button.h"
+#include "screens/korvane_accounting_app.h"
+#include "screens/lang_dialog.h"
+#include "screens/login_screen.h"
+#include "services/acc_api.h"
+#include "support/acc_pixels.h"
+#include "support/acc_test_runner.h"
+#include "theme/acc_card.h"
+#include "theme/acc_colors.h"
+#include "theme/acc_theme.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QtTest>
+
+#include <memory>
+
+// The login screen in the window as a user sees it, in a right-to-left and a
+// left-to-right language, wide and at the smallest window size. Each case is
+// saved as a picture under ACC_TEST_OUTPUT for a look by eye.
+class TstLoginScreenLook : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void loginScreen_data();
+    void loginScreen();
+    void languageDialog_data();
+    void languageDialog();
+};
+
+namespace {
+
+QString outputFolder()
+{
+    const QString folder = qEnvironmentVariable("ACC_TEST_OUTPUT", QDir::tempPath());
+    QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace
+
+void TstLoginScreenLook::initTestCase()
+{
+    buildAccTheme().apply(qApp);
+}
+
+void TstLoginScreenLook::loginScreen_data()
+{
+    QTest::addColumn<AccLocale>("locale");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("ar-1280") << AccLocale(AccLocale::ar) << QSize(1280, 800);
+    QTest::newRow("ar-360") << AccLocale(AccLocale::ar) << QSize(360, 640);
+    QTest::newRow("en-1280") << AccLocale(AccLocale::en) << QSize(1280, 800);
+    QTest::newRow("en-360") << AccLocale(AccLocale::en) << QSize(360, 640);
+}
+
+void TstLoginScreenLook::loginScreen()
+{
+    QFETCH(AccLocale, locale);
+    QFETCH(QSize, size);
+    AccLocaleController &controller = *AccLocaleController::instance();
+    controller.setLocale(locale);
+    const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(QStringLiteral("http://127.0.0.1:9"));
+    // No button under the pointer in the picture.
+    QCursor::setPos(-100, -100);
+    KorvaneAccountingApp window(controller);
+    window.resize(size);
+    window.run(*api);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.gate()->loginScreen());
+    LoginScreen *login = window.gate()->loginScreen();
+    QCoreApplication::processEvents();
+
+    const QImage image = window.grab().toImage();
+    QVERIFY(image.save(outputFolder() + QStringLiteral("/login-%1-%2.png").arg(locale.code()).arg(size.width())));
+
+    // The card: at most 520 wide, centred, whole within the window's width.
+    auto *card = login->findChild<AccCard *>();
+    QVERIFY(card);
+    const QRect cardRect(card->mapTo(&window, QPoint(0, 0)), card->size());
+    QVERIFY(cardRect.width() <= LoginScreen::cardMaxWidth);
+    QVERIFY(cardRect.left() >= 12);
+    QVERIFY(cardRect.right() <= window.width() - 13);
+    QVERIFY(qAbs(cardRect.left() - (window.width() - 1 - cardRect.right())) <= 1);
+    if (size.width() >= 600)
+        QCOMPARE(cardRect.width(), LoginScreen::cardMaxWidth);
+    // Nothing inside the card is cut off at its sides.
+    for (QWidget *child : {static_cast<QWidget *>(login->loginIdField()), static_cast<QWidget *>(login->passwordField()),
+                           static_cast<QWidget *>(login->signInButton())}) {
+        const QRect inCard(child->mapTo(card, QPoint(0, 0)), child->size());
+        QVERIFY(card->rect().contains(inCard));
+    }
+    // The language button in the top left corner below the caption, in every language.
+    const QPoint buttonAt = login->languageButton()->mapTo(&window, QPoint(0, 0));
+    QVERIFY(buttonAt.x() < 20);
+    QVERIFY(buttonAt.y() < AccCaptionBar::barHeight + 20);
+    // The caption: its own grey, title on the left; the page white; the button red.
+    ACC_VERIFY_COLOUR(accPixelAt(image, &window, window.captionBar(), {window.width() / 2, 2}),
+                      KorvaneAccountingApp::background);
+    QVERIFY(window.captionBar()->title()->mapTo(&window, QPoint(0, 0)).x() < 20);
+    ACC_VERIFY_COLOUR(accPixelAt(image, &window, login, {login->width() - 3, login->height() - 3}), AccColors::surface);
+    ACC_VERIFY_COLOUR(accPixelAt(image, &window, login->signInButton(), {login->signInButton()->width() / 2, 4}),
+                      AccColors::primary);
+    QCOMPARE(login->signInButton()->height(), LoginScreen::buttonHeight);
+}
+
+void TstLoginScreenLook::languageDialog_data()
+{
+    QTest::addColumn<AccLocale>("locale");
+    QTest::newRow("ar") << AccLocale(AccLocale::ar);
+    QTest::newRow("en") << AccLocale(AccLocale::en);
+}
+
+void TstLoginScreenLook::languageDialog()
+{
+    QFETCH(AccLocale, locale);
+    AccLocaleController &controller = *AccLocaleController::instance();
+    controller.setLocale(locale);
+    const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(QStringLiteral("http://127.0.0.1:9"));
+    KorvaneAccountingApp window(controller);
+    window.resize(1280, 800);
+    window.run(*api);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.gate()->loginScreen());
+    window.gate()->loginScreen()->languageButton()->click();
+    auto *dialog = window.findChild<LangDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCoreApplication::processEvents();
+    QVERIFY(dialog->grab().toImage().save(outputFolder() + QStringLiteral("/lang-dialog-%1.png").arg(locale.code())));
+    QVERIFY(dialog->panel()->width() <= LangDialog::panelMaxWidth);
+    dialog->reject();
+    QTRY_VERIFY(!window.findChild<LangDialog *>());
+}
+
+QTEST_MAIN(TstLoginScreenLook)
+#include "tst_login_screen_look.moc"
