@@ -112,7 +112,6 @@ LangDialog::LangDialog(AccLocale current, QWidget *parent)
         layout->addWidget(row);
         m_rows << row;
     }
-    m_panel->setMinimumWidth(qMin(panelMaxWidth, 280));
 
     accOnLocaleChanged(this, [this] { m_title->setText(accT(QStringLiteral("lang.choose"))); });
     if (parent) {
@@ -129,8 +128,12 @@ void LangDialog::choose(AccLocale locale)
 
 void LangDialog::coverParentWindow()
 {
-    if (const QWidget *owner = parentWidget())
+    if (const QWidget *owner = parentWidget()) {
         setGeometry(owner->window()->geometry());
+        // As wide as allowed, leaving the margins free on a narrow window.
+        const QMargins margins = layout()->contentsMargins();
+        m_panel->setFixedWidth(qMin(panelMaxWidth, width() - margins.left() - margins.right()));
+    }
 }
 
 void LangDialog::showEvent(QShowEvent *event)

@@ -57,16 +57,20 @@ void TstLoginScreenLook::loginScreen_data()
 {
     QTest::addColumn<AccLocale>("locale");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("ar-1280") << AccLocale(AccLocale::ar) << QSize(1280, 800);
-    QTest::newRow("ar-360") << AccLocale(AccLocale::ar) << QSize(360, 640);
-    QTest::newRow("en-1280") << AccLocale(AccLocale::en) << QSize(1280, 800);
-    QTest::newRow("en-360") << AccLocale(AccLocale::en) << QSize(360, 640);
+    QTest::addColumn<bool>("failed"); // after a sign-in that could not reach the service
+    QTest::newRow("ar-1280") << AccLocale(AccLocale::ar) << QSize(1280, 800) << false;
+    QTest::newRow("ar-360") << AccLocale(AccLocale::ar) << QSize(360, 640) << false;
+    QTest::newRow("en-1280") << AccLocale(AccLocale::en) << QSize(1280, 800) << false;
+    QTest::newRow("en-360") << AccLocale(AccLocale::en) << QSize(360, 640) << false;
+    QTest::newRow("ar-360-failed") << AccLocale(AccLocale::ar) << QSize(360, 640) << true;
+    QTest::newRow("en-360-failed") << AccLocale(AccLocale::en) << QSize(360, 640) << true;
 }
 
 void TstLoginScreenLook::loginScreen()
 {
     QFETCH(AccLocale, locale);
     QFETCH(QSize, size);
+    QFETCH(bool, failed);
     AccLocaleController &controller = *AccLocaleController::instance();
     controller.setLocale(locale);
     const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(QStringLiteral("http://127.0.0.1:9"));
@@ -79,19 +83,35 @@ void TstLoginScreenLook::loginScreen()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(window.gate()->loginScreen());
     LoginScreen *login = window.gate()->loginScreen();
+    if (failed) {
+        login->loginIdField()->setText(QStringLiteral("sara@example.com"));
+        login->passwordField()->setText(QStringLiteral("secret"));
+        login->login();
+        QTRY_VERIFY_WITH_TIMEOUT(!login->isBusy(), 20000);
+        QVERIFY(login->errorLabel()->isVisible());
+        const QRect inCard(login->errorLabel()->mapTo(login->findChild<AccCard *>(), QPoint(0, 0)),
+                           login->errorLabel()->size());
+        QVERIFY(login->findChild<AccCard *>()->rect().contains(inCard));
+    }
     QCoreApplication::processEvents();
 
     const QImage image = window.grab().toImage();
-    QVERIFY(image.save(outputFolder() + QStringLiteral("/login-%1-%2.png").arg(locale.code()).arg(size.width())));
+    QVERIFY(image.save(outputFolder()
+                       + QStringLiteral("/login-%1-%2%3.png")
+                             .arg(locale.code())
+                             .arg(size.width())
+                             .arg(failed ? QStringLiteral("-failed") : QString())));
 
-    // The card: at most 520 wide, centred, whole within the window's width.
+    // The card: at most 520 wide, centred in the visible part of the page
+    // (beside the scroll bar, when the window is too low), whole within it.
     auto *card = login->findChild<AccCard *>();
     QVERIFY(card);
-    const QRect cardRect(card->mapTo(&window, QPoint(0, 0)), card->size());
+    const QWidget *viewport = login->findChild<QScrollArea *>()->viewport();
+    const QRect cardRect(card->mapTo(viewport, QPoint(0, 0)), card->size());
     QVERIFY(cardRect.width() <= LoginScreen::cardMaxWidth);
     QVERIFY(cardRect.left() >= 12);
-    QVERIFY(cardRect.right() <= window.width() - 13);
-    QVERIFY(qAbs(cardRect.left() - (window.width() - 1 - cardRect.right())) <= 1);
+    QVERIFY(cardRect.right() <= viewport->width() - 13);
+    QVERIFY(qAbs(cardRect.left() - (viewport->width() - 1 - cardRect.right())) <= 1);
     if (size.width() >= 600)
         QCOMPARE(cardRect.width(), LoginScreen::cardMaxWidth);
     // Nothing inside the card is cut off at its sides.
