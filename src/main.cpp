@@ -50,7 +50,6 @@ int main(int argc, char *argv[])
 
         KorvaneAccountingApp window(localeController);
         window.showMaximized();
-        window.raise();
         window.activateWindow();
 
         const std::unique_ptr<AccApi> api = AccApi::load();

@@ -40,13 +40,14 @@ void AccWindowDrag::begin(QPoint globalPos)
 {
     m_window.clear();
     QWidget *window = m_handle->window();
-    if (window->isMaximized() || window->isFullScreen())
-        return;
+    // The window system may also restore a maximised window that is dragged.
     if (QWindow *handle = window->windowHandle()) {
         const bool started = m_edges ? handle->startSystemResize(m_edges) : handle->startSystemMove();
         if (started)
             return;
     }
+    if (window->isMaximized() || window->isFullScreen())
+        return;
     m_window = window;
     m_pressPos = globalPos;
     m_startGeometry = window->geometry();

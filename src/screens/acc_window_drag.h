@@ -11,8 +11,8 @@ class QWidget;
 // Makes a widget of a frameless window a handle that moves the window (no
 // edges) or resizes it on the given edges while the left button drags it. The
 // window system is asked first (startSystemMove/Resize); when it declines, the
-// drag follows the mouse by hand until the button is let go. A maximised or
-// full-screen window stays put.
+// drag follows the mouse by hand until the button is let go; by hand, a
+// maximised or full-screen window stays put.
 //
 //   new AccWindowDrag(captionBar);                                  // moves
 //   new AccWindowDrag(grip, Qt::BottomEdge | Qt::RightEdge);         // resizes

@@ -7,6 +7,8 @@
 #include "screens/login_screen.h"
 #include "services/acc_api.h"
 #include "support/acc_pixels.h"
+#include "support/acc_standin.h"
+#include "theme/acc_spinner.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_card.h"
 #include "theme/acc_colors.h"
@@ -33,6 +35,8 @@ private Q_SLOTS:
     void initTestCase();
     void loginScreen_data();
     void loginScreen();
+    void busyButton_data();
+    void busyButton();
     void languageDialog_data();
     void languageDialog();
 };
@@ -132,6 +136,39 @@ void TstLoginScreenLook::loginScreen()
     ACC_VERIFY_COLOUR(accPixelAt(image, &window, login->signInButton(), {login->signInButton()->width() / 2, 4}),
                       AccColors::primary);
     QCOMPARE(login->signInButton()->height(), LoginScreen::buttonHeight);
+}
+
+void TstLoginScreenLook::busyButton_data()
+{
+    QTest::addColumn<AccLocale>("locale");
+    QTest::newRow("ar") << AccLocale(AccLocale::ar);
+    QTest::newRow("en") << AccLocale(AccLocale::en);
+}
+
+void TstLoginScreenLook::busyButton()
+{
+    QFETCH(AccLocale, locale);
+    AccLocaleController::instance()->setLocale(locale);
+    // A service that takes its time to answer.
+    AccStandin standin;
+    QVERIFY(standin.start() != 0);
+    standin.script("POST", "/api/v1/accounting/auth/login", AccStandinReply::json(422, {{"message", "No"}}, 3000));
+    const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(standin.baseUrl());
+    LoginScreen login(*api, *AccLocaleController::instance());
+    login.resize(600, 700);
+    login.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&login));
+    login.login();
+    QTest::qWait(100);
+
+    const QImage image = login.grab().toImage();
+    QVERIFY(image.save(outputFolder() + QStringLiteral("/login-busy-%1.png").arg(locale.code())));
+    // A red button with the white spinner in its middle, no label.
+    QPushButton *button = login.signInButton();
+    QVERIFY(button->text().isEmpty());
+    ACC_VERIFY_COLOUR(accPixelAt(image, &login, button, {6, button->height() / 2}), AccColors::primary);
+    QCOMPARE(login.busySpinner()->geometry().center(), button->rect().center());
+    QTRY_VERIFY_WITH_TIMEOUT(!login.isBusy(), 20000);
 }
 
 void TstLoginScreenLook::languageDialog_data()
