@@ -300,6 +300,14 @@ void TstLoginScreen::gateSignsInAndOutAgainstTheDemo()
     QCOMPARE(page->permissions(), QStringList{QStringLiteral("acc.manage")});
     QCOMPARE(m_api->createdByName(), std::optional<QString>(QStringLiteral("مدير المطعم")));
 
+    // A change of language keeps the sign-in and re-labels the page in place.
+    controller().setLocale(AccLocale::ar);
+    QCOMPARE(gate->currentPage(), page);
+    QCOMPARE(page->signOutButton()->text(), QStringLiteral("خروج"));
+    QCOMPARE(page->layoutDirection(), Qt::RightToLeft);
+    controller().setLocale(AccLocale::en);
+    QCOMPARE(page->signOutButton()->text(), QStringLiteral("Logout"));
+
     page->signOutButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(gate->loginScreen(), answerMs);
     LoginScreen *fresh = gate->loginScreen();
