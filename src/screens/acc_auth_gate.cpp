@@ -1,6 +1,6 @@
 #include "screens/acc_auth_gate.h"
 
-#include "screens/acc_signed_in_page.h"
+#include "screens/acc_shell_screen.h"
 #include "screens/login_screen.h"
 #include "theme/acc_spinner.h"
 
@@ -53,13 +53,13 @@ void AccAuthGate::showLogin()
 
 void AccAuthGate::showSignedIn(const QString &restaurantName, const QStringList &permissions)
 {
-    setPage(buildSignedInPage(restaurantName, permissions));
+    setPage(buildShell(restaurantName, permissions));
 }
 
-QWidget *AccAuthGate::buildSignedInPage(const QString &restaurantName, const QStringList &permissions)
+QWidget *AccAuthGate::buildShell(const QString &restaurantName, const QStringList &permissions)
 {
-    auto *page = new AccSignedInPage(m_api, m_localeController, restaurantName, permissions);
-    connect(page, &AccSignedInPage::signedOut, this, &AccAuthGate::showLogin);
+    auto *page = new AccShellScreen(m_api, m_localeController, restaurantName, permissions);
+    connect(page, &AccShellScreen::signedOut, this, &AccAuthGate::showLogin);
     return page;
 }
 

@@ -29,7 +29,7 @@ private:
     void showLogin();
     void showSignedIn(const QString &restaurantName, const QStringList &permissions);
     // The page after sign-in, with its way back to the login screen.
-    QWidget *buildSignedInPage(const QString &restaurantName, const QStringList &permissions);
+    QWidget *buildShell(const QString &restaurantName, const QStringList &permissions);
     void setPage(QWidget *page);
 
     AccApi &m_api;

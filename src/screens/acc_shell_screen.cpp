@@ -136,7 +136,7 @@ QWidget *AccShellScreen::buildMainScreen()
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_topBar = new AccShellTopBar(m_content);
+    m_topBar = new AccShellTopBar(m_localeController, m_content);
     column->addWidget(m_topBar);
     m_pageArea = new QVBoxLayout;
     m_pageArea->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "screens/acc_shell_top_bar.h"
 
 #include "l10n/acc_l10n.h"
+#include "screens/acc_language_button.h"
 #include "theme/acc_breakpoints.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
@@ -26,18 +27,10 @@ QToolButton *iconButton(const char *name, QWidget *parent)
     return button;
 }
 
-// The language button of the bar.
-QWidget *languageButton(QWidget *parent)
-{
-    QToolButton *button = iconButton("shellLanguage", parent);
-    button->setIcon(accIcon(AccIcons::language, AccColors::color(AccColors::primary), kIconSize));
-    accOnLocaleChanged(button, [button] { button->setToolTip(accT(QStringLiteral("lang.choose"))); });
-    return button;
-}
 
 } // namespace
 
-AccShellTopBar::AccShellTopBar(QWidget *parent)
+AccShellTopBar::AccShellTopBar(AccLocaleController &localeController, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("shellTopBar"));
@@ -52,7 +45,7 @@ AccShellTopBar::AccShellTopBar(QWidget *parent)
     m_title->setObjectName(QStringLiteral("shellTitle"));
     row->addWidget(m_title, 1);
 
-    row->addWidget(languageButton(this));
+    row->addWidget(new AccLanguageButton(localeController, this));
 
     m_refresh = iconButton("shellRefresh", this);
     connect(m_refresh, &QToolButton::clicked, this, &AccShellTopBar::refreshRequested);

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class AccElidedLabel;
+class AccLocaleController;
 class QPushButton;
 class QToolButton;
 
@@ -18,7 +19,7 @@ public:
     // The faint shadow under the bar, drawn inside its own height.
     static constexpr int shadowHeight = 3;
 
-    explicit AccShellTopBar(QWidget *parent = nullptr);
+    explicit AccShellTopBar(AccLocaleController &localeController, QWidget *parent = nullptr);
 
     // The label of the page name shown as the title.
     void setTitleKey(const QString &labelKey);

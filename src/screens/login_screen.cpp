@@ -57,49 +57,6 @@ QLabel *centredLabel(const AccTextStyle &style, QWidget *parent)
     return label;
 }
 
-// The scrolling content behind the card. It draws the card's soft shadow
-// itself: the card's own shadow effect would blur the whole card again on
-// every frame of the button's spinner.
-class CardBackdrop : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-    void setCard(AccCard *card)
-    {
-        m_card = card;
-        m_card->setGraphicsEffect(nullptr);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        if (!m_card)
-            return;
-        const AccBoxDecoration &decoration = m_card->decoration();
-        if (!decoration.hasShadow())
-            return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        // Rings of growing size, each a share of the shadow's colour: the
-        // overlap is darkest at the card's edge and fades over the blur radius.
-        constexpr int rings = 6;
-        const QRectF box = QRectF(m_card->geometry()).translated(decoration.shadowOffset);
-        QColor color = AccColors::color(decoration.shadowColor);
-        color.setAlphaF(color.alphaF() * 2 / rings);
-        painter.setBrush(color);
-        for (int ring = 1; ring <= rings; ++ring) {
-            const qreal spread = decoration.shadowBlur / 2 * ring / rings;
-            painter.drawRoundedRect(box.adjusted(-spread, -spread, spread, spread), decoration.radius + spread,
-                                    decoration.radius + spread);
-        }
-    }
-
-private:
-    AccCard *m_card = nullptr;
-};
-
 QLineEdit *inputField(QWidget *parent)
 {
     auto *field = new QLineEdit(parent);
@@ -123,7 +80,7 @@ LoginScreen::LoginScreen(AccApi &api, AccLocaleController &localeController, QWi
     m_scroll->viewport()->setAutoFillBackground(false);
     layout->addWidget(m_scroll);
 
-    auto *content = new CardBackdrop(m_scroll);
+    auto *content = new QWidget(m_scroll);
     auto *contentLayout = new QVBoxLayout(content);
     // Room for the language button above the card and for the card's shadow.
     contentLayout->setContentsMargins(16, 56, 16, 24);
@@ -131,7 +88,6 @@ LoginScreen::LoginScreen(AccApi &api, AccLocaleController &localeController, QWi
     auto *row = new QHBoxLayout;
     row->addStretch(0);
     row->addWidget(buildCard(), 1);
-    content->setCard(m_card);
     row->addStretch(0);
     contentLayout->addLayout(row);
     contentLayout->addStretch(1);

@@ -19,6 +19,25 @@ void AccBoxDecoration::paint(QPainter *painter, const QRectF &rect) const
     painter->restore();
 }
 
+void AccBoxDecoration::paintShadow(QPainter *painter, const QRectF &rect) const
+{
+    if (!painter || rect.isEmpty() || !hasShadow())
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(Qt::NoPen);
+    constexpr int rings = 6;
+    const QRectF box = rect.translated(shadowOffset);
+    QColor color = AccColors::color(shadowColor);
+    color.setAlphaF(color.alphaF() * 2 / rings);
+    painter->setBrush(color);
+    for (int ring = 1; ring <= rings; ++ring) {
+        const qreal spread = shadowBlur / 2 * ring / rings;
+        painter->drawRoundedRect(box.adjusted(-spread, -spread, spread, spread), radius + spread, radius + spread);
+    }
+    painter->restore();
+}
+
 QString AccBoxDecoration::css() const
 {
     QString text = QStringLiteral("background-color: %1; border-radius: %2px;")

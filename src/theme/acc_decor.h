@@ -24,6 +24,9 @@ struct AccBoxDecoration
     // Fill and border inside `rect` (the shadow is drawn by whoever owns the
     // space around the box, see AccCard).
     void paint(QPainter *painter, const QRectF &rect) const;
+    // The soft shadow of a box at `rect`: rings of growing size, darkest at
+    // the box's edge, fading over the blur radius. Cheap enough to repaint.
+    void paintShadow(QPainter *painter, const QRectF &rect) const;
     // Fill, border and corners as style sheet declarations.
     QString css() const;
 };

@@ -1,6 +1,6 @@
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_auth_gate.h"
-#include "screens/acc_signed_in_page.h"
+#include "screens/acc_shell_screen.h"
 #include "screens/korvane_accounting_app.h"
 #include "screens/login_screen.h"
 #include "services/acc_api.h"
@@ -258,17 +258,15 @@ void TstLoginScreen::successHandsOverTheRightsAndTheName()
     LoginScreen *login = gate->loginScreen();
     QSignalSpy signedIn(login, &LoginScreen::signedIn);
     login->login();
-    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AccSignedInPage *>(gate->currentPage()), answerMs);
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AccShellScreen *>(gate->currentPage()), answerMs);
 
     QCOMPARE(signedIn.count(), 1);
     QCOMPARE(signedIn.constFirst().at(0).toString(), name);
     const QStringList rights{QStringLiteral("acc.purchases"), QStringLiteral("acc.cash")};
     QCOMPARE(signedIn.constFirst().at(1).toStringList(), rights);
-    auto *page = qobject_cast<AccSignedInPage *>(gate->currentPage());
+    auto *page = qobject_cast<AccShellScreen *>(gate->currentPage());
     QCOMPARE(page->restaurantName(), name);
     QCOMPARE(page->permissions(), rights);
-    QCOMPARE(page->nameLabel()->text(), name);
-    QCOMPARE(page->nameLabel()->textFormat(), Qt::PlainText);
     // The login screen is gone for good.
     QTRY_VERIFY(window.findChildren<LoginScreen *>().isEmpty());
 }
@@ -294,8 +292,10 @@ void TstLoginScreen::gateSignsInAndOutAgainstTheDemo()
     QTest::keyClicks(gate->loginScreen()->loginIdField(), QString::fromLatin1(kAccDemoLogin));
     QTest::keyClicks(gate->loginScreen()->passwordField(), QString::fromLatin1(kAccDemoPassword));
     QTest::keyClick(gate->loginScreen()->passwordField(), Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AccSignedInPage *>(gate->currentPage()), answerMs);
-    auto *page = qobject_cast<AccSignedInPage *>(gate->currentPage());
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AccShellScreen *>(gate->currentPage()), answerMs);
+    auto *page = qobject_cast<AccShellScreen *>(gate->currentPage());
+    auto *signOut = page->findChild<QPushButton *>(QStringLiteral("shellLogoutButton"));
+    QVERIFY(signOut);
     QCOMPARE(page->restaurantName(), QStringLiteral("مطعم الديوان"));
     QCOMPARE(page->permissions(), QStringList{QStringLiteral("acc.manage")});
     QCOMPARE(m_api->createdByName(), std::optional<QString>(QStringLiteral("مدير المطعم")));
@@ -303,12 +303,12 @@ void TstLoginScreen::gateSignsInAndOutAgainstTheDemo()
     // A change of language keeps the sign-in and re-labels the page in place.
     controller().setLocale(AccLocale::ar);
     QCOMPARE(gate->currentPage(), page);
-    QCOMPARE(page->signOutButton()->text(), QStringLiteral("خروج"));
+    QCOMPARE(signOut->text(), QStringLiteral("خروج"));
     QCOMPARE(page->layoutDirection(), Qt::RightToLeft);
     controller().setLocale(AccLocale::en);
-    QCOMPARE(page->signOutButton()->text(), QStringLiteral("Logout"));
+    QCOMPARE(signOut->text(), QStringLiteral("Logout"));
 
-    page->signOutButton()->click();
+    signOut->click();
     QTRY_VERIFY_WITH_TIMEOUT(gate->loginScreen(), answerMs);
     LoginScreen *fresh = gate->loginScreen();
     QVERIFY(fresh->loginIdField()->text().isEmpty());
