@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -419,6 +420,12 @@ QNetworkRequest AccApiClient::request(const QUrl &url, const AccHeaders &headers
     if (!headerValue(headers, "Authorization").isEmpty())
         req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     return req;
+}
+
+int AccApiClient::requestsInFlight() const
+{
+    const QList<QNetworkReply *> replies = m_network->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
+    return int(std::count_if(replies.cbegin(), replies.cend(), [](const QNetworkReply *reply) { return reply->isRunning(); }));
 }
 
 QCoro::Task<AccHttpAnswer> AccApiClient::answerOf(QNetworkReply *started)

@@ -96,6 +96,11 @@ public:
     // decode(), or AccApiException for a status of 400 or more.
     static AccJsonObject handleResponse(const AccHttpAnswer &answer);
 
+    // Requests sent whose answer has not arrived yet. A request still running
+    // when the client goes away never resumes whoever awaits it, so whoever
+    // tears the client down in order (tests) waits for this to reach 0 first.
+    int requestsInFlight() const;
+
 private:
     QCoro::Task<QString> requireToken();
     void addLocale(AccHeaders &headers) const;

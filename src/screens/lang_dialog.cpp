@@ -1,6 +1,7 @@
 #include "screens/lang_dialog.h"
 
 #include "l10n/acc_l10n.h"
+#include "screens/acc_caption_bar.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
@@ -85,7 +86,6 @@ LangDialog::LangDialog(AccLocale current, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_current(current)
 {
     setObjectName(QStringLiteral("langDialog"));
-    setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);
 
     auto *outer = new QGridLayout(this);
@@ -129,7 +129,14 @@ void LangDialog::choose(AccLocale locale)
 void LangDialog::coverParentWindow()
 {
     if (const QWidget *owner = parentWidget()) {
-        setGeometry(owner->window()->geometry());
+        // Below the program's own caption bar, which stays uncovered as over
+        // every screen.
+        QWidget *window = owner->window();
+        const auto *caption = window->findChild<AccCaptionBar *>();
+        const int top = caption ? caption->height() : 0;
+        const QRect below(0, top, window->width(), window->height() - top);
+        setGeometry(below.translated(window->geometry().topLeft()));
+        m_backdrop = window->grab(below);
         // As wide as allowed, leaving the margins free on a narrow window.
         const QMargins margins = layout()->contentsMargins();
         m_panel->setFixedWidth(qMin(panelMaxWidth, width() - margins.left() - margins.right()));
@@ -153,6 +160,7 @@ bool LangDialog::eventFilter(QObject *watched, QEvent *event)
 void LangDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    painter.drawPixmap(rect(), m_backdrop);
     painter.fillRect(rect(), AccColors::color(barrier));
 }
 

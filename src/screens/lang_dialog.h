@@ -3,6 +3,7 @@
 #include "l10n/acc_locale.h"
 
 #include <QDialog>
+#include <QPixmap>
 #include <QList>
 
 #include <optional>
@@ -47,6 +48,9 @@ private:
     AccLocale m_current;
     std::optional<AccLocale> m_choice;
     QFrame *m_panel = nullptr;
+    // The window below, drawn under the dimming: a see-through window would
+    // show black where the window system does not compose.
+    QPixmap m_backdrop;
     QLabel *m_title = nullptr;
     QList<QAbstractButton *> m_rows;
 };

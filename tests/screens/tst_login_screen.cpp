@@ -83,6 +83,9 @@ void TstLoginScreen::init()
 void TstLoginScreen::cleanup()
 {
     m_screen.reset();
+    // The shell's own first requests (boot summary, update check) finish first.
+    if (m_api)
+        QTRY_COMPARE(m_api->client().requestsInFlight(), 0);
     m_api.reset();
     m_standin.reset();
 }
