@@ -76,6 +76,9 @@ QPushButton {
   border: {borderW} solid {border}; border-radius: {btnRadius};
   padding: {padY} {outlinedPadX}; min-height: {outlinedContent};
   {outlinedFont}
+  /* Stated, so that Qt lays out icon and text in one centred group in
+     right-to-left layouts too (it splits them otherwise). */
+  text-align: center;
 }
 QPushButton:hover { background-color: {textHover}; }
 QPushButton:pressed { background-color: {textPress}; }

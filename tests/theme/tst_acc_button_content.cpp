@@ -1,0 +1,69 @@
+#include "theme/acc_icons.h"
+#include "theme/acc_theme.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QtTest>
+
+// A button with an icon keeps icon and text together in its middle, in both
+// directions (Qt's style sheets split them apart right to left unless the
+// alignment is stated).
+class TestAccButtonContent : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { buildAccTheme().apply(qApp); }
+    void iconAndTextStayCentred_data();
+    void iconAndTextStayCentred();
+};
+
+void TestAccButtonContent::iconAndTextStayCentred_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<AccButtonKind>("kind");
+    QTest::newRow("rtl filled") << Qt::RightToLeft << AccButtonKind::filled;
+    QTest::newRow("rtl outlined") << Qt::RightToLeft << AccButtonKind::outlined;
+    QTest::newRow("ltr filled") << Qt::LeftToRight << AccButtonKind::filled;
+    QTest::newRow("ltr outlined") << Qt::LeftToRight << AccButtonKind::outlined;
+}
+
+void TestAccButtonContent::iconAndTextStayCentred()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(AccButtonKind, kind);
+    QApplication::setLayoutDirection(direction);
+    // On a white page, as on the screens.
+    QWidget page;
+    page.setAutoFillBackground(true);
+    page.setPalette(QPalette(Qt::white));
+    page.resize(420, 60);
+    QPushButton button(QStringLiteral("تحميل التحديث"), &page);
+    accSetButtonKind(&button, kind);
+    const QColor ink = kind == AccButtonKind::filled ? QColor(Qt::white) : QColor(Qt::black);
+    button.setIcon(accIcon(AccIcons::download, ink, 18));
+    button.setIconSize(QSize(18, 18));
+    button.setGeometry(10, 10, 400, AccTheme::buttonHeight);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const QImage image = page.grab(button.geometry()).toImage();
+
+    // The columns holding the icon's and the text's ink, inside the border.
+    const QColor background = image.pixelColor(6, image.height() / 2);
+    int first = image.width(), last = -1;
+    for (int x = 4; x < image.width() - 4; ++x)
+        for (int y = 4; y < image.height() - 4; ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (qAbs(c.red() - background.red()) + qAbs(c.green() - background.green()) + qAbs(c.blue() - background.blue()) > 120) {
+                first = qMin(first, x);
+                last = qMax(last, x);
+            }
+        }
+    QVERIFY(last > first);
+    QVERIFY2(last - first < image.width() / 2, qPrintable(QStringLiteral("ink from %1 to %2").arg(first).arg(last)));
+    QVERIFY2(qAbs((first + last) / 2 - image.width() / 2) <= 3,
+             qPrintable(QStringLiteral("ink from %1 to %2").arg(first).arg(last)));
+}
+
+QTEST_MAIN(TestAccButtonContent)
+#include "tst_acc_button_content.moc"
