@@ -134,8 +134,10 @@ QWidget *LoginScreen::buildCard()
     layout->addSpacing(6);
     m_loginId = inputField(m_card);
     m_loginId->setObjectName(QStringLiteral("loginId"));
-    // Addresses and staff names are typed left to right in every language.
+    // Addresses and staff names are typed left to right in every language,
+    // and start at the left edge (an Arabic hint or name too).
     m_loginId->setLayoutDirection(Qt::LeftToRight);
+    m_loginId->setAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute);
     layout->addWidget(m_loginId);
     layout->addSpacing(14);
 

@@ -281,7 +281,22 @@ void TstLoginScreen::identifierIsTypedLeftToRightInArabic()
     QCOMPARE(m_screen->loginIdField()->layoutDirection(), Qt::LeftToRight);
     QCOMPARE(m_screen->passwordField()->layoutDirection(), Qt::RightToLeft);
     QCOMPARE(m_screen->layoutDirection(), Qt::RightToLeft);
+    // The Arabic hint and an Arabic name both start at the left edge.
+    QLineEdit *field = m_screen->loginIdField();
+    const auto inkStart = [field] {
+        const QImage image = field->grab().toImage();
+        for (int x = 3; x < image.width() - 3; ++x)
+            for (int y = 3; y < image.height() - 3; ++y)
+                if (qGray(image.pixel(x, y)) < 160)
+                    return x;
+        return -1;
+    };
+    m_screen->passwordField()->setFocus();
+    QVERIFY(inkStart() >= 0);
+    QVERIFY2(inkStart() < 30, qPrintable(QString::number(inkStart())));
     accTypeText(m_screen->loginIdField(), QStringLiteral("أحمد"));
+    m_screen->passwordField()->setFocus();
+    QVERIFY2(inkStart() < 30, qPrintable(QString::number(inkStart())));
     QCOMPARE(m_screen->loginIdField()->text(), QStringLiteral("أحمد"));
     QCOMPARE(m_screen->signInButton()->text(), QStringLiteral("تسجيل الدخول"));
     QCOMPARE(m_screen->passwordField()->echoMode(), QLineEdit::Password);
