@@ -10,7 +10,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,31 +17,9 @@
 namespace {
 
 constexpr int kMarkSize = 36;
+constexpr int kMarkRadius = 10;
+constexpr int kMarkGlyph = 22;
 constexpr QRgb kScrollHandle = 0xFFD1D5DB;
-
-// The program's mark: a white calculator on a rounded square in the accent colour.
-class AccShellMark : public QWidget
-{
-public:
-    explicit AccShellMark(QWidget *parent)
-        : QWidget(parent)
-    {
-        setFixedSize(kMarkSize, kMarkSize);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AccColors::color(AccColors::primary));
-        painter.drawRoundedRect(QRectF(rect()), 10, 10);
-        constexpr int glyph = 22;
-        const QRect icon((width() - glyph) / 2, (height() - glyph) / 2, glyph, glyph);
-        painter.drawPixmap(icon, accIconPixmap(AccIcons::calculate, Qt::white, glyph));
-    }
-};
 
 QFrame *divider(QWidget *parent)
 {
@@ -73,7 +50,10 @@ QWidget *AccShellSidebar::buildHeader(const QString &restaurantName)
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(12, 14, 12, 14);
     row->setSpacing(10);
-    row->addWidget(new AccShellMark(header));
+    auto *mark = new QLabel(header);
+    mark->setPixmap(accAppMarkPixmap(kMarkSize, kMarkRadius, kMarkGlyph));
+    mark->setFixedSize(kMarkSize, kMarkSize);
+    row->addWidget(mark);
 
     auto *names = new QVBoxLayout;
     names->setSpacing(2);

@@ -33,22 +33,6 @@ constexpr AccTextStyle subtitleStyle{13, 600, AccColors::mutedText, 0};
 constexpr AccTextStyle fieldStyle{16, 400, AccColors::text, 0};
 constexpr AccTextStyle errorStyle{12, 600, AccColors::error, 0};
 
-// The program's mark: a red rounded square with a white calculator.
-QPixmap markPixmap(qreal dpr)
-{
-    QPixmap pixmap(qRound(markSize * dpr), qRound(markSize * dpr));
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(AccColors::color(AccColors::primary));
-    painter.drawRoundedRect(QRectF(0, 0, markSize, markSize), markRadius, markRadius);
-    const int inset = (markSize - markIconSize) / 2;
-    painter.drawPixmap(inset, inset, accIconPixmap(AccIcons::calculate, Qt::white, markIconSize));
-    return pixmap;
-}
-
 QLabel *centredLabel(const AccTextStyle &style, QWidget *parent)
 {
     QLabel *label = accStyledLabel(QString(), style, parent);
@@ -118,7 +102,7 @@ QWidget *LoginScreen::buildCard()
     layout->setSpacing(0);
 
     auto *mark = new QLabel(m_card);
-    mark->setPixmap(markPixmap(devicePixelRatioF()));
+    mark->setPixmap(accAppMarkPixmap(markSize, markRadius, markIconSize));
     mark->setAlignment(Qt::AlignCenter);
     layout->addWidget(mark);
     layout->addSpacing(14);

@@ -1,5 +1,6 @@
 #include "theme/acc_icons.h"
 
+#include "theme/acc_colors.h"
 #include "theme/acc_fonts.h"
 
 #include <QGuiApplication>
@@ -36,4 +37,20 @@ QPixmap accIconPixmap(char16_t glyph, QColor color, int size, bool mirrored)
 QIcon accIcon(char16_t glyph, QColor color, int size, bool mirrored)
 {
     return QIcon(accIconPixmap(glyph, color, size, mirrored));
+}
+
+QPixmap accAppMarkPixmap(int size, qreal radius, int glyphSize)
+{
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(qRound(size * dpr), qRound(size * dpr));
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(AccColors::color(AccColors::primary));
+    painter.drawRoundedRect(QRectF(0, 0, size, size), radius, radius);
+    const int inset = (size - glyphSize) / 2;
+    painter.drawPixmap(inset, inset, accIconPixmap(AccIcons::calculate, Qt::white, glyphSize));
+    return pixmap;
 }

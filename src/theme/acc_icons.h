@@ -64,3 +64,7 @@ QFont accIconFont(int pixelSize);
 // pixels, for the screen's pixel density. `mirrored` flips it left to right.
 QPixmap accIconPixmap(char16_t glyph, QColor color, int size = 24, bool mirrored = false);
 QIcon accIcon(char16_t glyph, QColor color, int size = 24, bool mirrored = false);
+
+// The program's mark: a white calculator of `glyphSize` centred on a square
+// of `size` in the accent colour with corners of `radius`.
+QPixmap accAppMarkPixmap(int size, qreal radius, int glyphSize);

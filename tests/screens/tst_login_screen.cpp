@@ -4,6 +4,7 @@
 #include "screens/korvane_accounting_app.h"
 #include "screens/login_screen.h"
 #include "services/acc_api.h"
+#include "support/acc_pixels.h"
 #include "support/acc_standin.h"
 #include "support/acc_standin_demo.h"
 #include "support/acc_test_runner.h"
@@ -285,11 +286,7 @@ void TstLoginScreen::identifierIsTypedLeftToRightInArabic()
     QLineEdit *field = m_screen->loginIdField();
     const auto inkStart = [field] {
         const QImage image = field->grab().toImage();
-        for (int x = 3; x < image.width() - 3; ++x)
-            for (int y = 3; y < image.height() - 3; ++y)
-                if (qGray(image.pixel(x, y)) < 160)
-                    return x;
-        return -1;
+        return accInkSpan(image, image.rect().adjusted(3, 3, -3, -3), qRgb(255, 255, 255), 240).first;
     };
     m_screen->passwordField()->setFocus();
     QVERIFY(inkStart() >= 0);

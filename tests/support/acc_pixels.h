@@ -34,3 +34,32 @@ inline QString accColourName(QRgb color)
 #define ACC_VERIFY_COLOUR(actual, expected)                                                                  \
     QVERIFY2(accColourNear((actual), (expected)),                                                            \
              qPrintable(QStringLiteral("%1 instead of %2").arg(accColourName(actual), accColourName(expected))))
+
+// The first and last columns inside `area` holding a pixel that differs from
+// `background` by more than `tolerance` (summed over alpha, red, green and
+// blue); both -1 when there is none.
+struct AccInkSpan
+{
+    int first = -1;
+    int last = -1;
+    bool isEmpty() const { return last < 0; }
+};
+
+inline AccInkSpan accInkSpan(const QImage &image, const QRect &area, QRgb background, int tolerance = 120)
+{
+    const auto distance = [background](QRgb c) {
+        return qAbs(qAlpha(c) - qAlpha(background)) + qAbs(qRed(c) - qRed(background))
+               + qAbs(qGreen(c) - qGreen(background)) + qAbs(qBlue(c) - qBlue(background));
+    };
+    AccInkSpan span;
+    const QRect inside = area & image.rect();
+    for (int x = inside.left(); x <= inside.right(); ++x)
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            if (distance(image.pixel(x, y)) > tolerance) {
+                if (span.first < 0)
+                    span.first = x;
+                span.last = x;
+                break;
+            }
+    return span;
+}

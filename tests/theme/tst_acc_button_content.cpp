@@ -1,3 +1,4 @@
+#include "support/acc_pixels.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
 
@@ -40,8 +41,8 @@ void TestAccButtonContent::iconAndTextStayCentred()
     page.resize(420, 60);
     QPushButton button(QStringLiteral("تحميل التحديث"), &page);
     accSetButtonKind(&button, kind);
-    const QColor ink = kind == AccButtonKind::filled ? QColor(Qt::white) : QColor(Qt::black);
-    button.setIcon(accIcon(AccIcons::download, ink, 18));
+    const QColor glyph = kind == AccButtonKind::filled ? QColor(Qt::white) : QColor(Qt::black);
+    button.setIcon(accIcon(AccIcons::download, glyph, 18));
     button.setIconSize(QSize(18, 18));
     button.setGeometry(10, 10, 400, AccTheme::buttonHeight);
     page.show();
@@ -49,16 +50,8 @@ void TestAccButtonContent::iconAndTextStayCentred()
     const QImage image = page.grab(button.geometry()).toImage();
 
     // The columns holding the icon's and the text's ink, inside the border.
-    const QColor background = image.pixelColor(6, image.height() / 2);
-    int first = image.width(), last = -1;
-    for (int x = 4; x < image.width() - 4; ++x)
-        for (int y = 4; y < image.height() - 4; ++y) {
-            const QColor c = image.pixelColor(x, y);
-            if (qAbs(c.red() - background.red()) + qAbs(c.green() - background.green()) + qAbs(c.blue() - background.blue()) > 120) {
-                first = qMin(first, x);
-                last = qMax(last, x);
-            }
-        }
+    const AccInkSpan ink = accInkSpan(image, image.rect().adjusted(4, 4, -4, -4), image.pixel(6, image.height() / 2));
+    const int first = ink.first, last = ink.last;
     QVERIFY(last > first);
     QVERIFY2(last - first < image.width() / 2, qPrintable(QStringLiteral("ink from %1 to %2").arg(first).arg(last)));
     QVERIFY2(qAbs((first + last) / 2 - image.width() / 2) <= 3,

@@ -1,3 +1,4 @@
+#include "support/acc_pixels.h"
 #include "theme/acc_icons.h"
 
 #include <QApplication>
@@ -15,16 +16,6 @@ private Q_SLOTS:
 };
 
 namespace {
-// Left-most column holding an opaque pixel, or -1.
-int firstInkColumn(const QImage &image)
-{
-    for (int x = 0; x < image.width(); ++x)
-        for (int y = 0; y < image.height(); ++y)
-            if (qAlpha(image.pixel(x, y)) > 128)
-                return x;
-    return -1;
-}
-
 // Horizontal centre of the ink, weighted by opacity.
 qreal inkMiddle(const QImage &image)
 {
@@ -42,7 +33,7 @@ void TestAccIcons::glyphComesFromTheBundledFont()
 {
     QCOMPARE(QFontInfo(accIconFont(24)).family(), QStringLiteral("Material Icons"));
     const QImage image = accIconPixmap(AccIcons::logout, Qt::red, 24).toImage();
-    QVERIFY(firstInkColumn(image) >= 0);
+    QVERIFY(!accInkSpan(image, image.rect(), 0x00000000u).isEmpty());
     // Drawn in the asked colour.
     bool red = false;
     for (int x = 0; x < image.width() && !red; ++x)
