@@ -6,6 +6,20 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+namespace {
+
+// A transparent square of `size` logical pixels for the screen's pixel density.
+QPixmap blankSquare(int size)
+{
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap pixmap(qRound(size * dpr), qRound(size * dpr));
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+} // namespace
+
 QFont accIconFont(int pixelSize)
 {
     accRegisterBundledFonts();
@@ -17,10 +31,7 @@ QFont accIconFont(int pixelSize)
 
 QPixmap accIconPixmap(char16_t glyph, QColor color, int size, bool mirrored)
 {
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(qRound(size * dpr), qRound(size * dpr));
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = blankSquare(size);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -41,10 +52,7 @@ QIcon accIcon(char16_t glyph, QColor color, int size, bool mirrored)
 
 QPixmap accAppMarkPixmap(int size, qreal radius, int glyphSize)
 {
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-    QPixmap pixmap(qRound(size * dpr), qRound(size * dpr));
-    pixmap.setDevicePixelRatio(dpr);
-    pixmap.fill(Qt::transparent);
+    QPixmap pixmap = blankSquare(size);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
