@@ -1,17 +1,53 @@
 #include "theme/acc_card.h"
 
 #include <QEvent>
-#include <QMoveEvent>
-#include <QResizeEvent>
-#include <QtMath>
 #include <QPainter>
+#include <QtMath>
+
+namespace {
+
+// The soft shadow of one card, drawn beside it in the same parent.
+class AccCardShadow : public QWidget
+{
+public:
+    AccCardShadow(const AccBoxDecoration &decoration, QWidget *parent) : QWidget(parent), m_decoration(decoration)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    // How far the shadow reaches beyond the card.
+    int reach() const
+    {
+        const qreal offset = qMax(qAbs(m_decoration.shadowOffset.x()), qAbs(m_decoration.shadowOffset.y()));
+        return qCeil(m_decoration.shadowBlur / 2 + offset) + 1;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const int r = reach();
+        m_decoration.paintShadow(&painter, QRectF(rect().adjusted(r, r, -r, -r)));
+    }
+
+private:
+    const AccBoxDecoration &m_decoration;
+};
+
+} // namespace
 
 AccCard::AccCard(QWidget *parent, QRgb color) : QFrame(parent), m_decoration(AccDecor::card(color))
 {
     setFrameShape(QFrame::NoFrame);
     setAttribute(Qt::WA_StyledBackground, false);
     setContentsMargins(1, 1, 1, 1); // the border
-    watchParent();
+    placeShadow();
+}
+
+AccCard::~AccCard()
+{
+    delete m_shadow;
 }
 
 void AccCard::setColor(QRgb color)
@@ -26,19 +62,12 @@ bool AccCard::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::ParentChange:
-        watchParent();
-        break;
     case QEvent::Move:
-        updateShadow(QRect(static_cast<QMoveEvent *>(event)->oldPos(), size()));
-        updateShadow(geometry());
-        break;
     case QEvent::Resize:
-        updateShadow(QRect(pos(), static_cast<QResizeEvent *>(event)->oldSize()));
-        updateShadow(geometry());
-        break;
     case QEvent::Show:
     case QEvent::Hide:
-        updateShadow(geometry());
+    case QEvent::ZOrderChange:
+        placeShadow();
         break;
     default:
         break;
@@ -46,35 +75,22 @@ bool AccCard::event(QEvent *event)
     return QFrame::event(event);
 }
 
-void AccCard::watchParent()
+void AccCard::placeShadow()
 {
-    if (m_watched == parentWidget())
+    QWidget *parent = parentWidget();
+    if (!parent || !m_decoration.hasShadow()) {
+        delete m_shadow;
         return;
-    if (m_watched)
-        m_watched->removeEventFilter(this);
-    m_watched = parentWidget();
-    if (m_watched)
-        m_watched->installEventFilter(this);
-}
-
-void AccCard::updateShadow(const QRect &box)
-{
-    if (!m_watched || !m_decoration.hasShadow())
-        return;
-    const qreal reach = m_decoration.shadowBlur + qMax(qAbs(m_decoration.shadowOffset.x()), qAbs(m_decoration.shadowOffset.y()));
-    const int margin = qCeil(reach) + 1;
-    m_watched->update(box.adjusted(-margin, -margin, margin, margin));
-}
-
-bool AccCard::eventFilter(QObject *watched, QEvent *event)
-{
-    // Runs inside the parent's paint event, before the parent paints its own
-    // content (which for a plain container is nothing).
-    if (watched == m_watched && event->type() == QEvent::Paint && isVisible() && m_decoration.hasShadow()) {
-        QPainter painter(m_watched);
-        m_decoration.paintShadow(&painter, QRectF(geometry()));
     }
-    return QFrame::eventFilter(watched, event);
+    if (m_shadow && m_shadow->parentWidget() != parent)
+        delete m_shadow;
+    if (!m_shadow)
+        m_shadow = new AccCardShadow(m_decoration, parent);
+    auto *shadow = static_cast<AccCardShadow *>(m_shadow.data());
+    const int r = shadow->reach();
+    shadow->setGeometry(geometry().adjusted(-r, -r, r, r));
+    shadow->stackUnder(this);
+    shadow->setVisible(isVisibleTo(parent));
 }
 
 void AccCard::paintEvent(QPaintEvent *)

@@ -9,16 +9,18 @@
 // its soft shadow. Put the content in a layout on it; the card adds no
 // margins of its own beyond the border.
 //
-// The shadow is painted on the parent, just behind the card, when the parent
-// paints; leave the parent room around the card for it (its blur radius).
-// A graphics effect would blur the whole card again on every repaint of any
-// child, which an animation inside the card turns into a busy loop.
+// The shadow is a sibling just below the card in its parent, so leave the
+// parent room around the card for it (its blur radius). It is painted once
+// per change of the card's place, not with a graphics effect, which would
+// blur the whole card again on every repaint of any child (an animation
+// inside the card made that a busy loop).
 class AccCard : public QFrame
 {
     Q_OBJECT
 
 public:
     explicit AccCard(QWidget *parent = nullptr, QRgb color = AccColors::surface);
+    ~AccCard() override;
 
     QRgb color() const { return m_decoration.fill; }
     void setColor(QRgb color);
@@ -26,14 +28,12 @@ public:
 
 protected:
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void watchParent();
-    // Asks the parent to repaint the shadow of a card at `box`.
-    void updateShadow(const QRect &box);
+    // Puts the shadow under the card in the card's parent, at the card's place.
+    void placeShadow();
 
     AccBoxDecoration m_decoration;
-    QPointer<QWidget> m_watched;
+    QPointer<QWidget> m_shadow;
 };
