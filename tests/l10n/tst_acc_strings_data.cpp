@@ -109,7 +109,11 @@ void TstAccStringsData::sampleTexts_data()
         u"«{name}» has counted qty {existing}. Add {add} on top for {total}?");
     row("mended tr", "pagination.loadingMore", AccLocale::tr, u"Daha fazlası yükleniyor…");
     row("mended fa", "purchases.itemPickerTitle", AccLocale::fa, u"انتخاب قلم");
-    row("key without texts", "purchases.title", AccLocale::en, u"purchases.title");
+    row("reviewed fa export", "excel.exportExcel", AccLocale::fa, u"خروجی اکسل");
+    row("reviewed fa suppliers", "nav.suppliers", AccLocale::fa, u"تأمین\u200cکنندگان");
+    row("reviewed ku cash", "dashboard.cashBalance", AccLocale::ku, u"ماوەی سندووق");
+    row("reviewed ar preview hint", "print.previewHint", AccLocale::ar, u"راجع الوثيقة ثم اطبعها من الشريط الجانبي");
+    row("key without texts", "payroll.title", AccLocale::en, u"payroll.title");
 }
 
 void TstAccStringsData::sampleTexts()
