@@ -1,0 +1,244 @@
+#include "printing/acc_pdf_document.h"
+
+#include "core/acc_transport_exception.h"
+#include "printing/acc_pdf_layout_engine.h"
+#include "printing/acc_pdf_shaped_text.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace {
+
+constexpr qreal tolerance = 0.001;
+// How often the body is laid out again when the page count of the header and
+// footer turns out different from the guess.
+constexpr int maxLayoutPasses = 4;
+
+struct Placed
+{
+    int slice = 0;
+    qreal y = 0;
+};
+
+struct PagePlan
+{
+    AccPdfBlock header;
+    AccPdfBlock footer;
+    qreal available = 0;
+    QList<Placed> placed;
+};
+
+void addTag(QList<AccPdfItem> &items, const QString &tag)
+{
+    for (AccPdfItem &item : items)
+        item.tags << tag;
+}
+
+QList<AccPdfItem> moved(QList<AccPdfItem> items, QPointF by)
+{
+    for (AccPdfItem &item : items) {
+        item.rect.translate(by);
+        item.textRect.translate(by);
+    }
+    return items;
+}
+
+// The height of a slice and of the slices kept with it: a slice marked
+// keepWithNext takes the next one along, and gaps and spacers in between do
+// not break the chain.
+qreal keptHeight(const QList<AccPdfSlice> &slices, int first)
+{
+    qreal height = slices[first].height;
+    bool keep = slices[first].keepWithNext;
+    for (int j = first + 1; keep && j < slices.size(); ++j) {
+        height += slices[j].height;
+        keep = slices[j].keepWithNext || slices[j].type != AccPdfSlice::Type::content;
+    }
+    return height;
+}
+
+// Flexible spacers take what their page has left; what follows them moves down.
+void growSpacers(PagePlan &page, const QList<AccPdfSlice> &slices)
+{
+    if (page.placed.isEmpty())
+        return;
+    qreal flexSum = 0;
+    for (const Placed &placed : page.placed) {
+        if (slices[placed.slice].type == AccPdfSlice::Type::spacer)
+            flexSum += slices[placed.slice].flex;
+    }
+    const Placed &last = page.placed.last();
+    const qreal leftover = page.available - (last.y + slices[last.slice].height);
+    if (flexSum <= 0 || leftover <= 0)
+        return;
+    qreal shift = 0;
+    for (Placed &placed : page.placed) {
+        placed.y += shift;
+        const AccPdfSlice &slice = slices[placed.slice];
+        if (slice.type == AccPdfSlice::Type::spacer)
+            shift += leftover * slice.flex / flexSum;
+    }
+}
+
+QPageLayout pageLayoutOf(const AccPdfPageFormat &format)
+{
+    const QSizeF portrait(qMin(format.size.width(), format.size.height()),
+                          qMax(format.size.width(), format.size.height()));
+    return QPageLayout(QPageSize(portrait, QPageSize::Point),
+                       format.isLandscape() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                       QPageLayout::Point);
+}
+
+} // namespace
+
+AccPdfDocument::AccPdfDocument(AccPdfPageFormat format) : m_format(format) {}
+
+AccPdfDocument &AccPdfDocument::setDirection(Qt::LayoutDirection direction)
+{
+    m_direction = direction;
+    return *this;
+}
+
+AccPdfDocument &AccPdfDocument::setHeader(PagePart header)
+{
+    m_header = std::move(header);
+    return *this;
+}
+
+AccPdfDocument &AccPdfDocument::setFooter(PagePart footer)
+{
+    m_footer = std::move(footer);
+    return *this;
+}
+
+AccPdfDocument &AccPdfDocument::add(const AccPdfElement &block)
+{
+    m_body << block;
+    return *this;
+}
+
+AccPdfDocument &AccPdfDocument::add(const QList<AccPdfElement> &blocks)
+{
+    m_body += blocks;
+    return *this;
+}
+
+AccPdfDocument &AccPdfDocument::setTitle(const QString &title)
+{
+    m_title = title;
+    return *this;
+}
+
+AccPdfLayout AccPdfDocument::layout() const
+{
+    const QRectF content = m_format.contentRect();
+    const qreal width = content.width();
+    const QList<AccPdfSlice> slices = AccPdfLayoutEngine::slices(AccPdf::column(m_body), width, m_direction);
+
+    const auto part = [&](const PagePart &make, int page, int count) {
+        return make ? AccPdfLayoutEngine::layout(make(page, count), width, m_direction) : AccPdfBlock{};
+    };
+    const auto openPage = [&](QList<PagePlan> &pages, int count) {
+        PagePlan page;
+        page.header = part(m_header, int(pages.size()) + 1, count);
+        page.footer = part(m_footer, int(pages.size()) + 1, count);
+        page.available = qMax<qreal>(0, content.height() - page.header.height - page.footer.height);
+        pages << page;
+    };
+    const auto paginate = [&](int count) {
+        QList<PagePlan> pages;
+        openPage(pages, count);
+        qreal y = 0;
+        for (int i = 0; i < slices.size();) {
+            const AccPdfSlice &slice = slices[i];
+            const bool pageTop = pages.last().placed.isEmpty();
+            if (slice.type == AccPdfSlice::Type::gap && pageTop && pages.size() > 1) {
+                ++i;
+                continue;
+            }
+            qreal need = keptHeight(slices, i);
+            if (need > pages.last().available + tolerance)
+                need = slice.height;
+            if (!pageTop && y + need > pages.last().available + tolerance) {
+                openPage(pages, count);
+                y = 0;
+                continue;
+            }
+            pages.last().placed << Placed{i, y};
+            y += slice.height;
+            ++i;
+        }
+        return pages;
+    };
+
+    int count = 1;
+    QList<PagePlan> plan = paginate(count);
+    for (int pass = 1; pass < maxLayoutPasses && plan.size() != count; ++pass) {
+        count = int(plan.size());
+        plan = paginate(count);
+    }
+    if (plan.size() != count) {
+        // The page count never settled: keep the last pages and tell their
+        // header and footer the count they have.
+        for (int k = 0; k < plan.size(); ++k) {
+            plan[k].header = part(m_header, k + 1, int(plan.size()));
+            plan[k].footer = part(m_footer, k + 1, int(plan.size()));
+        }
+    }
+
+    AccPdfLayout result;
+    result.format = m_format;
+    for (PagePlan &planned : plan) {
+        growSpacers(planned, slices);
+        AccPdfPage page;
+        page.headerRect = QRectF(content.left(), content.top(), width, planned.header.height);
+        page.bodyRect = QRectF(content.left(), page.headerRect.bottom(), width, planned.available);
+        page.footerRect = QRectF(content.left(), content.bottom() - planned.footer.height, width,
+                                 planned.footer.height);
+        QList<AccPdfItem> header = moved(planned.header.items, page.headerRect.topLeft());
+        addTag(header, QStringLiteral("header"));
+        page.items += header;
+        for (const Placed &placed : planned.placed)
+            page.items += moved(slices[placed.slice].items, page.bodyRect.topLeft() + QPointF(0, placed.y));
+        QList<AccPdfItem> footer = moved(planned.footer.items, page.footerRect.topLeft());
+        addTag(footer, QStringLiteral("footer"));
+        page.items += footer;
+        result.pages << page;
+    }
+    return result;
+}
+
+QByteArray AccPdfDocument::toPdf() const
+{
+    return toPdf(layout(), m_title);
+}
+
+QByteArray AccPdfDocument::toPdf(const AccPdfLayout &layout, const QString &title)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(AccPdfShapedText::dotsPerInch);
+        writer.setPageLayout(pageLayoutOf(layout.format));
+        writer.setTitle(title);
+        writer.setCreator(QCoreApplication::applicationName());
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw AccFileException(QStringLiteral("The PDF document could not be started"));
+        for (int page = 0; page < layout.pageCount(); ++page) {
+            if (page > 0)
+                writer.newPage();
+            painter.resetTransform();
+            painter.scale(AccPdfShapedText::dotsPerPoint, AccPdfShapedText::dotsPerPoint);
+            layout.paintPage(&painter, page);
+        }
+        painter.end();
+    }
+    return bytes;
+}

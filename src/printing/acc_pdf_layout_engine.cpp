@@ -1,0 +1,686 @@
+#include "printing/acc_pdf_layout_engine.h"
+
+#include "printing/acc_pdf_node.h"
+#include "printing/acc_pdf_shaped_text.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+using Kind = AccPdfElement::Kind;
+using Direction = Qt::LayoutDirection;
+
+constexpr qreal tolerance = 0.001;
+
+bool isRtl(Direction direction)
+{
+    return direction == Qt::RightToLeft;
+}
+
+// The offset of content `free` points narrower than its box, on the
+// horizontal axis.
+qreal offsetH(AccPdfAlign align, qreal free, Direction direction)
+{
+    free = qMax<qreal>(0, free);
+    switch (align) {
+    case AccPdfAlign::left:
+        return 0;
+    case AccPdfAlign::right:
+        return free;
+    case AccPdfAlign::center:
+        return free / 2;
+    case AccPdfAlign::end:
+    case AccPdfAlign::bottom:
+        return isRtl(direction) ? 0 : free;
+    default: // start, top, stretch
+        return isRtl(direction) ? free : 0;
+    }
+}
+
+// The same on the vertical axis.
+qreal offsetV(AccPdfAlign align, qreal free)
+{
+    free = qMax<qreal>(0, free);
+    switch (align) {
+    case AccPdfAlign::center:
+        return free / 2;
+    case AccPdfAlign::end:
+    case AccPdfAlign::bottom:
+    case AccPdfAlign::right:
+        return free;
+    default:
+        return 0;
+    }
+}
+
+// Where the first child of a row or a line stands, counted from the start
+// edge, when `leftover` points are left.
+qreal mainStart(AccPdfAlign align, qreal leftover, Direction direction)
+{
+    leftover = qMax<qreal>(0, leftover);
+    switch (align) {
+    case AccPdfAlign::end:
+    case AccPdfAlign::bottom:
+        return leftover;
+    case AccPdfAlign::center:
+        return leftover / 2;
+    case AccPdfAlign::left:
+        return isRtl(direction) ? leftover : 0;
+    case AccPdfAlign::right:
+        return isRtl(direction) ? 0 : leftover;
+    default:
+        return 0;
+    }
+}
+
+// The x of a child `width` wide that starts `fromStart` points from the start
+// edge of a box `boxWidth` wide.
+qreal startToX(qreal fromStart, qreal width, qreal boxWidth, Direction direction)
+{
+    return isRtl(direction) ? boxWidth - fromStart - width : fromStart;
+}
+
+void moveItems(QList<AccPdfItem> &items, QPointF by)
+{
+    for (AccPdfItem &item : items) {
+        item.rect.translate(by);
+        item.textRect.translate(by);
+    }
+}
+
+void appendMoved(QList<AccPdfItem> &to, QList<AccPdfItem> items, QPointF by)
+{
+    moveItems(items, by);
+    to += items;
+}
+
+void addTag(QList<AccPdfItem> &items, const QString &tag)
+{
+    if (tag.isEmpty())
+        return;
+    for (AccPdfItem &item : items)
+        item.tags << tag;
+}
+
+AccPdfItem shapeItem(AccPdfItem::Kind kind, const QRectF &rect, QRgb colour)
+{
+    AccPdfItem item;
+    item.kind = kind;
+    item.rect = rect;
+    item.colour = colour;
+    return item;
+}
+
+// Lines along the sides of `box`, centred on its edges.
+void addBorder(QList<AccPdfItem> &items, const QRectF &box, const AccPdfBorder &border)
+{
+    const qreal t = border.width;
+    if (t <= 0)
+        return;
+    const auto line = [&](const QRectF &rect) { items << shapeItem(AccPdfItem::Kind::line, rect, border.colour); };
+    if (border.sides & AccPdfSide::top)
+        line(QRectF(box.left() - t / 2, box.top() - t / 2, box.width() + t, t));
+    if (border.sides & AccPdfSide::bottom)
+        line(QRectF(box.left() - t / 2, box.bottom() - t / 2, box.width() + t, t));
+    if (border.sides & AccPdfSide::left)
+        line(QRectF(box.left() - t / 2, box.top() - t / 2, t, box.height() + t));
+    if (border.sides & AccPdfSide::right)
+        line(QRectF(box.right() - t / 2, box.top() - t / 2, t, box.height() + t));
+}
+
+qreal paddingH(const AccPdfNode &n)
+{
+    return n.padding.left() + n.padding.right();
+}
+
+qreal paddingV(const AccPdfNode &n)
+{
+    return n.padding.top() + n.padding.bottom();
+}
+
+bool isVisible(const AccPdfElement &e)
+{
+    return e.kind() != Kind::empty;
+}
+
+bool isSpace(const AccPdfNode &n)
+{
+    return n.kind == Kind::gap || n.kind == Kind::spacer;
+}
+
+QList<const AccPdfNode *> visibleChildren(const AccPdfNode &n)
+{
+    QList<const AccPdfNode *> kids;
+    for (const AccPdfElement &child : n.children) {
+        if (isVisible(child))
+            kids << &child.node();
+    }
+    return kids;
+}
+
+qreal naturalWidth(const AccPdfNode &n)
+{
+    if (!n.naturalWidth)
+        n.naturalWidth = AccPdfShapedText::naturalWidth(n.text, n.style, n.textDirection);
+    return *n.naturalWidth;
+}
+
+qreal preferred(const AccPdfNode &n, qreal maxWidth, Direction context);
+AccPdfBlock layoutNode(const AccPdfNode &n, qreal width, Direction context, std::optional<qreal> height);
+QList<AccPdfSlice> tableSlices(const AccPdfNode &n, qreal width, Direction direction);
+
+// The width a child takes along a row before the flexible ones share the rest.
+qreal rowChildWidth(const AccPdfNode &child, qreal maxWidth, Direction direction)
+{
+    if (child.kind == Kind::gap)
+        return child.amount;
+    return preferred(child, maxWidth, direction);
+}
+
+qreal corePreferred(const AccPdfNode &n, qreal maxWidth, Direction direction)
+{
+    switch (n.kind) {
+    case Kind::text:
+        return qMin(naturalWidth(n), maxWidth);
+    case Kind::verticalRule:
+        return qMin(n.amount, maxWidth);
+    case Kind::rule:
+    case Kind::wrap:
+    case Kind::table:
+        return maxWidth;
+    case Kind::row: {
+        const QList<const AccPdfNode *> kids = visibleChildren(n);
+        qreal used = 0;
+        for (int i = 0; i < kids.size(); ++i) {
+            if (kids[i]->flex > 0)
+                return maxWidth;
+            if (i > 0)
+                used += n.spacing;
+            used += rowChildWidth(*kids[i], qMax<qreal>(0, maxWidth - used), direction);
+        }
+        return qMin(used, maxWidth);
+    }
+    case Kind::column: {
+        qreal widest = 0;
+        for (const AccPdfNode *kid : visibleChildren(n)) {
+            if (!isSpace(*kid))
+                widest = qMax(widest, preferred(*kid, maxWidth, direction));
+        }
+        return widest;
+    }
+    default:
+        return 0;
+    }
+}
+
+qreal preferred(const AccPdfNode &n, qreal maxWidth, Direction context)
+{
+    maxWidth = qMax<qreal>(0, maxWidth);
+    if (n.kind == Kind::empty)
+        return 0;
+    if (n.width)
+        return qMin(*n.width, maxWidth);
+    const Direction direction = n.direction.value_or(context);
+    const qreal core = corePreferred(n, qMax<qreal>(0, maxWidth - paddingH(n)), direction);
+    return qMin(maxWidth, core + paddingH(n));
+}
+
+AccPdfBlock layoutText(const AccPdfNode &n, qreal width)
+{
+    auto shaped = std::make_shared<const AccPdfShapedText>(n.text, n.style, n.textAlign, n.textDirection, width,
+                                                           naturalWidth(n));
+    AccPdfItem item;
+    item.kind = AccPdfItem::Kind::text;
+    item.rect = QRectF(0, 0, width, shaped->height());
+    item.textRect = shaped->textRect();
+    item.text = n.text;
+    item.style = n.style;
+    item.direction = n.textDirection;
+    item.align = n.textAlign;
+    item.colour = n.style.colour;
+    item.shaped = shaped;
+    return AccPdfBlock{width, shaped->height(), {item}};
+}
+
+AccPdfBlock layoutRow(const AccPdfNode &n, qreal width, Direction direction, std::optional<qreal> height)
+{
+    const QList<const AccPdfNode *> kids = visibleChildren(n);
+    const int count = int(kids.size());
+    const qreal spacing = n.spacing * qMax(0, count - 1);
+    QList<qreal> widths(count, 0);
+    qreal flexSum = 0;
+    qreal fixedUsed = 0;
+    for (int i = 0; i < count; ++i) {
+        if (kids[i]->flex > 0) {
+            flexSum += kids[i]->flex;
+        } else {
+            widths[i] = rowChildWidth(*kids[i], qMax<qreal>(0, width - spacing - fixedUsed), direction);
+            fixedUsed += widths[i];
+        }
+    }
+    const qreal free = qMax<qreal>(0, width - spacing - fixedUsed);
+    for (int i = 0; i < count; ++i) {
+        if (kids[i]->flex > 0)
+            widths[i] = free * kids[i]->flex / flexSum;
+    }
+    const qreal used = spacing + std::accumulate(widths.cbegin(), widths.cend(), qreal(0));
+
+    QList<AccPdfBlock> blocks(count);
+    qreal rowHeight = 0;
+    for (int i = 0; i < count; ++i) {
+        if (isSpace(*kids[i]))
+            blocks[i] = AccPdfBlock{widths[i], 0, {}};
+        else
+            blocks[i] = layoutNode(*kids[i], widths[i], direction, std::nullopt);
+        rowHeight = qMax(rowHeight, blocks[i].height);
+    }
+    if (height)
+        rowHeight = *height;
+    for (int i = 0; i < count; ++i) {
+        const bool stretched = (n.crossAlign == AccPdfAlign::stretch && !isSpace(*kids[i]))
+                               || kids[i]->kind == Kind::verticalRule;
+        if (stretched && qAbs(blocks[i].height - rowHeight) > tolerance)
+            blocks[i] = layoutNode(*kids[i], widths[i], direction, rowHeight);
+    }
+
+    AccPdfBlock out{width, rowHeight, {}};
+    qreal fromStart = mainStart(n.mainAlign, width - used, direction);
+    for (int i = 0; i < count; ++i) {
+        const qreal x = startToX(fromStart, widths[i], width, direction);
+        const qreal y = offsetV(n.crossAlign, rowHeight - blocks[i].height);
+        appendMoved(out.items, blocks[i].items, QPointF(x, y));
+        fromStart += widths[i] + n.spacing;
+    }
+    return out;
+}
+
+// The width of a child of a column.
+qreal columnChildWidth(const AccPdfNode &column, const AccPdfNode &child, qreal width, Direction direction)
+{
+    if (isSpace(child))
+        return width;
+    if (column.crossAlign == AccPdfAlign::stretch && !child.width)
+        return width;
+    return preferred(child, width, direction);
+}
+
+AccPdfBlock layoutColumn(const AccPdfNode &n, qreal width, Direction direction, std::optional<qreal> height)
+{
+    const QList<const AccPdfNode *> kids = visibleChildren(n);
+    const int count = int(kids.size());
+    QList<qreal> widths(count, 0);
+    QList<AccPdfBlock> blocks(count);
+    qreal flexSum = 0;
+    qreal fixedHeight = n.spacing * qMax(0, count - 1);
+    for (int i = 0; i < count; ++i) {
+        const AccPdfNode &kid = *kids[i];
+        widths[i] = columnChildWidth(n, kid, width, direction);
+        if (kid.kind == Kind::gap)
+            blocks[i] = AccPdfBlock{width, kid.amount, {}};
+        else if (kid.kind == Kind::spacer)
+            blocks[i] = AccPdfBlock{width, 0, {}};
+        else
+            blocks[i] = layoutNode(kid, widths[i], direction, std::nullopt);
+        if (kid.flex > 0)
+            flexSum += kid.flex;
+        else
+            fixedHeight += blocks[i].height;
+    }
+    if (height && flexSum > 0) {
+        const qreal free = qMax<qreal>(0, *height - fixedHeight);
+        for (int i = 0; i < count; ++i) {
+            const AccPdfNode &kid = *kids[i];
+            if (kid.flex <= 0)
+                continue;
+            const qreal share = free * kid.flex / flexSum;
+            blocks[i] = kid.kind == Kind::spacer ? AccPdfBlock{width, share, {}}
+                                                 : layoutNode(kid, widths[i], direction, share);
+        }
+    }
+    qreal total = n.spacing * qMax(0, count - 1);
+    for (const AccPdfBlock &block : blocks)
+        total += block.height;
+
+    AccPdfBlock out{width, height.value_or(total), {}};
+    qreal y = height && flexSum <= 0 ? offsetV(n.mainAlign, *height - total) : 0;
+    for (int i = 0; i < count; ++i) {
+        const qreal x = offsetH(n.crossAlign, width - widths[i], direction);
+        appendMoved(out.items, blocks[i].items, QPointF(x, y));
+        y += blocks[i].height + n.spacing;
+    }
+    return out;
+}
+
+// The lines of a wrapping row, each laid out `width` wide.
+QList<AccPdfBlock> wrapLines(const AccPdfNode &n, qreal width, Direction direction)
+{
+    struct Line
+    {
+        QList<const AccPdfNode *> kids;
+        QList<qreal> widths;
+        qreal used = 0;
+    };
+    QList<Line> lines;
+    for (const AccPdfNode *kid : visibleChildren(n)) {
+        if (kid->kind == Kind::spacer)
+            continue;
+        const qreal w = kid->kind == Kind::gap ? kid->amount : preferred(*kid, width, direction);
+        if (lines.isEmpty() || (!lines.last().kids.isEmpty() && lines.last().used + n.spacing + w > width + tolerance))
+            lines << Line();
+        Line &line = lines.last();
+        line.used += (line.kids.isEmpty() ? 0 : n.spacing) + w;
+        line.kids << kid;
+        line.widths << w;
+    }
+    QList<AccPdfBlock> out;
+    for (const Line &line : lines) {
+        QList<AccPdfBlock> blocks;
+        qreal lineHeight = 0;
+        for (int i = 0; i < line.kids.size(); ++i) {
+            const AccPdfNode &kid = *line.kids[i];
+            blocks << (kid.kind == Kind::gap ? AccPdfBlock{line.widths[i], 0, {}}
+                                             : layoutNode(kid, line.widths[i], direction, std::nullopt));
+            lineHeight = qMax(lineHeight, blocks.last().height);
+        }
+        AccPdfBlock block{width, lineHeight, {}};
+        qreal fromStart = mainStart(n.mainAlign, width - line.used, direction);
+        for (int i = 0; i < blocks.size(); ++i) {
+            const qreal x = startToX(fromStart, line.widths[i], width, direction);
+            appendMoved(block.items, blocks[i].items, QPointF(x, offsetV(n.crossAlign, lineHeight - blocks[i].height)));
+            fromStart += line.widths[i] + n.spacing;
+        }
+        out << block;
+    }
+    return out;
+}
+
+// Strips stacked into one block.
+AccPdfBlock stack(const QList<AccPdfSlice> &slices, qreal width)
+{
+    AccPdfBlock out{width, 0, {}};
+    for (const AccPdfSlice &slice : slices) {
+        appendMoved(out.items, slice.items, QPointF(0, out.height));
+        out.height += slice.height;
+    }
+    return out;
+}
+
+AccPdfSlice gapSlice(qreal height)
+{
+    AccPdfSlice slice;
+    slice.type = AccPdfSlice::Type::gap;
+    slice.height = height;
+    return slice;
+}
+
+QList<AccPdfSlice> wrapSlices(const AccPdfNode &n, qreal width, Direction direction)
+{
+    QList<AccPdfSlice> out;
+    for (const AccPdfBlock &line : wrapLines(n, width, direction)) {
+        if (!out.isEmpty() && n.runSpacing > 0)
+            out << gapSlice(n.runSpacing);
+        AccPdfSlice slice;
+        slice.height = line.height;
+        slice.items = line.items;
+        out << slice;
+    }
+    return out;
+}
+
+AccPdfBlock layoutCore(const AccPdfNode &n, qreal width, Direction direction, std::optional<qreal> height)
+{
+    switch (n.kind) {
+    case Kind::text:
+        return layoutText(n, width);
+    case Kind::gap:
+        return AccPdfBlock{width, n.amount, {}};
+    case Kind::spacer:
+        return AccPdfBlock{width, height.value_or(0), {}};
+    case Kind::rule: {
+        AccPdfBlock out{width, n.band, {}};
+        out.items << shapeItem(AccPdfItem::Kind::line, QRectF(0, (n.band - n.amount) / 2, width, n.amount), n.colour);
+        return out;
+    }
+    case Kind::verticalRule: {
+        AccPdfBlock out{width, height.value_or(0), {}};
+        out.items << shapeItem(AccPdfItem::Kind::line, QRectF((width - n.amount) / 2, 0, n.amount, out.height),
+                               n.colour);
+        return out;
+    }
+    case Kind::row:
+        return layoutRow(n, width, direction, height);
+    case Kind::column:
+        return layoutColumn(n, width, direction, height);
+    case Kind::wrap:
+        return stack(wrapSlices(n, width, direction), width);
+    case Kind::table:
+        return stack(tableSlices(n, width, direction), width);
+    default:
+        return AccPdfBlock{0, 0, {}};
+    }
+}
+
+AccPdfBlock layoutNode(const AccPdfNode &n, qreal width, Direction context, std::optional<qreal> height)
+{
+    if (n.kind == Kind::empty)
+        return AccPdfBlock{};
+    const Direction direction = n.direction.value_or(context);
+    const std::optional<qreal> outerHeight = height ? height : n.height;
+    const qreal innerWidth = qMax<qreal>(0, width - paddingH(n));
+    const AccPdfAlign alignH = n.alignH.value_or(AccPdfAlign::stretch);
+    const AccPdfAlign alignV = n.alignV.value_or(AccPdfAlign::stretch);
+    const qreal coreWidth = alignH == AccPdfAlign::stretch ? innerWidth : corePreferred(n, innerWidth, direction);
+    std::optional<qreal> coreHeight;
+    if (outerHeight && alignV == AccPdfAlign::stretch)
+        coreHeight = qMax<qreal>(0, *outerHeight - paddingV(n));
+    const AccPdfBlock core = layoutCore(n, coreWidth, direction, coreHeight);
+
+    const qreal fullHeight = outerHeight ? *outerHeight : qMax(core.height + paddingV(n), n.minHeight);
+    const QPointF at(n.padding.left() + offsetH(alignH, innerWidth - core.width, direction),
+                     n.padding.top() + offsetV(alignV, fullHeight - paddingV(n) - core.height));
+    const QRectF box(0, 0, width, fullHeight);
+    AccPdfBlock out{width, fullHeight, {}};
+    if (n.fill)
+        out.items << shapeItem(AccPdfItem::Kind::fill, box, *n.fill);
+    appendMoved(out.items, core.items, at);
+    addBorder(out.items, box, n.border);
+    if (!n.tag.isEmpty()) {
+        addTag(out.items, n.tag);
+        AccPdfItem group = shapeItem(AccPdfItem::Kind::group, box, 0);
+        group.tags << n.tag;
+        out.items << group;
+    }
+    return out;
+}
+
+// ---- tables ---------------------------------------------------------------
+
+struct TableGeometry
+{
+    QList<qreal> widths;
+    QList<qreal> lefts;
+    qreal left = 0;
+    qreal right = 0;
+    QList<qreal> edges; // every vertical line's x, once
+};
+
+TableGeometry tableGeometry(const AccPdfTable &table, qreal width)
+{
+    TableGeometry g;
+    qreal fixedSum = 0;
+    qreal flexSum = 0;
+    for (const AccPdfColumn &column : table.columns()) {
+        if (column.fixedWidth > 0)
+            fixedSum += column.fixedWidth;
+        else
+            flexSum += qMax<qreal>(0, column.flex);
+    }
+    const qreal free = qMax<qreal>(0, width - fixedSum);
+    qreal x = 0;
+    for (const AccPdfColumn &column : table.columns()) {
+        const qreal w = column.fixedWidth > 0 ? column.fixedWidth
+                        : flexSum > 0         ? free * qMax<qreal>(0, column.flex) / flexSum
+                                              : 0;
+        g.widths << w;
+        g.lefts << (table.isMirrored() ? width - x - w : x);
+        x += w;
+    }
+    g.left = table.isMirrored() ? width - x : 0;
+    g.right = table.isMirrored() ? width : x;
+    for (int i = 0; i < g.widths.size(); ++i)
+        g.edges << g.lefts[i] << g.lefts[i] + g.widths[i];
+    std::sort(g.edges.begin(), g.edges.end());
+    g.edges.erase(std::unique(g.edges.begin(), g.edges.end(),
+                              [](qreal a, qreal b) { return qAbs(a - b) < tolerance; }),
+                  g.edges.end());
+    return g;
+}
+
+AccPdfSlice tableRowSlice(const AccPdfTable &table, const TableGeometry &g, const AccPdfTable::Row &row, int index,
+                          Direction direction)
+{
+    const bool heading = index < 0;
+    const int columnCount = int(table.columns().size());
+    struct Cell
+    {
+        AccPdfCell cell;
+        QMarginsF padding;
+        AccPdfAlign align;
+        AccPdfBlock content;
+    };
+    QList<Cell> cells;
+    qreal rowHeight = 0;
+    for (int c = 0; c < columnCount; ++c) {
+        Cell cell;
+        cell.cell = row.cells.value(c);
+        cell.padding = cell.cell.padding.value_or(heading ? table.headerPadding() : table.cellPadding());
+        cell.align = cell.cell.align.value_or(
+            heading ? AccPdfAlign::center : table.columns()[c].align.value_or(AccPdfAlign::stretch));
+        const qreal inner = qMax<qreal>(0, g.widths[c] - cell.padding.left() - cell.padding.right());
+        const AccPdfNode &content = cell.cell.content.node();
+        const qreal contentWidth = cell.align == AccPdfAlign::stretch ? inner : preferred(content, inner, direction);
+        cell.content = layoutNode(content, contentWidth, direction, std::nullopt);
+        rowHeight = qMax(rowHeight, cell.content.height + cell.padding.top() + cell.padding.bottom());
+        cells << cell;
+    }
+
+    AccPdfSlice slice;
+    slice.height = rowHeight;
+    QList<AccPdfItem> &items = slice.items;
+    AccPdfItem rowItem = shapeItem(AccPdfItem::Kind::tableRow, QRectF(g.left, 0, g.right - g.left, rowHeight), 0);
+    rowItem.row = heading ? -1 : index;
+    items << rowItem;
+    for (int c = 0; c < columnCount; ++c) {
+        const Cell &cell = cells[c];
+        const QRectF box(g.lefts[c], 0, g.widths[c], rowHeight);
+        const std::optional<QRgb> fill
+            = cell.cell.fill ? cell.cell.fill : (row.fill ? row.fill : (heading ? table.headerFill() : std::nullopt));
+        if (fill)
+            items << shapeItem(AccPdfItem::Kind::fill, box, *fill);
+        const QRectF inner = box.marginsRemoved(cell.padding);
+        const AccPdfAlign verticalAlign
+            = cell.cell.verticalAlign.value_or(heading ? AccPdfAlign::center : table.verticalAlign());
+        const QPointF at(inner.left() + offsetH(cell.align, inner.width() - cell.content.width, direction),
+                         inner.top() + offsetV(verticalAlign, inner.height() - cell.content.height));
+        appendMoved(items, cell.content.items, at);
+        AccPdfItem cellItem = shapeItem(AccPdfItem::Kind::tableCell, box, 0);
+        cellItem.row = rowItem.row;
+        cellItem.column = c;
+        items << cellItem;
+    }
+    const qreal t = table.borderWidth();
+    if (t > 0) {
+        const QRgb colour = table.borderColour();
+        const qreal span = g.right - g.left + t;
+        items << shapeItem(AccPdfItem::Kind::line, QRectF(g.left - t / 2, -t / 2, span, t), colour);
+        items << shapeItem(AccPdfItem::Kind::line, QRectF(g.left - t / 2, rowHeight - t / 2, span, t), colour);
+        for (const qreal x : g.edges)
+            items << shapeItem(AccPdfItem::Kind::line, QRectF(x - t / 2, 0, t, rowHeight), colour);
+    }
+    return slice;
+}
+
+QList<AccPdfSlice> tableSlices(const AccPdfNode &n, qreal width, Direction direction)
+{
+    const AccPdfTable &table = *n.table;
+    QList<AccPdfSlice> out;
+    if (table.columns().isEmpty())
+        return out;
+    const TableGeometry geometry = tableGeometry(table, width);
+    if (table.header()) {
+        out << tableRowSlice(table, geometry, *table.header(), -1, direction);
+        out.last().keepWithNext = !table.rows().isEmpty();
+    }
+    for (int i = 0; i < table.rows().size(); ++i)
+        out << tableRowSlice(table, geometry, table.rows()[i], i, direction);
+    for (AccPdfSlice &slice : out)
+        addTag(slice.items, table.tagName());
+    return out;
+}
+
+QList<AccPdfSlice> sliceNode(const AccPdfNode &n, qreal width, Direction context)
+{
+    const Direction direction = n.direction.value_or(context);
+    QList<AccPdfSlice> out;
+    const bool splittable
+        = !n.isBoxed() && (n.kind == Kind::column || n.kind == Kind::table || n.kind == Kind::wrap);
+    if (n.kind == Kind::empty) {
+        return out;
+    } else if (n.kind == Kind::gap) {
+        out << gapSlice(n.amount);
+    } else if (n.kind == Kind::spacer) {
+        AccPdfSlice slice;
+        slice.type = AccPdfSlice::Type::spacer;
+        slice.flex = n.flex;
+        out << slice;
+    } else if (!splittable) {
+        const AccPdfBlock block = layoutNode(n, width, context, std::nullopt);
+        AccPdfSlice slice;
+        slice.height = block.height;
+        slice.items = block.items;
+        out << slice;
+    } else {
+        if (n.kind == Kind::table) {
+            out = tableSlices(n, width, direction);
+        } else if (n.kind == Kind::wrap) {
+            out = wrapSlices(n, width, direction);
+        } else {
+            bool first = true;
+            for (const AccPdfNode *kid : visibleChildren(n)) {
+                if (!first && n.spacing > 0)
+                    out << gapSlice(n.spacing);
+                first = false;
+                const qreal w = columnChildWidth(n, *kid, width, direction);
+                QList<AccPdfSlice> part = sliceNode(*kid, w, direction);
+                const qreal x = offsetH(n.crossAlign, width - w, direction);
+                for (AccPdfSlice &slice : part)
+                    moveItems(slice.items, QPointF(x, 0));
+                out += part;
+            }
+        }
+        for (AccPdfSlice &slice : out)
+            addTag(slice.items, n.tag);
+    }
+    if (n.keepWithNext && !out.isEmpty())
+        out.last().keepWithNext = true;
+    return out;
+}
+
+} // namespace
+
+qreal AccPdfLayoutEngine::preferredWidth(const AccPdfElement &element, qreal maxWidth, Qt::LayoutDirection context)
+{
+    return preferred(element.node(), maxWidth, context);
+}
+
+AccPdfBlock AccPdfLayoutEngine::layout(const AccPdfElement &element, qreal width, Qt::LayoutDirection context,
+                                       std::optional<qreal> height)
+{
+    return layoutNode(element.node(), width, context, height);
+}
+
+QList<AccPdfSlice> AccPdfLayoutEngine::slices(const AccPdfElement &element, qreal width, Qt::LayoutDirection context)
+{
+    return sliceNode(element.node(), width, context);
+}

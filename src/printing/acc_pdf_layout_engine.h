@@ -1,0 +1,46 @@
+#pragma once
+
+#include "printing/acc_pdf_element.h"
+#include "printing/acc_pdf_layout.h"
+
+#include <QList>
+
+#include <optional>
+
+// A laid out element: its size and its items, placed from its top left.
+struct AccPdfBlock
+{
+    qreal width = 0;
+    qreal height = 0;
+    QList<AccPdfItem> items;
+};
+
+// A horizontal strip of a laid out element, the unit the body of a document
+// is broken into pages by: a table gives one per row (the heading row kept
+// with the first), a wrapping row one per line, a plain column the strips of
+// its children; anything else is one strip. Items are placed from the strip's
+// top and from the left of the width it was laid out in.
+struct AccPdfSlice
+{
+    enum class Type : quint8 { content, gap, spacer };
+    Type type = Type::content;
+    qreal height = 0;
+    qreal flex = 0; // spacers
+    bool keepWithNext = false;
+    QList<AccPdfItem> items;
+};
+
+// How elements are measured and placed (the rules are documented with
+// AccPdfElement). Used by AccPdfDocument.
+class AccPdfLayoutEngine
+{
+public:
+    // The width the element takes when it may take up to `maxWidth`.
+    static qreal preferredWidth(const AccPdfElement &element, qreal maxWidth, Qt::LayoutDirection context);
+    // The element laid out `width` wide, `height` high when given, else as
+    // high as it needs.
+    static AccPdfBlock layout(const AccPdfElement &element, qreal width, Qt::LayoutDirection context,
+                              std::optional<qreal> height = std::nullopt);
+    // The element laid out `width` wide, as strips.
+    static QList<AccPdfSlice> slices(const AccPdfElement &element, qreal width, Qt::LayoutDirection context);
+};

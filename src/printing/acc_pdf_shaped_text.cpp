@@ -1,0 +1,114 @@
+#include "printing/acc_pdf_shaped_text.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <optional>
+
+namespace {
+
+// The device whose resolution the text is shaped at.
+QPaintDevice *metricsDevice()
+{
+    static QImage image = [] {
+        QImage device(1, 1, QImage::Format_ARGB32);
+        const int dotsPerMetre = qRound(AccPdfShapedText::dotsPerInch / 0.0254);
+        device.setDotsPerMeterX(dotsPerMetre);
+        device.setDotsPerMeterY(dotsPerMetre);
+        return device;
+    }();
+    return &image;
+}
+
+// Line feeds become line separators, the forced line break of a text layout.
+QString withLineBreaks(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
+    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return text;
+}
+
+Qt::Alignment qtAlignment(AccPdfAlign align, Qt::LayoutDirection direction)
+{
+    const bool rtl = direction == Qt::RightToLeft;
+    switch (align) {
+    case AccPdfAlign::center:
+        return Qt::AlignHCenter;
+    case AccPdfAlign::right:
+        return Qt::AlignRight | Qt::AlignAbsolute;
+    case AccPdfAlign::start:
+        return (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    case AccPdfAlign::end:
+        return (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute;
+    default:
+        return Qt::AlignLeft | Qt::AlignAbsolute;
+    }
+}
+
+std::unique_ptr<QTextLayout> makeLayout(const QString &text, const AccPdfStyle &style, Qt::Alignment alignment,
+                                        Qt::LayoutDirection direction, bool wrap)
+{
+    auto layout = std::make_unique<QTextLayout>(withLineBreaks(text), style.qfont(), metricsDevice());
+    QTextOption option(alignment);
+    option.setTextDirection(direction);
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    return layout;
+}
+
+} // namespace
+
+qreal AccPdfShapedText::naturalWidth(const QString &text, const AccPdfStyle &style, Qt::LayoutDirection direction)
+{
+    auto layout = makeLayout(text, style, Qt::AlignLeft | Qt::AlignAbsolute, direction, false);
+    qreal widest = 0;
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        line.setLineWidth(1e9);
+        widest = qMax(widest, line.horizontalAdvance());
+    }
+    layout->endLayout();
+    return widest / dotsPerPoint;
+}
+
+AccPdfShapedText::AccPdfShapedText(const QString &text, const AccPdfStyle &style, AccPdfAlign align,
+                                   Qt::LayoutDirection direction, qreal width, qreal naturalWidth)
+{
+    // A box as wide as the text (give or take a rounding) keeps it on one line.
+    const bool wrap = width + 0.01 < naturalWidth;
+    m_layout = makeLayout(text, style, qtAlignment(align, direction), direction, wrap);
+    const qreal lineWidth = qMax<qreal>(0, width) * dotsPerPoint;
+    qreal y = 0;
+    std::optional<QRectF> extent;
+    m_layout->beginLayout();
+    for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        // The advance of the line from where the alignment puts it: glyphs
+        // that reach past their advance (the tail of a final meem, an f) do
+        // not move the text's edge.
+        const QRectF lineRect(line.naturalTextRect().x(), line.y(), line.horizontalAdvance(), line.height());
+        extent = extent ? extent->united(lineRect) : lineRect;
+    }
+    m_layout->endLayout();
+    m_height = y / dotsPerPoint;
+    if (extent)
+        m_textRect = QRectF(extent->topLeft() / dotsPerPoint, extent->size() / dotsPerPoint);
+}
+
+AccPdfShapedText::~AccPdfShapedText() = default;
+
+void AccPdfShapedText::draw(QPainter *painter, QPointF topLeft, QRgb colour) const
+{
+    painter->save();
+    painter->setPen(QColor::fromRgba(colour));
+    painter->scale(1 / dotsPerPoint, 1 / dotsPerPoint);
+    m_layout->draw(painter, topLeft * dotsPerPoint);
+    painter->restore();
+}
