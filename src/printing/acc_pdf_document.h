@@ -32,8 +32,8 @@
 // The body. Blocks are placed one under another, stretched to the width. A
 // block that does not fit on the rest of a page moves to the next one, except
 // that a table goes on between two rows (never splitting a row, its heading
-// row once, at the top, with the first row), a wrapping row between two
-// lines, and a plain column (no padding, fill, border, size or align())
+// row once, at the top, with the first row), a text or a wrapping row between
+// two lines, and a plain column (no padding, fill, border, size or align())
 // between its children. Fixed gaps that would open a continued page are left
 // out there. A flexible spacer (AccPdf::spacer) takes the room that its page
 // has left, so what follows it stands at the foot of that page (signatures

@@ -42,7 +42,7 @@ void AccPdfLayout::paintPage(QPainter *painter, int page) const
             break;
         case AccPdfItem::Kind::text:
             if (item.shaped)
-                item.shaped->draw(painter, item.rect.topLeft(), item.style.colour);
+                item.shaped->draw(painter, item.rect.topLeft(), item.style.colour, item.firstLine, item.lineCount);
             break;
         default:
             break;

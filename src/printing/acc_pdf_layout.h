@@ -29,8 +29,10 @@ struct AccPdfItem
 
     Kind kind = Kind::text;
     QRectF rect;
-    // Texts: where the glyphs of the lines stand (inside `rect`), the text as
-    // printed, its style, direction and alignment.
+    // Texts: where the lines stand (inside `rect`: from where the alignment
+    // puts them, their advance wide), the text as printed, its style,
+    // direction and alignment. A text in the body that runs over a page
+    // break gives one item per line, each with its line's text.
     QRectF textRect;
     QString text;
     AccPdfStyle style;
@@ -47,6 +49,8 @@ struct AccPdfItem
     QStringList tags;
 
     std::shared_ptr<const AccPdfShapedText> shaped;
+    int firstLine = 0;
+    int lineCount = -1; // all
 
     bool isTagged(const QString &tag) const { return tags.contains(tag); }
 };

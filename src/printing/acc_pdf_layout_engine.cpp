@@ -226,21 +226,53 @@ qreal preferred(const AccPdfNode &n, qreal maxWidth, Direction context)
     return qMin(maxWidth, core + paddingH(n));
 }
 
-AccPdfBlock layoutText(const AccPdfNode &n, qreal width)
+std::shared_ptr<const AccPdfShapedText> shape(const AccPdfNode &n, qreal width)
 {
-    auto shaped = std::make_shared<const AccPdfShapedText>(n.text, n.style, n.textAlign, n.textDirection, width,
-                                                           naturalWidth(n));
+    return std::make_shared<const AccPdfShapedText>(n.text, n.style, n.textAlign, n.textDirection, width,
+                                                    naturalWidth(n));
+}
+
+AccPdfItem textItem(const AccPdfNode &n, const std::shared_ptr<const AccPdfShapedText> &shaped)
+{
     AccPdfItem item;
     item.kind = AccPdfItem::Kind::text;
-    item.rect = QRectF(0, 0, width, shaped->height());
-    item.textRect = shaped->textRect();
     item.text = n.text;
     item.style = n.style;
     item.direction = n.textDirection;
     item.align = n.textAlign;
     item.colour = n.style.colour;
     item.shaped = shaped;
+    return item;
+}
+
+AccPdfBlock layoutText(const AccPdfNode &n, qreal width)
+{
+    const auto shaped = shape(n, width);
+    AccPdfItem item = textItem(n, shaped);
+    item.rect = QRectF(0, 0, width, shaped->height());
+    item.textRect = shaped->textRect();
     return AccPdfBlock{width, shaped->height(), {item}};
+}
+
+// A text of several lines as one strip per line.
+QList<AccPdfSlice> textSlices(const AccPdfNode &n, qreal width)
+{
+    const auto shaped = shape(n, width);
+    QList<AccPdfSlice> out;
+    for (int i = 0; i < shaped->lineCount(); ++i) {
+        const AccPdfShapedText::Line &line = shaped->line(i);
+        AccPdfItem item = textItem(n, shaped);
+        item.text = line.text;
+        item.rect = QRectF(0, 0, width, line.box.height());
+        item.textRect = line.textRect.translated(0, -line.box.top());
+        item.firstLine = i;
+        item.lineCount = 1;
+        AccPdfSlice slice;
+        slice.height = line.box.height();
+        slice.items << item;
+        out << slice;
+    }
+    return out;
 }
 
 AccPdfBlock layoutRow(const AccPdfNode &n, qreal width, Direction direction, std::optional<qreal> height)
@@ -623,8 +655,9 @@ QList<AccPdfSlice> sliceNode(const AccPdfNode &n, qreal width, Direction context
 {
     const Direction direction = n.direction.value_or(context);
     QList<AccPdfSlice> out;
-    const bool splittable
-        = !n.isBoxed() && (n.kind == Kind::column || n.kind == Kind::table || n.kind == Kind::wrap);
+    const bool splittable = !n.isBoxed()
+                            && (n.kind == Kind::column || n.kind == Kind::table || n.kind == Kind::wrap
+                                || n.kind == Kind::text);
     if (n.kind == Kind::empty) {
         return out;
     } else if (n.kind == Kind::gap) {
@@ -641,7 +674,9 @@ QList<AccPdfSlice> sliceNode(const AccPdfNode &n, qreal width, Direction context
         slice.items = block.items;
         out << slice;
     } else {
-        if (n.kind == Kind::table) {
+        if (n.kind == Kind::text) {
+            out = textSlices(n, width);
+        } else if (n.kind == Kind::table) {
             out = tableSlices(n, width, direction);
         } else if (n.kind == Kind::wrap) {
             out = wrapSlices(n, width, direction);

@@ -17,8 +17,8 @@ struct AccPdfBlock
 
 // A horizontal strip of a laid out element, the unit the body of a document
 // is broken into pages by: a table gives one per row (the heading row kept
-// with the first), a wrapping row one per line, a plain column the strips of
-// its children; anything else is one strip. Items are placed from the strip's
+// with the first), a wrapping row and a text one per line, a plain column the
+// strips of its children; anything else is one strip. Items are placed from the strip's
 // top and from the left of the width it was laid out in.
 struct AccPdfSlice
 {

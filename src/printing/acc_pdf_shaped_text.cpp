@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QTextLayout>
 
-#include <optional>
 
 namespace {
 
@@ -83,8 +82,8 @@ AccPdfShapedText::AccPdfShapedText(const QString &text, const AccPdfStyle &style
     const bool wrap = width + 0.01 < naturalWidth;
     m_layout = makeLayout(text, style, qtAlignment(align, direction), direction, wrap);
     const qreal lineWidth = qMax<qreal>(0, width) * dotsPerPoint;
+    const QString shaped = m_layout->text();
     qreal y = 0;
-    std::optional<QRectF> extent;
     m_layout->beginLayout();
     for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
         line.setLineWidth(lineWidth);
@@ -93,22 +92,32 @@ AccPdfShapedText::AccPdfShapedText(const QString &text, const AccPdfStyle &style
         // The advance of the line from where the alignment puts it: glyphs
         // that reach past their advance (the tail of a final meem, an f) do
         // not move the text's edge.
-        const QRectF lineRect(line.naturalTextRect().x(), line.y(), line.horizontalAdvance(), line.height());
-        extent = extent ? extent->united(lineRect) : lineRect;
+        const QRectF extent(line.naturalTextRect().x(), line.y(), line.horizontalAdvance(), line.height());
+        m_lines << Line{QRectF(0, line.y(), lineWidth, line.height()), extent,
+                        shaped.mid(line.textStart(), line.textLength())};
     }
     m_layout->endLayout();
+    for (Line &line : m_lines) {
+        line.box = QRectF(line.box.topLeft() / dotsPerPoint, line.box.size() / dotsPerPoint);
+        line.textRect = QRectF(line.textRect.topLeft() / dotsPerPoint, line.textRect.size() / dotsPerPoint);
+        line.text.replace(QChar::LineSeparator, QString());
+        m_textRect = m_textRect.isNull() ? line.textRect : m_textRect.united(line.textRect);
+    }
     m_height = y / dotsPerPoint;
-    if (extent)
-        m_textRect = QRectF(extent->topLeft() / dotsPerPoint, extent->size() / dotsPerPoint);
 }
 
 AccPdfShapedText::~AccPdfShapedText() = default;
 
-void AccPdfShapedText::draw(QPainter *painter, QPointF topLeft, QRgb colour) const
+void AccPdfShapedText::draw(QPainter *painter, QPointF topLeft, QRgb colour, int first, int count) const
 {
+    const int last = count < 0 ? lineCount() : qMin(lineCount(), first + count);
+    if (first < 0 || first >= last)
+        return;
     painter->save();
     painter->setPen(QColor::fromRgba(colour));
     painter->scale(1 / dotsPerPoint, 1 / dotsPerPoint);
-    m_layout->draw(painter, topLeft * dotsPerPoint);
+    const QPointF origin = (topLeft - QPointF(0, m_lines.at(first).box.top())) * dotsPerPoint;
+    for (int i = first; i < last; ++i)
+        m_layout->lineAt(i).draw(painter, origin);
     painter->restore();
 }

@@ -34,15 +34,26 @@ public:
     static qreal naturalWidth(const QString &text, const AccPdfStyle &style, Qt::LayoutDirection direction);
 
     qreal height() const { return m_height; }
+    int lineCount() const { return int(m_lines.size()); }
     // Where the lines stand inside the box (from its top left): from where
     // the alignment puts each line, its advance wide.
     QRectF textRect() const { return m_textRect; }
-    // Draws the lines with the box's top left at `topLeft`; the painter's
-    // coordinates are points.
-    void draw(QPainter *painter, QPointF topLeft, QRgb colour) const;
+    // One line: its box across the width, where it stands inside that box,
+    // and its part of the text.
+    struct Line
+    {
+        QRectF box;
+        QRectF textRect;
+        QString text;
+    };
+    const Line &line(int index) const { return m_lines.at(index); }
+    // Draws `count` lines from `first` (-1: all of them) with the top left of
+    // the first one's box at `topLeft`; the painter's coordinates are points.
+    void draw(QPainter *painter, QPointF topLeft, QRgb colour, int first = 0, int count = -1) const;
 
 private:
     std::unique_ptr<QTextLayout> m_layout;
+    QList<Line> m_lines;
     qreal m_height = 0;
     QRectF m_textRect;
 };

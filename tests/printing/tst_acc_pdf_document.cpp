@@ -20,6 +20,7 @@ private Q_SLOTS:
     void sample_data();
     void sample();
     void onePageWithoutBody();
+    void textAcrossPages();
 };
 
 void TestAccPdfDocument::initTestCase()
@@ -111,6 +112,24 @@ void TestAccPdfDocument::onePageWithoutBody()
     const QString path = accPdfWriteOutput(QStringLiteral("one-page.pdf"), document.toPdf());
     QCOMPARE(accPdfInfo(path).value(QStringLiteral("Pages")), QStringLiteral("1"));
     QVERIFY(accPdfWords(path).contains(QStringLiteral("1/1")));
+}
+
+void TestAccPdfDocument::textAcrossPages()
+{
+    // Each page draws its own lines of a long text, once and in order.
+    QString text;
+    QString expected;
+    for (int i = 1; i <= 150; ++i) {
+        text += QStringLiteral("Line %1 مستودع\n").arg(i);
+        expected += QStringLiteral("Line%1").arg(i);
+    }
+    AccPdfDocument document(AccPdfPageFormat::a4Portrait());
+    document.add(AccPdfText::ltr(text.trimmed(), AccPdfStyle(AccPdfFonts::regular(), 8)));
+    const QString path = accPdfWriteOutput(QStringLiteral("long-text.pdf"), document.toPdf());
+    QVERIFY(accPdfInfo(path).value(QStringLiteral("Pages")).toInt() >= 2);
+    QString words = accPdfWords(path);
+    words.remove(QStringLiteral("مستودع"));
+    QCOMPARE(words, expected);
 }
 
 QTEST_MAIN(TestAccPdfDocument)

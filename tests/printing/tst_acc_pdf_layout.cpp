@@ -25,6 +25,7 @@ private Q_SLOTS:
     void mirroredTable();
     void cellAlignment();
     void longTextWraps();
+    void longTextRunsOnToTheNextPage();
     void boxPaddingFillAndBorder();
     void spacerPushesToTheFoot();
     void keepWithNextAndContinuedPages();
@@ -350,6 +351,26 @@ void TestAccPdfLayout::longTextWraps()
     const AccPdfBlock twoLines = AccPdfLayoutEngine::layout(AccPdfText::text(QStringLiteral("a\nb"), m_regular), 300,
                                                             Qt::LeftToRight);
     QVERIFY(qAbs(twoLines.height - 2 * oneLine.height) < eps);
+}
+
+void TestAccPdfLayout::longTextRunsOnToTheNextPage()
+{
+    // Notes longer than a page go on between two lines, none lost.
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines << QStringLiteral("Line %1").arg(i);
+    AccPdfDocument document(AccPdfPageFormat::a4Portrait(QMarginsF(20, 20, 20, 20)));
+    document.add(AccPdfText::text(lines.join(QLatin1Char('\n')), m_regular).tag(QStringLiteral("notes")));
+    const AccPdfLayout layout = document.layout();
+    QVERIFY(layout.pageCount() >= 2);
+    QStringList placed;
+    for (int page = 0; page < layout.pageCount(); ++page) {
+        for (const AccPdfItem &item : layout.tagged(page, QStringLiteral("notes"))) {
+            QVERIFY(item.rect.bottom() <= layout.pages[page].bodyRect.bottom() + eps);
+            placed << item.text;
+        }
+    }
+    QCOMPARE(placed, lines);
 }
 
 void TestAccPdfLayout::boxPaddingFillAndBorder()
