@@ -15,7 +15,7 @@ AccPdfNode container(AccPdfElement::Kind kind, const QList<AccPdfElement> &child
     AccPdfNode node;
     node.kind = kind;
     node.children = children;
-    node.spacing = spacing;
+    node.spacing = qMax<qreal>(0, spacing);
     return node;
 }
 
@@ -177,7 +177,7 @@ AccPdfElement AccPdf::column(const QList<AccPdfElement> &children, qreal spacing
 AccPdfElement AccPdf::wrap(const QList<AccPdfElement> &children, qreal spacing, qreal runSpacing)
 {
     AccPdfNode node = container(AccPdfElement::Kind::wrap, children, spacing);
-    node.runSpacing = runSpacing;
+    node.runSpacing = qMax<qreal>(0, runSpacing);
     return AccPdfElement(std::make_shared<AccPdfNode>(std::move(node)));
 }
 

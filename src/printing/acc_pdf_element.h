@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-// The pieces a printed document is described with. A printer builds a tree of
+// The elements a printed document is described with. A printer builds a tree of
 // elements, hands it to AccPdfDocument and never computes a position itself:
 //
 //   AccPdf::column({
@@ -42,7 +42,9 @@
 //   high as its highest child;
 // - in a column, children are stacked; a stretched column (the default) gives
 //   each child its whole width; flexible children share the height only when
-//   the column's height is fixed (height(), a stretched row, a one-page body).
+//   the column's height is fixed (height(), a row that stretches it). In the
+//   body of a document a spacer takes what its page has left instead (see
+//   AccPdfDocument).
 //
 // Direction. Rows, wrapping rows and the start/end alignments follow the
 // direction of their context: a row in a right-to-left context begins at the
@@ -53,11 +55,13 @@
 //
 // Modifiers return a changed copy; elements are immutable and cheap to copy.
 
-// Where content stands on one axis. left and right are fixed sides; start and
-// end are the reading start and end of the context direction (the right and
-// the left in a right-to-left context) on the horizontal axis, and the top
-// and the bottom on the vertical axis, as are top and bottom. stretch fills
-// the axis (the start when it cannot).
+// Where content stands on one axis:
+// - left, right: fixed sides of the horizontal axis;
+// - start, end: on the horizontal axis the reading start and end of the
+//   context direction (the right and the left in a right-to-left context);
+//   on the vertical axis the top and the bottom;
+// - top, bottom: the same as start and end, for the vertical axis;
+// - center; stretch: fills the axis (stands at the start where it cannot).
 enum class AccPdfAlign : quint8 { start, center, end, left, right, top, bottom, stretch };
 
 // The sides of a box that a border is drawn on.

@@ -14,7 +14,7 @@
 class AccPdfShapedText;
 class QPainter;
 
-// One placed piece of a laid out page. Positions are points from the page's
+// One thing placed on a laid out page. Positions are points from the page's
 // top left corner.
 struct AccPdfItem
 {

@@ -54,7 +54,11 @@ std::unique_ptr<QTextLayout> makeLayout(const QString &text, const AccPdfStyle &
     option.setTextDirection(direction);
     option.setUseDesignMetrics(true);
     option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    // A text kept on its line keeps its trailing blanks (": " is two
+    // characters wide); where lines are wrapped, the blank at a break does
+    // not push the line away from its edge.
+    if (!wrap)
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
     return layout;
