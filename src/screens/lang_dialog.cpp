@@ -1,7 +1,6 @@
 #include "screens/lang_dialog.h"
 
 #include "l10n/acc_l10n.h"
-#include "screens/acc_caption_bar.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
@@ -83,10 +82,9 @@ protected:
 } // namespace
 
 LangDialog::LangDialog(AccLocale current, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_current(current)
+    : AccOverlayDialog(parent), m_current(current)
 {
     setObjectName(QStringLiteral("langDialog"));
-    setModal(true);
 
     auto *outer = new QGridLayout(this);
     outer->setContentsMargins(16, 16, 16, 16);
@@ -114,10 +112,7 @@ LangDialog::LangDialog(AccLocale current, QWidget *parent)
     }
 
     accOnLocaleChanged(this, [this] { m_title->setText(accT(QStringLiteral("lang.choose"))); });
-    if (parent) {
-        parent->window()->installEventFilter(this);
-        coverParentWindow();
-    }
+    coverChanged();
 }
 
 void LangDialog::choose(AccLocale locale)
@@ -126,42 +121,13 @@ void LangDialog::choose(AccLocale locale)
     accept();
 }
 
-void LangDialog::coverParentWindow()
+void LangDialog::coverChanged()
 {
-    if (const QWidget *owner = parentWidget()) {
-        // Below the program's own caption bar, which stays uncovered as over
-        // every screen.
-        QWidget *window = owner->window();
-        const auto *caption = window->findChild<AccCaptionBar *>();
-        const int top = caption ? caption->height() : 0;
-        const QRect below(0, top, window->width(), window->height() - top);
-        setGeometry(below.translated(window->geometry().topLeft()));
-        m_backdrop = window->grab(below);
-        // As wide as allowed, leaving the margins free on a narrow window.
-        const QMargins margins = layout()->contentsMargins();
-        m_panel->setFixedWidth(qMin(panelMaxWidth, width() - margins.left() - margins.right()));
-    }
-}
-
-void LangDialog::showEvent(QShowEvent *event)
-{
-    coverParentWindow();
-    QDialog::showEvent(event);
-}
-
-bool LangDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (parentWidget() && watched == parentWidget()->window()
-        && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
-        coverParentWindow();
-    return QDialog::eventFilter(watched, event);
-}
-
-void LangDialog::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.drawPixmap(rect(), m_backdrop);
-    painter.fillRect(rect(), AccColors::color(barrier));
+    // As wide as allowed, leaving the margins free on a narrow window.
+    if (!m_panel || !layout())
+        return;
+    const QMargins margins = layout()->contentsMargins();
+    m_panel->setFixedWidth(qMin(panelMaxWidth, width() - margins.left() - margins.right()));
 }
 
 void LangDialog::mousePressEvent(QMouseEvent *event)

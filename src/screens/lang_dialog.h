@@ -2,8 +2,8 @@
 
 #include "l10n/acc_locale.h"
 
-#include <QDialog>
-#include <QPixmap>
+#include "widgets/acc_overlay_dialog.h"
+
 #include <QList>
 
 #include <optional>
@@ -17,13 +17,12 @@ class QLabel;
 // Persian, Turkish, English, with the current one marked. Choosing a row
 // closes the dialog with that language; Escape or a click beside the panel
 // closes it with none.
-class LangDialog : public QDialog
+class LangDialog : public AccOverlayDialog
 {
     Q_OBJECT
 
 public:
     static constexpr int panelMaxWidth = 360;
-    static constexpr QRgb barrier = 0x8A000000;
 
     // Covers the window of `parent` while it is open.
     explicit LangDialog(AccLocale current, QWidget *parent = nullptr);
@@ -36,21 +35,15 @@ public:
     QFrame *panel() const { return m_panel; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
+    void coverChanged() override;
     void mousePressEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void choose(AccLocale locale);
-    void coverParentWindow();
 
     AccLocale m_current;
     std::optional<AccLocale> m_choice;
     QFrame *m_panel = nullptr;
-    // The window below, drawn under the dimming: a see-through window would
-    // show black where the window system does not compose.
-    QPixmap m_backdrop;
     QLabel *m_title = nullptr;
     QList<QAbstractButton *> m_rows;
 };

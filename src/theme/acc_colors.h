@@ -28,6 +28,19 @@ struct AccColors
     // Sidebar entries.
     static constexpr QRgb sidebarSelected = 0x142B2B2E;
     static constexpr QRgb sidebarHovered = 0xFFF3F4F6;
+    // The form kit: read-only fields, the dialog frame's header and footer,
+    // total fields, the entry under the mouse in a drop-down list.
+    static constexpr QRgb readOnlyFill = 0xFFEEF0F4;
+    static constexpr QRgb dialogHeader = 0xFF2B2B2E;
+    static constexpr QRgb dialogFooter = 0xFFF8FAFC;
+    static constexpr QRgb totalFill = 0xFFFFF7ED;
+    static constexpr QRgb listHover = 0xFFF1F5F9;
+
+    // `argb` with its opacity replaced (0 to 1): the accent colour at 8%.
+    static constexpr QRgb withOpacity(QRgb argb, double opacity)
+    {
+        return (QRgb(opacity * 255 + 0.5) << 24) | (argb & 0x00FFFFFFu);
+    }
 
     static QColor color(QRgb argb) { return QColor::fromRgba(argb); }
     // The colour as a style sheet value: "#rrggbb", or rgba() when translucent.

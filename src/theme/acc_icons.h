@@ -55,6 +55,11 @@ struct AccIcons
     static constexpr char16_t info = 0xe88e;
     static constexpr char16_t systemUpdateAlt = 0xe8d7;
     static constexpr char16_t download = 0xf090;
+
+    // Forms and dialogs.
+    static constexpr char16_t dragIndicator = 0xe945;
+    static constexpr char16_t search = 0xe8b6;
+    static constexpr char16_t calendarToday = 0xe935;
 };
 
 // The icon font at a pixel size ("Material Icons").

@@ -26,13 +26,17 @@ QFont AccTextStyle::font() const
     return AccText::font(size, weight);
 }
 
-QString AccTextStyle::css() const
+QString AccTextStyle::fontCss() const
 {
     const QString sizeText = size == std::floor(size) ? QStringLiteral("%1px").arg(static_cast<int>(size))
                                                       : QStringLiteral("%1pt").arg(size * 72.0 / 96.0);
-    return QStringLiteral("font-family: '%1'; font-size: %2; font-weight: %3; color: %4;")
-        .arg(AccText::family(), sizeText, weight >= 600 ? QStringLiteral("bold") : QStringLiteral("normal"),
-             AccColors::css(color));
+    return QStringLiteral("font-family: '%1'; font-size: %2; font-weight: %3;")
+        .arg(AccText::family(), sizeText, weight >= 600 ? QStringLiteral("bold") : QStringLiteral("normal"));
+}
+
+QString AccTextStyle::css() const
+{
+    return fontCss() + QStringLiteral(" color: %1;").arg(AccColors::css(color));
 }
 
 void AccTextStyle::applyTo(QWidget *widget) const

@@ -24,6 +24,8 @@ struct AccTextStyle
     QColor qcolor() const { return AccColors::color(color); }
     // The style as style sheet declarations (font and colour).
     QString css() const;
+    // The font alone as style sheet declarations.
+    QString fontCss() const;
     // Sets the widget's font and its text colours.
     void applyTo(QWidget *widget) const;
     // The distance between two baselines in pixels for this style.

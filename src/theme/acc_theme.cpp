@@ -18,11 +18,6 @@ QRgb blend(QRgb base, QRgb overlay, qreal opacity)
                  qAlpha(base));
 }
 
-QRgb withAlpha(QRgb color, qreal opacity)
-{
-    return qRgba(qRed(color), qGreen(color), qBlue(color), qRound(255 * opacity));
-}
-
 constexpr qreal hoverOpacity = 0.08;
 constexpr qreal pressOpacity = 0.12;
 constexpr QRgb white = 0xFFFFFFFF;
@@ -53,6 +48,8 @@ QString buildStyleSheet()
     constexpr int outlinedPadX = 14;
     constexpr int textPadX = 12;
     constexpr int buttonPadY = 10;
+    constexpr int compactPadX = 12;
+    constexpr int compactPadY = 6;
     // Style sheet heights count the content only: the button's 40 pixels less
     // its padding and border.
     const int filledContent = AccTheme::buttonHeight - 2 * buttonPadY;
@@ -61,8 +58,8 @@ QString buildStyleSheet()
     const int editPadY = AccTheme::fieldPaddingY - 1;
     const int editPadX = AccTheme::fieldPaddingX - 2;
 
-    const QRgb disabledText = withAlpha(AccColors::text, 0.38);
-    const QRgb disabledFill = withAlpha(AccColors::text, 0.12);
+    const QRgb disabledText = AccColors::withOpacity(AccColors::text, 0.38);
+    const QRgb disabledFill = AccColors::withOpacity(AccColors::text, 0.12);
 
     const QString sheet = QStringLiteral(R"(
 QDialog { background-color: {white}; }
@@ -128,6 +125,24 @@ QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled, QPlainTextEdi
 
 QProgressBar { background-color: {border}; border: none; border-radius: 2px; max-height: 4px; text-align: center; }
 QProgressBar::chunk { background-color: {primary}; border-radius: 2px; }
+
+/* The compact controls of forms and dialogs (AccPurchaseUi). A field's frame
+   does not change with the focus. */
+QLineEdit[accField="inline"], QLineEdit[accField="inline"]:focus {
+  background-color: {white}; border: {borderW} solid {border}; border-radius: {fieldRadius}; padding: 0px {inlinePadX};
+}
+QLineEdit[accField="inline"]:read-only, QLineEdit[accField="inline"]:disabled { background-color: {readOnlyFill}; }
+QLineEdit[accField="inline"][accError="true"], QLineEdit[accField="inline"][accError="true"]:focus {
+  border: {borderW} solid {error};
+}
+QLineEdit[accField="bare"], QLineEdit[accField="bare"]:focus, QLineEdit[accField="bare"]:disabled {
+  background-color: transparent; border: none; padding: 0px {barePadX};
+}
+QPushButton[accCompact="true"] { padding: {compactPadY} {compactPadX}; min-height: {compactOutlined}; {compactFont} }
+QPushButton[accCompact="true"][accKind="filled"] { padding: {compactPadY} {compactPadX}; min-height: {compactFilled}; {compactFont} }
+QPushButton[accKind="filled"][accDestructive="true"] { background-color: {error}; }
+QPushButton[accKind="filled"][accDestructive="true"]:hover { background-color: {errorHover}; }
+QPushButton[accKind="filled"][accDestructive="true"]:pressed { background-color: {errorPress}; }
 )");
 
     return fill(sheet, {
@@ -139,10 +154,10 @@ QProgressBar::chunk { background-color: {primary}; border-radius: 2px; }
         {"scaffold", c(AccColors::scaffold)},
         {"primaryHover", c(blend(AccColors::primary, white, hoverOpacity))},
         {"primaryPress", c(blend(AccColors::primary, white, pressOpacity))},
-        {"primaryTint", c(withAlpha(AccColors::primary, hoverOpacity))},
-        {"primaryTintPress", c(withAlpha(AccColors::primary, pressOpacity))},
-        {"textHover", c(withAlpha(AccColors::text, hoverOpacity))},
-        {"textPress", c(withAlpha(AccColors::text, pressOpacity))},
+        {"primaryTint", c(AccColors::withOpacity(AccColors::primary, hoverOpacity))},
+        {"primaryTintPress", c(AccColors::withOpacity(AccColors::primary, pressOpacity))},
+        {"textHover", c(AccColors::withOpacity(AccColors::text, hoverOpacity))},
+        {"textPress", c(AccColors::withOpacity(AccColors::text, pressOpacity))},
         {"disabledText", c(disabledText)},
         {"disabledFill", c(disabledFill)},
         {"borderW", px(border)},
@@ -169,6 +184,17 @@ QProgressBar::chunk { background-color: {primary}; border-radius: 2px; }
         {"editPadXFocus", px(editPadX - (focusBorder - border))},
         {"fieldPadXFocus", px(AccTheme::fieldPaddingX - (focusBorder - border))},
         {"fieldPadYFocus", px(AccTheme::fieldPaddingY - (focusBorder - border))},
+        {"readOnlyFill", c(AccColors::readOnlyFill)},
+        {"errorHover", c(blend(AccColors::error, white, hoverOpacity))},
+        {"errorPress", c(blend(AccColors::error, white, pressOpacity))},
+        // QLineEdit keeps 2 pixels beside its text on its own: 10 in all.
+        {"inlinePadX", px(AccTheme::inlineFieldPaddingX - 2 - border)},
+        {"barePadX", px(AccTheme::inlineFieldPaddingX - 2)},
+        {"compactPadY", px(compactPadY)},
+        {"compactPadX", px(compactPadX)},
+        {"compactOutlined", px(AccTheme::compactButtonHeight - 2 * compactPadY - 2 * border)},
+        {"compactFilled", px(AccTheme::compactButtonHeight - 2 * compactPadY)},
+        {"compactFont", AccTheme::compactButton.fontCss()},
     });
 }
 
@@ -191,7 +217,7 @@ QPalette buildPalette()
     palette.setColor(QPalette::PlaceholderText, AccColors::color(AccColors::mutedText));
     palette.setColor(QPalette::ToolTipBase, AccColors::color(AccColors::snackBar));
     palette.setColor(QPalette::ToolTipText, surface);
-    const QColor disabled = AccColors::color(withAlpha(AccColors::text, 0.38));
+    const QColor disabled = AccColors::color(AccColors::withOpacity(AccColors::text, 0.38));
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, disabled);
     return palette;
@@ -247,6 +273,14 @@ AccButtonKind accButtonKind(const QAbstractButton *button)
     if (kind == QLatin1String("text"))
         return AccButtonKind::text;
     return AccButtonKind::outlined;
+}
+
+void accSetButtonDestructive(QAbstractButton *button, bool destructive)
+{
+    if (!button || button->property("accDestructive").toBool() == destructive)
+        return;
+    button->setProperty("accDestructive", destructive);
+    repolish(button);
 }
 
 void accSetFieldError(QWidget *field, bool error)

@@ -39,6 +39,10 @@ struct AccTheme
     static constexpr int dialogRadius = 16;
     static constexpr int snackBarWidth = 320;
     static constexpr int snackBarRadius = 10;
+    // The compact controls of forms and dialogs.
+    static constexpr int inlineFieldHeight = 36;
+    static constexpr int inlineFieldPaddingX = 10;
+    static constexpr int compactButtonHeight = 32;
 
     // Text styles of the controls.
     static constexpr AccTextStyle standard{14, 400, AccColors::text, 0};
@@ -50,6 +54,7 @@ struct AccTheme
     static constexpr AccTextStyle snackBar{12.5, 600, 0xFFFFFFFF, 0};
     static constexpr AccTextStyle weekday{12, 700, AccColors::mutedText, 0};
     static constexpr AccTextStyle day{13, 600, AccColors::text, 0};
+    static constexpr AccTextStyle compactButton{11, 700, AccColors::text, 0};
 };
 
 // The theme of the program (registers the bundled fonts first).
@@ -60,6 +65,10 @@ AccTheme buildAccTheme();
 enum class AccButtonKind { filled, outlined, text };
 void accSetButtonKind(QAbstractButton *button, AccButtonKind kind);
 AccButtonKind accButtonKind(const QAbstractButton *button);
+
+// Gives a filled button the look of a destructive action (the error red), or
+// takes it away. Kept in the "accDestructive" property.
+void accSetButtonDestructive(QAbstractButton *button, bool destructive);
 
 // Marks an input as holding a wrong value (red border) or clears the mark.
 // Kept in the "accError" property.

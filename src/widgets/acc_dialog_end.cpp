@@ -1,6 +1,8 @@
 #include "widgets/acc_dialog_end.h"
 
+#include <QCoroSignal>
 #include <QDialog>
+#include <QPointer>
 
 AccDialogEnd::AccDialogEnd(QDialog *dialog)
 {
@@ -14,4 +16,14 @@ void AccDialogEnd::settle(int result)
         return;
     m_done = true;
     Q_EMIT ended(result);
+}
+
+QCoro::Task<int> accOpenDialog(QDialog *dialog)
+{
+    QPointer<QDialog> guard(dialog);
+    if (!guard)
+        co_return QDialog::Rejected;
+    AccDialogEnd end(dialog);
+    dialog->open();
+    co_return co_await qCoro(&end, &AccDialogEnd::ended);
 }

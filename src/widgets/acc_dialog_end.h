@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QObject>
 
 class QDialog;
@@ -27,3 +28,8 @@ private:
 
     bool m_done = false;
 };
+
+// Opens `dialog` with open() and waits for its end: its result, or
+// QDialog::Rejected when it is destroyed first. The dialog may be gone when
+// this returns: keep it in a QPointer.
+QCoro::Task<int> accOpenDialog(QDialog *dialog);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/acc_json.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// Dates as the forms show and accept them, and as the service takes them:
+// "yyyy-MM-dd" with English digits.
+
+// Today's local date (AccClock) as formatIsoDate writes it: what new
+// documents and date filters start with.
+QString todayIso();
+
+// "yyyy-MM-dd" of the date's own calendar fields: the year in decimal digits
+// (at least four, "0999"), the month and the day as two digits. An invalid
+// date gives "".
+QString formatIsoDate(QDate date);
+inline QString formatIsoDate(const QDateTime &dateTime)
+{
+    return formatIsoDate(dateTime.date());
+}
+
+// The date part of a date sent by the service, for display; `empty` for no
+// value (absent, null or blank text):
+// - a text beginning with yyyy-MM-dd gives those ten characters, whatever
+//   follows and without any change of zone ("2024-03-01 23:30:00+05:00"
+//   gives "2024-03-01");
+// - a whole ISO 8601 date or date-time in another form (no dashes, a "T" or
+//   a blank before the time, fractions, "Z" or an offset) gives its local
+//   date: "20240301T23:30:00Z" is 2 March three hours east of UTC. Fields
+//   beyond their range carry over (month 13 is January of the next year);
+// - anything else comes back trimmed ("01/03/2024"; the number 5 gives "5").
+QString formatApiDateOnly(const AccJson &value, const QString &empty = QStringLiteral("—"));
+QString formatApiDateOnly(const QString &text, const QString &empty = QStringLiteral("—"));
+
+// A date typed by a user: four digits, "-", one or two digits, "-", one or two
+// digits, blanks around ignored, forming a real calendar date ("2024-3-7";
+// not 2023-02-29, 2024-04-31, 2024-13-01, "2024/03/07", "24-03-07", Arabic-Indic
+// digits). None for anything else.
+std::optional<QDate> parseFlexibleIsoDate(const QString &text);
+
+// The typed date written as "yyyy-MM-dd" ("2024-1-5" gives "2024-01-05"), or
+// none when parseFlexibleIsoDate does not read it. Forms write the result
+// back into the field and refuse a date that gives none.
+std::optional<QString> normalizeIsoDateText(const QString &text);

@@ -1,0 +1,54 @@
+#include "widgets/acc_confirm.h"
+
+#include "widgets/acc_dialog_end.h"
+#include "widgets/acc_question_dialog.h"
+
+#include <QPointer>
+
+namespace {
+
+AccQuestionSeam::Answerer &answerer()
+{
+    static AccQuestionSeam::Answerer seam;
+    return seam;
+}
+
+} // namespace
+
+void AccQuestionSeam::setAnswerer(Answerer replacement)
+{
+    answerer() = std::move(replacement);
+}
+
+bool AccQuestionSeam::hasAnswerer()
+{
+    return bool(answerer());
+}
+
+QCoro::Task<std::optional<int>> accAsk(QWidget *parent, AccQuestion question)
+{
+    if (const AccQuestionSeam::Answerer &seam = answerer()) {
+        const std::optional<int> choice = seam(question);
+        if (choice && (*choice < 0 || *choice >= question.choices.size()))
+            co_return std::nullopt;
+        co_return choice;
+    }
+    QPointer<AccQuestionDialog> dialog = new AccQuestionDialog(question, parent);
+    const int result = co_await accOpenDialog(dialog);
+    if (!dialog)
+        co_return std::nullopt;
+    const std::optional<int> choice = dialog->choice();
+    dialog->deleteLater();
+    co_return result == QDialog::Accepted ? choice : std::nullopt;
+}
+
+QCoro::Task<AccAnswer> accConfirm(QWidget *parent, QString title, QString text, QString cancelLabel,
+                                  QString confirmLabel, bool destructive)
+{
+    AccQuestion question{std::move(title), std::move(text), {std::move(cancelLabel), std::move(confirmLabel)},
+                         destructive};
+    const std::optional<int> choice = co_await accAsk(parent, std::move(question));
+    if (!choice)
+        co_return AccAnswer::none;
+    co_return *choice == 1 ? AccAnswer::yes : AccAnswer::no;
+}

@@ -1,0 +1,71 @@
+#include "widgets/acc_date_field.h"
+
+#include "theme/acc_icons.h"
+#include "utils/acc_clock.h"
+#include "utils/acc_dates.h"
+#include "widgets/acc_char_filter.h"
+#include "widgets/acc_date_picker.h"
+#include "widgets/acc_purchase_ui.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QToolButton>
+
+AccDateField::AccDateField(const QString &text, QWidget *parent) : AccFieldShell({}, false, parent)
+{
+    setObjectName(QStringLiteral("accDateField"));
+    m_edit = new QLineEdit(this);
+    AccPurchaseUi::inlineInputDecoration(m_edit, QStringLiteral("YYYY-MM-DD"));
+    m_edit->setFont(AccPurchaseUi::valueStyle().font());
+    AccCharFilter::install(m_edit, AccCharFilter::dateChars(), maxLength);
+    m_edit->setText(text);
+    m_edit->installEventFilter(this);
+    m_calendar = AccPurchaseUi::suffixIconButton(AccIcons::calendarToday, [this] { pickDate(); }, AccColors::primary);
+    m_calendar->setObjectName(QStringLiteral("accDateFieldCalendar"));
+    addChild(m_edit);
+    addChild(m_calendar);
+}
+
+QString AccDateField::text() const
+{
+    return m_edit->text().trimmed();
+}
+
+void AccDateField::setText(const QString &text)
+{
+    m_edit->setText(text);
+}
+
+std::optional<QString> AccDateField::isoDate() const
+{
+    return normalizeIsoDateText(m_edit->text());
+}
+
+void AccDateField::normalize()
+{
+    if (const std::optional<QString> normalized = isoDate(); normalized && *normalized != m_edit->text())
+        m_edit->setText(*normalized);
+}
+
+QCoro::Task<> AccDateField::pickDate()
+{
+    QPointer<AccDateField> self(this);
+    try {
+        const QDate initial = parseFlexibleIsoDate(text()).value_or(AccClock::today());
+        const std::optional<QDate> chosen = co_await showAccDatePicker(window(), initial, firstDate(), lastDate());
+        if (!self || !chosen)
+            co_return;
+        m_edit->setText(formatIsoDate(*chosen));
+        Q_EMIT datePicked();
+    } catch (...) {
+        // The picker has no failure of its own to show; the field keeps its text.
+    }
+}
+
+bool AccDateField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit && event->type() == QEvent::FocusOut)
+        normalize();
+    return AccFieldShell::eventFilter(watched, event);
+}

@@ -1,0 +1,55 @@
+#include "widgets/acc_overlay_dialog.h"
+
+#include "screens/acc_caption_bar.h"
+#include "theme/acc_colors.h"
+
+#include <QEvent>
+#include <QPainter>
+
+AccOverlayDialog::AccOverlayDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setModal(true);
+    if (QWidget *window = coveredWindow()) {
+        window->installEventFilter(this);
+        coverParentWindow();
+    }
+}
+
+QWidget *AccOverlayDialog::coveredWindow() const
+{
+    return parentWidget() ? parentWidget()->window() : nullptr;
+}
+
+void AccOverlayDialog::coverParentWindow()
+{
+    if (QWidget *window = coveredWindow()) {
+        // Below the program's own caption bar, which stays uncovered as over
+        // every screen.
+        const auto *caption = window->findChild<AccCaptionBar *>();
+        const int top = caption ? caption->height() : 0;
+        const QRect below(0, top, window->width(), window->height() - top);
+        setGeometry(below.translated(window->geometry().topLeft()));
+        m_backdrop = window->grab(below);
+    }
+    coverChanged();
+}
+
+void AccOverlayDialog::showEvent(QShowEvent *event)
+{
+    coverParentWindow();
+    QDialog::showEvent(event);
+}
+
+bool AccOverlayDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == coveredWindow() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        coverParentWindow();
+    return QDialog::eventFilter(watched, event);
+}
+
+void AccOverlayDialog::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawPixmap(rect(), m_backdrop);
+    painter.fillRect(rect(), AccColors::color(barrier));
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+#include <QPixmap>
+
+// A frameless modal dialog that covers the window of its parent below the
+// program's caption bar, with the window dimmed behind its content. It
+// follows the window when that is resized or moved. Subclasses lay their
+// panel out in coverChanged(), which runs whenever the covered area changes.
+//
+// Open it with open() and await it through AccDialogEnd, never exec().
+class AccOverlayDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // The dimming over the window behind the dialog.
+    static constexpr QRgb barrier = 0x8A000000;
+
+    explicit AccOverlayDialog(QWidget *parent);
+
+    // The window the dialog covers (the parent's window), or null.
+    QWidget *coveredWindow() const;
+
+protected:
+    // Called after the dialog has taken the covered area's size and place.
+    virtual void coverChanged() {}
+
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void coverParentWindow();
+
+    // The window below, drawn under the dimming: a see-through window would
+    // show black where the window system does not compose.
+    QPixmap m_backdrop;
+};

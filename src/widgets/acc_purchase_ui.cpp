@@ -1,0 +1,164 @@
+#include "widgets/acc_purchase_ui.h"
+
+#include "theme/acc_icons.h"
+#include "theme/acc_theme.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+
+constexpr int suffixSize = 36;
+constexpr int suffixIconSize = 18;
+
+// Sets the "accField" look of a line edit ("inline": framed as a field
+// shell; "bare": inside one).
+void setFieldLook(QLineEdit *edit, const char *look)
+{
+    edit->setProperty("accField", QString::fromLatin1(look));
+    edit->style()->unpolish(edit);
+    edit->style()->polish(edit);
+}
+
+} // namespace
+
+AccTextStyle AccPurchaseUi::valueStyle(std::optional<QRgb> color, qreal size, int weight)
+{
+    return AccTextStyle{size, weight, color.value_or(AccColors::text), 1.0};
+}
+
+AccTextStyle AccPurchaseUi::labelStyle(qreal size)
+{
+    return AccTextStyle{size, 700, AccColors::mutedText, 1.2};
+}
+
+void AccPurchaseUi::inlineInputDecoration(QLineEdit *edit, const QString &hint)
+{
+    if (!edit)
+        return;
+    setFieldLook(edit, "bare");
+    edit->setPlaceholderText(hint);
+    edit->setFrame(false);
+}
+
+AccBoxDecoration AccPurchaseUi::fieldShellDecoration(bool readOnly)
+{
+    AccBoxDecoration decoration;
+    decoration.fill = readOnly ? AccColors::readOnlyFill : AccColors::surface;
+    decoration.borderColor = AccColors::border;
+    decoration.borderWidth = 1;
+    decoration.radius = AccTheme::fieldRadius;
+    return decoration;
+}
+
+AccFieldShell *AccPurchaseUi::fieldShell(const QList<QWidget *> &children, bool readOnly)
+{
+    return new AccFieldShell(children, readOnly);
+}
+
+QLineEdit *AccPurchaseUi::inlineTextField(QLineEdit *controller, const QString &hint, bool readOnly)
+{
+    QLineEdit *edit = controller ? controller : new QLineEdit;
+    setFieldLook(edit, "inline");
+    edit->setPlaceholderText(hint);
+    edit->setFont(valueStyle().font());
+    edit->setFixedHeight(AccTheme::inlineFieldHeight);
+    edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
+AccNumberEdit *AccPurchaseUi::inlineNumberField(AccNumberEdit *controller, const QString &hint, bool readOnly)
+{
+    AccNumberEdit *edit = controller ? controller : new AccNumberEdit;
+    inlineTextField(edit, hint, readOnly);
+    return edit;
+}
+
+AccTotalField *AccPurchaseUi::inlineTotalField(bool readOnly, const QString &suffix)
+{
+    return new AccTotalField(readOnly, suffix);
+}
+
+AccDateField *AccPurchaseUi::dateField(const QString &text)
+{
+    return new AccDateField(text);
+}
+
+AccLabeledField *AccPurchaseUi::labeledField(const QString &label, QWidget *child, bool compact)
+{
+    return new AccLabeledField(label, child, compact);
+}
+
+AccValueBox *AccPurchaseUi::readOnlyValueBox(const QString &text, std::optional<QRgb> valueColor, int valueWeight)
+{
+    return new AccValueBox(text, fieldShellDecoration(true),
+                           valueStyle(valueColor.value_or(AccColors::primary), 12, valueWeight));
+}
+
+AccValueBox *AccPurchaseUi::amountValueBox(const QString &text, bool emphasized)
+{
+    AccBoxDecoration decoration = fieldShellDecoration();
+    if (emphasized) {
+        decoration.fill = AccColors::withOpacity(AccColors::primary, 0.06);
+        decoration.borderColor = AccColors::withOpacity(AccColors::primary, 0.45);
+    }
+    return new AccValueBox(text, decoration, valueStyle(emphasized ? AccColors::primary : AccColors::text, 12, 800));
+}
+
+QToolButton *AccPurchaseUi::suffixIconButton(char16_t icon, std::function<void()> onPressed,
+                                             std::optional<QRgb> color)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(QStringLiteral("accSuffixButton"));
+    button->setIcon(accIcon(icon, AccColors::color(color.value_or(AccColors::text)), suffixIconSize));
+    button->setIconSize(QSize(suffixIconSize, suffixIconSize));
+    button->setFixedSize(suffixSize, suffixSize);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    if (onPressed)
+        QObject::connect(button, &QToolButton::clicked, button, [onPressed = std::move(onPressed)] { onPressed(); });
+    return button;
+}
+
+AccDualChoiceSelector *AccPurchaseUi::dualChoiceSelector(const QVariant &value,
+                                                         const QList<AccDualChoiceOption> &options,
+                                                         std::function<void(const QVariant &)> onChanged)
+{
+    return new AccDualChoiceSelector(value, options, std::move(onChanged));
+}
+
+void AccPurchaseUi::compactButtonStyle(QPushButton *button, bool filled)
+{
+    if (!button)
+        return;
+    button->setProperty("accCompact", true);
+    accSetButtonKind(button, filled ? AccButtonKind::filled : AccButtonKind::outlined);
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+}
+
+AccDialogActions *AccPurchaseUi::dialogActions(const QString &cancelLabel, const QString &confirmLabel,
+                                               std::function<void()> onCancel, std::function<void()> onConfirm)
+{
+    return new AccDialogActions(cancelLabel, confirmLabel, std::move(onCancel), std::move(onConfirm));
+}
+
+AccDialogShell *AccPurchaseUi::dialogShell(QWidget *parent, const QString &title, char16_t icon, QWidget *body,
+                                           QWidget *actions, std::function<void()> onClose, qreal maxWidth,
+                                           bool loading, qreal maxHeight)
+{
+    return new AccDialogShell(parent, title, icon, body, actions, std::move(onClose), maxWidth, loading, maxHeight);
+}
+
+AccStatPanel *AccPurchaseUi::statPanel(const QString &title, const QList<QWidget *> &rows)
+{
+    return new AccStatPanel(title, rows);
+}
+
+AccStatRow *AccPurchaseUi::statRow(const QString &label, const QString &value, bool highlight)
+{
+    return new AccStatRow(label, value, highlight);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "widgets/acc_confirm.h"
+#include "widgets/acc_overlay_dialog.h"
+
+#include <QList>
+
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// The alert behind accAsk and accConfirm: a white panel with corners of 16
+// over the dimmed window, the title (16, weight 900), the text, and one
+// button per choice at the end side (text buttons, the last one filled).
+// A button closes it with its choice; Escape and a click beside the panel
+// close it with none.
+class AccQuestionDialog : public AccOverlayDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr int panelMaxWidth = 420;
+
+    AccQuestionDialog(const AccQuestion &question, QWidget *parent);
+
+    std::optional<int> choice() const { return m_choice; }
+    const QList<QPushButton *> &buttons() const { return m_buttons; }
+    QFrame *panel() const { return m_panel; }
+
+protected:
+    void coverChanged() override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QFrame *m_panel = nullptr;
+    QList<QPushButton *> m_buttons;
+    std::optional<int> m_choice;
+};

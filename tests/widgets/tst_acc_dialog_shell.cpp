@@ -1,0 +1,340 @@
+#include "l10n/acc_locale_controller.h"
+#include "support/acc_mouse.h"
+#include "support/acc_test_runner.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_spinner.h"
+#include "theme/acc_theme.h"
+#include "widgets/acc_dialog_end.h"
+#include "widgets/acc_dialog_header.h"
+#include "widgets/acc_elided_label.h"
+#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_search_select.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+// The dialog frame: its two forms by window width, dragging, the header's
+// parts and its size.
+class TestAccDialogShell : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void formFollowsTheWindowWidth_data();
+    void formFollowsTheWindowWidth();
+    void headerDragsWithoutBound();
+    void bodyStartsNoDrag();
+    void narrowFormDoesNotDrag();
+    void dragStartClosesSelectListsAndDropsTheCursor();
+    void crossing900SwitchesFormsAndCentres();
+    void headerParts_data();
+    void headerParts();
+    void closeActionAndEscape();
+    void heightFollowsTheContent();
+    void awaitsItsResult();
+
+private:
+    // Opens a dialog over the window with a small body and the two buttons.
+    AccDialogShell *openShell(qreal maxWidth = 560, QWidget *body = nullptr);
+
+    std::unique_ptr<QWidget> m_window;
+    QPointer<AccDialogShell> m_shell;
+};
+
+namespace {
+
+QWidget *labelBody(const QString &text = QStringLiteral("Body"))
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(text, body);
+    label->setObjectName(QStringLiteral("bodyLabel"));
+    column->addWidget(label);
+    return body;
+}
+
+QWidget *actions()
+{
+    return AccPurchaseUi::dialogActions(QStringLiteral("Cancel"), QStringLiteral("Save"), [] {}, [] {});
+}
+
+// The panel's place in the dialog (the covered window's coordinates).
+QRect panelRect(AccDialogShell *shell)
+{
+    return shell->panel()->geometry();
+}
+
+} // namespace
+
+void TestAccDialogShell::initTestCase()
+{
+    buildAccTheme().apply(qApp);
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+}
+
+void TestAccDialogShell::init()
+{
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(1200, 800);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestAccDialogShell::cleanup()
+{
+    delete m_shell.data();
+    m_window.reset();
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+AccDialogShell *TestAccDialogShell::openShell(qreal maxWidth, QWidget *body)
+{
+    m_shell = AccPurchaseUi::dialogShell(m_window.get(), QStringLiteral("Receipt"), AccIcons::payments,
+                                         body ? body : labelBody(), actions(), [] {}, maxWidth);
+    m_shell->open();
+    if (!QTest::qWaitForWindowExposed(m_shell))
+        return nullptr;
+    QCoreApplication::processEvents(); // the queued layout of the body
+    return m_shell;
+}
+
+void TestAccDialogShell::formFollowsTheWindowWidth_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<qreal>("maxWidth");
+    QTest::addColumn<bool>("draggable");
+    QTest::addColumn<int>("panelWidth");
+
+    QTest::newRow("899: fixed, cut to the insets of 16") << 899 << 1000.0 << false << 899 - 2 * 16;
+    QTest::newRow("900: draggable, cut to the insets of 24") << 900 << 1000.0 << true << 900 - 2 * 24;
+    QTest::newRow("599: fixed, insets of 8") << 599 << 1000.0 << false << 599 - 2 * 8;
+    QTest::newRow("wide window keeps the asked width") << 1400 << 560.0 << true << 560;
+    QTest::newRow("medium window keeps the asked width") << 700 << 560.0 << false << 560;
+}
+
+void TestAccDialogShell::formFollowsTheWindowWidth()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(qreal, maxWidth);
+    QFETCH(bool, draggable);
+    QFETCH(int, panelWidth);
+
+    m_window->resize(windowWidth, 800);
+    AccDialogShell *shell = openShell(maxWidth);
+    QVERIFY(shell);
+    QCOMPARE(shell->geometry(), m_window->geometry());
+    QCOMPARE(shell->isDraggable(), draggable);
+    QCOMPARE(shell->header()->isDraggable(), draggable);
+    QCOMPARE(shell->header()->cursor().shape(), draggable ? Qt::OpenHandCursor : Qt::ArrowCursor);
+    const QRect panel = panelRect(shell);
+    QCOMPARE(panel.width(), panelWidth);
+    // Centred.
+    QVERIFY(qAbs(panel.center().x() - shell->rect().center().x()) <= 1);
+    QVERIFY(qAbs(panel.center().y() - shell->rect().center().y()) <= 1);
+}
+
+void TestAccDialogShell::headerDragsWithoutBound()
+{
+    AccDialogShell *shell = openShell();
+    QVERIFY(shell);
+    const QRect start = panelRect(shell);
+    // A press on the title (an empty part of the header for the mouse) and a
+    // drag far beyond the window's right and bottom edges.
+    accDragBy(shell->header()->titleLabel(), QPoint(5, 5), QPoint(1500, 900));
+    QCOMPARE(shell->dragOffset(), QPointF(1500, 900));
+    QCOMPARE(panelRect(shell), start.translated(1500, 900));
+    QVERIFY(!shell->rect().intersects(panelRect(shell)));
+    // And back the other way, past the left edge.
+    accDragBy(shell->header(), QPoint(5, 5), QPoint(-3000, -900));
+    QCOMPARE(panelRect(shell), start.translated(-1500, 0));
+}
+
+void TestAccDialogShell::bodyStartsNoDrag()
+{
+    AccDialogShell *shell = openShell();
+    QVERIFY(shell);
+    const QRect start = panelRect(shell);
+    accDragBy(shell->findChild<QLabel *>(QStringLiteral("bodyLabel")), QPoint(3, 3), QPoint(200, 100));
+    accDragBy(shell->footer(), QPoint(3, 3), QPoint(200, 100));
+    QCOMPARE(panelRect(shell), start);
+    QCOMPARE(shell->dragOffset(), QPointF());
+}
+
+void TestAccDialogShell::narrowFormDoesNotDrag()
+{
+    m_window->resize(700, 800);
+    AccDialogShell *shell = openShell();
+    QVERIFY(shell);
+    const QRect start = panelRect(shell);
+    accDragBy(shell->header(), QPoint(5, 5), QPoint(200, 100));
+    QCOMPARE(panelRect(shell), start);
+}
+
+void TestAccDialogShell::dragStartClosesSelectListsAndDropsTheCursor()
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    const std::vector<AccJson> rows{AccJson("Iraqi Dinar (IQD)"), AccJson("US Dollar (USD)")};
+    auto *first = new AccSearchSelect(rows, {}, std::nullopt, {}, QStringLiteral("Currency"));
+    auto *second = new AccSearchSelect(rows, {}, std::nullopt, {}, QStringLiteral("Currency"));
+    column->addWidget(first);
+    column->addWidget(second);
+    AccDialogShell *shell = openShell(560, body);
+    QVERIFY(shell);
+    QVERIFY(QTest::qWaitForWindowActive(shell));
+    // The first list stays open for a moment after the second field takes
+    // the focus.
+    first->openList();
+    second->openList();
+    QVERIFY(first->isListOpen());
+    QVERIFY(second->isListOpen());
+    QVERIFY(second->edit()->hasFocus());
+
+    // A press alone starts no drag.
+    accSendMouse(shell->header(), QEvent::MouseButtonPress, QPoint(5, 5));
+    QVERIFY(second->isListOpen());
+    QVERIFY(second->edit()->hasFocus());
+    accSendMouse(shell->header(), QEvent::MouseMove, QPoint(5, 5), shell->header()->mapToGlobal(QPoint(40, 5)));
+    QVERIFY(!first->isListOpen());
+    QVERIFY(!second->isListOpen());
+    QVERIFY(!second->edit()->hasFocus());
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    accSendMouse(shell->header(), QEvent::MouseButtonRelease, QPoint(5, 5));
+}
+
+void TestAccDialogShell::crossing900SwitchesFormsAndCentres()
+{
+    AccDialogShell *shell = openShell();
+    QVERIFY(shell);
+    const QPoint centre = panelRect(shell).center();
+    accDragBy(shell->header(), QPoint(5, 5), QPoint(150, 80));
+    QCOMPARE(panelRect(shell).center(), centre + QPoint(150, 80));
+
+    m_window->resize(800, 700);
+    QTRY_VERIFY(!shell->isDraggable());
+    QCOMPARE(shell->geometry(), m_window->geometry());
+    QVERIFY(qAbs(panelRect(shell).center().x() - shell->rect().center().x()) <= 1);
+    QVERIFY(qAbs(panelRect(shell).center().y() - shell->rect().center().y()) <= 1);
+    QCOMPARE(shell->header()->cursor().shape(), Qt::ArrowCursor);
+
+    m_window->resize(1200, 800);
+    QTRY_VERIFY(shell->isDraggable());
+    QCOMPARE(shell->dragOffset(), QPointF());
+    QCOMPARE(panelRect(shell).center(), centre);
+}
+
+void TestAccDialogShell::headerParts_data()
+{
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("left to right") << false;
+    QTest::newRow("right to left") << true;
+}
+
+void TestAccDialogShell::headerParts()
+{
+    QFETCH(bool, rightToLeft);
+    QApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    AccDialogShell *shell = openShell();
+    QVERIFY(shell);
+    AccDialogHeader *header = shell->header();
+    QVERIFY(!header->spinner()->isVisible());
+    QVERIFY(header->closeButton()->isVisible());
+
+    shell->setLoading(true);
+    QTRY_VERIFY(header->spinner()->isVisible());
+    // In reading order: title, spinner, close button.
+    const auto start = [rightToLeft](QWidget *w) { return rightToLeft ? -w->geometry().right() : w->x(); };
+    QVERIFY(start(header->titleLabel()) < start(header->spinner()));
+    QVERIFY(start(header->spinner()) < start(header->closeButton()));
+    QCOMPARE(header->spinner()->color(), QColor(Qt::white));
+
+    shell->setOnClose({});
+    QTRY_VERIFY(!header->closeButton()->isVisible());
+    QVERIFY(header->spinner()->isVisible());
+}
+
+void TestAccDialogShell::closeActionAndEscape()
+{
+    AccDialogShell *shell = openShell();
+    QVERIFY(shell);
+    QVERIFY(QTest::qWaitForWindowActive(shell));
+    int closes = 0;
+    shell->setOnClose([&closes] { ++closes; });
+    shell->header()->closeButton()->click();
+    QCOMPARE(closes, 1);
+    QTest::keyClick(shell, Qt::Key_Escape);
+    QCOMPARE(closes, 2);
+    QVERIFY(shell->isVisible());
+
+    // Without a close action Escape leaves the dialog open.
+    shell->setOnClose({});
+    QTest::keyClick(shell, Qt::Key_Escape);
+    QVERIFY(shell->isVisible());
+    QCOMPARE(closes, 2);
+
+    // The usual close action: the dialog ends without an answer.
+    QPointer<AccDialogShell> guard(shell);
+    shell->setOnClose([guard] { guard->reject(); });
+    QTest::keyClick(shell, Qt::Key_Escape);
+    QVERIFY(!shell->isVisible());
+    QCOMPARE(shell->result(), int(QDialog::Rejected));
+}
+
+void TestAccDialogShell::heightFollowsTheContent()
+{
+    AccDialogShell *shell = openShell();
+    QVERIFY(shell);
+    const int shortHeight = panelRect(shell).height();
+    QVERIFY(shortHeight < 200);
+    QVERIFY(!shell->scrollArea()->verticalScrollBar()->isVisible());
+
+    // Content taller than the limit: the panel stops at maxHeight (400) and
+    // the body scrolls.
+    auto *column = static_cast<QVBoxLayout *>(shell->body()->layout());
+    for (int i = 0; i < 30; ++i)
+        column->addWidget(AccPurchaseUi::inlineTextField(nullptr, QStringLiteral("Field %1").arg(i)));
+    QTRY_COMPARE(panelRect(shell).height(), 400);
+    QTRY_VERIFY(shell->scrollArea()->verticalScrollBar()->isVisible());
+
+    // A low window: at most 88% of its height.
+    m_window->resize(1200, 420);
+    QTRY_COMPARE(panelRect(shell).height(), int(420 * 0.88));
+    // Below 600 wide, 94%.
+    m_window->resize(500, 420);
+    QTRY_COMPARE(panelRect(shell).height(), qMin(int(420 * 0.94), 420 - 2 * 8));
+}
+
+void TestAccDialogShell::awaitsItsResult()
+{
+    QPointer<AccDialogShell> shell;
+    QTimer::singleShot(0, m_window.get(), [this, &shell] {
+        shell = m_window->findChild<AccDialogShell *>();
+        QVERIFY(shell);
+        auto *actions = static_cast<AccDialogActions *>(shell->actions());
+        actions->confirmButton()->click();
+    });
+    auto *dialogActions = AccPurchaseUi::dialogActions(QStringLiteral("Cancel"), QStringLiteral("Save"), {}, {});
+    m_shell = AccPurchaseUi::dialogShell(m_window.get(), QStringLiteral("Receipt"), 0, labelBody(), dialogActions,
+                                         {}, 560);
+    QPointer<AccDialogShell> dialog = m_shell;
+    dialogActions->setOnConfirm([dialog] { dialog->accept(); });
+    QVERIFY(!dialogActions->cancelButton()->isEnabled());
+    QCOMPARE(accRunTask(accOpenDialog(m_shell), 5000), int(QDialog::Accepted));
+    QCOMPARE(shell.data(), m_shell.data());
+}
+
+QTEST_MAIN(TestAccDialogShell)
+#include "tst_acc_dialog_shell.moc"
