@@ -49,7 +49,7 @@ QString buildStyleSheet()
     constexpr int textPadX = 12;
     constexpr int buttonPadY = 10;
     constexpr int compactPadX = 12;
-    constexpr int compactPadY = 6;
+    constexpr int compactPadY = 4;
     // Style sheet heights count the content only: the button's 40 pixels less
     // its padding and border.
     const int filledContent = AccTheme::buttonHeight - 2 * buttonPadY;
@@ -130,6 +130,7 @@ QProgressBar::chunk { background-color: {primary}; border-radius: 2px; }
    does not change with the focus. */
 QLineEdit[accField="inline"], QLineEdit[accField="inline"]:focus {
   background-color: {white}; border: {borderW} solid {border}; border-radius: {fieldRadius}; padding: 0px {inlinePadX};
+  {inlineFont}
 }
 QLineEdit[accField="inline"]:read-only, QLineEdit[accField="inline"]:disabled { background-color: {readOnlyFill}; }
 QLineEdit[accField="inline"][accError="true"], QLineEdit[accField="inline"][accError="true"]:focus {
@@ -137,6 +138,7 @@ QLineEdit[accField="inline"][accError="true"], QLineEdit[accField="inline"][accE
 }
 QLineEdit[accField="bare"], QLineEdit[accField="bare"]:focus, QLineEdit[accField="bare"]:disabled {
   background-color: transparent; border: none; padding: 0px {barePadX};
+  {inlineFont}
 }
 QPushButton[accCompact="true"] { padding: {compactPadY} {compactPadX}; min-height: {compactOutlined}; {compactFont} }
 QPushButton[accCompact="true"][accKind="filled"] { padding: {compactPadY} {compactPadX}; min-height: {compactFilled}; {compactFont} }
@@ -195,6 +197,9 @@ QPushButton[accKind="filled"][accDestructive="true"]:pressed { background-color:
         {"compactOutlined", px(AccTheme::compactButtonHeight - 2 * compactPadY - 2 * border)},
         {"compactFilled", px(AccTheme::compactButtonHeight - 2 * compactPadY)},
         {"compactFont", AccTheme::compactButton.fontCss()},
+        // Set here, not with setFont(): Qt puts a widget's own font back when
+        // its style sheet look is renewed.
+        {"inlineFont", AccTheme::inlineField.fontCss()},
     });
 }
 

@@ -17,7 +17,6 @@ AccDateField::AccDateField(const QString &text, QWidget *parent) : AccFieldShell
     setObjectName(QStringLiteral("accDateField"));
     m_edit = new QLineEdit(this);
     AccPurchaseUi::inlineInputDecoration(m_edit, QStringLiteral("YYYY-MM-DD"));
-    m_edit->setFont(AccPurchaseUi::valueStyle().font());
     AccCharFilter::install(m_edit, AccCharFilter::dateChars(), maxLength);
     m_edit->setText(text);
     m_edit->installEventFilter(this);

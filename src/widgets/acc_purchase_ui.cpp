@@ -14,12 +14,14 @@ constexpr int suffixSize = 36;
 constexpr int suffixIconSize = 18;
 
 // Sets the "accField" look of a line edit ("inline": framed as a field
-// shell; "bare": inside one).
+// shell; "bare": inside one), which also gives it the font of values.
 void setFieldLook(QLineEdit *edit, const char *look)
 {
     edit->setProperty("accField", QString::fromLatin1(look));
-    edit->style()->unpolish(edit);
-    edit->style()->polish(edit);
+    if (edit->testAttribute(Qt::WA_WState_Polished)) {
+        edit->style()->unpolish(edit);
+        edit->style()->polish(edit);
+    }
 }
 
 } // namespace
@@ -63,7 +65,6 @@ QLineEdit *AccPurchaseUi::inlineTextField(QLineEdit *controller, const QString &
     QLineEdit *edit = controller ? controller : new QLineEdit;
     setFieldLook(edit, "inline");
     edit->setPlaceholderText(hint);
-    edit->setFont(valueStyle().font());
     edit->setFixedHeight(AccTheme::inlineFieldHeight);
     edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     edit->setReadOnly(readOnly);

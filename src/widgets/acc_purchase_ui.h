@@ -15,13 +15,13 @@
 
 #include <QList>
 #include <QString>
+#include <QToolButton>
 
 #include <functional>
 #include <optional>
 
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 // The form kit: compact controls and the one dialog frame from which every
 // data-entry dialog and form is built. Every member is a static builder that

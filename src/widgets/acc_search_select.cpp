@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -21,7 +22,8 @@ namespace {
 // Room around the list for its shadow.
 constexpr int shadowMargin = 8;
 constexpr int listRadius = 10;
-constexpr AccTextStyle entryStyle{13, 400, AccColors::text, 0};
+constexpr AccTextStyle entryStyle{13, 400, AccColors::text, 1.0};
+constexpr int entryPaddingX = 12;
 
 std::set<AccSearchSelect *> &activeSelects()
 {
@@ -43,6 +45,34 @@ AccBoxDecoration listDecoration()
     return decoration;
 }
 
+// One entry of the list: its label on one line, 12 from the sides, on the
+// hover tint under the mouse.
+class EntryDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->save();
+        if (option.state & QStyle::State_MouseOver)
+            painter->fillRect(option.rect, AccColors::color(AccColors::listHover));
+        const QFont font = entryStyle.font();
+        painter->setFont(font);
+        painter->setPen(entryStyle.qcolor());
+        const QRect text = option.rect.adjusted(entryPaddingX, 0, -entryPaddingX, 0);
+        const QString label = QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideRight, text.width());
+        const Qt::Alignment side = option.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        painter->drawText(text, int(side | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine), label);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return {option.rect.width(), AccSearchSelect::listRowHeight};
+    }
+};
+
 // The drop-down: a white rounded panel with a soft shadow around its list.
 class SelectListPanel : public QWidget
 {
@@ -58,13 +88,10 @@ public:
         list->setSelectionMode(QAbstractItemView::NoSelection);
         list->setUniformItemSizes(true);
         list->setMouseTracking(true);
-        list->setFont(entryStyle.font());
+        list->viewport()->setAttribute(Qt::WA_Hover);
         list->viewport()->setAutoFillBackground(false);
-        list->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; outline: 0; }"
-                                           "QListView::item { height: %1px; padding: 0px 12px; color: %2; }"
-                                           "QListView::item:hover { background-color: %3; }")
-                                .arg(AccSearchSelect::listRowHeight)
-                                .arg(AccColors::css(AccColors::text), AccColors::css(AccColors::listHover)));
+        list->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; outline: 0; }"));
+        list->setItemDelegate(new EntryDelegate(list));
         list->setModel(&model);
         auto *layout = new QVBoxLayout(this);
         const int inset = shadowMargin + 1;
@@ -111,7 +138,6 @@ AccSearchSelect::AccSearchSelect(std::vector<AccJson> items, LabelOf labelOf, st
     setObjectName(QStringLiteral("accSearchSelect"));
     m_edit = new QLineEdit(this);
     AccPurchaseUi::inlineInputDecoration(m_edit, hint);
-    m_edit->setFont(AccPurchaseUi::valueStyle().font());
     m_edit->setText(m_value ? m_labelOf(*m_value) : QString());
     m_edit->installEventFilter(this);
     m_button = AccPurchaseUi::suffixIconButton(AccIcons::search, {});

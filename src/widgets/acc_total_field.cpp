@@ -29,7 +29,6 @@ AccTotalField::AccTotalField(bool readOnly, const QString &suffix, QWidget *pare
     m_edit = new AccNumberEdit(this);
     m_edit->setObjectName(QStringLiteral("accTotalEdit"));
     AccPurchaseUi::inlineInputDecoration(m_edit);
-    m_edit->setFont(AccPurchaseUi::valueStyle(std::nullopt, 12, 800).font());
     m_edit->setReadOnly(readOnly);
     AccTextStyle suffixStyle = AccPurchaseUi::labelStyle(10).withColor(AccColors::primary);
     suffixStyle.weight = 800;

@@ -6,6 +6,7 @@
 #include "screens/acc_shell_sidebar_item.h"
 #include "screens/acc_shell_top_bar.h"
 #include "services/acc_api.h"
+#include "support/acc_pixels.h"
 #include "support/acc_standin.h"
 #include "support/acc_standin_demo.h"
 #include "support/acc_test_runner.h"
@@ -525,8 +526,7 @@ void TestAccShellScreen::screenshots()
     QTest::qWait(50);
     const QImage image = shell->grab().toImage();
     QVERIFY(!image.isNull());
-    const QString folder = qEnvironmentVariable("ACC_TEST_OUTPUT", QDir::tempPath());
-    QDir().mkpath(folder);
+    const QString folder = accTestOutputFolder();
     QVERIFY(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
 }
 

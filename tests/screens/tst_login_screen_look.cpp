@@ -41,17 +41,6 @@ private Q_SLOTS:
     void languageDialog();
 };
 
-namespace {
-
-QString outputFolder()
-{
-    const QString folder = qEnvironmentVariable("ACC_TEST_OUTPUT", QDir::tempPath());
-    QDir().mkpath(folder);
-    return folder;
-}
-
-} // namespace
-
 void TstLoginScreenLook::initTestCase()
 {
     buildAccTheme().apply(qApp);
@@ -100,7 +89,7 @@ void TstLoginScreenLook::loginScreen()
     QCoreApplication::processEvents();
 
     const QImage image = window.grab().toImage();
-    QVERIFY(image.save(outputFolder()
+    QVERIFY(image.save(accTestOutputFolder()
                        + QStringLiteral("/login-%1-%2%3.png")
                              .arg(locale.code())
                              .arg(size.width())
@@ -162,7 +151,7 @@ void TstLoginScreenLook::busyButton()
     QTest::qWait(100);
 
     const QImage image = login.grab().toImage();
-    QVERIFY(image.save(outputFolder() + QStringLiteral("/login-busy-%1.png").arg(locale.code())));
+    QVERIFY(image.save(accTestOutputFolder() + QStringLiteral("/login-busy-%1.png").arg(locale.code())));
     // A red button with the white spinner in its middle, no label.
     QPushButton *button = login.signInButton();
     QVERIFY(button->text().isEmpty());
@@ -195,7 +184,7 @@ void TstLoginScreenLook::languageDialog()
     QVERIFY(dialog);
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QCoreApplication::processEvents();
-    QVERIFY(dialog->grab().toImage().save(outputFolder() + QStringLiteral("/lang-dialog-%1.png").arg(locale.code())));
+    QVERIFY(dialog->grab().toImage().save(accTestOutputFolder() + QStringLiteral("/lang-dialog-%1.png").arg(locale.code())));
     QVERIFY(dialog->panel()->width() <= LangDialog::panelMaxWidth);
     dialog->reject();
     QTRY_VERIFY(!window.findChild<LangDialog *>());

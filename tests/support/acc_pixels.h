@@ -1,11 +1,22 @@
 #pragma once
 
 #include <QColor>
+#include <QDir>
 #include <QImage>
 #include <QRgb>
 #include <QString>
 #include <QWidget>
 #include <QtTest>
+
+// The folder for pictures saved to be looked at: ACC_TEST_OUTPUT (CTest sets
+// it to build/<preset>/test-output), else the temporary folder; created when
+// missing.
+inline QString accTestOutputFolder()
+{
+    const QString folder = qEnvironmentVariable("ACC_TEST_OUTPUT", QDir::tempPath());
+    QDir().mkpath(folder);
+    return folder;
+}
 
 // Colour checks in pictures of widgets (QWidget::grab()).
 //

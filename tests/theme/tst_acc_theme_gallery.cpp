@@ -142,8 +142,7 @@ void TestAccThemeGallery::gallery()
     QCoreApplication::processEvents();
 
     const QImage image = window.grab().toImage();
-    const QString folder = qEnvironmentVariable("ACC_TEST_OUTPUT", QDir::tempPath());
-    QDir().mkpath(folder);
+    const QString folder = accTestOutputFolder();
     QVERIFY(image.save(folder + QStringLiteral("/theme_gallery_%1.png").arg(language)));
 
     // Buttons: 40 high; the filled one red with its label in white.

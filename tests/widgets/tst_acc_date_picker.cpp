@@ -1,4 +1,5 @@
 #include "l10n/acc_locale_controller.h"
+#include "support/acc_pixels.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_date_picker.h"
@@ -168,8 +169,7 @@ void TestAccDatePicker::screenshot()
         dialog->reject();
     });
     QVERIFY(!image.isNull());
-    const QString folder = qEnvironmentVariable("ACC_TEST_OUTPUT", QDir::tempPath());
-    QDir().mkpath(folder);
+    const QString folder = accTestOutputFolder();
     QVERIFY(image.save(folder + QStringLiteral("/date_picker_%1.png").arg(language.code())));
 }
 

@@ -1,0 +1,343 @@
+#include "l10n/acc_locale_controller.h"
+#include "support/acc_pixels.h"
+#include "support/acc_test_runner.h"
+#include "support/acc_typing.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_theme.h"
+#include "utils/acc_clock.h"
+#include "widgets/acc_date_picker.h"
+#include "widgets/acc_elided_label.h"
+#include "widgets/acc_purchase_ui.h"
+
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+// The compact controls of the form kit: the two-choice selector, number and
+// date fields, and the sizes and colours they share.
+class TestAccFormFields : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void dualChoiceWithoutMatchSelectsNothing();
+    void dualChoiceReportsTheTappedValue_data();
+    void dualChoiceReportsTheTappedValue();
+    void numberFieldFiltersReadsAndWrites_data();
+    void numberFieldFiltersReadsAndWrites();
+    void numberFieldKeepsAWrittenSign();
+    void dateFieldFiltersAndNormalisesOnFocusLoss_data();
+    void dateFieldFiltersAndNormalisesOnFocusLoss();
+    void dateFieldCalendarWritesTheChosenDay_data();
+    void dateFieldCalendarWritesTheChosenDay();
+    void compactSizesAndColours();
+    void dialogActionsSitAtTheEnd_data();
+    void dialogActionsSitAtTheEnd();
+
+private:
+    // Puts `widget` into the test window, 320 wide, and returns it.
+    template<typename W>
+    W *place(W *widget);
+
+    std::unique_ptr<QWidget> m_window;
+    QLineEdit *m_other = nullptr;
+};
+
+template<typename W>
+W *TestAccFormFields::place(W *widget)
+{
+    static_cast<QVBoxLayout *>(m_window->layout())->insertWidget(0, widget);
+    QCoreApplication::processEvents();
+    return widget;
+}
+
+void TestAccFormFields::initTestCase()
+{
+    buildAccTheme().apply(qApp);
+}
+
+void TestAccFormFields::init()
+{
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(320, 400);
+    auto *column = new QVBoxLayout(m_window.get());
+    m_other = new QLineEdit(m_window.get());
+    column->addWidget(m_other);
+    column->addStretch(1);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestAccFormFields::cleanup()
+{
+    m_window.reset();
+    AccClock::set({});
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+}
+
+void TestAccFormFields::dualChoiceWithoutMatchSelectsNothing()
+{
+    auto *selector = place(AccPurchaseUi::dualChoiceSelector(
+        QStringLiteral("other"), {{QStringLiteral("menu"), QStringLiteral("Menu")}, {QStringLiteral("prep"), QStringLiteral("Prep")}},
+        {}));
+    QCOMPARE(selector->selectedIndex(), -1);
+    QCOMPARE(selector->height(), 36);
+    // Both segments white: neither shows the selected tint.
+    const QImage image = selector->grab().toImage();
+    for (int i = 0; i < 2; ++i)
+        ACC_VERIFY_COLOUR(accPixelAt(image, selector, selector, selector->segmentRect(i).topLeft() + QPoint(4, 4)),
+                          AccColors::surface);
+    selector->setValue(QStringLiteral("prep"));
+    QCOMPARE(selector->selectedIndex(), 1);
+    QTRY_VERIFY(!accColourNear(accPixelAt(selector->grab().toImage(), selector, selector,
+                                          selector->segmentRect(1).topLeft() + QPoint(4, 4)),
+                               AccColors::surface, 2));
+}
+
+void TestAccFormFields::dualChoiceReportsTheTappedValue_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<int>("tapped");
+    QTest::addColumn<QVariant>("reported"); // invalid: nothing reported
+
+    QTest::newRow("no match, first") << QVariant(QStringLiteral("x")) << false << 0 << QVariant(true);
+    QTest::newRow("no match, second") << QVariant(QStringLiteral("x")) << false << 1 << QVariant(false);
+    QTest::newRow("the other one") << QVariant(true) << false << 1 << QVariant(false);
+    QTest::newRow("the selected one reports nothing") << QVariant(true) << false << 0 << QVariant();
+    QTest::newRow("right to left, the first is on the right") << QVariant() << true << 0 << QVariant(true);
+}
+
+void TestAccFormFields::dualChoiceReportsTheTappedValue()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, rightToLeft);
+    QFETCH(int, tapped);
+    QFETCH(QVariant, reported);
+
+    QList<QVariant> seen;
+    auto *selector = place(AccPurchaseUi::dualChoiceSelector(
+        value, {{true, QStringLiteral("Full return")}, {false, QStringLiteral("Partial return")}},
+        [&seen](const QVariant &chosen) { seen << chosen; }));
+    selector->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    const QRect segment = selector->segmentRect(tapped);
+    QCOMPARE(segment.center().x() > selector->width() / 2, rightToLeft == (tapped == 0));
+    QTest::mouseClick(selector, Qt::LeftButton, {}, segment.center());
+    QCOMPARE(seen, reported.isValid() ? QList<QVariant>{reported} : QList<QVariant>{});
+    // The owner decides: the bar does not change by itself.
+    QCOMPARE(selector->value(), value);
+}
+
+void TestAccFormFields::numberFieldFiltersReadsAndWrites_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("value"); // invalid: none
+
+    QTest::newRow("grouped") << "1,500.5" << "1,500.5" << QVariant(1500.5);
+    QTest::newRow("letters and blanks dropped") << "1a,5 00x.5" << "1,500.5" << QVariant(1500.5);
+    QTest::newRow("Arabic-Indic digits dropped") << QStringLiteral("١٢3") << "3" << QVariant(3.0);
+    QTest::newRow("comma as decimal is unreadable") << "1,5" << "1,5" << QVariant();
+    QTest::newRow("two points are unreadable") << "1.2.3" << "1.2.3" << QVariant();
+    QTest::newRow("a minus inside is dropped") << "5-3" << "53" << QVariant(53.0);
+}
+
+void TestAccFormFields::numberFieldFiltersReadsAndWrites()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(QVariant, value);
+
+    AccNumberEdit *edit = place(AccPurchaseUi::inlineNumberField(nullptr, QStringLiteral("Qty")));
+    edit->setFocus();
+    accTypeText(edit, typed);
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->value().has_value(), value.isValid());
+    if (value.isValid())
+        QCOMPARE(*edit->value(), value.toDouble());
+
+    // Pasted text goes through the same filter.
+    edit->clear();
+    QGuiApplication::clipboard()->setText(typed);
+    edit->paste();
+    QCOMPARE(edit->text(), text);
+}
+
+void TestAccFormFields::numberFieldKeepsAWrittenSign()
+{
+    AccNumberEdit *edit = place(AccPurchaseUi::inlineNumberField());
+    edit->setValue(0.1 + 0.2);
+    QCOMPARE(edit->text(), QStringLiteral("0.3"));
+    edit->setValue(-1250.5);
+    QCOMPARE(edit->text(), QStringLiteral("-1250.5"));
+    edit->setFocus();
+    edit->end(false);
+    accTypeText(edit, QStringLiteral("0"));
+    QCOMPARE(edit->text(), QStringLiteral("-1250.50"));
+    QCOMPARE(*edit->value(), -1250.5);
+    edit->setValue(std::nullopt);
+    QVERIFY(edit->text().isEmpty());
+    QVERIFY(!edit->value());
+}
+
+void TestAccFormFields::dateFieldFiltersAndNormalisesOnFocusLoss_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");   // while typing
+    QTest::addColumn<QString>("after");   // after the focus left
+    QTest::addColumn<QString>("isoDate"); // null: none
+
+    QTest::newRow("one-digit parts") << "2024-3-7" << "2024-3-7" << "2024-03-07" << "2024-03-07";
+    QTest::newRow("letters and slashes dropped") << "2024/-x1-5" << "2024-1-5" << "2024-01-05" << "2024-01-05";
+    QTest::newRow("ten characters at most") << "2024-03-071234" << "2024-03-07" << "2024-03-07" << "2024-03-07";
+    QTest::newRow("not a date stays as typed") << "2024-02-30" << "2024-02-30" << "2024-02-30" << QString();
+    QTest::newRow("incomplete stays as typed") << "2024-1" << "2024-1" << "2024-1" << QString();
+    QTest::newRow("empty") << "" << "" << "" << QString();
+}
+
+void TestAccFormFields::dateFieldFiltersAndNormalisesOnFocusLoss()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, after);
+    QFETCH(QString, isoDate);
+
+    AccDateField *field = place(AccPurchaseUi::dateField());
+    QCOMPARE(field->edit()->placeholderText(), QStringLiteral("YYYY-MM-DD"));
+    field->edit()->setFocus();
+    accTypeText(field->edit(), typed);
+    QCOMPARE(field->edit()->text(), shown);
+    m_other->setFocus();
+    QCOMPARE(field->edit()->text(), after);
+    QCOMPARE(field->isoDate().has_value(), !isoDate.isNull());
+    if (!isoDate.isNull())
+        QCOMPARE(*field->isoDate(), isoDate);
+}
+
+void TestAccFormFields::dateFieldCalendarWritesTheChosenDay_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("opensAt");
+    QTest::addColumn<bool>("choose");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("at the field's date") << "2024-3-7" << QDate(2024, 3, 7) << true << "2024-03-09";
+    QTest::newRow("today when the field holds none") << "2024-1" << QDate(2025, 6, 15) << true << "2025-06-09";
+    QTest::newRow("cancel leaves the text") << "2024-1" << QDate(2025, 6, 15) << false << "2024-1";
+}
+
+void TestAccFormFields::dateFieldCalendarWritesTheChosenDay()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, opensAt);
+    QFETCH(bool, choose);
+    QFETCH(QString, after);
+
+    AccClock::set([] { return QDateTime(QDate(2025, 6, 15), QTime(10, 0)); });
+    AccDateField *field = place(AccPurchaseUi::dateField(text));
+    QSignalSpy picked(field, &AccDateField::datePicked);
+    QDate shown;
+    QDate first;
+    QDate last;
+    QTimer::singleShot(0, m_window.get(), [&] {
+        auto *picker = m_window->findChild<AccDatePickerDialog *>();
+        QVERIFY(picker);
+        shown = picker->selectedDate();
+        first = picker->calendar()->minimumDate();
+        last = picker->calendar()->maximumDate();
+        picker->calendar()->setSelectedDate(QDate(shown.year(), shown.month(), 9));
+        picker->buttons()->button(choose ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    });
+    accRunTask(field->pickDate(), 5000);
+    QCOMPARE(shown, opensAt);
+    QCOMPARE(first, QDate(2000, 1, 1));
+    QCOMPARE(last, QDate(2100, 1, 1));
+    QCOMPARE(field->edit()->text(), after);
+    QCOMPARE(picked.count(), choose ? 1 : 0);
+}
+
+void TestAccFormFields::compactSizesAndColours()
+{
+    QLineEdit *text = place(AccPurchaseUi::inlineTextField(nullptr, QStringLiteral("Note")));
+    QLineEdit *readOnly = place(AccPurchaseUi::inlineTextField(nullptr, {}, true));
+    AccValueBox *value = place(AccPurchaseUi::readOnlyValueBox(QStringLiteral("PUR-000123")));
+    AccValueBox *grand = place(AccPurchaseUi::amountValueBox(QStringLiteral("1,250,000"), true));
+    AccTotalField *total = place(AccPurchaseUi::inlineTotalField(true, QStringLiteral("IQD")));
+    QToolButton *suffix = place(AccPurchaseUi::suffixIconButton(AccIcons::search, {}));
+    auto *compact = new QPushButton(QStringLiteral("Apply"));
+    AccPurchaseUi::compactButtonStyle(compact);
+    place(compact);
+    QTest::qWait(20);
+
+    for (QWidget *widget : QList<QWidget *>{text, readOnly, value, grand, total})
+        QCOMPARE(widget->height(), 36);
+    QCOMPARE(suffix->size(), QSize(36, 36));
+    QCOMPARE(compact->height(), 32);
+    QCOMPARE(value->label()->style().color, AccColors::primary);
+
+    const QImage image = m_window->grab().toImage();
+    const auto inside = [&](QWidget *widget) { return accPixelAt(image, m_window.get(), widget, {4, 18}); };
+    const auto edge = [&](QWidget *widget) { return accPixelAt(image, m_window.get(), widget, {widget->width() / 2, 0}); };
+    ACC_VERIFY_COLOUR(inside(text), AccColors::surface);
+    ACC_VERIFY_COLOUR(edge(text), AccColors::border);
+    ACC_VERIFY_COLOUR(inside(readOnly), AccColors::readOnlyFill);
+    ACC_VERIFY_COLOUR(inside(value), AccColors::readOnlyFill);
+    ACC_VERIFY_COLOUR(inside(total), AccColors::totalFill);
+    // The frame does not change with the focus.
+    text->setFocus();
+    QTRY_VERIFY(text->hasFocus());
+    const QImage focused = m_window->grab().toImage();
+    ACC_VERIFY_COLOUR(accPixelAt(focused, m_window.get(), text, {text->width() / 2, 0}), AccColors::border);
+}
+
+void TestAccFormFields::dialogActionsSitAtTheEnd_data()
+{
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("left to right") << false;
+    QTest::newRow("right to left") << true;
+}
+
+void TestAccFormFields::dialogActionsSitAtTheEnd()
+{
+    QFETCH(bool, rightToLeft);
+    int confirmed = 0;
+    AccDialogActions *actions = place(
+        AccPurchaseUi::dialogActions(QStringLiteral("Cancel"), QStringLiteral("Save"), {}, [&] { ++confirmed; }));
+    actions->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QTest::qWait(20);
+    QPushButton *cancel = actions->cancelButton();
+    QPushButton *confirm = actions->confirmButton();
+    QVERIFY(!cancel->isEnabled());
+    QVERIFY(confirm->isEnabled());
+    QCOMPARE(accButtonKind(confirm), AccButtonKind::filled);
+    QCOMPARE(accButtonKind(cancel), AccButtonKind::outlined);
+    QCOMPARE(confirm->height(), 32);
+    // Cancel then confirm in reading order, both at the end side.
+    if (rightToLeft) {
+        QVERIFY(confirm->x() < cancel->x());
+        QVERIFY(confirm->x() <= 2);
+    } else {
+        QVERIFY(cancel->x() < confirm->x());
+        QVERIFY(confirm->geometry().right() >= actions->width() - 3);
+    }
+    confirm->click();
+    QCOMPARE(confirmed, 1);
+    actions->setOnConfirm({});
+    QVERIFY(!confirm->isEnabled());
+}
+
+QTEST_MAIN(TestAccFormFields)
+#include "tst_acc_form_fields.moc"
