@@ -42,6 +42,7 @@ private Q_SLOTS:
     void headerParts_data();
     void headerParts();
     void closeActionAndEscape();
+    void closeToolTipFollowsTheLanguage();
     void heightFollowsTheContent();
     void awaitsItsResult();
 
@@ -291,6 +292,20 @@ void TestAccDialogShell::closeActionAndEscape()
     QTest::keyClick(shell, Qt::Key_Escape);
     QVERIFY(!shell->isVisible());
     QCOMPARE(shell->result(), int(QDialog::Rejected));
+}
+
+void TestAccDialogShell::closeToolTipFollowsTheLanguage()
+{
+    AccDialogShell *shell = openShell();
+    QVERIFY(shell);
+    QToolButton *close = shell->header()->closeButton();
+    QCOMPARE(close->toolTip(), QStringLiteral("Close"));
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    const QString arabic = close->toolTip();
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+    QVERIFY(!arabic.isEmpty());
+    QVERIFY2(arabic != QStringLiteral("Close"), qPrintable(arabic));
+    QCOMPARE(close->toolTip(), QStringLiteral("Close"));
 }
 
 void TestAccDialogShell::heightFollowsTheContent()
