@@ -3,6 +3,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_theme.h"
+#include "utils/acc_clock.h"
 #include "widgets/acc_dialog_end.h"
 
 #include <QCoroSignal>
@@ -73,7 +74,7 @@ void AccCalendarGrid::paintCell(QPainter *painter, const QRect &rect, QDate date
     const bool selectable = (!minimumDate().isValid() || date >= minimumDate())
                             && (!maximumDate().isValid() || date <= maximumDate());
     const bool selected = date == selectedDate();
-    const bool today = date == QDate::currentDate();
+    const bool today = date == AccClock::today();
     const qreal side = qMin<qreal>(qMin(rect.width(), rect.height()) - 4, 40);
     const QRectF circle(rect.center().x() - side / 2.0 + 0.5, rect.center().y() - side / 2.0 + 0.5, side, side);
 
@@ -128,7 +129,7 @@ AccDatePickerDialog::AccDatePickerDialog(QDate initial, QDate first, QDate last,
         m_calendar->setMinimumDate(first);
     if (last.isValid())
         m_calendar->setMaximumDate(last);
-    QDate start = initial.isValid() ? initial : QDate::currentDate();
+    QDate start = initial.isValid() ? initial : AccClock::today();
     if (first.isValid() && start < first)
         start = first;
     if (last.isValid() && start > last)

@@ -29,13 +29,18 @@ class QVBoxLayout;
 //
 // The close button and Escape call `onClose`; without it there is no close
 // button and Escape does nothing (a dialog that is saving keeps its place).
-// Open it with open() and await it through AccDialogEnd:
+// Nothing opens the dialog with the focus in a field: focus one yourself
+// after open() if the form wants it.
+//
+// Open it with open() and await it (accOpenDialog, AccDialogEnd); delete it
+// with deleteLater() when done:
 //
 //   QPointer<AccDialogShell> dialog = AccPurchaseUi::dialogShell(this, title, AccIcons::payments, body,
 //                                                                actions, {}, 560);
 //   dialog->setOnClose([dialog] { dialog->reject(); });
 //   const int result = co_await accOpenDialog(dialog);
 //   if (!self || !dialog) co_return;
+//   dialog->deleteLater();
 class AccDialogShell : public AccOverlayDialog
 {
     Q_OBJECT
@@ -51,11 +56,14 @@ public:
     QString title() const;
     void setTitle(const QString &title);
     void setIcon(char16_t icon);
-    // The body's content, placed in the scrolling area with bodyMargins().
+    // The body's content, placed in the scrolling area with bodyMargins()
+    // (14 on every side). A new body replaces the old one, which is deleted.
     QWidget *body() const { return m_body; }
     void setBody(QWidget *body);
     QMargins bodyMargins() const;
     void setBodyMargins(const QMargins &margins);
+    // The footer's content (no footer without one); a new one replaces the
+    // old one, which is deleted.
     QWidget *actions() const { return m_actions; }
     void setActions(QWidget *actions);
     bool hasOnClose() const { return bool(m_onClose); }
