@@ -3,6 +3,7 @@
 #include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -13,11 +14,45 @@ namespace {
 constexpr int suffixSize = 36;
 constexpr int suffixIconSize = 18;
 
+// Keeps a line edit's text at the start side of the form's direction. Qt
+// aligns a line edit's text by the text's own direction: digits and Latin
+// letters would start on the left of an Arabic form.
+class StartAlignment : public QObject
+{
+public:
+    explicit StartAlignment(QLineEdit *edit) : QObject(edit), m_edit(edit)
+    {
+        edit->installEventFilter(this);
+        apply();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_edit && event->type() == QEvent::LayoutDirectionChange)
+            apply();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void apply()
+    {
+        const Qt::Alignment side = m_edit->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        m_edit->setAlignment(side | Qt::AlignAbsolute | Qt::AlignVCenter);
+    }
+
+    QLineEdit *m_edit;
+};
+
 // Sets the "accField" look of a line edit ("inline": framed as a field
 // shell; "bare": inside one), which also gives it the font of values.
 void setFieldLook(QLineEdit *edit, const char *look)
 {
     edit->setProperty("accField", QString::fromLatin1(look));
+    if (!edit->property("accStartAligned").toBool()) {
+        edit->setProperty("accStartAligned", true);
+        new StartAlignment(edit);
+    }
     if (edit->testAttribute(Qt::WA_WState_Polished)) {
         edit->style()->unpolish(edit);
         edit->style()->polish(edit);

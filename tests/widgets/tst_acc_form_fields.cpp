@@ -43,6 +43,7 @@ private Q_SLOTS:
     void dateFieldCalendarWritesTheChosenDay_data();
     void dateFieldCalendarWritesTheChosenDay();
     void compactSizesAndColours();
+    void fieldTextStartsAtTheFormsStart();
     void dialogActionsSitAtTheEnd_data();
     void dialogActionsSitAtTheEnd();
 
@@ -301,6 +302,23 @@ void TestAccFormFields::compactSizesAndColours()
     QTRY_VERIFY(text->hasFocus());
     const QImage focused = m_window->grab().toImage();
     ACC_VERIFY_COLOUR(accPixelAt(focused, m_window.get(), text, {text->width() / 2, 0}), AccColors::border);
+}
+
+void TestAccFormFields::fieldTextStartsAtTheFormsStart()
+{
+    // Digits typed into an Arabic form start on the right like the form's
+    // labels, and follow a change of language.
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    AccNumberEdit *qty = place(AccPurchaseUi::inlineNumberField());
+    AccDateField *date = place(AccPurchaseUi::dateField(QStringLiteral("2024-03-07")));
+    qty->setValue(12.5);
+    const auto side = [](QLineEdit *edit) { return edit->alignment() & (Qt::AlignLeft | Qt::AlignRight); };
+    QCOMPARE(side(qty), Qt::AlignRight);
+    QCOMPARE(side(date->edit()), Qt::AlignRight);
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+    QCOMPARE(side(qty), Qt::AlignLeft);
+    QCOMPARE(side(date->edit()), Qt::AlignLeft);
+    QCOMPARE(qty->text(), QStringLiteral("12.5"));
 }
 
 void TestAccFormFields::dialogActionsSitAtTheEnd_data()

@@ -43,7 +43,7 @@ namespace {
 struct GalleryTexts
 {
     QString title, currency, currencyHint, invoiceNo, date, qty, reference, warehouse, warehouseName, kind, full,
-        partial, subtotal, grandTotal, total, stock, onHand, lastPrice, average, cancel, save;
+        partial, subtotal, grandTotal, total, stock, onHand, lastPrice, average, cancel, save, note, supplierRef;
     QStringList currencies;
 };
 
@@ -57,6 +57,7 @@ GalleryTexts textsFor(AccLocale locale)
                 QStringLiteral("المجموع الفرعي"), QStringLiteral("الإجمالي النهائي"), QStringLiteral("الإجمالي"),
                 QStringLiteral("رصيد المخزن"), QStringLiteral("الكمية المتوفرة"), QStringLiteral("آخر سعر شراء"),
                 QStringLiteral("متوسط الكلفة"), QStringLiteral("إلغاء"), QStringLiteral("حفظ"),
+                QStringLiteral("ملاحظة"), QStringLiteral("مرجع المورد"),
                 {QStringLiteral("دينار عراقي (IQD)"), QStringLiteral("دولار أمريكي (USD)"),
                  QStringLiteral("يورو (EUR)"), QStringLiteral("ليرة تركية (TRY)")}};
     return {QStringLiteral("Purchase invoice"), QStringLiteral("Currency"), QStringLiteral("Search currency…"),
@@ -65,7 +66,8 @@ GalleryTexts textsFor(AccLocale locale)
             QStringLiteral("Return kind"), QStringLiteral("Full return"), QStringLiteral("Partial return"),
             QStringLiteral("Subtotal"), QStringLiteral("Grand total"), QStringLiteral("Total"),
             QStringLiteral("Warehouse stock"), QStringLiteral("On hand"), QStringLiteral("Last purchase price"),
-            QStringLiteral("Average cost"), QStringLiteral("Cancel"), QStringLiteral("Save"),
+            QStringLiteral("Average cost"), QStringLiteral("Cancel"), QStringLiteral("Save"), QStringLiteral("Note"),
+            QStringLiteral("Supplier ref."),
             {QStringLiteral("Iraqi Dinar (IQD)"), QStringLiteral("US Dollar (USD)"), QStringLiteral("Euro (EUR)"),
              QStringLiteral("Turkish Lira (TRY)")}};
 }
@@ -125,24 +127,29 @@ void TestAccFormGallery::gallery()
     AccTotalField *total = AccPurchaseUi::inlineTotalField(true, QStringLiteral("IQD"));
     total->edit()->setValue(1250000);
     const bool wide = window.width() >= 900;
-    QList<QWidget *> cells{
-        AccPurchaseUi::labeledField(t.currency, select),
-        AccPurchaseUi::labeledField(t.invoiceNo, AccPurchaseUi::inlineTextField(nullptr, QStringLiteral("PUR-…"))),
-        AccPurchaseUi::labeledField(t.date, AccPurchaseUi::dateField(QStringLiteral("2024-03-07"))),
-        AccPurchaseUi::labeledField(t.qty, qty),
-        AccPurchaseUi::labeledField(t.reference, AccPurchaseUi::readOnlyValueBox(QStringLiteral("REF-000123"))),
-        AccPurchaseUi::labeledField(
-            t.warehouse,
-            AccPurchaseUi::fieldShell({warehouseEdit, AccPurchaseUi::suffixIconButton(AccIcons::search, [] {},
-                                                                                      AccColors::primary)})),
-        AccPurchaseUi::labeledField(t.kind, AccPurchaseUi::dualChoiceSelector(true, {{true, t.full}, {false, t.partial}},
-                                                                             [](const QVariant &) {}),
-                                    true),
-        AccPurchaseUi::labeledField(t.total, total),
-        AccPurchaseUi::labeledField(t.subtotal, AccPurchaseUi::amountValueBox(accFormatAmount(1187500) + QStringLiteral(" د.ع"))),
-        AccPurchaseUi::labeledField(t.grandTotal,
-                                    AccPurchaseUi::amountValueBox(accFormatAmount(1250000) + QStringLiteral(" د.ع"), true)),
-    };
+    const auto amount = [](double value) { return accLtrIsolated(accFormatAmount(value) + QStringLiteral(" د.ع")); };
+    QWidget *invoiceNo =
+        AccPurchaseUi::labeledField(t.invoiceNo, AccPurchaseUi::inlineTextField(nullptr, QStringLiteral("PUR-…")));
+    QWidget *currency = AccPurchaseUi::labeledField(t.currency, select);
+    // The two fields under the select, which its open list covers.
+    QWidget *note = AccPurchaseUi::labeledField(t.note, AccPurchaseUi::inlineTextField(nullptr, t.note));
+    QWidget *supplierRef =
+        AccPurchaseUi::labeledField(t.supplierRef, AccPurchaseUi::inlineTextField(nullptr, t.supplierRef));
+    QWidget *date = AccPurchaseUi::labeledField(t.date, AccPurchaseUi::dateField(QStringLiteral("2024-03-07")));
+    QWidget *quantity = AccPurchaseUi::labeledField(t.qty, qty);
+    QList<QWidget *> cells = wide ? QList<QWidget *>{invoiceNo, currency, date, note, quantity, supplierRef}
+                                  : QList<QWidget *>{invoiceNo, currency, note, supplierRef, date, quantity};
+    cells << AccPurchaseUi::labeledField(t.reference, AccPurchaseUi::readOnlyValueBox(QStringLiteral("REF-000123")))
+          << AccPurchaseUi::labeledField(
+                 t.warehouse, AccPurchaseUi::fieldShell({warehouseEdit, AccPurchaseUi::suffixIconButton(
+                                                                            AccIcons::search, [] {}, AccColors::primary)}))
+          << AccPurchaseUi::labeledField(
+                 t.kind,
+                 AccPurchaseUi::dualChoiceSelector(true, {{true, t.full}, {false, t.partial}}, [](const QVariant &) {}),
+                 true)
+          << AccPurchaseUi::labeledField(t.total, total)
+          << AccPurchaseUi::labeledField(t.subtotal, AccPurchaseUi::amountValueBox(amount(1187500)))
+          << AccPurchaseUi::labeledField(t.grandTotal, AccPurchaseUi::amountValueBox(amount(1250000), true));
     const int columns = wide ? 2 : 1;
     for (int i = 0; i < cells.size(); ++i)
         grid->addWidget(cells.at(i), i / columns, i % columns);
