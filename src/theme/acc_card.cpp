@@ -6,17 +6,17 @@
 
 namespace {
 
-// The soft shadow of one card, drawn beside it in the same parent.
-class AccCardShadow : public QWidget
+// The soft shadow of one box, drawn beside it in the same parent.
+class AccShadowPiece : public QWidget
 {
 public:
-    AccCardShadow(const AccBoxDecoration &decoration, QWidget *parent) : QWidget(parent), m_decoration(decoration)
+    AccShadowPiece(const AccBoxDecoration &decoration, QWidget *parent) : QWidget(parent), m_decoration(decoration)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
     }
 
-    // How far the shadow reaches beyond the card.
+    // How far the shadow reaches beyond the box.
     int reach() const
     {
         const qreal offset = qMax(qAbs(m_decoration.shadowOffset.x()), qAbs(m_decoration.shadowOffset.y()));
@@ -37,18 +37,72 @@ private:
 
 } // namespace
 
+AccBoxShadow::AccBoxShadow(QWidget *box, const AccBoxDecoration &decoration)
+    : m_box(box), m_decoration(decoration)
+{
+    m_box->installEventFilter(this);
+    place();
+}
+
+AccBoxShadow::~AccBoxShadow()
+{
+    delete m_shadow;
+}
+
+void AccBoxShadow::setEnabled(bool enabled)
+{
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    place();
+}
+
+bool AccBoxShadow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_box) {
+        switch (event->type()) {
+        case QEvent::ParentChange:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ZOrderChange:
+            place();
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void AccBoxShadow::place()
+{
+    QWidget *parent = m_box->parentWidget();
+    if (!parent || !m_enabled || !m_decoration.hasShadow()) {
+        delete m_shadow;
+        return;
+    }
+    if (m_shadow && m_shadow->parentWidget() != parent)
+        delete m_shadow;
+    if (!m_shadow)
+        m_shadow = new AccShadowPiece(m_decoration, parent);
+    auto *shadow = static_cast<AccShadowPiece *>(m_shadow.data());
+    const int r = shadow->reach();
+    shadow->setGeometry(m_box->geometry().adjusted(-r, -r, r, r));
+    shadow->stackUnder(m_box);
+    shadow->setVisible(m_box->isVisibleTo(parent));
+}
+
 AccCard::AccCard(QWidget *parent, QRgb color) : QFrame(parent), m_decoration(AccDecor::card(color))
 {
     setFrameShape(QFrame::NoFrame);
     setAttribute(Qt::WA_StyledBackground, false);
     setContentsMargins(1, 1, 1, 1); // the border
-    placeShadow();
+    m_shadow = std::make_unique<AccBoxShadow>(this, m_decoration);
 }
 
-AccCard::~AccCard()
-{
-    delete m_shadow;
-}
+AccCard::~AccCard() = default;
 
 void AccCard::setColor(QRgb color)
 {
@@ -56,41 +110,6 @@ void AccCard::setColor(QRgb color)
         return;
     m_decoration.fill = color;
     update();
-}
-
-bool AccCard::event(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::ParentChange:
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::ZOrderChange:
-        placeShadow();
-        break;
-    default:
-        break;
-    }
-    return QFrame::event(event);
-}
-
-void AccCard::placeShadow()
-{
-    QWidget *parent = parentWidget();
-    if (!parent || !m_decoration.hasShadow()) {
-        delete m_shadow;
-        return;
-    }
-    if (m_shadow && m_shadow->parentWidget() != parent)
-        delete m_shadow;
-    if (!m_shadow)
-        m_shadow = new AccCardShadow(m_decoration, parent);
-    auto *shadow = static_cast<AccCardShadow *>(m_shadow.data());
-    const int r = shadow->reach();
-    shadow->setGeometry(geometry().adjusted(-r, -r, r, r));
-    shadow->stackUnder(this);
-    shadow->setVisible(isVisibleTo(parent));
 }
 
 void AccCard::paintEvent(QPaintEvent *)

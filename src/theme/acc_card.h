@@ -5,15 +5,43 @@
 #include <QFrame>
 #include <QPointer>
 
-// A card: the AccDecor::card look (fill, hairline border, corners of 12) with
-// its soft shadow. Put the content in a layout on it; the card adds no
-// margins of its own beyond the border.
+#include <memory>
+
+// The soft shadow of a box that draws its own decoration (AccCard, a framed
+// table): a sibling just below the box in the box's parent, moved, shown and
+// hidden with it. Leave the parent room around the box for it (its blur
+// radius). It is painted once per change of the box's place, not with a
+// graphics effect, which would blur the whole box again on every repaint of
+// any child (an animation inside the box made that a busy loop).
 //
-// The shadow is a sibling just below the card in its parent, so leave the
-// parent room around the card for it (its blur radius). It is painted once
-// per change of the card's place, not with a graphics effect, which would
-// blur the whole card again on every repaint of any child (an animation
-// inside the card made that a busy loop).
+// The box owns it; destroy it before the box's own parts go (a member
+// unique_ptr does that).
+class AccBoxShadow : public QObject
+{
+public:
+    AccBoxShadow(QWidget *box, const AccBoxDecoration &decoration);
+    ~AccBoxShadow() override;
+
+    // Without a shadow while disabled (a box drawn flat).
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return m_enabled; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Puts the shadow under the box in the box's parent, at the box's place.
+    void place();
+
+    QWidget *m_box;
+    AccBoxDecoration m_decoration;
+    bool m_enabled = true;
+    QPointer<QWidget> m_shadow;
+};
+
+// A card: the AccDecor::card look (fill, hairline border, corners of 12) with
+// its soft shadow (AccBoxShadow). Put the content in a layout on it; the card
+// adds no margins of its own beyond the border.
 class AccCard : public QFrame
 {
     Q_OBJECT
@@ -27,13 +55,9 @@ public:
     const AccBoxDecoration &decoration() const { return m_decoration; }
 
 protected:
-    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    // Puts the shadow under the card in the card's parent, at the card's place.
-    void placeShadow();
-
     AccBoxDecoration m_decoration;
-    QPointer<QWidget> m_shadow;
+    std::unique_ptr<AccBoxShadow> m_shadow;
 };

@@ -8,10 +8,14 @@
 
 namespace {
 
-// A transparent square of `size` logical pixels for the screen's pixel density.
-QPixmap blankSquare(int size)
+qreal screenRatio()
 {
-    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    return qApp ? qApp->devicePixelRatio() : 1.0;
+}
+
+// A transparent square of `size` logical pixels for a device of pixel ratio `dpr`.
+QPixmap blankSquare(int size, qreal dpr = screenRatio())
+{
     QPixmap pixmap(qRound(size * dpr), qRound(size * dpr));
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
@@ -20,10 +24,10 @@ QPixmap blankSquare(int size)
 
 } // namespace
 
-QFont accIconFont(int pixelSize)
+QFont accIconFont(int pixelSize, const QString &family)
 {
     accRegisterBundledFonts();
-    QFont font(QStringLiteral("Material Icons"));
+    QFont font(family.isEmpty() ? QStringLiteral("Material Icons") : family);
     font.setPixelSize(pixelSize);
     font.setStyleStrategy(QFont::NoFontMerging);
     return font;
@@ -31,7 +35,12 @@ QFont accIconFont(int pixelSize)
 
 QPixmap accIconPixmap(char16_t glyph, QColor color, int size, bool mirrored)
 {
-    QPixmap pixmap = blankSquare(size);
+    return accRenderIconPixmap(glyph, color, size, mirrored, screenRatio(), {});
+}
+
+QPixmap accRenderIconPixmap(char16_t glyph, QColor color, int size, bool mirrored, qreal dpr, const QString &family)
+{
+    QPixmap pixmap = blankSquare(size, dpr > 0 ? dpr : screenRatio());
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -39,7 +48,7 @@ QPixmap accIconPixmap(char16_t glyph, QColor color, int size, bool mirrored)
         painter.translate(size, 0);
         painter.scale(-1, 1);
     }
-    painter.setFont(accIconFont(size));
+    painter.setFont(accIconFont(size, family));
     painter.setPen(color);
     painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QString(QChar(glyph)));
     return pixmap;

@@ -60,15 +60,26 @@ struct AccIcons
     static constexpr char16_t dragIndicator = 0xe945;
     static constexpr char16_t search = 0xe8b6;
     static constexpr char16_t calendarToday = 0xe935;
+
+    // Tables.
+    static constexpr char16_t tableRows = 0xe8f2;        // view_stream: a box of stacked rows
+    static constexpr char16_t edit = 0xe3c9;
+    static constexpr char16_t deleteBin = 0xe872;
+    static constexpr char16_t print = 0xe8ad;
+    static constexpr char16_t checkBox = 0xe834;
+    static constexpr char16_t checkBoxBlank = 0xe835;
 };
 
-// The icon font at a pixel size ("Material Icons").
-QFont accIconFont(int pixelSize);
+// The icon font at a pixel size: `family`, or "Material Icons" when empty.
+QFont accIconFont(int pixelSize, const QString &family = {});
 
 // The glyph drawn in `color` on a transparent square of `size` logical
 // pixels, for the screen's pixel density. `mirrored` flips it left to right.
 QPixmap accIconPixmap(char16_t glyph, QColor color, int size = 24, bool mirrored = false);
 QIcon accIcon(char16_t glyph, QColor color, int size = 24, bool mirrored = false);
+// The same for a device of pixel ratio `dpr`, in the icon font `family`
+// ("Material Icons" when empty). AccIconCache keeps what this draws.
+QPixmap accRenderIconPixmap(char16_t glyph, QColor color, int size, bool mirrored, qreal dpr, const QString &family);
 
 // The program's mark: a white calculator of `glyphSize` centred on a square
 // of `size` in the accent colour with corners of `radius`.

@@ -1,8 +1,19 @@
 #pragma once
 
 #include <QColor>
+#include <QRectF>
 #include <QTimer>
 #include <QWidget>
+
+class QPainter;
+
+// One frame of the busy indicator's arc inside `box` (the stroke's middle
+// line), for widgets that draw spinners of their own (a busy table cell).
+// `step` counts frames of accSpinnerFrameMs; the arc turns once every
+// accSpinnerStepsPerTurn frames.
+constexpr int accSpinnerFrameMs = 16;
+constexpr int accSpinnerStepsPerTurn = 90; // about 1.4 s a turn
+void accPaintSpinnerArc(QPainter *painter, const QRectF &box, qreal stroke, const QColor &color, int step);
 
 // The busy indicator: a turning arc in the accent colour. It turns only while
 // it is shown.

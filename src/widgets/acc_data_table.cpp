@@ -1,0 +1,1124 @@
+#include "widgets/acc_data_table.h"
+
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "theme/acc_card.h"
+#include "theme/acc_decor.h"
+#include "theme/acc_icon_cache.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_spinner.h"
+
+#include <QAbstractItemDelegate>
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr int handleHalfWidth = 5;     // handles are 10 wide, centred on the column's trailing edge
+constexpr int handleFadeMs = 120;
+constexpr int cardInnerRadius = 11;    // the card's corners (12) less its border
+constexpr int emptyPadding = 32;
+constexpr int emptyIconSize = 40;
+constexpr int emptyGap = 10;
+constexpr qreal emptyTextSize = 13;
+constexpr qreal emptyLineHeight = 1.5;
+constexpr int emptyTextLines = 8;
+constexpr QRgb headerFill = 0xFF2B2B2E;
+constexpr QRgb headerTextColor = 0xFFFFFFFF;
+constexpr qreal emptyIconOpacity = 0.45;
+
+int emptyTextKeyRow()
+{
+    return -2;
+}
+
+// The scroll value that shows [top, bottom) in a view `height` high, moving as
+// little as needed.
+int scrollTarget(int value, int height, int top, int bottom, int maximum)
+{
+    int target = value;
+    if (top < value)
+        target = top;
+    else if (bottom > value + height)
+        target = bottom - height;
+    return std::clamp(target, 0, std::max(0, maximum));
+}
+
+QString plainToolTip(const QString &text)
+{
+    // Marked as rich text with the text escaped: shown as it stands, never as markup.
+    return QStringLiteral("<qt>%1</qt>").arg(text.toHtmlEscaped());
+}
+
+} // namespace
+
+// The rows and columns as Qt's item views see them. The cells themselves are
+// read by the delegate straight from the table's computed descriptions.
+class AccDataTableModel : public QAbstractTableModel
+{
+public:
+    explicit AccDataTableModel(AccDataTable *table) : QAbstractTableModel(table), m_table(table) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_table->rowCount();
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_table->columnCount();
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+            return {};
+        const AccTableCell cell = m_table->cellAt(index.row(), index.column());
+        return cell.text;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+            return {};
+        return m_table->headerText(section);
+    }
+
+    void beginReset() { beginResetModel(); }
+    void endReset() { endResetModel(); }
+    void contentChanged()
+    {
+        const int rows = rowCount(), columns = columnCount();
+        if (rows > 0 && columns > 0)
+            Q_EMIT dataChanged(index(0, 0), index(rows - 1, columns - 1));
+        if (columns > 0)
+            Q_EMIT headerDataChanged(Qt::Horizontal, 0, columns - 1);
+    }
+
+private:
+    AccDataTable *m_table;
+};
+
+// The header row, painted by the table.
+class AccDataTableHeader : public QHeaderView
+{
+public:
+    explicit AccDataTableHeader(AccDataTable *table) : QHeaderView(Qt::Horizontal, table), m_table(table) {}
+
+    QSize sizeHint() const override { return QSize(length(), m_table->headerHeight()); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(viewport());
+        m_table->paintHeader(&painter, event->rect());
+    }
+
+private:
+    AccDataTable *m_table;
+};
+
+// The one delegate: background, lines and content of every body cell.
+class AccDataTableDelegate : public QAbstractItemDelegate
+{
+public:
+    explicit AccDataTableDelegate(AccDataTable *table) : QAbstractItemDelegate(table), m_table(table) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        m_table->paintBodyCell(painter, option.rect, index.row(), index.column());
+    }
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        return QSize(m_table->columnWidth(index.column()), m_table->bodyRowHeight());
+    }
+
+private:
+    AccDataTable *m_table;
+};
+
+AccDataTable::AccDataTable(QWidget *parent) : QTableView(parent)
+{
+    m_model = new AccDataTableModel(this);
+    m_header = new AccDataTableHeader(this);
+    setHorizontalHeader(m_header);
+    setModel(m_model);
+    setItemDelegate(new AccDataTableDelegate(this));
+
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
+    setAutoScroll(false);
+    setDragEnabled(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setMouseTracking(true);
+
+    QHeaderView *rows = verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(1);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(m_bodyRowHeight);
+
+    m_header->setMinimumSectionSize(1);
+    m_header->setSectionResizeMode(QHeaderView::Fixed);
+    m_header->setStretchLastSection(false);
+    m_header->setSectionsClickable(false);
+    m_header->setHighlightSections(false);
+    m_header->setAutoFillBackground(false);
+    m_header->viewport()->setAutoFillBackground(false);
+    m_header->viewport()->setMouseTracking(true);
+    m_header->viewport()->installEventFilter(this);
+    m_header->hide();
+
+    m_tapTimer.setSingleShot(true);
+    connect(&m_tapTimer, &QTimer::timeout, this, [this] {
+        const int row = m_pendingTapRow;
+        m_pendingTapRow = -1;
+        if (row >= 0 && row < rowCount() && listensTo(&AccDataTable::rowTapped))
+            Q_EMIT rowTapped(row);
+    });
+    m_busyTimer.setInterval(accSpinnerFrameMs);
+    connect(&m_busyTimer, &QTimer::timeout, this, [this] {
+        m_spinnerStep = (m_spinnerStep + 1) % (accSpinnerStepsPerTurn * 4);
+        viewport()->update();
+    });
+
+    m_lineFade = new QVariantAnimation(this);
+    m_lineFade->setDuration(handleFadeMs);
+    connect(m_lineFade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_lineOpacity = value.toReal();
+        updateHandleLine();
+    });
+    connect(m_lineFade, &QVariantAnimation::finished, this, [this] {
+        if (m_lineOpacity <= 0) {
+            updateHandleLine();
+            m_lineColumn = -1;
+        }
+    });
+
+    connect(AccLocaleController::instance(), &AccLocaleController::changed, this, [this] { relabel(); });
+
+    m_shadow = std::make_unique<AccBoxShadow>(this, AccDecor::card());
+    m_painter.setDirection(layoutDirection());
+    updateFrame();
+    updateScrollBars();
+}
+
+AccDataTable::~AccDataTable()
+{
+    m_header->viewport()->removeEventFilter(this);
+    m_tapTimer.stop();
+    m_busyTimer.stop();
+}
+
+// --- Rows, columns and cells ---------------------------------------------------
+
+void AccDataTable::resetModel(const std::function<void()> &change)
+{
+    const int across = horizontalScrollBar()->value();
+    const int down = verticalScrollBar()->value();
+    m_model->beginReset();
+    change();
+    m_model->endReset();
+    m_painter.clear();
+    m_header->setVisible(rowCount() > 0);
+    if (m_hoveredRow >= rowCount())
+        setHoveredRow(-1);
+    updateRowHeights();
+    updateScrollBars();
+    layoutColumns();
+    updateGeometries();
+    horizontalScrollBar()->setValue(across);
+    verticalScrollBar()->setValue(down);
+    updateGeometry();
+    viewport()->update();
+    m_header->viewport()->update();
+}
+
+void AccDataTable::applyColumns(QList<ColumnSpec> columns)
+{
+    const bool otherCount = columns.size() != m_columns.size();
+    resetModel([&] {
+        m_columns = std::move(columns);
+        if (otherCount) {
+            m_userWidths = false;
+            m_storedWidths.clear();
+            for (const ColumnSpec &column : std::as_const(m_columns))
+                m_storedWidths.append(column.width);
+        }
+        computeCells();
+    });
+}
+
+void AccDataTable::applyRows(std::shared_ptr<const AccTableRowsBase> rows)
+{
+    m_tapTimer.stop();
+    m_pendingTapRow = -1;
+    m_press = Press::none;
+    resetModel([&] {
+        m_rows = std::move(rows);
+        computeCells();
+        computeDecorations();
+    });
+}
+
+void AccDataTable::applyDecoration(Decoration decoration)
+{
+    m_decoration = std::move(decoration);
+    computeDecorations();
+    viewport()->update();
+}
+
+void AccDataTable::clearRowDecoration()
+{
+    applyDecoration({});
+}
+
+void AccDataTable::computeCells()
+{
+    const int rows = rowCount();
+    const int columns = columnCount();
+    m_cells.clear();
+    m_cells.reserve(qsizetype(rows) * columns);
+    for (int row = 0; row < rows; ++row)
+        for (const ColumnSpec &column : std::as_const(m_columns))
+            m_cells.append(column.cell ? column.cell(*m_rows, row) : AccTableCell{});
+    updateBusyTimer();
+}
+
+void AccDataTable::computeDecorations()
+{
+    const int rows = rowCount();
+    m_decorations.clear();
+    if (!m_decoration)
+        return;
+    m_decorations.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        m_decorations.append(m_decoration(*m_rows, row));
+}
+
+void AccDataTable::relabel()
+{
+    computeCells();
+    computeDecorations();
+    m_painter.clear();
+    updateRowHeights();
+    m_model->contentChanged();
+    viewport()->update();
+    m_header->viewport()->update();
+}
+
+AccTableCell AccDataTable::cellAt(int row, int column) const
+{
+    const int columns = columnCount();
+    if (row < 0 || column < 0 || column >= columns || row >= rowCount())
+        return {};
+    return m_cells.value(qsizetype(row) * columns + column);
+}
+
+QString AccDataTable::headerText(int column) const
+{
+    if (column < 0 || column >= m_columns.size())
+        return {};
+    const ColumnSpec &spec = m_columns.at(column);
+    return spec.labelKey.isEmpty() ? spec.label : accT(spec.labelKey);
+}
+
+void AccDataTable::updateRowHeights()
+{
+    int height = m_metrics.bodyRowHeight();
+    for (const AccTableCell &cell : std::as_const(m_cells)) {
+        if (cell.kind != AccCellKind::text || cell.lines <= 1)
+            continue;
+        const qreal line = QFontMetricsF(AccTableCellPainter::font(cell.size, cell.weight)).height();
+        height = std::max(height, int(std::ceil(cell.lines * line)) + 2 * m_metrics.bodyPaddingY() + 1);
+    }
+    m_bodyRowHeight = height;
+    verticalHeader()->setDefaultSectionSize(height);
+    verticalScrollBar()->setSingleStep(height);
+}
+
+void AccDataTable::updateBusyTimer()
+{
+    const bool busy = std::any_of(m_cells.cbegin(), m_cells.cend(), [](const AccTableCell &cell) {
+        return std::any_of(cell.actions.cbegin(), cell.actions.cend(), [](const AccTableAction &a) { return a.busy; });
+    });
+    if (busy && !m_busyTimer.isActive())
+        m_busyTimer.start();
+    else if (!busy)
+        m_busyTimer.stop();
+}
+
+// --- Settings --------------------------------------------------------------------
+
+void AccDataTable::setEmptyText(const QString &text)
+{
+    if (m_emptyText == text)
+        return;
+    m_emptyText = text;
+    m_painter.clear();
+    if (rowCount() == 0) {
+        updateGeometry();
+        viewport()->update();
+    }
+}
+
+void AccDataTable::setCompact(bool compact)
+{
+    if (m_metrics.compact == compact)
+        return;
+    m_metrics.compact = compact;
+    m_painter.clear();
+    updateRowHeights();
+    m_header->updateGeometry();
+    updateGeometries();
+    updateGeometry();
+    viewport()->update();
+    m_header->viewport()->update();
+}
+
+void AccDataTable::setScrollable(bool scrollable)
+{
+    if (m_scrollable == scrollable)
+        return;
+    m_scrollable = scrollable;
+    // A table that scrolls again starts at the top.
+    verticalScrollBar()->setValue(0);
+    updateScrollBars();
+}
+
+void AccDataTable::setEmbedded(bool embedded)
+{
+    if (m_embedded == embedded)
+        return;
+    m_embedded = embedded;
+    updateFrame();
+}
+
+void AccDataTable::updateFrame()
+{
+    setFrameStyle(m_embedded ? QFrame::NoFrame : (QFrame::Box | QFrame::Plain));
+    setLineWidth(1);
+    m_shadow->setEnabled(!m_embedded);
+    update();
+}
+
+void AccDataTable::updateScrollBars()
+{
+    setVerticalScrollBarPolicy(m_scrollable && rowCount() > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // The empty message never scrolls: the (hidden) columns may be wider than it.
+    setHorizontalScrollBarPolicy(rowCount() > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Expanding, m_scrollable ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    updateGeometry();
+}
+
+void AccDataTable::setSelectedRows(const QSet<int> &rows)
+{
+    if (m_selected == rows)
+        return;
+    m_selected = rows;
+    viewport()->update();
+}
+
+bool AccDataTable::moveRowMark(int &mark, int row)
+{
+    row = row < 0 ? -1 : row;
+    if (mark == row)
+        return false;
+    const int old = mark;
+    mark = row;
+    updateRow(old);
+    updateRow(row);
+    return true;
+}
+
+void AccDataTable::setActiveRow(int row)
+{
+    moveRowMark(m_active, row);
+}
+
+void AccDataTable::setSelectedRow(int row)
+{
+    setSelectedRows(row >= 0 ? QSet<int>{row} : QSet<int>{});
+    setActiveRow(row);
+}
+
+void AccDataTable::setKeyboardNavigation(bool enabled)
+{
+    m_keyboard = enabled;
+    setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void AccDataTable::scrollToRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    if (m_scrollable) {
+        updateGeometries();
+        QScrollBar *bar = verticalScrollBar();
+        const int top = rowViewportPosition(row) + bar->value();
+        bar->setValue(scrollTarget(bar->value(), viewport()->height(), top, top + rowHeight(row), bar->maximum()));
+        return;
+    }
+    for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(ancestor);
+        if (!area || !area->widget() || !area->widget()->isAncestorOf(this))
+            continue;
+        QScrollBar *bar = area->verticalScrollBar();
+        const int top = viewport()->mapTo(area->widget(), QPoint(0, rowViewportPosition(row))).y();
+        bar->setValue(
+            scrollTarget(bar->value(), area->viewport()->height(), top, top + rowHeight(row), bar->maximum()));
+        return;
+    }
+}
+
+// --- Widths ------------------------------------------------------------------------
+
+void AccDataTable::layoutColumns()
+{
+    qreal available = viewport()->width();
+    if (available <= 0 && window())
+        available = window()->width();
+    m_available = available;
+    if (m_userWidths && m_storedWidths.size() == m_columns.size()) {
+        m_widthsInUse = m_storedWidths;
+    } else {
+        QList<AccColumnSpan> spans;
+        spans.reserve(m_columns.size());
+        for (const ColumnSpec &column : std::as_const(m_columns))
+            spans.append({column.width, column.minWidth});
+        m_widthsInUse = accColumnWidths(spans, available);
+    }
+    applyPixelWidths();
+}
+
+void AccDataTable::applyPixelWidths()
+{
+    const QList<int> pixels = accPixelColumnWidths(m_widthsInUse);
+    for (int column = 0; column < pixels.size() && column < m_header->count(); ++column)
+        if (m_header->sectionSize(column) != pixels.at(column))
+            m_header->resizeSection(column, pixels.at(column));
+    const bool sideways = accTableScrollsSideways(m_widthsInUse, m_available);
+    if (sideways != m_scrollsSideways) {
+        m_scrollsSideways = sideways;
+        updateGeometry();
+    }
+}
+
+int AccDataTable::trailingEdge(int column) const
+{
+    const int start = columnViewportPosition(column);
+    return layoutDirection() == Qt::RightToLeft ? start : start + columnWidth(column);
+}
+
+int AccDataTable::gridLineX(int column) const
+{
+    const int start = columnViewportPosition(column);
+    return layoutDirection() == Qt::RightToLeft ? start : start + columnWidth(column) - 1;
+}
+
+void AccDataTable::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    layoutColumns();
+    if (rowCount() == 0 && !m_scrollable)
+        updateGeometry(); // the empty message wraps by the width
+}
+
+QSize AccDataTable::sizeHint() const
+{
+    const int frame = 2 * frameWidth();
+    const int width = 240;
+    if (rowCount() == 0)
+        return QSize(width, frame + emptyStateHeight(viewport()->width()));
+    const int sideways = m_scrollsSideways ? horizontalScrollBar()->sizeHint().height() : 0;
+    const int rows = m_scrollable ? std::min(rowCount(), 8) : rowCount();
+    return QSize(width, frame + headerHeight() + rows * m_bodyRowHeight + sideways);
+}
+
+QSize AccDataTable::minimumSizeHint() const
+{
+    if (!m_scrollable || rowCount() == 0)
+        return QSize(64, sizeHint().height());
+    const int sideways = m_scrollsSideways ? horizontalScrollBar()->sizeHint().height() : 0;
+    return QSize(64, 2 * frameWidth() + headerHeight() + std::min(rowCount(), 2) * m_bodyRowHeight + sideways);
+}
+
+// --- Painting ----------------------------------------------------------------------
+
+bool AccDataTable::event(QEvent *event)
+{
+    if (event->type() == QEvent::Paint) {
+        // The frame: the card (the viewport and the header paint inside it).
+        if (!m_embedded) {
+            QPainter painter(this);
+            AccDecor::card().paint(&painter, rect());
+        }
+        return true;
+    }
+    return QTableView::event(event);
+}
+
+void AccDataTable::paintEvent(QPaintEvent *event)
+{
+    if (rowCount() == 0) {
+        QPainter painter(viewport());
+        paintEmptyState(&painter);
+        return;
+    }
+    QTableView::paintEvent(event);
+    if (m_lineColumn >= 0 && m_lineOpacity > 0) {
+        QPainter painter(viewport());
+        paintHandleLine(&painter, viewport()->height());
+    }
+}
+
+QRect AccDataTable::contentRect(const QRect &cell) const
+{
+    const int padX = m_metrics.cellPaddingX();
+    const int padY = m_metrics.bodyPaddingY();
+    return cell.adjusted(padX, padY, -padX, -padY - 1);
+}
+
+void AccDataTable::fillInCard(QPainter *painter, const QRect &rect, const QColor &color, const QPoint &origin) const
+{
+    // The card's inside, in the coordinates of the child at `origin`.
+    const QRect inner = this->rect().adjusted(1, 1, -1, -1).translated(-origin);
+    const int r = cardInnerRadius;
+    const QRect corners[] = {QRect(inner.left(), inner.top(), r, r), QRect(inner.right() - r + 1, inner.top(), r, r),
+                             QRect(inner.left(), inner.bottom() - r + 1, r, r),
+                             QRect(inner.right() - r + 1, inner.bottom() - r + 1, r, r)};
+    const bool nearCorner = std::any_of(std::begin(corners), std::end(corners),
+                                        [&rect](const QRect &corner) { return rect.intersects(corner); });
+    if (m_embedded || !nearCorner) {
+        painter->fillRect(rect, color);
+        return;
+    }
+    QPainterPath card;
+    card.addRoundedRect(QRectF(inner), r, r);
+    QPainterPath box;
+    box.addRect(QRectF(rect));
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->fillPath(card.intersected(box), color);
+    painter->restore();
+}
+
+void AccDataTable::paintBodyCell(QPainter *painter, const QRect &rect, int row, int column)
+{
+    const int columns = columnCount();
+    const qsizetype at = qsizetype(row) * columns + column;
+    if (at < 0 || at >= m_cells.size())
+        return;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const AccRowLook look = accRowLook(row, m_selected.contains(row), row == m_active, row == m_hoveredRow,
+                                       m_decorations.value(row));
+    if (look.fill.isValid())
+        fillInCard(painter, rect, look.fill, viewport()->pos());
+
+    const QColor line = AccColors::color(AccColors::border);
+    if (row < rowCount() - 1)
+        painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), line);
+    if (column < columns - 1)
+        painter->fillRect(QRect(rtl ? rect.left() : rect.right(), rect.top(), 1, rect.height()), line);
+    if (look.border.isValid()) {
+        painter->fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), look.border);
+        painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), look.border);
+        const bool first = column == 0, last = column == columns - 1;
+        if (first)
+            painter->fillRect(QRect(rtl ? rect.right() : rect.left(), rect.top(), 1, rect.height()), look.border);
+        if (last)
+            painter->fillRect(QRect(rtl ? rect.left() : rect.right(), rect.top(), 1, rect.height()), look.border);
+    }
+
+    const int hoveredAction = row == m_hoverActionRow && column == m_hoverActionColumn ? m_hoverAction : -1;
+    m_painter.paint(painter, contentRect(rect), m_cells.at(at), m_columns.at(column).align,
+                    AccTableCellPainter::key(row, column), hoveredAction, m_spinnerStep);
+}
+
+void AccDataTable::paintHeader(QPainter *painter, const QRect &exposed)
+{
+    const int columns = std::min(columnCount(), m_header->count());
+    if (columns == 0)
+        return;
+    const int height = m_header->height();
+    int left = INT_MAX, right = INT_MIN;
+    for (int column = 0; column < columns; ++column) {
+        const int start = m_header->sectionViewportPosition(column);
+        left = std::min(left, start);
+        right = std::max(right, start + m_header->sectionSize(column));
+    }
+    const QRect band = QRect(left, 0, right - left, height) & m_header->viewport()->rect();
+    fillInCard(painter, band, AccColors::color(headerFill), m_header->pos());
+
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QColor line = AccColors::color(AccColors::border);
+    const QFont font = AccTableCellPainter::font(m_metrics.headerTextSize(), 800);
+    const int padX = m_metrics.cellPaddingX();
+    const int padY = m_metrics.headerPaddingY();
+    for (int column = 0; column < columns; ++column) {
+        const QRect section(m_header->sectionViewportPosition(column), 0, m_header->sectionSize(column), height);
+        if (!section.intersects(exposed))
+            continue;
+        m_painter.paintText(painter, section.adjusted(padX, padY, -padX, -padY - 1), headerText(column), font,
+                            AccColors::color(headerTextColor), 1, m_columns.at(column).align,
+                            AccTableCellPainter::key(-1, column));
+        if (column < columns - 1)
+            painter->fillRect(QRect(rtl ? section.left() : section.right(), 0, 1, height), line);
+    }
+    painter->fillRect(QRect(band.left(), height - 1, band.width(), 1), line);
+    if (m_lineColumn >= 0 && m_lineOpacity > 0)
+        paintHandleLine(painter, height);
+}
+
+void AccDataTable::paintHandleLine(QPainter *painter, int height)
+{
+    if (m_lineColumn < 0 || m_lineColumn >= columnCount())
+        return;
+    QColor red = AccColors::color(AccColors::primary);
+    red.setAlphaF(m_lineOpacity);
+    painter->fillRect(QRect(gridLineX(m_lineColumn), 0, 1, height), red);
+}
+
+int AccDataTable::emptyStateHeight(int width) const
+{
+    const int textWidth = width - 2 * emptyPadding;
+    int height = 2 * emptyPadding + emptyIconSize;
+    if (!m_emptyText.isEmpty() && textWidth > 0)
+        height += emptyGap
+                  + int(std::ceil(m_painter.textHeight(m_emptyText, AccTableCellPainter::font(emptyTextSize, 600),
+                                                       textWidth, emptyTextLines, AccAlign::center,
+                                                       AccTableCellPainter::key(emptyTextKeyRow(), 0),
+                                                       emptyTextSize * emptyLineHeight)));
+    return height;
+}
+
+void AccDataTable::paintEmptyState(QPainter *painter)
+{
+    const QRect area = viewport()->rect().adjusted(emptyPadding, emptyPadding, -emptyPadding, -emptyPadding);
+    if (area.width() <= 0)
+        return;
+    const QFont font = AccTableCellPainter::font(emptyTextSize, 600);
+    const quint64 key = AccTableCellPainter::key(emptyTextKeyRow(), 0);
+    const qreal lineHeight = emptyTextSize * emptyLineHeight;
+    const int textHeight = m_emptyText.isEmpty() ? 0
+                                                 : int(std::ceil(m_painter.textHeight(m_emptyText, font, area.width(),
+                                                                                      emptyTextLines, AccAlign::center,
+                                                                                      key, lineHeight)));
+    const int block = emptyIconSize + (textHeight > 0 ? emptyGap + textHeight : 0);
+    const int top = area.top() + std::max(0, (area.height() - block) / 2);
+
+    QColor iconColor = AccColors::color(AccColors::mutedText);
+    iconColor.setAlphaF(emptyIconOpacity);
+    painter->drawPixmap(area.left() + (area.width() - emptyIconSize) / 2, top,
+                        AccIconCache::pixmap(AccIcons::tableRows, iconColor, emptyIconSize, false,
+                                             viewport()->devicePixelRatio()));
+    if (textHeight > 0)
+        m_painter.paintText(painter, QRect(area.left(), top + emptyIconSize + emptyGap, area.width(), textHeight),
+                            m_emptyText, font, AccColors::color(AccColors::mutedText), emptyTextLines,
+                            AccAlign::center, key, lineHeight);
+}
+
+void AccDataTable::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        m_painter.setDirection(layoutDirection());
+        viewport()->update();
+        m_header->viewport()->update();
+    }
+}
+
+void AccDataTable::updateRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    viewport()->update(QRect(0, rowViewportPosition(row), viewport()->width(), rowHeight(row)));
+}
+
+void AccDataTable::updateHandleLine()
+{
+    if (m_lineColumn < 0 || m_lineColumn >= columnCount())
+        return;
+    const int x = gridLineX(m_lineColumn);
+    viewport()->update(QRect(x - 1, 0, 3, viewport()->height()));
+    m_header->viewport()->update(QRect(x - 1, 0, 3, m_header->height()));
+}
+
+// --- Pointer -----------------------------------------------------------------------
+
+bool AccDataTable::listensTo(void (AccDataTable::*signal)(int)) const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(signal));
+}
+
+int AccDataTable::handleAt(int x) const
+{
+    int best = -1;
+    int bestDistance = INT_MAX;
+    for (int column = 0; column < columnCount() && column < m_header->count(); ++column) {
+        if (!m_columns.at(column).resizable)
+            continue;
+        const int edge = trailingEdge(column);
+        if (x >= edge - handleHalfWidth && x < edge + handleHalfWidth && std::abs(x - edge) < bestDistance) {
+            best = column;
+            bestDistance = std::abs(x - edge);
+        }
+    }
+    return best;
+}
+
+void AccDataTable::setHoveredHandle(int column)
+{
+    if (m_hoveredHandle == column)
+        return;
+    m_hoveredHandle = column;
+    if (column >= 0) {
+        viewport()->setCursor(Qt::SplitHCursor);
+        m_header->viewport()->setCursor(Qt::SplitHCursor);
+        if (m_lineColumn != column) {
+            updateHandleLine();
+            m_lineColumn = column;
+            m_lineOpacity = 0;
+        }
+    } else {
+        viewport()->unsetCursor();
+        m_header->viewport()->unsetCursor();
+    }
+    m_lineFade->stop();
+    m_lineFade->setStartValue(m_lineOpacity);
+    m_lineFade->setEndValue(column >= 0 ? 1.0 : 0.0);
+    m_lineFade->start();
+}
+
+void AccDataTable::setHoveredRow(int row)
+{
+    if (moveRowMark(m_hoveredRow, row))
+        Q_EMIT hoveredRowChanged(m_hoveredRow);
+}
+
+void AccDataTable::setHoveredAction(int row, int column, int action)
+{
+    if (action < 0)
+        row = column = -1;
+    if (m_hoverActionRow == row && m_hoverActionColumn == column && m_hoverAction == action)
+        return;
+    const int old = m_hoverActionRow;
+    m_hoverActionRow = row;
+    m_hoverActionColumn = column;
+    m_hoverAction = action;
+    updateRow(old);
+    updateRow(row);
+}
+
+void AccDataTable::updateHover(const QPoint &pos)
+{
+    const int column = columnAt(pos.x());
+    const int row = column >= 0 ? rowAt(pos.y()) : -1;
+    setHoveredRow(row);
+    if (row < 0) {
+        setHoveredAction(-1, -1, -1);
+        return;
+    }
+    const AccTableCell &cell = m_cells.at(qsizetype(row) * columnCount() + column);
+    const QRect content = contentRect(visualRect(m_model->index(row, column)));
+    setHoveredAction(row, column, m_painter.actionAt(content, cell, m_columns.at(column).align, pos));
+}
+
+void AccDataTable::pointerPressed(const QPoint &pos, bool inHeader, bool doubleClick)
+{
+    m_press = Press::none;
+    const int handle = handleAt(pos.x());
+    if (handle >= 0) {
+        m_dragColumn = handle;
+        m_dragLastX = pos.x();
+        return;
+    }
+    if (inHeader)
+        return;
+    const int column = columnAt(pos.x());
+    const int row = column >= 0 ? rowAt(pos.y()) : -1;
+    if (row < 0)
+        return;
+    const AccTableCell &cell = m_cells.at(qsizetype(row) * columnCount() + column);
+    const AccAlign align = m_columns.at(column).align;
+    const QRect content = contentRect(visualRect(m_model->index(row, column)));
+    m_pressRow = row;
+    m_pressColumn = column;
+    if (const int action = m_painter.actionAt(content, cell, align, pos); action >= 0) {
+        const AccTableAction &pressed = cell.actions.at(action);
+        if (pressed.enabled && !pressed.busy) {
+            m_press = Press::action;
+            m_pressAction = action;
+        }
+        return;
+    }
+    if (cell.kind == AccCellKind::checkBox && m_painter.checkBoxRect(content, align).contains(pos)) {
+        if (cell.enabled)
+            m_press = Press::checkBox;
+        return;
+    }
+    if (doubleClick && listensTo(&AccDataTable::rowDoubleTapped)) {
+        m_tapTimer.stop();
+        m_pendingTapRow = -1;
+        Q_EMIT rowDoubleTapped(row);
+        return;
+    }
+    m_press = Press::row;
+}
+
+void AccDataTable::pointerMoved(const QPoint &pos, Qt::MouseButtons buttons, bool inHeader)
+{
+    if (m_dragColumn >= 0) {
+        int movement = pos.x() - m_dragLastX;
+        m_dragLastX = pos.x();
+        if (layoutDirection() == Qt::RightToLeft)
+            movement = -movement;
+        if (movement == 0 || m_dragColumn >= m_columns.size())
+            return;
+        if (!m_userWidths || m_storedWidths.size() != m_columns.size()) {
+            m_storedWidths = m_widthsInUse;
+            m_userWidths = true;
+        }
+        updateHandleLine();
+        qreal &width = m_storedWidths[m_dragColumn];
+        width = accDraggedColumnWidth(width, movement, m_columns.at(m_dragColumn).minWidth);
+        m_widthsInUse = m_storedWidths;
+        applyPixelWidths();
+        updateHandleLine();
+        return;
+    }
+    Q_UNUSED(buttons);
+    const int handle = handleAt(pos.x());
+    setHoveredHandle(handle);
+    if (handle >= 0 || inHeader) {
+        setHoveredRow(-1);
+        setHoveredAction(-1, -1, -1);
+        return;
+    }
+    updateHover(pos);
+}
+
+void AccDataTable::pointerReleased(const QPoint &pos, bool inHeader)
+{
+    if (m_dragColumn >= 0) {
+        m_dragColumn = -1;
+        pointerMoved(pos, Qt::NoButton, inHeader);
+        return;
+    }
+    const Press press = m_press;
+    m_press = Press::none;
+    if (press == Press::none || inHeader)
+        return;
+    const int column = columnAt(pos.x());
+    const int row = column >= 0 ? rowAt(pos.y()) : -1;
+    if (row != m_pressRow || row < 0)
+        return;
+    if (press == Press::row) {
+        rowClicked(row);
+        return;
+    }
+    if (column != m_pressColumn)
+        return;
+    const AccTableCell cell = m_cells.at(qsizetype(row) * columnCount() + column);
+    const AccAlign align = m_columns.at(column).align;
+    const QRect content = contentRect(visualRect(m_model->index(row, column)));
+    if (press == Press::action && m_painter.actionAt(content, cell, align, pos) == m_pressAction)
+        Q_EMIT actionTriggered(row, cell.actions.at(m_pressAction).key);
+    else if (press == Press::checkBox && m_painter.checkBoxRect(content, align).contains(pos))
+        Q_EMIT checkToggled(row, column, !cell.checked);
+}
+
+void AccDataTable::rowClicked(int row)
+{
+    if (listensTo(&AccDataTable::rowDoubleTapped)) {
+        // Wait whether a second click makes it a double tap.
+        m_pendingTapRow = row;
+        m_tapTimer.start(QApplication::doubleClickInterval());
+    } else if (listensTo(&AccDataTable::rowTapped)) {
+        Q_EMIT rowTapped(row);
+    }
+}
+
+void AccDataTable::pointerLeft()
+{
+    if (m_dragColumn >= 0)
+        return;
+    setHoveredHandle(-1);
+    setHoveredRow(-1);
+    setHoveredAction(-1, -1, -1);
+}
+
+bool AccDataTable::showToolTip(const QPoint &pos, const QPoint &globalPos, bool inHeader)
+{
+    QString text;
+    QRect area;
+    const int column = columnAt(pos.x());
+    if (column >= 0 && inHeader) {
+        area = QRect(columnViewportPosition(column), 0, columnWidth(column), m_header->height());
+        const int padX = m_metrics.cellPaddingX();
+        if (m_painter.isElided(AccTableCellPainter::key(-1, column), area.width() - 2 * padX))
+            text = headerText(column);
+    } else if (column >= 0) {
+        const int row = rowAt(pos.y());
+        if (row >= 0) {
+            const AccTableCell &cell = m_cells.at(qsizetype(row) * columnCount() + column);
+            area = visualRect(m_model->index(row, column));
+            const QRect content = contentRect(area);
+            const AccAlign align = m_columns.at(column).align;
+            const quint64 key = AccTableCellPainter::key(row, column);
+            if (const int action = m_painter.actionAt(content, cell, align, pos); action >= 0) {
+                text = cell.actions.at(action).tooltip;
+                area = m_painter.actionRect(content, cell, align, action);
+            } else if (cell.kind == AccCellKind::text && m_painter.isElided(key, content.width())) {
+                text = cell.text;
+            } else if (cell.kind == AccCellKind::pill
+                       && m_painter.isElided(key, content.width() - 2 * AccTableCellPainter::pillPaddingX)) {
+                text = cell.text;
+            }
+        }
+    }
+    QWidget *owner = inHeader ? m_header->viewport() : viewport();
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(globalPos, plainToolTip(text), owner, area);
+    return true;
+}
+
+bool AccDataTable::viewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip: {
+        auto *help = static_cast<QHelpEvent *>(event);
+        return showToolTip(help->pos(), help->globalPos(), false);
+    }
+    case QEvent::Leave:
+        pointerLeft();
+        break;
+    default:
+        break;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+bool AccDataTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_header->viewport())
+        return QTableView::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            pointerPressed(mouse->position().toPoint(), true, event->type() == QEvent::MouseButtonDblClick);
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        pointerMoved(mouse->position().toPoint(), mouse->buttons(), true);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            pointerReleased(mouse->position().toPoint(), true);
+        return true;
+    }
+    case QEvent::Leave:
+        pointerLeft();
+        return false;
+    case QEvent::ToolTip: {
+        auto *help = static_cast<QHelpEvent *>(event);
+        return showToolTip(help->pos(), help->globalPos(), true);
+    }
+    default:
+        return false;
+    }
+}
+
+void AccDataTable::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        pointerPressed(event->position().toPoint(), false, false);
+    event->accept();
+}
+
+void AccDataTable::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        pointerPressed(event->position().toPoint(), false, true);
+    event->accept();
+}
+
+void AccDataTable::mouseMoveEvent(QMouseEvent *event)
+{
+    pointerMoved(event->position().toPoint(), event->buttons(), false);
+    event->accept();
+}
+
+void AccDataTable::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        pointerReleased(event->position().toPoint(), false);
+    event->accept();
+}
+
+// --- Keyboard ----------------------------------------------------------------------
+
+void AccDataTable::keyPressEvent(QKeyEvent *event)
+{
+    const int rows = rowCount();
+    if (!m_keyboard || rows == 0 || event->isAutoRepeat()) {
+        event->ignore();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Down:
+        Q_EMIT activeRowRequested(std::clamp((m_active < 0 ? -1 : m_active) + 1, 0, rows - 1));
+        break;
+    case Qt::Key_Up:
+        Q_EMIT activeRowRequested(std::clamp((m_active < 0 ? rows : m_active) - 1, 0, rows - 1));
+        break;
+    case Qt::Key_Return:
+        if (m_active >= 0 && m_active < rows)
+            Q_EMIT activeRowOpened(m_active);
+        break;
+    default:
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void AccDataTable::focusInEvent(QFocusEvent *event)
+{
+    // Not the item view's: it would move its own current cell.
+    QAbstractScrollArea::focusInEvent(event);
+}
+
+void AccDataTable::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+}

@@ -1,0 +1,359 @@
+#pragma once
+
+#include "widgets/acc_column_widths.h"
+#include "widgets/acc_table_cell.h"
+#include "widgets/acc_table_cell_painter.h"
+#include "widgets/acc_table_column.h"
+
+#include <QColor>
+#include <QList>
+#include <QSet>
+#include <QTableView>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class AccBoxShadow;
+class AccDataTableDelegate;
+class AccDataTableHeader;
+class AccDataTableModel;
+class QVariantAnimation;
+
+// The rows an AccDataTable shows, whatever their type (the table keeps a
+// shared copy; QList copies are cheap).
+struct AccTableRowsBase
+{
+    virtual ~AccTableRowsBase() = default;
+    virtual int count() const = 0;
+};
+
+template <typename T>
+struct AccTableRows : AccTableRowsBase
+{
+    explicit AccTableRows(QList<T> rows) : list(std::move(rows)) {}
+    int count() const override { return int(list.size()); }
+    QList<T> list;
+};
+
+// The one list table of the program: list pages, the line tables of the
+// document forms, report tables, statements and picker dialogs.
+//
+//   auto *table = new AccDataTable(this);
+//   table->setColumns(QList<AccTableColumn<AccUnit>>{
+//       {.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36, .minWidth = 32,
+//        .resizable = false,
+//        .cell = [](int i, const AccUnit &) { return accTextCell(QString::number(i + 1)).withWeight(700); }},
+//       {.labelKey = QStringLiteral("units.colName"), .width = 160, .minWidth = 96,
+//        .cell = [](int, const AccUnit &u) { return accTextCell(AccLocalizedName::resolveModel(u.json())); }},
+//       {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 76, .minWidth = 68,
+//        .resizable = false, .cell = [this](int, const AccUnit &u) { return actionsFor(u); }},
+//   });
+//   table->setEmptyText(accT(QStringLiteral("units.empty")));
+//   table->setRows(units);                        // again whenever the rows or what cells show change
+//   table->setSelectedRow(selectedIndex);         // -1: none
+//   connect(table, &AccDataTable::rowTapped, this, &UnitsPage::onRowTap);
+//   connect(table, &AccDataTable::actionTriggered, this, &UnitsPage::onAction);   // (row, "edit")
+//
+// What the table does:
+// - Cells are descriptions (AccTableCell), painted by one delegate: no widget
+//   per cell, so ten thousand rows cost only what is on screen. Each column's
+//   `cell` runs for every row once per setRows()/setColumns() and after a
+//   change of language; every text is laid out once per cell and width.
+// - Column widths: shared out over the available width by the preferred
+//   widths with the minimums kept (accColumnWidths), again on every resize,
+//   until the user drags a column's handle (10 pixels wide on its trailing
+//   edge, the whole table high; a red line shows while hovered). From then on
+//   the widths stay as the user left them, until a setColumns() with another
+//   number of columns. When the columns need more room than there is, the
+//   table scrolls sideways.
+// - Rows are one height: header 34, body 32 (compact: 30 and 28; taller when
+//   a cell asks for more lines). Text that does not fit is cut with "…" and
+//   shows whole as the cell's tooltip.
+// - Row backgrounds: selected, else active, else hovered, else a stripe on
+//   odd rows; a row the page decorates (setRowDecoration) shows its own colour
+//   and red tints when selected, active or hovered instead.
+// - Taps: rowTapped/rowDoubleTapped for a click anywhere on a row, except on
+//   an action button or a check box (actionTriggered, checkToggled). When the
+//   page listens to both tap signals, a single click is reported once the
+//   double-click interval has passed without a second click, and a double
+//   click only as a double tap. A table nobody listens to ignores clicks.
+// - Keyboard (setKeyboardNavigation): Down and Up ask for the next or previous
+//   row (activeRowRequested; from no row, the first or the last; held within
+//   the rows), Enter opens the active row (activeRowOpened). Key repeats and
+//   other keys pass on to the parent. The page decides: it sets the active
+//   row and, if it wants, scrollToRow().
+// - The table does not sort, load, page or filter; it owns no data beyond
+//   its copy of the rows.
+class AccDataTable : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit AccDataTable(QWidget *parent = nullptr);
+    ~AccDataTable() override;
+
+    // The columns, in display order. Another number of columns than before
+    // resets the widths to the columns' own; the same number keeps widths the
+    // user dragged. Rows and columns must be of the same type T (a cell of
+    // other rows stays empty).
+    template <typename T>
+    void setColumns(const QList<AccTableColumn<T>> &columns);
+    // The rows, in display order; a row is reported by its index in this list.
+    // Keeps the widths, the scroll position and the selection marks.
+    template <typename T>
+    void setRows(const QList<T> &rows);
+    // A background of the page's own for single rows (an invalid QColor: none).
+    template <typename T>
+    void setRowDecoration(std::function<QColor(int index, const T &row)> decoration);
+    void clearRowDecoration();
+
+    int rowCount() const { return m_rows ? m_rows->count() : 0; }
+    int columnCount() const { return int(m_columns.size()); }
+    // The row at `index` (rows of type T only; nullptr otherwise).
+    template <typename T>
+    const T *rowData(int index) const;
+    // The cell as the column last described it (an empty cell outside the table).
+    AccTableCell cellAt(int row, int column) const;
+    QString headerText(int column) const;
+
+    // Shown instead of the table when there are no rows.
+    void setEmptyText(const QString &text);
+    QString emptyText() const { return m_emptyText; }
+    // Smaller paddings and a smaller header font.
+    void setCompact(bool compact);
+    bool isCompact() const { return m_metrics.compact; }
+    // Scrolls its rows itself (else it is as high as its rows and the page
+    // scrolls it). Switching scrolling on starts at the top.
+    void setScrollable(bool scrollable);
+    bool isScrollable() const { return m_scrollable; }
+    // Drawn without its card (inside another card or panel).
+    void setEmbedded(bool embedded);
+    bool isEmbedded() const { return m_embedded; }
+
+    // Rows drawn as selected, and the active row (the keyboard cursor or the
+    // last chosen row; -1: none). setSelectedRow() makes one row both.
+    void setSelectedRows(const QSet<int> &rows);
+    void setActiveRow(int row);
+    void setSelectedRow(int row);
+    QSet<int> selectedRows() const { return m_selected; }
+    int activeRow() const { return m_active; }
+    int hoveredRow() const { return m_hoveredRow; }
+
+    // Up, Down and Enter move and open the active row (see above); the table
+    // then takes the keyboard focus when clicked.
+    void setKeyboardNavigation(bool enabled);
+    bool hasKeyboardNavigation() const { return m_keyboard; }
+    // Scrolls the table, or the scroll area around it, so row `row` is fully
+    // in view (moving as little as needed).
+    void scrollToRow(int row);
+
+    // The widths in use, the available width they were made for, and whether
+    // the user set them by dragging.
+    QList<qreal> columnWidths() const { return m_widthsInUse; }
+    qreal availableWidth() const { return m_available; }
+    bool widthsSetByUser() const { return m_userWidths; }
+    int headerHeight() const { return m_metrics.headerHeight(); }
+    int bodyRowHeight() const { return m_bodyRowHeight; }
+    // The x (viewport) of column `column`'s trailing edge, where its resize
+    // handle is centred.
+    int trailingEdge(int column) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    void rowTapped(int row);
+    void rowDoubleTapped(int row);
+    // An action button of an actions cell was clicked (its key).
+    void actionTriggered(int row, const QString &action);
+    // A check box was clicked: `checked` is the state the user asks for.
+    void checkToggled(int row, int column, bool checked);
+    // The pointer moved onto another row (-1: off the rows).
+    void hoveredRowChanged(int row);
+    // Keyboard navigation: the row Down or Up asks for, and Enter on the active row.
+    void activeRowRequested(int row);
+    void activeRowOpened(int row);
+
+protected:
+    bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    friend class AccDataTableDelegate;
+    friend class AccDataTableHeader;
+    friend class AccDataTableModel;
+
+    struct ColumnSpec
+    {
+        QString label;
+        QString labelKey;
+        AccAlign align = AccAlign::start;
+        qreal width = 100;
+        qreal minWidth = 40;
+        bool resizable = true;
+        std::function<AccTableCell(const AccTableRowsBase &rows, int index)> cell;
+    };
+    using Decoration = std::function<QColor(const AccTableRowsBase &rows, int index)>;
+
+    // Replaces rows or columns (`change`) in a model reset, keeping the scroll position.
+    void resetModel(const std::function<void()> &change);
+    void applyColumns(QList<ColumnSpec> columns);
+    void applyRows(std::shared_ptr<const AccTableRowsBase> rows);
+    void applyDecoration(Decoration decoration);
+    // Runs the columns' cell functions and the decoration for every row.
+    void computeCells();
+    void computeDecorations();
+    void relabel();
+    void updateRowHeights();
+
+    // Widths: recomputed for the viewport's width unless the user set them.
+    void layoutColumns();
+    void applyPixelWidths();
+    void updateFrame();
+    void updateScrollBars();
+
+    // Painting (delegate and header).
+    void paintBodyCell(QPainter *painter, const QRect &rect, int row, int column);
+    void paintHeader(QPainter *painter, const QRect &exposed);
+    void paintEmptyState(QPainter *painter);
+    void paintHandleLine(QPainter *painter, int height);
+    // Fills `rect` of the child at `origin` (viewport, header), inside the
+    // card's rounded corners when the table has its card.
+    void fillInCard(QPainter *painter, const QRect &rect, const QColor &color, const QPoint &origin) const;
+    QRect contentRect(const QRect &cell) const;
+    int gridLineX(int column) const;
+    int emptyStateHeight(int width) const;
+
+    // Pointer: handles, rows, actions and check boxes under a viewport point.
+    int handleAt(int x) const;
+    void setHoveredHandle(int column);
+    void setHoveredRow(int row);
+    void setHoveredAction(int row, int column, int action);
+    void updateHover(const QPoint &pos);
+    void pointerPressed(const QPoint &pos, bool inHeader, bool doubleClick);
+    void pointerMoved(const QPoint &pos, Qt::MouseButtons buttons, bool inHeader);
+    void pointerReleased(const QPoint &pos, bool inHeader);
+    void rowClicked(int row);
+    void pointerLeft();
+    bool showToolTip(const QPoint &pos, const QPoint &globalPos, bool inHeader);
+    bool listensTo(void (AccDataTable::*signal)(int)) const;
+    void updateRow(int row);
+    // Moves a row mark (active, hovered) to `row` and repaints both rows;
+    // false when it was there already.
+    bool moveRowMark(int &mark, int row);
+    void updateHandleLine();
+    void updateBusyTimer();
+
+    AccTableMetrics m_metrics;
+    mutable AccTableCellPainter m_painter; // keeps text layouts
+    QList<ColumnSpec> m_columns;
+    std::shared_ptr<const AccTableRowsBase> m_rows;
+    Decoration m_decoration;
+    QList<AccTableCell> m_cells;   // row after row
+    QList<QColor> m_decorations;   // one per row (invalid: none)
+    QString m_emptyText;
+    bool m_scrollable = false;
+    bool m_embedded = false;
+    bool m_keyboard = false;
+
+    QSet<int> m_selected;
+    int m_active = -1;
+    int m_hoveredRow = -1;
+    int m_hoverActionRow = -1;
+    int m_hoverActionColumn = -1;
+    int m_hoverAction = -1;
+
+    // Widths.
+    QList<qreal> m_storedWidths;
+    QList<qreal> m_widthsInUse;
+    bool m_userWidths = false;
+    qreal m_available = 0;
+    int m_bodyRowHeight = 32;
+    bool m_scrollsSideways = false;
+
+    // Resize handles.
+    int m_hoveredHandle = -1;
+    int m_lineColumn = -1;    // the handle whose red line shows (also while fading out)
+    qreal m_lineOpacity = 0;
+    QVariantAnimation *m_lineFade = nullptr;
+    int m_dragColumn = -1;
+    int m_dragLastX = 0;
+
+    // Taps.
+    enum class Press { none, row, action, checkBox };
+    Press m_press = Press::none;
+    int m_pressRow = -1;
+    int m_pressColumn = -1;
+    int m_pressAction = -1;
+    int m_pendingTapRow = -1;
+    QTimer m_tapTimer;
+
+    QTimer m_busyTimer;
+    int m_spinnerStep = 0;
+
+    AccDataTableModel *m_model = nullptr;
+    AccDataTableHeader *m_header = nullptr;
+    std::unique_ptr<AccBoxShadow> m_shadow;
+};
+
+template <typename T>
+void AccDataTable::setColumns(const QList<AccTableColumn<T>> &columns)
+{
+    QList<ColumnSpec> specs;
+    specs.reserve(columns.size());
+    for (const AccTableColumn<T> &column : columns) {
+        ColumnSpec spec{column.label, column.labelKey, column.align, column.width, column.minWidth,
+                        column.resizable, {}};
+        if (column.cell)
+            spec.cell = [cell = column.cell](const AccTableRowsBase &rows, int index) -> AccTableCell {
+                const auto *typed = dynamic_cast<const AccTableRows<T> *>(&rows);
+                if (!typed || index < 0 || index >= typed->list.size())
+                    return {};
+                return cell(index, typed->list.at(index));
+            };
+        specs.append(std::move(spec));
+    }
+    applyColumns(std::move(specs));
+}
+
+template <typename T>
+void AccDataTable::setRows(const QList<T> &rows)
+{
+    applyRows(std::make_shared<const AccTableRows<T>>(rows));
+}
+
+template <typename T>
+void AccDataTable::setRowDecoration(std::function<QColor(int index, const T &row)> decoration)
+{
+    if (!decoration) {
+        clearRowDecoration();
+        return;
+    }
+    applyDecoration([decoration = std::move(decoration)](const AccTableRowsBase &rows, int index) -> QColor {
+        const auto *typed = dynamic_cast<const AccTableRows<T> *>(&rows);
+        if (!typed || index < 0 || index >= typed->list.size())
+            return {};
+        return decoration(index, typed->list.at(index));
+    });
+}
+
+template <typename T>
+const T *AccDataTable::rowData(int index) const
+{
+    const auto *typed = dynamic_cast<const AccTableRows<T> *>(m_rows.get());
+    if (!typed || index < 0 || index >= typed->list.size())
+        return nullptr;
+    return &typed->list.at(index);
+}

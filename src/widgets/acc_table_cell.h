@@ -1,0 +1,84 @@
+#pragma once
+
+#include "theme/acc_colors.h"
+
+#include <QList>
+#include <QString>
+
+// What one cell of an AccDataTable shows: a description, not a widget. A
+// column's `cell` function returns one for each row; the table keeps it and
+// paints it (see AccDataTable).
+//
+//   accTextCell(unit.code(), AccColors::primary, 800)             // red, extra bold
+//   accTextCell(QString::number(index + 1)).withWeight(700)
+//   accTextCell(item.notes()).withLines(2).withSize(11)            // two lines, then "…"
+//   accStatusChip(unit.isActive(), accT("common.active"), accT("common.inactive"))
+//   accPillCell(accT("stockCounts.statusDraft"), 0xFFF59E0B)      // amber pill
+//   accActionsCell({{"edit", AccIcons::edit, AccColors::mutedText, accT("units.edit")},
+//                   {"delete", AccIcons::deleteBin, AccColors::error, accT("common.delete")}})
+//   accCheckBoxCell(selected.contains(shift.date()), postable)
+//
+// A click on an action or a check box is reported by the table with the row
+// (AccDataTable::actionTriggered, AccDataTable::checkToggled) and is not a tap
+// on the row.
+
+// Where content sits in its cell; start and end follow the text direction.
+enum class AccAlign { start, center, end };
+
+enum class AccCellKind { empty, text, pill, actions, checkBox };
+
+// An icon button of an actions cell: 28 × 28 with a glyph of 17.
+struct AccTableAction
+{
+    QString key = {};                   // what a click reports ("edit", "delete", "print")
+    char16_t glyph = 0;                 // an AccIcons code point
+    QRgb color = AccColors::mutedText;  // may be translucent (a blocked delete at 45 %)
+    QString tooltip = {};
+    bool enabled = true;                // a disabled action is faded and takes no click
+    bool busy = false;                  // a turning 16-pixel spinner instead of the glyph; takes no click
+    bool mirrored = false;              // flipped in right-to-left layouts (arrows)
+
+    bool operator==(const AccTableAction &other) const = default;
+};
+
+struct AccTableCell
+{
+    AccCellKind kind = AccCellKind::empty;
+    QString text = {};            // text and pill: shown as plain text
+    QRgb color = AccColors::text; // text colour (a pill's text and, faint, its fill)
+    QRgb background = 0;          // pill fill
+    int weight = 600;             // 100 … 900
+    qreal size = 12;              // logical pixels
+    int lines = 1;                // text: at most this many lines, the last cut with "…"
+    QList<AccTableAction> actions = {};
+    bool checked = false;         // check box
+    bool enabled = true;          // check box: a disabled one is faded and takes no click
+
+    AccTableCell withColor(QRgb value) const;
+    AccTableCell withWeight(int value) const;
+    AccTableCell withSize(qreal value) const;
+    // 1 to 4 lines. The table's rows are as high as its cell with the most lines needs.
+    AccTableCell withLines(int value) const;
+
+    bool operator==(const AccTableCell &other) const = default;
+};
+
+// One line of text (size 12, weight 600 unless given), cut with "…" when it
+// does not fit; the whole text then shows as the cell's tooltip. A text
+// wrapped whole in a left-to-right isolate (accLtrIsolated: amounts, codes)
+// reads left to right also in right-to-left layouts.
+AccTableCell accTextCell(const QString &text, QRgb color = AccColors::text, int weight = 600);
+
+// A fully rounded pill: `text` in weight 800, size 10 and `color`, on `color`
+// at 12 % opacity, 8 pixels of padding beside the text and 2 above and below.
+AccTableCell accPillCell(const QString &text, QRgb color);
+
+// The two-state pill of status columns: `activeLabel` in green 0xFF10B981
+// when `active`, otherwise `inactiveLabel` in grey 0xFF6B7280.
+AccTableCell accStatusChip(bool active, const QString &activeLabel, const QString &inactiveLabel);
+
+// Icon buttons side by side, the first at the start side.
+AccTableCell accActionsCell(const QList<AccTableAction> &actions);
+
+// A compact check box (a 20-pixel glyph, 28-pixel click area).
+AccTableCell accCheckBoxCell(bool checked, bool enabled = true);

@@ -1,0 +1,350 @@
+#include "widgets/acc_table_cell_painter.h"
+
+#include "theme/acc_icon_cache.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_spinner.h"
+#include "theme/acc_text.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr qreal disabledOpacity = 0.38;
+constexpr QRgb actionHover = 0x141C1C1E; // the text colour at 8 %
+constexpr int actionHoverRadius = 8;
+constexpr qreal spinnerStroke = 2;
+
+// The side `align` means in `direction`, as an absolute alignment (a text may
+// be laid out in another direction than the table's).
+Qt::Alignment horizontal(AccAlign align, Qt::LayoutDirection direction)
+{
+    const bool rtl = direction == Qt::RightToLeft;
+    switch (align) {
+    case AccAlign::start:
+        return (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    case AccAlign::center:
+        return Qt::AlignHCenter;
+    case AccAlign::end:
+        return (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute;
+    }
+    return Qt::AlignLeft | Qt::AlignAbsolute;
+}
+
+// A text in a left-to-right isolate (accLtrIsolated: amounts, codes) reads
+// left to right also in a right-to-left table. Qt's bidi algorithm does not
+// keep such an isolate together in a right-to-left paragraph, so the
+// paragraph itself is laid out left to right. (Only the start is looked at:
+// a cut text has lost its end.)
+bool isLtrIsolate(const QString &text)
+{
+    return !text.isEmpty() && text.front() == QChar(0x2066);
+}
+
+// Line breaks of a service text: spaces on one line, real breaks on several.
+QString shapeBreaks(QString text, int lines)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QChar breakChar = lines <= 1 ? QChar(u' ') : QChar(QChar::LineSeparator);
+    for (QChar &c : text)
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = breakChar;
+    return text;
+}
+
+qreal devicePixelRatio(const QPainter *painter)
+{
+    return painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+}
+
+QColor withOpacity(QRgb color, qreal opacity)
+{
+    QColor c = AccColors::color(color);
+    c.setAlphaF(opacity);
+    return c;
+}
+
+} // namespace
+
+AccRowLook accRowLook(int row, bool selected, bool active, bool hovered, const QColor &decoration)
+{
+    if (decoration.isValid()) {
+        if (selected)
+            return {withOpacity(AccColors::error, 0.22), withOpacity(AccColors::error, 0.45)};
+        if (active)
+            return {withOpacity(AccColors::error, 0.18), withOpacity(AccColors::error, 0.35)};
+        if (hovered)
+            return {withOpacity(AccColors::error, 0.16), {}};
+        return {decoration, {}};
+    }
+    if (selected)
+        return {AccColors::color(0x142B2B2E), {}};
+    if (active)
+        return {AccColors::color(0x0A2B2B2E), {}};
+    if (hovered)
+        return {AccColors::color(0xFFF1F5F9), {}};
+    if (row % 2 == 1)
+        return {AccColors::color(0xFFF8FAFC), {}};
+    return {};
+}
+
+AccTableCellPainter::AccTableCellPainter() = default;
+AccTableCellPainter::~AccTableCellPainter() = default;
+
+QFont AccTableCellPainter::font(qreal size, int weight)
+{
+    static QHash<quint64, QFont> fonts;
+    const quint64 fontKey = (quint64(qRound(size * 100)) << 16) | quint64(weight);
+    auto found = fonts.constFind(fontKey);
+    if (found == fonts.constEnd())
+        found = fonts.insert(fontKey, AccText::font(size, weight));
+    return *found;
+}
+
+void AccTableCellPainter::setDirection(Qt::LayoutDirection direction)
+{
+    if (m_direction == direction)
+        return;
+    m_direction = direction;
+    clear();
+}
+
+void AccTableCellPainter::clear()
+{
+    m_layouts.clear();
+}
+
+AccTableCellPainter::Layout AccTableCellPainter::makeLayout(const QString &text, const QFont &font, int width,
+                                                            int lines, Qt::Alignment alignment, qreal lineHeight,
+                                                            bool *overflows) const
+{
+    Layout made;
+    made.width = width;
+    made.layout = std::make_shared<QTextLayout>(text, font);
+    QTextLayout &layout = *made.layout;
+    layout.setCacheEnabled(true); // keep the shaped glyphs: drawing again only paints
+    QTextOption option;
+    option.setTextDirection(isLtrIsolate(text) ? Qt::LeftToRight : m_direction);
+    option.setAlignment(alignment);
+    option.setWrapMode(lines <= 1 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+
+    bool over = false;
+    qreal y = 0;
+    int count = 0;
+    layout.beginLayout();
+    while (count < lines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        const qreal step = lineHeight > 0 ? lineHeight : line.height();
+        line.setPosition(QPointF(0, y + (step - line.height()) / 2));
+        y += step;
+        made.naturalWidth = std::max(made.naturalWidth, line.naturalTextWidth());
+        ++count;
+        if (count == lines && line.textStart() + line.textLength() < text.size())
+            over = true;
+    }
+    layout.endLayout();
+    made.height = y;
+    if (made.naturalWidth > width)
+        over = true;
+    if (overflows)
+        *overflows = over;
+    return made;
+}
+
+const AccTableCellPainter::Layout &AccTableCellPainter::layoutFor(quint64 key, const QString &text,
+                                                                  const QFont &font, int width, int lines,
+                                                                  Qt::Alignment alignment, qreal lineHeight)
+{
+    const auto found = m_layouts.constFind(key);
+    if (found != m_layouts.constEnd() && found->width == width)
+        return *found;
+    if (m_layouts.size() >= layoutCapacity)
+        m_layouts.clear();
+
+    lines = std::clamp(lines, 1, 8);
+    const QString shown = shapeBreaks(text, lines);
+    bool overflows = false;
+    Layout made = makeLayout(shown, font, width, lines, alignment, lineHeight, &overflows);
+    if (overflows) {
+        // Cut the last line with "…" and lay the text out once more.
+        const QFontMetricsF metrics(font);
+        QString cut;
+        if (lines <= 1) {
+            cut = metrics.elidedText(shown, Qt::ElideRight, width);
+        } else {
+            const QTextLine last = made.layout->lineAt(made.layout->lineCount() - 1);
+            QString tail = shown.mid(last.textStart());
+            tail.replace(QChar::LineSeparator, u' ');
+            cut = shown.left(last.textStart()) + metrics.elidedText(tail, Qt::ElideRight, width);
+        }
+        made = makeLayout(cut, font, width, lines, alignment, lineHeight, nullptr);
+        made.elided = true;
+    }
+    return *m_layouts.insert(key, made);
+}
+
+bool AccTableCellPainter::isElided(quint64 key, int width) const
+{
+    const auto found = m_layouts.constFind(key);
+    return found != m_layouts.constEnd() && found->width == width && found->elided;
+}
+
+int AccTableCellPainter::placeX(const QRect &box, int width, AccAlign align) const
+{
+    const bool rtl = m_direction == Qt::RightToLeft;
+    switch (align) {
+    case AccAlign::center:
+        return box.left() + (box.width() - width) / 2;
+    case AccAlign::start:
+        return rtl ? box.right() + 1 - width : box.left();
+    case AccAlign::end:
+        return rtl ? box.left() : box.right() + 1 - width;
+    }
+    return box.left();
+}
+
+void AccTableCellPainter::paintText(QPainter *painter, const QRect &box, const QString &text, const QFont &font,
+                                    const QColor &color, int lines, AccAlign align, quint64 key, qreal lineHeight)
+{
+    if (text.isEmpty() || box.width() <= 0)
+        return;
+    const Layout &laid = layoutFor(key, text, font, box.width(), lines, horizontal(align, m_direction), lineHeight);
+    painter->setPen(color);
+    const qreal top = std::round(box.top() + (box.height() - laid.height) / 2);
+    laid.layout->draw(painter, QPointF(box.left(), top));
+}
+
+qreal AccTableCellPainter::textHeight(const QString &text, const QFont &font, int width, int lines, AccAlign align,
+                                      quint64 key, qreal lineHeight)
+{
+    if (text.isEmpty() || width <= 0)
+        return 0;
+    return layoutFor(key, text, font, width, lines, horizontal(align, m_direction), lineHeight).height;
+}
+
+void AccTableCellPainter::paint(QPainter *painter, const QRect &content, const AccTableCell &cell, AccAlign align,
+                                quint64 key, int hoveredAction, int spinnerStep)
+{
+    switch (cell.kind) {
+    case AccCellKind::empty:
+        return;
+    case AccCellKind::text:
+        paintText(painter, content, cell.text, font(cell.size, cell.weight), AccColors::color(cell.color), cell.lines,
+                  align, key);
+        return;
+    case AccCellKind::pill:
+        paintPill(painter, content, cell, align, key);
+        return;
+    case AccCellKind::actions:
+        paintActions(painter, content, cell, align, hoveredAction, spinnerStep);
+        return;
+    case AccCellKind::checkBox:
+        paintCheckBox(painter, content, cell, align);
+        return;
+    }
+}
+
+void AccTableCellPainter::paintPill(QPainter *painter, const QRect &content, const AccTableCell &cell, AccAlign align,
+                                    quint64 key)
+{
+    const int inner = content.width() - 2 * pillPaddingX;
+    if (cell.text.isEmpty() || inner <= 0)
+        return;
+    const Layout &laid = layoutFor(key, cell.text, font(cell.size, cell.weight), inner, 1,
+                                   Qt::AlignLeft | Qt::AlignAbsolute, 0);
+    const int textWidth = std::min(int(std::ceil(laid.naturalWidth)), inner);
+    const int width = textWidth + 2 * pillPaddingX;
+    const int height = int(std::ceil(laid.height)) + 2 * pillPaddingY;
+    const QRect pill(placeX(content, width, align), content.top() + (content.height() - height) / 2, width, height);
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(AccColors::color(cell.background));
+    painter->drawRoundedRect(QRectF(pill), height / 2.0, height / 2.0);
+    painter->restore();
+    painter->setPen(AccColors::color(cell.color));
+    laid.layout->draw(painter, QPointF(pill.left() + pillPaddingX, pill.top() + pillPaddingY));
+}
+
+QRect AccTableCellPainter::actionRect(const QRect &content, const AccTableCell &cell, AccAlign align, int index) const
+{
+    const int count = int(cell.actions.size());
+    const int total = count * actionSize + std::max(0, count - 1) * actionGap;
+    const int first = placeX(content, total, align);
+    const int step = index * (actionSize + actionGap);
+    const int x = m_direction == Qt::RightToLeft ? first + total - actionSize - step : first + step;
+    return QRect(x, content.top() + (content.height() - actionSize) / 2, actionSize, actionSize);
+}
+
+int AccTableCellPainter::actionAt(const QRect &content, const AccTableCell &cell, AccAlign align,
+                                  const QPoint &pos) const
+{
+    if (cell.kind != AccCellKind::actions)
+        return -1;
+    for (int i = 0; i < cell.actions.size(); ++i)
+        if (actionRect(content, cell, align, i).contains(pos))
+            return i;
+    return -1;
+}
+
+void AccTableCellPainter::paintActions(QPainter *painter, const QRect &content, const AccTableCell &cell,
+                                       AccAlign align, int hoveredAction, int spinnerStep)
+{
+    const qreal ratio = devicePixelRatio(painter);
+    for (int i = 0; i < cell.actions.size(); ++i) {
+        const AccTableAction &action = cell.actions.at(i);
+        const QRect button = actionRect(content, cell, align, i);
+        if (action.busy) {
+            const qreal inset = (actionSize - spinnerSize + spinnerStroke) / 2.0;
+            const QRectF box = QRectF(button).adjusted(inset, inset, -inset, -inset);
+            accPaintSpinnerArc(painter, box, spinnerStroke, AccColors::color(AccColors::primary), spinnerStep);
+            continue;
+        }
+        painter->save();
+        if (i == hoveredAction && action.enabled) {
+            painter->setRenderHint(QPainter::Antialiasing, true);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(AccColors::color(actionHover));
+            painter->drawRoundedRect(QRectF(button), actionHoverRadius, actionHoverRadius);
+        }
+        if (!action.enabled)
+            painter->setOpacity(disabledOpacity);
+        const bool mirrored = action.mirrored && m_direction == Qt::RightToLeft;
+        const QPixmap glyph = AccIconCache::pixmap(action.glyph, AccColors::color(action.color), actionGlyph, mirrored,
+                                                   ratio);
+        const int inset = (actionSize - actionGlyph) / 2;
+        painter->drawPixmap(button.left() + inset, button.top() + inset, glyph);
+        painter->restore();
+    }
+}
+
+QRect AccTableCellPainter::checkBoxRect(const QRect &content, AccAlign align) const
+{
+    return QRect(placeX(content, checkArea, align), content.top() + (content.height() - checkArea) / 2, checkArea,
+                 checkArea);
+}
+
+void AccTableCellPainter::paintCheckBox(QPainter *painter, const QRect &content, const AccTableCell &cell,
+                                        AccAlign align)
+{
+    const QRect area = checkBoxRect(content, align);
+    const char16_t glyph = cell.checked ? AccIcons::checkBox : AccIcons::checkBoxBlank;
+    const QRgb color = cell.checked ? AccColors::primary : AccColors::mutedText;
+    painter->save();
+    if (!cell.enabled)
+        painter->setOpacity(disabledOpacity);
+    const int inset = (checkArea - checkGlyph) / 2;
+    painter->drawPixmap(area.left() + inset, area.top() + inset,
+                        AccIconCache::pixmap(glyph, AccColors::color(color), checkGlyph, false, devicePixelRatio(painter)));
+    painter->restore();
+}

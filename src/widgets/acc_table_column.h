@@ -1,0 +1,39 @@
+#pragma once
+
+#include "widgets/acc_table_cell.h"
+
+#include <QString>
+
+#include <functional>
+
+// One column of an AccDataTable over rows of type T, in display order. Set
+// the fields by name (C++20 designated initialisers keep this order; every
+// field has a default, so g++ does not warn about the ones left out):
+//
+//   AccTableColumn<AccUnit>{.labelKey = QStringLiteral("units.colCode"), .width = 72, .minWidth = 56,
+//                           .cell = [](int, const AccUnit &unit) {
+//                               return accTextCell(unit.code(), AccColors::primary, 800);
+//                           }}
+//
+// `cell` is called for every row whenever the table gets new rows or columns
+// and after every change of language (so texts it takes from accT() follow the
+// language); it must not keep state of its own.
+template <typename T>
+struct AccTableColumn
+{
+    // The header text, already translated; or, with `labelKey`, the label
+    // key, whose text the table shows in the current language.
+    QString label = {};
+    QString labelKey = {};
+    // Where the header text and the cells' content sit in their cells.
+    AccAlign align = AccAlign::start;
+    // The preferred width in logical pixels, also the column's weight when
+    // the table shares its width out (see accColumnWidths).
+    qreal width = 100;
+    // Neither the layout nor a drag makes the column narrower.
+    qreal minWidth = 40;
+    // The column has a drag handle at its trailing edge.
+    bool resizable = true;
+    // The cell of the row at `index` (`row` is rows[index]).
+    std::function<AccTableCell(int index, const T &row)> cell = {};
+};

@@ -1,0 +1,662 @@
+#include "l10n/acc_locale_controller.h"
+#include "support/acc_pixels.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_theme.h"
+#include "widgets/acc_data_table.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QtTest>
+
+// The list table: widths and dragging, row backgrounds, taps, actions, the
+// keyboard, the empty table, language changes and ten thousand rows.
+class TestAccDataTable : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void widthsFollowTheViewport_data();
+    void widthsFollowTheViewport();
+    void draggingAColumn();
+    void userWidthsStayUntilTheColumnCountChanges();
+    void rightToLeftHandleAndDrag();
+    void handleShowsRedLine();
+    void rowBackgrounds_data();
+    void rowBackgrounds();
+    void tapsWithBothSignals();
+    void tapWithOnlyTheTapSignal();
+    void actionsAndCheckBoxesAreNotRowTaps();
+    void keyboardNavigation();
+    void scrollToRowInsideAScrollArea();
+    void emptyTableShowsItsMessage();
+    void cellsFollowTheLanguage();
+    void tenThousandRows();
+};
+
+namespace {
+
+struct Item
+{
+    QString name;
+};
+
+QList<Item> items(int count)
+{
+    QList<Item> rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i)
+        rows.append({QStringLiteral("item %1").arg(i + 1)});
+    return rows;
+}
+
+// Columns of the given preferred and minimum widths, each showing the name.
+QList<AccTableColumn<Item>> columns(const QList<AccColumnSpan> &spans)
+{
+    QList<AccTableColumn<Item>> list;
+    for (const AccColumnSpan &span : spans)
+        list.append({.label = QStringLiteral("Column"), .width = span.width, .minWidth = span.minWidth,
+                     .cell = [](int, const Item &item) { return accTextCell(item.name); }});
+    return list;
+}
+
+// Columns whose cells stay empty, so pixels show the row backgrounds.
+QList<AccTableColumn<Item>> blankColumns()
+{
+    return {{.label = QStringLiteral("A"), .width = 100, .cell = [](int, const Item &) { return AccTableCell{}; }},
+            {.label = QStringLiteral("B"), .width = 100, .cell = [](int, const Item &) { return AccTableCell{}; }}};
+}
+
+bool showAndWait(QWidget *widget)
+{
+    widget->show();
+    return QTest::qWaitForWindowExposed(widget);
+}
+
+// Sets the table up and shows it; without its card the viewport is as wide as the table.
+bool showTable(AccDataTable *table, const QList<AccTableColumn<Item>> &columns, int rows, QSize size,
+               bool embedded = true)
+{
+    table->setEmbedded(embedded);
+    table->setColumns(columns);
+    table->setRows(items(rows));
+    table->resize(size);
+    return showAndWait(table);
+}
+
+// A double click as a mouse makes it: press, release, double click, release.
+void doubleClick(QWidget *widget, const QPoint &pos)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, pos);
+}
+
+// `top` laid over `base`.
+QRgb over(QRgb base, QRgb top)
+{
+    const qreal a = qAlpha(top) / 255.0;
+    const auto mix = [a](int b, int t) { return qRound(b + (t - b) * a); };
+    return qRgb(mix(qRed(base), qRed(top)), mix(qGreen(base), qGreen(top)), mix(qBlue(base), qBlue(top)));
+}
+
+QRgb overWhite(QRgb color)
+{
+    return over(0xFFFFFFFF, color);
+}
+
+QPoint rowPoint(AccDataTable *table, int row)
+{
+    return QPoint(table->columnViewportPosition(1) + 3, table->rowViewportPosition(row) + 2);
+}
+
+} // namespace
+
+void TestAccDataTable::initTestCase()
+{
+    buildAccTheme().apply(qApp);
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+void TestAccDataTable::widthsFollowTheViewport_data()
+{
+    QTest::addColumn<int>("available");
+    QTest::addColumn<QList<int>>("pixels");
+    QTest::addColumn<int>("scrollRange");
+
+    QTest::newRow("600: stretched") << 600 << QList<int>{73, 243, 284} << 0;
+    QTest::newRow("250: first at its minimum") << 250 << QList<int>{32, 101, 117} << 0;
+    QTest::newRow("208: the minimums") << 208 << QList<int>{32, 80, 96} << 0;
+    QTest::newRow("200: preferred, 296 wide, scrolls") << 200 << QList<int>{36, 120, 140} << 96;
+}
+
+void TestAccDataTable::widthsFollowTheViewport()
+{
+    QFETCH(int, available);
+    QFETCH(QList<int>, pixels);
+    QFETCH(int, scrollRange);
+
+    AccDataTable table;
+    QVERIFY(showTable(&table, columns({{36, 32}, {120, 80}, {140, 96}}), 3, QSize(available, 200)));
+    QCOMPARE(table.viewport()->width(), available);
+    QCOMPARE(table.availableWidth(), qreal(available));
+    for (int column = 0; column < 3; ++column)
+        QCOMPARE(table.columnWidth(column), pixels.at(column));
+    QCOMPARE(table.horizontalScrollBar()->maximum(), scrollRange);
+    QCOMPARE(table.horizontalScrollBar()->isVisible(), scrollRange > 0);
+
+    // Resizing shares the width out again.
+    table.resize(600, 200);
+    QTRY_COMPARE(table.columnWidth(0), 73);
+    QVERIFY(!table.widthsSetByUser());
+}
+
+void TestAccDataTable::draggingAColumn()
+{
+    AccDataTable table;
+    QVERIFY(showTable(&table, columns({{900, 40}, {300, 40}}), 3, QSize(1200, 200)));
+    QCOMPARE(table.columnWidth(0), 900);
+    QWidget *viewport = table.viewport();
+    const int y = table.rowViewportPosition(1) + 5; // the handle runs down the whole table, not only the header
+    QSignalSpy taps(&table, &AccDataTable::rowTapped);
+
+    // 200 pixels wider: held at 960.
+    int edge = table.trailingEdge(0);
+    QCOMPARE(edge, 900);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(edge, y));
+    QTest::mouseMove(viewport, QPoint(edge + 100, y));
+    QTest::mouseMove(viewport, QPoint(edge + 200, y));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(edge + 200, y));
+    QCOMPARE(table.columnWidths().at(0), 960.0);
+    QCOMPARE(table.columnWidth(0), 960);
+    QCOMPARE(table.columnWidths().at(1), 300.0); // only the dragged column changes
+    QVERIFY(table.widthsSetByUser());
+    QTRY_COMPARE(table.horizontalScrollBar()->maximum(), 60); // 1260 in 1200: scrolls
+
+    // Narrower than its minimum: stops at the minimum.
+    edge = table.trailingEdge(0);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(edge - 2, y));
+    QTest::mouseMove(viewport, QPoint(600, y));
+    QTest::mouseMove(viewport, QPoint(5, y));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(5, y));
+    QCOMPARE(table.columnWidths().at(0), 40.0);
+
+    // A drag is no tap.
+    QCOMPARE(taps.size(), 0);
+}
+
+void TestAccDataTable::userWidthsStayUntilTheColumnCountChanges()
+{
+    AccDataTable table;
+    QVERIFY(showTable(&table, columns({{100, 40}, {100, 40}}), 3, QSize(400, 200)));
+    QCOMPARE(table.columnWidth(0), 200);
+
+    QWidget *header = table.horizontalHeader()->viewport();
+    const int edge = table.trailingEdge(0);
+    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(edge, 10));
+    QTest::mouseMove(header, QPoint(edge - 80, 10));
+    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(edge - 80, 10));
+    QCOMPARE(table.columnWidths(), (QList<qreal>{120, 200}));
+
+    // A wider window changes no width; the grid sits at the start side.
+    table.resize(700, 200);
+    QTRY_COMPARE(table.viewport()->width(), 700);
+    QCOMPARE(table.columnWidths(), (QList<qreal>{120, 200}));
+    QCOMPARE(table.columnViewportPosition(0), 0);
+    // New rows and columns of the same count keep them too.
+    table.setRows(items(5));
+    table.setColumns(columns({{50, 40}, {50, 40}}));
+    QCOMPARE(table.columnWidths(), (QList<qreal>{120, 200}));
+    QVERIFY(table.widthsSetByUser());
+
+    // Adding a column resets the widths; so does removing one.
+    table.setColumns(columns({{100, 40}, {100, 40}, {100, 40}}));
+    QVERIFY(!table.widthsSetByUser());
+    QCOMPARE(table.columnWidth(0) + table.columnWidth(1) + table.columnWidth(2), 700);
+    table.setColumns(columns({{100, 40}, {300, 40}}));
+    QVERIFY(!table.widthsSetByUser());
+    QCOMPARE(table.columnWidths(), (QList<qreal>{175, 525}));
+}
+
+void TestAccDataTable::rightToLeftHandleAndDrag()
+{
+    AccDataTable table;
+    table.setLayoutDirection(Qt::RightToLeft);
+    QVERIFY(showTable(&table, columns({{100, 40}, {100, 40}}), 3, QSize(400, 200)));
+
+    // The first column is at the right; its handle on its left edge.
+    QCOMPARE(table.columnViewportPosition(0) + table.columnWidth(0), 400);
+    const int edge = table.trailingEdge(0);
+    QCOMPARE(edge, table.columnViewportPosition(0));
+    QCOMPARE(edge, 200);
+
+    // Dragging it to the left widens it.
+    QWidget *viewport = table.viewport();
+    const int y = table.rowViewportPosition(0) + 5;
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(edge, y));
+    QTest::mouseMove(viewport, QPoint(edge - 50, y));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(edge - 50, y));
+    QCOMPARE(table.columnWidths().at(0), 250.0);
+    QCOMPARE(table.columnViewportPosition(0), 150);
+
+    // Dragged narrower (to the right), the grid keeps to the start side: the right.
+    const int start = table.trailingEdge(0);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(start, y));
+    QTest::mouseMove(viewport, QPoint(start + 150, y));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(start + 150, y));
+    QCOMPARE(table.columnWidths(), (QList<qreal>{100, 200}));
+    QCOMPARE(table.columnViewportPosition(0) + table.columnWidth(0), 400);
+    QCOMPARE(table.columnViewportPosition(1), 100);
+}
+
+void TestAccDataTable::handleShowsRedLine()
+{
+    AccDataTable table;
+    QVERIFY(showTable(&table, blankColumns(), 3, QSize(200, 200), false));
+    const int edge = table.trailingEdge(0);
+    const int y = table.rowViewportPosition(2) + 10;
+
+    QImage image = table.grab().toImage();
+    ACC_VERIFY_COLOUR(accPixelAt(image, &table, table.viewport(), {edge - 1, y}), AccColors::border);
+    QTest::mouseMove(table.viewport(), QPoint(edge + 3, y));
+    QCOMPARE(table.viewport()->cursor().shape(), Qt::SplitHCursor);
+    QTest::qWait(200); // the line fades in over 120 ms
+    image = table.grab().toImage();
+    ACC_VERIFY_COLOUR(accPixelAt(image, &table, table.viewport(), {edge - 1, y}), AccColors::primary);
+    ACC_VERIFY_COLOUR(accPixelAt(image, &table, table.horizontalHeader()->viewport(), {edge - 1, 20}),
+                      AccColors::primary);
+    ACC_VERIFY_COLOUR(accPixelAt(image, &table, table.viewport(), {edge + 3, y}), 0xFFFFFFFF);
+
+    // Off the handle the line fades out again.
+    QTest::mouseMove(table.viewport(), QPoint(40, y));
+    QCOMPARE(table.viewport()->cursor().shape(), Qt::ArrowCursor);
+    QTest::qWait(200);
+    image = table.grab().toImage();
+    ACC_VERIFY_COLOUR(accPixelAt(image, &table, table.viewport(), {edge - 1, y}), AccColors::border);
+}
+
+void TestAccDataTable::rowBackgrounds_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("active");
+    QTest::addColumn<bool>("hovered");
+    QTest::addColumn<bool>("decorated");
+    QTest::addColumn<QRgb>("fill");
+    QTest::addColumn<QRgb>("border"); // 0: none
+
+    const QRgb decoration = 0x1FDC2626; // the forms' error tint, red at 12 %
+    QTest::newRow("even row: none") << 0 << false << false << false << false << 0xFFFFFFFFu << 0u;
+    QTest::newRow("odd row: stripe") << 1 << false << false << false << false << 0xFFF8FAFCu << 0u;
+    QTest::newRow("hovered even row") << 2 << false << false << true << false << 0xFFF1F5F9u << 0u;
+    QTest::newRow("hovered odd row") << 1 << false << false << true << false << 0xFFF1F5F9u << 0u;
+    QTest::newRow("active") << 1 << false << true << false << false << overWhite(0x0A2B2B2E) << 0u;
+    QTest::newRow("selected wins over active") << 2 << true << true << false << false << overWhite(0x142B2B2E) << 0u;
+    QTest::newRow("selected wins over hovered") << 3 << true << false << true << false << overWhite(0x142B2B2E) << 0u;
+    QTest::newRow("decorated odd row: no stripe") << 1 << false << false << false << true << overWhite(decoration)
+                                                  << 0u;
+    QTest::newRow("decorated and hovered: red hover") << 1 << false << false << true << true
+                                                      << overWhite(0x29DC2626) << 0u;
+    // The border is drawn over the fill.
+    QTest::newRow("decorated and active") << 2 << false << true << false << true << overWhite(0x2EDC2626)
+                                          << over(overWhite(0x2EDC2626), 0x59DC2626);
+    QTest::newRow("decorated and selected") << 2 << true << true << false << true << overWhite(0x38DC2626)
+                                            << over(overWhite(0x38DC2626), 0x73DC2626);
+}
+
+void TestAccDataTable::rowBackgrounds()
+{
+    QFETCH(int, row);
+    QFETCH(bool, selected);
+    QFETCH(bool, active);
+    QFETCH(bool, hovered);
+    QFETCH(bool, decorated);
+    QFETCH(QRgb, fill);
+    QFETCH(QRgb, border);
+
+    AccDataTable table; // in its card: white behind the rows
+    table.setColumns(blankColumns());
+    table.setRows(items(5));
+    if (selected)
+        table.setSelectedRows({row});
+    if (active)
+        table.setActiveRow(row);
+    if (decorated)
+        table.setRowDecoration<Item>([row](int i, const Item &) {
+            return i == row ? QColor::fromRgba(0x1FDC2626) : QColor();
+        });
+    table.resize(240, 260);
+    QVERIFY(showAndWait(&table));
+    if (hovered) {
+        QTest::mouseMove(table.viewport(), rowPoint(&table, row) + QPoint(20, 8));
+        QTRY_COMPARE(table.hoveredRow(), row);
+    }
+    const QImage image = table.grab().toImage();
+    ACC_VERIFY_COLOUR(accPixelAt(image, &table, table.viewport(), rowPoint(&table, row)), fill);
+    const QPoint top(rowPoint(&table, row).x(), table.rowViewportPosition(row));
+    if (border)
+        ACC_VERIFY_COLOUR(accPixelAt(image, &table, table.viewport(), top), border);
+    else if (row > 0)
+        ACC_VERIFY_COLOUR(accPixelAt(image, &table, table.viewport(), top), fill);
+}
+
+void TestAccDataTable::tapsWithBothSignals()
+{
+    AccDataTable table;
+    QVERIFY(showTable(&table, blankColumns(), 4, QSize(240, 200), false));
+    QSignalSpy taps(&table, &AccDataTable::rowTapped);
+    QSignalSpy doubleTaps(&table, &AccDataTable::rowDoubleTapped);
+    const int wait = QApplication::doubleClickInterval() + 150;
+
+    // One click: one tap, once the double-click interval has passed.
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, rowPoint(&table, 2) + QPoint(20, 8));
+    QCOMPARE(taps.size(), 0);
+    QTest::qWait(wait);
+    QCOMPARE(taps.size(), 1);
+    QCOMPARE(taps.at(0).at(0).toInt(), 2);
+    QCOMPARE(doubleTaps.size(), 0);
+
+    // A double click: one double tap and no tap.
+    taps.clear();
+    doubleClick(table.viewport(), rowPoint(&table, 1) + QPoint(20, 8));
+    QCOMPARE(doubleTaps.size(), 1);
+    QCOMPARE(doubleTaps.at(0).at(0).toInt(), 1);
+    QTest::qWait(wait);
+    QCOMPARE(taps.size(), 0);
+    QCOMPARE(doubleTaps.size(), 1);
+
+    // Below the last row: nothing.
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(20, table.viewport()->height() - 3));
+    QTest::qWait(wait);
+    QCOMPARE(taps.size(), 0);
+}
+
+void TestAccDataTable::tapWithOnlyTheTapSignal()
+{
+    AccDataTable table;
+    QVERIFY(showTable(&table, blankColumns(), 4, QSize(240, 200), false));
+    QSignalSpy taps(&table, &AccDataTable::rowTapped);
+    // Without a double-tap listener a click is a tap at once, and a double
+    // click is two taps.
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, rowPoint(&table, 3) + QPoint(20, 8));
+    QCOMPARE(taps.size(), 1);
+    doubleClick(table.viewport(), rowPoint(&table, 0) + QPoint(20, 8));
+    QCOMPARE(taps.size(), 3);
+    QCOMPARE(taps.at(2).at(0).toInt(), 0);
+}
+
+void TestAccDataTable::actionsAndCheckBoxesAreNotRowTaps()
+{
+    struct Line
+    {
+        bool checked;
+        bool enabled;
+        bool busy;
+    };
+    AccDataTable table;
+    table.setColumns(QList<AccTableColumn<Line>>{
+        {.label = QStringLiteral("Pick"), .align = AccAlign::center, .width = 60,
+         .cell = [](int, const Line &l) { return accCheckBoxCell(l.checked, l.enabled); }},
+        {.label = QStringLiteral("Actions"), .align = AccAlign::center, .width = 120,
+         .cell =
+             [](int, const Line &l) {
+                 return accActionsCell({{QStringLiteral("edit"), AccIcons::edit, AccColors::mutedText,
+                                         QStringLiteral("Edit")},
+                                        {QStringLiteral("delete"), AccIcons::deleteBin, AccColors::error,
+                                         QStringLiteral("Delete"), l.enabled, l.busy}});
+             }},
+    });
+    table.setRows(QList<Line>{{false, true, false}, {true, false, false}, {false, true, true}});
+    table.resize(200, 200);
+    QVERIFY(showAndWait(&table));
+    QSignalSpy taps(&table, &AccDataTable::rowTapped);
+    QSignalSpy actions(&table, &AccDataTable::actionTriggered);
+    QSignalSpy checks(&table, &AccDataTable::checkToggled);
+
+    AccTableCellPainter geometry;
+    geometry.setDirection(table.layoutDirection());
+    const auto content = [&](int row, int column) {
+        return table.visualRect(table.model()->index(row, column)).adjusted(8, 4, -8, -5);
+    };
+    const auto click = [&](const QPoint &pos) { QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, pos); };
+
+    // Row 0: the check box asks to be ticked; edit and delete report their keys.
+    click(geometry.checkBoxRect(content(0, 0), AccAlign::center).center());
+    click(geometry.actionRect(content(0, 1), table.cellAt(0, 1), AccAlign::center, 0).center());
+    click(geometry.actionRect(content(0, 1), table.cellAt(0, 1), AccAlign::center, 1).center());
+    QCOMPARE(checks.size(), 1);
+    QCOMPARE(checks.at(0), (QList<QVariant>{0, 0, true}));
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions.at(0), (QList<QVariant>{0, QStringLiteral("edit")}));
+    QCOMPARE(actions.at(1), (QList<QVariant>{0, QStringLiteral("delete")}));
+    // Row 1: a disabled check box and a disabled action take no click;
+    // row 2: nor does a busy one.
+    click(geometry.checkBoxRect(content(1, 0), AccAlign::center).center());
+    click(geometry.actionRect(content(1, 1), table.cellAt(1, 1), AccAlign::center, 1).center());
+    click(geometry.actionRect(content(2, 1), table.cellAt(2, 1), AccAlign::center, 1).center());
+    QCOMPARE(checks.size(), 1);
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(taps.size(), 0);
+    // Beside the buttons the row takes the tap.
+    click(QPoint(table.columnViewportPosition(1) + 12, table.rowViewportPosition(2) + 4));
+    QCOMPARE(taps.size(), 1);
+
+    // The action's tooltip.
+    const QPoint edit = geometry.actionRect(content(0, 1), table.cellAt(0, 1), AccAlign::center, 0).center();
+    QHelpEvent help(QEvent::ToolTip, edit, table.viewport()->mapToGlobal(edit));
+    QApplication::sendEvent(table.viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("<qt>Edit</qt>"));
+    QToolTip::hideText();
+}
+
+void TestAccDataTable::keyboardNavigation()
+{
+    AccDataTable table;
+    table.setColumns(blankColumns());
+    table.setRows(items(3));
+    QSignalSpy requested(&table, &AccDataTable::activeRowRequested);
+    QSignalSpy opened(&table, &AccDataTable::activeRowOpened);
+    const auto lastRequest = [&] { return requested.isEmpty() ? -2 : requested.last().at(0).toInt(); };
+
+    // Off by default: keys pass on.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&table, &down);
+    QVERIFY(!down.isAccepted());
+    QCOMPARE(table.focusPolicy(), Qt::NoFocus);
+
+    table.setKeyboardNavigation(true);
+    QCOMPARE(table.focusPolicy(), Qt::StrongFocus);
+    QTest::keyClick(&table, Qt::Key_Down); // from none: the first row
+    QCOMPARE(lastRequest(), 0);
+    QTest::keyClick(&table, Qt::Key_Up); // from none: the last row
+    QCOMPARE(lastRequest(), 2);
+    table.setActiveRow(2);
+    QTest::keyClick(&table, Qt::Key_Down); // held at the last row
+    QCOMPARE(lastRequest(), 2);
+    table.setActiveRow(0);
+    QTest::keyClick(&table, Qt::Key_Up); // held at the first row
+    QCOMPARE(lastRequest(), 0);
+    QTest::keyClick(&table, Qt::Key_Down);
+    QCOMPARE(lastRequest(), 1);
+    QCOMPARE(requested.size(), 5);
+
+    QTest::keyClick(&table, Qt::Key_Return);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.at(0).at(0).toInt(), 0);
+    table.setActiveRow(-1);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&table, &enter);
+    QVERIFY(enter.isAccepted()); // taken also without an active row
+    QCOMPARE(opened.size(), 1);
+
+    // Key repeats and other keys pass on.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(&table, &repeat);
+    QVERIFY(!repeat.isAccepted());
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(&table, &other);
+    QVERIFY(!other.isAccepted());
+    QCOMPARE(requested.size(), 5);
+}
+
+void TestAccDataTable::scrollToRowInsideAScrollArea()
+{
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->addSpacing(200);
+    auto *table = new AccDataTable(content);
+    table->setColumns(blankColumns());
+    table->setRows(items(100));
+    layout->addWidget(table);
+    area.setWidget(content);
+    area.resize(400, 300);
+    QVERIFY(showAndWait(&area));
+    QCOMPARE(table->height(), 2 + 34 + 100 * 32); // the page scrolls it
+    QCOMPARE(table->verticalScrollBar()->maximum(), 0);
+
+    const auto visible = [&](int row) {
+        const QPoint top = table->viewport()->mapTo(area.viewport(), QPoint(0, table->rowViewportPosition(row)));
+        return top.y() >= 0 && top.y() + table->rowHeight(row) <= area.viewport()->height();
+    };
+    QVERIFY(!visible(80));
+    table->scrollToRow(80);
+    QVERIFY(visible(80));
+    // Moving down by one moves the view by one row: the row ends at the bottom.
+    const int before = area.verticalScrollBar()->value();
+    table->scrollToRow(81);
+    QVERIFY(visible(81));
+    QCOMPARE(area.verticalScrollBar()->value(), before + 32);
+    table->scrollToRow(3);
+    QVERIFY(visible(3));
+
+    // A table scrolling its own rows moves its own scroll bar.
+    AccDataTable own;
+    own.setScrollable(true);
+    own.setColumns(blankColumns());
+    own.setRows(items(100));
+    own.resize(300, 200);
+    QVERIFY(showAndWait(&own));
+    own.scrollToRow(50);
+    const int top = own.rowViewportPosition(50);
+    QVERIFY(top >= 0 && top + 32 <= own.viewport()->height());
+    QCOMPARE(top + 32, own.viewport()->height());
+    // Switching scrolling off and on starts at the top again.
+    own.setScrollable(false);
+    own.setScrollable(true);
+    QCOMPARE(own.verticalScrollBar()->value(), 0);
+}
+
+void TestAccDataTable::emptyTableShowsItsMessage()
+{
+    AccDataTable table;
+    table.setColumns(blankColumns());
+    table.setEmptyText(QStringLiteral("Nothing here yet"));
+    table.setRows(QList<Item>{});
+    table.resize(300, 10);
+    table.resize(300, table.sizeHint().height());
+    QVERIFY(showAndWait(&table));
+    QVERIFY(table.horizontalHeader()->isHidden());
+    QVERIFY(!table.horizontalScrollBar()->isVisible());
+    const QImage image = table.grab().toImage();
+    const QRect inside = table.viewport()->geometry();
+    // The icon (grey ink in the middle, 32 pixels below the top) and the text under it.
+    const AccInkSpan icon = accInkSpan(image, QRect(inside.left(), inside.top() + 32, inside.width(), 40), 0xFFFFFFFF, 60);
+    QVERIFY(!icon.isEmpty());
+    QVERIFY(qAbs((icon.first + icon.last) / 2 - inside.center().x()) <= 2);
+    const AccInkSpan text = accInkSpan(image, QRect(inside.left(), inside.top() + 82, inside.width(), 20), 0xFFFFFFFF);
+    QVERIFY(!text.isEmpty());
+    QVERIFY(table.height() >= 2 + 32 + 40 + 10 + 19 + 32);
+
+    // Rows bring the header back.
+    table.setRows(items(2));
+    QVERIFY(!table.horizontalHeader()->isHidden());
+    QCOMPARE(table.sizeHint().height(), 2 + 34 + 2 * 32);
+}
+
+void TestAccDataTable::cellsFollowTheLanguage()
+{
+    int calls = 0;
+    AccDataTable table;
+    table.setColumns(QList<AccTableColumn<Item>>{
+        {.labelKey = QStringLiteral("common.status"), .width = 100,
+         .cell =
+             [&calls](int, const Item &) {
+                 ++calls;
+                 return accStatusChip(true, accT(QStringLiteral("common.active")),
+                                      accT(QStringLiteral("common.inactive")));
+             }},
+    });
+    table.setRows(items(4));
+    QCOMPARE(calls, 4); // once per row
+    QCOMPARE(table.cellAt(0, 0).text, QStringLiteral("Active"));
+    QCOMPARE(table.headerText(0), QStringLiteral("Status"));
+    QCOMPARE(table.cellAt(0, 0).color, 0xFF10B981u);
+    QCOMPARE(table.cellAt(0, 0).background, 0x1F10B981u);
+
+    table.resize(200, 200);
+    QVERIFY(showAndWait(&table));
+    table.repaint();
+    QCOMPARE(calls, 4); // painting runs no cell function
+
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    QCOMPARE(calls, 8);
+    QCOMPARE(table.cellAt(0, 0).text, QStringLiteral("نشط"));
+    QCOMPARE(table.headerText(0), QStringLiteral("الحالة"));
+    QCOMPARE(table.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("الحالة"));
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    QCOMPARE(table.cellAt(0, 0).text, QStringLiteral("Active"));
+    QCOMPARE(accStatusChip(false, QStringLiteral("a"), QStringLiteral("b")).text, QStringLiteral("b"));
+    QCOMPARE(accStatusChip(false, QStringLiteral("a"), QStringLiteral("b")).color, AccColors::mutedText);
+}
+
+void TestAccDataTable::tenThousandRows()
+{
+    AccDataTable table;
+    table.setScrollable(true);
+    table.setColumns(QList<AccTableColumn<Item>>{
+        {.label = QStringLiteral("#"), .width = 60,
+         .cell = [](int i, const Item &) { return accTextCell(QString::number(i + 1)); }},
+        {.label = QStringLiteral("Name"), .width = 200, .cell = [](int, const Item &) { return AccTableCell{}; }},
+    });
+    table.resize(400, 300);
+    QVERIFY(showAndWait(&table));
+    const qsizetype widgets = table.findChildren<QWidget *>().size();
+
+    QElapsedTimer timer;
+    timer.start();
+    table.setRows(items(10000));
+    const qint64 setRowsMs = timer.elapsed();
+    QCOMPARE(table.rowCount(), 10000);
+    QCOMPARE(table.findChildren<QWidget *>().size(), widgets); // no widget per row or cell
+    QCOMPARE(table.cellAt(9999, 0).text, QStringLiteral("10000"));
+
+    timer.restart();
+    table.scrollToRow(9999);
+    QCoreApplication::processEvents();
+    const QImage image = table.grab().toImage();
+    const qint64 paintMs = timer.elapsed();
+    qInfo("10000 rows: set in %lld ms, scrolled and painted in %lld ms", setRowsMs, paintMs);
+    // The last row (odd: striped) ends at the bottom and is painted, the one above it is white.
+    const int last = table.rowViewportPosition(9999);
+    QCOMPARE(last + 32, table.viewport()->height());
+    const int x = table.columnViewportPosition(1) + 3;
+    ACC_VERIFY_COLOUR(accPixelAt(image, &table, table.viewport(), {x, last + 2}), 0xFFF8FAFC);
+    ACC_VERIFY_COLOUR(accPixelAt(image, &table, table.viewport(), {x, last - 30}), 0xFFFFFFFF);
+    const AccInkSpan number = accInkSpan(image, QRect(table.viewport()->mapTo(&table, QPoint(0, last)), QSize(60, 31)),
+                                         0xFFF8FAFC);
+    QVERIFY(!number.isEmpty());
+}
+
+QTEST_MAIN(TestAccDataTable)
+#include "tst_acc_data_table.moc"
