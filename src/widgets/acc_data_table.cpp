@@ -60,8 +60,13 @@ int scrollTarget(int value, int height, int top, int bottom, int maximum)
     return std::clamp(target, 0, std::max(0, maximum));
 }
 
-QString plainToolTip(const QString &text)
+QString plainToolTip(QString text)
 {
+    constexpr int longest = 1000; // a huge service text is not shown whole
+    if (text.size() > longest) {
+        text.truncate(text.at(longest - 1).isHighSurrogate() ? longest - 1 : longest);
+        text += QChar(0x2026);
+    }
     // Marked as rich text with the text escaped: shown as it stands, never as markup.
     return QStringLiteral("<qt>%1</qt>").arg(text.toHtmlEscaped());
 }

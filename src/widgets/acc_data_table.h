@@ -45,15 +45,31 @@ struct AccTableRows : AccTableRowsBase
 //        .resizable = false,
 //        .cell = [](int i, const AccUnit &) { return accTextCell(QString::number(i + 1)).withWeight(700); }},
 //       {.labelKey = QStringLiteral("units.colName"), .width = 160, .minWidth = 96,
-//        .cell = [](int, const AccUnit &u) { return accTextCell(AccLocalizedName::resolveModel(u.json())); }},
+//        .cell = [](int, const AccUnit &u) {
+//            return accTextCell(AccLocalizedName::resolveModel(u, AccLocaleController::instance()->locale()));
+//        }},
 //       {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 76, .minWidth = 68,
 //        .resizable = false, .cell = [this](int, const AccUnit &u) { return actionsFor(u); }},
 //   });
 //   table->setEmptyText(accT(QStringLiteral("units.empty")));
 //   table->setRows(units);                        // again whenever the rows or what cells show change
-//   table->setSelectedRow(selectedIndex);         // -1: none
+//   table->setSelectedRow(selectedIndex);         // selected and active; -1: none
 //   connect(table, &AccDataTable::rowTapped, this, &UnitsPage::onRowTap);
 //   connect(table, &AccDataTable::actionTriggered, this, &UnitsPage::onAction);   // (row, "edit")
+//
+// A form's line table tints single rows and lets the keyboard move its cursor:
+//
+//   lines->setCompact(true);
+//   lines->setEmbedded(true);
+//   lines->setRowDecoration<AccLine>([](int, const AccLine &line) {
+//       return line.hasSurplus() ? QColor::fromRgba(0x1FDC2626) : QColor();
+//   });
+//   lines->setKeyboardNavigation(true);
+//   connect(lines, &AccDataTable::activeRowRequested, this, [this](int row) {
+//       selectLine(row);                          // the page keeps it (by id) and calls setSelectedRow()
+//       lines->scrollToRow(row);
+//   });
+//   connect(lines, &AccDataTable::activeRowOpened, this, &LinesForm::editLine);
 //
 // What the table does:
 // - Cells are descriptions (AccTableCell), painted by one delegate: no widget

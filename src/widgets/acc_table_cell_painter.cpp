@@ -46,9 +46,18 @@ bool isLtrIsolate(const QString &text)
     return !text.isEmpty() && text.front() == QChar(0x2066);
 }
 
+// No cell shows more than this many characters a line (960 pixels of the
+// narrowest glyphs), so a huge text from the service is never laid out whole.
+constexpr int shownCharactersPerLine = 1000;
+
 // Line breaks of a service text: spaces on one line, real breaks on several.
 QString shapeBreaks(QString text, int lines)
 {
+    if (text.size() > qsizetype(shownCharactersPerLine) * lines) {
+        text.truncate(qsizetype(shownCharactersPerLine) * lines);
+        if (text.back().isHighSurrogate())
+            text.chop(1);
+    }
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QChar breakChar = lines <= 1 ? QChar(u' ') : QChar(QChar::LineSeparator);
     for (QChar &c : text)

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtTest>
 
 // The list table: widths and dragging, row backgrounds, taps, actions, the
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void keyboardNavigation();
     void scrollToRowInsideAScrollArea();
     void emptyTableShowsItsMessage();
+    void longTextsAreCutAndShownWhole();
+    void rowsOfAnotherTypeShowEmptyCells();
     void cellsFollowTheLanguage();
     void tenThousandRows();
 };
@@ -505,6 +508,14 @@ void TestAccDataTable::keyboardNavigation()
     QApplication::sendEvent(&table, &other);
     QVERIFY(!other.isAccepted());
     QCOMPARE(requested.size(), 5);
+
+    // A click gives the table the keyboard.
+    table.resize(240, 200);
+    QVERIFY(showAndWait(&table));
+    table.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&table));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, rowPoint(&table, 1) + QPoint(20, 8));
+    QVERIFY(table.hasFocus());
 }
 
 void TestAccDataTable::scrollToRowInsideAScrollArea()
@@ -539,6 +550,14 @@ void TestAccDataTable::scrollToRowInsideAScrollArea()
     table->scrollToRow(3);
     QVERIFY(visible(3));
 
+    // The wheel over a table that does not scroll itself is left to the page
+    // (Qt hands an ignored wheel event on to the parents).
+    const QPoint over(20, table->rowViewportPosition(5));
+    QWheelEvent wheel(over, table->viewport()->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(table->viewport(), &wheel);
+    QVERIFY(!wheel.isAccepted());
+
     // A table scrolling its own rows moves its own scroll bar.
     AccDataTable own;
     own.setScrollable(true);
@@ -550,6 +569,10 @@ void TestAccDataTable::scrollToRowInsideAScrollArea()
     const int top = own.rowViewportPosition(50);
     QVERIFY(top >= 0 && top + 32 <= own.viewport()->height());
     QCOMPARE(top + 32, own.viewport()->height());
+    // New rows keep the scroll position.
+    const int position = own.verticalScrollBar()->value();
+    own.setRows(items(100));
+    QCOMPARE(own.verticalScrollBar()->value(), position);
     // Switching scrolling off and on starts at the top again.
     own.setScrollable(false);
     own.setScrollable(true);
@@ -581,6 +604,60 @@ void TestAccDataTable::emptyTableShowsItsMessage()
     table.setRows(items(2));
     QVERIFY(!table.horizontalHeader()->isHidden());
     QCOMPARE(table.sizeHint().height(), 2 + 34 + 2 * 32);
+}
+
+void TestAccDataTable::longTextsAreCutAndShownWhole()
+{
+    const QString longName = QStringLiteral("Large cardboard box for long storage in the store");
+    const QString huge = QString(200000, QChar(u'x')) + QStringLiteral("<b>end</b>");
+    AccDataTable table;
+    table.setColumns(QList<AccTableColumn<Item>>{
+        {.label = QStringLiteral("Name"), .width = 100, .cell = [](int, const Item &i) { return accTextCell(i.name); }},
+        {.label = QStringLiteral("Notes"), .width = 100,
+         .cell = [](int, const Item &i) { return accTextCell(i.name + QLatin1Char(' ') + i.name).withLines(2); }},
+    });
+    table.setRows(QList<Item>{{longName}, {QStringLiteral("Box")}, {huge}});
+    table.resize(302, 400);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(showAndWait(&table));
+    table.repaint();
+    QVERIFY2(timer.elapsed() < 3000, "a huge text is not laid out whole");
+
+    // A column of two lines makes every row as high as two lines need.
+    QVERIFY(table.bodyRowHeight() > 32 + 16);
+    QCOMPARE(table.rowHeight(1), table.bodyRowHeight());
+
+    const auto toolTipAt = [&](int row, int column) {
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return QStringLiteral("(still shown)");
+        const QPoint pos = table.visualRect(table.model()->index(row, column)).center();
+        QHelpEvent help(QEvent::ToolTip, pos, table.viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(table.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(toolTipAt(0, 0), QStringLiteral("<qt>%1</qt>").arg(longName)); // cut: shown whole
+    QCOMPARE(toolTipAt(1, 0), QString());                                    // fits: no tooltip
+    QVERIFY(!toolTipAt(0, 1).isEmpty());                                     // two lines, still cut
+    const QString hugeTip = toolTipAt(2, 0);
+    QVERIFY(hugeTip.size() < 1100);
+    QVERIFY(hugeTip.endsWith(QStringLiteral("…</qt>")));
+    QToolTip::hideText();
+}
+
+void TestAccDataTable::rowsOfAnotherTypeShowEmptyCells()
+{
+    AccDataTable table;
+    table.setColumns(columns({{100, 40}}));
+    table.setRows(QList<int>{1, 2});
+    QCOMPARE(table.rowCount(), 2);
+    QCOMPARE(table.cellAt(0, 0).kind, AccCellKind::empty);
+    QCOMPARE(table.rowData<Item>(0), nullptr);
+    QCOMPARE(*table.rowData<int>(1), 2);
+    table.resize(200, 150);
+    QVERIFY(showAndWait(&table));
+    table.repaint();
 }
 
 void TestAccDataTable::cellsFollowTheLanguage()
