@@ -7,7 +7,6 @@
 #include "widgets/acc_data_table.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
@@ -178,8 +177,7 @@ void TestAccDataTableLook::forms()
     QCoreApplication::processEvents();
 
     const QImage image = window.grab().toImage();
-    const QString folder = qEnvironmentVariable("ACC_TEST_OUTPUT", QDir::tempPath());
-    QDir().mkpath(folder);
+    const QString folder = accTestOutputFolder();
     const QString name = QStringLiteral("/data_table_%1_%2.png").arg(language, width > 600 ? QStringLiteral("wide")
                                                                                          : QStringLiteral("narrow"));
     QVERIFY(image.save(folder + name));
