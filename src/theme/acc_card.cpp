@@ -7,10 +7,10 @@
 namespace {
 
 // The soft shadow of one box, drawn beside it in the same parent.
-class AccShadowPiece : public QWidget
+class AccShadowSibling : public QWidget
 {
 public:
-    AccShadowPiece(const AccBoxDecoration &decoration, QWidget *parent) : QWidget(parent), m_decoration(decoration)
+    AccShadowSibling(const AccBoxDecoration &decoration, QWidget *parent) : QWidget(parent), m_decoration(decoration)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
@@ -86,8 +86,8 @@ void AccBoxShadow::place()
     if (m_shadow && m_shadow->parentWidget() != parent)
         delete m_shadow;
     if (!m_shadow)
-        m_shadow = new AccShadowPiece(m_decoration, parent);
-    auto *shadow = static_cast<AccShadowPiece *>(m_shadow.data());
+        m_shadow = new AccShadowSibling(m_decoration, parent);
+    auto *shadow = static_cast<AccShadowSibling *>(m_shadow.data());
     const int r = shadow->reach();
     shadow->setGeometry(m_box->geometry().adjusted(-r, -r, r, r));
     shadow->stackUnder(m_box);
