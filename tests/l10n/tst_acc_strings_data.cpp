@@ -45,7 +45,7 @@ void TstAccStringsData::areaKeyCounts_data()
         {"movements", 52}, {"cash", 30}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 48},
         {"inventory", 23}, {"stockCounts", 93}, {"reports", 158}, {"units", 21}, {"warehouses", 21},
         {"items", 52}, {"menuItems", 59}, {"payroll", 70}, {"expense", 38}, {"receipt_type", 38},
-        {"expenses", 88}, {"receipts", 60}, {"posSales", 54}, {"purchases", 134},
+        {"expenses", 88}, {"receipts", 60}, {"posSales", 54}, {"purchases", 135},
         {"purchaseReversal", 48}, {"exchangeRates", 12},
     };
     int total = 0;
@@ -53,8 +53,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1578);
-    QCOMPARE(table().keys().size(), 1578);
+    QCOMPARE(total, 1579);
+    QCOMPARE(table().keys().size(), 1579);
 }
 
 void TstAccStringsData::areaKeyCounts()
@@ -113,6 +113,9 @@ void TstAccStringsData::sampleTexts_data()
     row("reviewed fa suppliers", "nav.suppliers", AccLocale::fa, u"تأمین\u200cکنندگان");
     row("reviewed ku cash", "dashboard.cashBalance", AccLocale::ku, u"ماوەی سندووق");
     row("reviewed ar preview hint", "print.previewHint", AccLocale::ar, u"راجع الوثيقة ثم اطبعها من الشريط الجانبي");
+    // Stored invoice notes carry these labels: they keep the texts given for them.
+    row("notes label tr", "purchases.fieldSupplierInvoiceNo", AccLocale::tr, u"Tedarikçi Fatura Hayır.");
+    row("notes label fa", "purchases.fieldDueDate", AccLocale::fa, u"سررسید");
     row("key without texts", "payroll.title", AccLocale::en, u"payroll.title");
 }
 

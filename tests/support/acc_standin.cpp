@@ -32,6 +32,19 @@ AccJson AccRecordedRequest::json() const
     return accJsonParse(std::string_view(body.constData(), size_t(body.size())));
 }
 
+std::optional<QString> AccRecordedRequest::queryValue(QStringView name) const
+{
+    for (const QByteArray &pair : query.split('&')) {
+        const qsizetype equals = pair.indexOf('=');
+        const QByteArray key = QByteArray::fromPercentEncoding(QByteArray(pair.left(equals)).replace('+', ' '));
+        if (QString::fromUtf8(key) != name)
+            continue;
+        const QByteArray value = equals < 0 ? QByteArray() : QByteArray(pair.mid(equals + 1)).replace('+', ' ');
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(value));
+    }
+    return std::nullopt;
+}
+
 AccStandinReply AccStandinReply::json(int status, const AccJson &value, int delayMs)
 {
     AccStandinReply r;
@@ -82,15 +95,20 @@ bool AccStandinCollection::remove(qint64 id)
     return false;
 }
 
-AccJson AccStandinCollection::page(int page, int perPage) const
+AccJson AccStandinCollection::page(int page, int perPage, const std::function<bool(const AccJson &row)> &keep) const
 {
     page = std::max(1, page);
     perPage = std::max(1, perPage);
-    const qint64 total = qint64(m_rows.size());
+    std::vector<const AccJson *> kept;
+    for (const AccJson &row : m_rows) {
+        if (!keep || keep(row))
+            kept.push_back(&row);
+    }
+    const qint64 total = qint64(kept.size());
     const qint64 lastPage = std::max<qint64>(1, (total + perPage - 1) / perPage);
     AccJson data = AccJson::array();
     for (qint64 i = qint64(page - 1) * perPage; i < total && i < qint64(page) * perPage; ++i)
-        data.push_back(m_rows[size_t(i)]);
+        data.push_back(*kept[size_t(i)]);
     return AccJson{{"data", data},
                    {"meta", {{"total", total}, {"page", page}, {"per_page", perPage}, {"last_page", lastPage}}}};
 }

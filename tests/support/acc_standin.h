@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct AccRecordedRequest
     bool hasHeader(QByteArrayView name) const;
     // The body parsed as JSON; a discarded value when it is not JSON.
     AccJson json() const;
+    // The decoded value of the first query key `name` ("+" read as a blank);
+    // none when the query has no such key.
+    std::optional<QString> queryValue(QStringView name) const;
 };
 
 // What the stand-in answers. The body goes out byte for byte.
@@ -63,8 +67,9 @@ public:
     AccJson *find(qint64 id);
     bool remove(qint64 id);
     std::vector<AccJson> &rows() { return m_rows; }
-    // {"data": [rows of the page], "meta": {"total", "page", "per_page", "last_page"}}
-    AccJson page(int page, int perPage) const;
+    // {"data": [rows of the page], "meta": {"total", "page", "per_page", "last_page"}},
+    // counting only the rows `keep` accepts (all rows without it).
+    AccJson page(int page, int perPage, const std::function<bool(const AccJson &row)> &keep = {}) const;
 
 private:
     std::vector<AccJson> m_rows;

@@ -126,30 +126,296 @@ void installUpdateCheck(AccStandin &standin)
 
 } // namespace
 
+// ---- Routes of the signed-in user ----
+
+namespace {
+
+// A route that answers 401 unless the request carries a token the demo issued.
+void routeSignedIn(AccStandin &standin, const QByteArray &verb, const QByteArray &pattern, AccStandinHandler handler)
+{
+    standin.route(verb, pattern, [&standin, handler = std::move(handler)](const AccRecordedRequest &request,
+                                                                          const QStringList &args) {
+        if (!accDemoSignedIn(standin, request))
+            return accDemoUnauthenticated();
+        return handler(request, args);
+    });
+}
+
+AccJson rowsOf(AccStandinCollection &collection)
+{
+    AccJson rows = AccJson::array();
+    for (const AccJson &row : collection.rows())
+        rows.push_back(row);
+    return rows;
+}
+
+int queryNumber(const AccRecordedRequest &request, QStringView key, int fallback)
+{
+    bool ok = false;
+    const int number = request.queryValue(key).value_or(QString()).toInt(&ok);
+    return ok ? number : fallback;
+}
+
+// A row's text under `key` ("" when it has none), for searches.
+QString textOf(const AccJson &row, const char *key)
+{
+    const AccJson *value = accJsonFind(row, key);
+    return value && value->is_string() ? QString::fromStdString(value->get<std::string>()) : QString();
+}
+
+} // namespace
+
 // ---- Inventory demo ----
 
 namespace {
 
+AccJson demoUnit(int id, const char *code, const char *name, const char *nameAr, const char *nameKu)
+{
+    return {{"id", id}, {"code", code}, {"name", name}, {"name_en", name}, {"name_ar", nameAr}, {"name_ku", nameKu}};
+}
+
 void installInventoryDemo(AccStandin &standin)
 {
     AccStandinCollection &warehouses = standin.collection("warehouses");
-    warehouses.insert({{"code", "MAIN"}, {"name", "Main store"}, {"name_ar", "المخزن الرئيسي"},
+    warehouses.insert({{"code", "MAIN"}, {"name", "Main store"}, {"name_en", "Main store"}, {"name_ar", "المخزن الرئيسي"},
                        {"name_ku", "کۆگای سەرەکی"}, {"is_active", true}, {"is_default", true},
                        {"sort_order", 1}, {"can_delete", false}});
-    warehouses.insert({{"code", "KITCHEN"}, {"name", "Kitchen"}, {"name_ar", "مخزن المطبخ"},
+    warehouses.insert({{"code", "KITCHEN"}, {"name", "Kitchen"}, {"name_en", "Kitchen"}, {"name_ar", "مخزن المطبخ"},
                        {"name_ku", "کۆگای چێشتخانە"}, {"is_active", true}, {"is_default", false},
                        {"sort_order", 2}, {"can_delete", true}});
-    warehouses.insert({{"code", "BAR"}, {"name", "Drinks"}, {"name_ar", "مخزن المشروبات"},
+    warehouses.insert({{"code", "BAR"}, {"name", "Drinks"}, {"name_en", "Drinks"}, {"name_ar", "مخزن المشروبات"},
                        {"name_ku", "کۆگای خواردنەوە"}, {"is_active", false}, {"is_default", false},
                        {"sort_order", 3}, {"can_delete", true}});
 
-    standin.route("GET", "/api/v1/accounting/warehouses", [&standin](const AccRecordedRequest &request, const QStringList &) {
-        if (!accDemoSignedIn(standin, request))
-            return accDemoUnauthenticated();
-        AccJson rows = AccJson::array();
-        for (const AccJson &row : standin.collection("warehouses").rows())
-            rows.push_back(row);
-        return AccStandinReply::json(200, {{"warehouses", rows}});
+    routeSignedIn(standin, "GET", "/api/v1/accounting/warehouses", [&standin](const AccRecordedRequest &, const QStringList &) {
+        return AccStandinReply::json(200, {{"warehouses", rowsOf(standin.collection("warehouses"))}});
+    });
+
+    // Stock items with their units; the last one is no longer in use.
+    const AccJson kg = demoUnit(1, "KG", "Kilogram", "كيلوغرام", "کیلۆگرام");
+    const AccJson litre = demoUnit(2, "L", "Litre", "لتر", "لیتر");
+    const AccJson piece = demoUnit(3, "PCS", "Piece", "قطعة", "دانە");
+    const AccJson carton = demoUnit(4, "CTN", "Carton", "كرتون", "کارتۆن");
+    struct DemoItem
+    {
+        const char *sku, *name, *nameAr, *nameKu, *barcode;
+        const AccJson &unit;
+        bool active;
+    };
+    const DemoItem demoItems[] = {
+        {"RICE-01", "Basmati rice", "رز بسمتي", "برنجی بەسمەتی", "", kg, true},
+        {"OIL-01", "Sunflower oil", "زيت زهرة الشمس", "ڕۆنی گوڵەبەڕۆژە", "", litre, true},
+        {"CHK-01", "Whole chicken", "دجاج كامل", "مریشکی تەواو", "", kg, true},
+        {"TOM-01", "Tomatoes", "طماطم", "تەماتە", "", kg, true},
+        {"FLR-01", "Flour", "طحين", "ئارد", "", kg, true},
+        {"SUG-01", "Sugar", "سكر", "شەکر", "", kg, true},
+        {"COLA-01", "Cola can", "علبة كولا", "قوتووی کۆلا", "6281100000017", piece, true},
+        {"NAP-01", "Paper napkins", "مناديل ورقية", "دەستەسڕی کاغەز", "", carton, false},
+    };
+    AccStandinCollection &items = standin.collection("items");
+    for (const DemoItem &item : demoItems) {
+        items.insert({{"sku", item.sku}, {"name", item.name}, {"name_en", item.name}, {"name_ar", item.nameAr},
+                      {"name_ku", item.nameKu},
+                      {"unit_id", item.unit["id"]}, {"unit", item.unit}, {"barcode", item.barcode},
+                      {"min_stock", 0}, {"notes", ""}, {"is_active", item.active}, {"can_delete", true}});
+    }
+
+    // The items of one page: active ones only unless active_only=0, those
+    // whose code, names or barcode hold "q" (any letter case).
+    routeSignedIn(standin, "GET", "/api/v1/accounting/items", [&standin](const AccRecordedRequest &request, const QStringList &) {
+        const bool activeOnly = request.queryValue(u"active_only").value_or(QStringLiteral("1")) != u"0";
+        const QString q = request.queryValue(u"q").value_or(QString()).trimmed();
+        const AccJson page = standin.collection("items").page(
+            queryNumber(request, u"page", 1), queryNumber(request, u"per_page", 50), [&](const AccJson &row) {
+                const AccJson *active = accJsonFind(row, "is_active");
+                if (activeOnly && active && *active == false)
+                    return false;
+                for (const char *key : {"sku", "name", "name_ar", "name_ku", "name_fa", "name_tr", "barcode"}) {
+                    if (textOf(row, key).contains(q, Qt::CaseInsensitive))
+                        return true;
+                }
+                return false;
+            });
+        return AccStandinReply::json(200, {{"items", page["data"]}, {"meta", page["meta"]}});
+    });
+}
+
+} // namespace
+
+// ---- Customers demo ----
+
+namespace {
+
+void installCustomersDemo(AccStandin &standin)
+{
+    AccStandinCollection &suppliers = standin.collection("suppliers");
+    suppliers.insert({{"code", "S-001"}, {"name", "شركة الرافدين للمواد الغذائية"}, {"phone", "07701234567"},
+                      {"address", "بغداد — الكرادة"}, {"balance", 1250000}, {"currency_symbol", "د.ع"},
+                      {"pay_on_purchase", false}, {"can_delete", false},
+                      {"delete_block_reason", "للمورد فواتير مسجلة"}});
+    suppliers.insert({{"code", "S-002"}, {"name", "Erbil Fresh Produce"}, {"phone", "07501112233"},
+                      {"address", "Erbil, 100m Street"}, {"balance", 0}, {"currency_symbol", "د.ع"},
+                      {"pay_on_purchase", true}, {"can_delete", false},
+                      {"delete_block_reason", "للمورد فواتير مسجلة"}});
+    suppliers.insert({{"code", "S-003"}, {"name", "مخازن دجلة للحوم"}, {"phone", "07809876543"},
+                      {"address", "الموصل"}, {"balance", -250000}, {"currency_symbol", "د.ع"},
+                      {"pay_on_purchase", false}, {"can_delete", true}, {"delete_block_reason", ""}});
+
+    // The balance comes only with with_balance=1.
+    routeSignedIn(standin, "GET", "/api/v1/accounting/suppliers", [&standin](const AccRecordedRequest &request, const QStringList &) {
+        AccJson rows = rowsOf(standin.collection("suppliers"));
+        if (request.queryValue(u"with_balance") != QStringLiteral("1")) {
+            for (AccJson &row : rows)
+                row.erase("balance");
+        }
+        return AccStandinReply::json(200, {{"suppliers", rows}});
+    });
+}
+
+} // namespace
+
+// ---- Cash demo ----
+
+namespace {
+
+void installCashDemo(AccStandin &standin)
+{
+    // The rates of the foreign currencies against the dinar.
+    standin.state()["currencies"] = AccJson::array({
+        {{"code", "IQD"}, {"name", "Iraqi Dinar"}, {"symbol", "د.ع"}, {"rate", 1}, {"exchange_rate", 1}, {"is_default", true}},
+        {{"code", "USD"}, {"name", "US Dollar"}, {"symbol", "$"}, {"rate", 1480}, {"exchange_rate", 1480}, {"is_default", false}},
+        {{"code", "EUR"}, {"name", "Euro"}, {"symbol", "€"}, {"rate", 1600}, {"exchange_rate", 1600}, {"is_default", false}},
+    });
+    routeSignedIn(standin, "GET", "/api/v1/accounting/exchange-rates", [&standin](const AccRecordedRequest &, const QStringList &) {
+        const AccJson &currencies = standin.state()["currencies"];
+        AccJson answer = {{"base_currency", "IQD"}, {"default_currency", "IQD"}, {"currencies", currencies}};
+        for (const AccJson &currency : currencies) {
+            if (currency["code"] == "USD")
+                answer["pos_usd_rate"] = currency["rate"];
+            else if (currency["code"] == "EUR")
+                answer["pos_eur_rate"] = currency["rate"];
+        }
+        return AccStandinReply::json(200, answer);
+    });
+
+    // A cash account for the dinar and the dollar; none for the euro.
+    AccStandinCollection &accounts = standin.collection("cash_accounts");
+    accounts.insert({{"code", "CASH-IQD"}, {"name", "الصندوق الرئيسي"}, {"currency_code", "IQD"}, {"balance", 1250000},
+                     {"opening_balance", 1000000}, {"is_active", true}, {"is_default", true}});
+    accounts.insert({{"code", "CASH-USD"}, {"name", "صندوق الدولار"}, {"currency_code", "USD"}, {"balance", 850},
+                     {"opening_balance", 500}, {"is_active", true}, {"is_default", false}});
+
+    // The accounts, and the currencies that have none yet.
+    routeSignedIn(standin, "GET", "/api/v1/accounting/cash/accounts", [&standin](const AccRecordedRequest &, const QStringList &) {
+        const AccJson rows = rowsOf(standin.collection("cash_accounts"));
+        AccJson available = AccJson::array();
+        for (const AccJson &currency : standin.state()["currencies"]) {
+            const bool used = std::any_of(rows.begin(), rows.end(), [&](const AccJson &account) {
+                return account["currency_code"] == currency["code"];
+            });
+            if (!used)
+                available.push_back(currency);
+        }
+        return AccStandinReply::json(200, {{"accounts", rows}, {"available_currencies", available}});
+    });
+}
+
+} // namespace
+
+// ---- Purchases demo ----
+
+namespace {
+
+// The parts of a stored row that a purchase embeds.
+AccJson embedded(AccStandinCollection &collection, qint64 id, std::initializer_list<const char *> keys)
+{
+    AccJson object = {{"id", id}};
+    if (const AccJson *row = collection.find(id)) {
+        for (const char *key : keys) {
+            if (const AccJson *value = accJsonFind(*row, key))
+                object[key] = *value;
+        }
+    }
+    return object;
+}
+
+struct DemoLine
+{
+    qint64 itemId;
+    double qty;
+    double unitCost;          // in the invoice's currency
+    double reversedQty = -1;  // returned so far; below 0: nothing returned yet
+};
+
+struct DemoPurchase
+{
+    const char *invoiceNo, *invoiceDate, *status, *currencyCode;
+    double exchangeRate;
+    qint64 warehouseId, supplierId;
+    double discount;
+    const char *notes;
+    std::vector<DemoLine> lines;
+};
+
+AccJson demoPurchase(AccStandin &standin, const DemoPurchase &purchase)
+{
+    AccJson lines = AccJson::array();
+    double subtotal = 0;
+    qint64 lineId = qint64(standin.state()["purchase_line_id"].get<qint64>());
+    for (const DemoLine &line : purchase.lines) {
+        AccJson row = {{"id", lineId++},
+                       {"item_id", line.itemId},
+                       {"item", embedded(standin.collection("items"), line.itemId,
+                                         {"sku", "name", "name_en", "name_ar", "name_ku", "unit"})},
+                       {"qty", line.qty},
+                       {"unit_cost", line.unitCost},
+                       {"line_total", line.qty * line.unitCost}};
+        if (line.reversedQty >= 0) {
+            row["reversed_qty"] = line.reversedQty;
+            row["remaining_qty"] = line.qty - line.reversedQty;
+        }
+        subtotal += line.qty * line.unitCost;
+        lines.push_back(row);
+    }
+    standin.state()["purchase_line_id"] = lineId;
+    return {{"invoice_no", purchase.invoiceNo},
+            {"invoice_date", purchase.invoiceDate},
+            {"status", purchase.status},
+            {"currency_code", purchase.currencyCode},
+            {"exchange_rate", purchase.exchangeRate},
+            {"warehouse", embedded(standin.collection("warehouses"), purchase.warehouseId,
+                                   {"code", "name", "name_en", "name_ar", "name_ku"})},
+            {"supplier", embedded(standin.collection("suppliers"), purchase.supplierId, {"code", "name"})},
+            {"subtotal", subtotal},
+            {"discount", purchase.discount},
+            {"total", subtotal - purchase.discount},
+            {"notes", purchase.notes ? AccJson(purchase.notes) : AccJson()},
+            {"created_by_name", demoActor()["name"]},
+            {"reversal_draft", nullptr},
+            {"lines", lines}};
+}
+
+void installPurchasesDemo(AccStandin &standin)
+{
+    standin.state()["purchase_line_id"] = 1;
+    const DemoPurchase purchases[] = {
+        // A dollar draft whose notes carry the supplier's number and the due date.
+        {"PUR-2026-0601-101500", "2026-06-01", "draft", "USD", 1480, 1, 2, 5,
+         "Supplier invoice no.: A-17\nDue date: 2026-07-01\npaid in cash", {{1, 20, 1.5}, {2, 10, 2.25}}},
+        {"PUR-2026-0520-141000", "2026-05-20", "posted", "IQD", 1, 2, 1, 0, nullptr,
+         {{3, 15, 6500}, {4, 10, 1250}}},
+        // Partly returned: flour and cola in part, sugar not at all.
+        {"PUR-2026-0510-110500", "2026-05-10", "partially_reversed", "IQD", 1, 1, 3, 2500, nullptr,
+         {{5, 50, 900, 10}, {6, 25, 1100, 0}, {7, 48, 500, 12}}},
+    };
+    for (const DemoPurchase &purchase : purchases)
+        standin.collection("purchases").insert(demoPurchase(standin, purchase));
+
+    routeSignedIn(standin, "GET", "/api/v1/accounting/purchases/{id}", [&standin](const AccRecordedRequest &, const QStringList &args) {
+        const AccJson *purchase = standin.collection("purchases").find(args.value(0).toLongLong());
+        if (!purchase)
+            return AccStandinReply::message(404, QStringLiteral("الفاتورة غير موجودة"));
+        return AccStandinReply::json(200, {{"purchase", *purchase}});
     });
 }
 
@@ -175,14 +441,17 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
     installUpdateCheck(standin);
 
     // Each area of the program adds its demo rows and routes in its own place.
-    // ---- Purchases demo ----
-
     // ---- Inventory demo ----
     installInventoryDemo(standin);
 
     // ---- Customers demo ----
+    installCustomersDemo(standin);
 
     // ---- Cash demo ----
+    installCashDemo(standin);
+
+    // ---- Purchases demo ---- (refers to the items, warehouses and suppliers above)
+    installPurchasesDemo(standin);
 
     // ---- Reports demo ----
 }

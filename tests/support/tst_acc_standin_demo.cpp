@@ -1,4 +1,5 @@
 #include "core/acc_api_exception.h"
+#include "core/acc_json_coercion.h"
 #include "services/acc_api.h"
 #include "support/acc_standin.h"
 #include "support/acc_standin_demo.h"
@@ -131,7 +132,81 @@ private Q_SLOTS:
         }
     }
 
+    // The item list filters, then pages: active items only unless asked, "q"
+    // in the code, the names or the barcode.
+    void itemsAreFilteredAndPaged_data()
+    {
+        QTest::addColumn<bool>("activeOnly");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("perPage");
+        QTest::addColumn<QString>("q");
+        QTest::addColumn<QStringList>("skus");
+        QTest::addColumn<qint64>("total");
+        QTest::newRow("active, one page") << true << 1 << 200 << QString()
+                                          << QStringList{"RICE-01", "OIL-01", "CHK-01", "TOM-01", "FLR-01", "SUG-01",
+                                                         "COLA-01"}
+                                          << qint64(7);
+        QTest::newRow("all, second page of three") << false << 2 << 3 << QString()
+                                                   << QStringList{"TOM-01", "FLR-01", "SUG-01"} << qint64(8);
+        QTest::newRow("Arabic name") << true << 1 << 50 << QStringLiteral("طحين") << QStringList{"FLR-01"} << qint64(1);
+        QTest::newRow("code in any case") << true << 1 << 50 << QStringLiteral("oil") << QStringList{"OIL-01"}
+                                          << qint64(1);
+        QTest::newRow("barcode") << true << 1 << 50 << QStringLiteral("62811") << QStringList{"COLA-01"} << qint64(1);
+        QTest::newRow("inactive item only when asked") << true << 1 << 50 << QStringLiteral("napkins")
+                                                       << QStringList() << qint64(0);
+    }
+    void itemsAreFilteredAndPaged()
+    {
+        QFETCH(bool, activeOnly);
+        QFETCH(int, page);
+        QFETCH(int, perPage);
+        QFETCH(QString, q);
+        QFETCH(QStringList, skus);
+        QFETCH(qint64, total);
+        signIn();
+        const AccItemsListResult result = accRunTask(m_api->listItemsPaged(activeOnly, page, perPage, q));
+        QStringList found;
+        for (const AccItem &item : result.items)
+            found << item.sku().value_or(QString());
+        QCOMPARE(found, skus);
+        QVERIFY(result.meta.has_value());
+        QCOMPARE(result.meta->total(), std::optional<qint64>(total));
+    }
+
+    void purchasingSetUpAnswers()
+    {
+        signIn();
+        const QList<AccSupplier> suppliers = accRunTask(m_api->listSuppliersWithBalance());
+        QCOMPARE(suppliers.size(), 3);
+        QVERIFY(suppliers.first().balance().has_value());
+
+        const AccExchangeRatesResult rates = accRunTask(m_api->getExchangeRates());
+        QCOMPARE(rates.currencies.size(), 3);
+        const AccCashSetupResult cash = accRunTask(m_api->getCashSetup());
+        QCOMPARE(cash.accounts.size(), 2); // none for the euro, which is still available
+        QCOMPARE(cash.availableCurrencies.size(), 1);
+        QCOMPARE(asString(cash.availableCurrencies.first().json(), "code"), QStringLiteral("EUR"));
+
+        const AccPurchase draft = accRunTask(m_api->getPurchase(1));
+        QCOMPARE(asString(draft.json(), "currency_code"), QStringLiteral("USD"));
+        QCOMPARE(mapList(draft.json(), "lines").size(), 2);
+        const AccPurchase returned = accRunTask(m_api->getPurchase(3));
+        QCOMPARE(asString(returned.json(), "status"), QStringLiteral("partially_reversed"));
+        QVERIFY(accJsonFind(mapList(returned.json(), "lines").first(), "remaining_qty"));
+        try {
+            accRunTask(m_api->getPurchase(99));
+            QFAIL("an unknown purchase must be refused");
+        } catch (const AccApiException &e) {
+            QCOMPARE(e.statusCode(), 404);
+        }
+    }
+
 private:
+    void signIn()
+    {
+        accRunTask(m_api->login(QString::fromLatin1(kAccDemoLogin), QString::fromLatin1(kAccDemoPassword)));
+    }
+
     std::unique_ptr<AccStandin> m_standin;
     std::unique_ptr<AccApi> m_api;
 };

@@ -1,0 +1,573 @@
+#include "screens/modules/purchases/acc_purchase_form_state.h"
+
+#include "core/acc_api_exception.h"
+#include "core/acc_json_coercion.h"
+#include "core/acc_network_errors.h"
+#include "domain/mappers/acc_dto_mappers.h"
+#include "domain/value_objects/currency_math.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
+#include "l10n/acc_strings_data.h"
+#include "services/acc_api.h"
+#include "utils/acc_clock.h"
+#include "utils/acc_dates.h"
+#include "utils/acc_json_display.h"
+#include "utils/acc_number_format.h"
+#include "utils/acc_typed_number.h"
+
+#include <QPointer>
+
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// Returned quantities at or below this count as nothing returned.
+constexpr double kQtyTolerance = 0.0001;
+
+AccLocale currentLocale()
+{
+    return AccLocaleController::instance()->locale();
+}
+
+// A value of the service as a number: a number as itself, a text read as a
+// plain number, `fallback` for none or anything that does not read.
+double parseDouble(const AccJson *value, double fallback = 0)
+{
+    return value ? asDouble(*value).value_or(fallback) : fallback;
+}
+
+// A value of the service as a whole number; 0 when it does not read.
+qint64 asIntOrZero(const AccJson *value)
+{
+    return value ? asInt(*value).value_or(0) : 0;
+}
+
+// The value of `key`, none when absent or null.
+const AccJson *presentValue(const AccJsonObject &object, const char *key)
+{
+    const AccJson *value = accJsonFind(object, key);
+    return value && !value->is_null() ? value : nullptr;
+}
+
+QList<AccJsonObject> recordsOf(const auto &entities)
+{
+    QList<AccJsonObject> records;
+    records.reserve(entities.size());
+    for (const auto &entity : entities)
+        records.append(toDto(entity).toJson());
+    return records;
+}
+
+// The labels of the embedded notes in all five languages, each once.
+QStringList labelsInEveryLanguage(const QString &key)
+{
+    QStringList labels;
+    const AccStringsData &strings = AccStringsData::instance();
+    for (const AccLocale locale : AccLocale::all()) {
+        if (!strings.hasText(locale, key))
+            continue;
+        const QString label = strings.lookup(locale, key);
+        if (!label.isEmpty() && !labels.contains(label))
+            labels.append(label);
+    }
+    return labels;
+}
+
+// The value after "<label>:" when `piece` starts so with one of `labels`.
+std::optional<QString> labelledValue(const QString &piece, const QStringList &labels)
+{
+    for (const QString &label : labels) {
+        if (piece.startsWith(label) && piece.mid(label.size()).startsWith(QLatin1Char(':')))
+            return piece.mid(label.size() + 1).trimmed();
+    }
+    return std::nullopt;
+}
+
+QString failureText(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AccApiException &error) {
+        return error.message();
+    } catch (const std::exception &error) {
+        return AccNetworkErrors::friendlyMessage(error);
+    } catch (...) {
+        return AccNetworkErrors::friendlyMessage(std::runtime_error("unknown failure"));
+    }
+}
+
+} // namespace
+
+AccPurchaseFormState::AccPurchaseFormState(AccRepositories repositories, Options options, QObject *parent)
+    : QObject(parent)
+    , m_repositories(std::move(repositories))
+    , m_options(std::move(options))
+{
+    m_texts[int(Text::rate)] = QStringLiteral("1");
+    m_texts[int(Text::discountPercent)] = QStringLiteral("0");
+    m_texts[int(Text::discountValue)] = QStringLiteral("0");
+
+    const AccJsonObject *record = asMap(m_options.initialRecord);
+    if (!record) {
+        m_documentNo = generateDocumentNo();
+        m_texts[int(Text::invoiceDate)] = todayIso();
+        m_texts[int(Text::dueDate)] = todayIso();
+        return;
+    }
+    m_invoiceId = asIntOrZero(accJsonFind(*record, "id"));
+    m_documentNo = accJsonTrimmed(*record, "invoice_no");
+    if (m_documentNo.isEmpty())
+        m_documentNo = generateDocumentNo();
+    const AccJson *invoiceDate = accJsonFind(*record, "invoice_date");
+    m_texts[int(Text::invoiceDate)] = isoDateField(invoiceDate ? *invoiceDate : AccJson());
+    m_texts[int(Text::dueDate)] = m_texts[int(Text::invoiceDate)];
+    m_texts[int(Text::rate)] = rateInputText(parseDouble(accJsonFind(*record, "exchange_rate"), 1));
+}
+
+AccPurchaseFormState::~AccPurchaseFormState() = default;
+
+// ---- start -------------------------------------------------------------------------
+
+QCoro::Task<> AccPurchaseFormState::loadSetup()
+{
+    QPointer<AccPurchaseFormState> self(this);
+    const quint64 sequence = ++m_loadSequence;
+    const auto current = [&] { return self && sequence == m_loadSequence; };
+    m_loading = true;
+    m_loadErrorKey.reset();
+    m_loadErrorText.reset();
+    Q_EMIT changed();
+
+    // The bundle is copied: the requests must not reach into a state that went
+    // away while they ran.
+    const AccRepositories repositories = m_repositories;
+    std::exception_ptr failure;
+    try {
+        const QList<WarehouseEntity> warehouseRows = co_await repositories.inventory().listWarehouses();
+        if (!current())
+            co_return;
+        const QList<SupplierEntity> supplierRows = co_await repositories.customers().listSuppliersWithBalance();
+        if (!current())
+            co_return;
+        const AccItemsListResult itemRows = co_await repositories.api().listItemsPaged(true, 1, 200);
+        if (!current())
+            co_return;
+        const ExchangeRatesEntity rates = co_await repositories.cash().getExchangeRates();
+        if (!current())
+            co_return;
+        const CashSetupEntity cash = co_await repositories.useCases().getCashAccounts().execute();
+        if (!current())
+            co_return;
+
+        QList<AccJsonObject> warehouses = recordsOf(warehouseRows);
+        QList<AccJsonObject> suppliers = recordsOf(supplierRows);
+        QList<AccJsonObject> items;
+        for (const AccItem &item : itemRows.items)
+            items.append(item.toJson());
+        AccJson accounts = AccJson::array();
+        for (const AccJsonObject &account : recordsOf(cash.accounts()))
+            accounts.push_back(account);
+        AccCashByCurrency::Index cashByCurrency = AccCashByCurrency::index(accounts);
+        QList<AccJsonObject> currencies;
+        for (const AccJsonObject &currency : recordsOf(rates.currencies())) {
+            if (AccCashByCurrency::forCode(cashByCurrency, accJsonTrimmed(currency, "code")))
+                currencies.append(currency);
+        }
+
+        m_loading = false;
+        if (warehouses.isEmpty() || items.isEmpty()) {
+            m_loadErrorKey = QStringLiteral("purchases.noSetup");
+        } else if (currencies.isEmpty()) {
+            m_loadErrorKey = QStringLiteral("expenses.noCashAccounts");
+        } else {
+            m_warehouses = std::move(warehouses);
+            m_suppliers = std::move(suppliers);
+            m_items = std::move(items);
+            m_currencies = std::move(currencies);
+            m_cashByCurrency = std::move(cashByCurrency);
+            m_warehouse = nullptr;
+            m_supplier = nullptr;
+            m_currency = nullptr;
+            if (const AccJsonObject *record = asMap(m_options.initialRecord))
+                applyInitialPurchase(*record);
+        }
+        Q_EMIT changed();
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!current())
+        co_return;
+    m_loading = false;
+    m_loadErrorText = failureText(failure);
+    Q_EMIT changed();
+}
+
+void AccPurchaseFormState::afterFirstFrame()
+{
+    if (m_titleReported)
+        return;
+    m_titleReported = true;
+    if (m_options.onDocumentTitle)
+        m_options.onDocumentTitle(m_documentNo);
+}
+
+void AccPurchaseFormState::applyInitialPurchase(const AccJsonObject &record)
+{
+    // A warehouse or supplier no longer listed still shows: its own record is used.
+    const auto choice = [](const AccJsonObject &stored, const QList<AccJsonObject> &listed) -> AccJson {
+        const AccJsonObject *found = findById(listed, asIntOrZero(accJsonFind(stored, "id")));
+        return found ? AccJson(*found) : AccJson(stored);
+    };
+    if (const AccJsonObject *warehouse = asMap(record, "warehouse"))
+        m_warehouse = choice(*warehouse, m_warehouses);
+    if (const AccJsonObject *supplier = asMap(record, "supplier"))
+        m_supplier = choice(*supplier, m_suppliers);
+
+    // The stored code and rate, which the stored amounts are in.
+    const std::optional<QString> code = asString(record, "currency_code");
+    const QString storedCode = code ? code->trimmed() : QStringLiteral("IQD");
+    const double storedRate = parseDouble(accJsonFind(record, "exchange_rate"), 1);
+
+    // A currency that lost its cash account stays unchosen: the user must pick one.
+    m_currency = nullptr;
+    for (const AccJsonObject &currency : std::as_const(m_currencies)) {
+        if (accJsonTrimmed(currency, "code").toUpper() == storedCode.toUpper()) {
+            m_currency = currency;
+            break;
+        }
+    }
+
+    if (m_options.returnView) {
+        const std::optional<QString> invoiceNo = asString(record, "invoice_no");
+        const QString number = (invoiceNo ? *invoiceNo : m_documentNo).trimmed();
+        if (!number.isEmpty())
+            m_documentNo = QStringLiteral("RET-") + number;
+        if (const AccJsonObject *draft = asMap(record, "reversal_draft")) {
+            if (!accJsonTrimmed(*draft, "reversal_date").isEmpty())
+                writeText(Text::invoiceDate, isoDateField(*accJsonFind(*draft, "reversal_date")));
+        }
+    }
+
+    parseEmbeddedNotes(asString(record, "notes"));
+
+    const double discountIqd =
+        CurrencyMath::displayToIqd(storedCode, parseDouble(accJsonFind(record, "discount")), storedRate);
+    writeText(Text::discountValue, accNumberInputText(iqdToDisplay(discountIqd)));
+
+    const AccLocale locale = currentLocale();
+    m_lines.clear();
+    for (const AccJsonObject &line : mapList(record, "lines")) {
+        const AccJsonObject *itemMap = asMap(line, "item");
+        const AccJsonObject item = itemMap ? *itemMap : AccJsonObject();
+        const AccJson *itemIdValue = presentValue(line, "item_id");
+        const qint64 itemId = asIntOrZero(itemIdValue ? itemIdValue : accJsonFind(item, "id"));
+        const double unitCost = parseDouble(accJsonFind(line, "unit_cost"));
+        const AccJson *returned = m_options.returnView ? presentValue(line, "reversed_qty") : nullptr;
+        const double qty = parseDouble(returned ? returned : accJsonFind(line, "qty"));
+        if (m_options.returnView && qty <= kQtyTolerance)
+            continue;
+        m_lines.append(AccPurchaseLineDraft(itemId, asString(item, "sku").value_or(QString()),
+                                            AccLocalizedName::resolve(item, locale), qty,
+                                            CurrencyMath::displayToIqd(storedCode, unitCost, storedRate),
+                                            lineUnitLabel(item, itemId)));
+    }
+    syncSelectedLineIndex();
+}
+
+void AccPurchaseFormState::parseEmbeddedNotes(const std::optional<QString> &notes)
+{
+    if (!notes || notes->trimmed().isEmpty())
+        return;
+    // Every language's label is known, so notes saved in one language open in any other.
+    const QStringList invoiceNoLabels = labelsInEveryLanguage(QStringLiteral("purchases.fieldSupplierInvoiceNo"));
+    const QStringList dueDateLabels = labelsInEveryLanguage(QStringLiteral("purchases.fieldDueDate"));
+    QStringList freeNotes;
+    for (const QString &rawPiece : notes->split(QLatin1Char('\n'))) {
+        const QString piece = rawPiece.trimmed();
+        if (const auto invoiceNo = labelledValue(piece, invoiceNoLabels))
+            writeText(Text::supplierInvoiceNo, *invoiceNo);
+        else if (const auto dueDate = labelledValue(piece, dueDateLabels))
+            writeText(Text::dueDate, *dueDate);
+        else if (!piece.isEmpty())
+            freeNotes.append(piece);
+    }
+    if (!freeNotes.isEmpty())
+        writeText(Text::notes, freeNotes.join(QLatin1Char('\n')));
+}
+
+// ---- state -------------------------------------------------------------------------
+
+void AccPurchaseFormState::setInvoiceId(qint64 id)
+{
+    m_invoiceId = id;
+    Q_EMIT changed();
+}
+
+QString AccPurchaseFormState::text(Text which) const
+{
+    return m_texts[int(which)];
+}
+
+void AccPurchaseFormState::setText(Text which, const QString &value)
+{
+    if (m_texts[int(which)] == value)
+        return;
+    writeText(which, value);
+    if (which == Text::discountPercent)
+        syncDiscountFromPercent();
+    Q_EMIT changed();
+}
+
+void AccPurchaseFormState::writeText(Text which, const QString &value)
+{
+    if (m_texts[int(which)] == value)
+        return;
+    m_texts[int(which)] = value;
+    Q_EMIT textChanged(which);
+}
+
+void AccPurchaseFormState::syncDiscountFromPercent()
+{
+    // One way only: a percent above 0 sets the amount; 0, a blank or an
+    // unreadable percent leaves the amount as it is.
+    const std::optional<double> percent = accParseTypedNumber(discountPercentText());
+    if (!percent || *percent <= 0)
+        return;
+    writeText(Text::discountValue, accNumberInputText(iqdToDisplay(subtotal() * *percent / 100)));
+}
+
+const AccJsonObject *AccPurchaseFormState::warehouse() const
+{
+    return asMap(m_warehouse);
+}
+
+const AccJsonObject *AccPurchaseFormState::supplier() const
+{
+    return asMap(m_supplier);
+}
+
+const AccJsonObject *AccPurchaseFormState::currency() const
+{
+    return asMap(m_currency);
+}
+
+void AccPurchaseFormState::setWarehouse(const AccJsonObject *record)
+{
+    m_warehouse = record ? AccJson(*record) : AccJson();
+    Q_EMIT changed();
+}
+
+void AccPurchaseFormState::setSupplier(const AccJsonObject *record)
+{
+    m_supplier = record ? AccJson(*record) : AccJson();
+    Q_EMIT changed();
+}
+
+void AccPurchaseFormState::setCurrency(const AccJsonObject *record)
+{
+    // The discount's IQD value at the old code and rate, before anything changes.
+    const bool discountReads = !discountValueInvalid();
+    const double discountIqd = discountValueIqd();
+    m_currency = record ? AccJson(*record) : AccJson();
+    writeText(Text::rate, record ? rateInputText(CurrencyMath::rateFromCurrencyMap(*record)) : QStringLiteral("1"));
+    if (discountReads)
+        writeText(Text::discountValue, accNumberInputText(iqdToDisplay(discountIqd)));
+    Q_EMIT changed();
+}
+
+void AccPurchaseFormState::applyAddedLine(const AccPurchaseLineDraft &line, std::optional<int> editIndex)
+{
+    if (editIndex && *editIndex >= 0 && *editIndex < m_lines.size()) {
+        m_lines[*editIndex] = line;
+        m_selectedLineIndex = *editIndex;
+    } else {
+        m_lines.append(line);
+        m_selectedLineIndex = int(m_lines.size()) - 1;
+    }
+    syncSelectedLineIndex();
+    Q_EMIT changed();
+}
+
+void AccPurchaseFormState::removeLineAt(int index)
+{
+    if (index < 0 || index >= m_lines.size())
+        return;
+    m_lines.removeAt(index);
+    syncSelectedLineIndex();
+    Q_EMIT changed();
+}
+
+void AccPurchaseFormState::setSelectedLineIndex(std::optional<int> index)
+{
+    m_selectedLineIndex = index;
+    syncSelectedLineIndex();
+    Q_EMIT changed();
+}
+
+void AccPurchaseFormState::syncSelectedLineIndex()
+{
+    if (m_selectedLineIndex && (*m_selectedLineIndex < 0 || *m_selectedLineIndex >= m_lines.size()))
+        m_selectedLineIndex.reset();
+}
+
+std::optional<QString> AccPurchaseFormState::loadError() const
+{
+    if (m_loadErrorKey)
+        return accT(*m_loadErrorKey);
+    return m_loadErrorText;
+}
+
+void AccPurchaseFormState::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    Q_EMIT changed();
+}
+
+// ---- value rules -------------------------------------------------------------------
+
+QString AccPurchaseFormState::currencyCode() const
+{
+    const AccJsonObject *chosen = currency();
+    return chosen ? accJsonTrimmed(*chosen, "code") : QString();
+}
+
+bool AccPurchaseFormState::isIqd() const
+{
+    return currency() && CurrencyMath::isIqd(currencyCode());
+}
+
+double AccPurchaseFormState::recordRate() const
+{
+    // "exchange_rate", or "rate" when it is absent (or null).
+    const AccJsonObject *chosen = currency();
+    if (!chosen)
+        return 1;
+    const AccJson *rate = presentValue(*chosen, "exchange_rate");
+    if (!rate)
+        rate = accJsonFind(*chosen, "rate");
+    return CurrencyMath::effectiveRate(currencyCode(), rate ? *rate : AccJson());
+}
+
+double AccPurchaseFormState::exchangeRate() const
+{
+    if (CurrencyMath::isIqd(currencyCode()))
+        return 1;
+    // The typed rate reads like every typed number; one that does not read,
+    // or is not above 0, counts as absent.
+    if (const std::optional<double> typed = accParseTypedNumber(rateText()); typed && *typed > 0)
+        return *typed;
+    return recordRate();
+}
+
+double AccPurchaseFormState::iqdToDisplay(double amountIqd) const
+{
+    return CurrencyMath::iqdToDisplay(currencyCode(), amountIqd, exchangeRate());
+}
+
+double AccPurchaseFormState::displayToIqd(double amount) const
+{
+    return CurrencyMath::displayToIqd(currencyCode(), amount, exchangeRate());
+}
+
+double AccPurchaseFormState::subtotal() const
+{
+    double sum = 0;
+    for (const AccPurchaseLineDraft &line : m_lines)
+        sum += line.totalIqd();
+    return sum;
+}
+
+double AccPurchaseFormState::discountValueIqd() const
+{
+    return displayToIqd(accParseTypedNumber(discountValueText()).value_or(0));
+}
+
+double AccPurchaseFormState::grandTotal() const
+{
+    return std::max(0.0, subtotal() - discountValueIqd());
+}
+
+double AccPurchaseFormState::discountToSave() const
+{
+    return std::max(0.0, subtotal() - grandTotal());
+}
+
+bool AccPurchaseFormState::discountValueInvalid() const
+{
+    const QString typed = discountValueText().trimmed();
+    return !typed.isEmpty() && !accParseTypedNumber(typed);
+}
+
+const AccJsonObject *AccPurchaseFormState::linkedCashAccount() const
+{
+    const QString code = currencyCode();
+    if (!currency() || code.isEmpty())
+        return nullptr;
+    return AccCashByCurrency::forCode(m_cashByCurrency, code);
+}
+
+QString AccPurchaseFormState::displayAmount(double amountIqd) const
+{
+    return accFormatAmount(iqdToDisplay(amountIqd));
+}
+
+QString AccPurchaseFormState::footerAmount(double amountIqd) const
+{
+    const QString code = currencyCode();
+    if (!currency() || code.isEmpty())
+        return QStringLiteral("—");
+    return displayAmount(amountIqd) + QLatin1Char(' ') + code;
+}
+
+QString AccPurchaseFormState::formatUnitMap(const AccJsonObject &unit, AccLocale locale)
+{
+    const QString code = accJsonTrimmed(unit, "code");
+    const QString name = AccLocalizedName::resolve(unit, locale);
+    if (code.isEmpty())
+        return name;
+    if (name.isEmpty() || name == QStringLiteral("—"))
+        return code;
+    return code + QStringLiteral(" — ") + name;
+}
+
+QString AccPurchaseFormState::lineUnitLabel(const AccJsonObject &item, qint64 itemId) const
+{
+    const AccLocale locale = currentLocale();
+    if (const AccJsonObject *unit = asMap(item, "unit"))
+        return formatUnitMap(*unit, locale);
+    if (const AccJsonObject *loaded = findById(m_items, itemId)) {
+        if (const AccJsonObject *unit = asMap(*loaded, "unit"))
+            return formatUnitMap(*unit, locale);
+    }
+    return QStringLiteral("—");
+}
+
+QString AccPurchaseFormState::generateDocumentNo()
+{
+    return AccClock::now().toString(QStringLiteral("'PUR-'yyyy-MMdd-HHmmss"));
+}
+
+QString AccPurchaseFormState::rateInputText(double rate)
+{
+    const QString text = accNumberInputText(rate);
+    return text.contains(QLatin1Char('.')) ? text : text + QStringLiteral(".0");
+}
+
+QString AccPurchaseFormState::isoDateField(const AccJson &value)
+{
+    return formatApiDateOnly(value, todayIso());
+}
+
+const AccJsonObject *AccPurchaseFormState::findById(const QList<AccJsonObject> &records, qint64 id)
+{
+    for (const AccJsonObject &record : records) {
+        if (asIntOrZero(accJsonFind(record, "id")) == id)
+            return &record;
+    }
+    return nullptr;
+}
