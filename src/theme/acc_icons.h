@@ -68,6 +68,11 @@ struct AccIcons
     static constexpr char16_t print = 0xe8ad;
     static constexpr char16_t checkBox = 0xe834;
     static constexpr char16_t checkBoxBlank = 0xe835;
+
+    // Picker dialogs (the others share the navigation's glyphs).
+    static constexpr char16_t restaurantMenu = 0xe56c;
+    static constexpr char16_t folder = 0xe2c7;
+    static constexpr char16_t layers = 0xe53b;
 };
 
 // The icon font at a pixel size: `family`, or "Material Icons" when empty.

@@ -39,6 +39,14 @@ QSize AccSpinner::sizeHint() const
     return {m_diameter, m_diameter};
 }
 
+void AccSpinner::setDiameter(int diameter, qreal stroke)
+{
+    m_diameter = diameter;
+    m_stroke = stroke;
+    updateGeometry();
+    update();
+}
+
 void AccSpinner::setColor(const QColor &color)
 {
     if (m_color == color)

@@ -28,6 +28,8 @@ public:
     explicit AccSpinner(QWidget *parent = nullptr, bool compact = false);
 
     int diameter() const { return m_diameter; }
+    // Another size: `diameter` across, the arc `stroke` thick.
+    void setDiameter(int diameter, qreal stroke);
     // The arc's colour: the accent colour unless set (white on a filled button).
     QColor color() const { return m_color; }
     void setColor(const QColor &color);

@@ -3,8 +3,55 @@
 #include <QFontMetricsF>
 #include <QEvent>
 #include <QPainter>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The lines of `text` at `width`: wrapped at word boundaries (anywhere in a
+// word longer than the line), at most `maxLines`, the last one holding the
+// rest of the text cut with "…". `elided` tells whether anything was cut.
+QStringList wrappedLines(const QString &source, const QFont &font, Qt::LayoutDirection direction, int width,
+                         int maxLines, bool *elided)
+{
+    const QFontMetricsF metrics(font);
+    *elided = false;
+    if (width <= 0)
+        return {QString()};
+    QString text = source;
+    for (QChar &c : text)
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    if (maxLines <= 1 || text.isEmpty()) {
+        const QString shown = metrics.elidedText(text, Qt::ElideRight, width);
+        *elided = shown != text;
+        return {shown};
+    }
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(direction);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (int(lines.size()) == maxLines - 1) {
+            const QString rest = text.mid(line.textStart()).trimmed();
+            const QString shown = metrics.elidedText(rest, Qt::ElideRight, width);
+            *elided = shown != rest;
+            lines << shown;
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+} // namespace
 
 AccElidedLabel::AccElidedLabel(const AccTextStyle &style, QWidget *parent)
     : QWidget(parent)
@@ -33,16 +80,51 @@ void AccElidedLabel::setStyle(const AccTextStyle &style)
     update();
 }
 
+void AccElidedLabel::setMaxLines(int lines)
+{
+    lines = std::clamp(lines, 1, 4);
+    if (lines == m_maxLines)
+        return;
+    m_maxLines = lines;
+    // Several lines: as high as the lines the text takes at the width given.
+    QSizePolicy policy = sizePolicy();
+    policy.setVerticalPolicy(m_maxLines > 1 ? QSizePolicy::Preferred : QSizePolicy::Fixed);
+    policy.setHeightForWidth(m_maxLines > 1);
+    setSizePolicy(policy);
+    updateToolTip();
+    updateGeometry();
+    update();
+}
+
 bool AccElidedLabel::isElided() const
 {
-    return QFontMetricsF(font()).horizontalAdvance(m_text) > width();
+    if (m_maxLines <= 1)
+        return QFontMetricsF(font()).horizontalAdvance(m_text) > width();
+    bool elided = false;
+    wrappedLines(m_text, font(), layoutDirection(), width(), m_maxLines, &elided);
+    return elided;
+}
+
+QStringList AccElidedLabel::shownLines(int width) const
+{
+    bool elided = false;
+    return wrappedLines(m_text, font(), layoutDirection(), width, m_maxLines, &elided);
+}
+
+qreal AccElidedLabel::lineHeight() const
+{
+    return std::max(QFontMetricsF(font()).height(), m_style.lineSpacing());
+}
+
+int AccElidedLabel::heightForWidth(int width) const
+{
+    return int(std::ceil(qreal(shownLines(width).size()) * lineHeight()));
 }
 
 QSize AccElidedLabel::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    const qreal lineHeight = std::max(metrics.height(), m_style.lineSpacing());
-    return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))), int(std::ceil(lineHeight)));
+    return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))), int(std::ceil(lineHeight())));
 }
 
 QSize AccElidedLabel::minimumSizeHint() const
@@ -55,9 +137,17 @@ void AccElidedLabel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setFont(font());
     painter.setPen(m_style.qcolor());
-    const QString shown = QFontMetricsF(font()).elidedText(m_text, Qt::ElideRight, width());
     // Qt::AlignLeft follows the layout direction: right in right-to-left layouts.
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    if (m_maxLines <= 1) {
+        const QString shown = QFontMetricsF(font()).elidedText(m_text, Qt::ElideRight, width());
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        return;
+    }
+    const qreal step = lineHeight();
+    const QStringList lines = shownLines(width());
+    for (int i = 0; i < lines.size(); ++i)
+        painter.drawText(QRectF(0, i * step, width(), step), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                         lines.at(i));
 }
 
 void AccElidedLabel::resizeEvent(QResizeEvent *event)
