@@ -169,6 +169,20 @@ QString textOf(const AccJson &row, const char *key)
 
 namespace {
 
+// Whether an item is searched for: active only when `activeOnly`, and holding
+// `q` (any letter case) in its code, names or barcode.
+bool itemFound(const AccJson &row, const QString &q, bool activeOnly)
+{
+    const AccJson *active = accJsonFind(row, "is_active");
+    if (activeOnly && active && *active == false)
+        return false;
+    for (const char *key : {"sku", "name", "name_ar", "name_ku", "name_fa", "name_tr", "barcode"}) {
+        if (textOf(row, key).contains(q, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 AccJson demoUnit(int id, const char *code, const char *name, const char *nameAr, const char *nameKu)
 {
     return {{"id", id}, {"code", code}, {"name", name}, {"name_en", name}, {"name_ar", nameAr}, {"name_ku", nameKu}};
@@ -226,17 +240,27 @@ void installInventoryDemo(AccStandin &standin)
         const bool activeOnly = request.queryValue(u"active_only").value_or(QStringLiteral("1")) != u"0";
         const QString q = request.queryValue(u"q").value_or(QString()).trimmed();
         const AccJson page = standin.collection("items").page(
-            queryNumber(request, u"page", 1), queryNumber(request, u"per_page", 50), [&](const AccJson &row) {
-                const AccJson *active = accJsonFind(row, "is_active");
-                if (activeOnly && active && *active == false)
-                    return false;
-                for (const char *key : {"sku", "name", "name_ar", "name_ku", "name_fa", "name_tr", "barcode"}) {
-                    if (textOf(row, key).contains(q, Qt::CaseInsensitive))
-                        return true;
-                }
-                return false;
-            });
+            queryNumber(request, u"page", 1), queryNumber(request, u"per_page", 50),
+            [&](const AccJson &row) { return itemFound(row, q, activeOnly); });
         return AccStandinReply::json(200, {{"items", page["data"]}, {"meta", page["meta"]}});
+    });
+
+    // Suggestions for the item pickers: the same search, at most "limit"
+    // items (50 unless given), active ones only with active_only=1.
+    routeSignedIn(standin, "GET", "/api/v1/accounting/items/suggest", [&standin](const AccRecordedRequest &request, const QStringList &) {
+        const bool activeOnly = request.queryValue(u"active_only") == u"1";
+        const QString q = request.queryValue(u"q").value_or(QString()).trimmed();
+        int limit = queryNumber(request, u"limit", 50);
+        AccJson rows = AccJson::array();
+        for (const AccJson &row : standin.collection("items").rows()) {
+            if (limit <= 0)
+                break;
+            if (itemFound(row, q, activeOnly)) {
+                rows.push_back(row);
+                --limit;
+            }
+        }
+        return AccStandinReply::json(200, {{"items", rows}});
     });
 }
 

@@ -96,6 +96,44 @@ private Q_SLOTS:
                                                       QStringLiteral("/api/v1/accounting/auth/logout"), {})));
     }
 
+    void itemSuggestionsSearchTheItems_data()
+    {
+        QTest::addColumn<QString>("query"); // the query as sent, after the path
+        QTest::addColumn<QStringList>("skus");
+        const QStringList active{"RICE-01", "OIL-01", "CHK-01", "TOM-01", "FLR-01", "SUG-01", "COLA-01"};
+        QTest::newRow("no text: every active item") << QStringLiteral("limit=50&active_only=1") << active;
+        QTest::newRow("no filter: inactive ones too")
+            << QString() << QStringList(active) + QStringList{"NAP-01"};
+        QTest::newRow("SKU in another case") << QStringLiteral("q=rice&limit=50&active_only=1") << QStringList{"RICE-01"};
+        QTest::newRow("Arabic name") << QStringLiteral("q=%D8%B1%D8%B2&limit=50&active_only=1") << QStringList{"RICE-01"};
+        QTest::newRow("English name with a blank") << QStringLiteral("q=whole+chicken&limit=50&active_only=1")
+                                                   << QStringList{"CHK-01"};
+        QTest::newRow("barcode") << QStringLiteral("q=628110&limit=50&active_only=1") << QStringList{"COLA-01"};
+        QTest::newRow("inactive item left out") << QStringLiteral("q=napkin&limit=50&active_only=1") << QStringList{};
+        QTest::newRow("limit") << QStringLiteral("q=o&limit=2&active_only=1") << QStringList{"OIL-01", "CHK-01"};
+    }
+    void itemSuggestionsSearchTheItems()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, skus);
+        accRunTask(m_api->login(QString::fromLatin1(kAccDemoLogin), QString::fromLatin1(kAccDemoPassword)));
+        QString path = QStringLiteral("/api/v1/accounting/items/suggest");
+        if (!query.isEmpty())
+            path += QLatin1Char('?') + query;
+        const AccJsonObject answer = accRunTask(m_api->client().get(path));
+        QStringList found;
+        for (const AccJsonObject &item : mapList(answer, "items"))
+            found << asString(item, "sku").value_or(QString());
+        QCOMPARE(found, skus);
+    }
+
+    void itemSuggestionsNeedASignIn()
+    {
+        accRunTask(m_api->saveToken(QStringLiteral("made-up")));
+        QVERIFY_THROWS_EXCEPTION(AccApiException, accRunTask(m_api->suggestItems(QStringLiteral("rice"))));
+        QCOMPARE(m_standin->last().path, QByteArray("/api/v1/accounting/items/suggest"));
+    }
+
     void updateCheckAnswersThePhase_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -1,0 +1,200 @@
+#include "widgets/acc_table_picker_dialog.h"
+
+#include "core/acc_api_exception.h"
+#include "core/acc_network_errors.h"
+#include "theme/acc_spinner.h"
+#include "widgets/acc_elided_label.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr qreal cellTextSize = 11;
+constexpr qreal countTextSize = 9;
+constexpr int spinnerDiameter = 14;
+constexpr qreal spinnerStroke = 2;
+// Below this the table's scroll view does not shrink (a header and a row or two).
+constexpr int tableMinimumHeight = 96;
+
+} // namespace
+
+QString accPickerFailureText(std::exception_ptr failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const AccApiException &error) {
+        return error.message();
+    } catch (const std::exception &error) {
+        return AccNetworkErrors::friendlyMessage(error);
+    } catch (...) {
+    }
+    return AccNetworkErrors::friendlyMessage(std::runtime_error("unknown failure"));
+}
+
+AccTableCell AccTablePickerCells::text(const QString &text, std::optional<QRgb> color, int weight)
+{
+    return accTextCell(text, color.value_or(AccColors::text), weight).withSize(cellTextSize);
+}
+
+AccTablePickerView::AccTablePickerView(const QString &searchHint, const QString &emptyText,
+                                       const QString &countLabel, bool serverMode, qreal maxHeight)
+    : m_countLabel(countLabel), m_maxHeight(maxHeight), m_serverMode(serverMode)
+{
+    setObjectName(QStringLiteral("accTablePicker"));
+    m_search = AccPurchaseUi::inlineTextField(nullptr, searchHint);
+    m_search->setObjectName(QStringLiteral("accPickerSearch"));
+
+    m_count = new AccElidedLabel(AccPurchaseUi::labelStyle(countTextSize), this);
+    m_count->setObjectName(QStringLiteral("accPickerCount"));
+    m_count->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_spinner = new AccSpinner(this, true);
+    m_spinner->setDiameter(spinnerDiameter, spinnerStroke);
+    m_spinner->setVisible(false);
+
+    m_error = new AccElidedLabel(AccPurchaseUi::labelStyle(countTextSize).withColor(AccColors::error), this);
+    m_error->setObjectName(QStringLiteral("accPickerError"));
+    m_error->setMaxLines(2);
+    m_error->setVisible(false);
+
+    m_table = new AccDataTable;
+    m_table->setObjectName(QStringLiteral("accPickerTable"));
+    m_table->setEmptyText(emptyText);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("accPickerScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setMinimumHeight(tableMinimumHeight);
+    m_scroll->setWidget(m_table);
+
+    auto *countRow = new QHBoxLayout;
+    countRow->setContentsMargins(0, 0, 0, 0);
+    countRow->setSpacing(8);
+    countRow->addWidget(m_count);
+    countRow->addWidget(m_spinner);
+    countRow->addStretch(1);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_search);
+    column->addSpacing(10);
+    column->addLayout(countRow);
+    column->addWidget(m_error);
+    column->addSpacing(8);
+    column->addWidget(m_scroll, 1);
+
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(pauseMs);
+    connect(&m_pause, &QTimer::timeout, this, [this] {
+        const QString q = query();
+        if (!m_closed && !q.isEmpty())
+            launchSearch(q);
+    });
+    connect(m_table, &AccDataTable::rowTapped, this, &AccTablePickerView::choose);
+}
+
+QString AccTablePickerView::query() const
+{
+    return m_search->text().trimmed();
+}
+
+void AccTablePickerView::start(const QString &initialQuery)
+{
+    m_search->setText(initialQuery);
+    connect(m_search, &QLineEdit::textChanged, this, &AccTablePickerView::onTextChanged);
+    refresh();
+    const QString q = query();
+    if (m_serverMode && !q.isEmpty())
+        launchSearch(q);
+}
+
+void AccTablePickerView::onTextChanged()
+{
+    if (m_closed)
+        return;
+    m_selected = -1;
+    if (m_serverMode) {
+        m_pause.stop();
+        if (!query().isEmpty()) {
+            m_pause.start();
+        } else {
+            // Every search in flight is void: its answer would bring back
+            // rows, or its failure an error, under the full list.
+            ++m_sequence;
+            dropServerResults();
+            m_searching = false;
+            m_errorText.reset();
+        }
+    }
+    refresh();
+}
+
+int AccTablePickerView::beginSearch()
+{
+    ++m_sequence;
+    m_searching = true;
+    m_errorText.reset();
+    refresh();
+    return m_sequence;
+}
+
+void AccTablePickerView::endSearch(std::optional<QString> failure)
+{
+    m_searching = false;
+    m_errorText = std::move(failure);
+    refresh();
+}
+
+void AccTablePickerView::refresh()
+{
+    m_shownCount = applyShownRows();
+    m_table->setSelectedRow(m_selected >= 0 && m_selected < m_shownCount ? m_selected : -1);
+    QString count = m_countLabel;
+    m_count->setText(count.replace(QStringLiteral("{n}"), QString::number(m_shownCount)));
+    m_spinner->setVisible(m_searching);
+    m_error->setText(m_errorText.value_or(QString()));
+    m_error->setVisible(m_errorText.has_value());
+}
+
+void AccTablePickerView::selectPressed()
+{
+    if (m_closed)
+        return;
+    if (m_selected >= 0 && m_selected < m_shownCount)
+        choose(m_selected);
+    else if (m_shownCount == 1)
+        choose(0);
+}
+
+void AccTablePickerView::choose(int index)
+{
+    if (m_closed || index < 0 || index >= m_shownCount)
+        return;
+    m_selected = index;
+    m_table->setSelectedRow(index);
+    keepChoice(index);
+    Q_EMIT chosen();
+}
+
+void AccTablePickerView::stopSearching()
+{
+    m_closed = true;
+    m_pause.stop();
+    disconnect(m_search, &QLineEdit::textChanged, this, &AccTablePickerView::onTextChanged);
+}
+
+QSize AccTablePickerView::sizeHint() const
+{
+    // As tall as the dialog lets it be, so the dialog keeps its height while
+    // the rows shown change.
+    return {QWidget::sizeHint().width(), int(m_maxHeight)};
+}
