@@ -1,7 +1,10 @@
 #include "core/acc_network_errors.h"
 
+#include "core/acc_api_exception.h"
 #include "core/acc_text_limits.h"
 #include "core/acc_transport_exception.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -41,4 +44,19 @@ QString AccNetworkErrors::friendlyMessage(const std::exception &error)
     if (code == QNetworkReply::TimeoutError || text.contains(QLatin1String("Connection timed out")))
         return kTimeoutText;
     return accCutText(text, kMaxTextLength);
+}
+
+QString AccNetworkErrors::failureText(std::exception_ptr failure)
+{
+    if (!failure)
+        return QString();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AccApiException &error) {
+        return error.message();
+    } catch (const std::exception &error) {
+        return friendlyMessage(error);
+    } catch (...) {
+        return friendlyMessage(std::runtime_error("unknown failure"));
+    }
 }

@@ -19,5 +19,12 @@ public:
     // texts; anything else shows its own text, cut to 220 characters and "…".
     static QString friendlyMessage(const std::exception &error);
 
+    // The text a page shows for any failure it caught: the message() of an
+    // AccApiException, friendlyMessage() of any other exception, and the
+    // unknown-failure text for anything that is not an exception. None gives "".
+    //
+    //     } catch (...) { show(AccNetworkErrors::failureText(std::current_exception())); }
+    static QString failureText(std::exception_ptr failure);
+
     static constexpr int kMaxTextLength = 220;
 };

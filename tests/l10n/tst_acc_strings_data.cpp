@@ -46,15 +46,15 @@ void TstAccStringsData::areaKeyCounts_data()
         {"inventory", 23}, {"stockCounts", 93}, {"reports", 158}, {"units", 21}, {"warehouses", 21},
         {"items", 52}, {"menuItems", 59}, {"payroll", 70}, {"expense", 38}, {"receipt_type", 38},
         {"expenses", 88}, {"receipts", 60}, {"posSales", 54}, {"purchases", 135},
-        {"purchaseReversal", 48}, {"exchangeRates", 12},
+        {"purchaseReversal", 50}, {"exchangeRates", 12},
     };
     int total = 0;
     for (const auto &[area, count] : areas) {
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1579);
-    QCOMPARE(table().keys().size(), 1579);
+    QCOMPARE(total, 1581);
+    QCOMPARE(table().keys().size(), 1581);
 }
 
 void TstAccStringsData::areaKeyCounts()

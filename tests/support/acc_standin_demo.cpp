@@ -3,9 +3,11 @@
 #include "acc_standin.h"
 
 #include <QCommandLineParser>
+#include <QDate>
 #include <QUuid>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -419,6 +421,140 @@ AccJson demoPurchase(AccStandin &standin, const DemoPurchase &purchase)
             {"lines", lines}};
 }
 
+// ---- Purchase returns ----
+
+// What may still be returned of a line: "remaining_qty", else what was
+// bought less what was returned.
+double remainingOf(const AccJson &line)
+{
+    if (const AccJson *remaining = accJsonFind(line, "remaining_qty"); remaining && remaining->is_number())
+        return remaining->get<double>();
+    const AccJson *returned = accJsonFind(line, "reversed_qty");
+    return line.value("qty", 0.0) - (returned && returned->is_number() ? returned->get<double>() : 0.0);
+}
+
+AccJson *lineById(AccJson &purchase, const AccJson &lineId)
+{
+    if (!lineId.is_number_integer())
+        return nullptr;
+    for (AccJson &line : purchase["lines"]) {
+        if (line.value("id", qint64(-1)) == lineId.get<qint64>())
+            return &line;
+    }
+    return nullptr;
+}
+
+// Why the service refuses the return `body` on `purchase`; empty when it takes it.
+QString returnRefusal(AccJson &purchase, const AccJson &body)
+{
+    constexpr double tolerance = 0.0001;
+    const std::string status = purchase.value("status", std::string("draft"));
+    if (status != "posted" && status != "partially_reversed")
+        return status == "reversed" ? QStringLiteral("الفاتورة مسترجعة بالكامل")
+                                    : QStringLiteral("لا يمكن استرجاع فاتورة غير مرحّلة");
+    if (!body.is_object() || !body.contains("is_full") || !body["is_full"].is_boolean())
+        return QStringLiteral("حقل is_full مطلوب");
+    const AccJson *date = accJsonFind(body, "reversal_date");
+    if (date && !(date->is_string() && (date->get<std::string>().empty()
+                                        || QDate::fromString(QString::fromStdString(date->get<std::string>()),
+                                                             QStringLiteral("yyyy-MM-dd")).isValid())))
+        return QStringLiteral("تاريخ الاسترجاع غير صالح");
+    if (body["is_full"].get<bool>()) {
+        const bool anything = std::any_of(purchase["lines"].begin(), purchase["lines"].end(),
+                                          [&](const AccJson &line) { return remainingOf(line) > tolerance; });
+        return anything ? QString() : QStringLiteral("لا توجد كميات متبقية للاسترجاع");
+    }
+    const AccJson *lines = accJsonFind(body, "lines");
+    if (!lines || !lines->is_array() || lines->empty())
+        return QStringLiteral("أدخل كمية استرجاع لبند واحد على الأقل");
+    for (const AccJson &entry : *lines) {
+        AccJson *line = entry.is_object() ? lineById(purchase, entry.value("line_id", AccJson())) : nullptr;
+        if (!line)
+            return QStringLiteral("البند غير موجود في الفاتورة");
+        const AccJson *qty = accJsonFind(entry, "qty");
+        if (!qty || !qty->is_number() || qty->get<double>() <= 0)
+            return QStringLiteral("كمية الاسترجاع غير صالحة");
+        if (qty->get<double>() > remainingOf(*line) + tolerance)
+            return QStringLiteral("كمية الاسترجاع أكبر من الكمية المتبقية");
+    }
+    return QString();
+}
+
+// The return of `body` applied to `purchase`: the returned and remaining
+// quantities, the status, and no draft any more.
+void applyReturn(AccJson &purchase, const AccJson &body)
+{
+    const auto returnQty = [](AccJson &line, double qty) {
+        const double remaining = remainingOf(line);
+        line["reversed_qty"] = line.value("qty", 0.0) - remaining + qty;
+        line["remaining_qty"] = std::max(0.0, remaining - qty);
+    };
+    if (body["is_full"].get<bool>()) {
+        for (AccJson &line : purchase["lines"])
+            returnQty(line, std::max(0.0, remainingOf(line)));
+    } else {
+        for (const AccJson &entry : body["lines"])
+            returnQty(*lineById(purchase, entry["line_id"]), entry["qty"].get<double>());
+    }
+    const bool everything = std::all_of(purchase["lines"].begin(), purchase["lines"].end(),
+                                        [](const AccJson &line) { return remainingOf(line) <= 0.0001; });
+    purchase["status"] = everything ? "reversed" : "partially_reversed";
+    purchase["reversal_draft"] = nullptr;
+}
+
+// A return request on invoice {id}: `take` gets the invoice and the body
+// when the service takes them; otherwise the refusal is the answer.
+AccStandinHandler returnRequest(AccStandin &standin,
+                                std::function<AccStandinReply(AccJson &purchase, const AccJson &body)> take)
+{
+    return [&standin, take = std::move(take)](const AccRecordedRequest &request, const QStringList &args) {
+        AccJson *purchase = standin.collection("purchases").find(args.value(0).toLongLong());
+        if (!purchase)
+            return AccStandinReply::message(404, QStringLiteral("الفاتورة غير موجودة"));
+        const AccJson body = request.json();
+        if (const QString refusal = returnRefusal(*purchase, body); !refusal.isEmpty())
+            return AccStandinReply::message(422, refusal);
+        return take(*purchase, body);
+    };
+}
+
+void installPurchaseReturns(AccStandin &standin)
+{
+    // The draft is kept on the invoice as it was sent; a full one has no lines.
+    routeSignedIn(standin, "PUT", "/api/v1/accounting/purchases/{id}/reversal-draft",
+                  returnRequest(standin, [](AccJson &purchase, const AccJson &body) {
+                      purchase["reversal_draft"] = {{"is_full", body["is_full"]},
+                                                    {"reversal_date", body.value("reversal_date", std::string())},
+                                                    {"notes", body.value("notes", AccJson())},
+                                                    {"lines", body.value("lines", AccJson::array())}};
+                      return AccStandinReply::json(200, {{"message", "تم حفظ مسودة الاسترجاع"}, {"purchase", purchase}});
+                  }));
+
+    routeSignedIn(standin, "DELETE", "/api/v1/accounting/purchases/{id}/reversal-draft", [&standin](const AccRecordedRequest &, const QStringList &args) {
+        AccJson *purchase = standin.collection("purchases").find(args.value(0).toLongLong());
+        if (!purchase)
+            return AccStandinReply::message(404, QStringLiteral("الفاتورة غير موجودة"));
+        (*purchase)["reversal_draft"] = nullptr;
+        return AccStandinReply::message(200, QStringLiteral("تم حذف مسودة الاسترجاع"));
+    });
+
+    // Posting takes the return that is sent, whatever draft was stored.
+    routeSignedIn(standin, "POST", "/api/v1/accounting/purchases/{id}/reversal-draft/post",
+                  returnRequest(standin, [](AccJson &purchase, const AccJson &body) {
+                      applyReturn(purchase, body);
+                      return AccStandinReply::json(200, {{"message", "تم الاسترجاع بنجاح"}, {"purchase", purchase}});
+                  }));
+}
+
+// The line ids of a stored purchase, in order.
+std::vector<qint64> lineIdsOf(const AccJson &purchase)
+{
+    std::vector<qint64> ids;
+    for (const AccJson &line : purchase["lines"])
+        ids.push_back(line["id"].get<qint64>());
+    return ids;
+}
+
 void installPurchasesDemo(AccStandin &standin)
 {
     standin.state()["purchase_line_id"] = 1;
@@ -426,14 +562,31 @@ void installPurchasesDemo(AccStandin &standin)
         // A dollar draft whose notes carry the supplier's number and the due date.
         {"PUR-2026-0601-101500", "2026-06-01", "draft", "USD", 1480, 1, 2, 5,
          "Supplier invoice no.: A-17\nDue date: 2026-07-01\npaid in cash", {{1, 20, 1.5}, {2, 10, 2.25}}},
+        // Posted, nothing returned yet.
         {"PUR-2026-0520-141000", "2026-05-20", "posted", "IQD", 1, 2, 1, 0, nullptr,
-         {{3, 15, 6500}, {4, 10, 1250}}},
+         {{3, 15, 6500, 0}, {4, 10, 1250, 0}}},
         // Partly returned: flour and cola in part, sugar not at all.
         {"PUR-2026-0510-110500", "2026-05-10", "partially_reversed", "IQD", 1, 1, 3, 2500, nullptr,
          {{5, 50, 900, 10}, {6, 25, 1100, 0}, {7, 48, 500, 12}}},
+        // Posted with a discount; a partial return draft waits on it (below).
+        {"PUR-2026-0525-093000", "2026-05-25", "posted", "IQD", 1, 2, 1, 3000, nullptr,
+         {{1, 40, 2000, 0}, {2, 20, 3500, 0}, {3, 10, 6500, 0}}},
+        // A dollar invoice, cola partly returned; a full return draft waits on it (below).
+        {"PUR-2026-0528-160000", "2026-05-28", "partially_reversed", "USD", 1480, 1, 2, 0, nullptr,
+         {{7, 240, 0.5, 24}, {6, 30, 0.9, 0}}},
     };
     for (const DemoPurchase &purchase : purchases)
         standin.collection("purchases").insert(demoPurchase(standin, purchase));
+
+    AccJson &partial = *standin.collection("purchases").find(4);
+    const std::vector<qint64> partialLines = lineIdsOf(partial);
+    partial["reversal_draft"] = {{"is_full", false},
+                                 {"reversal_date", "2026-05-28"},
+                                 {"notes", "أكياس ممزقة ودجاج غير مطابق"},
+                                 {"lines", {{{"line_id", partialLines[0]}, {"qty", 5.0}},
+                                            {{"line_id", partialLines[2]}, {"qty", 2.5}}}}};
+    AccJson &full = *standin.collection("purchases").find(5);
+    full["reversal_draft"] = {{"is_full", true}, {"reversal_date", "2026-06-02"}, {"notes", nullptr}, {"lines", AccJson::array()}};
 
     routeSignedIn(standin, "GET", "/api/v1/accounting/purchases/{id}", [&standin](const AccRecordedRequest &, const QStringList &args) {
         const AccJson *purchase = standin.collection("purchases").find(args.value(0).toLongLong());
@@ -441,6 +594,7 @@ void installPurchasesDemo(AccStandin &standin)
             return AccStandinReply::message(404, QStringLiteral("الفاتورة غير موجودة"));
         return AccStandinReply::json(200, {{"purchase", *purchase}});
     });
+    installPurchaseReturns(standin);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/acc_api_exception.h"
 #include "core/acc_json_coercion.h"
 #include "services/acc_api.h"
+#include "support/acc_call_table.h"
 #include "support/acc_standin.h"
 #include "support/acc_standin_demo.h"
 #include "support/acc_test_runner.h"
@@ -237,6 +238,88 @@ private Q_SLOTS:
         } catch (const AccApiException &e) {
             QCOMPARE(e.statusCode(), 404);
         }
+    }
+
+    // Return drafts are kept on the invoice, posting applies the return sent,
+    // and what the service would refuse is refused.
+    void purchaseReturnsChangeTheInvoice_data()
+    {
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status"); // of the answer to the draft and the post
+        QTest::addColumn<QString>("after"); // the invoice's status after the post
+        QTest::addColumn<QString>("remaining"); // "line=remaining qty" after the post
+
+        // Invoice 2 has lines 3 (15 left) and 4 (10 left).
+        QTest::newRow("partial") << qint64(2) << QByteArray(R"({"is_full": false, "lines": [{"line_id": 4, "qty": 4}]})")
+                                 << 200 << QStringLiteral("partially_reversed") << QStringLiteral("3=15;4=6");
+        QTest::newRow("all of it, line by line")
+            << qint64(2)
+            << QByteArray(R"({"reversal_date": "2026-06-02", "is_full": false,
+                               "lines": [{"line_id": 3, "qty": 15}, {"line_id": 4, "qty": 10.00005}]})")
+            << 200 << QStringLiteral("reversed") << QStringLiteral("3=0;4=0");
+        QTest::newRow("full") << qint64(3) << QByteArray(R"({"is_full": true})") << 200 << QStringLiteral("reversed")
+                              << QStringLiteral("5=0;6=0;7=0");
+        QTest::newRow("a draft invoice") << qint64(1) << QByteArray(R"({"is_full": true})") << 422 << QString() << QString();
+        QTest::newRow("a line of another invoice")
+            << qint64(2) << QByteArray(R"({"is_full": false, "lines": [{"line_id": 5, "qty": 1}]})") << 422 << QString() << QString();
+        QTest::newRow("above the remaining")
+            << qint64(2) << QByteArray(R"({"is_full": false, "lines": [{"line_id": 4, "qty": 10.001}]})") << 422
+            << QString() << QString();
+        QTest::newRow("no lines") << qint64(2) << QByteArray(R"({"is_full": false})") << 422 << QString() << QString();
+        QTest::newRow("not a date") << qint64(2) << QByteArray(R"({"reversal_date": "02/06/2026", "is_full": true})")
+                                    << 422 << QString() << QString();
+        QTest::newRow("no such invoice") << qint64(99) << QByteArray(R"({"is_full": true})") << 404 << QString() << QString();
+    }
+    void purchaseReturnsChangeTheInvoice()
+    {
+        QFETCH(qint64, id);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, after);
+        QFETCH(QString, remaining);
+        signIn();
+        const AccJson sent = AccJson::parse(body.toStdString());
+        const bool isFull = sent["is_full"].get<bool>();
+        std::optional<QList<AccJsonObject>> lines;
+        if (const AccJson *given = accJsonFind(sent, "lines")) {
+            lines.emplace();
+            for (const AccJson &line : *given)
+                lines->append(line.get_ref<const AccJsonObject &>());
+        }
+        const QString date = asString(sent, "reversal_date").value_or(QString());
+        const auto refused = [&](QCoro::Task<> call) {
+            try {
+                accRunTask(std::move(call));
+                return 200;
+            } catch (const AccApiException &e) {
+                return int(e.statusCode());
+            }
+        };
+        QCOMPARE(refused(m_api->savePurchaseReversalDraft(id, isFull, lines, QStringLiteral("n"), date)), status);
+        if (status != 200) {
+            QCOMPARE(refused(accDropResult(m_api->postPurchaseReversalDraft(id, isFull, lines, {}, date))), status);
+            return;
+        }
+        const AccPurchase withDraft = accRunTask(m_api->getPurchase(id));
+        const AccJsonObject *draft = asMap(withDraft.json(), "reversal_draft");
+        QVERIFY(draft);
+        QCOMPARE(asBool(*draft, "is_full", false), isFull);
+        QCOMPARE(asString(*draft, "notes"), std::optional<QString>(QStringLiteral("n")));
+        accRunTask(m_api->deletePurchaseReversalDraft(id));
+        const AccPurchase withoutDraft = accRunTask(m_api->getPurchase(id));
+        QVERIFY(!asMap(withoutDraft.json(), "reversal_draft"));
+
+        const AccPurchaseReverseResult posted =
+            accRunTask(m_api->postPurchaseReversalDraft(id, isFull, lines, {}, date));
+        QCOMPARE(posted.purchase.status(), std::optional<QString>(after));
+        QStringList left;
+        for (const AccJsonObject &line : mapList(posted.purchase.json(), "lines")) {
+            left << QStringLiteral("%1=%2").arg(asInt(line, "id").value_or(0)).arg(
+                        asDouble(line, "remaining_qty").value_or(-1));
+        }
+        QCOMPARE(left.join(QLatin1Char(';')), remaining);
+        QCOMPARE(accRunTask(m_api->getPurchase(id)).status(), std::optional<QString>(after));
     }
 
 private:

@@ -1,6 +1,5 @@
 #include "screens/modules/purchases/acc_purchase_form_state.h"
 
-#include "core/acc_api_exception.h"
 #include "core/acc_json_coercion.h"
 #include "core/acc_network_errors.h"
 #include "domain/mappers/acc_dto_mappers.h"
@@ -18,7 +17,6 @@
 
 #include <QPointer>
 
-#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -83,19 +81,6 @@ std::optional<QString> labelledValue(const QString &piece, const QStringList &la
             return piece.mid(label.size() + 1).trimmed();
     }
     return std::nullopt;
-}
-
-QString failureText(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const AccApiException &error) {
-        return error.message();
-    } catch (const std::exception &error) {
-        return AccNetworkErrors::friendlyMessage(error);
-    } catch (...) {
-        return AccNetworkErrors::friendlyMessage(std::runtime_error("unknown failure"));
-    }
 }
 
 } // namespace
@@ -201,7 +186,7 @@ QCoro::Task<> AccPurchaseFormState::loadSetup()
     if (!current())
         co_return;
     m_loading = false;
-    m_loadErrorText = failureText(failure);
+    m_loadErrorText = AccNetworkErrors::failureText(failure);
     Q_EMIT changed();
 }
 

@@ -1,0 +1,521 @@
+#include "screens/modules/purchases/acc_purchase_reversal_state.h"
+
+#include "core/acc_json_coercion.h"
+#include "core/acc_network_errors.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
+#include "theme/acc_snack_bar.h"
+#include "utils/acc_dates.h"
+#include "utils/acc_json_display.h"
+#include "utils/acc_number_format.h"
+#include "utils/acc_typed_number.h"
+#include "widgets/acc_confirm.h"
+
+#include <QSet>
+#include <QWidget>
+
+#include <utility>
+
+namespace {
+
+// Quantities are compared with this tolerance: a return quantity up to it
+// above the remaining one still counts.
+constexpr double kQtyTolerance = 0.0001;
+// Room for the rounding of the subtraction itself, so that exactly the
+// tolerance above (5.0001 against 5) is never taken for more.
+constexpr double kRoundingSlack = 1e-9;
+
+double numberAt(const AccJsonObject &object, std::string_view key)
+{
+    return asDouble(object, key).value_or(0);
+}
+
+bool aboveRemaining(double qty, double remaining)
+{
+    return qty - remaining > kQtyTolerance + kRoundingSlack;
+}
+
+QString label(const char *key)
+{
+    return accT(QString::fromLatin1(key));
+}
+
+// Runs `request` to its end and gives the text of its failure; none when it
+// succeeded.
+template<typename T>
+QCoro::Task<std::optional<QString>> failureOf(QCoro::Task<T> request)
+{
+    try {
+        co_await std::move(request);
+    } catch (...) {
+        co_return AccNetworkErrors::failureText(std::current_exception());
+    }
+    co_return std::nullopt;
+}
+
+} // namespace
+
+AccPurchaseReversalState::AccPurchaseReversalState(AccRepositories repositories, Options options, QObject *parent)
+    : QObject(parent)
+    , m_repositories(std::move(repositories))
+    , m_options(std::move(options))
+{
+    m_texts[int(Text::reversalDate)] = todayIso();
+}
+
+AccPurchaseReversalState::~AccPurchaseReversalState() = default;
+
+// ---- state -------------------------------------------------------------------------
+
+QList<AccJsonObject> AccPurchaseReversalState::lines() const
+{
+    QList<AccJsonObject> result;
+    if (!m_openedInvoice)
+        return result;
+    const AccJson *list = accJsonFind(m_openedInvoice->json(), "lines");
+    if (!list || !list->is_array())
+        return result;
+    for (const AccJson &element : *list) {
+        const AccJsonObject *line = asMap(element);
+        result.append(line ? *line : AccJsonObject());
+    }
+    return result;
+}
+
+void AccPurchaseReversalState::setMode(Mode mode)
+{
+    if (m_mode == mode)
+        return;
+    m_mode = mode;
+    Q_EMIT changed();
+}
+
+QString AccPurchaseReversalState::text(Text which) const
+{
+    return m_texts[int(which)];
+}
+
+void AccPurchaseReversalState::setText(Text which, const QString &value)
+{
+    if (m_texts[int(which)] == value)
+        return;
+    writeText(which, value);
+    Q_EMIT changed();
+}
+
+void AccPurchaseReversalState::writeText(Text which, const QString &value)
+{
+    if (m_texts[int(which)] == value)
+        return;
+    m_texts[int(which)] = value;
+    Q_EMIT textChanged(which);
+}
+
+void AccPurchaseReversalState::setQtyText(qint64 lineId, const QString &text)
+{
+    if (!m_qtyFields.contains(lineId) || m_qtyFields.value(lineId) == text)
+        return;
+    writeQtyText(lineId, text);
+    Q_EMIT changed();
+}
+
+void AccPurchaseReversalState::writeQtyText(qint64 lineId, const QString &text)
+{
+    auto field = m_qtyFields.find(lineId);
+    if (field == m_qtyFields.end() || *field == text)
+        return;
+    *field = text;
+    Q_EMIT qtyTextChanged(lineId);
+}
+
+void AccPurchaseReversalState::emptyQtyFields()
+{
+    for (const qint64 id : m_qtyFields.keys())
+        writeQtyText(id, QString());
+}
+
+void AccPurchaseReversalState::setSaving(bool saving)
+{
+    if (m_saving == saving)
+        return;
+    m_saving = saving;
+    Q_EMIT changed();
+}
+
+// ---- opening and closing -----------------------------------------------------------
+
+void AccPurchaseReversalState::applyPurchase(std::optional<AccPurchase> invoice)
+{
+    m_openedInvoice = std::move(invoice);
+    writeText(Text::invoice, m_openedInvoice ? asString(m_openedInvoice->json(), "invoice_no").value_or(QString())
+                                             : QString());
+    putQtyFields();
+    if (m_openedInvoice) {
+        putDraft(*m_openedInvoice);
+    } else {
+        m_mode = Mode::full;
+        writeText(Text::notes, QString());
+        writeText(Text::reversalDate, todayIso());
+    }
+    Q_EMIT changed();
+    if (m_options.onFormOpenChanged)
+        m_options.onFormOpenChanged(m_openedInvoice.has_value());
+}
+
+void AccPurchaseReversalState::applyDraftToForm(const AccPurchase &invoice)
+{
+    putDraft(invoice);
+    Q_EMIT changed();
+}
+
+void AccPurchaseReversalState::putDraft(const AccPurchase &invoice)
+{
+    const AccJsonObject *draft = asMap(invoice.json(), "reversal_draft");
+    if (!draft) {
+        m_mode = Mode::full;
+        writeText(Text::reversalDate, todayIso());
+        writeText(Text::notes, QString());
+        emptyQtyFields();
+        return;
+    }
+    // Only the JSON true makes a full return: 1 or "true" are a partial one.
+    const AccJson *isFull = accJsonFind(*draft, "is_full");
+    m_mode = isFull && isFull->is_boolean() && isFull->get<bool>() ? Mode::full : Mode::partial;
+    const AccJson *date = accJsonFind(*draft, "reversal_date");
+    writeText(Text::reversalDate, date && !date->is_null() ? formatApiDateOnly(*date, QString()) : todayIso());
+    writeText(Text::notes, asString(*draft, "notes").value_or(QString()));
+    emptyQtyFields();
+
+    const AccJson *draftLines = accJsonFind(*draft, "lines");
+    if (!draftLines || !draftLines->is_array())
+        return;
+    for (const AccJson &element : *draftLines) {
+        const AccJsonObject *line = asMap(element);
+        if (!line)
+            continue;
+        // A line that is not on the invoice has no field and is left out.
+        const std::optional<qint64> id = asInt(*line, "line_id");
+        if (!id || !m_qtyFields.contains(*id))
+            continue;
+        const std::optional<double> qty = asDouble(*line, "qty");
+        writeQtyText(*id, qty ? accNumberInputText(*qty) : QString());
+    }
+}
+
+void AccPurchaseReversalState::syncQtyFields()
+{
+    putQtyFields();
+    Q_EMIT changed();
+}
+
+void AccPurchaseReversalState::putQtyFields()
+{
+    QSet<qint64> ids;
+    for (const AccJsonObject &line : lines()) {
+        if (const std::optional<qint64> id = lineId(line))
+            ids.insert(*id);
+    }
+    for (auto field = m_qtyFields.begin(); field != m_qtyFields.end();)
+        field = ids.contains(field.key()) ? std::next(field) : m_qtyFields.erase(field);
+    for (const qint64 id : std::as_const(ids)) {
+        if (!m_qtyFields.contains(id))
+            m_qtyFields.insert(id, QString());
+    }
+}
+
+void AccPurchaseReversalState::refreshOpenedInvoice(const AccPurchase &row)
+{
+    m_openedInvoice = row;
+    putQtyFields();
+    putDraft(row);
+    Q_EMIT changed();
+}
+
+void AccPurchaseReversalState::clearInvoice()
+{
+    applyPurchase(std::nullopt);
+    emptyQtyFields();
+    loadCatalogQuietly();
+}
+
+QCoro::Task<> AccPurchaseReversalState::loadCatalogQuietly()
+{
+    // The loader is copied into this frame: it must outlive the state when
+    // the page goes away while the load runs.
+    const std::function<QCoro::Task<>()> load = m_options.loadCatalog;
+    if (!load)
+        co_return;
+    try {
+        co_await load();
+    } catch (...) {
+        // The catalog shows its own failures; none may escape into the event loop.
+    }
+}
+
+// ---- quantities and summary --------------------------------------------------------
+
+std::optional<qint64> AccPurchaseReversalState::lineId(const AccJsonObject &line)
+{
+    return asInt(line, "id");
+}
+
+double AccPurchaseReversalState::lineReturnQty(const AccJsonObject &line) const
+{
+    if (m_mode == Mode::full)
+        return numberAt(line, "remaining_qty");
+    const std::optional<qint64> id = lineId(line);
+    if (!id || !m_qtyFields.contains(*id))
+        return 0;
+    return accParseTypedNumber(m_qtyFields.value(*id)).value_or(0);
+}
+
+void AccPurchaseReversalState::fillLineRemaining(qint64 lineId, double remainingQty)
+{
+    if (!m_qtyFields.contains(lineId))
+        return;
+    writeQtyText(lineId, accNumberInputText(remainingQty));
+    Q_EMIT changed();
+}
+
+void AccPurchaseReversalState::fillAllRemaining()
+{
+    for (const AccJsonObject &line : lines()) {
+        const std::optional<qint64> id = lineId(line);
+        const double remaining = numberAt(line, "remaining_qty");
+        if (id && remaining > 0 && m_qtyFields.contains(*id))
+            writeQtyText(*id, accNumberInputText(remaining));
+    }
+    Q_EMIT changed();
+}
+
+AccPurchaseReversalState::Summary AccPurchaseReversalState::returnSummary() const
+{
+    Summary summary;
+    if (!m_openedInvoice)
+        return summary;
+    const double discount = numberAt(m_openedInvoice->json(), "discount");
+    const double subtotal = numberAt(m_openedInvoice->json(), "subtotal");
+    for (const AccJsonObject &line : lines()) {
+        const double qty = lineReturnQty(line);
+        if (qty <= 0 || aboveRemaining(qty, numberAt(line, "remaining_qty")))
+            continue;
+        const double gross = qty * numberAt(line, "unit_cost");
+        const double share = discount > 0 && subtotal > 0 ? gross * discount / subtotal : 0;
+        summary.amount += gross - share;
+        ++summary.lineCount;
+    }
+    return summary;
+}
+
+std::optional<QList<AccJsonObject>> AccPurchaseReversalState::collectPartialLines() const
+{
+    QList<AccJsonObject> collected;
+    for (const AccJsonObject &line : lines()) {
+        const std::optional<qint64> id = lineId(line);
+        const double qty = lineReturnQty(line);
+        if (!id || qty <= 0)
+            continue;
+        AccJsonObject entry;
+        entry.emplace("line_id", *id);
+        entry.emplace("qty", qty);
+        collected.append(std::move(entry));
+    }
+    if (collected.isEmpty())
+        return std::nullopt;
+    return collected;
+}
+
+std::optional<QString> AccPurchaseReversalState::quantityProblem() const
+{
+    if (m_mode != Mode::partial)
+        return std::nullopt;
+    for (const AccJsonObject &line : lines()) {
+        const std::optional<qint64> id = lineId(line);
+        if (!id || !m_qtyFields.contains(*id))
+            continue;
+        const QString typed = m_qtyFields.value(*id).trimmed();
+        if (typed.isEmpty())
+            continue;
+        const AccLabelParams item = {{QStringLiteral("item"), lineLabel(line)}};
+        const std::optional<double> qty = accParseTypedNumber(typed);
+        if (!qty)
+            return accT(QStringLiteral("purchaseReversal.qtyInvalid"), item);
+        if (*qty > 0 && aboveRemaining(*qty, numberAt(line, "remaining_qty")))
+            return accT(QStringLiteral("purchaseReversal.qtyAboveRemaining"), item);
+    }
+    return std::nullopt;
+}
+
+std::optional<AccPurchaseReversalState::DraftInput> AccPurchaseReversalState::collectDraftInput()
+{
+    DraftInput input;
+    input.isFull = m_mode == Mode::full;
+    if (!input.isFull)
+        input.lines = collectPartialLines();
+    if ((input.isFull || input.lines) && returnSummary().lineCount > 0)
+        return input;
+    showMessage(label("purchaseReversal.qtyRequired"));
+    return std::nullopt;
+}
+
+// ---- saving and posting ------------------------------------------------------------
+
+std::optional<qint64> AccPurchaseReversalState::invoiceIdToSend() const
+{
+    if (m_saving || m_posting)
+        return std::nullopt;
+    const std::optional<qint64> id = m_openedInvoice ? asInt(m_openedInvoice->json(), "id") : std::nullopt;
+    if (!id) {
+        showMessage(label("purchaseReversal.selectInvoice"));
+        return std::nullopt;
+    }
+    if (const std::optional<QString> problem = quantityProblem()) {
+        showMessage(*problem);
+        return std::nullopt;
+    }
+    return id;
+}
+
+std::optional<QString> AccPurchaseReversalState::dateToSend()
+{
+    // An empty date is left to the service; a typed one must be a real date.
+    const QString typed = reversalDateText().trimmed();
+    if (typed.isEmpty())
+        return typed;
+    const std::optional<QString> date = normalizeIsoDateText(typed);
+    if (!date) {
+        showMessage(label("purchases.dateInvalid"));
+        return std::nullopt;
+    }
+    setText(Text::reversalDate, *date);
+    return date;
+}
+
+std::optional<QString> AccPurchaseReversalState::notesToSend() const
+{
+    const QString notes = notesText().trimmed();
+    return notes.isEmpty() ? std::nullopt : std::optional<QString>(notes);
+}
+
+QCoro::Task<> AccPurchaseReversalState::saveDraft()
+{
+    const std::optional<qint64> id = invoiceIdToSend();
+    if (!id)
+        co_return;
+    const std::optional<DraftInput> input = collectDraftInput();
+    if (!input)
+        co_return;
+    const std::optional<QString> date = dateToSend();
+    if (!date)
+        co_return;
+
+    QPointer<AccPurchaseReversalState> self(this);
+    setSaving(true);
+    // The bundle is copied: the request must not reach into a state that went
+    // away while it ran.
+    const AccRepositories repositories = m_repositories;
+    const std::optional<QString> failure = co_await failureOf(
+        repositories.purchases().savePurchaseReversalDraft(*id, input->isFull, input->lines, notesToSend(), *date));
+    if (!self)
+        co_return;
+    if (failure) {
+        showMessage(*failure);
+    } else {
+        showMessage(label("purchaseReversal.draftSaved"));
+        clearInvoice();
+    }
+    setSaving(false);
+}
+
+QCoro::Task<> AccPurchaseReversalState::postReversal()
+{
+    const std::optional<qint64> id = invoiceIdToSend();
+    if (!id)
+        co_return;
+    const bool isFull = m_mode == Mode::full;
+    const std::optional<QList<AccJsonObject>> lines = isFull ? std::nullopt : collectPartialLines();
+    const Summary summary = returnSummary();
+    if (summary.lineCount == 0) {
+        showMessage(label("purchaseReversal.qtyRequired"));
+        co_return;
+    }
+    const std::optional<QString> date = dateToSend();
+    if (!date)
+        co_return;
+    // What is posted is what the question shows, taken before it is asked.
+    const std::optional<QString> notes = notesToSend();
+
+    QPointer<AccPurchaseReversalState> self(this);
+    const AccAnswer answer =
+        co_await accConfirm(m_options.context, label("purchaseReversal.confirmTitle"), confirmationText(isFull, summary),
+                            label("common.cancel"), label("purchaseReversal.confirmAction"));
+    if (!self || answer != AccAnswer::yes)
+        co_return;
+
+    m_posting = true;
+    Q_EMIT changed();
+    const AccRepositories repositories = m_repositories;
+    const std::optional<QString> failure =
+        co_await failureOf(repositories.purchases().postPurchaseReversalDraft(*id, isFull, lines, notes, *date));
+    if (!self)
+        co_return;
+    if (failure) {
+        showMessage(*failure);
+    } else {
+        showMessage(label("purchaseReversal.success"));
+        // One catalog load, awaited, instead of the one closing would start.
+        applyPurchase(std::nullopt);
+        co_await loadCatalogQuietly();
+        if (!self)
+            co_return;
+    }
+    m_posting = false;
+    Q_EMIT changed();
+}
+
+QString AccPurchaseReversalState::confirmationText(bool isFull, const Summary &summary) const
+{
+    return label(isFull ? "purchaseReversal.confirmFull" : "purchaseReversal.confirmPartial") + QStringLiteral("\n\n")
+           + label("purchaseReversal.summaryLines") + QStringLiteral(": ") + QString::number(summary.lineCount)
+           + QLatin1Char('\n') + label("purchaseReversal.summaryAmount") + QStringLiteral(": ")
+           + accLtrIsolated(formatMoney(currencyCode(), summary.amount));
+}
+
+void AccPurchaseReversalState::showMessage(const QString &text) const
+{
+    if (m_options.context)
+        showAccSnackBar(m_options.context, text);
+}
+
+// ---- formats -----------------------------------------------------------------------
+
+QString AccPurchaseReversalState::formatQty(double qty)
+{
+    return accFormatAmount(qty);
+}
+
+QString AccPurchaseReversalState::formatMoney(const QString &currencyCode, double amount)
+{
+    return formatQty(amount) + QLatin1Char(' ') + currencyCode;
+}
+
+QString AccPurchaseReversalState::currencyCode() const
+{
+    const QString code = m_openedInvoice ? accJsonTrimmed(m_openedInvoice->json(), "currency_code") : QString();
+    return code.isEmpty() ? QStringLiteral("IQD") : code;
+}
+
+QString AccPurchaseReversalState::lineLabel(const AccJsonObject &line)
+{
+    const AccJsonObject *item = asMap(line, "item");
+    if (!item)
+        return QStringLiteral("—");
+    const QString code = accJsonTrimmed(*item, "sku");
+    const QString name = AccLocalizedName::resolve(*item, AccLocaleController::instance()->locale());
+    if (code.isEmpty())
+        return name;
+    if (name.isEmpty() || name == QStringLiteral("—"))
+        return code;
+    return code + QStringLiteral(" — ") + name;
+}
