@@ -3,15 +3,19 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_locale_controller.h"
 #include "services/acc_api.h"
+#include "support/acc_pixels.h"
 #include "support/acc_standin.h"
 #include "support/acc_standin_demo.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_snack_bar.h"
+#include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_confirm.h"
+#include "widgets/acc_question_dialog.h"
 
 #include <QCoroTimer>
+#include <QPushButton>
 #include <QtTest>
 
 #include <chrono>
@@ -137,6 +141,7 @@ class TstAccPurchaseReversalState : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -156,7 +161,14 @@ private Q_SLOTS:
     void refusalKeepsTheForm();
     void secondPressDoesNothing();
     void stateGoneWhileSaving();
+    void questionAndMessageLook_data();
+    void questionAndMessageLook();
 };
+
+void TstAccPurchaseReversalState::initTestCase()
+{
+    buildAccTheme().apply(qApp);
+}
 
 void TstAccPurchaseReversalState::init()
 {
@@ -595,6 +607,47 @@ void TstAccPurchaseReversalState::stateGoneWhileSaving()
     QCOMPARE(bench.standin.count(), 1);
     QCOMPARE(bench.shellTold, QList<bool>{true});
     QCOMPARE(bench.catalog.started, 0);
+}
+
+// The real question and a message over a window, saved as pictures to be
+// looked at in both directions.
+void TstAccPurchaseReversalState::questionAndMessageLook_data()
+{
+    QTest::addColumn<AccLocale>("locale");
+    QTest::newRow("ar") << AccLocale(AccLocale::ar);
+    QTest::newRow("en") << AccLocale(AccLocale::en);
+}
+
+void TstAccPurchaseReversalState::questionAndMessageLook()
+{
+    QFETCH(AccLocale, locale);
+    AccLocaleController::instance()->setLocale(locale);
+    Bench bench;
+    AccQuestionSeam::setAnswerer({});
+    bench.window.resize(900, 600);
+    QVERIFY(QTest::qWaitForWindowExposed(&bench.window));
+    const QString name = QStringLiteral("/purchase_reversal_%1_") + locale.code() + QStringLiteral(".png");
+    bench.open(4);
+
+    bool shown = false;
+    QTimer::singleShot(0, &bench.window, [&] {
+        auto *dialog = bench.window.findChild<AccQuestionDialog *>();
+        QVERIFY(dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QTest::qWait(50);
+        QVERIFY(dialog->grab().toImage().save(accTestOutputFolder() + name.arg(u"confirm")));
+        shown = true;
+        dialog->buttons().first()->click(); // Cancel
+    });
+    accRunTask(bench.state->postReversal(), 5000);
+    QVERIFY(shown);
+    QCOMPARE(bench.standin.count(), 1); // the invoice's GET only
+
+    bench.state->setQtyText(bench.state->qtyFieldIds().last(), QStringLiteral("11"));
+    accRunTask(bench.state->saveDraft());
+    QVERIFY(bench.message().contains(QStringLiteral("CHK-01")));
+    QTest::qWait(50);
+    QVERIFY(bench.window.grab().toImage().save(accTestOutputFolder() + name.arg(u"message")));
 }
 
 QTEST_MAIN(TstAccPurchaseReversalState)
