@@ -1,4 +1,5 @@
 #include "core/acc_network_errors.h"
+#include "core/acc_api_exception.h"
 #include "core/acc_transport_exception.h"
 
 #include <QtTest>
@@ -65,6 +66,26 @@ private Q_SLOTS:
         QFETCH(ErrorFactory, error);
         QFETCH(QString, expected);
         QCOMPARE(AccNetworkErrors::friendlyMessage(*error), expected);
+    }
+
+    // What a page shows for whatever it caught.
+    void failureText()
+    {
+        const auto caught = [](auto thrown) {
+            try {
+                throw thrown;
+            } catch (...) {
+                return AccNetworkErrors::failureText(std::current_exception());
+            }
+        };
+        AccJsonObject body;
+        body.emplace("message", "الفاتورة غير موجودة");
+        QCOMPARE(caught(AccApiException(404, body)), QStringLiteral("الفاتورة غير موجودة"));
+        QCOMPARE(caught(AccNetworkException(QNetworkReply::ConnectionRefusedError, QStringLiteral("refused"))),
+                 kUnreachable);
+        QCOMPARE(caught(std::runtime_error("disk full")), QStringLiteral("disk full"));
+        QCOMPARE(caught(42), QStringLiteral("unknown failure"));
+        QCOMPARE(AccNetworkErrors::failureText(nullptr), QString());
     }
 };
 
