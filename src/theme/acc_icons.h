@@ -73,6 +73,10 @@ struct AccIcons
     static constexpr char16_t restaurantMenu = 0xe56c;
     static constexpr char16_t folder = 0xe2c7;
     static constexpr char16_t layers = 0xe53b;
+
+    // The spreadsheet actions (download is above).
+    static constexpr char16_t upload = 0xf09b;
+    static constexpr char16_t description = 0xe873;
 };
 
 // The icon font at a pixel size: `family`, or "Material Icons" when empty.

@@ -2,9 +2,70 @@
 
 #include "theme/acc_colors.h"
 
+#include <QElapsedTimer>
+#include <QIconEngine>
 #include <QPainter>
 
 #include <cmath>
+
+namespace {
+
+// The frame of this moment of the run.
+int runStep()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return int((clock.elapsed() / accSpinnerFrameMs) % (accSpinnerStepsPerTurn * 4));
+}
+
+// Draws the arc anew each time the icon is asked for a picture.
+class SpinnerIconEngine : public QIconEngine
+{
+public:
+    SpinnerIconEngine(int size, qreal stroke, const QColor &color) : m_size(size), m_stroke(stroke), m_color(color) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    {
+        const QColor color = mode == QIcon::Disabled ? AccColors::color(AccColors::withOpacity(AccColors::text, 0.38))
+                                                     : m_color;
+        const qreal side = qMin(rect.width(), rect.height());
+        const QRectF box(rect.x() + (rect.width() - side + m_stroke) / 2.0,
+                         rect.y() + (rect.height() - side + m_stroke) / 2.0, side - m_stroke, side - m_stroke);
+        accPaintSpinnerArc(painter, box, m_stroke, color, runStep());
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // `size` counts device pixels; the stroke stays in logical ones.
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        QPixmap picture(size);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.scale(scale, scale);
+        paint(&painter, QRect(QPoint(0, 0), (QSizeF(size) / scale).toSize()), mode, state);
+        return picture;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        return size.boundedTo(QSize(m_size, m_size));
+    }
+
+    QIconEngine *clone() const override { return new SpinnerIconEngine(m_size, m_stroke, m_color); }
+    QString key() const override { return QStringLiteral("AccSpinner"); }
+
+private:
+    int m_size;
+    qreal m_stroke;
+    QColor m_color;
+};
+
+} // namespace
 
 void accPaintSpinnerArc(QPainter *painter, const QRectF &box, qreal stroke, const QColor &color, int step)
 {
@@ -20,6 +81,11 @@ void accPaintSpinnerArc(QPainter *painter, const QRectF &box, qreal stroke, cons
     const qreal start = -phase * 360.0 * 1.5;
     painter->drawArc(box, qRound(start * 16), qRound(span * 16));
     painter->restore();
+}
+
+QIcon accSpinnerIcon(int size, qreal stroke, const QColor &color)
+{
+    return QIcon(new SpinnerIconEngine(size, stroke, color));
 }
 
 AccSpinner::AccSpinner(QWidget *parent, bool compact)

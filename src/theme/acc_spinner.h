@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QRectF>
 #include <QTimer>
 #include <QWidget>
@@ -14,6 +15,12 @@ class QPainter;
 constexpr int accSpinnerFrameMs = 16;
 constexpr int accSpinnerStepsPerTurn = 90; // about 1.4 s a turn
 void accPaintSpinnerArc(QPainter *painter, const QRectF &box, qreal stroke, const QColor &color, int step);
+
+// The arc as an icon of `size`, for a button whose icon a spinner replaces
+// while it is busy. It draws the frame of the moment it is painted, so the
+// button only repaints every accSpinnerFrameMs to turn it (grey in the
+// disabled mode).
+QIcon accSpinnerIcon(int size, qreal stroke, const QColor &color);
 
 // The busy indicator: a turning arc in the accent colour. It turns only while
 // it is shown.

@@ -37,7 +37,7 @@ void TstAccStringsData::areaKeyCounts_data()
     QTest::addColumn<int>("count");
     const std::pair<const char *, int> areas[] = {
         // the shell and the shared controls
-        {"app", 1}, {"common", 21}, {"shell", 5}, {"print", 8}, {"excel", 6}, {"lang", 1},
+        {"app", 1}, {"common", 21}, {"shell", 5}, {"print", 8}, {"excel", 9}, {"lang", 1},
         {"login", 7}, {"nav", 36}, {"dashboard", 16}, {"pagination", 4}, {"update", 8},
         // the modules
         {"suppliers", 54}, {"supplier_statement", 2}, {"debt_statement", 13}, {"debt_accounts", 19},
@@ -53,8 +53,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1581);
-    QCOMPARE(table().keys().size(), 1581);
+    QCOMPARE(total, 1584);
+    QCOMPARE(table().keys().size(), 1584);
 }
 
 void TstAccStringsData::areaKeyCounts()
