@@ -34,14 +34,21 @@ AccExcelButton *button(char16_t glyph, const char *labelKey, bool busy, QWidget 
     return result;
 }
 
-// Runs a page's callback; what it throws is dropped (it must not stop the
-// action from clearing the busy flag).
+// Runs a page's callback unless the page gave none.
+template<typename Callback, typename... Args>
+void callIfGiven(const Callback &callback, Args &&...args)
+{
+    if (callback)
+        callback(std::forward<Args>(args)...);
+}
+
+// The same, dropping what it throws (it must not stop the action from
+// clearing the busy flag).
 template<typename Callback, typename... Args>
 void quietly(const Callback &callback, Args &&...args)
 {
     try {
-        if (callback)
-            callback(std::forward<Args>(args)...);
+        callIfGiven(callback, std::forward<Args>(args)...);
     } catch (...) {
     }
 }
@@ -98,7 +105,7 @@ QCoro::Task<> fetchAndSave(QWidget *page, QString titleKey, std::function<QStrin
         co_return;
     std::optional<QString> failure;
     try {
-        onStart();
+        callIfGiven(onStart);
         const QByteArray bytes = co_await fetch();
         if (!context)
             co_return;
@@ -107,7 +114,7 @@ QCoro::Task<> fetchAndSave(QWidget *page, QString titleKey, std::function<QStrin
             co_return;
         if (target) {
             writeFile(*target, bytes);
-            onMessage(accT(doneKey));
+            callIfGiven(onMessage, accT(doneKey));
         }
     } catch (...) {
         failure = AccNetworkErrors::failureText(std::current_exception());
@@ -166,14 +173,14 @@ QCoro::Task<> AccExcelHelper::importFile(QWidget *page, Callback onDone, Message
         const std::optional<QString> path = co_await AccFileDialogs::openFile(context, std::move(request));
         if (!context || !path || path->isEmpty())
             co_return;
-        onStart();
+        callIfGiven(onStart);
         const AccJsonObject answer = co_await upload(*path);
         if (!context)
             co_return;
-        onMessage(importMessage(answer));
+        callIfGiven(onMessage, importMessage(answer));
         if (!context)
             co_return;
-        onSuccess();
+        callIfGiven(onSuccess);
     } catch (...) {
         failure = AccNetworkErrors::failureText(std::current_exception());
     }

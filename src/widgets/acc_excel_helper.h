@@ -20,6 +20,7 @@ class QWidget;
 //  - onStart and onDone switch the page's busy flag on and off;
 //  - onMessage shows a short text (the page's snack bar);
 //  - onSuccess is what the page does after an import (reload its list);
+//    any of these four may be left empty;
 //  - fetch and upload make the request (an ExcelApi operation with the
 //    page's filters). They are kept alive until the action ends, so a
 //    capturing lambda is safe here.

@@ -1,13 +1,16 @@
 #include "core/acc_api_client.h"
 #include "l10n/acc_locale_controller.h"
 #include "services/api/excel_api.h"
+#include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_signed_in_client.h"
 #include "support/acc_test_runner.h"
+#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_excel_helper.h"
+#include "widgets/acc_question_dialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +51,9 @@ private Q_SLOTS:
 
     void leftPageGetsNoCallback_data();
     void leftPageGetsNoCallback();
+
+    void pictures_data();
+    void pictures();
 
 private:
     // The page's callbacks, recording each call in `calls` in order.
@@ -493,6 +499,66 @@ void TestAccExcelHelper::leftPageGetsNoCallback()
     QCOMPARE(m_calls, started ? QStringList{QStringLiteral("start")} : QStringList());
     QVERIFY(!QFileInfo::exists(file(QStringLiteral("out.xlsx"))));
     QCOMPARE(m_session->standin().count(), started ? 1 : 0);
+}
+
+void TestAccExcelHelper::pictures_data()
+{
+    QTest::addColumn<int>("locale");
+    QTest::newRow("ar") << int(AccLocale::ar);
+    QTest::newRow("en") << int(AccLocale::en);
+}
+
+// What the user reads: a partly failed import in the snack bar, and the
+// question before a completed name replaces a file.
+void TestAccExcelHelper::pictures()
+{
+    QFETCH(int, locale);
+    const AccLocale language(static_cast<AccLocale::Value>(locale));
+    AccLocaleController::instance()->setLocale(language);
+    const bool ar = language == AccLocale::ar;
+    AccQuestionSeam::setAnswerer({});
+    m_window->resize(900, 560);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    const auto snack = [this](const QString &text) { showAccSnackBar(m_page, text); };
+
+    const QByteArray answer =
+        ar ? QStringLiteral(R"({"errors": ["الصف 2: اسم المادة مطلوب", "الصف 5: الوحدة «كارتون» غير موجودة",
+                           "الصف 9: الرمز مكرر", "الصف 11: السعر غير صالح"]})").toUtf8()
+           : QByteArray(R"({"errors": ["Row 2: the item name is required", "Row 5: unit «Carton» not found",
+                        "Row 9: duplicate code", "Row 11: invalid price"]})");
+    writeAll(file(QStringLiteral("items.xlsx")), kWorkbook);
+    m_session->standin().script("POST", kItemsImport, 200, answer);
+    m_dialogs->answerOpen(file(QStringLiteral("items.xlsx")));
+    accRunTask(AccExcelHelper::importFile(m_page, {}, snack, {}, {},
+                                          [this](QString path) { return m_excel->importItems(path); }));
+    AccSnackBar *bar = AccSnackBar::current(m_window.get());
+    QVERIFY(bar);
+    QVERIFY2(bar->text().count(QLatin1Char('\n')) == 3, qPrintable(bar->text()));
+    QVERIFY(m_window->rect().contains(bar->geometry()));
+    QVERIFY(m_window->grab().toImage().save(
+        accTestOutputFolder() + QStringLiteral("/excel_import_errors_%1.png").arg(language.code())));
+
+    delete bar;
+    writeAll(file(QStringLiteral("report.xls.xlsx")), QByteArray("older"));
+    m_session->standin().script("GET", kPurchasesExport, 200, kWorkbook, kWorkbookType);
+    m_dialogs->answerSave(file(QStringLiteral("report.xls")));
+    QImage question;
+    QTimer::singleShot(0, m_window.get(), [&] {
+        // After the download: wait for the question.
+        AccQuestionDialog *dialog = nullptr;
+        accWaitUntil([&] { return (dialog = m_window->findChild<AccQuestionDialog *>()) && dialog->isVisible(); });
+        if (!dialog)
+            return;
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        question = dialog->grab().toImage();
+        dialog->buttons().constFirst()->click(); // cancel
+    });
+    accRunTask(AccExcelHelper::saveExport(m_page, QStringLiteral("purchases"),
+                                          [this] { return m_excel->exportPurchases(); }, {}, snack, {}));
+    QVERIFY(!question.isNull());
+    QVERIFY(question.save(accTestOutputFolder() + QStringLiteral("/excel_replace_question_%1.png").arg(language.code())));
+    QCOMPARE(readAll(file(QStringLiteral("report.xls.xlsx"))), QByteArray("older"));
 }
 
 QTEST_MAIN(TestAccExcelHelper)
