@@ -1,7 +1,5 @@
 #include "widgets/acc_table_picker_dialog.h"
 
-#include "core/acc_api_exception.h"
-#include "core/acc_network_errors.h"
 #include "theme/acc_spinner.h"
 #include "widgets/acc_elided_label.h"
 
@@ -9,8 +7,6 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <stdexcept>
 
 namespace {
 
@@ -22,20 +18,6 @@ constexpr qreal spinnerStroke = 2;
 constexpr int tableMinimumHeight = 96;
 
 } // namespace
-
-QString accPickerFailureText(std::exception_ptr failure)
-{
-    try {
-        if (failure)
-            std::rethrow_exception(failure);
-    } catch (const AccApiException &error) {
-        return error.message();
-    } catch (const std::exception &error) {
-        return AccNetworkErrors::friendlyMessage(error);
-    } catch (...) {
-    }
-    return AccNetworkErrors::friendlyMessage(std::runtime_error("unknown failure"));
-}
 
 AccTableCell AccTablePickerCells::text(const QString &text, std::optional<QRgb> color, int weight)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/acc_network_errors.h"
 #include "l10n/acc_l10n.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_dialog_end.h"
@@ -21,10 +22,6 @@ class AccElidedLabel;
 class AccSpinner;
 class QLineEdit;
 class QScrollArea;
-
-// The text a failed search shows: the service's message, or the short text
-// of any other failure.
-QString accPickerFailureText(std::exception_ptr failure);
 
 // The cells of picker tables: one line of `text` at size 11, weight `weight`
 // (600 unless given), in `color` (ink unless given), cut with "…".
@@ -194,7 +191,7 @@ private:
                 co_return;
             m_server = std::move(found);
         } catch (...) {
-            failure = accPickerFailureText(std::current_exception());
+            failure = AccNetworkErrors::failureText(std::current_exception());
         }
         if (!self || !isCurrent(sequence))
             co_return;
