@@ -91,10 +91,12 @@ AccDialogShell::AccDialogShell(QWidget *parent, const QString &title, char16_t i
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_content = new QWidget;
-    m_content->setAutoFillBackground(false);
     m_contentLayout = new QVBoxLayout(m_content);
     m_contentLayout->setContentsMargins(bodyPadding, bodyPadding, bodyPadding, bodyPadding);
     m_scroll->setWidget(m_content);
+    // The scroll area fills its content with the window colour; the body
+    // shows the panel's white instead.
+    m_content->setAutoFillBackground(false);
     m_content->installEventFilter(this);
 
     m_footer = new QWidget(panel);

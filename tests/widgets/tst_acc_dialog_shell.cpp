@@ -1,5 +1,6 @@
 #include "l10n/acc_locale_controller.h"
 #include "support/acc_mouse.h"
+#include "support/acc_pixels.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_spinner.h"
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void closeActionAndEscape();
     void closeToolTipFollowsTheLanguage();
     void heightFollowsTheContent();
+    void bodyIsWhite();
     void awaitsItsResult();
 
 private:
@@ -330,6 +332,20 @@ void TestAccDialogShell::heightFollowsTheContent()
     // Below 600 wide, 94%.
     m_window->resize(500, 420);
     QTRY_COMPARE(panelRect(shell).height(), qMin(int(420 * 0.94), 420 - 2 * 8));
+}
+
+void TestAccDialogShell::bodyIsWhite()
+{
+    AccDialogShell *shell = openShell();
+    QVERIFY(shell);
+    // Beside the label, in the body's padding and in its free width: the
+    // panel's white, not the window's grey.
+    const QImage image = shell->grab().toImage();
+    QWidget *content = shell->scrollArea()->widget();
+    ACC_VERIFY_COLOUR(accPixelAt(image, shell, content, {4, 4}), AccColors::surface);
+    ACC_VERIFY_COLOUR(accPixelAt(image, shell, content, {content->width() - 4, content->height() / 2}),
+                      AccColors::surface);
+    ACC_VERIFY_COLOUR(accPixelAt(image, shell, shell->body(), {shell->body()->width() - 2, 2}), AccColors::surface);
 }
 
 void TestAccDialogShell::awaitsItsResult()
