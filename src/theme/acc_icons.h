@@ -60,6 +60,7 @@ struct AccIcons
     static constexpr char16_t dragIndicator = 0xe945;
     static constexpr char16_t search = 0xe8b6;
     static constexpr char16_t calendarToday = 0xe935;
+    static constexpr char16_t tableChart = 0xe265;       // opens a lookup field's table
 
     // Tables.
     static constexpr char16_t tableRows = 0xe8f2;        // view_stream: a box of stacked rows

@@ -1,0 +1,183 @@
+#include "widgets/acc_lookup_resolvers.h"
+
+#include "core/acc_json_coercion.h"
+#include "l10n/acc_localized_name.h"
+#include "utils/acc_json_display.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+
+namespace {
+
+const QString kDash = QStringLiteral("\u2014");
+
+// The texts of a row that one step of a resolver looks at.
+using RowTexts = std::function<QStringList(const AccJsonObject &row)>;
+
+// The key's text form; empty when absent or null.
+QString textOf(const AccJsonObject &row, const char *key)
+{
+    return asString(row, key).value_or(QString());
+}
+
+using Keys = QList<const char *>;
+
+RowTexts keys(Keys list)
+{
+    return [list](const AccJsonObject &row) {
+        QStringList texts;
+        for (const char *key : list)
+            texts << textOf(row, key);
+        return texts;
+    };
+}
+
+RowTexts localizedName(AccLocale language)
+{
+    return [language](const AccJsonObject &row) { return QStringList{AccLocalizedName::resolve(row, language)}; };
+}
+
+// The names the service fills for every language, and those it always fills.
+const Keys kFiveNames = {"name", "name_ar", "name_ku", "name_fa", "name_tr"};
+const Keys kThreeNames = {"name", "name_ar", "name_ku"};
+
+QString normal(const QString &text)
+{
+    return text.trimmed().toLower();
+}
+
+// The row whose texts of an equality pass equal the typed text, the passes
+// tried in order; else the only row one of whose `partial` texts holds it.
+std::optional<AccJsonObject> resolve(const QList<AccJsonObject> &rows, const QString &text,
+                                     std::initializer_list<RowTexts> equalityPasses, const RowTexts &partial)
+{
+    const QString q = normal(text);
+    if (q.isEmpty())
+        return std::nullopt;
+    for (const RowTexts &pass : equalityPasses) {
+        for (const AccJsonObject &row : rows) {
+            const QStringList texts = pass(row);
+            for (const QString &candidate : texts) {
+                if (normal(candidate) == q)
+                    return row;
+            }
+        }
+    }
+    const AccJsonObject *found = nullptr;
+    for (const AccJsonObject &row : rows) {
+        const QStringList texts = partial(row);
+        const bool holds = std::any_of(texts.cbegin(), texts.cend(),
+                                       [&q](const QString &candidate) { return candidate.toLower().contains(q); });
+        if (!holds)
+            continue;
+        if (found)
+            return std::nullopt;
+        found = &row;
+    }
+    if (found)
+        return *found;
+    return std::nullopt;
+}
+
+// The partial texts of a row: the code, the name in the language and the
+// given names joined with single blanks.
+RowTexts codeNameAndNames(AccLocale language, Keys list, bool withCode)
+{
+    return [language, list, withCode](const AccJsonObject &row) {
+        QStringList texts;
+        if (withCode)
+            texts << textOf(row, "code");
+        texts << AccLocalizedName::resolve(row, language);
+        if (!list.isEmpty()) {
+            QStringList joined;
+            for (const char *key : list)
+                joined << textOf(row, key);
+            texts << joined.join(QLatin1Char(' '));
+        }
+        return texts;
+    };
+}
+
+// "code — name"; the code alone without a name, the name alone without a code.
+QString codeAndName(const AccJsonObject &row, AccLocale language)
+{
+    const QString code = accJsonTrimmed(row, "code");
+    const QString name = AccLocalizedName::resolve(row, language);
+    if (name.isEmpty() || name == kDash)
+        return code;
+    if (code.isEmpty())
+        return name;
+    return code + QStringLiteral(" \u2014 ") + name;
+}
+
+} // namespace
+
+std::optional<AccJsonObject> accResolveItemBySkuOrName(const QList<AccJsonObject> &rows, const QString &text)
+{
+    return resolve(rows, text, {keys({"sku"}), keys({"name"}), keys({"barcode"})}, keys({"name"}));
+}
+
+std::optional<AccJsonObject> accResolveWarehouseByCodeOrName(const QList<AccJsonObject> &rows, const QString &text,
+                                                             AccLocale language)
+{
+    return resolve(rows, text, {keys({"code"}), localizedName(language), keys(kFiveNames)},
+                   codeNameAndNames(language, kFiveNames, true));
+}
+
+std::optional<AccJsonObject> accResolveUnitByCodeOrName(const QList<AccJsonObject> &rows, const QString &text,
+                                                        AccLocale language)
+{
+    return resolve(rows, text, {keys({"code"}), localizedName(language), keys(kThreeNames)},
+                   codeNameAndNames(language, kThreeNames, true));
+}
+
+std::optional<AccJsonObject> accResolveMenuItemByName(const QList<AccJsonObject> &rows, const QString &text,
+                                                      AccLocale language)
+{
+    return resolve(rows, text, {localizedName(language), keys(kThreeNames)},
+                   codeNameAndNames(language, kThreeNames, false));
+}
+
+std::optional<AccJsonObject> accResolveExpenseTypeByCodeOrName(const QList<AccJsonObject> &rows,
+                                                               const QString &text, AccLocale language)
+{
+    return resolve(rows, text, {keys({"code"}), localizedName(language)}, codeNameAndNames(language, {}, true));
+}
+
+std::optional<AccJsonObject> accResolveLookupByCodeOrName(const QList<AccJsonObject> &rows, const QString &text)
+{
+    return resolve(rows, text, {keys({"code"}), keys({"name"})}, keys({"code", "name"}));
+}
+
+QString accItemSkuDisplay(const AccJsonObject &row)
+{
+    return accJsonTrimmed(row, "sku");
+}
+
+QString accWarehouseNameDisplay(const AccJsonObject &row, AccLocale language)
+{
+    return codeAndName(row, language);
+}
+
+QString accUnitDisplay(const AccJsonObject &row, AccLocale language)
+{
+    return codeAndName(row, language);
+}
+
+QString accSupplierNameDisplay(const AccJsonObject &row)
+{
+    return accJsonTrimmed(row, "name");
+}
+
+QString accDebtAccountNameDisplay(const AccJsonObject &row)
+{
+    return accJsonTrimmed(row, "name");
+}
+
+QString accCurrencyCodeDisplay(const AccJsonObject &row)
+{
+    return accJsonTrimmed(row, "code");
+}

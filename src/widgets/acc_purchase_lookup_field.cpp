@@ -1,0 +1,124 @@
+#include "widgets/acc_purchase_lookup_field.h"
+
+#include "theme/acc_icons.h"
+#include "theme/acc_snack_bar.h"
+#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_table_picker_dialog.h"
+
+#include <QLineEdit>
+#include <QToolButton>
+
+AccPurchaseLookupField::AccPurchaseLookupField(std::optional<AccJsonObject> value, QList<AccJsonObject> rows,
+                                               OnChanged onChanged, Display display, Resolve resolve,
+                                               OpenPicker openPicker, const QString &hint, QLineEdit *controller,
+                                               QWidget *parent)
+    : AccFieldShell({}, false, parent), m_ownsController(controller == nullptr), m_value(std::move(value)),
+      m_rows(std::move(rows)), m_onChanged(std::move(onChanged)), m_display(std::move(display)),
+      m_resolve(std::move(resolve)), m_openPicker(std::move(openPicker))
+{
+    setObjectName(QStringLiteral("accLookupField"));
+    if (controller) {
+        m_edit = controller;
+        m_controllerParent = controller->parentWidget();
+    } else {
+        m_edit = new QLineEdit;
+        if (m_value && m_display)
+            m_edit->setText(m_display(*m_value));
+    }
+    AccPurchaseUi::inlineInputDecoration(m_edit, hint);
+    m_table = AccPurchaseUi::suffixIconButton(AccIcons::tableChart, [this] { openTable(); }, AccColors::mutedText);
+    m_table->setObjectName(QStringLiteral("accLookupTableButton"));
+    addChild(m_edit);
+    addChild(m_table);
+    m_edit->show();
+    connect(m_edit, &QLineEdit::textEdited, this, &AccPurchaseLookupField::onEdited);
+    connect(m_edit, &QLineEdit::returnPressed, this, &AccPurchaseLookupField::submit);
+}
+
+AccPurchaseLookupField::~AccPurchaseLookupField()
+{
+    // The caller's line edit is the caller's: it goes back where it came from.
+    if (!m_ownsController && m_edit) {
+        m_edit->hide();
+        m_edit->setParent(m_controllerParent);
+    }
+}
+
+void AccPurchaseLookupField::setValue(const std::optional<AccJsonObject> &value)
+{
+    if (value == m_value)
+        return;
+    // Rows cannot be assigned (their keys are const): replace the old one.
+    m_value.reset();
+    if (value)
+        m_value.emplace(*value);
+    const QString text = m_value && m_display ? m_display(*m_value) : QString();
+    if (m_edit->text() != text)
+        m_edit->setText(text);
+}
+
+void AccPurchaseLookupField::setRows(QList<AccJsonObject> rows)
+{
+    m_rows = std::move(rows);
+}
+
+void AccPurchaseLookupField::setHint(const QString &hint)
+{
+    m_edit->setPlaceholderText(hint);
+}
+
+void AccPurchaseLookupField::onEdited()
+{
+    if (!m_value || !m_onChanged)
+        return;
+    const QString shown = m_display ? m_display(*m_value) : QString();
+    if (m_edit->text().trimmed() != shown)
+        m_onChanged(std::nullopt);
+}
+
+void AccPurchaseLookupField::submit()
+{
+    const QString typed = m_edit->text().trimmed();
+    if (!typed.isEmpty() && m_resolve) {
+        if (const std::optional<AccJsonObject> row = m_resolve(m_rows, typed)) {
+            apply(*row);
+            return;
+        }
+    }
+    pick(typed);
+}
+
+void AccPurchaseLookupField::openTable()
+{
+    pick(m_edit->text().trimmed());
+}
+
+QCoro::Task<> AccPurchaseLookupField::pick(QString initialQuery)
+{
+    if (m_picking || !m_openPicker)
+        co_return;
+    QPointer<AccPurchaseLookupField> self(this);
+    m_picking = true;
+    std::optional<QString> failure;
+    std::optional<AccJsonObject> row;
+    try {
+        if (std::optional<AccJsonObject> chosen = co_await m_openPicker(std::move(initialQuery)))
+            row.emplace(std::move(*chosen));
+    } catch (...) {
+        failure = accPickerFailureText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    m_picking = false;
+    if (failure)
+        showAccSnackBar(this, *failure);
+    else if (row)
+        apply(*row);
+}
+
+void AccPurchaseLookupField::apply(const AccJsonObject &row)
+{
+    m_edit->setText(m_display ? m_display(row) : QString());
+    if (m_onChanged)
+        m_onChanged(row);
+}

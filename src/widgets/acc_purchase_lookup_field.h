@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/acc_json.h"
+#include "widgets/acc_field_shell.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QToolButton;
+
+// A reference typed by its code or name: a compact field in which the user
+// types and presses Enter, with a grey table button at its end that opens
+// the caller's picker dialog (acc_picker_dialogs.h).
+//
+// Enter with an empty field opens the picker with an empty search. Otherwise
+// `resolve` looks the trimmed text up in `rows`: a row found is chosen at
+// once; none opens the picker with the text as its search. The table button
+// opens the picker with the trimmed text. Choosing a row writes its `display`
+// text into the field and tells `onChanged`; a closed picker changes nothing.
+//
+// The field does not keep a choice by itself: the owner stores what
+// `onChanged` reports and passes it back with setValue(), which writes the
+// new value's display text (empty for none). While a value is set, the first
+// edit after which the trimmed text is no longer its display text reports
+// none; while there is none, typing reports nothing. So an owner that passes
+// every report back sees the field empty at the first keystroke over a
+// choice, and the user types on from there.
+//
+//   m_warehouse = new AccPurchaseLookupField(
+//       m_warehouseRow, m_warehouses,
+//       [this](const std::optional<AccJsonObject> &row) { m_warehouseRow = row; m_warehouse->setValue(row); },
+//       [](const AccJsonObject &row) { return accWarehouseNameDisplay(row, AccLocaleController::instance()->locale()); },
+//       [](const QList<AccJsonObject> &rows, const QString &text) {
+//           return accResolveWarehouseByCodeOrName(rows, text, AccLocaleController::instance()->locale());
+//       },
+//       [this](QString query) { return showAccPurchaseWarehousePickerDialog(this, m_warehouses, std::move(query)); },
+//       accT(QStringLiteral("purchases.warehouseLookupHint")));
+class AccPurchaseLookupField : public AccFieldShell
+{
+    Q_OBJECT
+
+public:
+    using OnChanged = std::function<void(const std::optional<AccJsonObject> &row)>;
+    using Display = std::function<QString(const AccJsonObject &row)>;
+    using Resolve = std::function<std::optional<AccJsonObject>(const QList<AccJsonObject> &rows, const QString &text)>;
+    // Opens the picker with the given search and gives the row chosen in it.
+    using OpenPicker = std::function<QCoro::Task<std::optional<AccJsonObject>>(QString initialQuery)>;
+
+    // `controller`: a line edit of the caller, shown in the field as it
+    // comes (its text is not changed at the start) and handed back to its
+    // former parent when the field goes. Without one the field makes its own,
+    // filled with the display text of `value`.
+    AccPurchaseLookupField(std::optional<AccJsonObject> value, QList<AccJsonObject> rows, OnChanged onChanged,
+                           Display display, Resolve resolve, OpenPicker openPicker, const QString &hint = QString(),
+                           QLineEdit *controller = nullptr, QWidget *parent = nullptr);
+    ~AccPurchaseLookupField() override;
+
+    const std::optional<AccJsonObject> &value() const { return m_value; }
+    // A new value from the owner: when it differs from the current one, the
+    // text becomes its display text (empty for none), unless it already is.
+    // onChanged is not told.
+    void setValue(const std::optional<AccJsonObject> &value);
+    const QList<AccJsonObject> &rows() const { return m_rows; }
+    void setRows(QList<AccJsonObject> rows);
+    void setHint(const QString &hint);
+
+    QLineEdit *lineEdit() const { return m_edit; }
+    QToolButton *tableButton() const { return m_table; }
+    bool ownsController() const { return m_ownsController; }
+    // Whether a picker opened by the field is on show; the field opens no
+    // second one meanwhile.
+    bool isPicking() const { return m_picking; }
+
+    // What Enter does, and what the table button does.
+    void submit();
+    void openTable();
+    // Opens the picker with `initialQuery` and applies the row chosen.
+    QCoro::Task<> pick(QString initialQuery);
+
+private:
+    void onEdited();
+    void apply(const AccJsonObject &row);
+
+    QLineEdit *m_edit = nullptr;
+    QToolButton *m_table = nullptr;
+    bool m_ownsController;
+    QPointer<QWidget> m_controllerParent;
+    std::optional<AccJsonObject> m_value;
+    QList<AccJsonObject> m_rows;
+    OnChanged m_onChanged;
+    Display m_display;
+    Resolve m_resolve;
+    OpenPicker m_openPicker;
+    bool m_picking = false;
+};

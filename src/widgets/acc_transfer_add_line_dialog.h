@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/acc_json.h"
+#include "models/acc_transfer_line_draft.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class AccApi;
+class AccLabeledField;
+class AccPurchaseLookupField;
+class AccStatPanel;
+class AccStatRow;
+class AccValueBox;
+class QBoxLayout;
+class QLineEdit;
+
+// The body of the add-line dialog of the stock documents that move items
+// (transfers, manufacturing and waste issues, recipes): the item looked up by
+// code, name or barcode (or chosen in the item table, which searches the
+// service), its name, the quantity, and a panel with the quantity available
+// in the source warehouse. Open it through showAccTransferAddLineDialog.
+//
+// Choosing an item takes its available quantity from the warehouse
+// quantities (0 for an item they do not list); dropping the item (typing
+// over it) shows "—" and 0. An edited line keeps its own available quantity
+// until another item is chosen. The panel stands beside the form, which takes
+// three fifths of the width, and under it when the body or the window is
+// narrower than 600.
+class AccTransferAddLineView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int narrowBelow = 600;
+    static constexpr int gap = 14;
+
+    AccTransferAddLineView(AccApi *api, QHash<qint64, double> warehouseQtyByItemId,
+                           std::optional<AccTransferLineDraft> edit, QList<AccJsonObject> items,
+                           QWidget *parent = nullptr);
+
+    AccPurchaseLookupField *itemField() const { return m_itemField; }
+    AccValueBox *descriptionBox() const { return m_description; }
+    QLineEdit *qtyField() const { return m_qty; }
+    QWidget *form() const { return m_form; }
+    AccStatPanel *panel() const { return m_panel; }
+    AccStatRow *availableRow() const { return m_available; }
+    AccStatRow *reservedRow() const { return m_reserved; }
+
+    const std::optional<AccJsonObject> &item() const { return m_item; }
+    double availableQty() const { return m_availableQty; }
+    bool isPanelBelow() const;
+
+    // The line to return, or none after showing why not ("Select item",
+    // "Invalid quantity") in a snack bar; what was entered stays.
+    std::optional<AccTransferLineDraft> save();
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void relabel();
+    void chooseItem(const std::optional<AccJsonObject> &row);
+    void showItem();
+    void arrange();
+    bool narrowAt(int width) const;
+
+    QHash<qint64, double> m_quantities;
+    QList<AccJsonObject> m_items;
+    std::optional<AccJsonObject> m_item;
+    double m_availableQty = 0;
+
+    QBoxLayout *m_columns = nullptr;
+    QWidget *m_form = nullptr;
+    AccLabeledField *m_itemLabel = nullptr;
+    AccLabeledField *m_descriptionLabel = nullptr;
+    AccLabeledField *m_qtyLabel = nullptr;
+    AccPurchaseLookupField *m_itemField = nullptr;
+    AccValueBox *m_description = nullptr;
+    QLineEdit *m_qty = nullptr;
+    AccStatPanel *m_panel = nullptr;
+    AccStatRow *m_available = nullptr;
+    AccStatRow *m_reserved = nullptr;
+};
+
+// Opens the add-line dialog over the window of `context` and gives the line
+// saved in it, or none when it was closed without saving. `edit` is the line
+// to change (none for a new one), `items` the items that can be chosen,
+// `warehouseQtyByItemId` the quantities on hand in the source warehouse;
+// `api` serves the item table's search and must outlive the dialog.
+// Duplicate items and the warehouse checks are the calling form's business.
+//
+//   const std::optional<AccTransferLineDraft> line =
+//       co_await showAccTransferAddLineDialog(this, m_api, m_fromQuantities, std::nullopt, m_items);
+//   if (!self || !line) co_return;
+QCoro::Task<std::optional<AccTransferLineDraft>>
+showAccTransferAddLineDialog(QWidget *context, AccApi &api, QHash<qint64, double> warehouseQtyByItemId,
+                             std::optional<AccTransferLineDraft> edit, QList<AccJsonObject> items);

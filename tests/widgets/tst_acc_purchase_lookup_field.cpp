@@ -1,0 +1,375 @@
+#include "core/acc_json_coercion.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "support/acc_pixels.h"
+#include "support/acc_test_runner.h"
+#include "support/acc_typing.h"
+#include "theme/acc_theme.h"
+#include "widgets/acc_lookup_resolvers.h"
+#include "widgets/acc_purchase_lookup_field.h"
+#include "widgets/acc_purchase_ui.h"
+
+#include <QCoroSignal>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+// The lookup field: what typing reports, what Enter and the table button
+// do, the picker's answer, the owner's value and the caller's line edit.
+class TestAccPurchaseLookupField : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void typingOverAChoiceReportsNoneOnce();
+    void ownerPassingReportsBackEmptiesAtTheFirstKeystroke();
+    void enterAndTableButton_data();
+    void enterAndTableButton();
+    void ownerValueRewritesTheText();
+    void pickerAnswerAfterTheFieldIsGoneIsDropped();
+    void callersLineEditStaysTheCallers();
+    void formRow_data();
+    void formRow();
+};
+
+namespace {
+
+// Lets a picker's answer wait until the test releases it.
+class Gate : public QObject
+{
+    Q_OBJECT
+
+Q_SIGNALS:
+    void released();
+};
+
+QList<AccJsonObject> items()
+{
+    QList<AccJsonObject> rows;
+    const AccJson parsed = AccJson::parse(R"([
+        {"id": 1, "sku": "A10", "name": "Apple juice"},
+        {"id": 2, "sku": "A1", "name": "Apple"},
+        {"id": 3, "sku": "B7", "name": "Cola can", "barcode": "6281100000017"}
+    ])");
+    for (const AccJson &row : parsed)
+        rows.append(row.get_ref<const AccJsonObject &>());
+    return rows;
+}
+
+AccJsonObject itemWithSku(const QString &sku)
+{
+    for (const AccJsonObject &row : items()) {
+        if (accItemSkuDisplay(row) == sku)
+            return row;
+    }
+    return {};
+}
+
+QCoro::Task<std::optional<AccJsonObject>> answer(std::optional<AccJsonObject> row)
+{
+    co_return row;
+}
+
+QCoro::Task<std::optional<AccJsonObject>> answerWhenReleased(Gate *gate, std::optional<AccJsonObject> row)
+{
+    co_await qCoro(gate, &Gate::released);
+    co_return row;
+}
+
+// What the field told its owner, as skus ("none" for none).
+struct Reports
+{
+    QStringList told;
+    QStringList pickerQueries;
+};
+
+QString reportOf(const std::optional<AccJsonObject> &row)
+{
+    return row ? accItemSkuDisplay(*row) : QStringLiteral("none");
+}
+
+} // namespace
+
+class LookupFixture
+{
+public:
+    // An item field over items(); `passBack`: the owner passes every report
+    // back as the new value. The picker answers `pickerRow` at once.
+    LookupFixture(QWidget *parent, std::optional<AccJsonObject> value, bool passBack,
+                  std::optional<AccJsonObject> pickerRow = std::nullopt, QLineEdit *controller = nullptr)
+        : reports(std::make_shared<Reports>())
+    {
+        auto shared = reports;
+        field = new AccPurchaseLookupField(
+            std::move(value), items(),
+            [this, shared, passBack](const std::optional<AccJsonObject> &row) {
+                shared->told << reportOf(row);
+                if (passBack)
+                    field->setValue(row);
+            },
+            accItemSkuDisplay, accResolveItemBySkuOrName,
+            [shared, pickerRow](QString query) {
+                shared->pickerQueries << query;
+                return answer(pickerRow);
+            },
+            QStringLiteral("Type code then Enter"), controller, parent);
+        parent->layout()->addWidget(field);
+        field->show();
+    }
+
+    QLineEdit *edit() const { return field->lineEdit(); }
+
+    QPointer<AccPurchaseLookupField> field;
+    std::shared_ptr<Reports> reports;
+};
+
+namespace {
+std::unique_ptr<QWidget> g_window;
+}
+
+void TestAccPurchaseLookupField::initTestCase()
+{
+    buildAccTheme().apply(qApp);
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+}
+
+void TestAccPurchaseLookupField::init()
+{
+    g_window = std::make_unique<QWidget>();
+    new QVBoxLayout(g_window.get());
+    g_window->resize(480, 200);
+    g_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(g_window.get()));
+}
+
+void TestAccPurchaseLookupField::cleanup()
+{
+    g_window.reset();
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+}
+
+void TestAccPurchaseLookupField::typingOverAChoiceReportsNoneOnce()
+{
+    // An owner that keeps its value: the field shows the choice and the text
+    // typed over it.
+    LookupFixture lookup(g_window.get(), itemWithSku(QStringLiteral("A1")), false);
+    QCOMPARE(lookup.edit()->text(), QStringLiteral("A1"));
+    QTest::keyClick(lookup.edit(), Qt::Key_X);
+    QCOMPARE(lookup.edit()->text(), QStringLiteral("A1x"));
+    QCOMPARE(lookup.reports->told, QStringList{QStringLiteral("none")});
+    // Back to the display text: the row is not reported again.
+    QTest::keyClick(lookup.edit(), Qt::Key_Backspace);
+    QCOMPARE(lookup.edit()->text(), QStringLiteral("A1"));
+    // Blanks around it still show the choice.
+    QTest::keyClick(lookup.edit(), Qt::Key_Space);
+    QCOMPARE(lookup.reports->told, QStringList{QStringLiteral("none")});
+    // Text the program writes reports nothing.
+    lookup.edit()->setText(QStringLiteral("zzz"));
+    QCOMPARE(lookup.reports->told, QStringList{QStringLiteral("none")});
+    QVERIFY(lookup.reports->pickerQueries.isEmpty());
+}
+
+void TestAccPurchaseLookupField::ownerPassingReportsBackEmptiesAtTheFirstKeystroke()
+{
+    LookupFixture lookup(g_window.get(), itemWithSku(QStringLiteral("A1")), true);
+    QTest::keyClick(lookup.edit(), Qt::Key_X);
+    QCOMPARE(lookup.edit()->text(), QString());
+    QCOMPARE(lookup.field->value(), std::nullopt);
+    QCOMPARE(lookup.reports->told, QStringList{QStringLiteral("none")});
+    // Typing goes on normally; the display text of the old choice is not a
+    // choice, Enter is.
+    QTest::keyClicks(lookup.edit(), QStringLiteral("A1"));
+    QCOMPARE(lookup.edit()->text(), QStringLiteral("A1"));
+    QCOMPARE(lookup.reports->told, QStringList{QStringLiteral("none")});
+    QTest::keyClick(lookup.edit(), Qt::Key_Return);
+    QCOMPARE(lookup.reports->told, (QStringList{QStringLiteral("none"), QStringLiteral("A1")}));
+    QCOMPARE(lookup.field->value(), itemWithSku(QStringLiteral("A1")));
+    QVERIFY(lookup.reports->pickerQueries.isEmpty());
+    // Arabic typed over the choice empties it too.
+    accTypeText(lookup.edit(), QStringLiteral("تفاح"));
+    QCOMPARE(lookup.edit()->text(), QStringLiteral("فاح"));
+    QCOMPARE(lookup.field->value(), std::nullopt);
+}
+
+void TestAccPurchaseLookupField::enterAndTableButton_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("button");
+    QTest::addColumn<QString>("pickerAnswer"); // the sku the picker gives; empty: closed
+    QTest::addColumn<QStringList>("pickerQueries");
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QString>("shown");
+
+    const QStringList none;
+    QTest::newRow("Enter on an empty field") << "" << false << "B7" << QStringList{""} << QStringList{"B7"} << "B7";
+    QTest::newRow("Enter on blanks") << "   " << false << "" << QStringList{""} << none << "   ";
+    QTest::newRow("Enter on a sku") << " a1 " << false << "B7" << none << QStringList{"A1"} << "A1";
+    QTest::newRow("Enter on a barcode") << "6281100000017" << false << "" << none << QStringList{"B7"} << "B7";
+    QTest::newRow("Enter on two names") << "appl" << false << "A10" << QStringList{"appl"} << QStringList{"A10"}
+                                        << "A10";
+    QTest::newRow("Enter, picker closed") << "zz " << false << "" << QStringList{"zz"} << none << "zz ";
+    QTest::newRow("button on a sku") << " a1 " << true << "" << QStringList{"a1"} << none << " a1 ";
+    QTest::newRow("button on an empty field") << "" << true << "A1" << QStringList{""} << QStringList{"A1"} << "A1";
+}
+
+void TestAccPurchaseLookupField::enterAndTableButton()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, button);
+    QFETCH(QString, pickerAnswer);
+    QFETCH(QStringList, pickerQueries);
+    QFETCH(QStringList, told);
+    QFETCH(QString, shown);
+    std::optional<AccJsonObject> pickerRow;
+    if (!pickerAnswer.isEmpty())
+        pickerRow.emplace(itemWithSku(pickerAnswer));
+    LookupFixture lookup(g_window.get(), std::nullopt, true, pickerRow);
+    QTest::keyClicks(lookup.edit(), typed);
+    if (button)
+        QTest::mouseClick(lookup.field->tableButton(), Qt::LeftButton);
+    else
+        QTest::keyClick(lookup.edit(), Qt::Key_Return);
+    QVERIFY(accWaitUntil([&] { return !lookup.field->isPicking(); }));
+    QCOMPARE(lookup.reports->pickerQueries, pickerQueries);
+    QCOMPARE(lookup.reports->told, told);
+    QCOMPARE(lookup.edit()->text(), shown);
+}
+
+void TestAccPurchaseLookupField::ownerValueRewritesTheText()
+{
+    LookupFixture lookup(g_window.get(), std::nullopt, false);
+    QCOMPARE(lookup.edit()->text(), QString());
+    lookup.field->setValue(itemWithSku(QStringLiteral("B7")));
+    QCOMPARE(lookup.edit()->text(), QStringLiteral("B7"));
+    // The same value again leaves what the user typed.
+    lookup.edit()->setText(QStringLiteral("B7 and more"));
+    lookup.field->setValue(itemWithSku(QStringLiteral("B7")));
+    QCOMPARE(lookup.edit()->text(), QStringLiteral("B7 and more"));
+    lookup.field->setValue(std::nullopt);
+    QCOMPARE(lookup.edit()->text(), QString());
+    QVERIFY(lookup.reports->told.isEmpty());
+}
+
+void TestAccPurchaseLookupField::pickerAnswerAfterTheFieldIsGoneIsDropped()
+{
+    Gate gate;
+    auto told = std::make_shared<QStringList>();
+    auto queries = std::make_shared<QStringList>();
+    const AccJsonObject row = itemWithSku(QStringLiteral("B7"));
+    QPointer<AccPurchaseLookupField> field = new AccPurchaseLookupField(
+        std::nullopt, items(), [told](const std::optional<AccJsonObject> &chosen) { *told << reportOf(chosen); },
+        accItemSkuDisplay, accResolveItemBySkuOrName,
+        [&gate, row, queries](QString query) {
+            *queries << query;
+            return answerWhenReleased(&gate, row);
+        },
+        QString(), nullptr, g_window.get());
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    QVERIFY(field->isPicking());
+    // A second Enter or click while the picker is on show opens no other.
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    field->openTable();
+    QCOMPARE(*queries, QStringList{QString()});
+    delete field.data();
+    Q_EMIT gate.released();
+    QCoreApplication::processEvents();
+    QVERIFY(told->isEmpty());
+}
+
+void TestAccPurchaseLookupField::callersLineEditStaysTheCallers()
+{
+    QWidget holder;
+    QPointer<QLineEdit> edit = new QLineEdit(&holder);
+    edit->setText(QStringLiteral("typed"));
+    {
+        LookupFixture lookup(g_window.get(), itemWithSku(QStringLiteral("A1")), false, std::nullopt, edit);
+        QVERIFY(!lookup.field->ownsController());
+        QCOMPARE(lookup.edit(), edit.data());
+        // Used as it comes: its text is not the value's.
+        QCOMPARE(edit->text(), QStringLiteral("typed"));
+        QVERIFY(lookup.field->isAncestorOf(edit));
+        delete lookup.field.data();
+    }
+    QVERIFY(edit);
+    QCOMPARE(edit->parentWidget(), &holder);
+
+    LookupFixture own(g_window.get(), std::nullopt, false);
+    QVERIFY(own.field->ownsController());
+    QPointer<QLineEdit> ownEdit = own.edit();
+    delete own.field.data();
+    QVERIFY(!ownEdit);
+}
+
+void TestAccPurchaseLookupField::formRow_data()
+{
+    QTest::addColumn<int>("locale");
+    QTest::newRow("ar") << int(AccLocale::ar);
+    QTest::newRow("en") << int(AccLocale::en);
+}
+
+// A lookup field among other fields of a form row, with a choice and
+// without; saved as a picture to be looked at.
+void TestAccPurchaseLookupField::formRow()
+{
+    QFETCH(int, locale);
+    const AccLocale language(static_cast<AccLocale::Value>(locale));
+    AccLocaleController::instance()->setLocale(language);
+    const QList<AccJsonObject> warehouses = [] {
+        QList<AccJsonObject> rows;
+        const AccJson parsed = AccJson::parse(R"([{"id": 1, "code": "MAIN", "name_en": "Main store",
+                                                   "name_ar": "المخزن الرئيسي"}])");
+        for (const AccJson &row : parsed)
+            rows.append(row.get_ref<const AccJsonObject &>());
+        return rows;
+    }();
+
+    QWidget page;
+    page.resize(900, 120);
+    page.setAutoFillBackground(true);
+    QPalette palette = page.palette();
+    palette.setColor(QPalette::Window, AccColors::color(AccColors::surface));
+    page.setPalette(palette);
+    auto *row = new QHBoxLayout(&page);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(12);
+    const auto warehouseName = [language](const AccJsonObject &r) { return accWarehouseNameDisplay(r, language); };
+    auto *warehouse = new AccPurchaseLookupField(warehouses.first(), warehouses, {}, warehouseName, {}, {},
+                                                 accT(QStringLiteral("purchases.warehouseLookupHint")));
+    auto *item = new AccPurchaseLookupField(std::nullopt, items(), {}, accItemSkuDisplay, accResolveItemBySkuOrName,
+                                            {}, accT(QStringLiteral("purchases.itemCodeHint")));
+    row->addWidget(AccPurchaseUi::labeledField(accT(QStringLiteral("purchases.fieldWarehouse")), warehouse), 1);
+    row->addWidget(AccPurchaseUi::labeledField(accT(QStringLiteral("transfers.fieldItem")), item), 2);
+    row->addWidget(AccPurchaseUi::labeledField(accT(QStringLiteral("purchases.fieldDate")),
+                                               AccPurchaseUi::dateField(QStringLiteral("2024-03-07"))),
+                   1);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCoreApplication::processEvents();
+
+    QCOMPARE(warehouse->lineEdit()->text(), language == AccLocale::ar ? QStringLiteral("MAIN \u2014 المخزن الرئيسي")
+                                                                      : QStringLiteral("MAIN \u2014 Main store"));
+    // The table button at the end side, after the text.
+    const bool rtl = language.isRightToLeft();
+    QToolButton *button = item->tableButton();
+    QCOMPARE(button->geometry().center().x() < item->lineEdit()->geometry().center().x(), rtl);
+    QCOMPARE(button->height(), 36);
+    const QImage image = page.grab().toImage();
+    // Its glyph is grey: some pixel of the button is close to 0xFF6B7280.
+    bool grey = false;
+    for (int y = 9; y < 27 && !grey; ++y)
+        for (int x = 9; x < 27 && !grey; ++x)
+            grey = accColourNear(accPixelAt(image, &page, button, {x, y}), AccColors::mutedText, 24);
+    QVERIFY(grey);
+    QVERIFY(image.save(accTestOutputFolder() + QStringLiteral("/lookup_field_%1.png").arg(language.code())));
+}
+
+QTEST_MAIN(TestAccPurchaseLookupField)
+#include "tst_acc_purchase_lookup_field.moc"
