@@ -53,14 +53,6 @@ QLabel *wrappedLabel(const char *name, const AccTextStyle &style, QWidget *paren
     return label;
 }
 
-QLabel *iconLabel(char16_t glyph, QRgb color, int size, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setPixmap(accIconPixmap(glyph, AccColors::color(color), size));
-    label->setFixedSize(size, size);
-    return label;
-}
-
 } // namespace
 
 std::unique_ptr<AccCountdownTimer> accQtCountdownTimer()
@@ -98,7 +90,7 @@ QWidget *AccAppUpdateGate::buildBanner()
     auto *row = new QHBoxLayout(m_banner);
     row->setContentsMargins(12, 10, 12, 11);
     row->setSpacing(10);
-    row->addWidget(iconLabel(AccIcons::info, kBannerAccent, 22, m_banner), 0, Qt::AlignTop);
+    row->addWidget(accIconLabel(AccIcons::info, kBannerAccent, 22, m_banner), 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -146,7 +138,7 @@ QWidget *AccAppUpdateGate::buildOverlay()
     auto *column = new QVBoxLayout(m_card);
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(12);
-    column->addWidget(iconLabel(AccIcons::systemUpdateAlt, AccColors::primary, 48, m_card), 0, Qt::AlignHCenter);
+    column->addWidget(accIconLabel(AccIcons::systemUpdateAlt, AccColors::primary, 48, m_card), 0, Qt::AlignHCenter);
     m_cardTitle = wrappedLabel("updateCardTitle", AccTextStyle{20, 800, AccColors::text, 0}, m_card);
     m_cardTitle->setAlignment(Qt::AlignCenter);
     m_cardBody = wrappedLabel("updateCardBody", AccTextStyle{13, 400, AccColors::text, 0}, m_card);

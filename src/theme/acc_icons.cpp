@@ -4,6 +4,7 @@
 #include "theme/acc_fonts.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 
 namespace {
@@ -70,4 +71,12 @@ QPixmap accAppMarkPixmap(int size, qreal radius, int glyphSize)
     const int inset = (size - glyphSize) / 2;
     painter.drawPixmap(inset, inset, accIconPixmap(AccIcons::calculate, Qt::white, glyphSize));
     return pixmap;
+}
+
+QLabel *accIconLabel(char16_t glyph, QRgb color, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(accIconPixmap(glyph, AccColors::color(color), size));
+    label->setFixedSize(size, size);
+    return label;
 }

@@ -4,6 +4,10 @@
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
+#include <QRgb>
+
+class QLabel;
+class QWidget;
 
 // Icons are glyphs of the bundled Material Icons font, named by code point.
 // Glyphs that point somewhere (arrows, the sign-out door) are drawn mirrored
@@ -78,6 +82,11 @@ struct AccIcons
     // The spreadsheet actions (download is above).
     static constexpr char16_t upload = 0xf09b;
     static constexpr char16_t description = 0xe873;
+
+    // The print preview (print is above).
+    static constexpr char16_t visibility = 0xe8f4;       // an eye
+    static constexpr char16_t share = 0xe80d;
+    static constexpr char16_t arrowBack = 0xe5c4;        // mirrored right to left
 };
 
 // The icon font at a pixel size: `family`, or "Material Icons" when empty.
@@ -90,6 +99,9 @@ QIcon accIcon(char16_t glyph, QColor color, int size = 24, bool mirrored = false
 // The same for a device of pixel ratio `dpr`, in the icon font `family`
 // ("Material Icons" when empty). AccIconCache keeps what this draws.
 QPixmap accRenderIconPixmap(char16_t glyph, QColor color, int size, bool mirrored, qreal dpr, const QString &family);
+
+// A label of `size` by `size` showing the glyph in `color`.
+QLabel *accIconLabel(char16_t glyph, QRgb color, int size, QWidget *parent = nullptr);
 
 // The program's mark: a white calculator of `glyphSize` centred on a square
 // of `size` in the accent colour with corners of `radius`.

@@ -23,11 +23,14 @@ int runStep()
 class SpinnerIconEngine : public QIconEngine
 {
 public:
-    SpinnerIconEngine(int size, qreal stroke, const QColor &color) : m_size(size), m_stroke(stroke), m_color(color) {}
+    SpinnerIconEngine(int size, qreal stroke, const QColor &color, bool keepColorDisabled)
+        : m_size(size), m_stroke(stroke), m_color(color), m_keepColorDisabled(keepColorDisabled)
+    {
+    }
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
     {
-        const QColor color = mode == QIcon::Disabled ? AccColors::color(AccColors::withOpacity(AccColors::text, 0.38))
+        const QColor color = mode == QIcon::Disabled && !m_keepColorDisabled ? AccColors::color(AccColors::withOpacity(AccColors::text, 0.38))
                                                      : m_color;
         const qreal side = qMin(rect.width(), rect.height());
         const QRectF box(rect.x() + (rect.width() - side + m_stroke) / 2.0,
@@ -56,13 +59,14 @@ public:
         return size.boundedTo(QSize(m_size, m_size));
     }
 
-    QIconEngine *clone() const override { return new SpinnerIconEngine(m_size, m_stroke, m_color); }
+    QIconEngine *clone() const override { return new SpinnerIconEngine(m_size, m_stroke, m_color, m_keepColorDisabled); }
     QString key() const override { return QStringLiteral("AccSpinner"); }
 
 private:
     int m_size;
     qreal m_stroke;
     QColor m_color;
+    bool m_keepColorDisabled;
 };
 
 } // namespace
@@ -83,9 +87,9 @@ void accPaintSpinnerArc(QPainter *painter, const QRectF &box, qreal stroke, cons
     painter->restore();
 }
 
-QIcon accSpinnerIcon(int size, qreal stroke, const QColor &color)
+QIcon accSpinnerIcon(int size, qreal stroke, const QColor &color, bool keepColorDisabled)
 {
-    return QIcon(new SpinnerIconEngine(size, stroke, color));
+    return QIcon(new SpinnerIconEngine(size, stroke, color, keepColorDisabled));
 }
 
 AccSpinner::AccSpinner(QWidget *parent, bool compact)

@@ -19,8 +19,9 @@ void accPaintSpinnerArc(QPainter *painter, const QRectF &box, qreal stroke, cons
 // The arc as an icon of `size`, for a button whose icon a spinner replaces
 // while it is busy. It draws the frame of the moment it is painted, so the
 // button only repaints every accSpinnerFrameMs to turn it (grey in the
-// disabled mode).
-QIcon accSpinnerIcon(int size, qreal stroke, const QColor &color);
+// disabled mode, unless `keepColorDisabled`: a button that keeps its fill
+// while it is busy and disabled).
+QIcon accSpinnerIcon(int size, qreal stroke, const QColor &color, bool keepColorDisabled = false);
 
 // The busy indicator: a turning arc in the accent colour. It turns only while
 // it is shown.

@@ -123,6 +123,12 @@ QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled, QPlainTextEdi
   color: {disabledText}; background-color: {scaffold};
 }
 
+/* The drop-down's arrow sits in the field's padding at its end, without a
+   box of its own: the Material Icons glyph expand_more, drawn from the
+   bundled font into resources/icons. */
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 24px; border: none; }
+QComboBox::down-arrow { image: url(:/icons/expand_more.png); width: 20px; height: 20px; }
+
 QProgressBar { background-color: {border}; border: none; border-radius: 2px; max-height: 4px; text-align: center; }
 QProgressBar::chunk { background-color: {primary}; border-radius: 2px; }
 

@@ -82,7 +82,7 @@ void AccElidedLabel::setStyle(const AccTextStyle &style)
 
 void AccElidedLabel::setMaxLines(int lines)
 {
-    lines = std::clamp(lines, 1, 4);
+    lines = std::clamp(lines, 1, 6);
     if (lines == m_maxLines)
         return;
     m_maxLines = lines;

@@ -21,7 +21,7 @@ public:
     void setText(const QString &text);
     const AccTextStyle &style() const { return m_style; }
     void setStyle(const AccTextStyle &style);
-    // At most this many lines (1 to 4; 1 by default). Above one the label
+    // At most this many lines (1 to 6; 1 by default). Above one the label
     // is as high as the lines its text takes at its width.
     int maxLines() const { return m_maxLines; }
     void setMaxLines(int lines);

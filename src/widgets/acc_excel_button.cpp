@@ -1,8 +1,6 @@
 #include "widgets/acc_excel_button.h"
 
 #include "l10n/acc_l10n.h"
-#include "theme/acc_icons.h"
-#include "theme/acc_spinner.h"
 #include "theme/acc_text.h"
 
 namespace {
@@ -31,50 +29,9 @@ QString buttonStyleSheet(bool compact)
 } // namespace
 
 AccExcelButton::AccExcelButton(char16_t glyph, QString labelKey, bool compact, QWidget *parent)
-    : QPushButton(parent), m_glyph(glyph), m_labelKey(std::move(labelKey)), m_compact(compact)
+    : AccBusyButton(glyph, parent), m_labelKey(std::move(labelKey)), m_compact(compact)
 {
-    setCursor(Qt::PointingHandCursor);
     setStyleSheet(buttonStyleSheet(compact));
-    const int size = compact ? iconSizeCompact : iconSizeNormal;
-    setIconSize(QSize(size, size));
-    updateIcon();
-    m_frames.setInterval(accSpinnerFrameMs);
-    connect(&m_frames, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    setGlyphSize(compact ? iconSizeCompact : iconSizeNormal);
     accOnLocaleChanged(this, [this] { setText(accT(m_labelKey)); });
-}
-
-void AccExcelButton::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    updateIcon();
-    updateTurning();
-}
-
-void AccExcelButton::showEvent(QShowEvent *event)
-{
-    QPushButton::showEvent(event);
-    updateTurning();
-}
-
-void AccExcelButton::hideEvent(QHideEvent *event)
-{
-    QPushButton::hideEvent(event);
-    updateTurning();
-}
-
-void AccExcelButton::updateIcon()
-{
-    const int size = iconSize().width();
-    setIcon(m_busy ? accSpinnerIcon(size, spinnerStroke, AccColors::color(AccColors::primary))
-                   : accIcon(m_glyph, AccColors::color(AccColors::text), size));
-}
-
-void AccExcelButton::updateTurning()
-{
-    if (m_busy && isVisible())
-        m_frames.start();
-    else
-        m_frames.stop();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QPushButton>
+#include "widgets/acc_busy_button.h"
+
 #include <QString>
-#include <QTimer>
 
 // A toolbar button of the spreadsheet actions (export, import, template):
 // outlined, an icon and the label of `labelKey` in the current language.
@@ -11,7 +11,7 @@
 //
 // Normal: icon 18, label 13, the theme's outlined button (40 high).
 // Compact: icon 15, label 11, padding 8 across and 4 down, at least 30 high.
-class AccExcelButton : public QPushButton
+class AccExcelButton : public AccBusyButton
 {
     Q_OBJECT
 
@@ -21,27 +21,13 @@ public:
     static constexpr int labelSizeNormal = 13;
     static constexpr int labelSizeCompact = 11;
     static constexpr int compactMinHeight = 30;
-    static constexpr qreal spinnerStroke = 2;
 
     AccExcelButton(char16_t glyph, QString labelKey, bool compact, QWidget *parent = nullptr);
 
     bool isCompact() const { return m_compact; }
-    bool isBusy() const { return m_busy; }
-    void setBusy(bool busy);
     const QString &labelKey() const { return m_labelKey; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-
 private:
-    void updateIcon();
-    void updateTurning();
-
-    char16_t m_glyph;
     QString m_labelKey;
     bool m_compact;
-    bool m_busy = false;
-    // Repaints the spinner while busy and shown.
-    QTimer m_frames;
 };

@@ -2,17 +2,15 @@
 
 #include "core/acc_json_coercion.h"
 #include "core/acc_network_errors.h"
-#include "core/acc_transport_exception.h"
 #include "l10n/acc_l10n.h"
 #include "theme/acc_icons.h"
 #include "utils/acc_clock.h"
+#include "utils/acc_file_write.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_file_dialogs.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QWidget>
 
 #include <optional>
@@ -64,15 +62,6 @@ void finish(const QPointer<QWidget> &context, const std::optional<QString> &fail
         quietly(onDone);
 }
 
-// Writes `bytes` to `path` in full or not at all: through a temporary file
-// that replaces the target once it is flushed to disk.
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw AccFileException(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-}
-
 // What the user confirmed in the save dialog, completed with ".xlsx"; none
 // when they cancelled, or declined to replace an existing file under the
 // completed name (the dialog asked about the name they typed, not this one).
@@ -113,7 +102,7 @@ QCoro::Task<> fetchAndSave(QWidget *page, QString titleKey, std::function<QStrin
         if (!context)
             co_return;
         if (target) {
-            writeFile(*target, bytes);
+            accWriteFile(*target, bytes);
             callIfGiven(onMessage, accT(doneKey));
         }
     } catch (...) {

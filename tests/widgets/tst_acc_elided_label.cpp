@@ -26,7 +26,8 @@ void TestAccElidedLabel::lines_data()
     QTest::newRow("two lines, fits on one") << 2 << 2 << 1 << false;
     QTest::newRow("two lines, fits on two") << 2 << 8 << 2 << false;
     QTest::newRow("two lines, cut") << 2 << 40 << 2 << true;
-    QTest::newRow("asked for nine: four") << 9 << 200 << 4 << true;
+    QTest::newRow("six lines, cut") << 6 << 200 << 6 << true;
+    QTest::newRow("asked for nine: six") << 9 << 200 << 6 << true;
 }
 
 void TestAccElidedLabel::lines()
