@@ -7,6 +7,7 @@
 #include "theme/acc_text.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QPaintEvent>
@@ -154,7 +155,13 @@ AccPdfPagesView::AccPdfPagesView(QWidget *parent) : QWidget(parent)
     m_failureText->setWordWrap(true);
     m_failureText->setAlignment(Qt::AlignCenter);
     m_failureText->setMaximumWidth(480);
-    failureLayout->addWidget(m_failureText, 0, Qt::AlignHCenter);
+    // Between stretches, not aligned: an aligned label is laid out at its
+    // one-line width and cut instead of wrapped.
+    auto *failureRow = new QHBoxLayout;
+    failureRow->addStretch(1);
+    failureRow->addWidget(m_failureText, 4);
+    failureRow->addStretch(1);
+    failureLayout->addLayout(failureRow);
     failureLayout->addStretch(1);
     m_stack->addWidget(m_failure);
 

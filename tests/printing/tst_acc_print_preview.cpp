@@ -782,11 +782,16 @@ void TestAccPrintPreview::pictures_data()
     QTest::addColumn<int>("locale");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("landscape");
-    QTest::newRow("en-wide") << int(AccLocale::en) << QSize(1280, 800) << false;
-    QTest::newRow("ar-wide") << int(AccLocale::ar) << QSize(1280, 800) << false;
-    QTest::newRow("en-narrow") << int(AccLocale::en) << QSize(380, 760) << false;
-    QTest::newRow("ar-narrow") << int(AccLocale::ar) << QSize(380, 760) << false;
-    QTest::newRow("ar-wide-landscape-busy") << int(AccLocale::ar) << QSize(1100, 720) << true;
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("en-wide") << int(AccLocale::en) << QSize(1280, 800) << false << QString();
+    QTest::newRow("ar-wide") << int(AccLocale::ar) << QSize(1280, 800) << false << QString();
+    QTest::newRow("en-narrow") << int(AccLocale::en) << QSize(380, 760) << false << QString();
+    QTest::newRow("ar-narrow") << int(AccLocale::ar) << QSize(380, 760) << false << QString();
+    QTest::newRow("ar-wide-landscape-busy") << int(AccLocale::ar) << QSize(1100, 720) << true << QString();
+    QTest::newRow("ar-narrow-failed") << int(AccLocale::ar) << QSize(380, 760) << false
+                                      << QStringLiteral("تعذّر إعداد التقرير: الخادم غير متاح حالياً (502)");
+    QTest::newRow("en-wide-failed") << int(AccLocale::en) << QSize(1100, 720) << false
+                                    << QStringLiteral("The report could not be made: the service is not available (502)");
 }
 
 void TestAccPrintPreview::pictures()
@@ -794,12 +799,15 @@ void TestAccPrintPreview::pictures()
     QFETCH(int, locale);
     QFETCH(QSize, size);
     QFETCH(bool, landscape);
+    QFETCH(QString, failure);
     const AccLocale language(static_cast<AccLocale::Value>(locale));
     AccLocaleController::instance()->setLocale(language);
     const bool ar = language == AccLocale::ar;
     g_log->arabic = ar;
     g_log->landscape = landscape;
     g_log->rows = landscape ? 30 : 60;
+    if (!failure.isEmpty())
+        g_log->failure = failure;
 
     auto app = std::make_unique<KorvaneAccountingApp>(*AccLocaleController::instance());
     KorvaneAccountingApp *window = app.get();
@@ -822,7 +830,8 @@ void TestAccPrintPreview::pictures()
         page->sidebar()->shareButton()->click();
         QTRY_VERIFY(!page->isSharing());
     }
-    QTRY_COMPARE(page->pagesView()->state(), AccPdfPagesView::State::pages);
+    QTRY_COMPARE(page->pagesView()->state(),
+                 failure.isEmpty() ? AccPdfPagesView::State::pages : AccPdfPagesView::State::failed);
     QTest::qWait(50);
 
     // The panel at the start side in wide windows, above the pages in narrow ones.
@@ -837,6 +846,16 @@ void TestAccPrintPreview::pictures()
     const QImage image = window->grab().toImage();
     const QString name = QStringLiteral("print_preview_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(image.save(QDir(accTestOutputFolder()).filePath(name)));
+    if (!failure.isEmpty()) {
+        // The text stands in the grey area, whole.
+        const auto *text = page->pagesView()->findChild<QLabel *>(QStringLiteral("accPdfPagesFailure"));
+        QVERIFY(text->isVisible());
+        QCOMPARE(text->text(), failure);
+        QVERIFY(page->pagesView()->rect().contains(QRect(text->mapTo(page->pagesView(), QPoint()), text->size())));
+        QVERIFY(text->height() >= text->heightForWidth(text->width()));
+        ACC_VERIFY_COLOUR(accPixelAt(image, window, page->pagesView(), QPoint(4, 4)), AccPdfPagesView::background);
+        return;
+    }
     // The preview's grey ground beside the first page, the page's white, the accent print button.
     const QRect first = page->pagesView()->pageRects().constFirst();
     const QWidget *canvas = page->pagesView()->scrollArea()->widget();
