@@ -4,9 +4,11 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 QByteArray AccRecordedRequest::header(QByteArrayView name) const
@@ -57,6 +59,13 @@ AccStandinReply AccStandinReply::json(int status, const AccJson &value, int dela
 AccStandinReply AccStandinReply::message(int status, const QString &message)
 {
     return json(status, AccJson{{"message", message.toStdString()}});
+}
+
+AccStandinReply AccStandinReply::heldBack() const
+{
+    AccStandinReply reply = *this;
+    reply.held = true;
+    return reply;
 }
 
 AccJson &AccStandinCollection::insert(AccJson row)
@@ -173,6 +182,29 @@ static QByteArray verbName(QHttpServerRequest::Method method)
     }
 }
 
+QList<quint16> AccStandin::peerPorts() const
+{
+    QList<quint16> ports;
+    for (const AccRecordedRequest &request : m_requests)
+        ports.append(request.peerPort);
+    return ports;
+}
+
+static bool isPlaceholder(const QByteArray &segment)
+{
+    return segment.startsWith('{') && segment.endsWith('}');
+}
+
+bool AccStandin::moreSpecific(const Route &candidate, const Route &best)
+{
+    for (qsizetype i = 0; i < candidate.segments.size(); ++i) {
+        const bool literal = !isPlaceholder(candidate.segments[i]);
+        if (literal != !isPlaceholder(best.segments[i]))
+            return literal;
+    }
+    return false;
+}
+
 AccStandinReply AccStandin::answer(const AccRecordedRequest &request)
 {
     if (auto it = m_scripts.find({request.verb, request.target}); it != m_scripts.end())
@@ -181,6 +213,8 @@ AccStandinReply AccStandin::answer(const AccRecordedRequest &request)
         return it->second;
 
     const QList<QByteArray> segments = request.path.split('/');
+    const Route *best = nullptr;
+    QStringList bestArgs;
     for (const Route &route : m_routes) {
         if (route.verb != request.verb || route.segments.size() != segments.size())
             continue;
@@ -188,15 +222,43 @@ AccStandinReply AccStandin::answer(const AccRecordedRequest &request)
         bool match = true;
         for (qsizetype i = 0; i < segments.size() && match; ++i) {
             const QByteArray &want = route.segments[i];
-            if (want.startsWith('{') && want.endsWith('}'))
+            if (isPlaceholder(want))
                 args << QUrl::fromPercentEncoding(segments[i]);
             else
                 match = want == segments[i];
         }
-        if (match)
-            return route.handler(request, args);
+        if (match && (!best || moreSpecific(route, *best))) {
+            best = &route;
+            bestArgs = args;
+        }
     }
+    if (best)
+        return best->handler(request, bestArgs);
     return AccStandinReply::message(404, QStringLiteral("Not found"));
+}
+
+static bool isOpen(const QPointer<QTcpSocket> &connection)
+{
+    return connection && connection->state() == QAbstractSocket::ConnectedState;
+}
+
+int AccStandin::releaseHeld()
+{
+    std::vector<Held> held;
+    held.swap(m_held);
+    int sent = 0;
+    for (const Held &answer : held) {
+        if (isOpen(answer.connection)) {
+            answer.send();
+            ++sent;
+        }
+    }
+    return sent;
+}
+
+int AccStandin::heldOpen() const
+{
+    return int(std::count_if(m_held.cbegin(), m_held.cend(), [](const Held &answer) { return isOpen(answer.connection); }));
 }
 
 bool AccStandin::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
@@ -209,6 +271,7 @@ bool AccStandin::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
     rec.target = rec.query.isEmpty() && !url.hasQuery() ? rec.path : rec.path + '?' + rec.query;
     rec.headers = request.headers();
     rec.body = request.body();
+    rec.peerPort = socket->peerPort();
     const QByteArray contentType = rec.header("content-type");
     if (contentType.toLower().startsWith("multipart/form-data"))
         rec.parts = accParseMultipart(contentType, rec.body);
@@ -217,7 +280,12 @@ bool AccStandin::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
 
     const AccStandinReply reply = answer(rec);
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
-    auto send = [responder, reply]() {
+    // A client that gave up (an aborted or timed-out request) has closed the
+    // connection, and the server frees its socket: nothing to write to then.
+    const QPointer<QTcpSocket> connection(socket);
+    auto send = [responder, reply, connection]() {
+        if (!isOpen(connection))
+            return;
         responder->writeStatusLine(QHttpServerResponder::StatusCode(reply.status));
         if (!reply.contentType.isEmpty())
             responder->writeHeader("Content-Type", reply.contentType);
@@ -226,7 +294,9 @@ bool AccStandin::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
         responder->writeHeader("Content-Length", QByteArray::number(reply.body.size()));
         responder->writeBody(reply.body);
     };
-    if (reply.delayMs > 0)
+    if (reply.held)
+        m_held.push_back({connection, send});
+    else if (reply.delayMs > 0)
         QTimer::singleShot(reply.delayMs, this, send);
     else
         send();

@@ -6,10 +6,13 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+
+class QTcpSocket;
 #include <map>
 #include <optional>
 #include <string>
@@ -34,6 +37,7 @@ struct AccRecordedRequest
     QList<QPair<QByteArray, QByteArray>> headers; // as sent, in order
     QByteArray body;
     QList<AccRecordedPart> parts; // filled for multipart/form-data bodies
+    quint16 peerPort = 0;         // the client's end of the connection it came on
 
     // Value of a header (name compared case-insensitively); empty when absent.
     QByteArray header(QByteArrayView name) const;
@@ -52,10 +56,16 @@ struct AccStandinReply
     QByteArray contentType = "application/json; charset=utf-8"; // empty: no Content-Type header
     QByteArray body;
     int delayMs = 0;
+    // Held answers go out only when the test releases them (releaseHeld());
+    // one that is never released is a service that accepts the request and
+    // never answers.
+    bool held = false;
     QList<QPair<QByteArray, QByteArray>> extraHeaders;
 
     static AccStandinReply json(int status, const AccJson &value, int delayMs = 0);
     static AccStandinReply message(int status, const QString &message); // {"message": ...}
+    // This answer, held until released.
+    AccStandinReply heldBack() const;
 };
 
 // A collection of rows with integer ids, for stateful routes.
@@ -83,8 +93,13 @@ using AccStandinHandler =
 // It records every request and answers, in this order of precedence:
 //  1. a scripted answer for (verb, path with query exactly), then (verb, path);
 //  2. a route whose pattern matches the path ("{id}" and "{name}" match one
-//     segment each and are handed to the handler in order);
+//     segment each and are handed to the handler in order); where several
+//     match, a literal segment wins over a placeholder at the first segment
+//     where they differ, whatever the order they were added in (so
+//     "purchases/export" is never taken for "purchases/{id}");
 //  3. 404 {"message": "Not found"}.
+// Answers go out once their delay has passed, or when released if held; an
+// answer whose connection the client has closed in the meantime is dropped.
 class AccStandin : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -109,6 +124,14 @@ public:
     int count() const { return int(m_requests.size()); }
     const AccRecordedRequest &last() const { return m_requests.constLast(); }
     void clearRequests() { m_requests.clear(); }
+    // Requests that came on more than one connection have distinct peer ports.
+    QList<quint16> peerPorts() const;
+
+    // Sends the held answers whose client is still there; returns how many went out.
+    int releaseHeld();
+    int heldCount() const { return int(m_held.size()); }
+    // Held answers whose client has not closed the connection.
+    int heldOpen() const;
 
     // In-memory data for stateful routes, by collection name.
     AccStandinCollection &collection(const std::string &name) { return m_collections[name]; }
@@ -130,11 +153,18 @@ private:
         AccStandinHandler handler;
     };
     AccStandinReply answer(const AccRecordedRequest &request);
+    static bool moreSpecific(const Route &candidate, const Route &best);
 
     quint16 m_port = 0;
     QList<AccRecordedRequest> m_requests;
     std::map<std::pair<QByteArray, QByteArray>, AccStandinReply> m_scripts;
     std::vector<Route> m_routes;
+    struct Held
+    {
+        QPointer<QTcpSocket> connection;
+        std::function<void()> send;
+    };
+    std::vector<Held> m_held;
     std::map<std::string, AccStandinCollection> m_collections;
     AccJson m_state = AccJson::object();
 };

@@ -116,6 +116,74 @@ private Q_SLOTS:
         QCOMPARE(standin.count(), 3);
     }
 
+    void literalSegmentWinsOverAPlaceholder_data()
+    {
+        QTest::addColumn<bool>("placeholderFirst");
+        QTest::newRow("placeholder added first") << true;
+        QTest::newRow("literal added first") << false;
+    }
+    void literalSegmentWinsOverAPlaceholder()
+    {
+        QFETCH(bool, placeholderFirst);
+        AccStandin standin;
+        QVERIFY(standin.start() > 0);
+        const auto byId = [](const AccRecordedRequest &, const QStringList &args) {
+            return AccStandinReply::json(200, {{"id", args.value(0).toStdString()}});
+        };
+        const auto exported = [](const AccRecordedRequest &, const QStringList &) {
+            return AccStandinReply::json(200, {{"export", true}});
+        };
+        const auto lines = [](const AccRecordedRequest &, const QStringList &args) {
+            return AccStandinReply::json(200, {{"lines", args.value(0).toStdString()}});
+        };
+        if (placeholderFirst) {
+            standin.route("GET", "/purchases/{id}", byId);
+            standin.route("GET", "/purchases/{id}/lines", lines);
+            standin.route("GET", "/purchases/export", exported);
+            standin.route("GET", "/purchases/export/lines", exported);
+        } else {
+            standin.route("GET", "/purchases/export/lines", exported);
+            standin.route("GET", "/purchases/export", exported);
+            standin.route("GET", "/purchases/{id}/lines", lines);
+            standin.route("GET", "/purchases/{id}", byId);
+        }
+        QNetworkAccessManager nam;
+        QCOMPARE(accRunTask(send(&nam, "GET", standin.baseUrl() + "/purchases/export", {}, {})).body,
+                 QByteArray(R"({"export":true})"));
+        QCOMPARE(accRunTask(send(&nam, "GET", standin.baseUrl() + "/purchases/7", {}, {})).body,
+                 QByteArray(R"({"id":"7"})"));
+        QCOMPARE(accRunTask(send(&nam, "GET", standin.baseUrl() + "/purchases/export/lines", {}, {})).body,
+                 QByteArray(R"({"export":true})"));
+        QCOMPARE(accRunTask(send(&nam, "GET", standin.baseUrl() + "/purchases/8/lines", {}, {})).body,
+                 QByteArray(R"({"lines":"8"})"));
+    }
+
+    void heldAnswersWaitForTheTest()
+    {
+        AccStandin standin;
+        QVERIFY(standin.start() > 0);
+        standin.script("GET", "/held", AccStandinReply::json(200, {{"late", true}}).heldBack());
+        QNetworkAccessManager nam;
+        QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(standin.baseUrl() + "/held")));
+        QVERIFY(accWaitUntil([&] { return standin.heldCount() == 1; }));
+        QVERIFY(!reply->isFinished());
+        QCOMPARE(standin.releaseHeld(), 1);
+        QVERIFY(accWaitUntil([&] { return reply->isFinished(); }));
+        QCOMPARE(reply->readAll(), QByteArray(R"({"late":true})"));
+        QCOMPARE(standin.heldCount(), 0);
+        reply->deleteLater();
+
+        // A client that gave up gets nothing written to its closed connection.
+        reply = nam.get(QNetworkRequest(QUrl(standin.baseUrl() + "/held")));
+        QVERIFY(accWaitUntil([&] { return standin.heldCount() == 1; }));
+        QCOMPARE(standin.heldOpen(), 1);
+        reply->abort();
+        reply->deleteLater();
+        QVERIFY(accWaitUntil([&] { return standin.heldOpen() == 0; }));
+        QCOMPARE(standin.heldCount(), 1);
+        QCOMPARE(standin.releaseHeld(), 0);
+    }
+
     void recordsMultipartParts()
     {
         AccStandin standin;
