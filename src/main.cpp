@@ -48,11 +48,16 @@ int main(int argc, char *argv[])
         // Registers the bundled fonts too.
         buildAccTheme().apply(&app);
 
+        // Declared before the window so that it is destroyed after it: the
+        // facade and its network stack outlive every widget, also the tasks a
+        // closing dialog resumes during the teardown. It is made after the
+        // window is shown, as the start-up order asks.
+        std::unique_ptr<AccApi> api;
         KorvaneAccountingApp window(localeController);
         window.showMaximized();
         window.activateWindow();
 
-        const std::unique_ptr<AccApi> api = AccApi::load();
+        api = AccApi::load();
         runRootView(window, *api);
         return app.exec();
     } catch (const std::exception &error) {

@@ -2,9 +2,9 @@
 
 #include "config.h"
 #include "core/acc_api_exception.h"
+#include "core/acc_request_scope.h"
 #include "core/acc_transport_exception.h"
 
-#include <QCoroNetworkReply>
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
@@ -13,9 +13,11 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QStringDecoder>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
+#include <coroutine>
 
 namespace {
 
@@ -175,6 +177,28 @@ QString bodyText(const AccHttpAnswer &answer)
     return {};
 }
 
+// Where the content of valid UTF-8 text starts: after a byte order mark and
+// white space (Unicode white space, as QChar::isSpace() has it).
+qsizetype utf8ContentStart(const QByteArray &body)
+{
+    qsizetype pos = body.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (pos < body.size()) {
+        const auto lead = static_cast<unsigned char>(body[pos]);
+        if (lead < 0x80) {
+            if (!QChar::isSpace(lead))
+                break;
+            ++pos;
+            continue;
+        }
+        const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const QString character = QString::fromUtf8(body.constData() + pos, length);
+        if (character.isEmpty() || !QChar::isSpace(character.at(0).unicode()))
+            break;
+        pos += length;
+    }
+    return pos;
+}
+
 QString nonJsonMessage(int status, const QString &text)
 {
     const QString lower = text.toLower();
@@ -202,15 +226,6 @@ AccJsonObject messageObject(const QString &message)
 }
 
 // ---- Requests ----------------------------------------------------------------
-
-QByteArray headerValue(const AccHeaders &headers, const QByteArray &name)
-{
-    for (const auto &[key, value] : headers) {
-        if (key == name)
-            return value;
-    }
-    return {};
-}
 
 void setHeader(AccHeaders &headers, const QByteArray &name, const QByteArray &value)
 {
@@ -251,7 +266,56 @@ private:
     QPointer<QNetworkReply> m_reply;
 };
 
+// Resumes the task awaiting a reply once the reply has finished, with the
+// request scope it was started in current again, so that the requests the
+// task starts next belong to the same owner. A reply aborted because its
+// scope died resumes its task from the event loop instead, once the owner's
+// destruction is over (the abort happens inside it). A reply destroyed before
+// it finished never resumes its task.
+class ReplyFinished
+{
+public:
+    ReplyFinished(QNetworkReply *reply, AccRequestScope *scope) : m_reply(reply), m_scope(scope) {}
+
+    bool await_ready() const noexcept { return !m_reply || m_reply->isFinished(); }
+
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        QNetworkReply *reply = m_reply;
+        QObject::connect(
+            reply, &QNetworkReply::finished, reply,
+            [reply, waiting, scope = m_scope] {
+                if (AccRequestScope::abortedWithScope(reply)) {
+                    QTimer::singleShot(0, reply->manager(), [waiting] { waiting.resume(); });
+                    return;
+                }
+                const AccRequestScope::Use use(scope);
+                waiting.resume();
+            },
+            Qt::SingleShotConnection);
+    }
+
+    void await_resume() const noexcept {}
+
+private:
+    QPointer<QNetworkReply> m_reply;
+    QPointer<AccRequestScope> m_scope;
+};
+
 } // namespace
+
+// Counts a request from its start until its awaiting task resumes.
+class AccApiClient::InFlight
+{
+public:
+    explicit InFlight(int &count) : m_count(count) { ++m_count; }
+    ~InFlight() { --m_count; }
+    InFlight(const InFlight &) = delete;
+    InFlight &operator=(const InFlight &) = delete;
+
+private:
+    int &m_count;
+};
 
 AccApiClient::AccApiClient(const QString &baseUrl)
     : m_baseUrl(resolveApiBase(normalizeApiBase(baseUrl))),
@@ -351,7 +415,7 @@ QCoro::Task<QByteArray> AccApiClient::getBytes(QString path)
     const QString token = co_await requireToken();
     AccHeaders headers = authHeaders(token);
     setHeader(headers, "Accept", kSpreadsheet);
-    const AccHttpAnswer answer = co_await answerOf(m_network->get(request(uri(path), headers)));
+    const AccHttpAnswer answer = co_await answerOf(m_network->get(request(uri(path), headers)), true);
 
     if (answer.statusCode >= 400)
         throw AccApiException(answer.statusCode, decode(answer));
@@ -389,7 +453,7 @@ QCoro::Task<AccJsonObject> AccApiClient::postFileImport(QString filePath, QStrin
     const AccHeaders headers = {{"Authorization", "Bearer " + token.toUtf8()}, {"Accept", kJson}};
     QNetworkReply *reply = m_network->post(request(url, headers), multiPart.get());
     multiPart.release()->setParent(reply);
-    co_return handleResponse(co_await answerOf(reply));
+    co_return handleResponse(co_await answerOf(reply, false));
 }
 
 QCoro::Task<AccJsonObject> AccApiClient::sendJson(QByteArray verb, QUrl url, AccHeaders headers,
@@ -408,7 +472,7 @@ QCoro::Task<AccJsonObject> AccApiClient::sendJson(QByteArray verb, QUrl url, Acc
         reply = m_network->deleteResource(req);
     else
         reply = m_network->sendCustomRequest(req, verb, data);
-    co_return handleResponse(co_await answerOf(reply));
+    co_return handleResponse(co_await answerOf(reply, verb == "GET"));
 }
 
 QNetworkRequest AccApiClient::request(const QUrl &url, const AccHeaders &headers) const
@@ -416,25 +480,39 @@ QNetworkRequest AccApiClient::request(const QUrl &url, const AccHeaders &headers
     QNetworkRequest req(url);
     for (const auto &[name, value] : headers)
         req.setRawHeader(name, value);
-    // A redirect to another origin must not take the bearer token with it.
-    if (!headerValue(headers, "Authorization").isEmpty())
-        req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    // A fresh connection for every call: the connection is closed as soon as
+    // it is idle (see answerOf()), and says so to the service.
+    req.setRawHeader("Connection", "close");
+    req.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, 0);
+    // A redirect to another origin must not take the bearer token or the
+    // sign-in's password with it.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    req.setTransferTimeout(int(m_transferTimeout.count()));
     return req;
 }
 
-int AccApiClient::requestsInFlight() const
+QCoro::Task<AccHttpAnswer> AccApiClient::answerOf(QNetworkReply *started, bool abortable)
 {
-    const QList<QNetworkReply *> replies = m_network->findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
-    return int(std::count_if(replies.cbegin(), replies.cend(), [](const QNetworkReply *reply) { return reply->isRunning(); }));
-}
-
-QCoro::Task<AccHttpAnswer> AccApiClient::answerOf(QNetworkReply *started)
-{
+    const InFlight counted(m_inFlight);
     const ReplyOwner owner(started);
-    co_await started;
+    AccRequestScope *scope = AccRequestScope::current();
+    if (scope && abortable)
+        scope->adopt(started);
+    co_await ReplyFinished(started, scope);
+    // The network stack keeps an idle connection for the next request to the
+    // same service even when told to close it; with nothing else under way,
+    // dropping its connections makes sure the next call opens its own. (With
+    // other requests under way their connections stay, and this one closes
+    // once idle.)
+    if (m_inFlight == 1)
+        m_network->clearConnectionCache();
     QNetworkReply *reply = owner.get();
-    if (!reply)
+    if (!reply || AccRequestScope::abortedWithScope(reply))
         throw AccNetworkException(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
+    // Nothing else aborts a request: the stack gave up after transferTimeout()
+    // without a byte moving.
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+        throw AccNetworkException(QNetworkReply::TimeoutError, QStringLiteral("Connection timed out"));
 
     // Qt flags every 4xx and 5xx answer as an error: an answer that arrived
     // whole is the service's, whatever its status. Errors below 200 are those
@@ -454,23 +532,38 @@ QCoro::Task<AccHttpAnswer> AccApiClient::answerOf(QNetworkReply *started)
 
 AccJsonObject AccApiClient::decode(const AccHttpAnswer &answer)
 {
+    // Nesting beyond any real answer is refused (see accJsonParse).
+    const auto parsedOrMessage = [&answer](std::string_view json, auto text) {
+        AccJson value = accJsonParse(json);
+        if (value.is_discarded())
+            return messageObject(nonJsonMessage(answer.statusCode, text()));
+        if (value.is_object())
+            return std::move(*value.get_ptr<AccJsonObject *>());
+        AccJsonObject wrapped;
+        wrapped.emplace("data", std::move(value));
+        return wrapped;
+    };
+
+    if (charsetOf(answer) == Charset::Utf8) {
+        // Validated and parsed from the bytes themselves: a large answer is
+        // never copied into UTF-16 and back.
+        if (!answer.body.isValidUtf8())
+            throw AccFormatException(QStringLiteral("The answer is not valid UTF-8 text."));
+        const auto text = [&answer] { return QString::fromUtf8(answer.body); };
+        const qsizetype start = utf8ContentStart(answer.body);
+        const char first = start < answer.body.size() ? answer.body[start] : '\0';
+        if (first != '{' && first != '[')
+            return messageObject(nonJsonMessage(answer.statusCode, text()));
+        return parsedOrMessage(std::string_view(answer.body.constData() + start, size_t(answer.body.size() - start)),
+                               text);
+    }
+
     const QString text = bodyText(answer);
     const QString content = text.sliced(std::distance(
         text.cbegin(), std::find_if(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); })));
-    if (content.startsWith(QLatin1Char('{')) || content.startsWith(QLatin1Char('['))) {
-        // Nesting beyond any real answer is refused (see accJsonParse).
-        AccJson value = accJsonParse(content.toStdString());
-        if (value.is_discarded())
-            return messageObject(nonJsonMessage(answer.statusCode, text));
-        if (value.is_object())
-            return std::move(*value.get_ptr<AccJsonObject *>());
-        {
-            AccJsonObject wrapped;
-            wrapped.emplace("data", std::move(value));
-            return wrapped;
-        }
-    }
-    return messageObject(nonJsonMessage(answer.statusCode, text));
+    if (!content.startsWith(QLatin1Char('{')) && !content.startsWith(QLatin1Char('[')))
+        return messageObject(nonJsonMessage(answer.statusCode, text));
+    return parsedOrMessage(content.toStdString(), [&text] { return text; });
 }
 
 AccJsonObject AccApiClient::handleResponse(const AccHttpAnswer &answer)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -40,9 +41,13 @@ using AccHeaders = QList<std::pair<QByteArray, QByteArray>>;
 //    AccFileException) when no answer could be had or read; pages show those
 //    through AccNetworkErrors::friendlyMessage().
 //
-// There is no retry, no time-out of the client's own and no caching. One
-// client lives for the whole run and is shared by all endpoint groups; it must
-// outlive the requests it has started.
+// Every request goes on a connection of its own, closed after the answer,
+// follows redirects only within the same origin (scheme, host and port), and
+// fails as a network time-out when no byte has moved for transferTimeout()
+// (a long upload or download that keeps moving completes). GETs started while
+// a request scope is current end with its owner (see AccRequestScope).
+// There is no retry and no caching. One client lives for the whole run and is
+// shared by all endpoint groups; it must outlive the requests it has started.
 class AccApiClient
 {
 public:
@@ -96,21 +101,33 @@ public:
     // decode(), or AccApiException for a status of 400 or more.
     static AccJsonObject handleResponse(const AccHttpAnswer &answer);
 
-    // Requests sent whose answer has not arrived yet. A request still running
-    // when the client goes away never resumes whoever awaits it, so whoever
-    // tears the client down in order (tests) waits for this to reach 0 first.
-    int requestsInFlight() const;
+    // Requests sent whose awaiting task has not been resumed yet. A request
+    // still running when the client goes away never resumes whoever awaits
+    // it, so whoever tears the client down in order (tests) waits for this to
+    // reach 0 first.
+    int requestsInFlight() const { return m_inFlight; }
+
+    // How long a request may go without any byte moving before it fails.
+    static constexpr std::chrono::milliseconds defaultTransferTimeout{60000};
+    std::chrono::milliseconds transferTimeout() const { return m_transferTimeout; }
+    // For requests sent from now on (tests shorten it).
+    void setTransferTimeout(std::chrono::milliseconds timeout) { m_transferTimeout = timeout; }
 
 private:
+    class InFlight;
+
     QCoro::Task<QString> requireToken();
     void addLocale(AccHeaders &headers) const;
     QCoro::Task<AccJsonObject> sendJson(QByteArray verb, QUrl url, AccHeaders headers,
                                         std::optional<AccJsonObject> body);
     QNetworkRequest request(const QUrl &url, const AccHeaders &headers) const;
-    static QCoro::Task<AccHttpAnswer> answerOf(QNetworkReply *reply);
+    // Awaits the reply just started; a GET (abortable) joins the current request scope.
+    QCoro::Task<AccHttpAnswer> answerOf(QNetworkReply *reply, bool abortable);
 
     QString m_baseUrl;
     AccTokenStorage m_tokenStorage;
     std::optional<QString> m_requestLocale;
+    std::chrono::milliseconds m_transferTimeout = defaultTransferTimeout;
+    int m_inFlight = 0;
     std::unique_ptr<QNetworkAccessManager> m_network;
 };

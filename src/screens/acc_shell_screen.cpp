@@ -2,6 +2,7 @@
 
 #include "core/acc_api_exception.h"
 #include "core/acc_network_errors.h"
+#include "core/acc_request_scope.h"
 #include "l10n/acc_l10n.h"
 #include "screens/acc_app_update_gate.h"
 #include "screens/acc_shell_drawer.h"
@@ -245,7 +246,19 @@ AccRepositories &AccShellScreen::repos()
     return *m_repos;
 }
 
-QCoro::Task<> AccShellScreen::loadBoot()
+void AccShellScreen::loadBoot()
+{
+    const AccRequestScope::Use inShell(AccRequestScope::of(this));
+    bootLoad();
+}
+
+void AccShellScreen::checkAppUpdate()
+{
+    const AccRequestScope::Use inShell(AccRequestScope::of(this));
+    updateCheck();
+}
+
+QCoro::Task<> AccShellScreen::bootLoad()
 {
     QPointer<AccShellScreen> self(this);
     const quint64 sequence = ++m_bootSequence;
@@ -273,7 +286,7 @@ QCoro::Task<> AccShellScreen::loadBoot()
     updatePageArea();
 }
 
-QCoro::Task<> AccShellScreen::checkAppUpdate()
+QCoro::Task<> AccShellScreen::updateCheck()
 {
     QPointer<AccShellScreen> self(this);
     try {

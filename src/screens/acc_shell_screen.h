@@ -73,10 +73,12 @@ public:
     void openDrawer();
 
     // Reloads the boot summary; a failure is kept in bootError(). When loads
-    // overlap, only the answer of the last one started counts.
-    QCoro::Task<> loadBoot();
-    // Runs the update check and hands its answer to the update gate. Never fails.
-    QCoro::Task<> checkAppUpdate();
+    // overlap, only the answer of the last one started counts. The request
+    // ends with the shell.
+    void loadBoot();
+    // Runs the update check and hands its answer to the update gate. Never
+    // fails; the request ends with the shell.
+    void checkAppUpdate();
     // Signs out (never fails because of the network), then emits signedOut().
     QCoro::Task<> logout();
 
@@ -88,6 +90,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QCoro::Task<> bootLoad();
+    QCoro::Task<> updateCheck();
     // The repositories bundle of the shell, built on first use.
     AccRepositories &repos();
     QWidget *buildMainScreen();

@@ -2,6 +2,7 @@
 
 #include "core/acc_api_exception.h"
 #include "core/acc_network_errors.h"
+#include "core/acc_request_scope.h"
 #include "data/repositories/acc_repositories.h"
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_language_button.h"
@@ -190,6 +191,8 @@ void LoginScreen::login()
 {
     if (m_busy)
         return;
+    // The sign-in is a write: it runs to its end even when the screen goes.
+    const AccRequestScope::Use inScreen(AccRequestScope::of(this));
     signIn(m_loginId->text(), m_password->text());
 }
 

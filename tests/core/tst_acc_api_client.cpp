@@ -2,11 +2,16 @@
 #include "core/acc_api_exception.h"
 #include "core/acc_network_errors.h"
 #include "core/acc_query.h"
+#include "core/acc_request_scope.h"
 #include "core/acc_transport_exception.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 
+#include <QElapsedTimer>
+#include <QSet>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -89,6 +94,40 @@ AccJson parsed(const QByteArray &text)
     return accJsonParse(std::string_view(text.constData(), size_t(text.size())));
 }
 
+// What a page's task saw, once it ended.
+struct PageRun
+{
+    int ended = 0;
+    int withOwner = 0; // ended while its owner was still there
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    AccJson answer;
+};
+
+// A page's load: one GET, then another after the first answer.
+QCoro::Task<> readTwice(QPointer<QObject> owner, AccApiClient &client, QString second, PageRun *run)
+{
+    const bool owned = owner;
+    try {
+        co_await client.get(QString::fromLatin1(kPath));
+        run->answer = co_await client.get(second);
+    } catch (const AccNetworkException &e) {
+        run->error = e.code();
+    }
+    ++run->ended;
+    run->withOwner += owned && owner ? 1 : 0;
+}
+
+QCoro::Task<> save(QPointer<QObject> owner, AccApiClient &client, PageRun *run)
+{
+    try {
+        run->answer = co_await client.post(QString::fromLatin1(kPath), sampleBody());
+    } catch (const AccNetworkException &e) {
+        run->error = e.code();
+    }
+    ++run->ended;
+    run->withOwner += owner ? 1 : 0;
+}
+
 } // namespace
 
 class TstAccApiClient : public QObject
@@ -111,6 +150,7 @@ private Q_SLOTS:
     }
     void init()
     {
+        m_standin.releaseHeld();
         m_standin.clearRequests();
         m_standin.clearScripts();
     }
@@ -400,6 +440,14 @@ private Q_SLOTS:
                                           << QByteArray("{\"n\":\"\xe9\"}") << "format" << QString();
         QTest::newRow("invalid UTF-8") << "get" << 200 << json << QByteArray("{\"n\":\"\xc3\x28\"}") << "format"
                                        << QString();
+        QTest::newRow("overlong UTF-8") << "get" << 200 << json << QByteArray("{\"n\":\"\xc0\xaf\"}") << "format"
+                                        << QString();
+        QTest::newRow("surrogate in UTF-8") << "get" << 200 << json << QByteArray("{\"n\":\"\xed\xa0\x80\"}")
+                                            << "format" << QString();
+        QTest::newRow("byte order mark and no-break space before JSON")
+            << "get" << 200 << json << QByteArray("\xef\xbb\xbf\xc2\xa0\n{\"n\":\"رز\"}") << "ok" << R"({"n":"رز"})";
+        QTest::newRow("Arabic text that is not JSON") << "get" << 200 << QByteArray("text/plain; charset=utf-8")
+                                                      << QByteArray("\xc2\xa0تم") << "ok" << unexpected(200);
         QTest::newRow("truncated UTF-8 in an error page") << "get" << 500 << QByteArray("text/html; charset=utf-8")
                                                           << QByteArray("<p>\xd8") << "format" << QString();
         QTest::newRow("content type unreadable") << "get" << 200 << QByteArray("json") << QByteArray("{}")
@@ -480,23 +528,32 @@ private Q_SLOTS:
         }
     }
 
-    void redirectsNeverCarryTheTokenElsewhere_data()
+    void redirectsStayWithinTheOrigin_data()
     {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("status");
         QTest::addColumn<QString>("host");
         QTest::addColumn<bool>("followed");
-        QTest::newRow("same origin followed") << "127.0.0.1" << true;
-        QTest::newRow("other origin refused") << "localhost" << false;
+        QTest::newRow("get, same origin followed") << "get" << 302 << "127.0.0.1" << true;
+        QTest::newRow("get, other origin refused") << "get" << 302 << "localhost" << false;
+        QTest::newRow("sign-in, same origin followed") << "post unauthenticated" << 307 << "127.0.0.1" << true;
+        QTest::newRow("sign-in, other origin refused") << "post unauthenticated" << 307 << "localhost" << false;
+        QTest::newRow("update check, other origin refused") << "getPublic" << 302 << "localhost" << false;
     }
-    void redirectsNeverCarryTheTokenElsewhere()
+    // Neither the token nor the sign-in's password ever goes to another origin.
+    void redirectsStayWithinTheOrigin()
     {
+        QFETCH(QString, call);
+        QFETCH(int, status);
         QFETCH(QString, host);
         QFETCH(bool, followed);
+        const QByteArray verb = call == "get" || call == "getPublic" ? "GET" : "POST";
         AccStandinReply moved;
-        moved.status = 302;
+        moved.status = status;
         moved.contentType.clear();
         moved.extraHeaders = {{"Location", QStringLiteral("http://%1:%2/moved").arg(host).arg(m_standin.port()).toLatin1()}};
-        m_standin.script("GET", kPath, moved);
-        m_standin.scriptJson("GET", "/moved", {{"here", true}});
+        m_standin.script(verb, kPath, moved);
+        m_standin.scriptJson(verb, "/moved", {{"here", true}});
         AccApiClient client(m_standin.baseUrl());
         signIn(client);
         // The network layer may resend a request on a fresh connection, so
@@ -509,13 +566,144 @@ private Q_SLOTS:
             return false;
         };
         if (followed) {
-            QCOMPARE(AccJson(accRunTask(client.get(QString::fromLatin1(kPath)))), AccJson({{"here", true}}));
+            QCOMPARE(AccJson(accRunTask(callNamed(call)(client, QString::fromLatin1(kPath)))), AccJson({{"here", true}}));
             QVERIFY(reachedMoved());
-            QVERIFY(m_standin.last().header("Authorization").startsWith("Bearer "));
+            if (call == "get")
+                QVERIFY(m_standin.last().header("Authorization").startsWith("Bearer "));
+            if (verb == "POST")
+                QCOMPARE(m_standin.last().json(), AccJson(sampleBody()));
         } else {
-            QVERIFY_THROWS_EXCEPTION(AccNetworkException, accRunTask(client.get(QString::fromLatin1(kPath))));
+            QVERIFY_THROWS_EXCEPTION(AccNetworkException, accRunTask(callNamed(call)(client, QString::fromLatin1(kPath))));
             QVERIFY(!reachedMoved());
         }
+    }
+
+    // ---- Connections, time-out, abort ---------------------------------------------------
+
+    void eachCallHasAConnectionOfItsOwn()
+    {
+        m_standin.scriptJson("GET", kPath, AccJson::object());
+        m_standin.scriptJson("POST", kPath, AccJson::object());
+        AccApiClient client(m_standin.baseUrl());
+        signIn(client);
+        accRunTask(client.get(QString::fromLatin1(kPath)));
+        accRunTask(client.post(QString::fromLatin1(kPath), sampleBody(), false));
+        accRunTask(client.getPublic(QString::fromLatin1(kPath)));
+        const QList<quint16> ports = m_standin.peerPorts();
+        QCOMPARE(ports.size(), 3);
+        QCOMPARE(QSet<quint16>(ports.cbegin(), ports.cend()).size(), 3);
+        for (const AccRecordedRequest &sent : m_standin.requests())
+            QCOMPARE(sent.header("Connection").toLower(), QByteArray("close"));
+    }
+
+    void silentServiceFailsAfterTheTimeOut_data()
+    {
+        QTest::addColumn<QString>("call");
+        for (const char *call : {"get", "post unauthenticated", "getBytes"})
+            QTest::newRow(call) << QString::fromLatin1(call);
+    }
+    // A service that takes the request and never answers.
+    void silentServiceFailsAfterTheTimeOut()
+    {
+        QFETCH(QString, call);
+        const QByteArray verb = call == "post unauthenticated" ? "POST" : "GET";
+        m_standin.script(verb, kPath, AccStandinReply::json(200, AccJson::object()).heldBack());
+        AccApiClient client(m_standin.baseUrl());
+        QCOMPARE(client.transferTimeout(), std::chrono::milliseconds(60000));
+        client.setTransferTimeout(std::chrono::milliseconds(300));
+        signIn(client);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            accRunTask(callNamed(call)(client, QString::fromLatin1(kPath)), 20000);
+            QFAIL("no failure");
+        } catch (const AccNetworkException &e) {
+            QCOMPARE(e.code(), QNetworkReply::TimeoutError);
+            QCOMPARE(AccNetworkErrors::friendlyMessage(e), QStringLiteral("انتهت مهلة الاتصال بالخادم. حاول مرة أخرى."));
+        }
+        QVERIFY2(clock.elapsed() >= 250, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(m_standin.heldCount(), 1);
+        QCOMPARE(client.requestsInFlight(), 0);
+    }
+
+    void answerThatKeepsMovingOutlastsTheTimeOut()
+    {
+        // Each chunk comes well within the time-out; the whole takes longer.
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QTimer chunks;
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, &chunks] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 9\r\n\r\n{");
+                socket->flush();
+                int *sent = new int(0);
+                connect(&chunks, &QTimer::timeout, socket, [socket, sent] {
+                    socket->write(++*sent < 8 ? " " : "}");
+                    socket->flush();
+                    if (*sent == 8) {
+                        delete sent;
+                        socket->disconnectFromHost();
+                    }
+                });
+                chunks.start(200);
+            });
+        });
+        AccApiClient client(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()));
+        client.setTransferTimeout(std::chrono::milliseconds(1000));
+        signIn(client);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(AccJson(accRunTask(client.get(QString::fromLatin1(kPath)))), AccJson::object());
+        QVERIFY(clock.elapsed() > 1000);
+    }
+
+    // A page's GETs end with the page; its writes run to their end; nothing
+    // of the page runs again once it is gone.
+    void destroyedOwnerAbortsItsReadsOnly()
+    {
+        const QByteArray second = "/api/v1/accounting/second";
+        m_standin.scriptJson("GET", kPath, {{"first", true}});
+        m_standin.script("GET", second, AccStandinReply::json(200, AccJson::object()).heldBack());
+        m_standin.script("POST", kPath, AccStandinReply::json(201, {{"saved", true}}).heldBack());
+        m_standin.script("GET", "/api/v1/accounting/other", AccStandinReply::json(200, AccJson::object()).heldBack());
+        AccApiClient client(m_standin.baseUrl());
+        signIn(client);
+
+        auto *owner = new QObject;
+        PageRun read;
+        PageRun write;
+        PageRun elsewhere; // a GET of nobody's scope
+        {
+            const AccRequestScope::Use use(AccRequestScope::of(owner));
+            readTwice(owner, client, QString::fromLatin1(second), &read);
+            save(owner, client, &write);
+        }
+        readTwice(nullptr, client, QStringLiteral("/api/v1/accounting/other"), &elsewhere);
+        // The second GET of the page was started after the first answer
+        // arrived: it belongs to the page too.
+        QVERIFY(accWaitUntil([&] { return m_standin.heldCount() == 3; }));
+        QCOMPARE(AccRequestScope::of(owner)->running(), 1);
+        QCOMPARE(client.requestsInFlight(), 3);
+
+        delete owner;
+        QCOMPARE(read.ended, 0); // never resumed inside the owner's destruction
+        QVERIFY(accWaitUntil([&] { return read.ended == 1; }));
+        QCOMPARE(read.error, QNetworkReply::OperationCanceledError);
+        QCOMPARE(read.withOwner, 0);
+        QCOMPARE(client.requestsInFlight(), 2);
+
+        // The write and the other GET still get their answers.
+        QVERIFY(accWaitUntil([&] { return m_standin.heldOpen() == 2; }));
+        QCOMPARE(m_standin.releaseHeld(), 2);
+        QVERIFY(accWaitUntil([&] { return client.requestsInFlight() == 0; }));
+        QCOMPARE(write.ended, 1);
+        QCOMPARE(write.error, QNetworkReply::NoError);
+        QCOMPARE(write.answer, AccJson({{"saved", true}}));
+        QCOMPARE(write.withOwner, 0);
+        QCOMPARE(elsewhere.ended, 1);
+        QCOMPARE(elsewhere.error, QNetworkReply::NoError);
     }
 
     // ---- Transport failures -------------------------------------------------------------
