@@ -4,8 +4,7 @@
 #include "core/acc_query.h"
 #include "core/acc_request_scope.h"
 #include "core/acc_transport_exception.h"
-#include "support/acc_standin.h"
-#include "support/acc_test_runner.h"
+#include "support/acc_service_bench.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -134,7 +133,9 @@ class TstAccApiClient : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
-    AccStandin m_standin;
+    std::unique_ptr<AccServiceBench> m_bench;
+
+    AccStandin &standin() { return m_bench->standin(); }
 
     void signIn(AccApiClient &client, const QString &token = QStringLiteral("tok-123"))
     {
@@ -146,13 +147,14 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
-        QVERIFY(m_standin.start() > 0);
     }
     void init()
     {
-        m_standin.releaseHeld();
-        m_standin.clearRequests();
-        m_standin.clearScripts();
+        m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.signedIn = false});
+    }
+    void cleanup()
+    {
+        m_bench.reset();
     }
 
     // ---- Refusing to send without a token --------------------------------------
@@ -170,25 +172,25 @@ private Q_SLOTS:
     {
         QFETCH(QString, call);
         QFETCH(QVariant, token);
-        AccApiClient client(m_standin.baseUrl());
+        AccApiClient &client = m_bench->client();
         if (!token.isNull())
             signIn(client, token.toString());
         qint64 status = 0;
         QCOMPARE(messageOf([&] { accRunTask(callNamed(call)(client, QString::fromLatin1(kPath))); }, &status),
                  kSignInFirst);
         QCOMPARE(status, 401);
-        QCOMPARE(m_standin.count(), 0);
+        QCOMPARE(standin().count(), 0);
     }
 
     void fileImportWithoutTokenNothingIsSent()
     {
-        AccApiClient client(m_standin.baseUrl());
+        AccApiClient &client = m_bench->client();
         qint64 status = 0;
         QCOMPARE(messageOf([&] { accRunTask(client.postFileImport(QStringLiteral("/nonexistent"), kPath)); },
                            &status),
                  kSignInFirst);
         QCOMPARE(status, 401);
-        QCOMPARE(m_standin.count(), 0);
+        QCOMPARE(standin().count(), 0);
     }
 
     // ---- Headers and bodies on the wire -------------------------------------------
@@ -239,15 +241,15 @@ private Q_SLOTS:
         QFETCH(QByteArray, localeHeader);
         QFETCH(bool, body);
 
-        m_standin.script(verb, kPath, 200, "PK\x03\x04{}", "application/json");
-        AccApiClient client(m_standin.baseUrl());
+        standin().script(verb, kPath, 200, "PK\x03\x04{}", "application/json");
+        AccApiClient &client = m_bench->client();
         signIn(client, QStringLiteral("  tok-123 "));
         if (!locale.isNull())
             client.setRequestLocale(locale);
         accRunTask(callNamed(call)(client, QString::fromLatin1(kPath)));
 
-        QCOMPARE(m_standin.count(), 1);
-        const AccRecordedRequest &sent = m_standin.last();
+        QCOMPARE(standin().count(), 1);
+        const AccRecordedRequest &sent = standin().last();
         QCOMPARE(sent.verb, verb);
         QCOMPARE(sent.target, kPath);
         QCOMPARE(sent.header("Accept"), accept);
@@ -287,15 +289,15 @@ private Q_SLOTS:
         file.write(content);
         file.close();
 
-        m_standin.scriptJson("POST", "/api/v1/accounting/items/import", {{"imported", 3}});
-        AccApiClient client(m_standin.baseUrl());
+        standin().scriptJson("POST", "/api/v1/accounting/items/import", {{"imported", 3}});
+        AccApiClient &client = m_bench->client();
         signIn(client);
         client.setRequestLocale(QStringLiteral("ar"));
         const AccJsonObject result =
             accRunTask(client.postFileImport(filePath, QStringLiteral("/api/v1/accounting/items/import")));
         QCOMPARE(AccJson(result).dump(), std::string(R"({"imported":3})"));
 
-        const AccRecordedRequest &sent = m_standin.last();
+        const AccRecordedRequest &sent = standin().last();
         QCOMPARE(sent.verb, QByteArray("POST"));
         QCOMPARE(sent.header("Authorization"), QByteArray("Bearer tok-123"));
         QCOMPARE(sent.header("Accept"), QByteArray("application/json"));
@@ -310,7 +312,7 @@ private Q_SLOTS:
 
     void fileImportOfMissingFileSendsNothing()
     {
-        AccApiClient client(m_standin.baseUrl());
+        AccApiClient &client = m_bench->client();
         signIn(client);
         try {
             accRunTask(client.postFileImport(m_dir.filePath(QStringLiteral("missing.xlsx")), kPath));
@@ -318,7 +320,7 @@ private Q_SLOTS:
         } catch (const AccFileException &e) {
             QVERIFY(e.text().contains(QLatin1String("missing.xlsx")));
         }
-        QCOMPARE(m_standin.count(), 0);
+        QCOMPARE(standin().count(), 0);
     }
 
     void addressOfARequest_data()
@@ -342,15 +344,15 @@ private Q_SLOTS:
 
     void queryReachesTheWireUnchanged()
     {
-        AccApiClient client(m_standin.baseUrl() + "/");
-        signIn(client);
+        m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.address = QStringLiteral("%1/")});
+        AccApiClient &client = m_bench->client();
         AccQuery query;
         query.add("q", QStringLiteral("رز & لحم+1 = 100%")).add("page", 2).add("from", QStringLiteral("2025-03-01"));
         const QByteArray target = "/api/v1/accounting/items"
                                   "?q=%D8%B1%D8%B2+%26+%D9%84%D8%AD%D9%85%2B1+%3D+100%25&page=2&from=2025-03-01";
-        m_standin.scriptJson("GET", target, AccJson::object());
+        standin().scriptJson("GET", target, AccJson::object());
         accRunTask(client.get(QStringLiteral("/api/v1/accounting/items") + query.toString()));
-        QCOMPARE(m_standin.last().target, target);
+        QCOMPARE(standin().last().target, target);
     }
 
     // ---- Reading answers ------------------------------------------------------------
@@ -463,8 +465,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
 
         const QByteArray verb = call == "delete" ? "DELETE" : call == "post" ? "POST" : "GET";
-        m_standin.script(verb, kPath, status, body, contentType);
-        AccApiClient client(m_standin.baseUrl());
+        standin().script(verb, kPath, status, body, contentType);
+        AccApiClient &client = m_bench->client();
         signIn(client);
         const auto run = [&] { return accRunTask(callNamed(call)(client, QString::fromLatin1(kPath))); };
 
@@ -516,8 +518,8 @@ private Q_SLOTS:
         QFETCH(qint64, failure);
         QFETCH(QString, message);
 
-        m_standin.script("GET", kPath, status, body, contentType);
-        AccApiClient client(m_standin.baseUrl());
+        standin().script("GET", kPath, status, body, contentType);
+        AccApiClient &client = m_bench->client();
         signIn(client);
         if (failure == 0) {
             QCOMPARE(accRunTask(client.getBytes(QString::fromLatin1(kPath))), body);
@@ -551,15 +553,15 @@ private Q_SLOTS:
         AccStandinReply moved;
         moved.status = status;
         moved.contentType.clear();
-        moved.extraHeaders = {{"Location", QStringLiteral("http://%1:%2/moved").arg(host).arg(m_standin.port()).toLatin1()}};
-        m_standin.script(verb, kPath, moved);
-        m_standin.scriptJson(verb, "/moved", {{"here", true}});
-        AccApiClient client(m_standin.baseUrl());
+        moved.extraHeaders = {{"Location", QStringLiteral("http://%1:%2/moved").arg(host).arg(standin().port()).toLatin1()}};
+        standin().script(verb, kPath, moved);
+        standin().scriptJson(verb, "/moved", {{"here", true}});
+        AccApiClient &client = m_bench->client();
         signIn(client);
         // The network layer may resend a request on a fresh connection, so
         // look at which targets were reached rather than at the count.
         const auto reachedMoved = [&] {
-            for (const auto &r : m_standin.requests()) {
+            for (const auto &r : standin().requests()) {
                 if (r.path == "/moved")
                     return true;
             }
@@ -569,9 +571,9 @@ private Q_SLOTS:
             QCOMPARE(AccJson(accRunTask(callNamed(call)(client, QString::fromLatin1(kPath)))), AccJson({{"here", true}}));
             QVERIFY(reachedMoved());
             if (call == "get")
-                QVERIFY(m_standin.last().header("Authorization").startsWith("Bearer "));
+                QVERIFY(standin().last().header("Authorization").startsWith("Bearer "));
             if (verb == "POST")
-                QCOMPARE(m_standin.last().json(), AccJson(sampleBody()));
+                QCOMPARE(standin().last().json(), AccJson(sampleBody()));
         } else {
             QVERIFY_THROWS_EXCEPTION(AccNetworkException, accRunTask(callNamed(call)(client, QString::fromLatin1(kPath))));
             QVERIFY(!reachedMoved());
@@ -582,17 +584,17 @@ private Q_SLOTS:
 
     void eachCallHasAConnectionOfItsOwn()
     {
-        m_standin.scriptJson("GET", kPath, AccJson::object());
-        m_standin.scriptJson("POST", kPath, AccJson::object());
-        AccApiClient client(m_standin.baseUrl());
+        standin().scriptJson("GET", kPath, AccJson::object());
+        standin().scriptJson("POST", kPath, AccJson::object());
+        AccApiClient &client = m_bench->client();
         signIn(client);
         accRunTask(client.get(QString::fromLatin1(kPath)));
         accRunTask(client.post(QString::fromLatin1(kPath), sampleBody(), false));
         accRunTask(client.getPublic(QString::fromLatin1(kPath)));
-        const QList<quint16> ports = m_standin.peerPorts();
+        const QList<quint16> ports = standin().peerPorts();
         QCOMPARE(ports.size(), 3);
         QCOMPARE(QSet<quint16>(ports.cbegin(), ports.cend()).size(), 3);
-        for (const AccRecordedRequest &sent : m_standin.requests())
+        for (const AccRecordedRequest &sent : standin().requests())
             QCOMPARE(sent.header("Connection").toLower(), QByteArray("close"));
     }
 
@@ -607,8 +609,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, call);
         const QByteArray verb = call == "post unauthenticated" ? "POST" : "GET";
-        m_standin.script(verb, kPath, AccStandinReply::json(200, AccJson::object()).heldBack());
-        AccApiClient client(m_standin.baseUrl());
+        standin().script(verb, kPath, AccStandinReply::json(200, AccJson::object()).heldBack());
+        AccApiClient &client = m_bench->client();
         QCOMPARE(client.transferTimeout(), std::chrono::milliseconds(60000));
         client.setTransferTimeout(std::chrono::milliseconds(300));
         signIn(client);
@@ -622,7 +624,7 @@ private Q_SLOTS:
             QCOMPARE(AccNetworkErrors::friendlyMessage(e), QStringLiteral("انتهت مهلة الاتصال بالخادم. حاول مرة أخرى."));
         }
         QVERIFY2(clock.elapsed() >= 250, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(m_standin.heldCount(), 1);
+        QCOMPARE(standin().heldCount(), 1);
         QCOMPARE(client.requestsInFlight(), 0);
     }
 
@@ -664,11 +666,11 @@ private Q_SLOTS:
     void destroyedOwnerAbortsItsReadsOnly()
     {
         const QByteArray second = "/api/v1/accounting/second";
-        m_standin.scriptJson("GET", kPath, {{"first", true}});
-        m_standin.script("GET", second, AccStandinReply::json(200, AccJson::object()).heldBack());
-        m_standin.script("POST", kPath, AccStandinReply::json(201, {{"saved", true}}).heldBack());
-        m_standin.script("GET", "/api/v1/accounting/other", AccStandinReply::json(200, AccJson::object()).heldBack());
-        AccApiClient client(m_standin.baseUrl());
+        standin().scriptJson("GET", kPath, {{"first", true}});
+        standin().script("GET", second, AccStandinReply::json(200, AccJson::object()).heldBack());
+        standin().script("POST", kPath, AccStandinReply::json(201, {{"saved", true}}).heldBack());
+        standin().script("GET", "/api/v1/accounting/other", AccStandinReply::json(200, AccJson::object()).heldBack());
+        AccApiClient &client = m_bench->client();
         signIn(client);
 
         auto *owner = new QObject;
@@ -683,7 +685,7 @@ private Q_SLOTS:
         readTwice(nullptr, client, QStringLiteral("/api/v1/accounting/other"), &elsewhere);
         // The second GET of the page was started after the first answer
         // arrived: it belongs to the page too.
-        QVERIFY(accWaitUntil([&] { return m_standin.heldCount() == 3; }));
+        QVERIFY(accWaitUntil([&] { return standin().heldCount() == 3; }));
         QCOMPARE(AccRequestScope::of(owner)->running(), 1);
         QCOMPARE(client.requestsInFlight(), 3);
 
@@ -695,8 +697,8 @@ private Q_SLOTS:
         QCOMPARE(client.requestsInFlight(), 2);
 
         // The write and the other GET still get their answers.
-        QVERIFY(accWaitUntil([&] { return m_standin.heldOpen() == 2; }));
-        QCOMPARE(m_standin.releaseHeld(), 2);
+        QVERIFY(accWaitUntil([&] { return standin().heldOpen() == 2; }));
+        QCOMPARE(standin().releaseHeld(), 2);
         QVERIFY(accWaitUntil([&] { return client.requestsInFlight() == 0; }));
         QCOMPARE(write.ended, 1);
         QCOMPARE(write.error, QNetworkReply::NoError);
@@ -710,13 +712,8 @@ private Q_SLOTS:
 
     void refusedConnectionIsUnreachable()
     {
-        QTcpServer closed;
-        QVERIFY(closed.listen(QHostAddress::LocalHost));
-        const quint16 port = closed.serverPort();
-        closed.close();
-
-        AccApiClient client(QStringLiteral("http://127.0.0.1:%1").arg(port));
-        signIn(client);
+        AccServiceBench unreachable({.reachable = false});
+        AccApiClient &client = unreachable.client();
         try {
             accRunTask(client.get(QString::fromLatin1(kPath)));
             QFAIL("no failure");

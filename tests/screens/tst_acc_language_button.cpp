@@ -4,7 +4,7 @@
 #include "screens/lang_dialog.h"
 #include "screens/login_screen.h"
 #include "services/acc_api.h"
-#include "support/acc_test_runner.h"
+#include "support/acc_service_bench.h"
 #include "support/acc_typing.h"
 
 #include <QAbstractButton>
@@ -36,7 +36,7 @@ private:
     // Clicks the login screen's language button and returns the dialog it opens.
     LangDialog *openDialog();
 
-    std::unique_ptr<AccApi> m_api;
+    std::unique_ptr<AccServiceBench> m_bench;
     std::unique_ptr<LoginScreen> m_screen;
 };
 
@@ -52,8 +52,8 @@ AccLocaleController &controller()
 void TstAccLanguageButton::init()
 {
     controller().setLocale(AccLocale::en);
-    m_api = AccApi::withBaseUrl(QStringLiteral("http://127.0.0.1:9"));
-    m_screen = std::make_unique<LoginScreen>(*m_api, controller());
+    m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.signedIn = false, .reachable = false});
+    m_screen = std::make_unique<LoginScreen>(m_bench->api(), controller());
     m_screen->resize(800, 700);
     m_screen->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
@@ -65,7 +65,7 @@ void TstAccLanguageButton::cleanup()
         dialog->reject();
     QTRY_VERIFY(!m_screen->findChild<LangDialog *>());
     m_screen.reset();
-    m_api.reset();
+    m_bench.reset();
 }
 
 LangDialog *TstAccLanguageButton::openDialog()

@@ -6,16 +6,12 @@
 #include "screens/acc_shell_sidebar_item.h"
 #include "screens/acc_shell_top_bar.h"
 #include "services/acc_api.h"
-#include "support/acc_pixels.h"
-#include "support/acc_standin.h"
-#include "support/acc_standin_demo.h"
-#include "support/acc_test_runner.h"
+#include "support/acc_service_bench.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_filled_box.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -44,18 +40,19 @@ private Q_SLOTS:
     void bootFailureShowsAndRefreshRetries();
     void onlyTheLastBootLoadCounts();
     void signOut();
+    void destroyedWhileLoading();
     void updateGate_data();
     void updateGate();
     void relabelsAndMirrorsInPlace();
-    void screenshots_data();
-    void screenshots();
 
 private:
+    // A shown shell over the demo, with its boot summary and update check in;
+    // null when the boot summary never came.
     std::unique_ptr<AccShellScreen> makeShell(const QStringList &permissions, QSize size = QSize(1280, 800));
-    int requestsTo(const char *path) const;
+    AccStandin &standin() { return m_bench->standin(); }
+    int requestsTo(const char *path) const { return m_bench->standin().requestsTo(path); }
 
-    AccStandin m_standin;
-    std::unique_ptr<AccApi> m_api;
+    std::unique_ptr<AccServiceBench> m_bench;
 };
 
 namespace {
@@ -112,46 +109,31 @@ void click(const QWidget *shell, const char *name)
 void TestAccShellScreen::initTestCase()
 {
     buildAccTheme().apply(qApp);
-    accInstallDemoData(m_standin);
-    QVERIFY(m_standin.start() != 0);
-    m_api = AccApi::withBaseUrl(m_standin.baseUrl());
+    m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true, .signedIn = false});
 }
 
 void TestAccShellScreen::init()
 {
     AccLocaleController::instance()->setLocale(AccLocale::ar);
-    m_standin.state()["update_phase"] = "ok";
-    m_standin.clearScripts();
-    accRunTask(m_api->login(QString::fromLatin1(kAccDemoLogin), QString::fromLatin1(kAccDemoPassword)));
-    m_standin.clearRequests();
+    standin().state()["update_phase"] = "ok";
+    standin().clearScripts();
+    m_bench->signIn();
 }
 
 void TestAccShellScreen::cleanupTestCase()
 {
-    // Answers still on their way reach shells that are gone: let them land.
-    QTest::qWait(300);
-    m_api.reset();
-}
-
-int TestAccShellScreen::requestsTo(const char *path) const
-{
-    int count = 0;
-    for (const AccRecordedRequest &request : m_standin.requests())
-        count += request.path == path ? 1 : 0;
-    return count;
+    // Answers still on their way land before the service goes.
+    m_bench.reset();
 }
 
 std::unique_ptr<AccShellScreen> TestAccShellScreen::makeShell(const QStringList &permissions, QSize size)
 {
-    auto shell = std::make_unique<AccShellScreen>(*m_api, *AccLocaleController::instance(), kRestaurant, permissions);
+    auto shell = std::make_unique<AccShellScreen>(m_bench->api(), *AccLocaleController::instance(), kRestaurant,
+                                                  permissions);
     shell->resize(size);
     shell->show();
-    AccShellScreen *raw = shell.get();
-    const bool loaded = accWaitUntil([raw] { return raw->boot() || raw->bootError(); });
-    if (!loaded)
-        qWarning("the boot summary did not arrive");
-    accWaitUntil([this] { return requestsTo(kUpdatePath) > 0; });
-    QTest::qWait(20);
+    if (!m_bench->settle() || !(shell->boot() || shell->bootError()))
+        return nullptr;
     return shell;
 }
 
@@ -173,6 +155,7 @@ void TestAccShellScreen::startPageFollowsTheRights()
     QFETCH(QString, start);
 
     const auto shell = makeShell(permissions);
+    QVERIFY2(shell, "the boot summary did not arrive");
     QCOMPARE(shell->currentKey(), start);
     QCOMPARE(shell->currentNav()->key, start);
     QCOMPARE(title(shell.get()), accT(QStringLiteral("nav.") + start));
@@ -199,6 +182,7 @@ void TestAccShellScreen::noPermissions()
     QFETCH(QStringList, permissions);
 
     const auto shell = makeShell(permissions);
+    QVERIFY2(shell, "the boot summary did not arrive");
     QLabel *text = nullptr;
     for (QLabel *label : shell->findChildren<QLabel *>()) {
         if (label->text() == AccShellScreen::noPermissionsText())
@@ -215,6 +199,7 @@ void TestAccShellScreen::noPermissions()
 void TestAccShellScreen::navigatesOnlyToVisiblePages()
 {
     const auto shell = makeShell({QStringLiteral("acc.expenses"), QStringLiteral("acc.items")});
+    QVERIFY2(shell, "the boot summary did not arrive");
     QCOMPARE(shell->currentKey(), QStringLiteral("expenses"));
     for (const char *key : {"purchases", "dashboard", "not_a_page", ""}) {
         shell->navigateTo(QString::fromLatin1(key));
@@ -257,6 +242,8 @@ void TestAccShellScreen::widths()
     QFETCH(int, padding);
 
     const auto shell = makeShell({QStringLiteral("acc.manage")}, QSize(width, 700));
+
+    QVERIFY2(shell, "the boot summary did not arrive");
     QCOMPARE(shown(shell.get(), "shellPanel"), wide);
     if (wide)
         QCOMPARE(part(shell.get(), "shellPanel")->width(), AccShellSidebar::panelWidth);
@@ -287,6 +274,7 @@ void TestAccShellScreen::widths()
 void TestAccShellScreen::drawerCloses()
 {
     const auto shell = makeShell({QStringLiteral("acc.manage")}, QSize(360, 640));
+    QVERIFY2(shell, "the boot summary did not arrive");
     click(shell.get(), "shellMenu");
     QVERIFY(shell->isDrawerOpen());
     click(shell.get(), "nav_cash");
@@ -316,6 +304,7 @@ void TestAccShellScreen::drawerCloses()
 void TestAccShellScreen::resizingKeepsThePage()
 {
     const auto shell = makeShell({QStringLiteral("acc.manage")});
+    QVERIFY2(shell, "the boot summary did not arrive");
     click(shell.get(), "nav_cash");
     shell->resize(700, 800);
     QVERIFY(!shown(shell.get(), "shellPanel"));
@@ -336,11 +325,12 @@ void TestAccShellScreen::resizingKeepsThePage()
 void TestAccShellScreen::bootFailureShowsAndRefreshRetries()
 {
     const auto shell = makeShell({QStringLiteral("acc.manage")});
+    QVERIFY2(shell, "the boot summary did not arrive");
     QVERIFY(shell->boot());
     QCOMPARE(shell->boot()->restaurant().name(), kRestaurant);
     QVERIFY(!shown(shell.get(), "shellBootError"));
 
-    m_standin.scriptJson("GET", kBootPath, {{"message", "تعذر تحميل الملخص"}}, 500);
+    standin().scriptJson("GET", kBootPath, {{"message", "تعذر تحميل الملخص"}}, 500);
     click(shell.get(), "shellRefresh");
     QVERIFY(accWaitUntil([&] { return shell->bootError().has_value(); }));
     QVERIFY(shell->bootError()->contains(QStringLiteral("تعذر تحميل الملخص")));
@@ -349,7 +339,7 @@ void TestAccShellScreen::bootFailureShowsAndRefreshRetries()
     QCOMPARE(part<QLabel>(shell.get(), "shellBootError")->text(), *shell->bootError());
     QCOMPARE(part<QLabel>(shell.get(), "shellBootError")->textFormat(), Qt::PlainText);
 
-    m_standin.clearScripts();
+    standin().clearScripts();
     click(shell.get(), "shellRefresh");
     QVERIFY(!shell->bootError()); // cleared as the load starts
     QVERIFY(accWaitUntil([&] { return requestsTo(kBootPath) == 3; }));
@@ -357,27 +347,30 @@ void TestAccShellScreen::bootFailureShowsAndRefreshRetries()
     QVERIFY(!shell->bootError());
 
     // The network itself fails: the short text of the failure.
-    const auto unreachable = AccApi::withBaseUrl(QStringLiteral("http://127.0.0.1:1"));
-    accRunTask(unreachable->saveToken(QStringLiteral("token")));
-    AccShellScreen offline(*unreachable, *AccLocaleController::instance(), kRestaurant, {QStringLiteral("acc.manage")});
-    QVERIFY(accWaitUntil([&] { return offline.bootError().has_value(); }));
-    QVERIFY(!offline.bootError()->isEmpty());
+    AccServiceBench unreachable({.reachable = false});
+    AccShellScreen offline(unreachable.api(), *AccLocaleController::instance(), kRestaurant, {QStringLiteral("acc.manage")});
+    QVERIFY(unreachable.settle());
+    QCOMPARE(offline.bootError(), std::optional<QString>(QStringLiteral("لا يمكن الوصول إلى الخادم. تحقق من اتصال الإنترنت.")));
     QVERIFY(!offline.boot());
-    QTest::qWait(100); // the update check of that shell ends too
 }
 
 void TestAccShellScreen::onlyTheLastBootLoadCounts()
 {
     const auto shell = makeShell({QStringLiteral("acc.manage")});
-    m_standin.clearRequests();
-    // The first load fails late; the refresh started after it succeeds at once.
-    m_standin.script("GET", kBootPath, AccStandinReply::json(500, {{"message", "late"}}, 400));
+    QVERIFY2(shell, "the boot summary did not arrive");
+    standin().clearRequests();
+    // The first load fails, but only after the refresh started after it has
+    // succeeded: its late answer must not count.
+    standin().script("GET", kBootPath, AccStandinReply::json(500, {{"message", "late"}}).heldBack());
     shell->loadBoot();
-    QVERIFY(accWaitUntil([&] { return requestsTo(kBootPath) == 1; }));
-    m_standin.clearScripts();
+    QVERIFY(accWaitUntil([&] { return standin().heldCount() == 1; }));
+    standin().clearScripts();
     shell->loadBoot();
-    QVERIFY(accWaitUntil([&] { return requestsTo(kBootPath) == 2; }));
-    QTest::qWait(700);
+    QVERIFY(accWaitUntil([&] { return m_bench->client().requestsInFlight() == 1; }));
+    QCOMPARE(requestsTo(kBootPath), 2);
+    QVERIFY(!shell->bootError());
+    QCOMPARE(standin().releaseHeld(), 1);
+    QVERIFY(m_bench->settle());
     QVERIFY(!shell->bootError());
     QVERIFY(shell->boot());
 }
@@ -385,18 +378,19 @@ void TestAccShellScreen::onlyTheLastBootLoadCounts()
 void TestAccShellScreen::signOut()
 {
     const auto shell = makeShell({QStringLiteral("acc.manage")});
+    QVERIFY2(shell, "the boot summary did not arrive");
     QSignalSpy signedOut(shell.get(), &AccShellScreen::signedOut);
     click(shell.get(), "shellLogoutButton");
     click(shell.get(), "shellLogoutButton");
     QVERIFY(signedOut.wait());
-    QTest::qWait(100);
+    QVERIFY(m_bench->settle());
     QCOMPARE(signedOut.count(), 1);
     QCOMPARE(requestsTo(kLogoutPath), 1);
-    QCOMPARE(accRunTask(m_api->client().getToken()), std::nullopt);
-    QVERIFY(!m_api->createdByName());
+    QCOMPARE(accRunTask(m_bench->client().getToken()), std::nullopt);
+    QVERIFY(!m_bench->api().createdByName());
 
     // Signed out, the service refuses the next summary: the shell shows it.
-    m_standin.clearRequests();
+    standin().clearRequests();
     shell->loadBoot();
     QVERIFY(accWaitUntil([&] { return shell->bootError().has_value(); }));
     QCOMPARE(requestsTo(kBootPath), 0); // refused before it is sent
@@ -419,8 +413,9 @@ void TestAccShellScreen::updateGate()
     QFETCH(bool, banner);
     QFETCH(bool, blocking);
 
-    m_standin.state()["update_phase"] = phase.toStdString();
+    standin().state()["update_phase"] = phase.toStdString();
     const auto shell = makeShell({QStringLiteral("acc.manage")});
+    QVERIFY2(shell, "the boot summary did not arrive");
     shell->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(shell.get()));
     AccAppUpdateGate *gate = shell->updateGate();
@@ -446,7 +441,7 @@ void TestAccShellScreen::updateGate()
 
     // "Check again" asks the service; answered with "ok", the shell works again.
     const int checks = requestsTo(kUpdatePath);
-    m_standin.state()["update_phase"] = "ok";
+    standin().state()["update_phase"] = "ok";
     click(shell.get(), "updateCardRecheck");
     QVERIFY(accWaitUntil([&] { return !gate->isBlocking(); }));
     QCOMPARE(requestsTo(kUpdatePath), checks + 1);
@@ -457,6 +452,7 @@ void TestAccShellScreen::updateGate()
 void TestAccShellScreen::relabelsAndMirrorsInPlace()
 {
     const auto shell = makeShell({QStringLiteral("acc.manage")}, QSize(360, 640));
+    QVERIFY2(shell, "the boot summary did not arrive");
     shell->navigateTo(QStringLiteral("cash"));
     shell->openDrawer();
     const QWidget *panel = part(shell.get(), "shellDrawerPanel");
@@ -482,52 +478,23 @@ void TestAccShellScreen::relabelsAndMirrorsInPlace()
     QCOMPARE(panel->geometry().right(), shell->width() - 1);
 }
 
-void TestAccShellScreen::screenshots_data()
+// The template for every page: destroyed while its loads are under way. Its
+// GETs end with it (the service sees the connections close) and nothing of it
+// runs again.
+void TestAccShellScreen::destroyedWhileLoading()
 {
-    QTest::addColumn<int>("language");
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<bool>("drawer");
-    QTest::addColumn<QString>("phase");
-    QTest::addColumn<QString>("name");
+    standin().script("GET", kBootPath, AccStandinReply::json(200, AccJson::object()).heldBack());
+    auto shell = std::make_unique<AccShellScreen>(m_bench->api(), *AccLocaleController::instance(), kRestaurant,
+                                                  QStringList{QStringLiteral("acc.manage")});
+    shell->show();
+    QVERIFY(accWaitUntil([&] { return standin().heldCount() == 1 && requestsTo(kUpdatePath) == 1; }));
+    QVERIFY(!shell->boot() && !shell->bootError());
 
-    for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
-        const QString code = language.code();
-        QTest::addRow("%s wide", qPrintable(code))
-            << int(language) << QSize(1280, 800) << false << "ok" << QStringLiteral("shell-%1-wide").arg(code);
-        QTest::addRow("%s narrow", qPrintable(code))
-            << int(language) << QSize(360, 640) << false << "ok" << QStringLiteral("shell-%1-narrow").arg(code);
-        QTest::addRow("%s drawer", qPrintable(code))
-            << int(language) << QSize(360, 640) << true << "ok" << QStringLiteral("shell-%1-drawer").arg(code);
-        QTest::addRow("%s grace", qPrintable(code))
-            << int(language) << QSize(1280, 800) << false << "grace" << QStringLiteral("shell-%1-grace").arg(code);
-        QTest::addRow("%s forced", qPrintable(code))
-            << int(language) << QSize(1280, 800) << false << "forced" << QStringLiteral("shell-%1-forced").arg(code);
-        QTest::addRow("%s forced narrow", qPrintable(code)) << int(language) << QSize(360, 640) << false << "forced"
-                                                            << QStringLiteral("shell-%1-forced-narrow").arg(code);
-        QTest::addRow("%s grace narrow", qPrintable(code)) << int(language) << QSize(360, 640) << false << "grace"
-                                                           << QStringLiteral("shell-%1-grace-narrow").arg(code);
-    }
-}
-
-void TestAccShellScreen::screenshots()
-{
-    QFETCH(int, language);
-    QFETCH(QSize, size);
-    QFETCH(bool, drawer);
-    QFETCH(QString, phase);
-    QFETCH(QString, name);
-
-    AccLocaleController::instance()->setLocale(AccLocale(AccLocale::Value(language)));
-    m_standin.state()["update_phase"] = phase.toStdString();
-    const auto shell = makeShell({QStringLiteral("acc.manage")}, size);
-    QTRY_COMPARE(shell->updateStatus().phase(), phase);
-    if (drawer)
-        shell->openDrawer();
-    QTest::qWait(50);
-    const QImage image = shell->grab().toImage();
-    QVERIFY(!image.isNull());
-    const QString folder = accTestOutputFolder();
-    QVERIFY(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    shell.reset();
+    QVERIFY(accWaitUntil([&] { return standin().heldOpen() == 0; }));
+    QCOMPARE(standin().releaseHeld(), 0);
+    QVERIFY(m_bench->settle());
+    QCOMPARE(requestsTo(kBootPath), 1);
 }
 
 QTEST_MAIN(TestAccShellScreen)

@@ -8,8 +8,7 @@
 #include "screens/korvane_accounting_app.h"
 #include "screens/login_screen.h"
 #include "services/acc_api.h"
-#include "support/acc_standin.h"
-#include "support/acc_test_runner.h"
+#include "support/acc_service_bench.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -152,36 +151,33 @@ void TstKorvaneAccountingApp::languageChangeRetitlesInPlace()
 
 void TstKorvaneAccountingApp::requestBeforeSignInIsRefusedUnsent()
 {
-    AccStandin standin;
-    QVERIFY(standin.start() != 0);
-    standin.scriptJson("GET", "/api/v1/accounting/bootstrap", AccJson::object());
-    const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(standin.baseUrl());
     // A token held before the start-up's clearing never reaches a request.
-    accRunTask(api->saveToken(QStringLiteral("left-over")));
-    accRunTask(api->saveToken(std::nullopt));
+    AccServiceBench bench;
+    bench.standin().scriptJson("GET", "/api/v1/accounting/bootstrap", AccJson::object());
+    accRunTask(bench.api().saveToken(std::nullopt));
     try {
-        accRunTask(api->bootstrap());
+        accRunTask(bench.api().bootstrap());
         QFAIL("the request was not refused");
     } catch (const AccApiException &error) {
         QCOMPARE(error.statusCode(), 401);
         QCOMPARE(error.message(), QStringLiteral("يجب تسجيل الدخول"));
     }
-    QCOMPARE(standin.count(), 0);
+    QCOMPARE(bench.standin().count(), 0);
 }
 
 void TstKorvaneAccountingApp::runShowsSpinnerThenLogin()
 {
-    const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(QStringLiteral("http://127.0.0.1:9"));
+    AccServiceBench unreachable({.signedIn = false, .reachable = false});
     KorvaneAccountingApp window(controller());
     QVERIFY(!window.gate());
-    window.run(*api);
+    window.run(unreachable.api());
     AccAuthGate *gate = window.gate();
     QVERIFY(gate);
     QVERIFY(gate->isLoading());
     QVERIFY(!gate->loginScreen());
     QVERIFY(accWaitUntil([gate] { return gate->loginScreen() != nullptr; }));
     QVERIFY(!gate->isLoading());
-    window.run(*api);
+    window.run(unreachable.api());
     QCOMPARE(window.gate(), gate);
 }
 

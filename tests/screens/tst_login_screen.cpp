@@ -5,9 +5,7 @@
 #include "screens/login_screen.h"
 #include "services/acc_api.h"
 #include "support/acc_pixels.h"
-#include "support/acc_standin.h"
-#include "support/acc_standin_demo.h"
-#include "support/acc_test_runner.h"
+#include "support/acc_service_bench.h"
 #include "support/acc_typing.h"
 #include "theme/acc_spinner.h"
 
@@ -37,17 +35,18 @@ private Q_SLOTS:
     void successHandsOverTheRightsAndTheName();
     void identifierIsTypedLeftToRightInArabic();
     void gateSignsInAndOutAgainstTheDemo();
+    void destroyedWhileSigningIn();
 
 private:
-    // A shown, active login screen over the stand-in (or over `baseUrl`).
-    void openScreen(const QString &baseUrl = {});
+    // A shown, active login screen over the stand-in (or over a service that
+    // cannot be reached).
+    void openScreen(bool unreachable = false);
     // Shows `window` with its gate over the stand-in; the gate once it shows
     // the login screen, else null.
     AccAuthGate *openGate(KorvaneAccountingApp &window);
     int loginRequests() const;
 
-    std::unique_ptr<AccStandin> m_standin;
-    std::unique_ptr<AccApi> m_api;
+    std::unique_ptr<AccServiceBench> m_bench;
     std::unique_ptr<LoginScreen> m_screen;
 };
 
@@ -76,25 +75,22 @@ AccJson loginAnswer(const AccJson &restaurant, const AccJson &permissions)
 void TstLoginScreen::init()
 {
     controller().setLocale(AccLocale::en);
-    m_standin = std::make_unique<AccStandin>();
-    accInstallDemoData(*m_standin);
-    QVERIFY(m_standin->start() != 0);
+    m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true, .signedIn = false});
 }
 
 void TstLoginScreen::cleanup()
 {
     m_screen.reset();
     // The shell's own first requests (boot summary, update check) finish first.
-    if (m_api)
-        QTRY_COMPARE(m_api->client().requestsInFlight(), 0);
-    m_api.reset();
-    m_standin.reset();
+    QVERIFY(m_bench->settle());
+    m_bench.reset();
 }
 
-void TstLoginScreen::openScreen(const QString &baseUrl)
+void TstLoginScreen::openScreen(bool unreachable)
 {
-    m_api = AccApi::withBaseUrl(baseUrl.isEmpty() ? m_standin->baseUrl() : baseUrl);
-    m_screen = std::make_unique<LoginScreen>(*m_api, controller());
+    if (unreachable)
+        m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.signedIn = false, .reachable = false});
+    m_screen = std::make_unique<LoginScreen>(m_bench->api(), controller());
     m_screen->resize(800, 700);
     m_screen->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
@@ -106,8 +102,7 @@ void TstLoginScreen::openScreen(const QString &baseUrl)
 
 AccAuthGate *TstLoginScreen::openGate(KorvaneAccountingApp &window)
 {
-    m_api = AccApi::withBaseUrl(m_standin->baseUrl());
-    window.run(*m_api);
+    window.run(m_bench->api());
     window.show();
     AccAuthGate *gate = window.gate();
     return QTest::qWaitFor([gate] { return gate->loginScreen() != nullptr; }) ? gate : nullptr;
@@ -115,10 +110,7 @@ AccAuthGate *TstLoginScreen::openGate(KorvaneAccountingApp &window)
 
 int TstLoginScreen::loginRequests() const
 {
-    int count = 0;
-    for (const AccRecordedRequest &request : m_standin->requests())
-        count += request.path == "/api/v1/accounting/auth/login" ? 1 : 0;
-    return count;
+    return m_bench->standin().requestsTo("/api/v1/accounting/auth/login");
 }
 
 void TstLoginScreen::enterInTheIdentifierMovesToThePassword()
@@ -128,7 +120,8 @@ void TstLoginScreen::enterInTheIdentifierMovesToThePassword()
     QTest::keyClick(m_screen->loginIdField(), Qt::Key_Return);
     QTRY_VERIFY(m_screen->passwordField()->hasFocus());
     QVERIFY(!m_screen->isBusy());
-    QTest::qWait(50);
+    // A request would be under way from the key press on.
+    QCOMPARE(m_bench->client().requestsInFlight(), 0);
     QCOMPARE(loginRequests(), 0);
 }
 
@@ -142,7 +135,7 @@ void TstLoginScreen::enterInThePasswordSignsInWithTheTextsAsTyped()
     QVERIFY(signedIn.wait(answerMs));
     QCOMPARE(loginRequests(), 1);
     // The request trims the identifier; the password goes as typed.
-    const AccJson body = m_standin->requests().constFirst().json();
+    const AccJson body = m_bench->standin().requests().constFirst().json();
     QCOMPARE(QString::fromStdString(body["login"].get<std::string>()), QStringLiteral("demo"));
     QCOMPARE(QString::fromStdString(body["password"].get<std::string>()), QStringLiteral("demo1234"));
     QCOMPARE(signedIn.constFirst().at(0).toString(), QStringLiteral("مطعم الديوان"));
@@ -170,9 +163,8 @@ void TstLoginScreen::failureKeepsTheTextsAndShowsTheReason()
     QFETCH(QByteArray, answer);
     QFETCH(QString, reason);
     if (!answer.isEmpty())
-        m_standin->script("POST", "/api/v1/accounting/auth/login", status, answer);
-    // Port 9 (discard) has nothing listening on the loopback.
-    openScreen(unreachable ? QStringLiteral("http://127.0.0.1:9") : QString());
+        m_bench->standin().script("POST", "/api/v1/accounting/auth/login", status, answer);
+    openScreen(unreachable);
     QSignalSpy signedIn(m_screen.get(), &LoginScreen::signedIn);
 
     const QString typedPassword = QStringLiteral("wrong pass");
@@ -210,8 +202,8 @@ void TstLoginScreen::busyShowsTheSpinnerAndTakesNoSecondSignIn()
 {
     QFETCH(bool, succeeds);
     const AccJson answer = succeeds ? loginAnswer({{"name", "Diwan"}}, {"acc.manage"}) : AccJson{{"message", "No"}};
-    m_standin->script("POST", "/api/v1/accounting/auth/login",
-                      AccStandinReply::json(succeeds ? 200 : 422, answer, 400));
+    m_bench->standin().script("POST", "/api/v1/accounting/auth/login",
+                              AccStandinReply::json(succeeds ? 200 : 422, answer).heldBack());
     openScreen();
     QSignalSpy signedIn(m_screen.get(), &LoginScreen::signedIn);
     QTest::keyClicks(m_screen->passwordField(), QStringLiteral("pw"));
@@ -228,9 +220,12 @@ void TstLoginScreen::busyShowsTheSpinnerAndTakesNoSecondSignIn()
     QTest::keyClick(m_screen->passwordField(), Qt::Key_Return);
     QTest::keyClick(m_screen->passwordField(), Qt::Key_Enter);
     QTest::mouseClick(m_screen->signInButton(), Qt::LeftButton);
+    QCOMPARE(m_bench->client().requestsInFlight(), 1);
 
-    QTRY_VERIFY_WITH_TIMEOUT(succeeds ? signedIn.count() == 1 : !m_screen->isBusy(), answerMs);
-    QTest::qWait(100);
+    QVERIFY(accWaitUntil([this] { return m_bench->standin().heldCount() == 1; }, answerMs));
+    QVERIFY(m_screen->isBusy());
+    QCOMPARE(m_bench->standin().releaseHeld(), 1);
+    QVERIFY(m_bench->settle());
     QCOMPARE(loginRequests(), 1);
     QCOMPARE(signedIn.count(), succeeds ? 1 : 0);
     if (!succeeds) {
@@ -254,8 +249,8 @@ void TstLoginScreen::successHandsOverTheRightsAndTheName()
 {
     QFETCH(QByteArray, restaurant);
     QFETCH(QString, name);
-    m_standin->scriptJson("POST", "/api/v1/accounting/auth/login",
-                          loginAnswer(AccJson::parse(restaurant.toStdString()), {"acc.purchases", "acc.cash"}));
+    m_bench->standin().scriptJson("POST", "/api/v1/accounting/auth/login",
+                                  loginAnswer(AccJson::parse(restaurant.toStdString()), {"acc.purchases", "acc.cash"}));
     KorvaneAccountingApp window(controller());
     AccAuthGate *gate = openGate(window);
     QVERIFY(gate);
@@ -313,7 +308,7 @@ void TstLoginScreen::gateSignsInAndOutAgainstTheDemo()
     QVERIFY(signOut);
     QCOMPARE(page->restaurantName(), QStringLiteral("مطعم الديوان"));
     QCOMPARE(page->permissions(), QStringList{QStringLiteral("acc.manage")});
-    QCOMPARE(m_api->createdByName(), std::optional<QString>(QStringLiteral("مدير المطعم")));
+    QCOMPARE(m_bench->api().createdByName(), std::optional<QString>(QStringLiteral("مدير المطعم")));
 
     // A change of language keeps the sign-in and re-labels the page in place.
     controller().setLocale(AccLocale::ar);
@@ -330,8 +325,28 @@ void TstLoginScreen::gateSignsInAndOutAgainstTheDemo()
     QVERIFY(fresh->passwordField()->text().isEmpty());
     QVERIFY(fresh->error().isEmpty());
     QVERIFY(!fresh->isBusy());
-    QCOMPARE(m_standin->last().path, QByteArray("/api/v1/accounting/auth/logout"));
-    QVERIFY(!m_api->createdByName());
+    QCOMPARE(m_bench->standin().last().path, QByteArray("/api/v1/accounting/auth/logout"));
+    QVERIFY(!m_bench->api().createdByName());
+}
+
+// The template for every screen: destroyed while its request is under way,
+// nothing of it runs again. The sign-in is a write, so it still reaches its end.
+void TstLoginScreen::destroyedWhileSigningIn()
+{
+    m_bench->standin().script("POST", "/api/v1/accounting/auth/login",
+                              AccStandinReply::json(200, loginAnswer({{"name", "Diwan"}}, {"acc.manage"})).heldBack());
+    openScreen();
+    QSignalSpy signedIn(m_screen.get(), &LoginScreen::signedIn);
+    m_screen->login();
+    QVERIFY(accWaitUntil([this] { return m_bench->standin().heldCount() == 1; }, answerMs));
+
+    m_screen.reset();
+    QCOMPARE(m_bench->standin().heldOpen(), 1);
+    QCOMPARE(m_bench->standin().releaseHeld(), 1);
+    QVERIFY(m_bench->settle());
+    QCOMPARE(signedIn.count(), 0);
+    // The service signed in; so does the facade, for whatever screen comes next.
+    QVERIFY(accRunTask(m_bench->client().getToken()).has_value());
 }
 
 QTEST_MAIN(TstLoginScreen)

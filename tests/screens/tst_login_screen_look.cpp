@@ -7,9 +7,8 @@
 #include "screens/login_screen.h"
 #include "services/acc_api.h"
 #include "support/acc_pixels.h"
-#include "support/acc_standin.h"
+#include "support/acc_service_bench.h"
 #include "theme/acc_spinner.h"
-#include "support/acc_test_runner.h"
 #include "theme/acc_card.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_theme.h"
@@ -66,12 +65,12 @@ void TstLoginScreenLook::loginScreen()
     QFETCH(bool, failed);
     AccLocaleController &controller = *AccLocaleController::instance();
     controller.setLocale(locale);
-    const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(QStringLiteral("http://127.0.0.1:9"));
+    AccServiceBench unreachable({.signedIn = false, .reachable = false});
     // No button under the pointer in the picture.
     QCursor::setPos(-100, -100);
     KorvaneAccountingApp window(controller);
     window.resize(size);
-    window.run(*api);
+    window.run(unreachable.api());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(window.gate()->loginScreen());
@@ -138,17 +137,16 @@ void TstLoginScreenLook::busyButton()
 {
     QFETCH(AccLocale, locale);
     AccLocaleController::instance()->setLocale(locale);
-    // A service that takes its time to answer.
-    AccStandin standin;
-    QVERIFY(standin.start() != 0);
-    standin.script("POST", "/api/v1/accounting/auth/login", AccStandinReply::json(422, {{"message", "No"}}, 3000));
-    const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(standin.baseUrl());
-    LoginScreen login(*api, *AccLocaleController::instance());
+    // A service that answers once the picture is taken.
+    AccServiceBench bench({.signedIn = false});
+    bench.standin().script("POST", "/api/v1/accounting/auth/login",
+                           AccStandinReply::json(422, {{"message", "No"}}).heldBack());
+    LoginScreen login(bench.api(), *AccLocaleController::instance());
     login.resize(600, 700);
     login.show();
     QVERIFY(QTest::qWaitForWindowExposed(&login));
     login.login();
-    QTest::qWait(100);
+    QVERIFY(accWaitUntil([&] { return bench.standin().heldCount() == 1; }));
 
     const QImage image = login.grab().toImage();
     QVERIFY(image.save(accTestOutputFolder() + QStringLiteral("/login-busy-%1.png").arg(locale.code())));
@@ -157,7 +155,9 @@ void TstLoginScreenLook::busyButton()
     QVERIFY(button->text().isEmpty());
     ACC_VERIFY_COLOUR(accPixelAt(image, &login, button, {6, button->height() / 2}), AccColors::primary);
     QCOMPARE(login.busySpinner()->geometry().center(), button->rect().center());
-    QTRY_VERIFY_WITH_TIMEOUT(!login.isBusy(), 20000);
+    QCOMPARE(bench.standin().releaseHeld(), 1);
+    QVERIFY(bench.settle());
+    QVERIFY(!login.isBusy());
 }
 
 void TstLoginScreenLook::languageDialog_data()
@@ -172,10 +172,10 @@ void TstLoginScreenLook::languageDialog()
     QFETCH(AccLocale, locale);
     AccLocaleController &controller = *AccLocaleController::instance();
     controller.setLocale(locale);
-    const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(QStringLiteral("http://127.0.0.1:9"));
+    AccServiceBench unreachable({.signedIn = false, .reachable = false});
     KorvaneAccountingApp window(controller);
     window.resize(1280, 800);
-    window.run(*api);
+    window.run(unreachable.api());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(window.gate()->loginScreen());

@@ -1,8 +1,7 @@
 #include "core/acc_api_exception.h"
 #include "core/acc_settings.h"
 #include "services/acc_api.h"
-#include "support/acc_standin.h"
-#include "support/acc_test_runner.h"
+#include "support/acc_service_bench.h"
 
 #include <QtTest>
 
@@ -34,20 +33,17 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, codes);
         QFETCH(QByteArray, header);
-        AccStandin standin;
-        QVERIFY(standin.start() > 0);
-        standin.scriptJson("GET", kBootPath, AccJson::object());
-        standin.scriptJson("GET", kUpdatePath, {{"update_available", false}});
-        const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(standin.baseUrl());
-        accRunTask(api->saveToken(QStringLiteral("t")));
+        AccServiceBench bench;
+        bench.standin().scriptJson("GET", kBootPath, AccJson::object());
+        bench.standin().scriptJson("GET", kUpdatePath, {{"update_available", false}});
         for (const QString &code : codes)
-            api->setRequestLocale(code);
+            bench.api().setRequestLocale(code);
 
-        accRunTask(api->bootstrap());
-        accRunTask(api->checkAppUpdate());
+        accRunTask(bench.api().bootstrap());
+        accRunTask(bench.api().checkAppUpdate());
 
-        QCOMPARE(standin.count(), 2);
-        for (const AccRecordedRequest &sent : standin.requests()) {
+        QCOMPARE(bench.standin().count(), 2);
+        for (const AccRecordedRequest &sent : bench.standin().requests()) {
             QCOMPARE(sent.hasHeader("X-Acc-Locale"), !header.isEmpty());
             QCOMPARE(sent.header("X-Acc-Locale"), header);
         }
@@ -63,28 +59,26 @@ private Q_SLOTS:
     void baseAddressGivesSingleSlashes()
     {
         QFETCH(QString, address);
-        AccStandin standin;
-        QVERIFY(standin.start() > 0);
-        standin.scriptJson("GET", kBootPath, AccJson::object());
-        const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(address.arg(standin.baseUrl()));
-        QCOMPARE(api->client().baseUrl(), standin.baseUrl());
-        accRunTask(api->saveToken(QStringLiteral("t")));
+        AccServiceBench bench({.address = address});
+        bench.standin().scriptJson("GET", kBootPath, AccJson::object());
+        QCOMPARE(bench.client().baseUrl(), bench.standin().baseUrl());
 
-        accRunTask(api->bootstrap());
+        accRunTask(bench.api().bootstrap());
 
-        QCOMPARE(standin.count(), 1);
-        QCOMPARE(standin.last().target, kBootPath);
+        QCOMPARE(bench.standin().count(), 1);
+        QCOMPARE(bench.standin().last().target, kBootPath);
     }
 
     void loadUsesTheStoredAddress()
     {
-        AccStandin standin;
-        QVERIFY(standin.start() > 0);
+        AccServiceBench bench;
+        AccStandin &standin = bench.standin();
         standin.scriptJson("GET", kBootPath, AccJson::object());
         {
             const std::unique_ptr<QSettings> settings = AccSettings::open();
             settings->setValue(QStringLiteral("korvane_acc_api_base"), QString(standin.baseUrl() + QStringLiteral("/")));
         }
+        // The facade of the start-up, over the stored address.
         const std::unique_ptr<AccApi> api = AccApi::load();
         accRunTask(api->saveToken(QStringLiteral("t")));
 
@@ -96,17 +90,16 @@ private Q_SLOTS:
 
     void saveTokenSignsInAndOut()
     {
-        AccStandin standin;
-        QVERIFY(standin.start() > 0);
+        AccServiceBench bench({.signedIn = false});
+        AccStandin &standin = bench.standin();
         standin.scriptJson("GET", kBootPath, AccJson::object());
-        const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(standin.baseUrl());
 
-        accRunTask(api->saveToken(QStringLiteral(" abc ")));
-        accRunTask(api->bootstrap());
+        accRunTask(bench.api().saveToken(QStringLiteral(" abc ")));
+        accRunTask(bench.api().bootstrap());
         QCOMPARE(standin.last().header("Authorization"), QByteArray("Bearer abc"));
 
-        accRunTask(api->saveToken(std::nullopt));
-        QVERIFY_THROWS_EXCEPTION(AccApiException, accRunTask(api->bootstrap()));
+        accRunTask(bench.api().saveToken(std::nullopt));
+        QVERIFY_THROWS_EXCEPTION(AccApiException, accRunTask(bench.api().bootstrap()));
         QCOMPARE(standin.count(), 1);
     }
 };

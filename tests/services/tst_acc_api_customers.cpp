@@ -1,7 +1,6 @@
 #include "services/acc_api.h"
-#include "support/acc_standin.h"
 #include "support/acc_call_table.h"
-#include "support/acc_test_runner.h"
+#include "support/acc_service_bench.h"
 
 #include <QtTest>
 
@@ -30,22 +29,23 @@ class TstAccApiCustomers : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<AccStandin> m_standin;
-    std::unique_ptr<AccApi> m_api;
+    std::unique_ptr<AccServiceBench> m_bench;
+    AccStandin *m_standin = nullptr;
+    AccApi *m_api = nullptr;
 
 private Q_SLOTS:
     void init()
     {
-        m_standin = std::make_unique<AccStandin>();
-        QVERIFY(m_standin->start() > 0);
-        m_api = AccApi::withBaseUrl(m_standin->baseUrl());
-        accRunTask(m_api->saveToken(QStringLiteral("t")));
+        m_bench = std::make_unique<AccServiceBench>();
+        m_standin = &m_bench->standin();
+        m_api = &m_bench->api();
     }
 
     void cleanup()
     {
-        m_api.reset();
-        m_standin.reset();
+        m_api = nullptr;
+        m_standin = nullptr;
+        m_bench.reset();
     }
 
     void forwardsToTheGroup_data()

@@ -1,7 +1,6 @@
 #include "core/acc_api_client.h"
 #include "services/acc_api.h"
-#include "support/acc_standin.h"
-#include "support/acc_test_runner.h"
+#include "support/acc_service_bench.h"
 
 #include <QTest>
 
@@ -55,21 +54,22 @@ private Q_SLOTS:
     void listsAndRecordsComeOutOfTheirResults();
 
 private:
-    AccStandin m_standin;
-    std::unique_ptr<AccApi> m_api;
+    std::unique_ptr<AccServiceBench> m_bench;
+    AccStandin *m_standin = nullptr;
+    AccApi *m_api = nullptr;
 };
 
 void TstAccApiInventory::initTestCase()
 {
-    QVERIFY(m_standin.start() != 0);
-    m_api = AccApi::withBaseUrl(m_standin.baseUrl() + QLatin1Char('/'));
-    accRunTask(m_api->saveToken(QStringLiteral("token-2")));
+    m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.address = QStringLiteral("%1/")});
+    m_standin = &m_bench->standin();
+    m_api = &m_bench->api();
 }
 
 void TstAccApiInventory::init()
 {
-    m_standin.clearScripts();
-    m_standin.clearRequests();
+    m_standin->clearScripts();
+    m_standin->clearRequests();
 }
 
 void TstAccApiInventory::forwarders_data()
@@ -264,16 +264,16 @@ void TstAccApiInventory::forwarders()
     const qsizetype queryAt = target.indexOf('?');
     const QByteArray path = kPrefix + (queryAt < 0 ? target : target.left(queryAt));
     if (path.endsWith("/export"))
-        m_standin.script(verb, path, 200, QByteArray("PK\x03\x04xlsx", 8),
+        m_standin->script(verb, path, 200, QByteArray("PK\x03\x04xlsx", 8),
                          "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
     else
-        m_standin.scriptJson(verb, path, AccJson::object());
-    accRunTask(call(m_api.get()));
+        m_standin->scriptJson(verb, path, AccJson::object());
+    accRunTask(call(m_api));
 
-    QCOMPARE(m_standin.count(), 1);
-    QCOMPARE(m_standin.last().verb, verb);
-    QCOMPARE(m_standin.last().target, kPrefix + target);
-    QCOMPARE(body.isEmpty() ? m_standin.last().body : jsonText(m_standin.last().json()), body);
+    QCOMPARE(m_standin->count(), 1);
+    QCOMPARE(m_standin->last().verb, verb);
+    QCOMPARE(m_standin->last().target, kPrefix + target);
+    QCOMPARE(body.isEmpty() ? m_standin->last().body : jsonText(m_standin->last().json()), body);
 }
 
 void TstAccApiInventory::wholeListsStopAtOnePage_data()
@@ -296,12 +296,12 @@ void TstAccApiInventory::wholeListsStopAtOnePage()
     QFETCH(int, kept);
 
     if (recipes) {
-        m_standin.scriptJson("GET", kPrefix + "recipes", rows("recipes", sent));
+        m_standin->scriptJson("GET", kPrefix + "recipes", rows("recipes", sent));
         const QList<AccRecipe> list = accRunTask(m_api->listRecipes());
         QCOMPARE(list.size(), kept);
         QCOMPARE(list.last().id(), std::optional<qint64>(kept));
     } else {
-        m_standin.scriptJson("GET", kPrefix + "items", rows("items", sent));
+        m_standin->scriptJson("GET", kPrefix + "items", rows("items", sent));
         const QList<AccItem> list = accRunTask(m_api->listItems(true));
         QCOMPARE(list.size(), kept);
         QCOMPARE(list.first().id(), std::optional<qint64>(1));
@@ -311,7 +311,7 @@ void TstAccApiInventory::wholeListsStopAtOnePage()
 
 void TstAccApiInventory::listsAndRecordsComeOutOfTheirResults()
 {
-    m_standin.scriptJson("GET", kPrefix + "stock-counts",
+    m_standin->scriptJson("GET", kPrefix + "stock-counts",
                          AccJson::parse(R"({"counts": [{"id": 2, "status": "draft"}, 5],
                                             "opening_count_available": "1"})"));
     const QList<AccStockCount> counts =
@@ -320,24 +320,24 @@ void TstAccApiInventory::listsAndRecordsComeOutOfTheirResults()
     QCOMPARE(counts[0].status(), std::optional<QString>(QStringLiteral("draft")));
     QVERIFY(accRunTask(m_api->getStockCountsSetup()).openingCountAvailable);
 
-    m_standin.scriptJson("GET", kPrefix + "warehouses",
+    m_standin->scriptJson("GET", kPrefix + "warehouses",
                          AccJson::parse(R"({"warehouses": [{"id": 1, "is_default": 1}, {"id": 2}]})"));
     const QList<AccWarehouse> warehouses = accRunTask(m_api->listWarehouses());
     QCOMPARE(warehouses.size(), 2);
     QVERIFY(warehouses[0].isDefault());
     QVERIFY(!warehouses[1].isDefault());
 
-    m_standin.scriptJson("GET", kPrefix + "waste-issues/7",
+    m_standin->scriptJson("GET", kPrefix + "waste-issues/7",
                          AccJson::parse(R"({"message": "no draft here"})"));
     QCOMPARE(accRunTask(m_api->getWasteIssueDraft(7)).wasteType(), std::nullopt);
 
-    m_standin.scriptJson("PATCH", kPrefix + "manufacturing-issues/2",
+    m_standin->scriptJson("PATCH", kPrefix + "manufacturing-issues/2",
                          AccJson::parse(R"({"draft": {"id": 2, "issue_date": "2025-06-01"}})"));
     const AccManufacturingIssueDraft draft =
         accRunTask(m_api->updateManufacturingIssueDraft(2, sampleBody()));
     QCOMPARE(draft.issueDate(), std::optional<QString>(QStringLiteral("2025-06-01")));
 
-    m_standin.scriptJson("POST", kPrefix + "recipes",
+    m_standin->scriptJson("POST", kPrefix + "recipes",
                          AccJson::parse(R"({"recipe": {"id": 40, "is_active": "1"}})"));
     const AccRecipe recipe = accRunTask(m_api->createRecipe(sampleBody()));
     QCOMPARE(recipe.id(), std::optional<qint64>(40));

@@ -1,7 +1,6 @@
 #include "services/acc_api.h"
 #include "services/acc_app_update_check.h"
-#include "support/acc_standin.h"
-#include "support/acc_test_runner.h"
+#include "support/acc_service_bench.h"
 
 #include <QtTest>
 
@@ -40,13 +39,11 @@ class TstAccAppUpdateCheck : public QObject
 private Q_SLOTS:
     void requestIsPublicAndCarriesTheVersion()
     {
-        AccStandin standin;
-        QVERIFY(standin.start() > 0);
+        AccServiceBench bench;
+        AccStandin &standin = bench.standin();
         standin.scriptJson("GET", kUpdatePath, {{"update_available", false}});
-        const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(standin.baseUrl());
-        accRunTask(api->saveToken(QStringLiteral("secret-token")));
 
-        accRunTask(api->checkAppUpdate());
+        accRunTask(bench.api().checkAppUpdate());
 
         QCOMPARE(AccAppUpdateCheck::installedVersion(), QStringLiteral(ACC_APP_VERSION).trimmed());
         QCOMPARE(standin.count(), 1);
@@ -101,12 +98,10 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, answer);
         QFETCH(QString, expected);
-        AccStandin standin;
-        QVERIFY(standin.start() > 0);
-        standin.script("GET", kUpdatePath, 200, answer);
-        const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(standin.baseUrl());
+        AccServiceBench bench({.signedIn = false});
+        bench.standin().script("GET", kUpdatePath, 200, answer);
 
-        QCOMPARE(describe(accRunTask(api->checkAppUpdate())), expected);
+        QCOMPARE(describe(accRunTask(bench.api().checkAppUpdate())), expected);
     }
 
     void failuresMeanNoUpdate_data()
@@ -127,14 +122,10 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
-        auto standin = std::make_unique<AccStandin>();
-        QVERIFY(standin->start() > 0);
-        standin->script("GET", kUpdatePath, status, body, contentType);
-        const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(standin->baseUrl());
-        if (status == 0)
-            standin.reset();
+        AccServiceBench bench({.signedIn = false, .reachable = status != 0});
+        bench.standin().script("GET", kUpdatePath, status, body, contentType);
 
-        const AccAppUpdateStatus result = accRunTask(api->checkAppUpdate());
+        const AccAppUpdateStatus result = accRunTask(bench.api().checkAppUpdate());
 
         QVERIFY(!result.updateAvailable());
         QCOMPARE(result.phase(), QStringLiteral("ok"));

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "core/acc_api_client.h"
 #include "core/acc_json.h"
-#include "services/acc_api.h"
 #include "support/acc_call_table.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
@@ -10,32 +8,7 @@
 #include <QCoroTask>
 #include <QtTest>
 
-#include <memory>
 #include <utility>
-
-// A stand-in service with one endpoint group and the facade over it, both
-// signed in.
-template<class Api>
-struct AccRequestBench
-{
-    AccStandin standin;
-    std::unique_ptr<AccApiClient> client;
-    std::unique_ptr<Api> api;
-    std::unique_ptr<AccApi> facade;
-
-    // False when the stand-in could not listen.
-    bool start()
-    {
-        if (standin.start() == 0)
-            return false;
-        client = std::make_unique<AccApiClient>(standin.baseUrl());
-        accRunTask(client->saveToken(QStringLiteral("token-1")));
-        api = std::make_unique<Api>(*client);
-        facade = AccApi::withBaseUrl(standin.baseUrl());
-        accRunTask(facade->saveToken(QStringLiteral("token-1")));
-        return true;
-    }
-};
 
 // Tables of "this call sends exactly this request" for endpoint groups.
 //

@@ -4,6 +4,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QPointer>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -132,6 +133,12 @@ quint16 AccStandin::start(quint16 port)
     return m_port;
 }
 
+void AccStandin::stop()
+{
+    for (QTcpServer *server : servers())
+        server->close();
+}
+
 QString AccStandin::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
@@ -180,6 +187,12 @@ static QByteArray verbName(QHttpServerRequest::Method method)
     case QHttpServerRequest::Method::Patch: return "PATCH";
     default: return "UNKNOWN";
     }
+}
+
+int AccStandin::requestsTo(QByteArrayView path) const
+{
+    return int(std::count_if(m_requests.cbegin(), m_requests.cend(),
+                             [path](const AccRecordedRequest &request) { return request.path == path; }));
 }
 
 QList<quint16> AccStandin::peerPorts() const

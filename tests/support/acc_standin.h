@@ -110,6 +110,8 @@ public:
     // Listens on 127.0.0.1 (port 0 picks a free one); returns the port or 0.
     quint16 start(quint16 port = 0);
     quint16 port() const { return m_port; }
+    // Stops listening: from now on the service cannot be reached.
+    void stop();
     QString baseUrl() const; // "http://127.0.0.1:<port>"
 
     void script(const QByteArray &verb, const QByteArray &target, const AccStandinReply &reply);
@@ -124,6 +126,8 @@ public:
     int count() const { return int(m_requests.size()); }
     const AccRecordedRequest &last() const { return m_requests.constLast(); }
     void clearRequests() { m_requests.clear(); }
+    // The requests received for `path` (the query left aside).
+    int requestsTo(QByteArrayView path) const;
     // Requests that came on more than one connection have distinct peer ports.
     QList<quint16> peerPorts() const;
 

@@ -2,9 +2,7 @@
 #include "core/acc_json_coercion.h"
 #include "services/acc_api.h"
 #include "support/acc_call_table.h"
-#include "support/acc_standin.h"
-#include "support/acc_standin_demo.h"
-#include "support/acc_test_runner.h"
+#include "support/acc_service_bench.h"
 
 #include <QCommandLineParser>
 #include <QtTest>
@@ -20,16 +18,16 @@ class TstAccStandinDemo : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_standin = std::make_unique<AccStandin>();
-        accInstallDemoData(*m_standin);
-        QVERIFY(m_standin->start() > 0);
-        m_api = AccApi::withBaseUrl(m_standin->baseUrl());
+        m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true, .signedIn = false});
+        m_standin = &m_bench->standin();
+        m_api = &m_bench->api();
     }
 
     void cleanup()
     {
-        m_api.reset();
-        m_standin.reset();
+        m_api = nullptr;
+        m_standin = nullptr;
+        m_bench.reset();
     }
 
     void wrongCredentialsAreRefused_data()
@@ -153,12 +151,10 @@ private Q_SLOTS:
         QCommandLineParser parser;
         accAddDemoOptions(parser);
         QVERIFY(parser.parse(QStringList(QStringLiteral("acc-standin")) + arguments));
-        AccStandin standin;
-        accInstallDemoData(standin, parser);
-        QVERIFY(standin.start() > 0);
-        const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(standin.baseUrl());
+        AccServiceBench bench({.signedIn = false});
+        accInstallDemoData(bench.standin(), parser);
 
-        const AccAppUpdateStatus status = accRunTask(api->checkAppUpdate());
+        const AccAppUpdateStatus status = accRunTask(bench.api().checkAppUpdate());
 
         QCOMPARE(status.isGrace(), grace);
         QCOMPARE(status.isForced(), forced);
@@ -325,11 +321,12 @@ private Q_SLOTS:
 private:
     void signIn()
     {
-        accRunTask(m_api->login(QString::fromLatin1(kAccDemoLogin), QString::fromLatin1(kAccDemoPassword)));
+        m_bench->signIn();
     }
 
-    std::unique_ptr<AccStandin> m_standin;
-    std::unique_ptr<AccApi> m_api;
+    std::unique_ptr<AccServiceBench> m_bench;
+    AccStandin *m_standin = nullptr;
+    AccApi *m_api = nullptr;
 };
 
 QTEST_GUILESS_MAIN(TstAccStandinDemo)

@@ -3,8 +3,7 @@
 #include "services/api/excel_api.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
-#include "support/acc_signed_in_client.h"
-#include "support/acc_test_runner.h"
+#include "support/acc_service_bench.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
@@ -63,7 +62,7 @@ private:
     QCoro::Task<> importItems();
     QString file(const QString &name) const { return m_dir.filePath(name); }
 
-    std::unique_ptr<AccSignedInClient> m_session;
+    std::unique_ptr<AccServiceBench> m_bench;
     std::unique_ptr<ExcelApi> m_excel;
     std::unique_ptr<AccScriptedFileDialogs> m_dialogs;
     std::unique_ptr<QWidget> m_window;
@@ -105,8 +104,8 @@ void TestAccExcelHelper::initTestCase()
 void TestAccExcelHelper::init()
 {
     AccLocaleController::instance()->setLocale(AccLocale::en);
-    m_session = std::make_unique<AccSignedInClient>();
-    m_excel = std::make_unique<ExcelApi>(m_session->client());
+    m_bench = std::make_unique<AccServiceBench>();
+    m_excel = std::make_unique<ExcelApi>(m_bench->client());
     m_dialogs = std::make_unique<AccScriptedFileDialogs>();
     m_window = std::make_unique<QWidget>();
     m_page = new QWidget(m_window.get());
@@ -125,11 +124,11 @@ void TestAccExcelHelper::cleanup()
 {
     AccQuestionSeam::setAnswerer({});
     AccClock::set({});
-    QTRY_COMPARE(m_session->client().requestsInFlight(), 0);
+    QVERIFY(m_bench->settle());
     m_dialogs.reset();
     m_window.reset();
     m_excel.reset();
-    m_session.reset();
+    m_bench.reset();
 }
 
 AccExcelHelper::Callback TestAccExcelHelper::record(const QString &name)
@@ -161,9 +160,9 @@ void TestAccExcelHelper::exportIsNamedByTheClockWhenTheBytesArrive()
     // The clock reads 14:05 from the moment the request has been answered.
     QDateTime now(QDate(2025, 3, 7), QTime(13, 59));
     AccClock::set([&now] { return now; });
-    connect(&m_session->standin(), &AccStandin::requestRecorded, this,
+    connect(&m_bench->standin(), &AccStandin::requestRecorded, this,
             [&now] { now = QDateTime(QDate(2025, 3, 7), QTime(14, 5, 59)); });
-    m_session->standin().script("GET", kPurchasesExport, 200, kWorkbook, kWorkbookType);
+    m_bench->standin().script("GET", kPurchasesExport, 200, kWorkbook, kWorkbookType);
     m_dialogs->cancelSave();
 
     accRunTask(exportPurchases());
@@ -180,7 +179,7 @@ void TestAccExcelHelper::exportIsNamedByTheClockWhenTheBytesArrive()
 void TestAccExcelHelper::templateKeepsItsName()
 {
     AccLocaleController::instance()->setLocale(AccLocale::ar);
-    m_session->standin().script("GET", kItemsTemplate, 200, kWorkbook, kWorkbookType);
+    m_bench->standin().script("GET", kItemsTemplate, 200, kWorkbook, kWorkbookType);
     m_dialogs->answerSave(file(QStringLiteral("قالب.xlsx")));
 
     accRunTask(AccExcelHelper::downloadTemplate(
@@ -201,7 +200,7 @@ void TestAccExcelHelper::savedFileIsTheServiceBytes()
     QByteArray bytes = kWorkbook;
     for (int i = 0; bytes.size() < 300000; ++i)
         bytes.append(char(i * 7));
-    m_session->standin().script("GET", kPurchasesExport, 200, bytes, kWorkbookType);
+    m_bench->standin().script("GET", kPurchasesExport, 200, bytes, kWorkbookType);
     writeAll(file(QStringLiteral("purchases.xlsx")), QByteArray("an older, longer file of the same name ..."));
     m_dialogs->answerSave(file(QStringLiteral("purchases.xlsx")));
 
@@ -211,8 +210,8 @@ void TestAccExcelHelper::savedFileIsTheServiceBytes()
                                    QStringLiteral("done")}));
     // The dialog asked about this very name itself: no second question.
     QVERIFY(m_questions.isEmpty());
-    QCOMPARE(m_session->standin().count(), 1);
-    QCOMPARE(m_session->standin().last().target, kPurchasesExport);
+    QCOMPARE(m_bench->standin().count(), 1);
+    QCOMPARE(m_bench->standin().last().target, kPurchasesExport);
 }
 
 void TestAccExcelHelper::completesTheExtension_data()
@@ -251,7 +250,7 @@ void TestAccExcelHelper::completesTheExtension()
         m_questions << question;
         return answer < 0 ? std::nullopt : std::optional<int>(answer);
     });
-    m_session->standin().script("GET", kPurchasesExport, 200, kWorkbook, kWorkbookType);
+    m_bench->standin().script("GET", kPurchasesExport, 200, kWorkbook, kWorkbookType);
     m_dialogs->answerSave(file(confirmed));
 
     accRunTask(exportPurchases());
@@ -300,7 +299,7 @@ void TestAccExcelHelper::failedDownloadWritesNothing()
     QFETCH(QByteArray, contentType);
     QFETCH(QString, shown);
 
-    m_session->standin().script("GET", kPurchasesExport, status, body, contentType);
+    m_bench->standin().script("GET", kPurchasesExport, status, body, contentType);
     m_dialogs->answerSave(file(QStringLiteral("out.xlsx")));
 
     accRunTask(exportPurchases());
@@ -312,7 +311,7 @@ void TestAccExcelHelper::failedDownloadWritesNothing()
 
 void TestAccExcelHelper::unwritableTargetShowsWhy()
 {
-    m_session->standin().script("GET", kPurchasesExport, 200, kWorkbook, kWorkbookType);
+    m_bench->standin().script("GET", kPurchasesExport, 200, kWorkbook, kWorkbookType);
     const QString target = file(QStringLiteral("missing-folder/out.xlsx"));
     m_dialogs->answerSave(target);
 
@@ -327,13 +326,13 @@ void TestAccExcelHelper::unwritableTargetShowsWhy()
 
 void TestAccExcelHelper::cancelledSaveDialogShowsNothing()
 {
-    m_session->standin().script("GET", kPurchasesExport, 200, kWorkbook, kWorkbookType);
+    m_bench->standin().script("GET", kPurchasesExport, 200, kWorkbook, kWorkbookType);
     m_dialogs->cancelSave();
 
     accRunTask(exportPurchases());
     QCOMPARE(m_calls, (QStringList{QStringLiteral("start"), QStringLiteral("done")}));
     QCOMPARE(m_dialogs->saveRequests().size(), 1);
-    QCOMPARE(m_session->standin().count(), 1);
+    QCOMPARE(m_bench->standin().count(), 1);
     QVERIFY(QDir(m_dir.path()).isEmpty());
 }
 
@@ -380,7 +379,7 @@ void TestAccExcelHelper::importMessages()
     // The same through an upload: the text shown, and the page reloads
     // even after row errors (some rows may have been imported).
     writeAll(file(QStringLiteral("items.xlsx")), kWorkbook);
-    m_session->standin().script("POST", kItemsImport, 200, answer);
+    m_bench->standin().script("POST", kItemsImport, 200, answer);
     m_dialogs->answerOpen(file(QStringLiteral("items.xlsx")));
     accRunTask(importItems());
     QCOMPARE(m_calls, (QStringList{QStringLiteral("start"), QStringLiteral("message: ") + shown,
@@ -393,7 +392,7 @@ void TestAccExcelHelper::importUploadsOnePartNamedFile()
     QByteArray bytes = kWorkbook;
     bytes.append(QByteArray(70000, 'x'));
     writeAll(path, bytes);
-    m_session->standin().script("POST", kItemsImport, 200, QByteArray(R"({"message": "تم"})"));
+    m_bench->standin().script("POST", kItemsImport, 200, QByteArray(R"({"message": "تم"})"));
     m_dialogs->answerOpen(path);
 
     accRunTask(importItems());
@@ -401,8 +400,8 @@ void TestAccExcelHelper::importUploadsOnePartNamedFile()
     const AccOpenFileRequest &asked = m_dialogs->openRequests().constFirst();
     QCOMPARE(asked.title, QStringLiteral("Import Excel"));
     QCOMPARE(asked.extensions, (QStringList{QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("csv")}));
-    QCOMPARE(m_session->standin().count(), 1);
-    const AccRecordedRequest &sent = m_session->standin().last();
+    QCOMPARE(m_bench->standin().count(), 1);
+    const AccRecordedRequest &sent = m_bench->standin().last();
     QCOMPARE(sent.verb, QByteArray("POST"));
     QCOMPARE(sent.target, kItemsImport);
     QCOMPARE(sent.parts.size(), 1);
@@ -438,7 +437,7 @@ void TestAccExcelHelper::failedImportShowsWhy()
     const QString path = file(QStringLiteral("items.xlsx"));
     if (fileExists)
         writeAll(path, kWorkbook);
-    m_session->standin().script("POST", kItemsImport, status, body);
+    m_bench->standin().script("POST", kItemsImport, status, body);
     m_dialogs->answerOpen(path);
 
     accRunTask(importItems());
@@ -449,7 +448,7 @@ void TestAccExcelHelper::failedImportShowsWhy()
     } else {
         // The file system's own text, naming the file; nothing was sent.
         QVERIFY2(m_calls.at(1).startsWith(QStringLiteral("message: ") + path), qPrintable(m_calls.at(1)));
-        QCOMPARE(m_session->standin().count(), 0);
+        QCOMPARE(m_bench->standin().count(), 0);
     }
     QCOMPARE(m_calls.constLast(), QStringLiteral("done"));
 }
@@ -460,7 +459,7 @@ void TestAccExcelHelper::cancelledOpenDialogStartsNothing()
     accRunTask(importItems());
     QCOMPARE(m_dialogs->openRequests().size(), 1);
     QVERIFY(m_calls.isEmpty());
-    QCOMPARE(m_session->standin().count(), 0);
+    QCOMPARE(m_bench->standin().count(), 0);
 }
 
 void TestAccExcelHelper::leftPageGetsNoCallback_data()
@@ -481,13 +480,13 @@ void TestAccExcelHelper::leftPageGetsNoCallback()
     const bool import = action == QLatin1String("import");
     const int delay = stage == QLatin1String("request") ? 400 : 0;
     writeAll(file(QStringLiteral("items.xlsx")), kWorkbook);
-    m_session->standin().script("POST", kItemsImport, 200, QByteArray(R"({"message": "late"})"),
+    m_bench->standin().script("POST", kItemsImport, 200, QByteArray(R"({"message": "late"})"),
                                 "application/json; charset=utf-8", delay);
-    m_session->standin().script("GET", kPurchasesExport, 200, kWorkbook, kWorkbookType, delay);
+    m_bench->standin().script("GET", kPurchasesExport, 200, kWorkbook, kWorkbookType, delay);
     m_dialogs->answerOpen(file(QStringLiteral("items.xlsx")));
     m_dialogs->answerSave(file(QStringLiteral("out.xlsx")));
     if (stage == QLatin1String("request"))
-        connect(&m_session->standin(), &AccStandin::requestRecorded, this, [this] { delete m_page.data(); });
+        connect(&m_bench->standin(), &AccStandin::requestRecorded, this, [this] { delete m_page.data(); });
     else
         m_dialogs->whileOpen([this] { delete m_page.data(); });
 
@@ -498,7 +497,7 @@ void TestAccExcelHelper::leftPageGetsNoCallback()
     const bool started = stage == QLatin1String("request") || !import;
     QCOMPARE(m_calls, started ? QStringList{QStringLiteral("start")} : QStringList());
     QVERIFY(!QFileInfo::exists(file(QStringLiteral("out.xlsx"))));
-    QCOMPARE(m_session->standin().count(), started ? 1 : 0);
+    QCOMPARE(m_bench->standin().count(), started ? 1 : 0);
 }
 
 void TestAccExcelHelper::pictures_data()
@@ -528,7 +527,7 @@ void TestAccExcelHelper::pictures()
            : QByteArray(R"({"errors": ["Row 2: the item name is required", "Row 5: unit «Carton» not found",
                         "Row 9: duplicate code", "Row 11: invalid price"]})");
     writeAll(file(QStringLiteral("items.xlsx")), kWorkbook);
-    m_session->standin().script("POST", kItemsImport, 200, answer);
+    m_bench->standin().script("POST", kItemsImport, 200, answer);
     m_dialogs->answerOpen(file(QStringLiteral("items.xlsx")));
     accRunTask(AccExcelHelper::importFile(m_page, {}, snack, {}, {},
                                           [this](QString path) { return m_excel->importItems(path); }));
@@ -541,7 +540,7 @@ void TestAccExcelHelper::pictures()
 
     delete bar;
     writeAll(file(QStringLiteral("report.xls.xlsx")), QByteArray("older"));
-    m_session->standin().script("GET", kPurchasesExport, 200, kWorkbook, kWorkbookType);
+    m_bench->standin().script("GET", kPurchasesExport, 200, kWorkbook, kWorkbookType);
     m_dialogs->answerSave(file(QStringLiteral("report.xls")));
     QImage question;
     QTimer::singleShot(0, m_window.get(), [&] {

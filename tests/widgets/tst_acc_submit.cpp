@@ -1,7 +1,6 @@
 #include "core/acc_api_client.h"
 #include "l10n/acc_locale_controller.h"
-#include "support/acc_signed_in_client.h"
-#include "support/acc_test_runner.h"
+#include "support/acc_service_bench.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_submit.h"
@@ -28,7 +27,7 @@ private Q_SLOTS:
     void closedPageShowsNothing();
 
 private:
-    std::unique_ptr<AccSignedInClient> m_session;
+    std::unique_ptr<AccServiceBench> m_bench;
     std::unique_ptr<QWidget> m_window;
     QPointer<QWidget> m_page;
 };
@@ -58,7 +57,7 @@ void TestAccSubmit::initTestCase()
 void TestAccSubmit::init()
 {
     AccLocaleController::instance()->setLocale(AccLocale::en);
-    m_session = std::make_unique<AccSignedInClient>();
+    m_bench = std::make_unique<AccServiceBench>();
     m_window = std::make_unique<QWidget>();
     m_window->resize(800, 600);
     m_page = new QWidget(m_window.get());
@@ -68,9 +67,9 @@ void TestAccSubmit::init()
 
 void TestAccSubmit::cleanup()
 {
-    QTRY_COMPARE(m_session->client().requestsInFlight(), 0);
+    QVERIFY(m_bench->settle());
     m_window.reset();
-    m_session.reset();
+    m_bench.reset();
 }
 
 void TestAccSubmit::reportsTheOutcome_data()
@@ -100,10 +99,10 @@ void TestAccSubmit::reportsTheOutcome()
     QFETCH(QString, shown);
 
     AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
-    m_session->standin().script("POST", kPath.toUtf8(), status, body);
-    QCOMPARE(accRunTask(accSubmit(m_page, postVia(&m_session->client(), kPath))), result);
+    m_bench->standin().script("POST", kPath.toUtf8(), status, body);
+    QCOMPARE(accRunTask(accSubmit(m_page, postVia(&m_bench->client(), kPath))), result);
     QCOMPARE(snackText(m_window.get()), shown);
-    QCOMPARE(m_session->standin().count(), 1);
+    QCOMPARE(m_bench->standin().count(), 1);
 }
 
 void TestAccSubmit::unreachableServiceShowsTheShortText()
@@ -127,10 +126,10 @@ void TestAccSubmit::closedPageShowsNothing()
 {
     QFETCH(int, status);
     QFETCH(bool, result);
-    m_session->standin().script("POST", kPath.toUtf8(), status, QByteArray(R"({"message": "late"})"),
+    m_bench->standin().script("POST", kPath.toUtf8(), status, QByteArray(R"({"message": "late"})"),
                                 "application/json; charset=utf-8", 300);
     QTimer::singleShot(50, m_page, [this] { delete m_page.data(); });
-    QCOMPARE(accRunTask(accSubmit(m_page, postVia(&m_session->client(), kPath))), result);
+    QCOMPARE(accRunTask(accSubmit(m_page, postVia(&m_bench->client(), kPath))), result);
     QVERIFY(!m_page);
     QCOMPARE(AccSnackBar::current(m_window.get()), nullptr);
 }

@@ -4,16 +4,12 @@
 #include "domain/mappers/acc_dto_mappers.h"
 #include "services/acc_api.h"
 #include "support/acc_call_table.h"
-#include "support/acc_standin.h"
-#include "support/acc_standin_demo.h"
-#include "support/acc_test_runner.h"
+#include "support/acc_service_bench.h"
 
-#include <QTcpServer>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <type_traits>
 
 // The repositories and use cases: the request each operation sends through the
@@ -159,21 +155,6 @@ const AccJson kCurrency = AccJson::parse(
 const AccJson kReport = AccJson::parse(
     R"({"summary": {"sales": 1000.5, "orders": 3}, "rows": [{"day": "2025-03-01"}], "currency": "IQD"})");
 
-// The stand-in service with its demo data, and a facade over it.
-struct DemoService
-{
-    AccStandin standin;
-    std::unique_ptr<AccApi> api;
-
-    DemoService()
-    {
-        accInstallDemoData(standin);
-        if (standin.start() == 0)
-            throw std::runtime_error("the stand-in service did not start");
-        api = AccApi::withBaseUrl(standin.baseUrl());
-    }
-};
-
 // The call fails with 401 and never reaches the service.
 void verifyRefusedUnsent(AccStandin &standin, const std::function<QCoro::Task<>()> &call)
 {
@@ -221,23 +202,23 @@ private Q_SLOTS:
     void signInBootWarehousesAndSignOutAgainstTheDemo();
 
 private:
-    AccStandin m_standin;
-    std::unique_ptr<AccApi> m_api;
+    std::unique_ptr<AccServiceBench> m_bench;
+    AccStandin *m_standin = nullptr;
     std::optional<AccRepositories> m_repositories;
 };
 
 void TstAccRepositories::initTestCase()
 {
-    QVERIFY(m_standin.start() != 0);
-    m_api = AccApi::withBaseUrl(m_standin.baseUrl());
-    m_repositories = AccRepositories::load(*m_api);
+    m_bench = std::make_unique<AccServiceBench>();
+    m_standin = &m_bench->standin();
+    m_repositories = AccRepositories::load(m_bench->api());
 }
 
 void TstAccRepositories::init()
 {
-    m_standin.clearScripts();
-    m_standin.clearRequests();
-    accRunTask(m_api->saveToken(QStringLiteral("token-1")));
+    m_standin->clearScripts();
+    m_standin->clearRequests();
+    m_bench->signIn();
 }
 
 void TstAccRepositories::operations_data()
@@ -515,14 +496,14 @@ void TstAccRepositories::operations()
 
     const QByteArray fullTarget = "/api/v1/accounting/" + target;
     const qsizetype question = fullTarget.indexOf('?');
-    m_standin.script(verb, question < 0 ? fullTarget : fullTarget.left(question), 200, answer);
+    m_standin->script(verb, question < 0 ? fullTarget : fullTarget.left(question), 200, answer);
 
     const AccJson returned = accRunTask(op(*m_repositories));
 
-    QCOMPARE(m_standin.count(), 1);
-    QCOMPARE(m_standin.last().verb, verb);
-    QCOMPARE(m_standin.last().target, fullTarget);
-    QCOMPARE(m_standin.last().body, body);
+    QCOMPARE(m_standin->count(), 1);
+    QCOMPARE(m_standin->last().verb, verb);
+    QCOMPARE(m_standin->last().target, fullTarget);
+    QCOMPARE(m_standin->last().body, body);
     const AccJson expected = AccJson::parse(result.toStdString());
     QVERIFY2(sameJson(returned, expected),
              qPrintable(QStringLiteral("returned %1, expected %2")
@@ -532,7 +513,7 @@ void TstAccRepositories::operations()
 
 void TstAccRepositories::inventoryListKeepsOneWarehousesRowsInOrder()
 {
-    m_standin.scriptJson("GET", "/api/v1/accounting/inventory", AccJson::parse(R"({"stock": [
+    m_standin->scriptJson("GET", "/api/v1/accounting/inventory", AccJson::parse(R"({"stock": [
         {"item_id": 9, "warehouse_id": 3, "qty": 1},
         "not a row",
         {"item_id": 2, "warehouse_id": 3, "qty": "4.5"},
@@ -542,7 +523,7 @@ void TstAccRepositories::inventoryListKeepsOneWarehousesRowsInOrder()
     const QList<InventoryStockEntity> rows =
         accRunTask(m_repositories->useCases().getInventoryList().execute(3));
 
-    QCOMPARE(m_standin.last().target, QByteArray("/api/v1/accounting/inventory?warehouse_id=3"));
+    QCOMPARE(m_standin->last().target, QByteArray("/api/v1/accounting/inventory?warehouse_id=3"));
     QCOMPARE(rows.size(), 3);
     const QList<std::optional<qint64>> items = {rows[0].itemId(), rows[1].itemId(), rows[2].itemId()};
     QCOMPARE(items, QList<std::optional<qint64>>({9, 2, 5}));
@@ -564,12 +545,12 @@ void TstAccRepositories::posSalesAskForEveryStatus_data()
 void TstAccRepositories::posSalesAskForEveryStatus()
 {
     QFETCH(QString, status);
-    m_standin.scriptJson("GET", "/api/v1/accounting/pos-sales", AccJson::object());
+    m_standin->scriptJson("GET", "/api/v1/accounting/pos-sales", AccJson::object());
 
     accRunTask(m_repositories->cash().listPosSales(QStringLiteral("2025-03-01"), status,
                                                    QStringLiteral("2025-03-02")));
 
-    QCOMPARE(m_standin.last().target,
+    QCOMPARE(m_standin->last().target,
              QByteArray("/api/v1/accounting/pos-sales?status=all&from=2025-03-01&to=2025-03-02"));
 }
 
@@ -609,7 +590,7 @@ void TstAccRepositories::failuresReachTheCaller()
     QFETCH(int, status);
     const AccJson answer = AccJson::parse(
         R"({"message": "الكمية غير كافية", "errors": {"qty": ["الكمية غير كافية"]}, "code": 17})");
-    m_standin.scriptJson(verb, "/api/v1/accounting/" + path, answer, status);
+    m_standin->scriptJson(verb, "/api/v1/accounting/" + path, answer, status);
 
     try {
         accRunTask(op(*m_repositories));
@@ -621,18 +602,13 @@ void TstAccRepositories::failuresReachTheCaller()
                                                : QStringLiteral("الكمية غير كافية");
         QCOMPARE(e.message(), expected);
     }
-    QCOMPARE(m_standin.count(), 1);
+    QCOMPARE(m_standin->count(), 1);
 }
 
 void TstAccRepositories::transportFailuresReachTheCaller()
 {
-    QTcpServer closed;
-    QVERIFY(closed.listen(QHostAddress::LocalHost));
-    const quint16 port = closed.serverPort();
-    closed.close();
-    const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(QStringLiteral("http://127.0.0.1:%1").arg(port));
-    accRunTask(api->saveToken(QStringLiteral("token-1")));
-    const AccRepositories repositories = AccRepositories::load(*api);
+    AccServiceBench unreachable({.reachable = false});
+    const AccRepositories repositories = AccRepositories::load(unreachable.api());
 
     QVERIFY_THROWS_EXCEPTION(AccNetworkException, accRunTask(repositories.inventory().listUnits()));
     QVERIFY_THROWS_EXCEPTION(AccNetworkException,
@@ -642,7 +618,7 @@ void TstAccRepositories::transportFailuresReachTheCaller()
 
 void TstAccRepositories::aNameThatIsNotTextFailsTheOperation()
 {
-    m_standin.scriptJson("GET", "/api/v1/accounting/warehouses", AccJson::parse(R"({"warehouses": [
+    m_standin->scriptJson("GET", "/api/v1/accounting/warehouses", AccJson::parse(R"({"warehouses": [
         {"id": 1, "code": "MAIN", "name_ar": "المخزن"},
         {"id": 2, "code": "BAR", "name_ar": 5}
     ]})"));
@@ -653,13 +629,13 @@ void TstAccRepositories::aNameThatIsNotTextFailsTheOperation()
 
 void TstAccRepositories::bundlesOverOneFacadeShareTheSignIn()
 {
-    DemoService demo;
-    AccStandin &standin = demo.standin;
-    const std::unique_ptr<AccApi> &api = demo.api;
+    AccServiceBench demo({.demo = true, .signedIn = false});
+    AccStandin &standin = demo.standin();
+    AccApi *api = &demo.api();
     const AccRepositories signIn = AccRepositories::load(*api);
     const AccRepositories shell = AccRepositories::load(*api);
-    QCOMPARE(&signIn.api(), api.get());
-    QCOMPARE(&shell.api(), api.get());
+    QCOMPARE(&signIn.api(), api);
+    QCOMPARE(&shell.api(), api);
 
     accRunTask(signIn.auth().login(QString::fromLatin1(kAccDemoLogin),
                                    QString::fromLatin1(kAccDemoPassword)));
@@ -674,9 +650,9 @@ void TstAccRepositories::bundlesOverOneFacadeShareTheSignIn()
 
 void TstAccRepositories::signInBootWarehousesAndSignOutAgainstTheDemo()
 {
-    DemoService demo;
-    AccStandin &standin = demo.standin;
-    const std::unique_ptr<AccApi> &api = demo.api;
+    AccServiceBench demo({.demo = true, .signedIn = false});
+    AccStandin &standin = demo.standin();
+    AccApi *api = &demo.api();
     const AccRepositories repositories = AccRepositories::load(*api);
 
     const SessionEntity session = accRunTask(repositories.auth().login(

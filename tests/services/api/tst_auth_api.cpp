@@ -1,7 +1,6 @@
 #include "core/acc_api_exception.h"
 #include "services/acc_api.h"
-#include "support/acc_standin.h"
-#include "support/acc_test_runner.h"
+#include "support/acc_service_bench.h"
 
 #include <QtTest>
 
@@ -23,25 +22,17 @@ QByteArray dumped(const AccJson &json)
     return QByteArray::fromStdString(json.dump());
 }
 
-int requestsTo(const AccStandin &standin, const QByteArray &path)
-{
-    int count = 0;
-    for (const AccRecordedRequest &request : standin.requests())
-        count += request.path == path ? 1 : 0;
-    return count;
-}
-
 // The token the facade would send now: the Authorization header of a boot
 // request, or empty when the client refused to send one (signed out).
 QByteArray authorizationNow(AccApi &api, AccStandin &standin)
 {
     standin.scriptJson("GET", kBootPath, AccJson::object());
-    const int before = requestsTo(standin, kBootPath);
+    const int before = standin.requestsTo(kBootPath);
     try {
         accRunTask(api.bootstrap());
     } catch (const AccApiException &e) {
         if (e.statusCode() != 401 || e.message() != QStringLiteral("يجب تسجيل الدخول")
-            || requestsTo(standin, kBootPath) != before)
+            || standin.requestsTo(kBootPath) != before)
             throw;
         return {};
     }
@@ -63,15 +54,16 @@ class TstAuthApi : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_standin = std::make_unique<AccStandin>();
-        QVERIFY(m_standin->start() > 0);
-        m_api = AccApi::withBaseUrl(m_standin->baseUrl());
+        m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.signedIn = false});
+        m_standin = &m_bench->standin();
+        m_api = &m_bench->api();
     }
 
     void cleanup()
     {
-        m_api.reset();
-        m_standin.reset();
+        m_api = nullptr;
+        m_standin = nullptr;
+        m_bench.reset();
     }
 
     void loginSendsTheBodyWithoutTokenOrLanguage_data()
@@ -248,12 +240,12 @@ private Q_SLOTS:
         else
             m_standin->scriptJson("POST", kLogoutPath, {{"message", "ok"}});
         if (service == QLatin1String("down"))
-            m_standin.reset();
+            m_standin->stop();
 
         accRunTask(m_api->logout());
 
         QCOMPARE(m_api->createdByName(), std::nullopt);
-        if (!m_standin) { // the next request must fail as signed out, not as unreachable
+        if (service == QLatin1String("down")) { // the next request must fail as signed out, not as unreachable
             try {
                 accRunTask(m_api->bootstrap());
                 QFAIL("signed out: the boot summary must be refused");
@@ -262,7 +254,7 @@ private Q_SLOTS:
             }
             return;
         }
-        QCOMPARE(requestsTo(*m_standin, kLogoutPath), logoutRequests);
+        QCOMPARE(m_standin->requestsTo(kLogoutPath), logoutRequests);
         if (logoutRequests) {
             const AccRecordedRequest &sent = m_standin->last();
             QCOMPARE(sent.header("Authorization"), QByteArray("Bearer t1"));
@@ -334,8 +326,9 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<AccStandin> m_standin;
-    std::unique_ptr<AccApi> m_api;
+    std::unique_ptr<AccServiceBench> m_bench;
+    AccStandin *m_standin = nullptr;
+    AccApi *m_api = nullptr;
 };
 
 QTEST_GUILESS_MAIN(TstAuthApi)

@@ -1,10 +1,12 @@
 #include "core/acc_json_coercion.h"
 #include "services/api/cash_api.h"
 #include "support/acc_request_table.h"
-#include "support/acc_standin.h"
+#include "support/acc_service_bench.h"
 #include "support/acc_test_runner.h"
 
 #include <QtTest>
+
+#include <memory>
 
 using Call = AccCall<CashApi>;
 Q_DECLARE_METATYPE(std::optional<double>)
@@ -19,7 +21,7 @@ class TstCashApi : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_bench.start());
+        m_bench = std::make_unique<AccServiceBench>();
     }
 
     void resultsCanBeReplaced()
@@ -104,7 +106,7 @@ private Q_SLOTS:
     void sendsExactRequest()
     {
         QFETCH(Call, call);
-        accCheckRequest(m_bench.standin, *m_bench.api, call);
+        accCheckRequest(m_bench->standin(), m_bench->api().cash(), call);
     }
 
     void facadeSendsExactRequest_data()
@@ -146,21 +148,21 @@ private Q_SLOTS:
     void facadeSendsExactRequest()
     {
         QFETCH(AccFacadeCall, call);
-        accCheckRequest(m_bench.standin, *m_bench.facade, call);
+        accCheckRequest(m_bench->standin(), m_bench->api(), call);
     }
 
     void facadeReturnsThePartAsked()
     {
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/cash/accounts", AccJson::parse(R"({
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/cash/accounts", AccJson::parse(R"({
             "accounts": [{"id": 1, "currency_code": "USD"}, {"id": 2}], "available_currencies": []})"));
-        const QList<AccCashAccount> accounts = accRunTask(m_bench.facade->listCashAccounts());
+        const QList<AccCashAccount> accounts = accRunTask(m_bench->api().listCashAccounts());
         QCOMPARE(accounts.size(), 2);
         QCOMPARE(accounts.at(0).currencyCode(), std::optional<QString>(QStringLiteral("USD")));
         QCOMPARE(accounts.at(1).id(), std::optional<qint64>(2));
 
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/exchange-rates", AccJson::parse(R"({
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/exchange-rates", AccJson::parse(R"({
             "currencies": [{"code": "EUR", "exchange_rate": 1580}]})"));
-        const QList<AccCurrency> currencies = accRunTask(m_bench.facade->listCurrencies());
+        const QList<AccCurrency> currencies = accRunTask(m_bench->api().listCurrencies());
         QCOMPARE(currencies.size(), 1);
         QCOMPARE(currencies.at(0).rate(), std::optional<double>(1580));
     }
@@ -176,8 +178,8 @@ private Q_SLOTS:
             ],
             "available_currencies": [{"code": "EUR"}, 3],
             "extra": true})");
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/cash/accounts", answer);
-        const AccCashSetupResult setup = accRunTask(m_bench.api->getCashSetup());
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/cash/accounts", answer);
+        const AccCashSetupResult setup = accRunTask(m_bench->api().cash().getCashSetup());
         QCOMPARE(setup.accounts.size(), 2);
         const AccCashAccount &main = setup.accounts.at(0);
         QCOMPARE(main.id(), std::optional<qint64>(4));
@@ -199,9 +201,9 @@ private Q_SLOTS:
 
     void readsSavedCashAccount()
     {
-        m_bench.standin.scriptJson("PATCH", "/api/v1/accounting/cash/accounts/4",
+        m_bench->standin().scriptJson("PATCH", "/api/v1/accounting/cash/accounts/4",
                              AccJson::parse(R"({"account": {"id": 4, "is_active": "0"}, "message": "ok"})"));
-        const AccCashAccountResponse saved = accRunTask(m_bench.api->updateCashAccount(4, {}));
+        const AccCashAccountResponse saved = accRunTask(m_bench->api().cash().updateCashAccount(4, {}));
         QCOMPARE(saved.account.id(), std::optional<qint64>(4));
         QCOMPARE(saved.account.isActive(), false);
         QCOMPARE(asString(saved.raw.json(), "message"), std::optional<QString>(QStringLiteral("ok")));
@@ -229,8 +231,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, currency);
         QFETCH(std::optional<double>, rate);
         const AccJson answer = {{"currencies", AccJson::array({AccJson::parse(currency.toStdString())})}};
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/exchange-rates", answer);
-        const AccExchangeRatesResult rates = accRunTask(m_bench.api->getExchangeRates());
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/exchange-rates", answer);
+        const AccExchangeRatesResult rates = accRunTask(m_bench->api().cash().getExchangeRates());
         QCOMPARE(rates.currencies.size(), 1);
         QCOMPARE(rates.currencies.at(0).rate(), rate);
     }
@@ -241,8 +243,8 @@ private Q_SLOTS:
             "base_currency": "IQD", "pos_usd_rate": 1450,
             "currencies": [{"code": "USD", "name": "US Dollar", "rate": 1450, "is_default": "yes"},
                            {"code": "IQD"}, null]})");
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/exchange-rates", answer);
-        const AccExchangeRatesResult rates = accRunTask(m_bench.api->getExchangeRates());
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/exchange-rates", answer);
+        const AccExchangeRatesResult rates = accRunTask(m_bench->api().cash().getExchangeRates());
         QCOMPARE(rates.currencies.size(), 2);
         QCOMPARE(rates.currencies.at(0).code(), std::optional<QString>(QStringLiteral("USD")));
         QCOMPARE(rates.currencies.at(0).name(), std::optional<QString>(QStringLiteral("US Dollar")));
@@ -254,49 +256,49 @@ private Q_SLOTS:
 
     void readsJournalAndPosAnswers()
     {
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/vouchers", AccJson::parse(R"({
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/vouchers", AccJson::parse(R"({
             "vouchers": [{"voucher_no": "R-1", "voucher_type": "receipt", "amount": "5000"}, [], {"voucher_no": "P-2"}]})"));
-        const AccVouchersListResult journal = accRunTask(m_bench.api->listVouchers());
+        const AccVouchersListResult journal = accRunTask(m_bench->api().cash().listVouchers());
         QCOMPARE(journal.vouchers.size(), 2);
         QCOMPARE(asString(journal.vouchers.at(0).json(), "voucher_type"), std::optional<QString>(QStringLiteral("receipt")));
         QCOMPARE(asString(journal.vouchers.at(1).json(), "voucher_no"), std::optional<QString>(QStringLiteral("P-2")));
 
         const AccJson shifts = AccJson::parse(R"({"shifts": [{"shift_date": "2025-03-02", "pending_count": 3}]})");
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/pos-sales?status=all", shifts);
-        QCOMPARE(accDumped(accRunTask(m_bench.api->listPosSales()).toJson()), accDumped(shifts));
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/pos-sales?status=all", shifts);
+        QCOMPARE(accDumped(accRunTask(m_bench->api().cash().listPosSales()).toJson()), accDumped(shifts));
 
         const AccJson posted = AccJson::parse(R"({"message": "Posted", "posted_count": 2})");
-        m_bench.standin.scriptJson("POST", "/api/v1/accounting/pos-sales/post", posted);
-        QCOMPARE(accDumped(accRunTask(m_bench.api->postPosSales(QStringLiteral("2025-03-02"))).toJson()), accDumped(posted));
+        m_bench->standin().scriptJson("POST", "/api/v1/accounting/pos-sales/post", posted);
+        QCOMPARE(accDumped(accRunTask(m_bench->api().cash().postPosSales(QStringLiteral("2025-03-02"))).toJson()), accDumped(posted));
 
         const AccJson exchanged = AccJson::parse(R"({"message": "Exchanged", "voucher": {"id": 9}})");
-        m_bench.standin.scriptJson("POST", "/api/v1/accounting/cash/exchange", exchanged);
-        QCOMPARE(accDumped(accRunTask(m_bench.api->exchangeCurrency({}))), accDumped(exchanged));
+        m_bench->standin().scriptJson("POST", "/api/v1/accounting/cash/exchange", exchanged);
+        QCOMPARE(accDumped(accRunTask(m_bench->api().cash().exchangeCurrency({}))), accDumped(exchanged));
     }
 
     void readsEmptyAnswers()
     {
-        m_bench.standin.clearScripts();
+        m_bench->standin().clearScripts();
         const AccJson empty = AccJson::object();
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/cash/accounts", empty);
-        m_bench.standin.scriptJson("POST", "/api/v1/accounting/cash/accounts", AccJson::parse(R"({"account": "x"})"));
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/exchange-rates", AccJson::parse(R"({"currencies": {}})"));
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/vouchers", AccJson::parse(R"({"vouchers": 0})"));
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/cash/accounts", empty);
+        m_bench->standin().scriptJson("POST", "/api/v1/accounting/cash/accounts", AccJson::parse(R"({"account": "x"})"));
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/exchange-rates", AccJson::parse(R"({"currencies": {}})"));
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/vouchers", AccJson::parse(R"({"vouchers": 0})"));
 
-        const AccCashSetupResult setup = accRunTask(m_bench.api->getCashSetup());
+        const AccCashSetupResult setup = accRunTask(m_bench->api().cash().getCashSetup());
         QVERIFY(setup.accounts.isEmpty());
         QVERIFY(setup.availableCurrencies.isEmpty());
-        const AccCashAccountResponse saved = accRunTask(m_bench.api->createCashAccount({}));
+        const AccCashAccountResponse saved = accRunTask(m_bench->api().cash().createCashAccount({}));
         QVERIFY(saved.account.json().empty());
         QVERIFY(!saved.account.id());
         QCOMPARE(saved.account.isActive(), true);
         QCOMPARE(saved.account.isDefault(), false);
-        QVERIFY(accRunTask(m_bench.api->getExchangeRates()).currencies.isEmpty());
-        QVERIFY(accRunTask(m_bench.api->listVouchers()).vouchers.isEmpty());
+        QVERIFY(accRunTask(m_bench->api().cash().getExchangeRates()).currencies.isEmpty());
+        QVERIFY(accRunTask(m_bench->api().cash().listVouchers()).vouchers.isEmpty());
     }
 
 private:
-    AccRequestBench<CashApi> m_bench;
+    std::unique_ptr<AccServiceBench> m_bench;
 };
 
 QTEST_GUILESS_MAIN(TstCashApi)

@@ -1,8 +1,7 @@
 #include "core/acc_api_exception.h"
 #include "services/api/customers_api.h"
-
 #include "support/acc_call_table.h"
-#include "support/acc_signed_in_client.h"
+#include "support/acc_service_bench.h"
 
 #include <QtTest>
 
@@ -41,9 +40,9 @@ class TstCustomersApi : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<AccSignedInClient> m_session;
+    std::unique_ptr<AccServiceBench> m_bench;
     AccStandin *m_standin = nullptr;
-    std::unique_ptr<CustomersApi> m_api;
+    CustomersApi *m_api = nullptr;
 
     // Answers `verb path` (any query) with `answer` and returns what the group read.
     template<typename T>
@@ -57,15 +56,16 @@ class TstCustomersApi : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_session = std::make_unique<AccSignedInClient>();
-        m_standin = &m_session->standin();
-        m_api = std::make_unique<CustomersApi>(m_session->client());
+        m_bench = std::make_unique<AccServiceBench>();
+        m_standin = &m_bench->standin();
+        m_api = &m_bench->api().customers();
     }
 
     void cleanup()
     {
-        m_api.reset();
-        m_session.reset();
+        m_api = nullptr;
+        m_standin = nullptr;
+        m_bench.reset();
     }
 
     // ---- the wire ---------------------------------------------------------------------

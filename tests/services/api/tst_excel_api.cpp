@@ -1,7 +1,6 @@
 #include "core/acc_api_exception.h"
 #include "services/api/excel_api.h"
-
-#include "support/acc_signed_in_client.h"
+#include "support/acc_service_bench.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -26,22 +25,23 @@ class TstExcelApi : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<AccSignedInClient> m_session;
+    std::unique_ptr<AccServiceBench> m_bench;
     AccStandin *m_standin = nullptr;
-    std::unique_ptr<ExcelApi> m_api;
+    ExcelApi *m_api = nullptr;
 
 private Q_SLOTS:
     void init()
     {
-        m_session = std::make_unique<AccSignedInClient>();
-        m_standin = &m_session->standin();
-        m_api = std::make_unique<ExcelApi>(m_session->client());
+        m_bench = std::make_unique<AccServiceBench>();
+        m_standin = &m_bench->standin();
+        m_api = &m_bench->api().excel();
     }
 
     void cleanup()
     {
-        m_api.reset();
-        m_session.reset();
+        m_api = nullptr;
+        m_standin = nullptr;
+        m_bench.reset();
     }
 
     void downloadsFromExactTargets_data()
@@ -173,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(sent.verb, QByteArray("GET"));
         QCOMPARE(sent.target, target);
         QCOMPARE(sent.header("Accept"), kWorkbookType);
-        QCOMPARE(sent.header("Authorization"), QByteArray("Bearer ") + AccSignedInClient::kToken);
+        QCOMPARE(sent.header("Authorization"), QByteArray("Bearer ") + AccServiceBench::kToken);
     }
 
     void refusesWhatIsNotAWorkbook_data()

@@ -1,8 +1,7 @@
 #include "core/acc_api_client.h"
 #include "core/acc_api_exception.h"
 #include "services/api/inventory_api.h"
-#include "support/acc_standin.h"
-#include "support/acc_test_runner.h"
+#include "support/acc_service_bench.h"
 
 #include <QTest>
 
@@ -53,23 +52,22 @@ private Q_SLOTS:
     void failuresReachTheCaller();
 
 private:
-    AccStandin m_standin;
-    std::unique_ptr<AccApiClient> m_client;
-    std::unique_ptr<InventoryApi> m_api;
+    std::unique_ptr<AccServiceBench> m_bench;
+    AccStandin *m_standin = nullptr;
+    InventoryApi *m_api = nullptr;
 };
 
 void TstInventoryApi::initTestCase()
 {
-    QVERIFY(m_standin.start() != 0);
-    m_client = std::make_unique<AccApiClient>(m_standin.baseUrl());
-    accRunTask(m_client->saveToken(QStringLiteral("token-1")));
-    m_api = std::make_unique<InventoryApi>(*m_client);
+    m_bench = std::make_unique<AccServiceBench>();
+    m_standin = &m_bench->standin();
+    m_api = &m_bench->api().inventory();
 }
 
 void TstInventoryApi::init()
 {
-    m_standin.clearScripts();
-    m_standin.clearRequests();
+    m_standin->clearScripts();
+    m_standin->clearRequests();
 }
 
 void TstInventoryApi::requests_data()
@@ -290,11 +288,11 @@ void TstInventoryApi::requests()
 
     const QByteArray path = kPrefix + target.left(target.indexOf('?') < 0 ? target.size()
                                                                          : target.indexOf('?'));
-    m_standin.scriptJson(verb, path, AccJson::object());
-    accRunTask(call(m_api.get()));
+    m_standin->scriptJson(verb, path, AccJson::object());
+    accRunTask(call(m_api));
 
-    QCOMPARE(m_standin.count(), 1);
-    const AccRecordedRequest &request = m_standin.last();
+    QCOMPARE(m_standin->count(), 1);
+    const AccRecordedRequest &request = m_standin->last();
     QCOMPARE(request.verb, verb);
     QCOMPARE(request.target, kPrefix + target);
     if (body.isEmpty()) {
@@ -308,28 +306,28 @@ void TstInventoryApi::requests()
 
 void TstInventoryApi::answers()
 {
-    m_standin.scriptJson("GET", kPrefix + "items/suggest",
+    m_standin->scriptJson("GET", kPrefix + "items/suggest",
                          AccJson::parse(R"({"items": [{"id": 3, "sku": "A"}, "junk", {"id": 4}]})"));
     const QList<AccItem> suggested = accRunTask(m_api->suggestItems(QStringLiteral("a")));
     QCOMPARE(suggested.size(), 2);
     QCOMPARE(suggested[1].id(), std::optional<qint64>(4));
 
     // A read returns the record itself; a save the whole response.
-    m_standin.scriptJson("GET", kPrefix + "transfers/15",
+    m_standin->scriptJson("GET", kPrefix + "transfers/15",
                          AccJson::parse(R"({"transfer": {"id": 15, "status": "draft"}})"));
     const AccTransfer transfer = accRunTask(m_api->getTransfer(15));
     QCOMPARE(transfer.status(), std::optional<QString>(QStringLiteral("draft")));
 
-    m_standin.scriptJson("GET", kPrefix + "stock-counts/8", AccJson::parse(R"({"message": "x"})"));
+    m_standin->scriptJson("GET", kPrefix + "stock-counts/8", AccJson::parse(R"({"message": "x"})"));
     const AccStockCount missing = accRunTask(m_api->getStockCount(8));
     QVERIFY(missing.json().empty());
 
-    m_standin.scriptJson("POST", kPrefix + "manufacturing-issues/4/post",
+    m_standin->scriptJson("POST", kPrefix + "manufacturing-issues/4/post",
                          AccJson::parse(R"({"message": "Posted", "id": 4})"));
     const auto posted = accRunTask(m_api->postManufacturingIssueDraft(4));
     QCOMPARE(posted.message(), std::optional<QString>(QStringLiteral("Posted")));
 
-    m_standin.scriptJson("POST", kPrefix + "manufacturing-issues/import-shortage",
+    m_standin->scriptJson("POST", kPrefix + "manufacturing-issues/import-shortage",
                          AccJson::parse(R"({"draft": {"id": 31, "issue_date": "2025-04-02"},
                                             "message": "Draft made"})"));
     const auto imported = accRunTask(m_api->importManufacturingShortage(sampleBody()));
@@ -338,39 +336,39 @@ void TstInventoryApi::answers()
 
     const AccJson setup = AccJson::parse(
         R"({"unified_products": true, "can_link": "true", "matchable_pairs": 3})");
-    m_standin.scriptJson("GET", kPrefix + "retail-products/setup", setup);
+    m_standin->scriptJson("GET", kPrefix + "retail-products/setup", setup);
     QCOMPARE(jsonText(accRunTask(m_api->retailProductsSetup())), jsonText(setup));
 
     // A batch posting and a deletion do not read their answers.
-    m_standin.script("POST", kPrefix + "transfers/post", 200, "not json", "text/plain");
+    m_standin->script("POST", kPrefix + "transfers/post", 200, "not json", "text/plain");
     accRunTask(m_api->postTransfers(QList<qint64>(1, 1)));
-    m_standin.script("DELETE", kPrefix + "recipes/2", 204, QByteArray(), QByteArray());
+    m_standin->script("DELETE", kPrefix + "recipes/2", 204, QByteArray(), QByteArray());
     accRunTask(m_api->deleteRecipe(2));
 }
 
 void TstInventoryApi::exportsReturnTheBytes()
 {
     const QByteArray sheet = kSpreadsheet;
-    m_standin.script("GET", kPrefix + "items/export", 200, sheet,
+    m_standin->script("GET", kPrefix + "items/export", 200, sheet,
                      "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
     QCOMPARE(accRunTask(m_api->exportItems(QString())), sheet);
-    QCOMPARE(m_standin.last().target, kPrefix + "items/export?active_only=0");
+    QCOMPARE(m_standin->last().target, kPrefix + "items/export?active_only=0");
     QCOMPARE(accRunTask(m_api->exportItems(QStringLiteral(" milk 1 "))), sheet);
-    QCOMPARE(m_standin.last().target, kPrefix + "items/export?active_only=0&q=milk+1");
+    QCOMPARE(m_standin->last().target, kPrefix + "items/export?active_only=0&q=milk+1");
 
-    m_standin.script("GET", kPrefix + "inventory/export", 200, sheet,
+    m_standin->script("GET", kPrefix + "inventory/export", 200, sheet,
                      "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
     QCOMPARE(accRunTask(m_api->exportInventory(true, QStringLiteral(" a "), 4)), sheet);
-    QCOMPARE(m_standin.last().target,
+    QCOMPARE(m_standin->last().target,
              kPrefix + "inventory/export?warehouse_id=4&low_stock_only=1&search=a");
     accRunTask(m_api->exportInventory(false, QString(), std::nullopt));
-    QCOMPARE(m_standin.last().target, kPrefix + "inventory/export");
+    QCOMPARE(m_standin->last().target, kPrefix + "inventory/export");
 }
 
 void TstInventoryApi::failuresReachTheCaller()
 {
     const AccJson refused = AccJson::parse(R"({"errors": {"sku": ["The code is taken."]}})");
-    m_standin.scriptJson("POST", kPrefix + "items", refused, 422);
+    m_standin->scriptJson("POST", kPrefix + "items", refused, 422);
     try {
         accRunTask(m_api->createItem(sampleBody()));
         QFAIL("a refused save must fail");
@@ -379,7 +377,7 @@ void TstInventoryApi::failuresReachTheCaller()
         QCOMPARE(error.message(), QStringLiteral("The code is taken."));
     }
 
-    m_standin.script("GET", kPrefix + "items/export", 200, "{\"message\":\"no\"}");
+    m_standin->script("GET", kPrefix + "items/export", 200, "{\"message\":\"no\"}");
     QVERIFY_THROWS_EXCEPTION(AccApiException, accRunTask(m_api->exportItems(QString())));
 }
 

@@ -2,10 +2,12 @@
 #include "core/acc_json_coercion.h"
 #include "services/api/purchases_api.h"
 #include "support/acc_request_table.h"
-#include "support/acc_standin.h"
+#include "support/acc_service_bench.h"
 #include "support/acc_test_runner.h"
 
 #include <QtTest>
+
+#include <memory>
 
 using Call = AccCall<PurchasesApi>;
 Q_DECLARE_METATYPE(Call)
@@ -35,7 +37,7 @@ class TstPurchasesApi : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_bench.start());
+        m_bench = std::make_unique<AccServiceBench>();
     }
 
     void resultsCanBeReplaced()
@@ -207,12 +209,12 @@ private Q_SLOTS:
     void sendsExactRequest()
     {
         QFETCH(Call, call);
-        accCheckRequest(m_bench.standin, *m_bench.api, call);
+        accCheckRequest(m_bench->standin(), m_bench->api().purchases(), call);
     }
 
     void readsPurchaseList()
     {
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/purchases?page=2&per_page=50", AccJson::parse(R"({
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/purchases?page=2&per_page=50", AccJson::parse(R"({
             "purchases": [
                 {"id": "12", "status": "draft", "date": "2025-01-02", "supplier_id": 3.0, "total": "1500.5",
                  "invoice_no": "P-12"},
@@ -221,7 +223,7 @@ private Q_SLOTS:
             ],
             "meta": {"total": 51, "page": 2, "last_page": 2}
         })"));
-        const AccPurchasesListResult result = accRunTask(m_bench.api->listPurchases({}, {}, {}, 2));
+        const AccPurchasesListResult result = accRunTask(m_bench->api().purchases().listPurchases({}, {}, {}, 2));
         QCOMPARE(result.purchases.size(), 2);
         const AccPurchase &first = result.purchases.at(0);
         QCOMPARE(first.id(), std::optional<qint64>(12));
@@ -249,24 +251,24 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, answer);
         const AccJson value = AccJson::parse(answer.toStdString());
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/purchases", value);
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/purchases/3", value);
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/purchases/item-stats?item_id=1", value);
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/expenses", value);
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/receipts", value);
-        m_bench.standin.scriptJson("POST", "/api/v1/accounting/purchases/3/reversal-draft/post", value);
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/purchases", value);
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/purchases/3", value);
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/purchases/item-stats?item_id=1", value);
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/expenses", value);
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/receipts", value);
+        m_bench->standin().scriptJson("POST", "/api/v1/accounting/purchases/3/reversal-draft/post", value);
 
-        const AccPurchasesListResult purchases = accRunTask(m_bench.api->listPurchases());
+        const AccPurchasesListResult purchases = accRunTask(m_bench->api().purchases().listPurchases());
         QVERIFY(purchases.purchases.isEmpty());
         QVERIFY(!purchases.meta);
-        const AccExpensesListResult expenses = accRunTask(m_bench.api->listExpenses());
+        const AccExpensesListResult expenses = accRunTask(m_bench->api().purchases().listExpenses());
         QVERIFY(expenses.expenses.isEmpty());
         QVERIFY(!expenses.meta);
-        const AccReceiptsListResult receipts = accRunTask(m_bench.api->listReceipts());
+        const AccReceiptsListResult receipts = accRunTask(m_bench->api().purchases().listReceipts());
         QVERIFY(receipts.receipts.isEmpty());
         QVERIFY(!receipts.meta);
 
-        const AccPurchase purchase = accRunTask(m_bench.api->getPurchase(3));
+        const AccPurchase purchase = accRunTask(m_bench->api().purchases().getPurchase(3));
         QVERIFY(purchase.json().empty());
         QVERIFY(!purchase.id());
         QVERIFY(!purchase.status());
@@ -274,60 +276,60 @@ private Q_SLOTS:
         QVERIFY(!purchase.supplierId());
         QVERIFY(!purchase.total());
 
-        const AccPurchaseItemStatsResult stats = accRunTask(m_bench.api->getPurchaseItemStats(1));
+        const AccPurchaseItemStatsResult stats = accRunTask(m_bench->api().purchases().getPurchaseItemStats(1));
         QVERIFY(stats.stats.json().empty());
         QCOMPARE(AccJson(stats.toJson()), value);
 
         const AccPurchaseReverseResult reversed =
-            accRunTask(m_bench.api->postPurchaseReversalDraft(3, true, {}, {}, QString()));
+            accRunTask(m_bench->api().purchases().postPurchaseReversalDraft(3, true, {}, {}, QString()));
         QVERIFY(reversed.purchase.json().empty());
         QVERIFY(!reversed.message);
     }
 
     void readsSavedDocuments()
     {
-        m_bench.standin.scriptJson("POST", "/api/v1/accounting/purchases", AccJson::parse(R"({
+        m_bench->standin().scriptJson("POST", "/api/v1/accounting/purchases", AccJson::parse(R"({
             "message": "saved", "purchase": {"id": 40, "status": "draft", "total": 12}})"));
-        const AccPurchaseResponse created = accRunTask(m_bench.api->createPurchase({}));
+        const AccPurchaseResponse created = accRunTask(m_bench->api().purchases().createPurchase({}));
         QCOMPARE(created.purchase.id(), std::optional<qint64>(40));
         QCOMPARE(created.purchase.total(), std::optional<double>(12));
         QCOMPARE(asString(created.toJson(), "message"), std::optional<QString>(QStringLiteral("saved")));
 
-        m_bench.standin.scriptJson("PATCH", "/api/v1/accounting/purchases/40",
+        m_bench->standin().scriptJson("PATCH", "/api/v1/accounting/purchases/40",
                              AccJson::parse(R"({"purchase": {"id": 40, "supplier_id": "8"}})"));
-        const AccPurchase updated = accRunTask(m_bench.api->updatePurchase(40, {}));
+        const AccPurchase updated = accRunTask(m_bench->api().purchases().updatePurchase(40, {}));
         QCOMPARE(updated.supplierId(), std::optional<qint64>(8));
 
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/purchases/item-stats?item_id=5&warehouse_id=2",
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/purchases/item-stats?item_id=5&warehouse_id=2",
                              AccJson::parse(R"({"stats": {"avg_cost": 2.5, "unit_valuation": "3"}, "item_id": 5})"));
-        const AccPurchaseItemStatsResult stats = accRunTask(m_bench.api->getPurchaseItemStats(5, 2));
+        const AccPurchaseItemStatsResult stats = accRunTask(m_bench->api().purchases().getPurchaseItemStats(5, 2));
         QCOMPARE(asDouble(stats.stats.json(), "avg_cost"), std::optional<double>(2.5));
         QCOMPARE(asDouble(stats.stats.json(), "unit_valuation"), std::optional<double>(3));
         QCOMPARE(asInt(stats.raw.json(), "item_id"), std::optional<qint64>(5));
 
-        m_bench.standin.scriptJson("POST", "/api/v1/accounting/purchases/40/reversal-draft/post",
+        m_bench->standin().scriptJson("POST", "/api/v1/accounting/purchases/40/reversal-draft/post",
                              AccJson::parse(R"({"message": "returned", "purchase": {"id": 40, "status": "reversed"}})"));
         const AccPurchaseReverseResult reversed =
-            accRunTask(m_bench.api->postPurchaseReversalDraft(40, true, {}, {}, QStringLiteral("2025-02-01")));
+            accRunTask(m_bench->api().purchases().postPurchaseReversalDraft(40, true, {}, {}, QStringLiteral("2025-02-01")));
         QCOMPARE(reversed.purchase.status(), std::optional<QString>(QStringLiteral("reversed")));
         QCOMPARE(reversed.message, std::optional<QString>(QStringLiteral("returned")));
 
         // An expense answer is kept whole; the saved expense is its "expense".
         const AccJson expenseAnswer = AccJson::parse(R"({"expense": {"id": 3}, "message": "ok"})");
-        m_bench.standin.scriptJson("POST", "/api/v1/accounting/expenses", expenseAnswer);
-        QCOMPARE(AccJson(accRunTask(m_bench.api->createExpense({})).toJson()), expenseAnswer);
+        m_bench->standin().scriptJson("POST", "/api/v1/accounting/expenses", expenseAnswer);
+        QCOMPARE(AccJson(accRunTask(m_bench->api().purchases().createExpense({})).toJson()), expenseAnswer);
         const AccJson receiptAnswer = AccJson::parse(R"({"receipt": {"id": 4}})");
-        m_bench.standin.scriptJson("PATCH", "/api/v1/accounting/receipts/4", receiptAnswer);
-        QCOMPARE(AccJson(accRunTask(m_bench.api->updateReceipt(4, {})).toJson()), receiptAnswer);
+        m_bench->standin().scriptJson("PATCH", "/api/v1/accounting/receipts/4", receiptAnswer);
+        QCOMPARE(AccJson(accRunTask(m_bench->api().purchases().updateReceipt(4, {})).toJson()), receiptAnswer);
     }
 
     void readsExpenseAndReceiptRows()
     {
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/expenses?page=1&per_page=50", AccJson::parse(R"({
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/expenses?page=1&per_page=50", AccJson::parse(R"({
             "expenses": [{"id": 3, "status": "posted", "date": "2025-01-05", "amount": "250000",
                           "expense_type_id": "7", "expense_no": "E-3"}],
             "meta": {"total": "1", "page": 1}})"));
-        const AccExpensesListResult expenses = accRunTask(m_bench.api->listExpenses({}, {}, {}, 1));
+        const AccExpensesListResult expenses = accRunTask(m_bench->api().purchases().listExpenses({}, {}, {}, 1));
         QCOMPARE(expenses.expenses.size(), 1);
         const AccExpense &expense = expenses.expenses.at(0);
         QCOMPARE(expense.id(), std::optional<qint64>(3));
@@ -339,10 +341,10 @@ private Q_SLOTS:
         QCOMPARE(expenses.meta->total(), std::optional<qint64>(1));
         QVERIFY(!expenses.meta->lastPage());
 
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/receipts?page=1&per_page=50", AccJson::parse(R"({
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/receipts?page=1&per_page=50", AccJson::parse(R"({
             "receipts": [{"amount": 99.75, "party_mode": "debt_account", "party_label": "Ali"},
                          {"amount": "n/a", "party_mode": 4}]})"));
-        const AccReceiptsListResult receipts = accRunTask(m_bench.api->listReceipts({}, {}, {}, 1));
+        const AccReceiptsListResult receipts = accRunTask(m_bench->api().purchases().listReceipts({}, {}, {}, 1));
         QCOMPARE(receipts.receipts.size(), 2);
         QCOMPARE(receipts.receipts.at(0).amount(), std::optional<double>(99.75));
         QCOMPARE(receipts.receipts.at(0).partyMode(), std::optional<QString>(QStringLiteral("debt_account")));
@@ -419,36 +421,36 @@ private Q_SLOTS:
     void facadeSendsExactRequest()
     {
         QFETCH(AccFacadeCall, call);
-        accCheckRequest(m_bench.standin, *m_bench.facade, call);
+        accCheckRequest(m_bench->standin(), m_bench->api(), call);
     }
 
     void facadeReturnsThePartAsked()
     {
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/purchases?status=all", AccJson::parse(R"({
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/purchases?status=all", AccJson::parse(R"({
             "purchases": [{"id": 2}, {"id": 1}], "meta": {"total": 2}})"));
-        const QList<AccPurchase> purchases = accRunTask(m_bench.facade->listPurchases({}, {}));
+        const QList<AccPurchase> purchases = accRunTask(m_bench->api().listPurchases({}, {}));
         QCOMPARE(purchases.size(), 2);
         QCOMPARE(purchases.at(0).id(), std::optional<qint64>(2));
         QCOMPARE(purchases.at(1).id(), std::optional<qint64>(1));
 
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/purchases/item-stats?item_id=3",
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/purchases/item-stats?item_id=3",
                              AccJson::parse(R"({"stats": {"avg_cost": 7.25}})"));
-        const AccPurchaseItemStats stats = accRunTask(m_bench.facade->getPurchaseItemStats({}, 3, {}));
+        const AccPurchaseItemStats stats = accRunTask(m_bench->api().getPurchaseItemStats({}, 3, {}));
         QCOMPARE(asDouble(stats.json(), "avg_cost"), std::optional<double>(7.25));
 
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/expenses?status=all",
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/expenses?status=all",
                              AccJson::parse(R"({"expenses": [{"id": 9}]})"));
-        const QList<AccExpense> expenses = accRunTask(m_bench.facade->listExpenses({}, {}));
+        const QList<AccExpense> expenses = accRunTask(m_bench->api().listExpenses({}, {}));
         QCOMPARE(expenses.size(), 1);
         QCOMPARE(expenses.at(0).id(), std::optional<qint64>(9));
     }
 
     void serviceFailureReachesTheCaller()
     {
-        m_bench.standin.script("DELETE", "/api/v1/accounting/purchases/9",
+        m_bench->standin().script("DELETE", "/api/v1/accounting/purchases/9",
                          AccStandinReply::message(409, QStringLiteral("Posted invoices cannot be deleted")));
         try {
-            accRunTask(m_bench.api->deletePurchase(9));
+            accRunTask(m_bench->api().purchases().deletePurchase(9));
             QFAIL("the refusal was swallowed");
         } catch (const AccApiException &error) {
             QCOMPARE(error.statusCode(), qint64(409));
@@ -457,7 +459,7 @@ private Q_SLOTS:
     }
 
 private:
-    AccRequestBench<PurchasesApi> m_bench;
+    std::unique_ptr<AccServiceBench> m_bench;
 };
 
 QTEST_GUILESS_MAIN(TstPurchasesApi)

@@ -1,9 +1,11 @@
 #include "services/api/reports_api.h"
 #include "support/acc_request_table.h"
-#include "support/acc_standin.h"
+#include "support/acc_service_bench.h"
 #include "support/acc_test_runner.h"
 
 #include <QtTest>
+
+#include <memory>
 
 using Call = AccCall<ReportsApi>;
 Q_DECLARE_METATYPE(Call)
@@ -24,7 +26,7 @@ class TstReportsApi : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_bench.start());
+        m_bench = std::make_unique<AccServiceBench>();
     }
 
     void sendsExactRequest_data()
@@ -120,7 +122,7 @@ private Q_SLOTS:
     void sendsExactRequest()
     {
         QFETCH(Call, call);
-        accCheckRequest(m_bench.standin, *m_bench.api, call);
+        accCheckRequest(m_bench->standin(), m_bench->api().reports(), call);
     }
 
     void facadeSendsExactRequest_data()
@@ -157,7 +159,7 @@ private Q_SLOTS:
     void facadeSendsExactRequest()
     {
         QFETCH(AccFacadeCall, call);
-        accCheckRequest(m_bench.standin, *m_bench.facade, call);
+        accCheckRequest(m_bench->standin(), m_bench->api(), call);
     }
 
     // A report is kept whole, in the service's key order.
@@ -176,17 +178,17 @@ private Q_SLOTS:
         const AccJson sent = AccJson::parse(answer.toStdString());
         // The client hands a list answer on under "data".
         const AccJson expected = sent.is_object() ? sent : AccJson{{"data", sent}};
-        m_bench.standin.clearScripts();
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/reports/daily", sent);
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/reports/debt", sent);
-        m_bench.standin.scriptJson("GET", "/api/v1/accounting/reports/item-sales", sent);
-        QCOMPARE(accDumped(accRunTask(m_bench.api->reportDaily()).toJson()), accDumped(expected));
-        QCOMPARE(accDumped(accRunTask(m_bench.api->reportDebt({}, {}, {}, true)).toJson()), accDumped(expected));
-        QCOMPARE(accDumped(accRunTask(m_bench.api->reportItemSales()).json()), accDumped(expected));
+        m_bench->standin().clearScripts();
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/reports/daily", sent);
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/reports/debt", sent);
+        m_bench->standin().scriptJson("GET", "/api/v1/accounting/reports/item-sales", sent);
+        QCOMPARE(accDumped(accRunTask(m_bench->api().reports().reportDaily()).toJson()), accDumped(expected));
+        QCOMPARE(accDumped(accRunTask(m_bench->api().reports().reportDebt({}, {}, {}, true)).toJson()), accDumped(expected));
+        QCOMPARE(accDumped(accRunTask(m_bench->api().reports().reportItemSales()).json()), accDumped(expected));
     }
 
 private:
-    AccRequestBench<ReportsApi> m_bench;
+    std::unique_ptr<AccServiceBench> m_bench;
 };
 
 QTEST_GUILESS_MAIN(TstReportsApi)

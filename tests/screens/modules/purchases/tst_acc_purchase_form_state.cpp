@@ -5,9 +5,8 @@
 #include "domain/mappers/acc_dto_mappers.h"
 #include "l10n/acc_locale_controller.h"
 #include "services/acc_api.h"
-#include "support/acc_standin.h"
-#include "support/acc_standin_demo.h"
-#include "support/acc_test_runner.h"
+#include "domain/repositories/acc_purchases_repository.h"
+#include "support/acc_service_bench.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
 
@@ -23,26 +22,10 @@ namespace {
 // The demo service, signed in, with the repositories over it.
 struct Bench
 {
-    AccStandin standin;
-    std::unique_ptr<AccApi> api;
-    std::optional<AccRepositories> repositories;
-
-    Bench()
-    {
-        accInstallDemoData(standin);
-        if (standin.start() == 0)
-            throw std::runtime_error("the stand-in service did not start");
-        api = AccApi::withBaseUrl(standin.baseUrl());
-        accRunTask(api->login(QString::fromLatin1(kAccDemoLogin), QString::fromLatin1(kAccDemoPassword)));
-        repositories = AccRepositories::load(*api);
-        standin.clearRequests();
-    }
-
-    ~Bench()
-    {
-        // No answer may resume a task after the client is gone.
-        accWaitUntil([this] { return api->client().requestsInFlight() == 0; });
-    }
+    AccServiceBench service{AccServiceBenchOptions{.demo = true}};
+    AccStandin &standin = service.standin();
+    AccApi *api = &service.api();
+    std::optional<AccRepositories> repositories = AccRepositories::load(service.api());
 
     std::unique_ptr<AccPurchaseFormState> form(AccPurchaseFormState::Options options = {})
     {
