@@ -73,89 +73,87 @@ QCoro::Task<BootstrapResult> AccApi::bootstrap()
 
 // ---- Reports forwarders ----
 
-QCoro::Task<AccReportDailyResult> AccApi::reportDaily(std::optional<QString> from, std::optional<QString> to)
+QCoro::Task<AccReportDailyResult> AccApi::reportDaily(AccPeriod period)
 {
-    return m_reports.reportDaily(std::move(from), std::move(to));
+    return m_reports.reportDaily(std::move(period));
 }
 
-QCoro::Task<AccReportSalesResult> AccApi::reportSales(std::optional<QString> from, std::optional<QString> to)
+QCoro::Task<AccReportSalesResult> AccApi::reportSales(AccPeriod period)
 {
-    return m_reports.reportSales(std::move(from), std::move(to));
+    return m_reports.reportSales(std::move(period));
 }
 
-QCoro::Task<AccReportItemSalesResult> AccApi::reportItemSales(std::optional<QString> from,
-                                                              std::optional<QString> station,
-                                                              std::optional<QString> to)
+QCoro::Task<AccReportItemSalesResult> AccApi::reportItemSales(AccItemSalesQuery query)
 {
-    return m_reports.reportItemSales(std::move(from), std::move(station), std::move(to));
+    return m_reports.reportItemSales(std::move(query));
 }
 
-QCoro::Task<AccReportPurchasesResult> AccApi::reportPurchases(std::optional<QString> from, std::optional<QString> to,
-                                                              QString paymentStatus,
-                                                              std::optional<qint64> supplierId)
+QCoro::Task<AccReportPurchasesResult> AccApi::reportPurchases(AccPurchasesReportQuery query)
 {
-    return m_reports.reportPurchases(std::move(from), std::move(to), std::move(paymentStatus), supplierId);
+    return m_reports.reportPurchases(std::move(query));
 }
 
-QCoro::Task<AccReportMaterialQuantitiesResult> AccApi::reportMaterialQuantities(std::optional<QString> from,
-                                                                                std::optional<QString> to)
+QCoro::Task<AccReportMaterialQuantitiesResult> AccApi::reportMaterialQuantities(AccPeriod period)
 {
-    return m_reports.reportMaterialQuantities(std::move(from), std::move(to));
+    return m_reports.reportMaterialQuantities(std::move(period));
 }
 
-QCoro::Task<AccReportCashResult> AccApi::reportCash(std::optional<QString> from, std::optional<QString> to)
+QCoro::Task<AccReportCashResult> AccApi::reportCash(AccPeriod period)
 {
-    return m_reports.reportCash(std::move(from), std::move(to));
+    return m_reports.reportCash(std::move(period));
 }
 
-QCoro::Task<AccReportGenericResult> AccApi::reportHospitality(std::optional<QString> from, std::optional<QString> to)
+QCoro::Task<AccReportGenericResult> AccApi::reportHospitality(AccPeriod period)
 {
-    return m_reports.reportHospitality(std::move(from), std::move(to));
+    return m_reports.reportHospitality(std::move(period));
 }
 
-QCoro::Task<AccReportGenericResult> AccApi::reportDebt(std::optional<qint64> debtAccountId,
-                                                       std::optional<QString> from, std::optional<QString> to,
-                                                       bool includePayments)
+QCoro::Task<AccReportGenericResult> AccApi::reportDebt(AccDebtReportQuery query)
 {
-    return m_reports.reportDebt(debtAccountId, std::move(from), std::move(to), includePayments);
+    return m_reports.reportDebt(std::move(query));
 }
 
-QCoro::Task<AccReportGenericResult> AccApi::reportWaste(std::optional<QString> from, std::optional<QString> to)
+QCoro::Task<AccReportGenericResult> AccApi::reportWaste(AccPeriod period)
 {
-    return m_reports.reportWaste(std::move(from), std::move(to));
+    return m_reports.reportWaste(std::move(period));
 }
 
-QCoro::Task<AccReportGenericResult> AccApi::reportExpensesByType(std::optional<qint64> expenseTypeId,
-                                                                 std::optional<QString> from,
-                                                                 std::optional<QString> to)
+QCoro::Task<AccReportGenericResult> AccApi::reportExpensesByType(AccExpensesByTypeQuery query)
 {
-    return m_reports.reportExpensesByType(expenseTypeId, std::move(from), std::move(to));
+    return m_reports.reportExpensesByType(std::move(query));
 }
 
-QCoro::Task<AccReportGenericResult> AccApi::reportReceiptsByType(std::optional<qint64> receiptTypeId,
-                                                                 std::optional<QString> from,
-                                                                 std::optional<QString> to)
+QCoro::Task<AccReportGenericResult> AccApi::reportReceiptsByType(AccReceiptsByTypeQuery query)
 {
-    return m_reports.reportReceiptsByType(receiptTypeId, std::move(from), std::move(to));
+    return m_reports.reportReceiptsByType(std::move(query));
 }
 
-QCoro::Task<AccReportGenericResult> AccApi::reportCurrencyExchange(std::optional<QString> from,
-                                                                   std::optional<QString> to)
+QCoro::Task<AccReportGenericResult> AccApi::reportCurrencyExchange(AccPeriod period)
 {
-    return m_reports.reportCurrencyExchange(std::move(from), std::move(to));
+    return m_reports.reportCurrencyExchange(std::move(period));
 }
 
 // ---- Purchases forwarders ----
 
-QCoro::Task<QList<AccPurchase>> AccApi::listPurchases(std::optional<QString> from, std::optional<QString> to)
+namespace {
+
+// The documents of a period, whatever their status; not paged.
+AccDocumentsQuery everyStatus(AccPeriod period)
 {
-    const QString status = QStringLiteral("all");
-    co_return (co_await m_purchases.listPurchases(std::move(from), status, std::move(to))).purchases;
+    return {.from = std::move(period.from), .to = std::move(period.to), .status = QStringLiteral("all")};
+}
+
+} // namespace
+
+QCoro::Task<QList<AccPurchase>> AccApi::listPurchases(AccPeriod period)
+{
+    const AccDocumentsQuery query = everyStatus(std::move(period));
+    co_return (co_await m_purchases.listPurchases(query)).purchases;
 }
 
 QCoro::Task<AccPurchasesListResult> AccApi::listPurchasesPaged(int page)
 {
-    return m_purchases.listPurchases({}, {}, {}, page);
+    return m_purchases.listPurchases({.page = page});
 }
 
 QCoro::Task<AccPurchase> AccApi::getPurchase(qint64 id)
@@ -183,26 +181,19 @@ QCoro::Task<AccPostBatchResult> AccApi::postPurchases(QList<qint64> ids)
     return m_purchases.postPurchases(std::move(ids));
 }
 
-QCoro::Task<QList<AccPurchase>> AccApi::listPurchasesForReversal(std::optional<QString> from, QString scope,
-                                                                 std::optional<QString> to,
-                                                                 std::optional<QString> search)
+QCoro::Task<QList<AccPurchase>> AccApi::listPurchasesForReversal(AccPurchasesForReversalQuery query)
 {
-    co_return (co_await m_purchases.listPurchasesForReversal(std::move(from), std::move(search), std::move(to),
-                                                             std::move(scope)))
-        .purchases;
+    co_return (co_await m_purchases.listPurchasesForReversal(std::move(query))).purchases;
 }
 
-QCoro::Task<AccPurchaseItemStats> AccApi::getPurchaseItemStats(std::optional<QString> asOfDate, qint64 itemId,
-                                                               std::optional<qint64> warehouseId)
+QCoro::Task<AccPurchaseItemStats> AccApi::getPurchaseItemStats(AccPurchaseItemStatsQuery query)
 {
-    co_return (co_await m_purchases.getPurchaseItemStats(itemId, warehouseId, std::move(asOfDate))).stats;
+    co_return (co_await m_purchases.getPurchaseItemStats(std::move(query))).stats;
 }
 
-QCoro::Task<> AccApi::savePurchaseReversalDraft(qint64 id, bool isFull, std::optional<QList<AccJsonObject>> lines,
-                                                std::optional<QString> notes, QString reversalDate)
+QCoro::Task<> AccApi::savePurchaseReversalDraft(qint64 id, AccPurchaseReversal reversal)
 {
-    return m_purchases.savePurchaseReversalDraft(id, isFull, std::move(lines), std::move(notes),
-                                                 std::move(reversalDate));
+    return m_purchases.savePurchaseReversalDraft(id, std::move(reversal));
 }
 
 QCoro::Task<> AccApi::deletePurchaseReversalDraft(qint64 id)
@@ -210,24 +201,20 @@ QCoro::Task<> AccApi::deletePurchaseReversalDraft(qint64 id)
     return m_purchases.deletePurchaseReversalDraft(id);
 }
 
-QCoro::Task<AccPurchaseReverseResult> AccApi::postPurchaseReversalDraft(qint64 id, bool isFull,
-                                                                        std::optional<QList<AccJsonObject>> lines,
-                                                                        std::optional<QString> notes,
-                                                                        QString reversalDate)
+QCoro::Task<AccPurchaseReverseResult> AccApi::postPurchaseReversalDraft(qint64 id, AccPurchaseReversal reversal)
 {
-    return m_purchases.postPurchaseReversalDraft(id, isFull, std::move(lines), std::move(notes),
-                                                 std::move(reversalDate));
+    return m_purchases.postPurchaseReversalDraft(id, std::move(reversal));
 }
 
-QCoro::Task<QList<AccExpense>> AccApi::listExpenses(std::optional<QString> from, std::optional<QString> to)
+QCoro::Task<QList<AccExpense>> AccApi::listExpenses(AccPeriod period)
 {
-    const QString status = QStringLiteral("all");
-    co_return (co_await m_purchases.listExpenses(std::move(from), status, std::move(to))).expenses;
+    const AccDocumentsQuery query = everyStatus(std::move(period));
+    co_return (co_await m_purchases.listExpenses(query)).expenses;
 }
 
 QCoro::Task<AccExpensesListResult> AccApi::listExpensesPaged(int page)
 {
-    return m_purchases.listExpenses({}, {}, {}, page);
+    return m_purchases.listExpenses({.page = page});
 }
 
 QCoro::Task<AccExpenseResponse> AccApi::createExpense(AccJsonObject body)
@@ -250,15 +237,15 @@ QCoro::Task<AccPostBatchResult> AccApi::postExpenses(QList<qint64> ids)
     return m_purchases.postExpenses(std::move(ids));
 }
 
-QCoro::Task<QList<AccReceipt>> AccApi::listReceipts(std::optional<QString> from, std::optional<QString> to)
+QCoro::Task<QList<AccReceipt>> AccApi::listReceipts(AccPeriod period)
 {
-    const QString status = QStringLiteral("all");
-    co_return (co_await m_purchases.listReceipts(std::move(from), status, std::move(to))).receipts;
+    const AccDocumentsQuery query = everyStatus(std::move(period));
+    co_return (co_await m_purchases.listReceipts(query)).receipts;
 }
 
 QCoro::Task<AccReceiptsListResult> AccApi::listReceiptsPaged(int page)
 {
-    return m_purchases.listReceipts({}, {}, {}, page);
+    return m_purchases.listReceipts({.page = page});
 }
 
 QCoro::Task<AccReceiptResponse> AccApi::createReceipt(AccJsonObject body)
@@ -293,16 +280,15 @@ constexpr int kRecipesPage = 50;
 
 QCoro::Task<QList<AccItem>> AccApi::listItems(bool activeOnly)
 {
-    QList<AccItem> items =
-        (co_await m_inventory.listItems(activeOnly, 1, kAllItemsPage, QString())).items;
+    const AccItemsQuery query{.activeOnly = activeOnly, .page = 1, .perPage = kAllItemsPage};
+    QList<AccItem> items = (co_await m_inventory.listItems(query)).items;
     items.resize(qMin(items.size(), qsizetype(kAllItemsPage)));
     co_return items;
 }
 
-QCoro::Task<AccItemsListResult> AccApi::listItemsPaged(bool activeOnly, int page, int perPage,
-                                                       QString q)
+QCoro::Task<AccItemsListResult> AccApi::listItemsPaged(AccItemsQuery query)
 {
-    return m_inventory.listItems(activeOnly, page, perPage, std::move(q));
+    return m_inventory.listItems(std::move(query));
 }
 
 QCoro::Task<QList<AccItem>> AccApi::suggestItems(QString query)
@@ -372,15 +358,13 @@ QCoro::Task<> AccApi::deleteWarehouse(qint64 id)
 
 QCoro::Task<QList<AccInventoryStock>> AccApi::listInventory(std::optional<qint64> warehouseId)
 {
-    co_return (co_await m_inventory.listInventory(false, QString(), warehouseId, std::nullopt))
-        .stock;
+    const AccInventoryQuery query{.warehouseId = warehouseId};
+    co_return (co_await m_inventory.listInventory(query)).stock;
 }
 
-QCoro::Task<AccInventoryListResult> AccApi::listInventoryPaged(bool lowStockOnly, int page,
-                                                               QString search,
-                                                               std::optional<qint64> warehouseId)
+QCoro::Task<AccInventoryListResult> AccApi::listInventoryPaged(AccInventoryQuery query)
 {
-    return m_inventory.listInventory(lowStockOnly, std::move(search), warehouseId, page);
+    return m_inventory.listInventory(std::move(query));
 }
 
 QCoro::Task<QByteArray> AccApi::exportInventory(bool lowStockOnly, QString search,
@@ -389,14 +373,9 @@ QCoro::Task<QByteArray> AccApi::exportInventory(bool lowStockOnly, QString searc
     return m_inventory.exportInventory(lowStockOnly, std::move(search), warehouseId);
 }
 
-QCoro::Task<AccMovementsListResult> AccApi::listMovementsPaged(QString from,
-                                                               std::optional<qint64> itemId,
-                                                               int page, QString search,
-                                                               QString to, QString type,
-                                                               std::optional<qint64> warehouseId)
+QCoro::Task<AccMovementsListResult> AccApi::listMovementsPaged(AccMovementsQuery query)
 {
-    return m_inventory.listMovements(std::move(from), std::move(to), std::move(type),
-                                     std::move(search), itemId, warehouseId, page);
+    return m_inventory.listMovements(std::move(query));
 }
 
 QCoro::Task<AccJsonObject> AccApi::retailProductsSetup()
@@ -446,14 +425,14 @@ QCoro::Task<> AccApi::postTransfers(QList<qint64> ids)
 
 QCoro::Task<AccStockCountsSetupResult> AccApi::getStockCountsSetup()
 {
-    return m_inventory.getStockCountsSetup(QString(), QString(), QString());
+    return m_inventory.getStockCountsSetup({});
 }
 
-QCoro::Task<QList<AccStockCount>> AccApi::listStockCounts(QString from, QString to)
+QCoro::Task<QList<AccStockCount>> AccApi::listStockCounts(AccPeriod period)
 {
-    co_return (co_await m_inventory.getStockCountsSetup(std::move(from), QStringLiteral("all"),
-                                                        std::move(to)))
-        .counts;
+    const AccStockDocumentsQuery query{.from = period.from.value_or(QString()), .to = period.to.value_or(QString()),
+                                       .status = QStringLiteral("all")};
+    co_return (co_await m_inventory.getStockCountsSetup(query)).counts;
 }
 
 QCoro::Task<AccStockCount> AccApi::getStockCount(qint64 id)
@@ -477,11 +456,9 @@ QCoro::Task<> AccApi::postStockCounts(QList<qint64> ids)
 }
 
 QCoro::Task<QList<AccManufacturingIssueDraft>>
-AccApi::listManufacturingIssueDrafts(QString from, QString status, QString to)
+AccApi::listManufacturingIssueDrafts(AccStockDocumentsQuery query)
 {
-    co_return (co_await m_inventory.listManufacturingIssueDrafts(std::move(from), std::move(status),
-                                                                 std::move(to)))
-        .drafts;
+    co_return (co_await m_inventory.listManufacturingIssueDrafts(std::move(query))).drafts;
 }
 
 QCoro::Task<AccManufacturingIssueDraft> AccApi::getManufacturingIssueDraft(qint64 id)
@@ -516,12 +493,9 @@ AccApi::importManufacturingShortage(AccJsonObject body)
     return m_inventory.importManufacturingShortage(std::move(body));
 }
 
-QCoro::Task<QList<AccWasteIssueDraft>> AccApi::listWasteIssueDrafts(QString from, QString status,
-                                                                    QString to)
+QCoro::Task<QList<AccWasteIssueDraft>> AccApi::listWasteIssueDrafts(AccStockDocumentsQuery query)
 {
-    co_return (co_await m_inventory.listWasteIssueDrafts(std::move(from), std::move(status),
-                                                         std::move(to)))
-        .drafts;
+    co_return (co_await m_inventory.listWasteIssueDrafts(std::move(query))).drafts;
 }
 
 QCoro::Task<AccWasteIssueDraft> AccApi::getWasteIssueDraft(qint64 id)
@@ -551,15 +525,15 @@ QCoro::Task<AccWasteIssuePostResult> AccApi::postWasteIssueDraft(qint64 id)
 
 QCoro::Task<QList<AccRecipe>> AccApi::listRecipes()
 {
-    QList<AccRecipe> recipes =
-        (co_await m_inventory.listRecipes(1, kAllRecipesPage, QString())).recipes;
+    const AccRecipesQuery query{.page = 1, .perPage = kAllRecipesPage};
+    QList<AccRecipe> recipes = (co_await m_inventory.listRecipes(query)).recipes;
     recipes.resize(qMin(recipes.size(), qsizetype(kAllRecipesPage)));
     co_return recipes;
 }
 
 QCoro::Task<AccRecipesListResult> AccApi::listRecipesPaged(int page, QString q)
 {
-    return m_inventory.listRecipes(page, kRecipesPage, std::move(q));
+    return m_inventory.listRecipes({.page = page, .perPage = kRecipesPage, .q = std::move(q)});
 }
 
 QCoro::Task<AccRecipeSetupResult> AccApi::getRecipesSetup()
@@ -596,12 +570,13 @@ QCoro::Task<QList<AccSupplier>> AccApi::listSuppliersWithBalance()
 
 QCoro::Task<QList<AccDebtAccount>> AccApi::listDebtAccounts(bool withBalance)
 {
-    co_return (co_await m_customers.listDebtAccounts(true, withBalance)).accounts;
+    const AccDebtAccountsQuery query{.activeOnly = true, .withBalance = withBalance};
+    co_return (co_await m_customers.listDebtAccounts(query)).accounts;
 }
 
 QCoro::Task<AccDebtAccountsListResult> AccApi::listDebtAccountsMeta()
 {
-    return m_customers.listDebtAccounts(false, true);
+    return m_customers.listDebtAccounts({.activeOnly = false, .withBalance = true});
 }
 
 QCoro::Task<QList<AccExpenseType>> AccApi::listExpenseTypes(bool activeOnly)
@@ -639,15 +614,14 @@ QCoro::Task<> AccApi::deleteSupplier(qint64 id)
     return m_customers.deleteSupplier(id);
 }
 
-QCoro::Task<AccSupplierStatementResult> AccApi::getSupplierStatement(qint64 id, std::optional<QString> from,
-                                                                     std::optional<QString> to)
+QCoro::Task<AccSupplierStatementResult> AccApi::getSupplierStatement(qint64 id, AccPeriod period)
 {
-    return m_customers.getSupplierStatement(id, std::move(from), std::move(to));
+    return m_customers.getSupplierStatement(id, std::move(period));
 }
 
-QCoro::Task<QByteArray> AccApi::exportSupplierStatement(qint64 id, QString currency, QString from, QString to)
+QCoro::Task<QByteArray> AccApi::exportSupplierStatement(qint64 id, AccStatementExportQuery query)
 {
-    return m_customers.exportSupplierStatement(id, std::move(currency), std::move(from), std::move(to));
+    return m_customers.exportSupplierStatement(id, std::move(query));
 }
 
 QCoro::Task<AccDebtAccountResponse> AccApi::createDebtAccount(AccJsonObject body)
@@ -665,20 +639,19 @@ QCoro::Task<AccDebtAccountResponse> AccApi::deleteDebtAccount(qint64 id)
     return m_customers.deleteDebtAccount(id);
 }
 
-QCoro::Task<AccDebtAccountStatementResult> AccApi::getDebtStatement(qint64 id, std::optional<QString> from,
-                                                                    std::optional<QString> to)
+QCoro::Task<AccDebtAccountStatementResult> AccApi::getDebtStatement(qint64 id, AccPeriod period)
 {
-    return m_customers.getDebtStatement(id, std::move(from), std::move(to));
+    return m_customers.getDebtStatement(id, std::move(period));
 }
 
-QCoro::Task<QByteArray> AccApi::exportDebtStatement(qint64 id, QString currency, QString from, QString to)
+QCoro::Task<QByteArray> AccApi::exportDebtStatement(qint64 id, AccStatementExportQuery query)
 {
-    return m_customers.exportDebtStatement(id, std::move(currency), std::move(from), std::move(to));
+    return m_customers.exportDebtStatement(id, std::move(query));
 }
 
-QCoro::Task<AccStaffListResult> AccApi::listStaff(int month, QString status, int year)
+QCoro::Task<AccStaffListResult> AccApi::listStaff(AccStaffQuery query)
 {
-    return m_customers.listStaff(month, std::move(status), year);
+    return m_customers.listStaff(std::move(query));
 }
 
 QCoro::Task<AccStaffWriteResult> AccApi::createStaff(AccJsonObject body)
@@ -686,9 +659,9 @@ QCoro::Task<AccStaffWriteResult> AccApi::createStaff(AccJsonObject body)
     return m_customers.createStaff(std::move(body));
 }
 
-QCoro::Task<AccStaffDetailResult> AccApi::getStaff(qint64 id, int month, int year)
+QCoro::Task<AccStaffDetailResult> AccApi::getStaff(qint64 id, AccPayrollMonth month)
 {
-    return m_customers.getStaff(id, month, year);
+    return m_customers.getStaff(id, month);
 }
 
 QCoro::Task<AccStaffWriteResult> AccApi::updateStaff(qint64 id, AccJsonObject body)
@@ -711,9 +684,9 @@ QCoro::Task<AccStaffWriteResult> AccApi::reactivateStaff(qint64 id)
     return m_customers.reactivateStaff(id);
 }
 
-QCoro::Task<AccStaffReportResult> AccApi::getStaffReport(qint64 id, QString from, QString to)
+QCoro::Task<AccStaffReportResult> AccApi::getStaffReport(qint64 id, AccPeriod period)
 {
-    return m_customers.getStaffReport(id, std::move(from), std::move(to));
+    return m_customers.getStaffReport(id, std::move(period));
 }
 
 QCoro::Task<AccExpenseTypeResponse> AccApi::createExpenseType(AccJsonObject body)
@@ -813,9 +786,9 @@ QCoro::Task<AccExchangeRatesUpdateResult> AccApi::updateExchangeRates(AccJsonObj
     return m_cash.updateExchangeRates(std::move(body));
 }
 
-QCoro::Task<AccPosSalesListResult> AccApi::listPosSales(std::optional<QString> from, std::optional<QString> to)
+QCoro::Task<AccPosSalesListResult> AccApi::listPosSales(AccPeriod period)
 {
-    return m_cash.listPosSales(std::move(from), std::move(to));
+    return m_cash.listPosSales(std::move(period));
 }
 
 QCoro::Task<AccPosSalesPostResult> AccApi::postPosSales(QString date)

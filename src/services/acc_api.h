@@ -64,35 +64,23 @@ public:
 
     // ---- Reports forwarders ----
 
-    QCoro::Task<AccReportDailyResult> reportDaily(std::optional<QString> from = {}, std::optional<QString> to = {});
-    QCoro::Task<AccReportSalesResult> reportSales(std::optional<QString> from = {}, std::optional<QString> to = {});
-    QCoro::Task<AccReportItemSalesResult> reportItemSales(std::optional<QString> from = {},
-                                                          std::optional<QString> station = {},
-                                                          std::optional<QString> to = {});
-    QCoro::Task<AccReportPurchasesResult> reportPurchases(std::optional<QString> from, std::optional<QString> to,
-                                                          QString paymentStatus,
-                                                          std::optional<qint64> supplierId = {});
-    QCoro::Task<AccReportMaterialQuantitiesResult> reportMaterialQuantities(std::optional<QString> from = {},
-                                                                            std::optional<QString> to = {});
-    QCoro::Task<AccReportCashResult> reportCash(std::optional<QString> from = {}, std::optional<QString> to = {});
-    QCoro::Task<AccReportGenericResult> reportHospitality(std::optional<QString> from = {},
-                                                          std::optional<QString> to = {});
-    QCoro::Task<AccReportGenericResult> reportDebt(std::optional<qint64> debtAccountId, std::optional<QString> from,
-                                                   std::optional<QString> to, bool includePayments);
-    QCoro::Task<AccReportGenericResult> reportWaste(std::optional<QString> from = {}, std::optional<QString> to = {});
-    QCoro::Task<AccReportGenericResult> reportExpensesByType(std::optional<qint64> expenseTypeId = {},
-                                                             std::optional<QString> from = {},
-                                                             std::optional<QString> to = {});
-    QCoro::Task<AccReportGenericResult> reportReceiptsByType(std::optional<qint64> receiptTypeId = {},
-                                                             std::optional<QString> from = {},
-                                                             std::optional<QString> to = {});
-    QCoro::Task<AccReportGenericResult> reportCurrencyExchange(std::optional<QString> from = {},
-                                                               std::optional<QString> to = {});
+    QCoro::Task<AccReportDailyResult> reportDaily(AccPeriod period = {});
+    QCoro::Task<AccReportSalesResult> reportSales(AccPeriod period = {});
+    QCoro::Task<AccReportItemSalesResult> reportItemSales(AccItemSalesQuery query = {});
+    QCoro::Task<AccReportPurchasesResult> reportPurchases(AccPurchasesReportQuery query);
+    QCoro::Task<AccReportMaterialQuantitiesResult> reportMaterialQuantities(AccPeriod period = {});
+    QCoro::Task<AccReportCashResult> reportCash(AccPeriod period = {});
+    QCoro::Task<AccReportGenericResult> reportHospitality(AccPeriod period = {});
+    QCoro::Task<AccReportGenericResult> reportDebt(AccDebtReportQuery query);
+    QCoro::Task<AccReportGenericResult> reportWaste(AccPeriod period = {});
+    QCoro::Task<AccReportGenericResult> reportExpensesByType(AccExpensesByTypeQuery query = {});
+    QCoro::Task<AccReportGenericResult> reportReceiptsByType(AccReceiptsByTypeQuery query = {});
+    QCoro::Task<AccReportGenericResult> reportCurrencyExchange(AccPeriod period = {});
 
     // ---- Purchases forwarders ----
 
     // Every purchase of the period (status "all", not paged), in the service's order.
-    QCoro::Task<QList<AccPurchase>> listPurchases(std::optional<QString> from, std::optional<QString> to);
+    QCoro::Task<QList<AccPurchase>> listPurchases(AccPeriod period);
     // One page of 50 purchases, no filters.
     QCoro::Task<AccPurchasesListResult> listPurchasesPaged(int page);
     QCoro::Task<AccPurchase> getPurchase(qint64 id);
@@ -101,21 +89,14 @@ public:
     QCoro::Task<> deletePurchase(qint64 id);
     QCoro::Task<AccPostBatchResult> postPurchases(QList<qint64> ids);
     // The purchases of a return scope ("pending", "reversible", "returned").
-    QCoro::Task<QList<AccPurchase>> listPurchasesForReversal(std::optional<QString> from, QString scope,
-                                                             std::optional<QString> to,
-                                                             std::optional<QString> search = {});
+    QCoro::Task<QList<AccPurchase>> listPurchasesForReversal(AccPurchasesForReversalQuery query);
     // The item's purchase figures alone.
-    QCoro::Task<AccPurchaseItemStats> getPurchaseItemStats(std::optional<QString> asOfDate, qint64 itemId,
-                                                           std::optional<qint64> warehouseId);
-    QCoro::Task<> savePurchaseReversalDraft(qint64 id, bool isFull, std::optional<QList<AccJsonObject>> lines,
-                                            std::optional<QString> notes, QString reversalDate);
+    QCoro::Task<AccPurchaseItemStats> getPurchaseItemStats(AccPurchaseItemStatsQuery query);
+    QCoro::Task<> savePurchaseReversalDraft(qint64 id, AccPurchaseReversal reversal);
     QCoro::Task<> deletePurchaseReversalDraft(qint64 id);
-    QCoro::Task<AccPurchaseReverseResult> postPurchaseReversalDraft(qint64 id, bool isFull,
-                                                                    std::optional<QList<AccJsonObject>> lines,
-                                                                    std::optional<QString> notes,
-                                                                    QString reversalDate);
+    QCoro::Task<AccPurchaseReverseResult> postPurchaseReversalDraft(qint64 id, AccPurchaseReversal reversal);
     // Every expense of the period (status "all", not paged).
-    QCoro::Task<QList<AccExpense>> listExpenses(std::optional<QString> from, std::optional<QString> to);
+    QCoro::Task<QList<AccExpense>> listExpenses(AccPeriod period);
     // One page of 50 expenses, no filters.
     QCoro::Task<AccExpensesListResult> listExpensesPaged(int page);
     QCoro::Task<AccExpenseResponse> createExpense(AccJsonObject body);
@@ -123,7 +104,7 @@ public:
     QCoro::Task<> deleteExpense(qint64 id);
     QCoro::Task<AccPostBatchResult> postExpenses(QList<qint64> ids);
     // Every receipt of the period (status "all", not paged).
-    QCoro::Task<QList<AccReceipt>> listReceipts(std::optional<QString> from, std::optional<QString> to);
+    QCoro::Task<QList<AccReceipt>> listReceipts(AccPeriod period);
     // One page of 50 receipts, no filters.
     QCoro::Task<AccReceiptsListResult> listReceiptsPaged(int page);
     QCoro::Task<AccReceiptResponse> createReceipt(AccJsonObject body);
@@ -135,8 +116,7 @@ public:
 
     // Items: the first page of 200 (at most 200 items), or one page.
     QCoro::Task<QList<AccItem>> listItems(bool activeOnly);
-    QCoro::Task<AccItemsListResult> listItemsPaged(bool activeOnly, int page, int perPage,
-                                                   QString q = QString());
+    QCoro::Task<AccItemsListResult> listItemsPaged(AccItemsQuery query);
     QCoro::Task<QList<AccItem>> suggestItems(QString query);
     QCoro::Task<AccItemResponse> createItem(AccJsonObject body);
     QCoro::Task<AccItemResponse> updateItem(qint64 id, AccJsonObject body);
@@ -152,16 +132,11 @@ public:
     QCoro::Task<> deleteWarehouse(qint64 id);
     // The stock of one warehouse (or all), unpaged, without filters.
     QCoro::Task<QList<AccInventoryStock>> listInventory(std::optional<qint64> warehouseId);
-    QCoro::Task<AccInventoryListResult> listInventoryPaged(bool lowStockOnly, int page,
-                                                           QString search,
-                                                           std::optional<qint64> warehouseId);
+    // One page of 50 when the query names a page.
+    QCoro::Task<AccInventoryListResult> listInventoryPaged(AccInventoryQuery query);
     QCoro::Task<QByteArray> exportInventory(bool lowStockOnly, QString search,
                                             std::optional<qint64> warehouseId);
-    QCoro::Task<AccMovementsListResult> listMovementsPaged(QString from,
-                                                           std::optional<qint64> itemId, int page,
-                                                           QString search, QString to,
-                                                           QString type,
-                                                           std::optional<qint64> warehouseId);
+    QCoro::Task<AccMovementsListResult> listMovementsPaged(AccMovementsQuery query);
     QCoro::Task<AccJsonObject> retailProductsSetup();
     QCoro::Task<AccJsonObject> linkRetailProductsByBarcode();
     QCoro::Task<AccJsonObject> importRetailProductsFromMenu(std::optional<qint64> unitId);
@@ -173,14 +148,12 @@ public:
     QCoro::Task<> postTransfers(QList<qint64> ids);
     // The stock counts page: no filters. The history: status "all" and a period.
     QCoro::Task<AccStockCountsSetupResult> getStockCountsSetup();
-    QCoro::Task<QList<AccStockCount>> listStockCounts(QString from, QString to);
+    QCoro::Task<QList<AccStockCount>> listStockCounts(AccPeriod period);
     QCoro::Task<AccStockCount> getStockCount(qint64 id);
     QCoro::Task<AccStockCountResponse> createStockCount(AccJsonObject body);
     QCoro::Task<AccStockCountResponse> updateStockCount(qint64 id, AccJsonObject body);
     QCoro::Task<> postStockCounts(QList<qint64> ids);
-    QCoro::Task<QList<AccManufacturingIssueDraft>>
-    listManufacturingIssueDrafts(QString from = QString(), QString status = QString(),
-                                 QString to = QString());
+    QCoro::Task<QList<AccManufacturingIssueDraft>> listManufacturingIssueDrafts(AccStockDocumentsQuery query = {});
     QCoro::Task<AccManufacturingIssueDraft> getManufacturingIssueDraft(qint64 id);
     QCoro::Task<AccManufacturingIssueDraft> createManufacturingIssueDraft(AccJsonObject body);
     QCoro::Task<AccManufacturingIssueDraft> updateManufacturingIssueDraft(qint64 id,
@@ -188,9 +161,7 @@ public:
     QCoro::Task<> deleteManufacturingIssueDraft(qint64 id);
     QCoro::Task<AccManufacturingIssuePostResult> postManufacturingIssueDraft(qint64 id);
     QCoro::Task<AccManufacturingIssueDraftResponse> importManufacturingShortage(AccJsonObject body);
-    QCoro::Task<QList<AccWasteIssueDraft>> listWasteIssueDrafts(QString from = QString(),
-                                                                QString status = QString(),
-                                                                QString to = QString());
+    QCoro::Task<QList<AccWasteIssueDraft>> listWasteIssueDrafts(AccStockDocumentsQuery query = {});
     QCoro::Task<AccWasteIssueDraft> getWasteIssueDraft(qint64 id);
     QCoro::Task<AccWasteIssueDraft> createWasteIssueDraft(AccJsonObject body);
     QCoro::Task<AccWasteIssueDraft> updateWasteIssueDraft(qint64 id, AccJsonObject body);
@@ -211,9 +182,8 @@ public:
     QCoro::Task<AccSupplierResponse> createSupplier(AccJsonObject body);
     QCoro::Task<AccSupplierResponse> updateSupplier(qint64 id, AccJsonObject body);
     QCoro::Task<> deleteSupplier(qint64 id);
-    QCoro::Task<AccSupplierStatementResult> getSupplierStatement(qint64 id, std::optional<QString> from,
-                                                                  std::optional<QString> to);
-    QCoro::Task<QByteArray> exportSupplierStatement(qint64 id, QString currency, QString from, QString to);
+    QCoro::Task<AccSupplierStatementResult> getSupplierStatement(qint64 id, AccPeriod period);
+    QCoro::Task<QByteArray> exportSupplierStatement(qint64 id, AccStatementExportQuery query);
     // Active debt accounts only; with their balances when asked.
     QCoro::Task<QList<AccDebtAccount>> listDebtAccounts(bool withBalance = false);
     // Every debt account with its balance, and the service's type labels.
@@ -221,17 +191,16 @@ public:
     QCoro::Task<AccDebtAccountResponse> createDebtAccount(AccJsonObject body);
     QCoro::Task<AccDebtAccountResponse> updateDebtAccount(qint64 id, AccJsonObject body);
     QCoro::Task<AccDebtAccountResponse> deleteDebtAccount(qint64 id);
-    QCoro::Task<AccDebtAccountStatementResult> getDebtStatement(qint64 id, std::optional<QString> from,
-                                                                 std::optional<QString> to);
-    QCoro::Task<QByteArray> exportDebtStatement(qint64 id, QString currency, QString from, QString to);
-    QCoro::Task<AccStaffListResult> listStaff(int month, QString status, int year);
+    QCoro::Task<AccDebtAccountStatementResult> getDebtStatement(qint64 id, AccPeriod period);
+    QCoro::Task<QByteArray> exportDebtStatement(qint64 id, AccStatementExportQuery query);
+    QCoro::Task<AccStaffListResult> listStaff(AccStaffQuery query);
     QCoro::Task<AccStaffWriteResult> createStaff(AccJsonObject body);
-    QCoro::Task<AccStaffDetailResult> getStaff(qint64 id, int month, int year);
+    QCoro::Task<AccStaffDetailResult> getStaff(qint64 id, AccPayrollMonth month);
     QCoro::Task<AccStaffWriteResult> updateStaff(qint64 id, AccJsonObject body);
     QCoro::Task<AccStaffWriteResult> addStaffTransaction(qint64 id, AccJsonObject body);
     QCoro::Task<AccStaffWriteResult> endStaffEmployment(qint64 id, AccJsonObject body);
     QCoro::Task<AccStaffWriteResult> reactivateStaff(qint64 id);
-    QCoro::Task<AccStaffReportResult> getStaffReport(qint64 id, QString from, QString to);
+    QCoro::Task<AccStaffReportResult> getStaffReport(qint64 id, AccPeriod period);
     QCoro::Task<QList<AccExpenseType>> listExpenseTypes(bool activeOnly = true);
     QCoro::Task<AccExpenseTypeResponse> createExpenseType(AccJsonObject body);
     QCoro::Task<AccExpenseTypeResponse> updateExpenseType(qint64 id, AccJsonObject body);
@@ -260,7 +229,7 @@ public:
     // The currencies of the exchange rates alone.
     QCoro::Task<QList<AccCurrency>> listCurrencies();
     QCoro::Task<AccExchangeRatesUpdateResult> updateExchangeRates(AccJsonObject body);
-    QCoro::Task<AccPosSalesListResult> listPosSales(std::optional<QString> from = {}, std::optional<QString> to = {});
+    QCoro::Task<AccPosSalesListResult> listPosSales(AccPeriod period = {});
     QCoro::Task<AccPosSalesPostResult> postPosSales(QString date);
     QCoro::Task<AccPosSalesPostResult> postPosSalesBatch(QStringList dates);
 

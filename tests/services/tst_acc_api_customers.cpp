@@ -97,10 +97,10 @@ private Q_SLOTS:
         row("delete supplier", call([](AccApi &a) { return a.deleteSupplier(2); }), "DELETE",
             "/api/v1/accounting/suppliers/2");
         row("supplier statement", call([](AccApi &a) {
-                return a.getSupplierStatement(2, QStringLiteral("2025-01-01"), std::nullopt);
+                return a.getSupplierStatement(2, {.from = QStringLiteral("2025-01-01")});
             }), "GET", "/api/v1/accounting/suppliers/2/statement?from=2025-01-01");
         row("supplier statement export", call([](AccApi &a) {
-                return a.exportSupplierStatement(2, QStringLiteral("USD"), QString(), QString());
+                return a.exportSupplierStatement(2, {.currency = QStringLiteral("USD")});
             }), "GET", "/api/v1/accounting/suppliers/2/statement/export?currency=USD");
         row("create debt account", call([=](AccApi &a) { return a.createDebtAccount(body); }),
             "POST", "/api/v1/accounting/debt-accounts", R"({"name":"X"})");
@@ -110,16 +110,16 @@ private Q_SLOTS:
         row("delete debt account", call([](AccApi &a) { return a.deleteDebtAccount(3); }),
             "DELETE", "/api/v1/accounting/debt-accounts/3");
         row("debt statement", call([](AccApi &a) {
-                return a.getDebtStatement(3, std::nullopt, QStringLiteral("2025-01-31"));
+                return a.getDebtStatement(3, {.to = QStringLiteral("2025-01-31")});
             }), "GET", "/api/v1/accounting/debt-accounts/3/statement?to=2025-01-31");
         row("debt statement export", call([](AccApi &a) {
-                return a.exportDebtStatement(3, QStringLiteral("IQD"), QStringLiteral("2025-01-01"), QString());
+                return a.exportDebtStatement(3, {.currency = QStringLiteral("IQD"), .from = QStringLiteral("2025-01-01")});
             }), "GET", "/api/v1/accounting/debt-accounts/3/statement/export?from=2025-01-01&currency=IQD");
-        row("staff", call([](AccApi &a) { return a.listStaff(3, QStringLiteral("active"), 2025); }),
+        row("staff", call([](AccApi &a) { return a.listStaff({.year = 2025, .month = 3, .status = QStringLiteral("active")}); }),
             "GET", "/api/v1/accounting/staff?status=active&year=2025&month=3");
         row("create staff", call([=](AccApi &a) { return a.createStaff(body); }), "POST",
             "/api/v1/accounting/staff", R"({"name":"X"})");
-        row("staff month", call([](AccApi &a) { return a.getStaff(5, 12, 2024); }), "GET",
+        row("staff month", call([](AccApi &a) { return a.getStaff(5, {.year = 2024, .month = 12}); }), "GET",
             "/api/v1/accounting/staff/5?year=2024&month=12");
         row("update staff", call([=](AccApi &a) { return a.updateStaff(5, body); }), "PATCH",
             "/api/v1/accounting/staff/5", R"({"name":"X"})");
@@ -132,7 +132,7 @@ private Q_SLOTS:
         row("reactivate staff", call([](AccApi &a) { return a.reactivateStaff(5); }), "POST",
             "/api/v1/accounting/staff/5/reactivate", "{}");
         row("staff report", call([](AccApi &a) {
-                return a.getStaffReport(5, QStringLiteral("2025-01-01"), QStringLiteral("2025-03-31"));
+                return a.getStaffReport(5, {.from = QStringLiteral("2025-01-01"), .to = QStringLiteral("2025-03-31")});
             }), "GET", "/api/v1/accounting/staff/5/report?from=2025-01-01&to=2025-03-31");
         row("create expense type", call([=](AccApi &a) { return a.createExpenseType(body); }),
             "POST", "/api/v1/accounting/expense-types", R"({"name":"X"})");

@@ -87,10 +87,10 @@ void TstAccApiInventory::forwarders_data()
                                        << QByteArray("items?page=1&per_page=200") << none;
     QTest::newRow("listItems, all") << CALL(listItems(false)) << get
                                     << QByteArray("items?active_only=0&page=1&per_page=200") << none;
-    QTest::newRow("listItemsPaged, default q") << CALL(listItemsPaged(true, 3, 25)) << get
+    QTest::newRow("listItemsPaged, default q") << CALL(listItemsPaged({.activeOnly = true, .page = 3, .perPage = 25})) << get
                                                << QByteArray("items?page=3&per_page=25") << none;
     QTest::newRow("listItemsPaged, q")
-        << CALL(listItemsPaged(false, 2, 50, QStringLiteral("rice"))) << get
+        << CALL(listItemsPaged({.activeOnly = false, .page = 2, .perPage = 50, .q = QStringLiteral("rice")})) << get
         << QByteArray("items?active_only=0&q=rice&page=2&per_page=50") << none;
     QTest::newRow("suggestItems") << CALL(suggestItems(QStringLiteral(" ab "))) << get
                                   << QByteArray("items/suggest?q=ab&limit=50&active_only=1") << none;
@@ -120,27 +120,32 @@ void TstAccApiInventory::forwarders_data()
     QTest::newRow("listInventory, all") << CALL(listInventory(std::nullopt)) << get
                                         << QByteArray("inventory") << none;
     QTest::newRow("listInventoryPaged")
-        << CALL(listInventoryPaged(true, 2, QStringLiteral(" oil "), 4)) << get
+        << CALL(listInventoryPaged(
+               {.warehouseId = 4, .lowStockOnly = true, .search = QStringLiteral(" oil "), .page = 2})) << get
         << QByteArray("inventory?warehouse_id=4&low_stock_only=1&search=oil&page=2&per_page=50")
         << none;
     QTest::newRow("listInventoryPaged, no filter")
-        << CALL(listInventoryPaged(false, 1, QString(), std::nullopt)) << get
+        << CALL(listInventoryPaged({.page = 1})) << get
         << QByteArray("inventory?page=1&per_page=50") << none;
     QTest::newRow("exportInventory") << CALL(exportInventory(false, QStringLiteral("x"), 2)) << get
                                      << QByteArray("inventory/export?warehouse_id=2&search=x")
                                      << none;
     QTest::newRow("exportItems") << CALL(exportItems(QStringLiteral("x"))) << get
                                  << QByteArray("items/export?active_only=0&q=x") << none;
-    QTest::newRow("listMovementsPaged, every argument in its place")
-        << CALL(listMovementsPaged(QStringLiteral("2025-05-01"), 9, 4, QStringLiteral("s"),
-                                   QStringLiteral("2025-05-31"), QStringLiteral("waste"), 2))
+    QTest::newRow("listMovementsPaged, every value in its place")
+        << CALL(listMovementsPaged({.from = QStringLiteral("2025-05-01"),
+                                    .to = QStringLiteral("2025-05-31"),
+                                    .type = QStringLiteral("waste"),
+                                    .search = QStringLiteral("s"),
+                                    .itemId = 9,
+                                    .warehouseId = 2,
+                                    .page = 4}))
         << get
         << QByteArray("movements?type=waste&from=2025-05-01&to=2025-05-31&warehouse_id=2&item_id=9"
                       "&search=s&page=4&per_page=100")
         << none;
     QTest::newRow("listMovementsPaged, page only")
-        << CALL(listMovementsPaged(QString(), std::nullopt, 1, QString(), QString(), QString(),
-                                   std::nullopt))
+        << CALL(listMovementsPaged({.page = 1}))
         << get << QByteArray("movements?page=1&per_page=100") << none;
 
     // Retail products.
@@ -175,10 +180,10 @@ void TstAccApiInventory::forwarders_data()
     QTest::newRow("getStockCountsSetup, no filter") << CALL(getStockCountsSetup()) << get
                                                     << QByteArray("stock-counts") << none;
     QTest::newRow("listStockCounts, status all first")
-        << CALL(listStockCounts(QStringLiteral("2025-01-01"), QStringLiteral("2025-01-31"))) << get
+        << CALL(listStockCounts({.from = QStringLiteral("2025-01-01"), .to = QStringLiteral("2025-01-31")})) << get
         << QByteArray("stock-counts?status=all&from=2025-01-01&to=2025-01-31") << none;
     QTest::newRow("listStockCounts, no period")
-        << CALL(listStockCounts(QString(), QString())) << get
+        << CALL(listStockCounts({.from = QString(), .to = QString()})) << get
         << QByteArray("stock-counts?status=all") << none;
     QTest::newRow("getStockCount") << CALL(getStockCount(8)) << get << QByteArray("stock-counts/8")
                                    << none;
@@ -195,8 +200,8 @@ void TstAccApiInventory::forwarders_data()
         << CALL(listManufacturingIssueDrafts()) << get << QByteArray("manufacturing-issues")
         << none;
     QTest::newRow("listManufacturingIssueDrafts, history")
-        << CALL(listManufacturingIssueDrafts(QStringLiteral("2025-01-01"), QStringLiteral("all"),
-                                             QStringLiteral("2025-01-31")))
+        << CALL(listManufacturingIssueDrafts(
+               {.from = QStringLiteral("2025-01-01"), .to = QStringLiteral("2025-01-31"), .status = QStringLiteral("all")}))
         << get << QByteArray("manufacturing-issues?status=all&from=2025-01-01&to=2025-01-31")
         << none;
     QTest::newRow("getManufacturingIssueDraft")
@@ -220,8 +225,8 @@ void TstAccApiInventory::forwarders_data()
     QTest::newRow("listWasteIssueDrafts, defaults") << CALL(listWasteIssueDrafts()) << get
                                                     << QByteArray("waste-issues") << none;
     QTest::newRow("listWasteIssueDrafts, history")
-        << CALL(listWasteIssueDrafts(QStringLiteral("2025-01-01"), QStringLiteral("all"),
-                                     QStringLiteral("2025-01-31")))
+        << CALL(listWasteIssueDrafts(
+               {.from = QStringLiteral("2025-01-01"), .to = QStringLiteral("2025-01-31"), .status = QStringLiteral("all")}))
         << get << QByteArray("waste-issues?status=all&from=2025-01-01&to=2025-01-31") << none;
     QTest::newRow("getWasteIssueDraft") << CALL(getWasteIssueDraft(7)) << get
                                         << QByteArray("waste-issues/7") << none;
@@ -315,7 +320,7 @@ void TstAccApiInventory::listsAndRecordsComeOutOfTheirResults()
                          AccJson::parse(R"({"counts": [{"id": 2, "status": "draft"}, 5],
                                             "opening_count_available": "1"})"));
     const QList<AccStockCount> counts =
-        accRunTask(m_api->listStockCounts(QString(), QString()));
+        accRunTask(m_api->listStockCounts({}));
     QCOMPARE(counts.size(), 1);
     QCOMPARE(counts[0].status(), std::optional<QString>(QStringLiteral("draft")));
     QVERIFY(accRunTask(m_api->getStockCountsSetup()).openingCountAvailable);

@@ -199,7 +199,7 @@ private Q_SLOTS:
         QFETCH(QStringList, skus);
         QFETCH(qint64, total);
         signIn();
-        const AccItemsListResult result = accRunTask(m_api->listItemsPaged(activeOnly, page, perPage, q));
+        const AccItemsListResult result = accRunTask(m_api->listItemsPaged({.activeOnly = activeOnly, .page = page, .perPage = perPage, .q = q}));
         QStringList found;
         for (const AccItem &item : result.items)
             found << item.sku().value_or(QString());
@@ -292,9 +292,13 @@ private Q_SLOTS:
                 return int(e.statusCode());
             }
         };
-        QCOMPARE(refused(m_api->savePurchaseReversalDraft(id, isFull, lines, QStringLiteral("n"), date)), status);
+        QCOMPARE(refused(m_api->savePurchaseReversalDraft(
+                     id, {.isFull = isFull, .lines = lines, .notes = QStringLiteral("n"), .reversalDate = date})),
+                 status);
         if (status != 200) {
-            QCOMPARE(refused(accDropResult(m_api->postPurchaseReversalDraft(id, isFull, lines, {}, date))), status);
+            QCOMPARE(refused(accDropResult(
+                         m_api->postPurchaseReversalDraft(id, {.isFull = isFull, .lines = lines, .reversalDate = date}))),
+                     status);
             return;
         }
         const AccPurchase withDraft = accRunTask(m_api->getPurchase(id));
@@ -307,7 +311,7 @@ private Q_SLOTS:
         QVERIFY(!asMap(withoutDraft.json(), "reversal_draft"));
 
         const AccPurchaseReverseResult posted =
-            accRunTask(m_api->postPurchaseReversalDraft(id, isFull, lines, {}, date));
+            accRunTask(m_api->postPurchaseReversalDraft(id, {.isFull = isFull, .lines = lines, .reversalDate = date}));
         QCOMPARE(posted.purchase.status(), std::optional<QString>(after));
         QStringList left;
         for (const AccJsonObject &line : mapList(posted.purchase.json(), "lines")) {

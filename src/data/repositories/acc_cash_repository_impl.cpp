@@ -33,12 +33,11 @@ QCoro::Task<CashAccountEntity> AccCashRepositoryImpl::updateCashAccount(qint64 i
 
 // ---- POS sales ----
 
-QCoro::Task<JsonSnapshot> AccCashRepositoryImpl::listPosSales(QString from, QString status,
-                                                              QString to)
+QCoro::Task<JsonSnapshot> AccCashRepositoryImpl::listPosSales(AccPosSalesQuery query)
 {
     // The service is always asked for the shifts of every status.
-    Q_UNUSED(status);
-    co_return toSnapshot(co_await m_api.listPosSales(std::move(from), std::move(to)));
+    AccPeriod period{.from = std::move(query.from), .to = std::move(query.to)};
+    co_return toSnapshot(co_await m_api.listPosSales(std::move(period)));
 }
 
 QCoro::Task<JsonSnapshot> AccCashRepositoryImpl::postPosSales(QString date)

@@ -20,7 +20,7 @@ public:
     QCoro::Task<CashAccountEntity> createCashAccount(AccJsonObject body) override;
     QCoro::Task<CashAccountEntity> updateCashAccount(qint64 id, AccJsonObject body) override;
 
-    QCoro::Task<JsonSnapshot> listPosSales(QString from, QString status, QString to) override;
+    QCoro::Task<JsonSnapshot> listPosSales(AccPosSalesQuery query) override;
     QCoro::Task<JsonSnapshot> postPosSales(QString date) override;
     QCoro::Task<JsonSnapshot> postPosSalesBatch(QStringList dates) override;
 

@@ -28,10 +28,9 @@ QCoro::Task<> AccCustomersRepositoryImpl::deleteSupplier(qint64 id)
     return m_api.deleteSupplier(id);
 }
 
-QCoro::Task<JsonSnapshot> AccCustomersRepositoryImpl::getSupplierStatement(
-    qint64 id, std::optional<QString> from, std::optional<QString> to)
+QCoro::Task<JsonSnapshot> AccCustomersRepositoryImpl::getSupplierStatement(qint64 id, AccPeriod period)
 {
-    co_return toSnapshot(co_await m_api.getSupplierStatement(id, std::move(from), std::move(to)));
+    co_return toSnapshot(co_await m_api.getSupplierStatement(id, std::move(period)));
 }
 
 // ---- expense types and categories ----
@@ -81,15 +80,14 @@ QCoro::Task<> AccCustomersRepositoryImpl::deleteExpenseCategory(qint64 id)
 
 // ---- staff ----
 
-QCoro::Task<StaffListEntity> AccCustomersRepositoryImpl::listStaff(int month, QString status,
-                                                                   int year)
+QCoro::Task<StaffListEntity> AccCustomersRepositoryImpl::listStaff(AccStaffQuery query)
 {
-    co_return toEntity(co_await m_api.listStaff(month, std::move(status), year));
+    co_return toEntity(co_await m_api.listStaff(std::move(query)));
 }
 
-QCoro::Task<JsonSnapshot> AccCustomersRepositoryImpl::getStaff(qint64 id, int month, int year)
+QCoro::Task<JsonSnapshot> AccCustomersRepositoryImpl::getStaff(qint64 id, AccPayrollMonth month)
 {
-    co_return toSnapshot(co_await m_api.getStaff(id, month, year));
+    co_return toSnapshot(co_await m_api.getStaff(id, month));
 }
 
 QCoro::Task<JsonSnapshot> AccCustomersRepositoryImpl::createStaff(AccJsonObject body)
@@ -119,8 +117,7 @@ QCoro::Task<JsonSnapshot> AccCustomersRepositoryImpl::reactivateStaff(qint64 id)
     co_return toSnapshot(co_await m_api.reactivateStaff(id));
 }
 
-QCoro::Task<JsonSnapshot> AccCustomersRepositoryImpl::getStaffReport(qint64 id, QString from,
-                                                                     QString to)
+QCoro::Task<JsonSnapshot> AccCustomersRepositoryImpl::getStaffReport(qint64 id, AccPeriod period)
 {
-    co_return toSnapshot(co_await m_api.getStaffReport(id, std::move(from), std::move(to)));
+    co_return toSnapshot(co_await m_api.getStaffReport(id, std::move(period)));
 }

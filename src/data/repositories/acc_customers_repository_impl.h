@@ -18,8 +18,7 @@ public:
     QCoro::Task<SupplierEntity> createSupplier(AccJsonObject body) override;
     QCoro::Task<SupplierEntity> updateSupplier(qint64 id, AccJsonObject body) override;
     QCoro::Task<> deleteSupplier(qint64 id) override;
-    QCoro::Task<JsonSnapshot> getSupplierStatement(qint64 id, std::optional<QString> from,
-                                                   std::optional<QString> to) override;
+    QCoro::Task<JsonSnapshot> getSupplierStatement(qint64 id, AccPeriod period) override;
 
     QCoro::Task<QList<ExpenseTypeEntity>> listExpenseTypes(bool activeOnly = true) override;
     QCoro::Task<ExpenseTypeEntity> createExpenseType(AccJsonObject body) override;
@@ -31,14 +30,14 @@ public:
                                                              AccJsonObject body) override;
     QCoro::Task<> deleteExpenseCategory(qint64 id) override;
 
-    QCoro::Task<StaffListEntity> listStaff(int month, QString status, int year) override;
-    QCoro::Task<JsonSnapshot> getStaff(qint64 id, int month, int year) override;
+    QCoro::Task<StaffListEntity> listStaff(AccStaffQuery query) override;
+    QCoro::Task<JsonSnapshot> getStaff(qint64 id, AccPayrollMonth month) override;
     QCoro::Task<JsonSnapshot> createStaff(AccJsonObject body) override;
     QCoro::Task<JsonSnapshot> updateStaff(qint64 id, AccJsonObject body) override;
     QCoro::Task<JsonSnapshot> addStaffTransaction(qint64 id, AccJsonObject body) override;
     QCoro::Task<JsonSnapshot> endStaffEmployment(qint64 id, AccJsonObject body) override;
     QCoro::Task<JsonSnapshot> reactivateStaff(qint64 id) override;
-    QCoro::Task<JsonSnapshot> getStaffReport(qint64 id, QString from, QString to) override;
+    QCoro::Task<JsonSnapshot> getStaffReport(qint64 id, AccPeriod period) override;
 
 private:
     AccApi &m_api;

@@ -5,10 +5,9 @@
 
 #include <utility>
 
-QCoro::Task<JsonSnapshot> AccPurchasesRepositoryImpl::getPurchaseItemStats(
-    qint64 itemId, std::optional<qint64> warehouseId, std::optional<QString> asOfDate)
+QCoro::Task<JsonSnapshot> AccPurchasesRepositoryImpl::getPurchaseItemStats(AccPurchaseItemStatsQuery query)
 {
-    co_return toSnapshot(co_await m_api.getPurchaseItemStats(std::move(asOfDate), itemId, warehouseId));
+    co_return toSnapshot(co_await m_api.getPurchaseItemStats(std::move(query)));
 }
 
 // ---- purchases ----
@@ -41,27 +40,20 @@ QCoro::Task<PostBatchEntity> AccPurchasesRepositoryImpl::postPurchases(QList<qin
 // ---- purchase returns ----
 
 QCoro::Task<QList<PurchaseEntity>> AccPurchasesRepositoryImpl::listPurchasesForReversal(
-    QString scope, std::optional<QString> from, std::optional<QString> search,
-    std::optional<QString> to)
+    AccPurchasesForReversalQuery query)
 {
-    co_return toEntities(co_await m_api.listPurchasesForReversal(std::move(from), std::move(scope),
-                                                                 std::move(to), std::move(search)));
+    co_return toEntities(co_await m_api.listPurchasesForReversal(std::move(query)));
 }
 
-QCoro::Task<> AccPurchasesRepositoryImpl::savePurchaseReversalDraft(
-    qint64 id, bool isFull, std::optional<QList<AccJsonObject>> lines,
-    std::optional<QString> notes, QString reversalDate)
+QCoro::Task<> AccPurchasesRepositoryImpl::savePurchaseReversalDraft(qint64 id, AccPurchaseReversal reversal)
 {
-    return m_api.savePurchaseReversalDraft(id, isFull, std::move(lines), std::move(notes),
-                                           std::move(reversalDate));
+    return m_api.savePurchaseReversalDraft(id, std::move(reversal));
 }
 
-QCoro::Task<PurchaseEntity> AccPurchasesRepositoryImpl::postPurchaseReversalDraft(
-    qint64 id, bool isFull, std::optional<QList<AccJsonObject>> lines,
-    std::optional<QString> notes, QString reversalDate)
+QCoro::Task<PurchaseEntity> AccPurchasesRepositoryImpl::postPurchaseReversalDraft(qint64 id,
+                                                                                  AccPurchaseReversal reversal)
 {
-    const AccPurchaseReverseResult result = co_await m_api.postPurchaseReversalDraft(
-        id, isFull, std::move(lines), std::move(notes), std::move(reversalDate));
+    const AccPurchaseReverseResult result = co_await m_api.postPurchaseReversalDraft(id, std::move(reversal));
     co_return toEntity(result.purchase);
 }
 

@@ -14,8 +14,7 @@ public:
     {
     }
 
-    QCoro::Task<JsonSnapshot> getPurchaseItemStats(qint64 itemId, std::optional<qint64> warehouseId,
-                                                   std::optional<QString> asOfDate = {}) override;
+    QCoro::Task<JsonSnapshot> getPurchaseItemStats(AccPurchaseItemStatsQuery query) override;
 
     QCoro::Task<PurchaseEntity> getPurchase(qint64 id) override;
     QCoro::Task<PurchaseEntity> createPurchase(AccJsonObject body) override;
@@ -24,17 +23,9 @@ public:
     QCoro::Task<PostBatchEntity> postPurchases(QList<qint64> ids) override;
 
     QCoro::Task<QList<PurchaseEntity>>
-    listPurchasesForReversal(QString scope, std::optional<QString> from = {},
-                             std::optional<QString> search = {},
-                             std::optional<QString> to = {}) override;
-    QCoro::Task<> savePurchaseReversalDraft(qint64 id, bool isFull,
-                                            std::optional<QList<AccJsonObject>> lines,
-                                            std::optional<QString> notes,
-                                            QString reversalDate) override;
-    QCoro::Task<PurchaseEntity> postPurchaseReversalDraft(qint64 id, bool isFull,
-                                                          std::optional<QList<AccJsonObject>> lines,
-                                                          std::optional<QString> notes,
-                                                          QString reversalDate) override;
+    listPurchasesForReversal(AccPurchasesForReversalQuery query) override;
+    QCoro::Task<> savePurchaseReversalDraft(qint64 id, AccPurchaseReversal reversal) override;
+    QCoro::Task<PurchaseEntity> postPurchaseReversalDraft(qint64 id, AccPurchaseReversal reversal) override;
     QCoro::Task<> deletePurchaseReversalDraft(qint64 id) override;
 
     QCoro::Task<ExpenseEntity> createExpense(AccJsonObject body) override;

@@ -5,43 +5,32 @@
 
 #include <utility>
 
-QCoro::Task<ReportEntity> AccReportsRepositoryImpl::reportDaily(std::optional<QString> from,
-                                                                std::optional<QString> to)
+QCoro::Task<ReportEntity> AccReportsRepositoryImpl::reportDaily(AccPeriod period)
 {
-    co_return toEntity(co_await m_api.reportDaily(std::move(from), std::move(to)));
+    co_return toEntity(co_await m_api.reportDaily(std::move(period)));
 }
 
-QCoro::Task<ReportEntity> AccReportsRepositoryImpl::reportSales(std::optional<QString> from,
-                                                                std::optional<QString> to)
+QCoro::Task<ReportEntity> AccReportsRepositoryImpl::reportSales(AccPeriod period)
 {
-    co_return toEntity(co_await m_api.reportSales(std::move(from), std::move(to)));
+    co_return toEntity(co_await m_api.reportSales(std::move(period)));
 }
 
-QCoro::Task<ReportEntity> AccReportsRepositoryImpl::reportCash(std::optional<QString> from,
-                                                               std::optional<QString> to)
+QCoro::Task<ReportEntity> AccReportsRepositoryImpl::reportCash(AccPeriod period)
 {
-    co_return toEntity(co_await m_api.reportCash(std::move(from), std::move(to)));
+    co_return toEntity(co_await m_api.reportCash(std::move(period)));
 }
 
-QCoro::Task<ReportEntity> AccReportsRepositoryImpl::reportMaterialQuantities(
-    std::optional<QString> from, std::optional<QString> to)
+QCoro::Task<ReportEntity> AccReportsRepositoryImpl::reportMaterialQuantities(AccPeriod period)
 {
-    co_return toEntity(co_await m_api.reportMaterialQuantities(std::move(from), std::move(to)));
+    co_return toEntity(co_await m_api.reportMaterialQuantities(std::move(period)));
 }
 
-QCoro::Task<ReportEntity> AccReportsRepositoryImpl::reportItemSales(std::optional<QString> from,
-                                                                    std::optional<QString> station,
-                                                                    std::optional<QString> to)
+QCoro::Task<ReportEntity> AccReportsRepositoryImpl::reportItemSales(AccItemSalesQuery query)
 {
-    co_return toEntity(
-        co_await m_api.reportItemSales(std::move(from), std::move(station), std::move(to)));
+    co_return toEntity(co_await m_api.reportItemSales(std::move(query)));
 }
 
-QCoro::Task<ReportEntity> AccReportsRepositoryImpl::reportPurchases(std::optional<QString> from,
-                                                                    QString paymentStatus,
-                                                                    std::optional<qint64> supplierId,
-                                                                    std::optional<QString> to)
+QCoro::Task<ReportEntity> AccReportsRepositoryImpl::reportPurchases(AccPurchasesReportQuery query)
 {
-    co_return toEntity(co_await m_api.reportPurchases(std::move(from), std::move(to),
-                                                      std::move(paymentStatus), supplierId));
+    co_return toEntity(co_await m_api.reportPurchases(std::move(query)));
 }

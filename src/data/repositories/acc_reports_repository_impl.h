@@ -14,20 +14,12 @@ public:
     {
     }
 
-    QCoro::Task<ReportEntity> reportDaily(std::optional<QString> from = {},
-                                          std::optional<QString> to = {}) override;
-    QCoro::Task<ReportEntity> reportSales(std::optional<QString> from = {},
-                                          std::optional<QString> to = {}) override;
-    QCoro::Task<ReportEntity> reportCash(std::optional<QString> from = {},
-                                         std::optional<QString> to = {}) override;
-    QCoro::Task<ReportEntity> reportMaterialQuantities(std::optional<QString> from = {},
-                                                       std::optional<QString> to = {}) override;
-    QCoro::Task<ReportEntity> reportItemSales(std::optional<QString> from = {},
-                                              std::optional<QString> station = {},
-                                              std::optional<QString> to = {}) override;
-    QCoro::Task<ReportEntity> reportPurchases(std::optional<QString> from, QString paymentStatus,
-                                              std::optional<qint64> supplierId,
-                                              std::optional<QString> to) override;
+    QCoro::Task<ReportEntity> reportDaily(AccPeriod period = {}) override;
+    QCoro::Task<ReportEntity> reportSales(AccPeriod period = {}) override;
+    QCoro::Task<ReportEntity> reportCash(AccPeriod period = {}) override;
+    QCoro::Task<ReportEntity> reportMaterialQuantities(AccPeriod period = {}) override;
+    QCoro::Task<ReportEntity> reportItemSales(AccItemSalesQuery query = {}) override;
+    QCoro::Task<ReportEntity> reportPurchases(AccPurchasesReportQuery query) override;
 
 private:
     AccApi &m_api;

@@ -3,6 +3,7 @@
 #include "core/acc_json.h"
 #include "domain/entities/cash_entities.h"
 #include "domain/value_objects/json_snapshot.h"
+#include "models/acc_queries.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -28,7 +29,7 @@ public:
 
     // The shifts of the period, of every status: `status` is not sent (the
     // POS sales page passes "all").
-    virtual QCoro::Task<JsonSnapshot> listPosSales(QString from, QString status, QString to) = 0;
+    virtual QCoro::Task<JsonSnapshot> listPosSales(AccPosSalesQuery query) = 0;
     virtual QCoro::Task<JsonSnapshot> postPosSales(QString date) = 0;
     virtual QCoro::Task<JsonSnapshot> postPosSalesBatch(QStringList dates) = 0;
 };

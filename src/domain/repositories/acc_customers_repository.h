@@ -3,6 +3,7 @@
 #include "core/acc_json.h"
 #include "domain/entities/customer_entities.h"
 #include "domain/value_objects/json_snapshot.h"
+#include "models/acc_queries.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -26,8 +27,7 @@ public:
     virtual QCoro::Task<SupplierEntity> updateSupplier(qint64 id, AccJsonObject body) = 0;
     virtual QCoro::Task<> deleteSupplier(qint64 id) = 0;
     // The whole statement of the period.
-    virtual QCoro::Task<JsonSnapshot> getSupplierStatement(qint64 id, std::optional<QString> from,
-                                                           std::optional<QString> to) = 0;
+    virtual QCoro::Task<JsonSnapshot> getSupplierStatement(qint64 id, AccPeriod period) = 0;
 
     virtual QCoro::Task<QList<ExpenseTypeEntity>> listExpenseTypes(bool activeOnly = true) = 0;
     virtual QCoro::Task<ExpenseTypeEntity> createExpenseType(AccJsonObject body) = 0;
@@ -40,12 +40,12 @@ public:
     virtual QCoro::Task<> deleteExpenseCategory(qint64 id) = 0;
 
     // The payroll register of a month; the other staff answers come whole.
-    virtual QCoro::Task<StaffListEntity> listStaff(int month, QString status, int year) = 0;
-    virtual QCoro::Task<JsonSnapshot> getStaff(qint64 id, int month, int year) = 0;
+    virtual QCoro::Task<StaffListEntity> listStaff(AccStaffQuery query) = 0;
+    virtual QCoro::Task<JsonSnapshot> getStaff(qint64 id, AccPayrollMonth month) = 0;
     virtual QCoro::Task<JsonSnapshot> createStaff(AccJsonObject body) = 0;
     virtual QCoro::Task<JsonSnapshot> updateStaff(qint64 id, AccJsonObject body) = 0;
     virtual QCoro::Task<JsonSnapshot> addStaffTransaction(qint64 id, AccJsonObject body) = 0;
     virtual QCoro::Task<JsonSnapshot> endStaffEmployment(qint64 id, AccJsonObject body) = 0;
     virtual QCoro::Task<JsonSnapshot> reactivateStaff(qint64 id) = 0;
-    virtual QCoro::Task<JsonSnapshot> getStaffReport(qint64 id, QString from, QString to) = 0;
+    virtual QCoro::Task<JsonSnapshot> getStaffReport(qint64 id, AccPeriod period) = 0;
 };

@@ -3,6 +3,7 @@
 #include "core/acc_json.h"
 #include "domain/entities/purchase_entities.h"
 #include "domain/value_objects/json_snapshot.h"
+#include "models/acc_queries.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -21,9 +22,7 @@ public:
     virtual ~AccPurchasesRepository() = default;
 
     // The item's purchase figures (last cost, stock ...), as the service gives them.
-    virtual QCoro::Task<JsonSnapshot> getPurchaseItemStats(qint64 itemId,
-                                                           std::optional<qint64> warehouseId,
-                                                           std::optional<QString> asOfDate = {}) = 0;
+    virtual QCoro::Task<JsonSnapshot> getPurchaseItemStats(AccPurchaseItemStatsQuery query) = 0;
 
     virtual QCoro::Task<PurchaseEntity> getPurchase(qint64 id) = 0;
     // The saved purchase of the answer.
@@ -33,20 +32,12 @@ public:
     virtual QCoro::Task<PostBatchEntity> postPurchases(QList<qint64> ids) = 0;
 
     // The purchases of a return scope ("pending", "reversible", "returned").
-    virtual QCoro::Task<QList<PurchaseEntity>>
-    listPurchasesForReversal(QString scope, std::optional<QString> from = {},
-                             std::optional<QString> search = {},
-                             std::optional<QString> to = {}) = 0;
+    virtual QCoro::Task<QList<PurchaseEntity>> listPurchasesForReversal(AccPurchasesForReversalQuery query) = 0;
     // A return kept as a draft on the purchase: the whole purchase, or the
     // given lines.
-    virtual QCoro::Task<> savePurchaseReversalDraft(qint64 id, bool isFull,
-                                                    std::optional<QList<AccJsonObject>> lines,
-                                                    std::optional<QString> notes,
-                                                    QString reversalDate) = 0;
+    virtual QCoro::Task<> savePurchaseReversalDraft(qint64 id, AccPurchaseReversal reversal) = 0;
     // Posts the return; the purchase of the answer.
-    virtual QCoro::Task<PurchaseEntity>
-    postPurchaseReversalDraft(qint64 id, bool isFull, std::optional<QList<AccJsonObject>> lines,
-                              std::optional<QString> notes, QString reversalDate) = 0;
+    virtual QCoro::Task<PurchaseEntity> postPurchaseReversalDraft(qint64 id, AccPurchaseReversal reversal) = 0;
     virtual QCoro::Task<> deletePurchaseReversalDraft(qint64 id) = 0;
 
     // The expense as the answer gives it at its top level.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/entities/report_entity.h"
+#include "models/acc_queries.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -18,19 +19,10 @@ class AccReportsRepository
 public:
     virtual ~AccReportsRepository() = default;
 
-    virtual QCoro::Task<ReportEntity> reportDaily(std::optional<QString> from = {},
-                                                  std::optional<QString> to = {}) = 0;
-    virtual QCoro::Task<ReportEntity> reportSales(std::optional<QString> from = {},
-                                                  std::optional<QString> to = {}) = 0;
-    virtual QCoro::Task<ReportEntity> reportCash(std::optional<QString> from = {},
-                                                 std::optional<QString> to = {}) = 0;
-    virtual QCoro::Task<ReportEntity> reportMaterialQuantities(std::optional<QString> from = {},
-                                                               std::optional<QString> to = {}) = 0;
-    virtual QCoro::Task<ReportEntity> reportItemSales(std::optional<QString> from = {},
-                                                      std::optional<QString> station = {},
-                                                      std::optional<QString> to = {}) = 0;
-    virtual QCoro::Task<ReportEntity> reportPurchases(std::optional<QString> from,
-                                                      QString paymentStatus,
-                                                      std::optional<qint64> supplierId,
-                                                      std::optional<QString> to) = 0;
+    virtual QCoro::Task<ReportEntity> reportDaily(AccPeriod period = {}) = 0;
+    virtual QCoro::Task<ReportEntity> reportSales(AccPeriod period = {}) = 0;
+    virtual QCoro::Task<ReportEntity> reportCash(AccPeriod period = {}) = 0;
+    virtual QCoro::Task<ReportEntity> reportMaterialQuantities(AccPeriod period = {}) = 0;
+    virtual QCoro::Task<ReportEntity> reportItemSales(AccItemSalesQuery query = {}) = 0;
+    virtual QCoro::Task<ReportEntity> reportPurchases(AccPurchasesReportQuery query) = 0;
 };

@@ -41,22 +41,21 @@ QCoro::Task<AccExchangeRatesUpdateResult> CashApi::updateExchangeRates(AccJsonOb
     return accReadAs<AccExchangeRatesUpdateResult>(m_client.patch(accEndpoint("exchange-rates"), std::move(body)));
 }
 
-QCoro::Task<AccVouchersListResult> CashApi::listVouchers(std::optional<QString> from, std::optional<QString> to,
-                                                         std::optional<QString> type)
+QCoro::Task<AccVouchersListResult> CashApi::listVouchers(AccVouchersQuery vouchers)
 {
     AccQuery query;
-    accAddIfNotEmpty(query, QStringLiteral("type"), type);
-    accAddIfNotEmpty(query, QStringLiteral("from"), from);
-    accAddIfNotEmpty(query, QStringLiteral("to"), to);
+    accAddIfNotEmpty(query, QStringLiteral("type"), vouchers.type);
+    accAddIfNotEmpty(query, QStringLiteral("from"), vouchers.from);
+    accAddIfNotEmpty(query, QStringLiteral("to"), vouchers.to);
     return accReadAs<AccVouchersListResult>(m_client.get(accEndpoint("vouchers") + query.toString()));
 }
 
-QCoro::Task<AccPosSalesListResult> CashApi::listPosSales(std::optional<QString> from, std::optional<QString> to)
+QCoro::Task<AccPosSalesListResult> CashApi::listPosSales(AccPeriod period)
 {
     AccQuery query;
     query.add("status", "all");
-    accAddIfNotEmpty(query, QStringLiteral("from"), from);
-    accAddIfNotEmpty(query, QStringLiteral("to"), to);
+    accAddIfNotEmpty(query, QStringLiteral("from"), period.from);
+    accAddIfNotEmpty(query, QStringLiteral("to"), period.to);
     return accReadAs<AccPosSalesListResult>(m_client.get(accEndpoint("pos-sales") + query.toString()));
 }
 

@@ -4,6 +4,7 @@
 #include "models/acc_cash_account.h"
 #include "models/acc_currency.h"
 #include "models/acc_pos_sales.h"
+#include "models/acc_queries.h"
 #include "models/acc_voucher.h"
 
 #include <QCoroTask>
@@ -31,15 +32,11 @@ public:
     QCoro::Task<AccExchangeRatesResult> getExchangeRates();
     QCoro::Task<AccExchangeRatesUpdateResult> updateExchangeRates(AccJsonObject body);
 
-    // vouchers?type&from&to, each only when not empty. The type is "receipt",
-    // "payment" or none for every type.
-    QCoro::Task<AccVouchersListResult> listVouchers(std::optional<QString> from = {},
-                                                    std::optional<QString> to = {},
-                                                    std::optional<QString> type = {});
+    // vouchers?type&from&to, each only when not empty.
+    QCoro::Task<AccVouchersListResult> listVouchers(AccVouchersQuery query = {});
 
     // pos-sales?status=all&from&to.
-    QCoro::Task<AccPosSalesListResult> listPosSales(std::optional<QString> from = {},
-                                                    std::optional<QString> to = {});
+    QCoro::Task<AccPosSalesListResult> listPosSales(AccPeriod period = {});
     // {"date": date}
     QCoro::Task<AccPosSalesPostResult> postPosSales(QString date);
     // {"dates": [...]} in the caller's order.

@@ -9,11 +9,11 @@
 namespace {
 
 // The period of a statement read: "from" and "to", each only when given.
-QString periodQuery(const std::optional<QString> &from, const std::optional<QString> &to)
+QString periodQuery(const AccPeriod &period)
 {
     AccQuery query;
-    accAddIfNotEmpty(query, QStringLiteral("from"), from);
-    accAddIfNotEmpty(query, QStringLiteral("to"), to);
+    accAddIfNotEmpty(query, QStringLiteral("from"), period.from);
+    accAddIfNotEmpty(query, QStringLiteral("to"), period.to);
     return query.toString();
 }
 
@@ -52,27 +52,25 @@ QCoro::Task<> CustomersApi::deleteSupplier(qint64 id)
     return accIgnoreAnswer(m_client.del(accEndpoint("suppliers", id)));
 }
 
-QCoro::Task<AccSupplierStatementResult> CustomersApi::getSupplierStatement(qint64 id, std::optional<QString> from,
-                                                                            std::optional<QString> to)
+QCoro::Task<AccSupplierStatementResult> CustomersApi::getSupplierStatement(qint64 id, AccPeriod period)
 {
-    const QString path = accEndpoint("suppliers", id, "statement") + periodQuery(from, to);
+    const QString path = accEndpoint("suppliers", id, "statement") + periodQuery(period);
     return accReadAs<AccSupplierStatementResult>(m_client.get(path));
 }
 
-QCoro::Task<QByteArray> CustomersApi::exportSupplierStatement(qint64 id, QString currency, QString from, QString to)
+QCoro::Task<QByteArray> CustomersApi::exportSupplierStatement(qint64 id, AccStatementExportQuery query)
 {
-    return exportStatement(accEndpoint("suppliers", id, "statement/export"), std::move(currency), std::move(from),
-                           std::move(to));
+    return exportStatement(accEndpoint("suppliers", id, "statement/export"), std::move(query));
 }
 
 // ---- debt accounts -----------------------------------------------------------------
 
-QCoro::Task<AccDebtAccountsListResult> CustomersApi::listDebtAccounts(bool activeOnly, bool withBalance)
+QCoro::Task<AccDebtAccountsListResult> CustomersApi::listDebtAccounts(AccDebtAccountsQuery accounts)
 {
     AccQuery query;
-    if (withBalance)
+    if (accounts.withBalance)
         query.add(QStringLiteral("with_balance"), 1);
-    if (!activeOnly)
+    if (!accounts.activeOnly)
         query.add(QStringLiteral("active_only"), 0);
     return accReadAs<AccDebtAccountsListResult>(m_client.get(accEndpoint("debt-accounts") + query.toString()));
 }
@@ -92,36 +90,36 @@ QCoro::Task<AccDebtAccountResponse> CustomersApi::deleteDebtAccount(qint64 id)
     return accReadAs<AccDebtAccountResponse>(m_client.del(accEndpoint("debt-accounts", id)));
 }
 
-QCoro::Task<AccDebtAccountStatementResult> CustomersApi::getDebtStatement(qint64 id, std::optional<QString> from,
-                                                                           std::optional<QString> to)
+QCoro::Task<AccDebtAccountStatementResult> CustomersApi::getDebtStatement(qint64 id, AccPeriod period)
 {
-    const QString path = accEndpoint("debt-accounts", id, "statement") + periodQuery(from, to);
+    const QString path = accEndpoint("debt-accounts", id, "statement") + periodQuery(period);
     return accReadAs<AccDebtAccountStatementResult>(m_client.get(path));
 }
 
-QCoro::Task<QByteArray> CustomersApi::exportDebtStatement(qint64 id, QString currency, QString from, QString to)
+QCoro::Task<QByteArray> CustomersApi::exportDebtStatement(qint64 id, AccStatementExportQuery query)
 {
-    return exportStatement(accEndpoint("debt-accounts", id, "statement/export"), std::move(currency),
-                           std::move(from), std::move(to));
+    return exportStatement(accEndpoint("debt-accounts", id, "statement/export"), std::move(query));
 }
 
-QCoro::Task<QByteArray> CustomersApi::exportStatement(QString path, QString currency, QString from, QString to)
+QCoro::Task<QByteArray> CustomersApi::exportStatement(QString path, AccStatementExportQuery statement)
 {
     AccQuery query;
-    accAddIfNotEmpty(query, QStringLiteral("from"), from);
-    accAddIfNotEmpty(query, QStringLiteral("to"), to);
-    query.add(QStringLiteral("currency"), currency);
+    accAddIfNotEmpty(query, QStringLiteral("from"), statement.from);
+    accAddIfNotEmpty(query, QStringLiteral("to"), statement.to);
+    query.add(QStringLiteral("currency"), statement.currency);
     return m_client.getBytes(path + query.toString());
 }
 
 // ---- staff -------------------------------------------------------------------------
 
-QCoro::Task<AccStaffListResult> CustomersApi::listStaff(int month, QString status, int year)
+QCoro::Task<AccStaffListResult> CustomersApi::listStaff(AccStaffQuery staff)
 {
     // The status is encoded like every other value, although the pages only
     // send plain words: no text may add pairs of its own.
     AccQuery query;
-    query.add(QStringLiteral("status"), status).add(QStringLiteral("year"), year).add(QStringLiteral("month"), month);
+    query.add(QStringLiteral("status"), staff.status)
+        .add(QStringLiteral("year"), staff.year)
+        .add(QStringLiteral("month"), staff.month);
     return accReadAs<AccStaffListResult>(m_client.get(accEndpoint("staff") + query.toString()));
 }
 
@@ -130,10 +128,10 @@ QCoro::Task<AccStaffWriteResult> CustomersApi::createStaff(AccJsonObject body)
     return accReadAs<AccStaffWriteResult>(m_client.post(accEndpoint("staff"), std::move(body)));
 }
 
-QCoro::Task<AccStaffDetailResult> CustomersApi::getStaff(qint64 id, int month, int year)
+QCoro::Task<AccStaffDetailResult> CustomersApi::getStaff(qint64 id, AccPayrollMonth payroll)
 {
     AccQuery query;
-    query.add(QStringLiteral("year"), year).add(QStringLiteral("month"), month);
+    query.add(QStringLiteral("year"), payroll.year).add(QStringLiteral("month"), payroll.month);
     return accReadAs<AccStaffDetailResult>(m_client.get(accEndpoint("staff", id) + query.toString()));
 }
 
@@ -157,10 +155,11 @@ QCoro::Task<AccStaffWriteResult> CustomersApi::reactivateStaff(qint64 id)
     return accReadAs<AccStaffWriteResult>(m_client.post(accEndpoint("staff", id, "reactivate"), AccJsonObject()));
 }
 
-QCoro::Task<AccStaffReportResult> CustomersApi::getStaffReport(qint64 id, QString from, QString to)
+QCoro::Task<AccStaffReportResult> CustomersApi::getStaffReport(qint64 id, AccPeriod period)
 {
     AccQuery query;
-    query.add(QStringLiteral("from"), from).add(QStringLiteral("to"), to);
+    query.add(QStringLiteral("from"), period.from.value_or(QString()))
+        .add(QStringLiteral("to"), period.to.value_or(QString()));
     return accReadAs<AccStaffReportResult>(m_client.get(accEndpoint("staff", id, "report") + query.toString()));
 }
 

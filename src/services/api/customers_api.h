@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/acc_json.h"
+#include "models/acc_queries.h"
 #include "models/customer_models.h"
 
 #include <QByteArray>
@@ -30,32 +31,29 @@ public:
     QCoro::Task<AccSupplierResponse> updateSupplier(qint64 id, AccJsonObject body);
     QCoro::Task<> deleteSupplier(qint64 id);
     // "from" and "to" are sent only when given and not empty.
-    QCoro::Task<AccSupplierStatementResult> getSupplierStatement(qint64 id, std::optional<QString> from,
-                                                                  std::optional<QString> to);
+    QCoro::Task<AccSupplierStatementResult> getSupplierStatement(qint64 id, AccPeriod period);
     // The statement as a spreadsheet: "from" and "to" when not empty, then
     // "currency" always.
-    QCoro::Task<QByteArray> exportSupplierStatement(qint64 id, QString currency, QString from, QString to);
+    QCoro::Task<QByteArray> exportSupplierStatement(qint64 id, AccStatementExportQuery query);
 
     // ---- debt accounts
-    QCoro::Task<AccDebtAccountsListResult> listDebtAccounts(bool activeOnly, bool withBalance);
+    QCoro::Task<AccDebtAccountsListResult> listDebtAccounts(AccDebtAccountsQuery query);
     QCoro::Task<AccDebtAccountResponse> createDebtAccount(AccJsonObject body);
     QCoro::Task<AccDebtAccountResponse> updateDebtAccount(qint64 id, AccJsonObject body);
     QCoro::Task<AccDebtAccountResponse> deleteDebtAccount(qint64 id);
-    QCoro::Task<AccDebtAccountStatementResult> getDebtStatement(qint64 id, std::optional<QString> from,
-                                                                 std::optional<QString> to);
-    QCoro::Task<QByteArray> exportDebtStatement(qint64 id, QString currency, QString from, QString to);
+    QCoro::Task<AccDebtAccountStatementResult> getDebtStatement(qint64 id, AccPeriod period);
+    QCoro::Task<QByteArray> exportDebtStatement(qint64 id, AccStatementExportQuery query);
 
     // ---- staff
-    // `status` is "active", "separated" or "all".
-    QCoro::Task<AccStaffListResult> listStaff(int month, QString status, int year);
+    QCoro::Task<AccStaffListResult> listStaff(AccStaffQuery query);
     QCoro::Task<AccStaffWriteResult> createStaff(AccJsonObject body);
-    QCoro::Task<AccStaffDetailResult> getStaff(qint64 id, int month, int year);
+    QCoro::Task<AccStaffDetailResult> getStaff(qint64 id, AccPayrollMonth month);
     QCoro::Task<AccStaffWriteResult> updateStaff(qint64 id, AccJsonObject body);
     QCoro::Task<AccStaffWriteResult> addStaffTransaction(qint64 id, AccJsonObject body);
     QCoro::Task<AccStaffWriteResult> endStaffEmployment(qint64 id, AccJsonObject body);
     QCoro::Task<AccStaffWriteResult> reactivateStaff(qint64 id);
-    // Dates as "yyyy-MM-dd"; both are always sent.
-    QCoro::Task<AccStaffReportResult> getStaffReport(qint64 id, QString from, QString to);
+    // Both dates are always sent (empty when none).
+    QCoro::Task<AccStaffReportResult> getStaffReport(qint64 id, AccPeriod period);
 
     // ---- expense types and categories
     QCoro::Task<AccExpenseTypesListResult> listExpenseTypes(bool activeOnly);
@@ -78,7 +76,7 @@ public:
     QCoro::Task<> deleteReceiptCategory(qint64 id);
 
 private:
-    QCoro::Task<QByteArray> exportStatement(QString path, QString currency, QString from, QString to);
+    QCoro::Task<QByteArray> exportStatement(QString path, AccStatementExportQuery statement);
 
     AccApiClient &m_client;
 };

@@ -70,26 +70,23 @@ QCoro::Task<QByteArray> ExcelApi::exportWarehouses() { return download(accEndpoi
 QCoro::Task<QByteArray> ExcelApi::exportTransfers() { return download(accEndpoint("transfers/export")); }
 QCoro::Task<QByteArray> ExcelApi::exportStockCounts() { return download(accEndpoint("stock-counts/export")); }
 
-QCoro::Task<QByteArray> ExcelApi::exportVouchers(std::optional<QString> from, std::optional<QString> to,
-                                                 std::optional<QString> type)
+QCoro::Task<QByteArray> ExcelApi::exportVouchers(AccVouchersQuery vouchers)
 {
     AccQuery query;
-    accAddIfNotEmpty(query, QStringLiteral("type"), type);
-    accAddIfNotEmpty(query, QStringLiteral("from"), from);
-    accAddIfNotEmpty(query, QStringLiteral("to"), to);
+    accAddIfNotEmpty(query, QStringLiteral("type"), vouchers.type);
+    accAddIfNotEmpty(query, QStringLiteral("from"), vouchers.from);
+    accAddIfNotEmpty(query, QStringLiteral("to"), vouchers.to);
     return download(accEndpoint("vouchers/export"), query.toString());
 }
 
-QCoro::Task<QByteArray> ExcelApi::exportMovements(std::optional<QString> from, std::optional<QString> search,
-                                                  std::optional<QString> to, std::optional<QString> type,
-                                                  std::optional<qint64> warehouseId)
+QCoro::Task<QByteArray> ExcelApi::exportMovements(AccMovementsExportQuery movements)
 {
     AccQuery query;
-    accAddIfNotEmpty(query, QStringLiteral("type"), type);
-    accAddIfNotEmpty(query, QStringLiteral("from"), from);
-    accAddIfNotEmpty(query, QStringLiteral("to"), to);
-    accAddIfGiven(query, QStringLiteral("warehouse_id"), warehouseId);
-    accAddIfNotEmpty(query, QStringLiteral("search"), search);
+    accAddIfNotEmpty(query, QStringLiteral("type"), movements.type);
+    accAddIfNotEmpty(query, QStringLiteral("from"), movements.from);
+    accAddIfNotEmpty(query, QStringLiteral("to"), movements.to);
+    accAddIfGiven(query, QStringLiteral("warehouse_id"), movements.warehouseId);
+    accAddIfNotEmpty(query, QStringLiteral("search"), movements.search);
     return download(accEndpoint("movements/export"), query.toString());
 }
 
@@ -107,20 +104,19 @@ QCoro::Task<QByteArray> ExcelApi::exportWasteIssues(std::optional<qint64> id)
     return download(accEndpoint("waste-issues/export"), query.toString());
 }
 
-QCoro::Task<QByteArray> ExcelApi::exportPosSales(std::optional<QString> from, QString locale,
-                                                 std::optional<QString> to)
+QCoro::Task<QByteArray> ExcelApi::exportPosSales(AccPosSalesExportQuery sales)
 {
     AccQuery query;
-    accAddIfNotEmpty(query, QStringLiteral("from"), from);
-    accAddIfNotEmpty(query, QStringLiteral("to"), to);
-    accAddIfNotEmpty(query, QStringLiteral("locale"), locale);
+    accAddIfNotEmpty(query, QStringLiteral("from"), sales.from);
+    accAddIfNotEmpty(query, QStringLiteral("to"), sales.to);
+    accAddIfNotEmpty(query, QStringLiteral("locale"), sales.locale);
     return download(accEndpoint("pos-sales/export"), query.toString());
 }
 
-QCoro::Task<QByteArray> ExcelApi::exportStaff(int month, int year)
+QCoro::Task<QByteArray> ExcelApi::exportStaff(AccPayrollMonth payroll)
 {
     AccQuery query;
-    query.add(QStringLiteral("year"), year).add(QStringLiteral("month"), month);
+    query.add(QStringLiteral("year"), payroll.year).add(QStringLiteral("month"), payroll.month);
     return download(accEndpoint("staff/export"), query.toString());
 }
 

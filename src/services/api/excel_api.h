@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/acc_json.h"
+#include "models/acc_queries.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -66,21 +67,18 @@ public:
     QCoro::Task<QByteArray> exportStockCounts();
 
     // "type", "from", "to", each when given and not empty.
-    QCoro::Task<QByteArray> exportVouchers(std::optional<QString> from, std::optional<QString> to,
-                                           std::optional<QString> type);
+    QCoro::Task<QByteArray> exportVouchers(AccVouchersQuery query);
     // "type", "from", "to" (when not empty), "warehouse_id" (when given),
     // "search" (when not empty).
-    QCoro::Task<QByteArray> exportMovements(std::optional<QString> from, std::optional<QString> search,
-                                            std::optional<QString> to, std::optional<QString> type,
-                                            std::optional<qint64> warehouseId);
+    QCoro::Task<QByteArray> exportMovements(AccMovementsExportQuery query);
     // "locale" when not empty.
     QCoro::Task<QByteArray> exportRecipes(QString locale);
     // One waste issue when `id` is given, otherwise all.
     QCoro::Task<QByteArray> exportWasteIssues(std::optional<qint64> id = std::nullopt);
     // "from", "to" (when not empty), "locale" (when not empty).
-    QCoro::Task<QByteArray> exportPosSales(std::optional<QString> from, QString locale, std::optional<QString> to);
+    QCoro::Task<QByteArray> exportPosSales(AccPosSalesExportQuery query);
     // "year" and "month", always.
-    QCoro::Task<QByteArray> exportStaff(int month, int year);
+    QCoro::Task<QByteArray> exportStaff(AccPayrollMonth month);
 
     QCoro::Task<QByteArray> itemsImportTemplate();
     QCoro::Task<QByteArray> unitsImportTemplate();

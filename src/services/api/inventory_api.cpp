@@ -10,15 +10,15 @@
 namespace {
 
 // The filter of the document lists: "status", "from", "to", each when not empty.
-AccQuery statusPeriodQuery(const QString &from, const QString &status, const QString &to)
+AccQuery statusPeriodQuery(const AccStockDocumentsQuery &documents)
 {
     AccQuery query;
-    if (!status.isEmpty())
-        query.add("status", status);
-    if (!from.isEmpty())
-        query.add("from", from);
-    if (!to.isEmpty())
-        query.add("to", to);
+    if (!documents.status.isEmpty())
+        query.add("status", documents.status);
+    if (!documents.from.isEmpty())
+        query.add("from", documents.from);
+    if (!documents.to.isEmpty())
+        query.add("to", documents.to);
     return query;
 }
 
@@ -44,15 +44,14 @@ InventoryApi::InventoryApi(AccApiClient &client)
 
 // ---- items -----------------------------------------------------------------
 
-QCoro::Task<AccItemsListResult> InventoryApi::listItems(bool activeOnly, int page, int perPage,
-                                                        QString q)
+QCoro::Task<AccItemsListResult> InventoryApi::listItems(AccItemsQuery items)
 {
     AccQuery query;
-    if (!activeOnly)
+    if (!items.activeOnly)
         query.add("active_only", 0);
-    if (!q.isEmpty())
-        query.add("q", q);
-    query.add("page", page).add("per_page", perPage);
+    if (!items.q.isEmpty())
+        query.add("q", items.q);
+    query.add("page", items.page).add("per_page", items.perPage);
     return accReadAs<AccItemsListResult>(m_client.get(accEndpoint("items") + query.toString()));
 }
 
@@ -138,13 +137,11 @@ QCoro::Task<> InventoryApi::deleteWarehouse(qint64 id)
 
 // ---- stock on hand and movements ---------------------------------------------
 
-QCoro::Task<AccInventoryListResult> InventoryApi::listInventory(bool lowStockOnly, QString search,
-                                                                std::optional<qint64> warehouseId,
-                                                                std::optional<int> page)
+QCoro::Task<AccInventoryListResult> InventoryApi::listInventory(AccInventoryQuery stock)
 {
-    AccQuery query = inventoryQuery(lowStockOnly, search, warehouseId);
-    if (page)
-        query.add("page", *page).add("per_page", 50);
+    AccQuery query = inventoryQuery(stock.lowStockOnly, stock.search, stock.warehouseId);
+    if (stock.page)
+        query.add("page", *stock.page).add("per_page", 50);
     return accReadAs<AccInventoryListResult>(
         m_client.get(accEndpoint("inventory") + query.toString()));
 }
@@ -156,26 +153,22 @@ QCoro::Task<QByteArray> InventoryApi::exportInventory(bool lowStockOnly, QString
     co_return co_await m_client.getBytes(accEndpoint("inventory/export") + query.toString());
 }
 
-QCoro::Task<AccMovementsListResult> InventoryApi::listMovements(QString from, QString to,
-                                                                QString type, QString search,
-                                                                std::optional<qint64> itemId,
-                                                                std::optional<qint64> warehouseId,
-                                                                int page)
+QCoro::Task<AccMovementsListResult> InventoryApi::listMovements(AccMovementsQuery movements)
 {
     AccQuery query;
-    if (!type.isEmpty())
-        query.add("type", type);
-    if (!from.isEmpty())
-        query.add("from", from);
-    if (!to.isEmpty())
-        query.add("to", to);
-    if (warehouseId)
-        query.add("warehouse_id", *warehouseId);
-    if (itemId)
-        query.add("item_id", *itemId);
-    if (!search.isEmpty())
-        query.add("search", search);
-    query.add("page", page).add("per_page", 100);
+    if (!movements.type.isEmpty())
+        query.add("type", movements.type);
+    if (!movements.from.isEmpty())
+        query.add("from", movements.from);
+    if (!movements.to.isEmpty())
+        query.add("to", movements.to);
+    if (movements.warehouseId)
+        query.add("warehouse_id", *movements.warehouseId);
+    if (movements.itemId)
+        query.add("item_id", *movements.itemId);
+    if (!movements.search.isEmpty())
+        query.add("search", movements.search);
+    query.add("page", movements.page).add("per_page", 100);
     return accReadAs<AccMovementsListResult>(
         m_client.get(accEndpoint("movements") + query.toString()));
 }
@@ -238,10 +231,9 @@ QCoro::Task<> InventoryApi::postTransfers(QList<qint64> ids)
 
 // ---- stock counts ------------------------------------------------------------------
 
-QCoro::Task<AccStockCountsSetupResult> InventoryApi::getStockCountsSetup(QString from,
-                                                                         QString status, QString to)
+QCoro::Task<AccStockCountsSetupResult> InventoryApi::getStockCountsSetup(AccStockDocumentsQuery counts)
 {
-    const AccQuery query = statusPeriodQuery(from, status, to);
+    const AccQuery query = statusPeriodQuery(counts);
     return accReadAs<AccStockCountsSetupResult>(
         m_client.get(accEndpoint("stock-counts") + query.toString()));
 }
@@ -272,9 +264,9 @@ QCoro::Task<> InventoryApi::postStockCounts(QList<qint64> ids)
 // ---- manufacturing issues ------------------------------------------------------------
 
 QCoro::Task<AccManufacturingIssueDraftsListResult>
-InventoryApi::listManufacturingIssueDrafts(QString from, QString status, QString to)
+InventoryApi::listManufacturingIssueDrafts(AccStockDocumentsQuery drafts)
 {
-    const AccQuery query = statusPeriodQuery(from, status, to);
+    const AccQuery query = statusPeriodQuery(drafts);
     return accReadAs<AccManufacturingIssueDraftsListResult>(
         m_client.get(accEndpoint("manufacturing-issues") + query.toString()));
 }
@@ -319,11 +311,9 @@ InventoryApi::importManufacturingShortage(AccJsonObject body)
 
 // ---- waste issues ------------------------------------------------------------------------
 
-QCoro::Task<AccWasteIssueDraftsListResult> InventoryApi::listWasteIssueDrafts(QString from,
-                                                                              QString status,
-                                                                              QString to)
+QCoro::Task<AccWasteIssueDraftsListResult> InventoryApi::listWasteIssueDrafts(AccStockDocumentsQuery drafts)
 {
-    const AccQuery query = statusPeriodQuery(from, status, to);
+    const AccQuery query = statusPeriodQuery(drafts);
     return accReadAs<AccWasteIssueDraftsListResult>(
         m_client.get(accEndpoint("waste-issues") + query.toString()));
 }
@@ -359,13 +349,13 @@ QCoro::Task<AccWasteIssuePostResult> InventoryApi::postWasteIssueDraft(qint64 id
 
 // ---- recipes ---------------------------------------------------------------------------------
 
-QCoro::Task<AccRecipesListResult> InventoryApi::listRecipes(int page, int perPage, QString q)
+QCoro::Task<AccRecipesListResult> InventoryApi::listRecipes(AccRecipesQuery recipes)
 {
     AccQuery query;
-    const QString trimmed = q.trimmed();
+    const QString trimmed = recipes.q.trimmed();
     if (!trimmed.isEmpty())
         query.add("q", trimmed);
-    query.add("page", page).add("per_page", perPage).add("include_cost", 1);
+    query.add("page", recipes.page).add("per_page", recipes.perPage).add("include_cost", 1);
     return accReadAs<AccRecipesListResult>(m_client.get(accEndpoint("recipes") + query.toString()));
 }
 

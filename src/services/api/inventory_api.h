@@ -3,6 +3,7 @@
 #include "core/acc_json.h"
 #include "models/acc_inventory_list_result.h"
 #include "models/acc_item.h"
+#include "models/acc_queries.h"
 #include "models/acc_item_response.h"
 #include "models/acc_items_list_result.h"
 #include "models/acc_manufacturing_issue_draft_response.h"
@@ -52,7 +53,7 @@ public:
     // ---- items ------------------------------------------------------------
     // "active_only=0" unless activeOnly, "q" when not empty (not trimmed),
     // "page", "per_page".
-    QCoro::Task<AccItemsListResult> listItems(bool activeOnly, int page, int perPage, QString q);
+    QCoro::Task<AccItemsListResult> listItems(AccItemsQuery query);
     // Active items matching the trimmed text, at most 50.
     QCoro::Task<QList<AccItem>> suggestItems(QString query);
     QCoro::Task<AccItemResponse> createItem(AccJsonObject body);
@@ -74,17 +75,12 @@ public:
     // ---- stock on hand and movements -----------------------------------------
     // "warehouse_id" when given, "low_stock_only=1" when asked, "search" (the
     // trimmed text) when not empty, "page" and "per_page=50" when a page is given.
-    QCoro::Task<AccInventoryListResult> listInventory(bool lowStockOnly, QString search,
-                                                      std::optional<qint64> warehouseId,
-                                                      std::optional<int> page);
+    QCoro::Task<AccInventoryListResult> listInventory(AccInventoryQuery query);
     QCoro::Task<QByteArray> exportInventory(bool lowStockOnly, QString search,
                                             std::optional<qint64> warehouseId);
     // "type", "from", "to" when not empty, "warehouse_id", "item_id" when given,
     // "search" when not empty (not trimmed), then always "page" and "per_page=100".
-    QCoro::Task<AccMovementsListResult> listMovements(QString from, QString to, QString type,
-                                                      QString search,
-                                                      std::optional<qint64> itemId,
-                                                      std::optional<qint64> warehouseId, int page);
+    QCoro::Task<AccMovementsListResult> listMovements(AccMovementsQuery query);
 
     // ---- retail products (menu items linked to stock items) --------------------
     // These answer with the service's object itself.
@@ -104,16 +100,14 @@ public:
 
     // ---- stock counts -------------------------------------------------------
     // The stock count list: "status", "from", "to", each when not empty.
-    QCoro::Task<AccStockCountsSetupResult> getStockCountsSetup(QString from, QString status,
-                                                               QString to);
+    QCoro::Task<AccStockCountsSetupResult> getStockCountsSetup(AccStockDocumentsQuery query);
     QCoro::Task<AccStockCount> getStockCount(qint64 id);
     QCoro::Task<AccStockCountResponse> createStockCount(AccJsonObject body);
     QCoro::Task<AccStockCountResponse> updateStockCount(qint64 id, AccJsonObject body);
     QCoro::Task<> postStockCounts(QList<qint64> ids);
 
     // ---- manufacturing issues -------------------------------------------------
-    QCoro::Task<AccManufacturingIssueDraftsListResult>
-    listManufacturingIssueDrafts(QString from, QString status, QString to);
+    QCoro::Task<AccManufacturingIssueDraftsListResult> listManufacturingIssueDrafts(AccStockDocumentsQuery query);
     QCoro::Task<AccManufacturingIssueDraftResponse> getManufacturingIssueDraft(qint64 id);
     QCoro::Task<AccManufacturingIssueDraftResponse> createManufacturingIssueDraft(AccJsonObject body);
     QCoro::Task<AccManufacturingIssueDraftResponse> updateManufacturingIssueDraft(qint64 id,
@@ -125,8 +119,7 @@ public:
     QCoro::Task<AccManufacturingIssueDraftResponse> importManufacturingShortage(AccJsonObject body);
 
     // ---- waste issues -------------------------------------------------------
-    QCoro::Task<AccWasteIssueDraftsListResult> listWasteIssueDrafts(QString from, QString status,
-                                                                    QString to);
+    QCoro::Task<AccWasteIssueDraftsListResult> listWasteIssueDrafts(AccStockDocumentsQuery query);
     QCoro::Task<AccWasteIssueDraftResponse> getWasteIssueDraft(qint64 id);
     QCoro::Task<AccWasteIssueDraftResponse> createWasteIssueDraft(AccJsonObject body);
     QCoro::Task<AccWasteIssueDraftResponse> updateWasteIssueDraft(qint64 id, AccJsonObject body);
@@ -135,7 +128,7 @@ public:
 
     // ---- recipes ------------------------------------------------------------
     // "q" (the trimmed text) when not empty, "page", "per_page", "include_cost=1".
-    QCoro::Task<AccRecipesListResult> listRecipes(int page, int perPage, QString q);
+    QCoro::Task<AccRecipesListResult> listRecipes(AccRecipesQuery query);
     QCoro::Task<AccRecipeSetupResult> getRecipesSetup();
     QCoro::Task<AccRecipeResponse> getRecipe(qint64 id);
     QCoro::Task<AccRecipeResponse> createRecipe(AccJsonObject body);

@@ -28,16 +28,14 @@ PurchasesApi::PurchasesApi(AccApiClient &client)
 
 // ---- purchase invoices ---------------------------------------------------------
 
-QCoro::Task<AccPurchasesListResult> PurchasesApi::listPurchases(std::optional<QString> from,
-                                                                std::optional<QString> status,
-                                                                std::optional<QString> to, std::optional<int> page)
+QCoro::Task<AccPurchasesListResult> PurchasesApi::listPurchases(AccDocumentsQuery list)
 {
     AccQuery query;
-    accAddIfNotEmpty(query, QStringLiteral("status"), status);
-    accAddIfNotEmpty(query, QStringLiteral("from"), from);
-    accAddIfNotEmpty(query, QStringLiteral("to"), to);
-    addPage(query, page);
-    co_return AccPurchasesListResult::fromJson(co_await m_client.get(accEndpoint("purchases") + query.toString()));
+    accAddIfNotEmpty(query, QStringLiteral("status"), list.status);
+    accAddIfNotEmpty(query, QStringLiteral("from"), list.from);
+    accAddIfNotEmpty(query, QStringLiteral("to"), list.to);
+    addPage(query, list.page);
+    return accReadAs<AccPurchasesListResult>(m_client.get(accEndpoint("purchases") + query.toString()));
 }
 
 QCoro::Task<AccPurchase> PurchasesApi::getPurchase(qint64 id)
@@ -67,59 +65,51 @@ QCoro::Task<AccPostBatchResult> PurchasesApi::postPurchases(QList<qint64> ids)
     return accReadAs<AccPostBatchResult>(m_client.post(accEndpoint("purchases/post"), accIdsBody(ids)));
 }
 
-QCoro::Task<AccPurchaseItemStatsResult> PurchasesApi::getPurchaseItemStats(qint64 itemId,
-                                                                           std::optional<qint64> warehouseId,
-                                                                           std::optional<QString> asOfDate)
+QCoro::Task<AccPurchaseItemStatsResult> PurchasesApi::getPurchaseItemStats(AccPurchaseItemStatsQuery stats)
 {
     AccQuery query;
-    query.add("item_id", itemId);
-    accAddIfGiven(query, QStringLiteral("warehouse_id"), warehouseId);
-    accAddIfNotEmpty(query, QStringLiteral("as_of_date"), asOfDate);
+    query.add("item_id", stats.itemId);
+    accAddIfGiven(query, QStringLiteral("warehouse_id"), stats.warehouseId);
+    accAddIfNotEmpty(query, QStringLiteral("as_of_date"), stats.asOfDate);
     const QString path = accEndpoint("purchases/item-stats") + query.toString();
     return accReadAs<AccPurchaseItemStatsResult>(m_client.get(path));
 }
 
 // ---- purchase returns ----------------------------------------------------------
 
-QCoro::Task<AccPurchasesListResult> PurchasesApi::listPurchasesForReversal(std::optional<QString> from,
-                                                                           std::optional<QString> search,
-                                                                           std::optional<QString> to, QString scope)
+QCoro::Task<AccPurchasesListResult> PurchasesApi::listPurchasesForReversal(AccPurchasesForReversalQuery reversal)
 {
     AccQuery query;
-    accAddIfNotEmpty(query, QStringLiteral("search"), search);
-    accAddIfNotEmpty(query, QStringLiteral("from"), from);
-    accAddIfNotEmpty(query, QStringLiteral("to"), to);
-    accAddIfNotEmpty(query, QStringLiteral("scope"), scope);
+    accAddIfNotEmpty(query, QStringLiteral("search"), reversal.search);
+    accAddIfNotEmpty(query, QStringLiteral("from"), reversal.from);
+    accAddIfNotEmpty(query, QStringLiteral("to"), reversal.to);
+    accAddIfNotEmpty(query, QStringLiteral("scope"), reversal.scope);
     const QString path = accEndpoint("purchases/for-reversal") + query.toString();
     return accReadAs<AccPurchasesListResult>(m_client.get(path));
 }
 
-AccJsonObject PurchasesApi::reversalBody(bool forPosting, bool isFull,
-                                         const std::optional<QList<AccJsonObject>> &lines,
-                                         const std::optional<QString> &notes, const QString &reversalDate)
+AccJsonObject PurchasesApi::reversalBody(bool forPosting, const AccPurchaseReversal &reversal)
 {
     AccJsonObject body;
     // Saving keeps the date even when it is empty; posting leaves an empty one out.
-    if (!forPosting || !reversalDate.isEmpty())
-        body.emplace("reversal_date", reversalDate.toStdString());
-    if (nonEmpty(notes))
-        body.emplace("notes", notes->toStdString());
-    body.emplace("is_full", isFull);
+    if (!forPosting || !reversal.reversalDate.isEmpty())
+        body.emplace("reversal_date", reversal.reversalDate.toStdString());
+    if (nonEmpty(reversal.notes))
+        body.emplace("notes", reversal.notes->toStdString());
+    body.emplace("is_full", reversal.isFull);
     // A saved full return has no lines; a posting sends whatever lines it was given.
-    if (lines && (forPosting || !isFull)) {
+    if (reversal.lines && (forPosting || !reversal.isFull)) {
         AccJson list = AccJson::array();
-        for (const AccJsonObject &line : *lines)
+        for (const AccJsonObject &line : *reversal.lines)
             list.push_back(line);
         body.emplace("lines", std::move(list));
     }
     return body;
 }
 
-QCoro::Task<> PurchasesApi::savePurchaseReversalDraft(qint64 id, bool isFull,
-                                                      std::optional<QList<AccJsonObject>> lines,
-                                                      std::optional<QString> notes, QString reversalDate)
+QCoro::Task<> PurchasesApi::savePurchaseReversalDraft(qint64 id, AccPurchaseReversal reversal)
 {
-    AccJsonObject body = reversalBody(false, isFull, lines, notes, reversalDate);
+    AccJsonObject body = reversalBody(false, reversal);
     return accIgnoreAnswer(m_client.put(accEndpoint("purchases", id, "reversal-draft"), std::move(body)));
 }
 
@@ -128,35 +118,28 @@ QCoro::Task<> PurchasesApi::deletePurchaseReversalDraft(qint64 id)
     return accIgnoreAnswer(m_client.del(accEndpoint("purchases", id, "reversal-draft")));
 }
 
-QCoro::Task<AccPurchaseReverseResult> PurchasesApi::postPurchaseReversalDraft(qint64 id, bool isFull,
-                                                                              std::optional<QList<AccJsonObject>> lines,
-                                                                              std::optional<QString> notes,
-                                                                              QString reversalDate)
+QCoro::Task<AccPurchaseReverseResult> PurchasesApi::postPurchaseReversalDraft(qint64 id, AccPurchaseReversal reversal)
 {
-    AccJsonObject body = reversalBody(true, isFull, lines, notes, reversalDate);
+    AccJsonObject body = reversalBody(true, reversal);
     return accReadAs<AccPurchaseReverseResult>(
         m_client.post(accEndpoint("purchases", id, "reversal-draft/post"), std::move(body)));
 }
 
 // ---- expenses and receipts -----------------------------------------------------
 
-QCoro::Task<AccJsonObject> PurchasesApi::listDocuments(const char *collection, std::optional<QString> from,
-                                                       std::optional<QString> status, std::optional<QString> to,
-                                                       std::optional<int> page)
+QCoro::Task<AccJsonObject> PurchasesApi::listDocuments(const char *collection, const AccDocumentsQuery &list)
 {
     AccQuery query;
-    accAddIfNotEmpty(query, QStringLiteral("from"), from);
-    accAddIfNotEmpty(query, QStringLiteral("to"), to);
-    accAddIfNotEmpty(query, QStringLiteral("status"), status);
-    addPage(query, page);
+    accAddIfNotEmpty(query, QStringLiteral("from"), list.from);
+    accAddIfNotEmpty(query, QStringLiteral("to"), list.to);
+    accAddIfNotEmpty(query, QStringLiteral("status"), list.status);
+    addPage(query, list.page);
     return m_client.get(accEndpoint(collection) + query.toString());
 }
 
-QCoro::Task<AccExpensesListResult> PurchasesApi::listExpenses(std::optional<QString> from,
-                                                              std::optional<QString> status,
-                                                              std::optional<QString> to, std::optional<int> page)
+QCoro::Task<AccExpensesListResult> PurchasesApi::listExpenses(AccDocumentsQuery query)
 {
-    return accReadAs<AccExpensesListResult>(listDocuments("expenses", from, status, to, page));
+    return accReadAs<AccExpensesListResult>(listDocuments("expenses", query));
 }
 
 QCoro::Task<AccExpenseResponse> PurchasesApi::createExpense(AccJsonObject body)
@@ -179,11 +162,9 @@ QCoro::Task<AccPostBatchResult> PurchasesApi::postExpenses(QList<qint64> ids)
     return accReadAs<AccPostBatchResult>(m_client.post(accEndpoint("expenses/post"), accIdsBody(ids)));
 }
 
-QCoro::Task<AccReceiptsListResult> PurchasesApi::listReceipts(std::optional<QString> from,
-                                                              std::optional<QString> status,
-                                                              std::optional<QString> to, std::optional<int> page)
+QCoro::Task<AccReceiptsListResult> PurchasesApi::listReceipts(AccDocumentsQuery query)
 {
-    return accReadAs<AccReceiptsListResult>(listDocuments("receipts", from, status, to, page));
+    return accReadAs<AccReceiptsListResult>(listDocuments("receipts", query));
 }
 
 QCoro::Task<AccReceiptResponse> PurchasesApi::createReceipt(AccJsonObject body)

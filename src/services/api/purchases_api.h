@@ -5,6 +5,7 @@
 #include "models/acc_post_batch_result.h"
 #include "models/acc_purchase.h"
 #include "models/acc_purchase_item_stats.h"
+#include "models/acc_queries.h"
 #include "models/acc_receipt.h"
 
 #include <QCoroTask>
@@ -27,10 +28,7 @@ public:
     explicit PurchasesApi(AccApiClient &client);
 
     // GET purchases?status&from&to&page&per_page=50 ("page" and "per_page" only with a page).
-    QCoro::Task<AccPurchasesListResult> listPurchases(std::optional<QString> from = {},
-                                                      std::optional<QString> status = {},
-                                                      std::optional<QString> to = {},
-                                                      std::optional<int> page = {});
+    QCoro::Task<AccPurchasesListResult> listPurchases(AccDocumentsQuery query = {});
     QCoro::Task<AccPurchase> getPurchase(qint64 id);
     QCoro::Task<AccPurchaseResponse> createPurchase(AccJsonObject body);
     QCoro::Task<AccPurchase> updatePurchase(qint64 id, AccJsonObject body);
@@ -38,42 +36,27 @@ public:
     // {"ids": [...]} in the caller's order.
     QCoro::Task<AccPostBatchResult> postPurchases(QList<qint64> ids);
 
-    // GET purchases/for-reversal?search&from&to&scope. The scopes in use:
-    // "pending", "reversible", "returned".
-    QCoro::Task<AccPurchasesListResult> listPurchasesForReversal(std::optional<QString> from,
-                                                                 std::optional<QString> search,
-                                                                 std::optional<QString> to, QString scope);
+    // GET purchases/for-reversal?search&from&to&scope (no scope when empty).
+    QCoro::Task<AccPurchasesListResult> listPurchasesForReversal(AccPurchasesForReversalQuery query);
     // GET purchases/item-stats?item_id&warehouse_id&as_of_date.
-    QCoro::Task<AccPurchaseItemStatsResult> getPurchaseItemStats(qint64 itemId,
-                                                                 std::optional<qint64> warehouseId = {},
-                                                                 std::optional<QString> asOfDate = {});
+    QCoro::Task<AccPurchaseItemStatsResult> getPurchaseItemStats(AccPurchaseItemStatsQuery query);
 
     // PUT purchases/{id}/reversal-draft. A full return sends no "lines".
-    QCoro::Task<> savePurchaseReversalDraft(qint64 id, bool isFull, std::optional<QList<AccJsonObject>> lines,
-                                            std::optional<QString> notes, QString reversalDate);
+    QCoro::Task<> savePurchaseReversalDraft(qint64 id, AccPurchaseReversal reversal);
     QCoro::Task<> deletePurchaseReversalDraft(qint64 id);
     // POST purchases/{id}/reversal-draft/post. An empty return date is left
     // out; given lines are sent, also for a full return.
-    QCoro::Task<AccPurchaseReverseResult> postPurchaseReversalDraft(qint64 id, bool isFull,
-                                                                    std::optional<QList<AccJsonObject>> lines,
-                                                                    std::optional<QString> notes,
-                                                                    QString reversalDate);
+    QCoro::Task<AccPurchaseReverseResult> postPurchaseReversalDraft(qint64 id, AccPurchaseReversal reversal);
 
     // GET expenses?from&to&status&page&per_page=50.
-    QCoro::Task<AccExpensesListResult> listExpenses(std::optional<QString> from = {},
-                                                    std::optional<QString> status = {},
-                                                    std::optional<QString> to = {},
-                                                    std::optional<int> page = {});
+    QCoro::Task<AccExpensesListResult> listExpenses(AccDocumentsQuery query = {});
     QCoro::Task<AccExpenseResponse> createExpense(AccJsonObject body);
     QCoro::Task<AccExpenseResponse> updateExpense(qint64 id, AccJsonObject body);
     QCoro::Task<> deleteExpense(qint64 id);
     QCoro::Task<AccPostBatchResult> postExpenses(QList<qint64> ids);
 
     // GET receipts?from&to&status&page&per_page=50.
-    QCoro::Task<AccReceiptsListResult> listReceipts(std::optional<QString> from = {},
-                                                    std::optional<QString> status = {},
-                                                    std::optional<QString> to = {},
-                                                    std::optional<int> page = {});
+    QCoro::Task<AccReceiptsListResult> listReceipts(AccDocumentsQuery query = {});
     QCoro::Task<AccReceiptResponse> createReceipt(AccJsonObject body);
     QCoro::Task<AccReceiptResponse> updateReceipt(qint64 id, AccJsonObject body);
     QCoro::Task<> deleteReceipt(qint64 id);
@@ -81,11 +64,8 @@ public:
 
 private:
     // GET <collection>?from&to&status&page&per_page=50
-    QCoro::Task<AccJsonObject> listDocuments(const char *collection, std::optional<QString> from,
-                                             std::optional<QString> status, std::optional<QString> to,
-                                             std::optional<int> page);
-    static AccJsonObject reversalBody(bool forPosting, bool isFull, const std::optional<QList<AccJsonObject>> &lines,
-                                      const std::optional<QString> &notes, const QString &reversalDate);
+    QCoro::Task<AccJsonObject> listDocuments(const char *collection, const AccDocumentsQuery &query);
+    static AccJsonObject reversalBody(bool forPosting, const AccPurchaseReversal &reversal);
 
     AccApiClient &m_client;
 };

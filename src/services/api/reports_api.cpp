@@ -15,10 +15,10 @@ void addPeriod(AccQuery &query, const std::optional<QString> &from, const std::o
         query.add("to", *to);
 }
 
-AccQuery periodQuery(const std::optional<QString> &from, const std::optional<QString> &to)
+AccQuery periodQuery(const AccPeriod &period)
 {
     AccQuery query;
-    addPeriod(query, from, to);
+    addPeriod(query, period.from, period.to);
     return query;
 }
 
@@ -34,96 +34,86 @@ QCoro::Task<AccJsonObject> ReportsApi::fetch(const char *path, const AccQuery &q
     return m_client.get(accEndpoint(path) + query.toString());
 }
 
-QCoro::Task<AccReportDailyResult> ReportsApi::reportDaily(std::optional<QString> from, std::optional<QString> to)
+QCoro::Task<AccReportDailyResult> ReportsApi::reportDaily(AccPeriod period)
 {
-    return accReadAs<AccReportDailyResult>(fetch("reports/daily", periodQuery(from, to)));
+    return accReadAs<AccReportDailyResult>(fetch("reports/daily", periodQuery(period)));
 }
 
-QCoro::Task<AccReportSalesResult> ReportsApi::reportSales(std::optional<QString> from, std::optional<QString> to)
+QCoro::Task<AccReportSalesResult> ReportsApi::reportSales(AccPeriod period)
 {
-    return accReadAs<AccReportSalesResult>(fetch("reports/sales", periodQuery(from, to)));
+    return accReadAs<AccReportSalesResult>(fetch("reports/sales", periodQuery(period)));
 }
 
-QCoro::Task<AccReportItemSalesResult> ReportsApi::reportItemSales(std::optional<QString> from,
-                                                                  std::optional<QString> station,
-                                                                  std::optional<QString> to)
+QCoro::Task<AccReportItemSalesResult> ReportsApi::reportItemSales(AccItemSalesQuery sales)
 {
     AccQuery query;
     query.add("limit", 500);
-    addPeriod(query, from, to);
-    if (station && !station->trimmed().isEmpty())
-        query.add("station", station->trimmed());
+    addPeriod(query, sales.from, sales.to);
+    if (sales.station && !sales.station->trimmed().isEmpty())
+        query.add("station", sales.station->trimmed());
     return accReadAs<AccReportItemSalesResult>(fetch("reports/item-sales", query));
 }
 
-QCoro::Task<AccReportPurchasesResult> ReportsApi::reportPurchases(std::optional<QString> from,
-                                                                  std::optional<QString> to, QString paymentStatus,
-                                                                  std::optional<qint64> supplierId)
+QCoro::Task<AccReportPurchasesResult> ReportsApi::reportPurchases(AccPurchasesReportQuery purchases)
 {
-    AccQuery query = periodQuery(from, to);
-    if (!paymentStatus.isEmpty() && paymentStatus != QLatin1String("all"))
-        query.add("payment_status", paymentStatus);
-    if (supplierId && *supplierId > 0)
-        query.add("supplier_id", *supplierId);
+    AccQuery query;
+    addPeriod(query, purchases.from, purchases.to);
+    if (!purchases.paymentStatus.isEmpty() && purchases.paymentStatus != QLatin1String("all"))
+        query.add("payment_status", purchases.paymentStatus);
+    if (purchases.supplierId && *purchases.supplierId > 0)
+        query.add("supplier_id", *purchases.supplierId);
     return accReadAs<AccReportPurchasesResult>(fetch("reports/purchases", query));
 }
 
-QCoro::Task<AccReportMaterialQuantitiesResult> ReportsApi::reportMaterialQuantities(std::optional<QString> from,
-                                                                                    std::optional<QString> to)
+QCoro::Task<AccReportMaterialQuantitiesResult> ReportsApi::reportMaterialQuantities(AccPeriod period)
 {
     AccQuery query;
     query.add("limit", 0);
-    addPeriod(query, from, to);
+    addPeriod(query, period.from, period.to);
     return accReadAs<AccReportMaterialQuantitiesResult>(fetch("reports/material-quantities", query));
 }
 
-QCoro::Task<AccReportCashResult> ReportsApi::reportCash(std::optional<QString> from, std::optional<QString> to)
+QCoro::Task<AccReportCashResult> ReportsApi::reportCash(AccPeriod period)
 {
-    return accReadAs<AccReportCashResult>(fetch("reports/cash", periodQuery(from, to)));
+    return accReadAs<AccReportCashResult>(fetch("reports/cash", periodQuery(period)));
 }
 
-QCoro::Task<AccReportGenericResult> ReportsApi::reportHospitality(std::optional<QString> from,
-                                                                  std::optional<QString> to)
+QCoro::Task<AccReportGenericResult> ReportsApi::reportHospitality(AccPeriod period)
 {
-    return accReadAs<AccReportGenericResult>(fetch("reports/hospitality", periodQuery(from, to)));
+    return accReadAs<AccReportGenericResult>(fetch("reports/hospitality", periodQuery(period)));
 }
 
-QCoro::Task<AccReportGenericResult> ReportsApi::reportDebt(std::optional<qint64> debtAccountId,
-                                                           std::optional<QString> from, std::optional<QString> to,
-                                                           bool includePayments)
+QCoro::Task<AccReportGenericResult> ReportsApi::reportDebt(AccDebtReportQuery debt)
 {
     AccQuery query;
-    query.add("include_payments", includePayments ? 1 : 0);
-    addPeriod(query, from, to);
-    accAddIfGiven(query, QStringLiteral("debt_account_id"), debtAccountId);
+    query.add("include_payments", debt.includePayments ? 1 : 0);
+    addPeriod(query, debt.from, debt.to);
+    accAddIfGiven(query, QStringLiteral("debt_account_id"), debt.debtAccountId);
     return accReadAs<AccReportGenericResult>(fetch("reports/debt", query));
 }
 
-QCoro::Task<AccReportGenericResult> ReportsApi::reportWaste(std::optional<QString> from, std::optional<QString> to)
+QCoro::Task<AccReportGenericResult> ReportsApi::reportWaste(AccPeriod period)
 {
-    return accReadAs<AccReportGenericResult>(fetch("reports/waste", periodQuery(from, to)));
+    return accReadAs<AccReportGenericResult>(fetch("reports/waste", periodQuery(period)));
 }
 
-QCoro::Task<AccReportGenericResult> ReportsApi::reportExpensesByType(std::optional<qint64> expenseTypeId,
-                                                                     std::optional<QString> from,
-                                                                     std::optional<QString> to)
+QCoro::Task<AccReportGenericResult> ReportsApi::reportExpensesByType(AccExpensesByTypeQuery expenses)
 {
-    AccQuery query = periodQuery(from, to);
-    accAddIfGiven(query, QStringLiteral("expense_type_id"), expenseTypeId);
+    AccQuery query;
+    addPeriod(query, expenses.from, expenses.to);
+    accAddIfGiven(query, QStringLiteral("expense_type_id"), expenses.expenseTypeId);
     return accReadAs<AccReportGenericResult>(fetch("reports/expenses-by-type", query));
 }
 
-QCoro::Task<AccReportGenericResult> ReportsApi::reportReceiptsByType(std::optional<qint64> receiptTypeId,
-                                                                     std::optional<QString> from,
-                                                                     std::optional<QString> to)
+QCoro::Task<AccReportGenericResult> ReportsApi::reportReceiptsByType(AccReceiptsByTypeQuery receipts)
 {
-    AccQuery query = periodQuery(from, to);
-    accAddIfGiven(query, QStringLiteral("receipt_type_id"), receiptTypeId);
+    AccQuery query;
+    addPeriod(query, receipts.from, receipts.to);
+    accAddIfGiven(query, QStringLiteral("receipt_type_id"), receipts.receiptTypeId);
     return accReadAs<AccReportGenericResult>(fetch("reports/receipts-by-type", query));
 }
 
-QCoro::Task<AccReportGenericResult> ReportsApi::reportCurrencyExchange(std::optional<QString> from,
-                                                                       std::optional<QString> to)
+QCoro::Task<AccReportGenericResult> ReportsApi::reportCurrencyExchange(AccPeriod period)
 {
-    return accReadAs<AccReportGenericResult>(fetch("reports/currency-exchange", periodQuery(from, to)));
+    return accReadAs<AccReportGenericResult>(fetch("reports/currency-exchange", periodQuery(period)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/acc_queries.h"
 #include "models/acc_report_results.h"
 
 #include <QCoroTask>
@@ -21,37 +22,25 @@ class ReportsApi
 public:
     explicit ReportsApi(AccApiClient &client);
 
-    QCoro::Task<AccReportDailyResult> reportDaily(std::optional<QString> from = {}, std::optional<QString> to = {});
-    QCoro::Task<AccReportSalesResult> reportSales(std::optional<QString> from = {}, std::optional<QString> to = {});
+    QCoro::Task<AccReportDailyResult> reportDaily(AccPeriod period = {});
+    QCoro::Task<AccReportSalesResult> reportSales(AccPeriod period = {});
     // item-sales?limit=500&from&to&station (the station trimmed, only when not blank).
-    QCoro::Task<AccReportItemSalesResult> reportItemSales(std::optional<QString> from = {},
-                                                          std::optional<QString> station = {},
-                                                          std::optional<QString> to = {});
+    QCoro::Task<AccReportItemSalesResult> reportItemSales(AccItemSalesQuery query = {});
     // purchases?from&to&payment_status&supplier_id: no payment status for
     // "all" or an empty one, no supplier id unless above 0.
-    QCoro::Task<AccReportPurchasesResult> reportPurchases(std::optional<QString> from, std::optional<QString> to,
-                                                          QString paymentStatus,
-                                                          std::optional<qint64> supplierId = {});
+    QCoro::Task<AccReportPurchasesResult> reportPurchases(AccPurchasesReportQuery query);
     // material-quantities?limit=0&from&to.
-    QCoro::Task<AccReportMaterialQuantitiesResult> reportMaterialQuantities(std::optional<QString> from = {},
-                                                                            std::optional<QString> to = {});
-    QCoro::Task<AccReportCashResult> reportCash(std::optional<QString> from = {}, std::optional<QString> to = {});
-    QCoro::Task<AccReportGenericResult> reportHospitality(std::optional<QString> from = {},
-                                                          std::optional<QString> to = {});
+    QCoro::Task<AccReportMaterialQuantitiesResult> reportMaterialQuantities(AccPeriod period = {});
+    QCoro::Task<AccReportCashResult> reportCash(AccPeriod period = {});
+    QCoro::Task<AccReportGenericResult> reportHospitality(AccPeriod period = {});
     // debt?include_payments=1|0&from&to&debt_account_id.
-    QCoro::Task<AccReportGenericResult> reportDebt(std::optional<qint64> debtAccountId, std::optional<QString> from,
-                                                   std::optional<QString> to, bool includePayments);
-    QCoro::Task<AccReportGenericResult> reportWaste(std::optional<QString> from = {}, std::optional<QString> to = {});
+    QCoro::Task<AccReportGenericResult> reportDebt(AccDebtReportQuery query);
+    QCoro::Task<AccReportGenericResult> reportWaste(AccPeriod period = {});
     // expenses-by-type?from&to&expense_type_id.
-    QCoro::Task<AccReportGenericResult> reportExpensesByType(std::optional<qint64> expenseTypeId = {},
-                                                             std::optional<QString> from = {},
-                                                             std::optional<QString> to = {});
+    QCoro::Task<AccReportGenericResult> reportExpensesByType(AccExpensesByTypeQuery query = {});
     // receipts-by-type?from&to&receipt_type_id.
-    QCoro::Task<AccReportGenericResult> reportReceiptsByType(std::optional<qint64> receiptTypeId = {},
-                                                             std::optional<QString> from = {},
-                                                             std::optional<QString> to = {});
-    QCoro::Task<AccReportGenericResult> reportCurrencyExchange(std::optional<QString> from = {},
-                                                               std::optional<QString> to = {});
+    QCoro::Task<AccReportGenericResult> reportReceiptsByType(AccReceiptsByTypeQuery query = {});
+    QCoro::Task<AccReportGenericResult> reportCurrencyExchange(AccPeriod period = {});
 
 private:
     // GET <path> with the query.

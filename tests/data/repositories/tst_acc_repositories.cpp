@@ -322,8 +322,8 @@ void TstAccRepositories::operations_data()
     row("deleteSupplier", OP(customers().deleteSupplier(3)), "DELETE", "suppliers/3", none, empty,
         nothing);
     row("getSupplierStatement",
-        OP(customers().getSupplierStatement(3, QStringLiteral("2025-01-01"),
-                                            QStringLiteral("2025-01-31"))),
+        OP(customers().getSupplierStatement(
+            3, {.from = QStringLiteral("2025-01-01"), .to = QStringLiteral("2025-01-31")})),
         "GET", "suppliers/3/statement?from=2025-01-01&to=2025-01-31", none,
         AccJson::parse(R"({"supplier": {"id": 3}, "rows": [{"debit": 10}], "closing": 10})"),
         AccJson::parse(R"({"supplier": {"id": 3}, "rows": [{"debit": 10}], "closing": 10})"));
@@ -349,11 +349,11 @@ void TstAccRepositories::operations_data()
     row("deleteExpenseCategory", OP(customers().deleteExpenseCategory(1)), "DELETE",
         "expense-categories/1", none, empty, nothing);
     const AccJson staffList{{"staff", AccJson::array({kStaffMember})}, {"currency_symbol", "IQD"}};
-    row("listStaff", OP(customers().listStaff(3, QStringLiteral("active"), 2025)), "GET",
+    row("listStaff", OP(customers().listStaff({.year = 2025, .month = 3, .status = QStringLiteral("active")})), "GET",
         "staff?status=active&year=2025&month=3", none, staffList,
         AccJson{{"staff", AccJson::array({kStaffMember})}, {"raw", staffList}});
     const AccJson staffAnswer = AccJson::parse(R"({"staff": {"id": 41}, "month": {"net": 480000}})");
-    row("getStaff", OP(customers().getStaff(41, 12, 2024)), "GET", "staff/41?year=2024&month=12",
+    row("getStaff", OP(customers().getStaff(41, {.year = 2024, .month = 12})), "GET", "staff/41?year=2024&month=12",
         none, staffAnswer, staffAnswer);
     row("createStaff", OP(customers().createStaff(sampleBody())), "POST", "staff", kSampleBody,
         staffAnswer, staffAnswer);
@@ -366,16 +366,18 @@ void TstAccRepositories::operations_data()
     row("reactivateStaff", OP(customers().reactivateStaff(41)), "POST", "staff/41/reactivate", "{}",
         staffAnswer, staffAnswer);
     row("getStaffReport",
-        OP(customers().getStaffReport(41, QStringLiteral("2025-01-01"), QStringLiteral("2025-03-31"))),
+        OP(customers().getStaffReport(
+            41, {.from = QStringLiteral("2025-01-01"), .to = QStringLiteral("2025-03-31")})),
         "GET", "staff/41/report?from=2025-01-01&to=2025-03-31", none, staffAnswer, staffAnswer);
 
     // Purchases, returns, expenses.
     row("getPurchaseItemStats",
-        OP(purchases().getPurchaseItemStats(12, 4, QStringLiteral("2025-01-31"))), "GET",
+        OP(purchases().getPurchaseItemStats(
+            {.itemId = 12, .warehouseId = 4, .asOfDate = QStringLiteral("2025-01-31")})), "GET",
         "purchases/item-stats?item_id=12&warehouse_id=4&as_of_date=2025-01-31", none,
         AccJson::parse(R"({"stats": {"avg_cost": 1500, "available_qty": 2.5}, "item_id": 12})"),
         AccJson::parse(R"({"avg_cost": 1500, "available_qty": 2.5})"));
-    row("getPurchaseItemStats, no warehouse or date", OP(purchases().getPurchaseItemStats(12, {})),
+    row("getPurchaseItemStats, no warehouse or date", OP(purchases().getPurchaseItemStats({.itemId = 12})),
         "GET", "purchases/item-stats?item_id=12", none, empty, empty);
     row("getPurchase", OP(purchases().getPurchase(21)), "GET", "purchases/21", none,
         under("purchase", kPurchase), kPurchase);
@@ -390,19 +392,23 @@ void TstAccRepositories::operations_data()
     row("postPurchases, empty answer", OP(purchases().postPurchases({21})), "POST",
         "purchases/post", R"({"ids":[21]})", empty, "posted");
     row("listPurchasesForReversal",
-        OP(purchases().listPurchasesForReversal(QStringLiteral("pending"), QStringLiteral("2025-01-01"),
-                                                QStringLiteral("ab c"), QStringLiteral("2025-01-31"))),
+        OP(purchases().listPurchasesForReversal({.scope = QStringLiteral("pending"),
+                                                 .from = QStringLiteral("2025-01-01"),
+                                                 .to = QStringLiteral("2025-01-31"),
+                                                 .search = QStringLiteral("ab c")})),
         "GET", "purchases/for-reversal?search=ab+c&from=2025-01-01&to=2025-01-31&scope=pending", none,
         under("purchases", list(kPurchase, empty)), list(kPurchase, empty));
     row("savePurchaseReversalDraft",
-        OP(purchases().savePurchaseReversalDraft(5, false, returnLines(), QStringLiteral("damaged"),
-                                                 QStringLiteral("2025-02-01"))),
+        OP(purchases().savePurchaseReversalDraft(5, {.isFull = false,
+                                                     .lines = returnLines(),
+                                                     .notes = QStringLiteral("damaged"),
+                                                     .reversalDate = QStringLiteral("2025-02-01")})),
         "PUT", "purchases/5/reversal-draft",
         R"({"reversal_date":"2025-02-01","notes":"damaged","is_full":false,"lines":[{"line_id":4,"qty":2}]})",
         under("purchase", kPurchase), nothing);
     row("postPurchaseReversalDraft",
-        OP(purchases().postPurchaseReversalDraft(5, true, std::nullopt, std::nullopt,
-                                                 QStringLiteral("2025-02-01"))),
+        OP(purchases().postPurchaseReversalDraft(
+            5, {.isFull = true, .reversalDate = QStringLiteral("2025-02-01")})),
         "POST", "purchases/5/reversal-draft/post", R"({"reversal_date":"2025-02-01","is_full":true})",
         AccJson{{"message", "returned"}, {"purchase", kPurchase}}, kPurchase);
     row("deletePurchaseReversalDraft", OP(purchases().deletePurchaseReversalDraft(5)), "DELETE",
@@ -434,8 +440,8 @@ void TstAccRepositories::operations_data()
         "cash/accounts/51", kSampleBody, under("account", kCashAccount), kCashAccount);
     const AccJson shifts = AccJson::parse(R"({"shifts": [{"shift_date": "2025-03-02", "pending_count": 3}]})");
     row("listPosSales",
-        OP(cash().listPosSales(QStringLiteral("2025-03-01"), QStringLiteral("all"),
-                               QStringLiteral("2025-03-31"))),
+        OP(cash().listPosSales(
+            {.from = QStringLiteral("2025-03-01"), .to = QStringLiteral("2025-03-31"), .status = QStringLiteral("all")})),
         "GET", "pos-sales?status=all&from=2025-03-01&to=2025-03-31", none, shifts, shifts);
     const AccJson postedDays = AccJson::parse(R"({"message": "posted", "posted_count": 2})");
     row("postPosSales", OP(cash().postPosSales(QStringLiteral("2025-03-02"))), "POST",
@@ -445,26 +451,29 @@ void TstAccRepositories::operations_data()
         "POST", "pos-sales/post", R"({"dates":["2025-03-05","2025-03-02"]})", postedDays, postedDays);
 
     // Reports, each kept whole.
-    row("reportDaily", OP(reports().reportDaily(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31"))),
+    row("reportDaily", OP(reports().reportDaily({.from = QStringLiteral("2025-03-01"), .to = QStringLiteral("2025-03-31")})),
         "GET", "reports/daily?from=2025-03-01&to=2025-03-31", none, kReport, kReport);
     row("reportDaily, no period", OP(reports().reportDaily()), "GET", "reports/daily", none, kReport,
         kReport);
-    row("reportSales", OP(reports().reportSales(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31"))),
+    row("reportSales", OP(reports().reportSales({.from = QStringLiteral("2025-03-01"), .to = QStringLiteral("2025-03-31")})),
         "GET", "reports/sales?from=2025-03-01&to=2025-03-31", none, kReport, kReport);
-    row("reportCash", OP(reports().reportCash(QStringLiteral("2025-03-01"))), "GET",
+    row("reportCash", OP(reports().reportCash({.from = QStringLiteral("2025-03-01")})), "GET",
         "reports/cash?from=2025-03-01", none, kReport, kReport);
     row("reportMaterialQuantities",
-        OP(reports().reportMaterialQuantities(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31"))),
+        OP(reports().reportMaterialQuantities(
+            {.from = QStringLiteral("2025-03-01"), .to = QStringLiteral("2025-03-31")})),
         "GET", "reports/material-quantities?limit=0&from=2025-03-01&to=2025-03-31", none, kReport,
         kReport);
     row("reportItemSales",
-        OP(reports().reportItemSales(QStringLiteral("2025-03-01"), QStringLiteral("Bar 1"),
-                                     QStringLiteral("2025-03-31"))),
+        OP(reports().reportItemSales(
+            {.from = QStringLiteral("2025-03-01"), .to = QStringLiteral("2025-03-31"), .station = QStringLiteral("Bar 1")})),
         "GET", "reports/item-sales?limit=500&from=2025-03-01&to=2025-03-31&station=Bar+1", none,
         kReport, kReport);
     row("reportPurchases",
-        OP(reports().reportPurchases(QStringLiteral("2025-03-01"), QStringLiteral("unpaid"), 4,
-                                     QStringLiteral("2025-03-31"))),
+        OP(reports().reportPurchases({.from = QStringLiteral("2025-03-01"),
+                                      .to = QStringLiteral("2025-03-31"),
+                                      .paymentStatus = QStringLiteral("unpaid"),
+                                      .supplierId = 4})),
         "GET", "reports/purchases?from=2025-03-01&to=2025-03-31&payment_status=unpaid&supplier_id=4",
         none, kReport, kReport);
 
@@ -547,8 +556,8 @@ void TstAccRepositories::posSalesAskForEveryStatus()
     QFETCH(QString, status);
     m_standin->scriptJson("GET", "/api/v1/accounting/pos-sales", AccJson::object());
 
-    accRunTask(m_repositories->cash().listPosSales(QStringLiteral("2025-03-01"), status,
-                                                   QStringLiteral("2025-03-02")));
+    accRunTask(m_repositories->cash().listPosSales(
+        {.from = QStringLiteral("2025-03-01"), .to = QStringLiteral("2025-03-02"), .status = status}));
 
     QCOMPARE(m_standin->last().target,
              QByteArray("/api/v1/accounting/pos-sales?status=all&from=2025-03-01&to=2025-03-02"));

@@ -72,14 +72,15 @@ private Q_SLOTS:
             << QByteArray("GET") << QByteArray("/api/v1/accounting/vouchers") << none;
         QTest::newRow("vouchers, type then from then to")
             << Call([](CashApi &api) {
-                   return accDropResult(api.listVouchers(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31"),
-                                                      QStringLiteral("receipt")));
+                   return accDropResult(api.listVouchers({.from = QStringLiteral("2025-03-01"),
+                                                       .to = QStringLiteral("2025-03-31"),
+                                                       .type = QStringLiteral("receipt")}));
                })
             << QByteArray("GET")
             << QByteArray("/api/v1/accounting/vouchers?type=receipt&from=2025-03-01&to=2025-03-31") << none;
         QTest::newRow("vouchers, empty texts left out")
             << Call([](CashApi &api) {
-                   return accDropResult(api.listVouchers(QString(), QStringLiteral("2025-03-31"), QString()));
+                   return accDropResult(api.listVouchers({.from = QString(), .to = QStringLiteral("2025-03-31"), .type = QString()}));
                })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/vouchers?to=2025-03-31") << none;
         QTest::newRow("pos sales, no period")
@@ -87,7 +88,7 @@ private Q_SLOTS:
             << QByteArray("GET") << QByteArray("/api/v1/accounting/pos-sales?status=all") << none;
         QTest::newRow("pos sales, period")
             << Call([](CashApi &api) {
-                   return accDropResult(api.listPosSales(QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31")));
+                   return accDropResult(api.listPosSales({.from = QStringLiteral("2025-03-01"), .to = QStringLiteral("2025-03-31")}));
                })
             << QByteArray("GET")
             << QByteArray("/api/v1/accounting/pos-sales?status=all&from=2025-03-01&to=2025-03-31") << none;
@@ -131,7 +132,7 @@ private Q_SLOTS:
             << QByteArray("PATCH") << QByteArray("/api/v1/accounting/exchange-rates")
             << QByteArray(R"({"exchange_rates": {"USD": 1450}})");
         QTest::newRow("pos sales of a period")
-            << AccFacadeCall([](AccApi &api) { return accDropResult(api.listPosSales(QStringLiteral("2025-03-01"), {})); })
+            << AccFacadeCall([](AccApi &api) { return accDropResult(api.listPosSales({.from = QStringLiteral("2025-03-01")})); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/pos-sales?status=all&from=2025-03-01") << none;
         QTest::newRow("post one pos day")
             << AccFacadeCall([](AccApi &api) { return accDropResult(api.postPosSales(QStringLiteral("2025-03-01"))); })

@@ -98,33 +98,33 @@ private Q_SLOTS:
             << QByteArray("DELETE") << QByteArray("/api/v1/accounting/suppliers/12") << QByteArray();
         QTest::newRow("supplier statement, empty start and no end: no query")
             << call(
-                   [](CustomersApi &a) { return a.getSupplierStatement(7, QString(), std::nullopt); })
+                   [](CustomersApi &a) { return a.getSupplierStatement(7, {.from = QString()}); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/suppliers/7/statement") << QByteArray();
         QTest::newRow("supplier statement, period encoded")
             << call([](CustomersApi &a) {
-                   return a.getSupplierStatement(7, QStringLiteral("2025-01-01"), QStringLiteral("2025 03&31"));
+                   return a.getSupplierStatement(7, {.from = QStringLiteral("2025-01-01"), .to = QStringLiteral("2025 03&31")});
                })
             << QByteArray("GET")
             << QByteArray("/api/v1/accounting/suppliers/7/statement?from=2025-01-01&to=2025+03%2631") << QByteArray();
         QTest::newRow("supplier statement, only an end")
             << call(
-                   [](CustomersApi &a) { return a.getSupplierStatement(7, std::nullopt, QStringLiteral("2025-02-28")); })
+                   [](CustomersApi &a) { return a.getSupplierStatement(7, {.to = QStringLiteral("2025-02-28")}); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/suppliers/7/statement?to=2025-02-28")
             << QByteArray();
 
         // Debt accounts: the two flags, PUT to change, a null kept as null.
         QTest::newRow("debt accounts, active without balance: no query")
-            << call([](CustomersApi &a) { return a.listDebtAccounts(true, false); })
+            << call([](CustomersApi &a) { return a.listDebtAccounts({.activeOnly = true, .withBalance = false}); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/debt-accounts") << QByteArray();
         QTest::newRow("debt accounts, all with balance")
-            << call([](CustomersApi &a) { return a.listDebtAccounts(false, true); })
+            << call([](CustomersApi &a) { return a.listDebtAccounts({.activeOnly = false, .withBalance = true}); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/debt-accounts?with_balance=1&active_only=0")
             << QByteArray();
         QTest::newRow("debt accounts, active with balance")
-            << call([](CustomersApi &a) { return a.listDebtAccounts(true, true); })
+            << call([](CustomersApi &a) { return a.listDebtAccounts({.activeOnly = true, .withBalance = true}); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/debt-accounts?with_balance=1") << QByteArray();
         QTest::newRow("debt accounts, all without balance")
-            << call([](CustomersApi &a) { return a.listDebtAccounts(false, false); })
+            << call([](CustomersApi &a) { return a.listDebtAccounts({.activeOnly = false, .withBalance = false}); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/debt-accounts?active_only=0") << QByteArray();
         QTest::newRow("create debt account")
             << call([=](CustomersApi &a) { return a.createDebtAccount(body(debtBody)); })
@@ -137,7 +137,7 @@ private Q_SLOTS:
             << QByteArray("DELETE") << QByteArray("/api/v1/accounting/debt-accounts/3") << QByteArray();
         QTest::newRow("debt statement")
             << call([](CustomersApi &a) {
-                   return a.getDebtStatement(3, QStringLiteral("2025-01-01"), QStringLiteral("2025-01-31"));
+                   return a.getDebtStatement(3, {.from = QStringLiteral("2025-01-01"), .to = QStringLiteral("2025-01-31")});
                })
             << QByteArray("GET")
             << QByteArray("/api/v1/accounting/debt-accounts/3/statement?from=2025-01-01&to=2025-01-31")
@@ -145,11 +145,11 @@ private Q_SLOTS:
 
         // Staff.
         QTest::newRow("staff list: status, year, month in this order")
-            << call([](CustomersApi &a) { return a.listStaff(3, QStringLiteral("active"), 2025); })
+            << call([](CustomersApi &a) { return a.listStaff({.year = 2025, .month = 3, .status = QStringLiteral("active")}); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/staff?status=active&year=2025&month=3")
             << QByteArray();
         QTest::newRow("staff list: a status cannot add keys")
-            << call([](CustomersApi &a) { return a.listStaff(12, QStringLiteral("all&x=1"), 2024); })
+            << call([](CustomersApi &a) { return a.listStaff({.year = 2024, .month = 12, .status = QStringLiteral("all&x=1")}); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/staff?status=all%26x%3D1&year=2024&month=12")
             << QByteArray();
         QTest::newRow("create staff")
@@ -157,7 +157,7 @@ private Q_SLOTS:
             << QByteArray("POST") << QByteArray("/api/v1/accounting/staff")
             << QByteArray(R"({"name":"Sara","monthly_salary":600000,"salary_currency":"IQD"})");
         QTest::newRow("staff month")
-            << call([](CustomersApi &a) { return a.getStaff(5, 3, 2025); })
+            << call([](CustomersApi &a) { return a.getStaff(5, {.year = 2025, .month = 3}); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/staff/5?year=2025&month=3") << QByteArray();
         QTest::newRow("update staff with PATCH")
             << call([=](CustomersApi &a) { return a.updateStaff(5, body(R"({"name":"Sara","phone":null})")); })
@@ -176,7 +176,7 @@ private Q_SLOTS:
             << QByteArray("POST") << QByteArray("/api/v1/accounting/staff/5/reactivate") << QByteArray("{}");
         QTest::newRow("staff report, both dates always")
             << call([](CustomersApi &a) {
-                   return a.getStaffReport(5, QStringLiteral("2025-01-01"), QString());
+                   return a.getStaffReport(5, {.from = QStringLiteral("2025-01-01"), .to = QString()});
                })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/staff/5/report?from=2025-01-01&to=")
             << QByteArray();
@@ -289,8 +289,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, target);
         const QByteArray path = target.left(target.indexOf('?'));
         m_standin->script("GET", path, 200, kZip, "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
-        const QByteArray bytes = accRunTask(debt ? m_api->exportDebtStatement(7, currency, from, to)
-                                                 : m_api->exportSupplierStatement(7, currency, from, to));
+        const QByteArray bytes = accRunTask(debt ? m_api->exportDebtStatement(7, {.currency = currency, .from = from, .to = to})
+                                                 : m_api->exportSupplierStatement(7, {.currency = currency, .from = from, .to = to}));
         QCOMPARE(bytes, kZip);
         QCOMPARE(m_standin->last().verb, QByteArray("GET"));
         QCOMPARE(m_standin->last().target, target);
@@ -301,7 +301,7 @@ private Q_SLOTS:
         m_standin->scriptJson("GET", "/api/v1/accounting/suppliers/7/statement/export",
                               AccJson{{"message", "لا توجد بيانات"}});
         try {
-            accRunTask(m_api->exportSupplierStatement(7, QStringLiteral("IQD"), QString(), QString()));
+            accRunTask(m_api->exportSupplierStatement(7, {.currency = QStringLiteral("IQD")}));
             QFAIL("a JSON answer was taken for a workbook");
         } catch (const AccApiException &error) {
             QCOMPARE(error.statusCode(), 500);
@@ -396,7 +396,7 @@ private Q_SLOTS:
                                 {"types", {{"person", "Person"}, {"owner", "Owner"}, {"company", nullptr}}}};
         const auto list = answered<AccDebtAccountsListResult>(
             "GET", "/api/v1/accounting/debt-accounts", answer,
-            [](CustomersApi &a) { return a.listDebtAccounts(false, true); });
+            [](CustomersApi &a) { return a.listDebtAccounts({.activeOnly = false, .withBalance = true}); });
         QCOMPARE(list.accounts.size(), 1);
         const AccDebtAccount &account = list.accounts[0];
         QCOMPARE(account.isActive(), active);
@@ -416,7 +416,7 @@ private Q_SLOTS:
     {
         const auto list = answered<AccDebtAccountsListResult>(
             "GET", "/api/v1/accounting/debt-accounts", AccJson{{"accounts", nullptr}, {"types", {"person", "owner"}}},
-            [](CustomersApi &a) { return a.listDebtAccounts(true, false); });
+            [](CustomersApi &a) { return a.listDebtAccounts({.activeOnly = true, .withBalance = false}); });
         QVERIFY(list.accounts.isEmpty());
         QVERIFY(list.types.isEmpty());
     }
@@ -434,14 +434,14 @@ private Q_SLOTS:
             "transactions": [{"entry_type": "sale", "debit": 1250000, "credit": 0, "balance": 1250000}]})");
         const auto read = answered<AccDebtAccountStatementResult>(
             "GET", "/api/v1/accounting/debt-accounts/3/statement", statement,
-            [](CustomersApi &a) { return a.getDebtStatement(3, std::nullopt, std::nullopt); });
+            [](CustomersApi &a) { return a.getDebtStatement(3, {}); });
         QCOMPARE(read.toJson(), object(statement));
         QCOMPARE(QByteArray::fromStdString(AccJson(read.toJson()).dump()),
                  QByteArray::fromStdString(statement.dump())); // key order kept
 
         const auto empty = answered<AccSupplierStatementResult>(
             "GET", "/api/v1/accounting/suppliers/7/statement", AccJson::array({1, 2}),
-            [](CustomersApi &a) { return a.getSupplierStatement(7, std::nullopt, std::nullopt); });
+            [](CustomersApi &a) { return a.getSupplierStatement(7, {}); });
         // The client hands a list over under "data"; the record keeps that object.
         QCOMPARE(empty.toJson(), object(AccJson{{"data", {1, 2}}}));
     }
@@ -456,7 +456,9 @@ private Q_SLOTS:
             "currency_symbol": "د.ع", "currencies": [{"code": "IQD"}, {"code": "USD"}]})");
         const auto list = answered<AccStaffListResult>(
             "GET", "/api/v1/accounting/staff", rich,
-            [](CustomersApi &a) { return a.listStaff(3, QStringLiteral("all"), 2025); });
+            [](CustomersApi &a) {
+                return a.listStaff({.year = 2025, .month = 3, .status = QStringLiteral("all")});
+            });
         QCOMPARE(list.staff.size(), 2);
         QCOMPARE(list.staff[0].id(), std::optional<qint64>(5));
         QCOMPARE(list.staff[0].name(), std::optional<QString>(QStringLiteral("Sara")));
@@ -467,13 +469,15 @@ private Q_SLOTS:
 
         const auto empty = answered<AccStaffListResult>(
             "GET", "/api/v1/accounting/staff", AccJson::object(),
-            [](CustomersApi &a) { return a.listStaff(3, QStringLiteral("all"), 2025); });
+            [](CustomersApi &a) {
+                return a.listStaff({.year = 2025, .month = 3, .status = QStringLiteral("all")});
+            });
         QVERIFY(empty.staff.isEmpty());
         QVERIFY(empty.toJson().empty());
 
         const AccJson month = {{"staff", {{"id", 5}, {"is_employed", true}}}, {"transactions", AccJson::array()}};
         const auto detail = answered<AccStaffDetailResult>(
-            "GET", "/api/v1/accounting/staff/5", month, [](CustomersApi &a) { return a.getStaff(5, 3, 2025); });
+            "GET", "/api/v1/accounting/staff/5", month, [](CustomersApi &a) { return a.getStaff(5, {.year = 2025, .month = 3}); });
         QCOMPARE(detail.toJson(), object(month));
     }
 

@@ -112,17 +112,21 @@ private Q_SLOTS:
 
         // Lists with filters.
         row("vouchers: type, from, to", [](ExcelApi &a) {
-            return a.exportVouchers(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"), QStringLiteral("expense"));
+            return a.exportVouchers(
+                {.from = QStringLiteral("2024-03-01"), .to = QStringLiteral("2024-03-31"), .type = QStringLiteral("expense")});
         }, "/api/v1/accounting/vouchers/export?type=expense&from=2024-03-01&to=2024-03-31");
         row("vouchers without filters", [](ExcelApi &a) {
-            return a.exportVouchers(std::nullopt, QString(), std::nullopt);
+            return a.exportVouchers({.to = QString()});
         }, "/api/v1/accounting/vouchers/export");
         row("movements search only", [](ExcelApi &a) {
-            return a.exportMovements(std::nullopt, QStringLiteral("a b"), std::nullopt, std::nullopt, std::nullopt);
+            return a.exportMovements({.search = QStringLiteral("a b")});
         }, "/api/v1/accounting/movements/export?search=a+b");
         row("movements every filter", [](ExcelApi &a) {
-            return a.exportMovements(QStringLiteral("2024-03-01"), QStringLiteral("رز"), QStringLiteral("2024-03-31"),
-                                     QStringLiteral("in"), 2);
+            return a.exportMovements({.from = QStringLiteral("2024-03-01"),
+                               .to = QStringLiteral("2024-03-31"),
+                               .type = QStringLiteral("in"),
+                               .search = QStringLiteral("رز"),
+                               .warehouseId = 2});
         }, "/api/v1/accounting/movements/export?type=in&from=2024-03-01&to=2024-03-31&warehouse_id=2"
            "&search=%D8%B1%D8%B2");
         row("recipes", [](ExcelApi &a) { return a.exportRecipes(QStringLiteral("fa")); },
@@ -134,12 +138,13 @@ private Q_SLOTS:
         row("one waste issue", [](ExcelApi &a) { return a.exportWasteIssues(7); },
             "/api/v1/accounting/waste-issues/export?id=7");
         row("pos sales", [](ExcelApi &a) {
-            return a.exportPosSales(QStringLiteral("2024-03-01"), QStringLiteral("tr"), QStringLiteral("2024-03-02"));
+            return a.exportPosSales(
+                {.from = QStringLiteral("2024-03-01"), .to = QStringLiteral("2024-03-02"), .locale = QStringLiteral("tr")});
         }, "/api/v1/accounting/pos-sales/export?from=2024-03-01&to=2024-03-02&locale=tr");
         row("pos sales, open period", [](ExcelApi &a) {
-            return a.exportPosSales(std::nullopt, QStringLiteral("ar"), QString());
+            return a.exportPosSales({.to = QString(), .locale = QStringLiteral("ar")});
         }, "/api/v1/accounting/pos-sales/export?locale=ar");
-        row("staff of March 2024", [](ExcelApi &a) { return a.exportStaff(3, 2024); },
+        row("staff of March 2024", [](ExcelApi &a) { return a.exportStaff({.year = 2024, .month = 3}); },
             "/api/v1/accounting/staff/export?year=2024&month=3");
 
         // Import templates.

@@ -82,10 +82,10 @@ void TstInventoryApi::requests_data()
 
     // Items.
     QTest::newRow("items, active only, no q")
-        << CALL(listItems(true, 2, 50, QString())) << QByteArray("GET")
+        << CALL(listItems({.activeOnly = true, .page = 2, .perPage = 50, .q = QString()})) << QByteArray("GET")
         << QByteArray("items?page=2&per_page=50") << none;
     QTest::newRow("items, all, q encoded and not trimmed")
-        << CALL(listItems(false, 1, 200, QStringLiteral(" a b&c "))) << QByteArray("GET")
+        << CALL(listItems({.activeOnly = false, .page = 1, .perPage = 200, .q = QStringLiteral(" a b&c ")})) << QByteArray("GET")
         << QByteArray("items?active_only=0&q=+a+b%26c+&page=1&per_page=200") << none;
     QTest::newRow("suggest, blank query")
         << CALL(suggestItems(QStringLiteral("   "))) << QByteArray("GET")
@@ -120,31 +120,38 @@ void TstInventoryApi::requests_data()
 
     // Stock on hand.
     QTest::newRow("stock, no filter at all")
-        << CALL(listInventory(false, QStringLiteral("   "), std::nullopt, std::nullopt))
+        << CALL(listInventory({.lowStockOnly = false, .search = QStringLiteral("   ")}))
         << QByteArray("GET") << QByteArray("inventory") << none;
     QTest::newRow("stock of one warehouse")
-        << CALL(listInventory(false, QString(), 4, std::nullopt)) << QByteArray("GET")
+        << CALL(listInventory({.warehouseId = 4})) << QByteArray("GET")
         << QByteArray("inventory?warehouse_id=4") << none;
     QTest::newRow("stock, every filter and a page")
-        << CALL(listInventory(true, QStringLiteral(" a b "), 4, 3)) << QByteArray("GET")
+        << CALL(listInventory(
+               {.warehouseId = 4, .lowStockOnly = true, .search = QStringLiteral(" a b "), .page = 3})) << QByteArray("GET")
         << QByteArray("inventory?warehouse_id=4&low_stock_only=1&search=a+b&page=3&per_page=50")
         << none;
 
     // Movements: every value encoded, the paging keys always there.
     QTest::newRow("movements, page only")
-        << CALL(listMovements(QString(), QString(), QString(), QString(), std::nullopt,
-                              std::nullopt, 1))
+        << CALL(listMovements({.page = 1}))
         << QByteArray("GET") << QByteArray("movements?page=1&per_page=100") << none;
     QTest::newRow("movements, type, from and a search with a blank")
-        << CALL(listMovements(QStringLiteral("2025-01-01"), QString(),
-                              QStringLiteral("transfer_in"), QStringLiteral("a b"), std::nullopt,
-                              std::nullopt, 1))
+        << CALL(listMovements({.from = QStringLiteral("2025-01-01"),
+                            .to = QString(),
+                            .type = QStringLiteral("transfer_in"),
+                            .search = QStringLiteral("a b"),
+                            .page = 1}))
         << QByteArray("GET")
         << QByteArray("movements?type=transfer_in&from=2025-01-01&search=a+b&page=1&per_page=100")
         << none;
     QTest::newRow("movements, every filter, search not trimmed")
-        << CALL(listMovements(QStringLiteral("2025-01-01"), QStringLiteral("2025-01-31"),
-                              QStringLiteral("sale_cogs"), QStringLiteral(" x&y=1 "), 9, 2, 3))
+        << CALL(listMovements({.from = QStringLiteral("2025-01-01"),
+                            .to = QStringLiteral("2025-01-31"),
+                            .type = QStringLiteral("sale_cogs"),
+                            .search = QStringLiteral(" x&y=1 "),
+                            .itemId = 9,
+                            .warehouseId = 2,
+                            .page = 3}))
         << QByteArray("GET")
         << QByteArray("movements?type=sale_cogs&from=2025-01-01&to=2025-01-31&warehouse_id=2"
                       "&item_id=9&search=+x%26y%3D1+&page=3&per_page=100")
@@ -189,11 +196,11 @@ void TstInventoryApi::requests_data()
 
     // Stock counts.
     QTest::newRow("stock counts, no filter")
-        << CALL(getStockCountsSetup(QString(), QString(), QString())) << QByteArray("GET")
+        << CALL(getStockCountsSetup({})) << QByteArray("GET")
         << QByteArray("stock-counts") << none;
     QTest::newRow("stock counts, status all first")
-        << CALL(getStockCountsSetup(QStringLiteral("2025-01-01"), QStringLiteral("all"),
-                                    QStringLiteral("2025-01-31")))
+        << CALL(getStockCountsSetup(
+               {.from = QStringLiteral("2025-01-01"), .to = QStringLiteral("2025-01-31"), .status = QStringLiteral("all")}))
         << QByteArray("GET") << QByteArray("stock-counts?status=all&from=2025-01-01&to=2025-01-31")
         << none;
     QTest::newRow("get stock count") << CALL(getStockCount(8)) << QByteArray("GET")
@@ -209,15 +216,15 @@ void TstInventoryApi::requests_data()
 
     // Manufacturing issues.
     QTest::newRow("manufacturing issues, no filter")
-        << CALL(listManufacturingIssueDrafts(QString(), QString(), QString())) << QByteArray("GET")
+        << CALL(listManufacturingIssueDrafts({})) << QByteArray("GET")
         << QByteArray("manufacturing-issues") << none;
     QTest::newRow("manufacturing issues, empty status")
-        << CALL(listManufacturingIssueDrafts(QStringLiteral("2025-02-01"), QString(),
-                                             QStringLiteral("2025-02-28")))
+        << CALL(listManufacturingIssueDrafts(
+               {.from = QStringLiteral("2025-02-01"), .to = QStringLiteral("2025-02-28"), .status = QString()}))
         << QByteArray("GET") << QByteArray("manufacturing-issues?from=2025-02-01&to=2025-02-28")
         << none;
     QTest::newRow("manufacturing issues, status encoded")
-        << CALL(listManufacturingIssueDrafts(QString(), QStringLiteral("a b"), QString()))
+        << CALL(listManufacturingIssueDrafts({.status = QStringLiteral("a b")}))
         << QByteArray("GET") << QByteArray("manufacturing-issues?status=a+b") << none;
     QTest::newRow("get manufacturing issue")
         << CALL(getManufacturingIssueDraft(4)) << QByteArray("GET")
@@ -240,11 +247,11 @@ void TstInventoryApi::requests_data()
 
     // Waste issues.
     QTest::newRow("waste issues, no filter")
-        << CALL(listWasteIssueDrafts(QString(), QString(), QString())) << QByteArray("GET")
+        << CALL(listWasteIssueDrafts({})) << QByteArray("GET")
         << QByteArray("waste-issues") << none;
     QTest::newRow("waste issues, status all and a period")
-        << CALL(listWasteIssueDrafts(QStringLiteral("2025-03-01"), QStringLiteral("all"),
-                                     QStringLiteral("2025-03-31")))
+        << CALL(listWasteIssueDrafts(
+               {.from = QStringLiteral("2025-03-01"), .to = QStringLiteral("2025-03-31"), .status = QStringLiteral("all")}))
         << QByteArray("GET") << QByteArray("waste-issues?status=all&from=2025-03-01&to=2025-03-31")
         << none;
     QTest::newRow("get waste issue") << CALL(getWasteIssueDraft(11)) << QByteArray("GET")
@@ -262,10 +269,10 @@ void TstInventoryApi::requests_data()
 
     // Recipes: the cost always asked for, a blank q left out.
     QTest::newRow("recipes, blank q")
-        << CALL(listRecipes(2, 50, QStringLiteral("  "))) << QByteArray("GET")
+        << CALL(listRecipes({.page = 2, .perPage = 50, .q = QStringLiteral("  ")})) << QByteArray("GET")
         << QByteArray("recipes?page=2&per_page=50&include_cost=1") << none;
     QTest::newRow("recipes, q trimmed and encoded")
-        << CALL(listRecipes(1, 50, QStringLiteral(" soup & co "))) << QByteArray("GET")
+        << CALL(listRecipes({.page = 1, .perPage = 50, .q = QStringLiteral(" soup & co ")})) << QByteArray("GET")
         << QByteArray("recipes?q=soup+%26+co&page=1&per_page=50&include_cost=1") << none;
     QTest::newRow("recipe setup") << CALL(getRecipesSetup()) << QByteArray("GET")
                                   << QByteArray("recipes/setup") << none;

@@ -56,19 +56,21 @@ private Q_SLOTS:
             << Call([](PurchasesApi &api) { return accDropResult(api.listPurchases()); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/purchases") << none;
         QTest::newRow("purchases, page only")
-            << Call([](PurchasesApi &api) { return accDropResult(api.listPurchases({}, {}, {}, 3)); })
+            << Call([](PurchasesApi &api) { return accDropResult(api.listPurchases({.page = 3})); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/purchases?page=3&per_page=50") << none;
         QTest::newRow("purchases, status first")
             << Call([](PurchasesApi &api) {
-                   return accDropResult(api.listPurchases(QStringLiteral("2025-01-01"), QStringLiteral("all"),
-                                                       QStringLiteral("2025-01-31"), 2));
+                   return accDropResult(api.listPurchases({.from = QStringLiteral("2025-01-01"),
+                                                        .to = QStringLiteral("2025-01-31"),
+                                                        .status = QStringLiteral("all"),
+                                                        .page = 2}));
                })
             << QByteArray("GET")
             << QByteArray("/api/v1/accounting/purchases?status=all&from=2025-01-01&to=2025-01-31&page=2&per_page=50")
             << none;
         QTest::newRow("purchases, status encoded, empty texts left out")
             << Call([](PurchasesApi &api) {
-                   return accDropResult(api.listPurchases(QString(), QStringLiteral("a b&c"), QString()));
+                   return accDropResult(api.listPurchases({.from = QString(), .to = QString(), .status = QStringLiteral("a b&c")}));
                })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/purchases?status=a+b%26c") << none;
         QTest::newRow("get purchase")
@@ -94,9 +96,10 @@ private Q_SLOTS:
         // Returns.
         QTest::newRow("for reversal, every key")
             << Call([](PurchasesApi &api) {
-                   return accDropResult(api.listPurchasesForReversal(QStringLiteral("2025-01-01"), QStringLiteral("ab c&d"),
-                                                                  QStringLiteral("2025-01-31"),
-                                                                  QStringLiteral("pending")));
+                   return accDropResult(api.listPurchasesForReversal({.scope = QStringLiteral("pending"),
+                                                                   .from = QStringLiteral("2025-01-01"),
+                                                                   .to = QStringLiteral("2025-01-31"),
+                                                                   .search = QStringLiteral("ab c&d")}));
                })
             << QByteArray("GET")
             << QByteArray("/api/v1/accounting/purchases/for-reversal?search=ab+c%26d&from=2025-01-01&to=2025-01-31"
@@ -104,47 +107,53 @@ private Q_SLOTS:
             << none;
         QTest::newRow("for reversal, empty scope")
             << Call([](PurchasesApi &api) {
-                   return accDropResult(api.listPurchasesForReversal({}, QString(), {}, QString()));
+                   return accDropResult(api.listPurchasesForReversal({.scope = QString(), .search = QString()}));
                })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/purchases/for-reversal") << none;
         QTest::newRow("item stats, key order")
             << Call([](PurchasesApi &api) {
-                   return accDropResult(api.getPurchaseItemStats(12, 4, QStringLiteral("2025-01-31")));
+                   return accDropResult(api.getPurchaseItemStats(
+                       {.itemId = 12, .warehouseId = 4, .asOfDate = QStringLiteral("2025-01-31")}));
                })
             << QByteArray("GET")
             << QByteArray("/api/v1/accounting/purchases/item-stats?item_id=12&warehouse_id=4&as_of_date=2025-01-31")
             << none;
         QTest::newRow("item stats, empty date")
-            << Call([](PurchasesApi &api) { return accDropResult(api.getPurchaseItemStats(12, {}, QString())); })
+            << Call([](PurchasesApi &api) { return accDropResult(api.getPurchaseItemStats({.itemId = 12, .asOfDate = QString()})); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/purchases/item-stats?item_id=12") << none;
         QTest::newRow("save partial return")
             << Call([](PurchasesApi &api) {
-                   return api.savePurchaseReversalDraft(5, false, twoLines(), QStringLiteral("damaged"),
-                                                        QStringLiteral("2025-02-01"));
+                   return api.savePurchaseReversalDraft(5, {.isFull = false,
+                                                            .lines = twoLines(),
+                                                            .notes = QStringLiteral("damaged"),
+                                                            .reversalDate = QStringLiteral("2025-02-01")});
                })
             << QByteArray("PUT") << QByteArray("/api/v1/accounting/purchases/5/reversal-draft")
             << bodyWithLines(R"({"reversal_date": "2025-02-01", "notes": "damaged", "is_full": false)");
         QTest::newRow("save full return sends no lines")
             << Call([](PurchasesApi &api) {
-                   return api.savePurchaseReversalDraft(5, true, twoLines(), {}, QStringLiteral("2025-02-01"));
+                   return api.savePurchaseReversalDraft(
+                       5, {.isFull = true, .lines = twoLines(), .reversalDate = QStringLiteral("2025-02-01")});
                })
             << QByteArray("PUT") << QByteArray("/api/v1/accounting/purchases/5/reversal-draft")
             << QByteArray(R"({"reversal_date": "2025-02-01", "is_full": true})");
         QTest::newRow("save keeps an empty date")
             << Call([](PurchasesApi &api) {
-                   return api.savePurchaseReversalDraft(5, false, {}, QString(), QString());
+                   return api.savePurchaseReversalDraft(5, {.isFull = false, .notes = QString(), .reversalDate = QString()});
                })
             << QByteArray("PUT") << QByteArray("/api/v1/accounting/purchases/5/reversal-draft")
             << QByteArray(R"({"reversal_date": "", "is_full": false})");
         QTest::newRow("post full return sends its lines, no empty date")
             << Call([](PurchasesApi &api) {
-                   return accDropResult(api.postPurchaseReversalDraft(5, true, twoLines(), QStringLiteral("n"), QString()));
+                   return accDropResult(api.postPurchaseReversalDraft(
+                       5, {.isFull = true, .lines = twoLines(), .notes = QStringLiteral("n"), .reversalDate = QString()}));
                })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/purchases/5/reversal-draft/post")
             << bodyWithLines(R"({"notes": "n", "is_full": true)");
         QTest::newRow("post return without lines")
             << Call([](PurchasesApi &api) {
-                   return accDropResult(api.postPurchaseReversalDraft(5, false, {}, QString(), QStringLiteral("2025-02-01")));
+                   return accDropResult(api.postPurchaseReversalDraft(
+                       5, {.isFull = false, .notes = QString(), .reversalDate = QStringLiteral("2025-02-01")}));
                })
             << QByteArray("POST") << QByteArray("/api/v1/accounting/purchases/5/reversal-draft/post")
             << QByteArray(R"({"reversal_date": "2025-02-01", "is_full": false})");
@@ -155,8 +164,10 @@ private Q_SLOTS:
         // Expenses: status after the period.
         QTest::newRow("expenses, status after from and to")
             << Call([](PurchasesApi &api) {
-                   return accDropResult(api.listExpenses(QStringLiteral("2025-01-01"), QStringLiteral("all"),
-                                                      QStringLiteral("2025-01-31"), 1));
+                   return accDropResult(api.listExpenses({.from = QStringLiteral("2025-01-01"),
+                                                       .to = QStringLiteral("2025-01-31"),
+                                                       .status = QStringLiteral("all"),
+                                                       .page = 1}));
                })
             << QByteArray("GET")
             << QByteArray("/api/v1/accounting/expenses?from=2025-01-01&to=2025-01-31&status=all&page=1&per_page=50")
@@ -183,11 +194,11 @@ private Q_SLOTS:
         // Receipts: as expenses.
         QTest::newRow("receipts, status encoded after the period")
             << Call([](PurchasesApi &api) {
-                   return accDropResult(api.listReceipts(QStringLiteral("2025-01-01"), QStringLiteral("not posted"), {}));
+                   return accDropResult(api.listReceipts({.from = QStringLiteral("2025-01-01"), .status = QStringLiteral("not posted")}));
                })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/receipts?from=2025-01-01&status=not+posted") << none;
         QTest::newRow("receipts, page only")
-            << Call([](PurchasesApi &api) { return accDropResult(api.listReceipts({}, {}, {}, 4)); })
+            << Call([](PurchasesApi &api) { return accDropResult(api.listReceipts({.page = 4})); })
             << QByteArray("GET") << QByteArray("/api/v1/accounting/receipts?page=4&per_page=50") << none;
         QTest::newRow("create receipt")
             << Call([](PurchasesApi &api) {
@@ -223,7 +234,7 @@ private Q_SLOTS:
             ],
             "meta": {"total": 51, "page": 2, "last_page": 2}
         })"));
-        const AccPurchasesListResult result = accRunTask(m_bench->api().purchases().listPurchases({}, {}, {}, 2));
+        const AccPurchasesListResult result = accRunTask(m_bench->api().purchases().listPurchases({.page = 2}));
         QCOMPARE(result.purchases.size(), 2);
         const AccPurchase &first = result.purchases.at(0);
         QCOMPARE(first.id(), std::optional<qint64>(12));
@@ -276,12 +287,12 @@ private Q_SLOTS:
         QVERIFY(!purchase.supplierId());
         QVERIFY(!purchase.total());
 
-        const AccPurchaseItemStatsResult stats = accRunTask(m_bench->api().purchases().getPurchaseItemStats(1));
+        const AccPurchaseItemStatsResult stats = accRunTask(m_bench->api().purchases().getPurchaseItemStats({.itemId = 1}));
         QVERIFY(stats.stats.json().empty());
         QCOMPARE(AccJson(stats.toJson()), value);
 
         const AccPurchaseReverseResult reversed =
-            accRunTask(m_bench->api().purchases().postPurchaseReversalDraft(3, true, {}, {}, QString()));
+            accRunTask(m_bench->api().purchases().postPurchaseReversalDraft(3, {.isFull = true}));
         QVERIFY(reversed.purchase.json().empty());
         QVERIFY(!reversed.message);
     }
@@ -302,7 +313,7 @@ private Q_SLOTS:
 
         m_bench->standin().scriptJson("GET", "/api/v1/accounting/purchases/item-stats?item_id=5&warehouse_id=2",
                              AccJson::parse(R"({"stats": {"avg_cost": 2.5, "unit_valuation": "3"}, "item_id": 5})"));
-        const AccPurchaseItemStatsResult stats = accRunTask(m_bench->api().purchases().getPurchaseItemStats(5, 2));
+        const AccPurchaseItemStatsResult stats = accRunTask(m_bench->api().purchases().getPurchaseItemStats({.itemId = 5, .warehouseId = 2}));
         QCOMPARE(asDouble(stats.stats.json(), "avg_cost"), std::optional<double>(2.5));
         QCOMPARE(asDouble(stats.stats.json(), "unit_valuation"), std::optional<double>(3));
         QCOMPARE(asInt(stats.raw.json(), "item_id"), std::optional<qint64>(5));
@@ -310,7 +321,8 @@ private Q_SLOTS:
         m_bench->standin().scriptJson("POST", "/api/v1/accounting/purchases/40/reversal-draft/post",
                              AccJson::parse(R"({"message": "returned", "purchase": {"id": 40, "status": "reversed"}})"));
         const AccPurchaseReverseResult reversed =
-            accRunTask(m_bench->api().purchases().postPurchaseReversalDraft(40, true, {}, {}, QStringLiteral("2025-02-01")));
+            accRunTask(m_bench->api().purchases().postPurchaseReversalDraft(
+                40, {.isFull = true, .reversalDate = QStringLiteral("2025-02-01")}));
         QCOMPARE(reversed.purchase.status(), std::optional<QString>(QStringLiteral("reversed")));
         QCOMPARE(reversed.message, std::optional<QString>(QStringLiteral("returned")));
 
@@ -329,7 +341,7 @@ private Q_SLOTS:
             "expenses": [{"id": 3, "status": "posted", "date": "2025-01-05", "amount": "250000",
                           "expense_type_id": "7", "expense_no": "E-3"}],
             "meta": {"total": "1", "page": 1}})"));
-        const AccExpensesListResult expenses = accRunTask(m_bench->api().purchases().listExpenses({}, {}, {}, 1));
+        const AccExpensesListResult expenses = accRunTask(m_bench->api().purchases().listExpenses({.page = 1}));
         QCOMPARE(expenses.expenses.size(), 1);
         const AccExpense &expense = expenses.expenses.at(0);
         QCOMPARE(expense.id(), std::optional<qint64>(3));
@@ -344,7 +356,7 @@ private Q_SLOTS:
         m_bench->standin().scriptJson("GET", "/api/v1/accounting/receipts?page=1&per_page=50", AccJson::parse(R"({
             "receipts": [{"amount": 99.75, "party_mode": "debt_account", "party_label": "Ali"},
                          {"amount": "n/a", "party_mode": 4}]})"));
-        const AccReceiptsListResult receipts = accRunTask(m_bench->api().purchases().listReceipts({}, {}, {}, 1));
+        const AccReceiptsListResult receipts = accRunTask(m_bench->api().purchases().listReceipts({.page = 1}));
         QCOMPARE(receipts.receipts.size(), 2);
         QCOMPARE(receipts.receipts.at(0).amount(), std::optional<double>(99.75));
         QCOMPARE(receipts.receipts.at(0).partyMode(), std::optional<QString>(QStringLiteral("debt_account")));
@@ -366,18 +378,18 @@ private Q_SLOTS:
         const QString to = QStringLiteral("2025-01-31");
 
         QTest::newRow("purchases of a period send status all")
-            << AccFacadeCall([from, to](AccApi &api) { return accDropResult(api.listPurchases(from, to)); })
+            << AccFacadeCall([from, to](AccApi &api) { return accDropResult(api.listPurchases({.from = from, .to = to})); })
             << get << QByteArray("/api/v1/accounting/purchases?status=all&from=2025-01-01&to=2025-01-31") << none;
         QTest::newRow("purchases without a period")
-            << AccFacadeCall([](AccApi &api) { return accDropResult(api.listPurchases({}, {})); })
+            << AccFacadeCall([](AccApi &api) { return accDropResult(api.listPurchases({})); })
             << get << QByteArray("/api/v1/accounting/purchases?status=all") << none;
         QTest::newRow("purchases paged send no status")
             << AccFacadeCall([](AccApi &api) { return accDropResult(api.listPurchasesPaged(2)); })
             << get << QByteArray("/api/v1/accounting/purchases?page=2&per_page=50") << none;
-        QTest::newRow("for reversal, search last in the arguments, first in the query")
+        QTest::newRow("for reversal, search first in the query")
             << AccFacadeCall([from, to](AccApi &api) {
-                   return accDropResult(api.listPurchasesForReversal(from, QStringLiteral("returned"), to,
-                                                                  QStringLiteral("INV 7")));
+                   return accDropResult(api.listPurchasesForReversal(
+                       {.scope = QStringLiteral("returned"), .from = from, .to = to, .search = QStringLiteral("INV 7")}));
                })
             << get
             << QByteArray("/api/v1/accounting/purchases/for-reversal?search=INV+7&from=2025-01-01&to=2025-01-31"
@@ -385,28 +397,31 @@ private Q_SLOTS:
             << none;
         QTest::newRow("for reversal, scope only")
             << AccFacadeCall([](AccApi &api) {
-                   return accDropResult(api.listPurchasesForReversal({}, QStringLiteral("reversible"), {}));
+                   return accDropResult(api.listPurchasesForReversal({.scope = QStringLiteral("reversible")}));
                })
             << get << QByteArray("/api/v1/accounting/purchases/for-reversal?scope=reversible") << none;
-        QTest::newRow("item stats, date first in the arguments")
-            << AccFacadeCall([to](AccApi &api) { return accDropResult(api.getPurchaseItemStats(to, 12, 4)); })
+        QTest::newRow("item stats, date last in the query")
+            << AccFacadeCall([to](AccApi &api) {
+                   return accDropResult(api.getPurchaseItemStats({.itemId = 12, .warehouseId = 4, .asOfDate = to}));
+               })
             << get << QByteArray("/api/v1/accounting/purchases/item-stats?item_id=12&warehouse_id=4&as_of_date=2025-01-31")
             << none;
         QTest::newRow("expenses of a period send status all last")
-            << AccFacadeCall([from, to](AccApi &api) { return accDropResult(api.listExpenses(from, to)); })
+            << AccFacadeCall([from, to](AccApi &api) { return accDropResult(api.listExpenses({.from = from, .to = to})); })
             << get << QByteArray("/api/v1/accounting/expenses?from=2025-01-01&to=2025-01-31&status=all") << none;
         QTest::newRow("expenses paged")
             << AccFacadeCall([](AccApi &api) { return accDropResult(api.listExpensesPaged(1)); })
             << get << QByteArray("/api/v1/accounting/expenses?page=1&per_page=50") << none;
         QTest::newRow("receipts of a period")
-            << AccFacadeCall([from](AccApi &api) { return accDropResult(api.listReceipts(from, QString())); })
+            << AccFacadeCall([from](AccApi &api) { return accDropResult(api.listReceipts({.from = from, .to = QString()})); })
             << get << QByteArray("/api/v1/accounting/receipts?from=2025-01-01&status=all") << none;
         QTest::newRow("receipts paged")
             << AccFacadeCall([](AccApi &api) { return accDropResult(api.listReceiptsPaged(3)); })
             << get << QByteArray("/api/v1/accounting/receipts?page=3&per_page=50") << none;
         QTest::newRow("save return draft")
             << AccFacadeCall([](AccApi &api) {
-                   return api.savePurchaseReversalDraft(5, false, twoLines(), {}, QStringLiteral("2025-02-01"));
+                   return api.savePurchaseReversalDraft(
+                       5, {.isFull = false, .lines = twoLines(), .reversalDate = QStringLiteral("2025-02-01")});
                })
             << QByteArray("PUT") << QByteArray("/api/v1/accounting/purchases/5/reversal-draft")
             << bodyWithLines(R"({"reversal_date": "2025-02-01", "is_full": false)");
@@ -428,19 +443,19 @@ private Q_SLOTS:
     {
         m_bench->standin().scriptJson("GET", "/api/v1/accounting/purchases?status=all", AccJson::parse(R"({
             "purchases": [{"id": 2}, {"id": 1}], "meta": {"total": 2}})"));
-        const QList<AccPurchase> purchases = accRunTask(m_bench->api().listPurchases({}, {}));
+        const QList<AccPurchase> purchases = accRunTask(m_bench->api().listPurchases({}));
         QCOMPARE(purchases.size(), 2);
         QCOMPARE(purchases.at(0).id(), std::optional<qint64>(2));
         QCOMPARE(purchases.at(1).id(), std::optional<qint64>(1));
 
         m_bench->standin().scriptJson("GET", "/api/v1/accounting/purchases/item-stats?item_id=3",
                              AccJson::parse(R"({"stats": {"avg_cost": 7.25}})"));
-        const AccPurchaseItemStats stats = accRunTask(m_bench->api().getPurchaseItemStats({}, 3, {}));
+        const AccPurchaseItemStats stats = accRunTask(m_bench->api().getPurchaseItemStats({.itemId = 3}));
         QCOMPARE(asDouble(stats.json(), "avg_cost"), std::optional<double>(7.25));
 
         m_bench->standin().scriptJson("GET", "/api/v1/accounting/expenses?status=all",
                              AccJson::parse(R"({"expenses": [{"id": 9}]})"));
-        const QList<AccExpense> expenses = accRunTask(m_bench->api().listExpenses({}, {}));
+        const QList<AccExpense> expenses = accRunTask(m_bench->api().listExpenses({}));
         QCOMPARE(expenses.size(), 1);
         QCOMPARE(expenses.at(0).id(), std::optional<qint64>(9));
     }

@@ -40,82 +40,83 @@ private Q_SLOTS:
             << Call([](ReportsApi &api) { return accDropResult(api.reportDaily()); })
             << get << QByteArray("/api/v1/accounting/reports/daily") << none;
         QTest::newRow("daily, one day")
-            << Call([](ReportsApi &api) { return accDropResult(api.reportDaily(kFrom, kFrom)); })
+            << Call([](ReportsApi &api) { return accDropResult(api.reportDaily({.from = kFrom, .to = kFrom})); })
             << get << QByteArray("/api/v1/accounting/reports/daily?from=2025-03-01&to=2025-03-01") << none;
         QTest::newRow("daily, an empty from is still sent")
-            << Call([](ReportsApi &api) { return accDropResult(api.reportDaily(QString(), kTo)); })
+            << Call([](ReportsApi &api) { return accDropResult(api.reportDaily({.from = QString(), .to = kTo})); })
             << get << QByteArray("/api/v1/accounting/reports/daily?from=&to=2025-03-31") << none;
         QTest::newRow("sales")
-            << Call([](ReportsApi &api) { return accDropResult(api.reportSales(kFrom, kTo)); })
+            << Call([](ReportsApi &api) { return accDropResult(api.reportSales({.from = kFrom, .to = kTo})); })
             << get << QByteArray("/api/v1/accounting/reports/sales?from=2025-03-01&to=2025-03-31") << none;
         QTest::newRow("item sales, no arguments")
             << Call([](ReportsApi &api) { return accDropResult(api.reportItemSales()); })
             << get << QByteArray("/api/v1/accounting/reports/item-sales?limit=500") << none;
         QTest::newRow("item sales, blank station")
-            << Call([](ReportsApi &api) { return accDropResult(api.reportItemSales(kFrom, QStringLiteral("   "), kTo)); })
+            << Call([](ReportsApi &api) { return accDropResult(api.reportItemSales({.from = kFrom, .to = kTo, .station = QStringLiteral("   ")})); })
             << get << QByteArray("/api/v1/accounting/reports/item-sales?limit=500&from=2025-03-01&to=2025-03-31")
             << none;
         QTest::newRow("item sales, station trimmed and encoded last")
             << Call([](ReportsApi &api) {
-                   return accDropResult(api.reportItemSales(kFrom, QStringLiteral(" Bar 1&2 "), {}));
+                   return accDropResult(api.reportItemSales({.from = kFrom, .station = QStringLiteral(" Bar 1&2 ")}));
                })
             << get << QByteArray("/api/v1/accounting/reports/item-sales?limit=500&from=2025-03-01&station=Bar+1%262")
             << none;
         QTest::newRow("item sales, Arabic station")
-            << Call([](ReportsApi &api) { return accDropResult(api.reportItemSales({}, QStringLiteral("بار"), {})); })
+            << Call([](ReportsApi &api) { return accDropResult(api.reportItemSales({.station = QStringLiteral("بار")})); })
             << get << QByteArray("/api/v1/accounting/reports/item-sales?limit=500&station=%D8%A8%D8%A7%D8%B1") << none;
         QTest::newRow("purchases, every filter")
             << Call([](ReportsApi &api) {
-                   return accDropResult(api.reportPurchases(kFrom, kTo, QStringLiteral("unpaid"), 4));
+                   return accDropResult(api.reportPurchases(
+                       {.from = kFrom, .to = kTo, .paymentStatus = QStringLiteral("unpaid"), .supplierId = 4}));
                })
             << get
             << QByteArray("/api/v1/accounting/reports/purchases?from=2025-03-01&to=2025-03-31&payment_status=unpaid"
                           "&supplier_id=4")
             << none;
         QTest::newRow("purchases, status all and supplier 0")
-            << Call([](ReportsApi &api) { return accDropResult(api.reportPurchases({}, {}, QStringLiteral("all"), 0)); })
+            << Call([](ReportsApi &api) { return accDropResult(api.reportPurchases({.paymentStatus = QStringLiteral("all"), .supplierId = 0})); })
             << get << QByteArray("/api/v1/accounting/reports/purchases") << none;
         QTest::newRow("purchases, empty status")
-            << Call([](ReportsApi &api) { return accDropResult(api.reportPurchases(kFrom, {}, QString(), {})); })
+            << Call([](ReportsApi &api) { return accDropResult(api.reportPurchases({.from = kFrom, .paymentStatus = QString()})); })
             << get << QByteArray("/api/v1/accounting/reports/purchases?from=2025-03-01") << none;
         QTest::newRow("material quantities")
-            << Call([](ReportsApi &api) { return accDropResult(api.reportMaterialQuantities(kFrom, kTo)); })
+            << Call([](ReportsApi &api) { return accDropResult(api.reportMaterialQuantities({.from = kFrom, .to = kTo})); })
             << get << QByteArray("/api/v1/accounting/reports/material-quantities?limit=0&from=2025-03-01&to=2025-03-31")
             << none;
         QTest::newRow("material quantities, no dates")
             << Call([](ReportsApi &api) { return accDropResult(api.reportMaterialQuantities()); })
             << get << QByteArray("/api/v1/accounting/reports/material-quantities?limit=0") << none;
         QTest::newRow("cash")
-            << Call([](ReportsApi &api) { return accDropResult(api.reportCash(kFrom, {})); })
+            << Call([](ReportsApi &api) { return accDropResult(api.reportCash({.from = kFrom})); })
             << get << QByteArray("/api/v1/accounting/reports/cash?from=2025-03-01") << none;
         QTest::newRow("hospitality")
-            << Call([](ReportsApi &api) { return accDropResult(api.reportHospitality(kFrom, kTo)); })
+            << Call([](ReportsApi &api) { return accDropResult(api.reportHospitality({.from = kFrom, .to = kTo})); })
             << get << QByteArray("/api/v1/accounting/reports/hospitality?from=2025-03-01&to=2025-03-31") << none;
         QTest::newRow("debt, nothing but the flag")
-            << Call([](ReportsApi &api) { return accDropResult(api.reportDebt({}, {}, {}, false)); })
+            << Call([](ReportsApi &api) { return accDropResult(api.reportDebt({.includePayments = false})); })
             << get << QByteArray("/api/v1/accounting/reports/debt?include_payments=0") << none;
         QTest::newRow("debt, key order")
-            << Call([](ReportsApi &api) { return accDropResult(api.reportDebt(17, kFrom, kTo, true)); })
+            << Call([](ReportsApi &api) { return accDropResult(api.reportDebt({.debtAccountId = 17, .from = kFrom, .to = kTo, .includePayments = true})); })
             << get
             << QByteArray("/api/v1/accounting/reports/debt?include_payments=1&from=2025-03-01&to=2025-03-31"
                           "&debt_account_id=17")
             << none;
         QTest::newRow("waste")
-            << Call([](ReportsApi &api) { return accDropResult(api.reportWaste({}, kTo)); })
+            << Call([](ReportsApi &api) { return accDropResult(api.reportWaste({.to = kTo})); })
             << get << QByteArray("/api/v1/accounting/reports/waste?to=2025-03-31") << none;
         QTest::newRow("expenses by type")
-            << Call([](ReportsApi &api) { return accDropResult(api.reportExpensesByType(5, kFrom, kTo)); })
+            << Call([](ReportsApi &api) { return accDropResult(api.reportExpensesByType({.expenseTypeId = 5, .from = kFrom, .to = kTo})); })
             << get
             << QByteArray("/api/v1/accounting/reports/expenses-by-type?from=2025-03-01&to=2025-03-31&expense_type_id=5")
             << none;
         QTest::newRow("expenses by type, no type")
-            << Call([](ReportsApi &api) { return accDropResult(api.reportExpensesByType({}, kFrom, kTo)); })
+            << Call([](ReportsApi &api) { return accDropResult(api.reportExpensesByType({.from = kFrom, .to = kTo})); })
             << get << QByteArray("/api/v1/accounting/reports/expenses-by-type?from=2025-03-01&to=2025-03-31") << none;
         QTest::newRow("receipts by type")
-            << Call([](ReportsApi &api) { return accDropResult(api.reportReceiptsByType(6, {}, kTo)); })
+            << Call([](ReportsApi &api) { return accDropResult(api.reportReceiptsByType({.receiptTypeId = 6, .to = kTo})); })
             << get << QByteArray("/api/v1/accounting/reports/receipts-by-type?to=2025-03-31&receipt_type_id=6") << none;
         QTest::newRow("currency exchange")
-            << Call([](ReportsApi &api) { return accDropResult(api.reportCurrencyExchange(kFrom, kTo)); })
+            << Call([](ReportsApi &api) { return accDropResult(api.reportCurrencyExchange({.from = kFrom, .to = kTo})); })
             << get << QByteArray("/api/v1/accounting/reports/currency-exchange?from=2025-03-01&to=2025-03-31") << none;
     }
 
@@ -133,26 +134,27 @@ private Q_SLOTS:
         const QByteArray none;
 
         QTest::newRow("daily of today")
-            << AccFacadeCall([](AccApi &api) { return accDropResult(api.reportDaily(kFrom, kFrom)); })
+            << AccFacadeCall([](AccApi &api) { return accDropResult(api.reportDaily({.from = kFrom, .to = kFrom})); })
             << get << QByteArray("/api/v1/accounting/reports/daily?from=2025-03-01&to=2025-03-01") << none;
         QTest::newRow("item sales")
-            << AccFacadeCall([](AccApi &api) { return accDropResult(api.reportItemSales(kFrom, QStringLiteral("Bar 1"), kTo)); })
+            << AccFacadeCall([](AccApi &api) { return accDropResult(api.reportItemSales({.from = kFrom, .to = kTo, .station = QStringLiteral("Bar 1")})); })
             << get << QByteArray("/api/v1/accounting/reports/item-sales?limit=500&from=2025-03-01&to=2025-03-31&station=Bar+1")
             << none;
         QTest::newRow("purchases, all")
-            << AccFacadeCall([](AccApi &api) { return accDropResult(api.reportPurchases(kFrom, kTo, QStringLiteral("all"), 3)); })
+            << AccFacadeCall([](AccApi &api) { return accDropResult(api.reportPurchases(
+                       {.from = kFrom, .to = kTo, .paymentStatus = QStringLiteral("all"), .supplierId = 3})); })
             << get << QByteArray("/api/v1/accounting/reports/purchases?from=2025-03-01&to=2025-03-31&supplier_id=3") << none;
         QTest::newRow("debt")
-            << AccFacadeCall([](AccApi &api) { return accDropResult(api.reportDebt(2, {}, kTo, true)); })
+            << AccFacadeCall([](AccApi &api) { return accDropResult(api.reportDebt({.debtAccountId = 2, .to = kTo, .includePayments = true})); })
             << get << QByteArray("/api/v1/accounting/reports/debt?include_payments=1&to=2025-03-31&debt_account_id=2")
             << none;
         QTest::newRow("receipts by type")
-            << AccFacadeCall([](AccApi &api) { return accDropResult(api.reportReceiptsByType(8, kFrom, kTo)); })
+            << AccFacadeCall([](AccApi &api) { return accDropResult(api.reportReceiptsByType({.receiptTypeId = 8, .from = kFrom, .to = kTo})); })
             << get
             << QByteArray("/api/v1/accounting/reports/receipts-by-type?from=2025-03-01&to=2025-03-31&receipt_type_id=8")
             << none;
         QTest::newRow("currency exchange")
-            << AccFacadeCall([](AccApi &api) { return accDropResult(api.reportCurrencyExchange({}, {})); })
+            << AccFacadeCall([](AccApi &api) { return accDropResult(api.reportCurrencyExchange({})); })
             << get << QByteArray("/api/v1/accounting/reports/currency-exchange") << none;
     }
 
@@ -183,7 +185,7 @@ private Q_SLOTS:
         m_bench->standin().scriptJson("GET", "/api/v1/accounting/reports/debt", sent);
         m_bench->standin().scriptJson("GET", "/api/v1/accounting/reports/item-sales", sent);
         QCOMPARE(accDumped(accRunTask(m_bench->api().reports().reportDaily()).toJson()), accDumped(expected));
-        QCOMPARE(accDumped(accRunTask(m_bench->api().reports().reportDebt({}, {}, {}, true)).toJson()), accDumped(expected));
+        QCOMPARE(accDumped(accRunTask(m_bench->api().reports().reportDebt({.includePayments = true})).toJson()), accDumped(expected));
         QCOMPARE(accDumped(accRunTask(m_bench->api().reports().reportItemSales()).json()), accDumped(expected));
     }
 

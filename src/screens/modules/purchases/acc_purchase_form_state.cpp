@@ -136,7 +136,8 @@ QCoro::Task<> AccPurchaseFormState::loadSetup()
         const QList<SupplierEntity> supplierRows = co_await repositories.customers().listSuppliersWithBalance();
         if (!current())
             co_return;
-        const AccItemsListResult itemRows = co_await repositories.api().listItemsPaged(true, 1, 200);
+        const AccItemsQuery activeItems{.activeOnly = true, .page = 1, .perPage = 200};
+        const AccItemsListResult itemRows = co_await repositories.api().listItemsPaged(activeItems);
         if (!current())
             co_return;
         const ExchangeRatesEntity rates = co_await repositories.cash().getExchangeRates();

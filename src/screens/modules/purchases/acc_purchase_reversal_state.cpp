@@ -415,8 +415,10 @@ QCoro::Task<> AccPurchaseReversalState::saveDraft()
     // The bundle is copied: the request must not reach into a state that went
     // away while it ran.
     const AccRepositories repositories = m_repositories;
-    const std::optional<QString> failure = co_await failureOf(
-        repositories.purchases().savePurchaseReversalDraft(*id, input->isFull, input->lines, notesToSend(), *date));
+    const AccPurchaseReversal reversal{
+        .isFull = input->isFull, .lines = input->lines, .notes = notesToSend(), .reversalDate = *date};
+    const std::optional<QString> failure =
+        co_await failureOf(repositories.purchases().savePurchaseReversalDraft(*id, reversal));
     if (!self)
         co_return;
     if (failure) {
@@ -456,8 +458,9 @@ QCoro::Task<> AccPurchaseReversalState::postReversal()
     m_posting = true;
     Q_EMIT changed();
     const AccRepositories repositories = m_repositories;
+    const AccPurchaseReversal reversal{.isFull = isFull, .lines = lines, .notes = notes, .reversalDate = *date};
     const std::optional<QString> failure =
-        co_await failureOf(repositories.purchases().postPurchaseReversalDraft(*id, isFull, lines, notes, *date));
+        co_await failureOf(repositories.purchases().postPurchaseReversalDraft(*id, reversal));
     if (!self)
         co_return;
     if (failure) {
