@@ -12,6 +12,7 @@
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +89,7 @@ LoginScreen::LoginScreen(AccApi &api, AccLocaleController &localeController, QWi
     connect(m_button, &QPushButton::clicked, this, &LoginScreen::login);
     connect(&m_localeController, &AccLocaleController::changed, this, &LoginScreen::relabel);
     relabel();
+    alignPassword();
     setFocusProxy(m_loginId);
 }
 
@@ -185,6 +187,22 @@ void LoginScreen::resizeEvent(QResizeEvent *event)
     // Near the top left corner in every language.
     m_languageButton->move(languageButtonInset, languageButtonInset);
     m_languageButton->raise();
+}
+
+void LoginScreen::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        alignPassword();
+}
+
+// A field aligns its text by the text's own direction, so a password of Latin
+// letters would start at the left in Arabic too: its dots start at the edge
+// where the language starts its lines instead.
+void LoginScreen::alignPassword()
+{
+    const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    m_password->setAlignment(side | Qt::AlignVCenter | Qt::AlignAbsolute);
 }
 
 void LoginScreen::login()

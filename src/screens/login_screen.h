@@ -56,8 +56,10 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void alignPassword();
     QCoro::Task<> signIn(QString loginId, QString password);
     void setBusy(bool busy);
     void setError(const QString &error);

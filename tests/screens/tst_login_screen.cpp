@@ -34,6 +34,8 @@ private Q_SLOTS:
     void successHandsOverTheRightsAndTheName_data();
     void successHandsOverTheRightsAndTheName();
     void identifierIsTypedLeftToRightInArabic();
+    void passwordFollowsTheDirection_data();
+    void passwordFollowsTheDirection();
     void gateSignsInAndOutAgainstTheDemo();
     void destroyedWhileSigningIn();
 
@@ -292,6 +294,46 @@ void TstLoginScreen::identifierIsTypedLeftToRightInArabic()
     QCOMPARE(m_screen->loginIdField()->text(), QStringLiteral("أحمد"));
     QCOMPARE(m_screen->signInButton()->text(), QStringLiteral("تسجيل الدخول"));
     QCOMPARE(m_screen->passwordField()->echoMode(), QLineEdit::Password);
+}
+
+void TstLoginScreen::passwordFollowsTheDirection_data()
+{
+    QTest::addColumn<AccLocale>("locale");
+    QTest::addColumn<bool>("fromTheRight");
+    QTest::newRow("Arabic") << AccLocale(AccLocale::ar) << true;
+    QTest::newRow("Kurdish") << AccLocale(AccLocale::ku) << true;
+    QTest::newRow("Persian") << AccLocale(AccLocale::fa) << true;
+    QTest::newRow("English") << AccLocale(AccLocale::en) << false;
+    QTest::newRow("Turkish") << AccLocale(AccLocale::tr) << false;
+}
+
+// The dots of a password typed in Latin letters start at the edge where the
+// language starts its lines.
+void TstLoginScreen::passwordFollowsTheDirection()
+{
+    QFETCH(AccLocale, locale);
+    QFETCH(bool, fromTheRight);
+    controller().setLocale(locale);
+    openScreen();
+    QLineEdit *password = m_screen->passwordField();
+    QTest::keyClicks(password, QStringLiteral("secret"));
+    m_screen->loginIdField()->setFocus();
+    const auto dotsStartOnTheRight = [password](bool right) {
+        const QImage image = password->grab().toImage();
+        const AccInkSpan dots = accInkSpan(image, image.rect().adjusted(3, 3, -3, -3), qRgb(255, 255, 255), 240);
+        const int fromLeft = dots.first;
+        const int fromRight = image.width() - 1 - dots.last;
+        const bool ok = dots.first >= 0
+            && (right ? fromRight < 30 && fromLeft > image.width() / 2 : fromLeft < 30 && fromRight > image.width() / 2);
+        if (!ok)
+            qWarning("ink %d..%d of %d", dots.first, dots.last, int(image.width()));
+        return ok;
+    };
+    QVERIFY(dotsStartOnTheRight(fromTheRight));
+    // A change of language turns them round in place.
+    controller().setLocale(fromTheRight ? AccLocale::en : AccLocale::ar);
+    QVERIFY(dotsStartOnTheRight(!fromTheRight));
+    QCOMPARE(password->text(), QStringLiteral("secret"));
 }
 
 void TstLoginScreen::gateSignsInAndOutAgainstTheDemo()
