@@ -1,49 +1,52 @@
 #include "screens/acc_shell_navigation.h"
 
-#include "theme/acc_icons.h"
-
 namespace {
 
-AccShellNavigation::Nav nav(const char *key, char16_t icon, bool mirrored = false)
+constexpr AccIconStyle filled = AccIconStyle::filled;
+constexpr AccIconStyle outlined = AccIconStyle::outlined;
+
+AccShellNavigation::Nav nav(const char *key, char16_t icon, AccIconStyle style, bool mirrored = false)
 {
     const QString text = QString::fromLatin1(key);
-    return {text, QStringLiteral("nav.") + text, icon, mirrored};
+    return {text, QStringLiteral("nav.") + text, icon, style, mirrored};
 }
 
 } // namespace
 
+// The rounded glyphs of the table are drawn filled: the bundled fonts are the
+// filled and the outlined Material Icons.
 const QList<AccShellNavigation::Nav> &AccShellNavigation::table()
 {
     static const QList<Nav> pages = {
-        nav("dashboard", AccIcons::spaceDashboard),
-        nav("purchases", AccIcons::shoppingCart),
-        nav("purchase_reversal", AccIcons::undo, true),
-        nav("supplier_statement", AccIcons::receiptLong),
-        nav("expenses", AccIcons::payments),
-        nav("receipts", AccIcons::requestQuote),
-        nav("debt_statement", AccIcons::accountBalance),
-        nav("operations_history", AccIcons::history),
-        nav("inventory", AccIcons::inventory2),
-        nav("items", AccIcons::inventory2),
-        nav("units", AccIcons::straighten),
-        nav("expense_types", AccIcons::label, true),
-        nav("receipt_types", AccIcons::label, true),
-        nav("exchange_rates", AccIcons::currencyExchange),
-        nav("warehouses", AccIcons::warehouse),
-        nav("suppliers", AccIcons::localShipping),
-        nav("debt_accounts", AccIcons::badge),
-        nav("transfers", AccIcons::swapHoriz),
-        nav("stock_counts", AccIcons::factCheck),
-        nav("manufacturing_issue", AccIcons::output),
-        nav("waste_issue", AccIcons::deleteSweep),
-        nav("recipes", AccIcons::receiptLong),
-        nav("movements", AccIcons::timeline),
-        nav("cash", AccIcons::accountBalanceWallet),
-        nav("currency_exchange", AccIcons::currencyExchange),
-        nav("pos_sales", AccIcons::pointOfSale),
-        nav("vouchers", AccIcons::receiptLong),
-        nav("payroll", AccIcons::groups),
-        nav("reports", AccIcons::analytics),
+        nav("dashboard", AccIcons::spaceDashboard, filled),
+        nav("purchases", AccIcons::shoppingCart, outlined),
+        nav("purchase_reversal", AccIcons::undo, filled, true),
+        nav("supplier_statement", AccIcons::receiptLong, outlined),
+        nav("expenses", AccIcons::payments, outlined),
+        nav("receipts", AccIcons::requestQuote, outlined),
+        nav("debt_statement", AccIcons::accountBalance, outlined),
+        nav("operations_history", AccIcons::history, filled),
+        nav("inventory", AccIcons::inventory2, outlined),
+        nav("items", AccIcons::inventory2, outlined),
+        nav("units", AccIcons::straighten, outlined),
+        nav("expense_types", AccIcons::label, outlined, true),
+        nav("receipt_types", AccIcons::label, outlined, true),
+        nav("exchange_rates", AccIcons::currencyExchange, filled),
+        nav("warehouses", AccIcons::warehouse, outlined),
+        nav("suppliers", AccIcons::localShipping, outlined),
+        nav("debt_accounts", AccIcons::badge, outlined),
+        nav("transfers", AccIcons::swapHoriz, filled),
+        nav("stock_counts", AccIcons::factCheck, outlined),
+        nav("manufacturing_issue", AccIcons::output, filled),
+        nav("waste_issue", AccIcons::deleteSweep, outlined),
+        nav("recipes", AccIcons::receiptLong, outlined),
+        nav("movements", AccIcons::timeline, outlined),
+        nav("cash", AccIcons::accountBalanceWallet, outlined),
+        nav("currency_exchange", AccIcons::currencyExchange, filled),
+        nav("pos_sales", AccIcons::pointOfSale, outlined),
+        nav("vouchers", AccIcons::receiptLong, outlined),
+        nav("payroll", AccIcons::groups, outlined),
+        nav("reports", AccIcons::analytics, outlined),
     };
     return pages;
 }

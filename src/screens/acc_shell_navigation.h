@@ -1,5 +1,7 @@
 #pragma once
 
+#include "theme/acc_icons.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,12 +18,13 @@ class AccShellNavigation
 {
 public:
     // One page of the table: its key, the label of its name ("nav." and the
-    // key) and its icon (a Material Icons code point).
+    // key) and its icon (a Material Icons code point, in its style).
     struct Nav
     {
         QString key;
         QString labelKey;
         char16_t icon = 0;
+        AccIconStyle iconStyle = AccIconStyle::filled;
         // The glyph points somewhere and is drawn flipped right to left.
         bool mirrored = false;
     };

@@ -2,6 +2,7 @@
 
 #include "l10n/acc_l10n.h"
 #include "theme/acc_decor.h"
+#include "theme/acc_icon_cache.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
 
@@ -128,7 +129,8 @@ void AccShellSidebarItem::paintEvent(QPaintEvent *)
     // Laid out left to right, then mirrored for right-to-left layouts.
     const QRect iconRect(kPaddingX, (height() - iconSize) / 2, iconSize, iconSize);
     painter.drawPixmap(QStyle::visualRect(layoutDirection(), rect(), iconRect),
-                       accIconPixmap(m_nav.icon, color, iconSize, m_nav.mirrored && rightToLeft));
+                       AccIconCache::pixmap(m_nav.icon, color, iconSize, m_nav.mirrored && rightToLeft,
+                                            devicePixelRatioF(), accIconFamily(m_nav.iconStyle)));
 
     const QStringList shown = lines(width());
     const qreal spacing = lineSpacing();

@@ -25,6 +25,11 @@ QPixmap blankSquare(int size, qreal dpr = screenRatio())
 
 } // namespace
 
+QString accIconFamily(AccIconStyle style)
+{
+    return style == AccIconStyle::outlined ? QStringLiteral("Material Icons Outlined") : QStringLiteral("Material Icons");
+}
+
 QFont accIconFont(int pixelSize, const QString &family)
 {
     accRegisterBundledFonts();

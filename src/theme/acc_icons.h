@@ -9,9 +9,16 @@
 class QLabel;
 class QWidget;
 
-// Icons are glyphs of the bundled Material Icons font, named by code point.
-// Glyphs that point somewhere (arrows, the sign-out door) are drawn mirrored
-// when asked to, for right-to-left layouts.
+// Icons are glyphs of the bundled Material Icons fonts, named by code point:
+// "Material Icons" (filled) and "Material Icons Outlined", which share their
+// code points. Glyphs that point somewhere (arrows, the sign-out door) are
+// drawn mirrored when asked to, for right-to-left layouts.
+enum class AccIconStyle
+{
+    filled,
+    outlined,
+};
+
 struct AccIcons
 {
     static constexpr char16_t calculate = 0xea5f;
@@ -88,6 +95,9 @@ struct AccIcons
     static constexpr char16_t share = 0xe80d;
     static constexpr char16_t arrowBack = 0xe5c4;        // mirrored right to left
 };
+
+// The family of a style's font: "Material Icons" or "Material Icons Outlined".
+QString accIconFamily(AccIconStyle style);
 
 // The icon font at a pixel size: `family`, or "Material Icons" when empty.
 QFont accIconFont(int pixelSize, const QString &family = {});

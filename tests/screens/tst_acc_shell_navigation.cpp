@@ -65,6 +65,16 @@ void TestAccShellNavigation::tableAndGroups()
     QVERIFY(AccShellNavigation::navByKey(QStringLiteral("undo")) == std::nullopt);
     QVERIFY(AccShellNavigation::navByKey(QStringLiteral("purchase_reversal"))->mirrored);
     QVERIFY(!AccShellNavigation::navByKey(QStringLiteral("purchases"))->mirrored);
+
+    // Outlined where the table names an outlined glyph; the others filled.
+    const QStringList outlined = {"purchases", "supplier_statement", "expenses", "receipts", "debt_statement",
+                                  "inventory", "items", "units", "expense_types", "receipt_types", "warehouses",
+                                  "suppliers", "debt_accounts", "stock_counts", "waste_issue", "recipes",
+                                  "movements", "cash", "pos_sales", "vouchers", "payroll", "reports"};
+    for (const AccShellNavigation::Nav &nav : table) {
+        const AccIconStyle expected = outlined.contains(nav.key) ? AccIconStyle::outlined : AccIconStyle::filled;
+        QVERIFY2(nav.iconStyle == expected, qPrintable(nav.key));
+    }
 }
 
 void TestAccShellNavigation::rights_data()

@@ -7,6 +7,7 @@
 #include "screens/acc_shell_top_bar.h"
 #include "services/acc_api.h"
 #include "support/acc_service_bench.h"
+#include "theme/acc_icon_cache.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_filled_box.h"
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void updateGate_data();
     void updateGate();
     void relabelsAndMirrorsInPlace();
+    void sidebarIconsAreDrawnOnce();
 
 private:
     // A shown shell over the demo, with its boot summary and update check in;
@@ -476,6 +478,22 @@ void TestAccShellScreen::relabelsAndMirrorsInPlace()
     AccLocaleController::instance()->setLocale(AccLocale::ar);
     QCOMPARE(title(shell.get()), QStringLiteral("الصندوق"));
     QCOMPARE(panel->geometry().right(), shell->width() - 1);
+}
+
+// The entries take their icons from the icon cache: painting the panel again
+// draws no glyph anew.
+void TestAccShellScreen::sidebarIconsAreDrawnOnce()
+{
+    AccIconCache::clear();
+    const auto shell = makeShell({QStringLiteral("acc.manage")});
+    QVERIFY2(shell, "the boot summary did not arrive");
+    QWidget *panel = part(shell.get(), "shellSidebar");
+    panel->grab();
+    const int drawn = AccIconCache::count();
+    QVERIFY(drawn >= 10);
+    panel->grab();
+    panel->grab();
+    QCOMPARE(AccIconCache::count(), drawn);
 }
 
 // The template for every page: destroyed while its loads are under way. Its

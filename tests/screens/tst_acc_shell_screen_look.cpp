@@ -5,6 +5,8 @@
 #include "theme/acc_theme.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 #include <memory>
@@ -42,24 +44,27 @@ void TestAccShellScreenLook::screenshots_data()
     QTest::addColumn<int>("language");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("drawer");
+    QTest::addColumn<bool>("listEnd"); // the navigation scrolled to its last entries
     QTest::addColumn<QString>("phase");
     QTest::addColumn<QString>("name");
 
     for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
         const QString code = language.code();
         QTest::addRow("%s wide", qPrintable(code))
-            << int(language) << QSize(1280, 800) << false << "ok" << QStringLiteral("shell-%1-wide").arg(code);
+            << int(language) << QSize(1280, 800) << false << false << "ok" << QStringLiteral("shell-%1-wide").arg(code);
         QTest::addRow("%s narrow", qPrintable(code))
-            << int(language) << QSize(360, 640) << false << "ok" << QStringLiteral("shell-%1-narrow").arg(code);
+            << int(language) << QSize(360, 640) << false << false << "ok" << QStringLiteral("shell-%1-narrow").arg(code);
         QTest::addRow("%s drawer", qPrintable(code))
-            << int(language) << QSize(360, 640) << true << "ok" << QStringLiteral("shell-%1-drawer").arg(code);
+            << int(language) << QSize(360, 640) << true << false << "ok" << QStringLiteral("shell-%1-drawer").arg(code);
         QTest::addRow("%s grace", qPrintable(code))
-            << int(language) << QSize(1280, 800) << false << "grace" << QStringLiteral("shell-%1-grace").arg(code);
+            << int(language) << QSize(1280, 800) << false << false << "grace" << QStringLiteral("shell-%1-grace").arg(code);
         QTest::addRow("%s forced", qPrintable(code))
-            << int(language) << QSize(1280, 800) << false << "forced" << QStringLiteral("shell-%1-forced").arg(code);
-        QTest::addRow("%s forced narrow", qPrintable(code)) << int(language) << QSize(360, 640) << false << "forced"
+            << int(language) << QSize(1280, 800) << false << false << "forced" << QStringLiteral("shell-%1-forced").arg(code);
+        QTest::addRow("%s forced narrow", qPrintable(code)) << int(language) << QSize(360, 640) << false << false << "forced"
                                                             << QStringLiteral("shell-%1-forced-narrow").arg(code);
-        QTest::addRow("%s grace narrow", qPrintable(code)) << int(language) << QSize(360, 640) << false << "grace"
+        QTest::addRow("%s navigation end", qPrintable(code)) << int(language) << QSize(1280, 800) << false << true
+                                                             << "ok" << QStringLiteral("shell-%1-nav-end").arg(code);
+        QTest::addRow("%s grace narrow", qPrintable(code)) << int(language) << QSize(360, 640) << false << false << "grace"
                                                            << QStringLiteral("shell-%1-grace-narrow").arg(code);
     }
 }
@@ -69,6 +74,7 @@ void TestAccShellScreenLook::screenshots()
     QFETCH(int, language);
     QFETCH(QSize, size);
     QFETCH(bool, drawer);
+    QFETCH(bool, listEnd);
     QFETCH(QString, phase);
     QFETCH(QString, name);
 
@@ -83,6 +89,11 @@ void TestAccShellScreenLook::screenshots()
     QCOMPARE(shell.updateStatus().phase(), phase);
     if (drawer)
         shell.openDrawer();
+    if (listEnd) {
+        auto *list = shell.findChild<QScrollArea *>(QStringLiteral("shellNavList"));
+        QVERIFY(list);
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    }
     QCoreApplication::processEvents();
     const QImage image = shell.grab().toImage();
     QVERIFY(!image.isNull());

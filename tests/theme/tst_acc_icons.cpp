@@ -1,8 +1,13 @@
+#include "screens/acc_shell_navigation.h"
 #include "support/acc_pixels.h"
+#include "theme/acc_fonts.h"
+#include "theme/acc_icon_cache.h"
 #include "theme/acc_icons.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QTest>
 
@@ -12,6 +17,9 @@ class TestAccIcons : public QObject
 
 private Q_SLOTS:
     void glyphComesFromTheBundledFont();
+    void bothStylesHoldEveryGlyphTheProgramDraws_data();
+    void bothStylesHoldEveryGlyphTheProgramDraws();
+    void outlinedGlyphIsTheOutline();
     void mirroredGlyphIsTheFlippedImage();
 };
 
@@ -40,6 +48,66 @@ void TestAccIcons::glyphComesFromTheBundledFont()
         for (int y = 0; y < image.height() && !red; ++y)
             red = qAlpha(image.pixel(x, y)) == 255 && image.pixelColor(x, y).red() == 255 && image.pixelColor(x, y).green() == 0;
     QVERIFY(red);
+}
+
+void TestAccIcons::bothStylesHoldEveryGlyphTheProgramDraws_data()
+{
+    QTest::addColumn<AccIconStyle>("style");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("filled") << AccIconStyle::filled << QStringLiteral("Material Icons");
+    QTest::newRow("outlined") << AccIconStyle::outlined << QStringLiteral("Material Icons Outlined");
+}
+
+// Both families come from the bundle, on every platform, and map the code
+// points the program names (the two styles share them).
+void TestAccIcons::bothStylesHoldEveryGlyphTheProgramDraws()
+{
+    QFETCH(AccIconStyle, style);
+    QFETCH(QString, family);
+    QVERIFY(accRegisterBundledFonts().contains(family));
+    QVERIFY(QFontDatabase::families().contains(family));
+    QCOMPARE(accIconFamily(style), family);
+    const QFont font = accIconFont(24, family);
+    QCOMPARE(QFontInfo(font).family(), family);
+    const QFontMetrics metrics(font);
+    const QList<char16_t> glyphs = {
+        AccIcons::calculate, AccIcons::language, AccIcons::logout, AccIcons::menu, AccIcons::close,
+        AccIcons::minimize, AccIcons::maximize, AccIcons::restore, AccIcons::refresh, AccIcons::check,
+        AccIcons::checkCircle, AccIcons::systemUpdate, AccIcons::errorOutline, AccIcons::dashboard,
+        AccIcons::spaceDashboard, AccIcons::shoppingCart, AccIcons::undo, AccIcons::receiptLong, AccIcons::payments,
+        AccIcons::requestQuote, AccIcons::accountBalance, AccIcons::history, AccIcons::inventory2,
+        AccIcons::straighten, AccIcons::label, AccIcons::currencyExchange, AccIcons::warehouse,
+        AccIcons::localShipping, AccIcons::badge, AccIcons::swapHoriz, AccIcons::factCheck, AccIcons::output,
+        AccIcons::deleteSweep, AccIcons::timeline, AccIcons::accountBalanceWallet, AccIcons::pointOfSale,
+        AccIcons::groups, AccIcons::analytics, AccIcons::info, AccIcons::systemUpdateAlt, AccIcons::download};
+    for (const char16_t glyph : glyphs)
+        QVERIFY2(metrics.inFontUcs4(glyph), qPrintable(QString::number(glyph, 16)));
+    for (const AccShellNavigation::Nav &nav : AccShellNavigation::table()) {
+        const QImage image =
+            AccIconCache::pixmap(nav.icon, Qt::black, 20, false, 1.0, accIconFamily(nav.iconStyle)).toImage();
+        QVERIFY2(!accInkSpan(image, image.rect(), 0x00000000u).isEmpty(), qPrintable(nav.key));
+    }
+}
+
+// The outlined cart is the filled one's outline: the same size, less ink.
+void TestAccIcons::outlinedGlyphIsTheOutline()
+{
+    const QImage filled = accIconPixmap(AccIcons::shoppingCart, Qt::black, 48).toImage();
+    const QImage outlined =
+        accRenderIconPixmap(AccIcons::shoppingCart, Qt::black, 48, false, 1.0, accIconFamily(AccIconStyle::outlined))
+            .toImage();
+    const auto ink = [](const QImage &image) {
+        qint64 sum = 0;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                sum += qAlpha(image.pixel(x, y));
+        return sum;
+    };
+    const AccInkSpan filledSpan = accInkSpan(filled, filled.rect(), 0x00000000u);
+    const AccInkSpan outlinedSpan = accInkSpan(outlined, outlined.rect(), 0x00000000u);
+    QVERIFY(qAbs(filledSpan.first - outlinedSpan.first) <= 2);
+    QVERIFY(qAbs(filledSpan.last - outlinedSpan.last) <= 2);
+    QVERIFY2(ink(outlined) < ink(filled) * 0.8, qPrintable(QStringLiteral("%1 / %2").arg(ink(outlined)).arg(ink(filled))));
 }
 
 void TestAccIcons::mirroredGlyphIsTheFlippedImage()
