@@ -22,6 +22,10 @@ AccServiceBench::AccServiceBench(AccServiceBenchOptions options)
     }
     m_address = m_options.address.arg(service);
     m_api = AccApi::withBaseUrl(m_address);
+    // As at start-up: the token store's once-per-run clean-up of an old
+    // stored token is over before the first request, so that it never holds
+    // up the task of a test's first sign-in or sign-out.
+    accRunTask(m_api->saveToken(std::nullopt));
     if (m_options.signedIn)
         signIn();
 }

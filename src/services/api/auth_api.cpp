@@ -45,7 +45,11 @@ QCoro::Task<> AuthApi::logout()
 QCoro::Task<BootstrapResult> AuthApi::bootstrap()
 {
     const QString path = QStringLiteral("/api/v1/accounting/bootstrap");
+    const std::optional<QString> session = co_await m_client.getToken();
     const BootstrapResult result(co_await m_client.get(path));
-    m_onActor(result.actor());
+    // A summary that arrives after a sign-out, or after another sign-in, no
+    // longer names whoever is signed in now.
+    if (co_await m_client.getToken() == session)
+        m_onActor(result.actor());
     co_return result;
 }

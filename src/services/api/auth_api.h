@@ -27,6 +27,8 @@ public:
     // Tells the service when signed in (a failure of that is ignored), then
     // forgets the actor and the token. Always completes.
     QCoro::Task<> logout();
+    // The actor of the answer becomes the signed-in name only while the
+    // sign-in the request started under still holds.
     QCoro::Task<BootstrapResult> bootstrap();
 
 private:

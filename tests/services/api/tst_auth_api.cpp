@@ -39,6 +39,12 @@ QByteArray authorizationNow(AccApi &api, AccStandin &standin)
     return standin.last().header("Authorization");
 }
 
+QCoro::Task<> loadBoot(AccApi &api, bool *done)
+{
+    co_await api.bootstrap();
+    *done = true;
+}
+
 void signIn(AccApi &api, AccStandin &standin, const AccJson &answer)
 {
     standin.scriptJson("POST", kLoginPath, answer);
@@ -261,6 +267,30 @@ private Q_SLOTS:
             QCOMPARE(dumped(sent.json()), QByteArray("{}"));
         }
         QCOMPARE(authorizationNow(*m_api, *m_standin), QByteArray());
+    }
+
+    // A boot summary answered after the sign-out names nobody.
+    void lateBootSummaryNamesNobody()
+    {
+        signIn(*m_api, *m_standin, {{"token", "t1"}, {"actor", {{"name", "Sara"}}}});
+        m_standin->script("GET", kBootPath, AccStandinReply::json(200, {{"actor", {{"name", "Omar"}}}}).heldBack());
+        bool loaded = false;
+        loadBoot(*m_api, &loaded);
+        QVERIFY(accWaitUntil([this] { return m_standin->heldCount() == 1; }));
+        m_standin->scriptJson("POST", kLogoutPath, {{"message", "ok"}});
+        accRunTask(m_api->logout());
+        QCOMPARE(m_api->createdByName(), std::nullopt);
+
+        QCOMPARE(m_standin->releaseHeld(), 1);
+        QVERIFY(m_bench->settle());
+        QVERIFY(loaded);
+        QCOMPARE(m_api->createdByName(), std::nullopt);
+
+        // While the same sign-in holds, the summary's name is kept.
+        signIn(*m_api, *m_standin, {{"token", "t2"}, {"actor", {{"name", "Sara"}}}});
+        m_standin->scriptJson("GET", kBootPath, {{"actor", {{"name", "Omar"}}}});
+        accRunTask(m_api->bootstrap());
+        QCOMPARE(m_api->createdByName(), std::optional<QString>(QStringLiteral("Omar")));
     }
 
     void bootstrapReadsTheSummary_data()
