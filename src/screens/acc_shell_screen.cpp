@@ -3,6 +3,7 @@
 #include "core/acc_api_exception.h"
 #include "core/acc_network_errors.h"
 #include "core/acc_request_scope.h"
+#include "domain/repositories/acc_auth_repository.h"
 #include "l10n/acc_l10n.h"
 #include "screens/acc_app_update_gate.h"
 #include "screens/acc_shell_drawer.h"

@@ -4,6 +4,7 @@
 #include "core/acc_network_errors.h"
 #include "core/acc_request_scope.h"
 #include "data/repositories/acc_repositories.h"
+#include "domain/repositories/acc_auth_repository.h"
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_language_button.h"
 #include "theme/acc_card.h"

@@ -6,6 +6,7 @@
 #include "data/repositories/acc_inventory_repository_impl.h"
 #include "data/repositories/acc_purchases_repository_impl.h"
 #include "data/repositories/acc_reports_repository_impl.h"
+#include "domain/usecases/acc_use_cases.h"
 
 #include <utility>
 
@@ -15,9 +16,9 @@ AccRepositories AccRepositories::load(AccApi &api)
     auto inventory = std::make_shared<AccInventoryRepositoryImpl>(api);
     auto cash = std::make_shared<AccCashRepositoryImpl>(api);
 
-    AccUseCases useCases{CreatePurchaseUseCase(purchases), UpdatePurchaseUseCase(purchases),
-                         CreateExpenseUseCase(purchases), TransferStockUseCase(inventory),
-                         GetInventoryListUseCase(inventory), GetCashAccountsUseCase(cash)};
+    auto useCases = std::make_shared<const AccUseCases>(
+        CreatePurchaseUseCase(purchases), UpdatePurchaseUseCase(purchases), CreateExpenseUseCase(purchases),
+        TransferStockUseCase(inventory), GetInventoryListUseCase(inventory), GetCashAccountsUseCase(cash));
 
     auto auth = std::make_shared<AccAuthRepositoryImpl>(api);
     auto customers = std::make_shared<AccCustomersRepositoryImpl>(api);
@@ -28,7 +29,7 @@ AccRepositories AccRepositories::load(AccApi &api)
                            std::move(reports));
 }
 
-AccRepositories::AccRepositories(AccApi &api, AccUseCases useCases,
+AccRepositories::AccRepositories(AccApi &api, std::shared_ptr<const AccUseCases> useCases,
                                  std::shared_ptr<AccAuthRepository> auth,
                                  std::shared_ptr<AccInventoryRepository> inventory,
                                  std::shared_ptr<AccPurchasesRepository> purchases,

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "domain/repositories/acc_auth_repository.h"
-#include "domain/repositories/acc_cash_repository.h"
-#include "domain/repositories/acc_customers_repository.h"
-#include "domain/repositories/acc_inventory_repository.h"
-#include "domain/repositories/acc_purchases_repository.h"
-#include "domain/repositories/acc_reports_repository.h"
-#include "domain/usecases/acc_use_cases.h"
-
 #include <memory>
 
 class AccApi;
+class AccAuthRepository;
+class AccCashRepository;
+class AccCustomersRepository;
+class AccInventoryRepository;
+class AccPurchasesRepository;
+class AccReportsRepository;
+class AccUseCases;
 
 // The repositories and use cases over the one facade, handed by the shell to
 // every module page; the login screen builds one to sign in.
@@ -20,6 +19,10 @@ class AccApi;
 //     co_await repositories.useCases().getInventoryList().execute(warehouseId);
 //
 // Requests that no repository covers go through api().
+//
+// This header only names the repositories: a page includes the header of the
+// repository it uses (domain/repositories/acc_inventory_repository.h ...), or
+// domain/usecases/acc_use_cases.h, so that it is not rebuilt for the others.
 //
 // Ownership: the bundle refers to the facade, which must outlive it (the
 // program's one AccApi lives for the whole run). It owns its repositories and
@@ -35,7 +38,7 @@ public:
     static AccRepositories load(AccApi &api);
 
     AccApi &api() const { return *m_api; }
-    const AccUseCases &useCases() const { return m_useCases; }
+    const AccUseCases &useCases() const { return *m_useCases; }
     AccAuthRepository &auth() const { return *m_auth; }
     AccInventoryRepository &inventory() const { return *m_inventory; }
     AccPurchasesRepository &purchases() const { return *m_purchases; }
@@ -44,7 +47,8 @@ public:
     AccReportsRepository &reports() const { return *m_reports; }
 
 private:
-    AccRepositories(AccApi &api, AccUseCases useCases, std::shared_ptr<AccAuthRepository> auth,
+    AccRepositories(AccApi &api, std::shared_ptr<const AccUseCases> useCases,
+                    std::shared_ptr<AccAuthRepository> auth,
                     std::shared_ptr<AccInventoryRepository> inventory,
                     std::shared_ptr<AccPurchasesRepository> purchases,
                     std::shared_ptr<AccCustomersRepository> customers,
@@ -52,7 +56,7 @@ private:
                     std::shared_ptr<AccReportsRepository> reports);
 
     AccApi *m_api;
-    AccUseCases m_useCases;
+    std::shared_ptr<const AccUseCases> m_useCases;
     std::shared_ptr<AccAuthRepository> m_auth;
     std::shared_ptr<AccInventoryRepository> m_inventory;
     std::shared_ptr<AccPurchasesRepository> m_purchases;

@@ -2,6 +2,7 @@
 
 #include "core/acc_json_coercion.h"
 #include "core/acc_network_errors.h"
+#include "domain/repositories/acc_purchases_repository.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
