@@ -4,9 +4,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "services/acc_api.h"
 #include "support/acc_pixels.h"
-#include "support/acc_standin.h"
-#include "support/acc_standin_demo.h"
-#include "support/acc_test_runner.h"
+#include "support/acc_service_bench.h"
 #include "support/acc_typing.h"
 #include "theme/acc_spinner.h"
 #include "theme/acc_theme.h"
@@ -78,8 +76,9 @@ private:
     // Waits until no request is in flight and every answer has been handled.
     bool settle();
 
-    std::unique_ptr<AccStandin> m_standin;
-    std::unique_ptr<AccApi> m_api;
+    std::unique_ptr<AccServiceBench> m_bench;
+    AccStandin *m_standin = nullptr;
+    AccApi *m_api = nullptr;
     std::unique_ptr<QWidget> m_window;
     std::shared_ptr<PickOutcome> m_pick;
 };
@@ -125,11 +124,9 @@ void TestAccTablePickerDialog::initTestCase()
 {
     buildAccTheme().apply(qApp);
     AccLocaleController::instance()->setLocale(AccLocale::en);
-    m_standin = std::make_unique<AccStandin>();
-    accInstallDemoData(*m_standin);
-    QVERIFY(m_standin->start() != 0);
-    m_api = AccApi::withBaseUrl(m_standin->baseUrl());
-    accRunTask(m_api->login(QString::fromLatin1(kAccDemoLogin), QString::fromLatin1(kAccDemoPassword)));
+    m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true});
+    m_standin = &m_bench->standin();
+    m_api = &m_bench->api();
 }
 
 void TestAccTablePickerDialog::init()
@@ -156,8 +153,9 @@ void TestAccTablePickerDialog::cleanup()
 
 void TestAccTablePickerDialog::cleanupTestCase()
 {
-    m_api.reset();
-    m_standin.reset();
+    m_api = nullptr;
+    m_standin = nullptr;
+    m_bench.reset();
 }
 
 namespace {
@@ -196,7 +194,7 @@ AccTablePickerView *TestAccTablePickerDialog::shownPicker() const
 AccTablePickerView *TestAccTablePickerDialog::openItemPicker(const QString &initialQuery,
                                                              QHash<qint64, double> quantities)
 {
-    AccApi *api = m_api.get();
+    AccApi *api = m_api;
     start(showAccPurchaseItemPickerDialog(
         m_window.get(), heldItems(), initialQuery,
         [api](QString query) { return accSearchItemsViaSuggest(*api, std::move(query)); }, std::move(quantities)));
@@ -222,7 +220,7 @@ QStringList TestAccTablePickerDialog::shownKeys() const
 
 bool TestAccTablePickerDialog::settle()
 {
-    const bool idle = accWaitUntil([this] { return m_api->client().requestsInFlight() == 0; }, 10000);
+    const bool idle = m_bench->settle(10000);
     QCoreApplication::processEvents();
     return idle;
 }
