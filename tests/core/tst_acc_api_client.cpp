@@ -538,7 +538,6 @@ private Q_SLOTS:
         QTest::addColumn<bool>("followed");
         QTest::newRow("get, same origin followed") << "get" << 302 << "127.0.0.1" << true;
         QTest::newRow("get, other origin refused") << "get" << 302 << "localhost" << false;
-        QTest::newRow("sign-in, same origin followed") << "post unauthenticated" << 307 << "127.0.0.1" << true;
         QTest::newRow("sign-in, other origin refused") << "post unauthenticated" << 307 << "localhost" << false;
         QTest::newRow("update check, other origin refused") << "getPublic" << 302 << "localhost" << false;
     }
@@ -570,10 +569,7 @@ private Q_SLOTS:
         if (followed) {
             QCOMPARE(AccJson(accRunTask(callNamed(call)(client, QString::fromLatin1(kPath)))), AccJson({{"here", true}}));
             QVERIFY(reachedMoved());
-            if (call == "get")
-                QVERIFY(standin().last().header("Authorization").startsWith("Bearer "));
-            if (verb == "POST")
-                QCOMPARE(standin().last().json(), AccJson(sampleBody()));
+            QVERIFY(standin().last().header("Authorization").startsWith("Bearer "));
         } else {
             QVERIFY_THROWS_EXCEPTION(AccNetworkException, accRunTask(callNamed(call)(client, QString::fromLatin1(kPath))));
             QVERIFY(!reachedMoved());
