@@ -2,9 +2,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "services/acc_api.h"
 #include "support/acc_pixels.h"
-#include "support/acc_standin.h"
-#include "support/acc_standin_demo.h"
-#include "support/acc_test_runner.h"
+#include "support/acc_service_bench.h"
 #include "support/acc_typing.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
@@ -74,8 +72,9 @@ private:
     QString snackText() const;
     bool settle();
 
-    std::unique_ptr<AccStandin> m_standin;
-    std::unique_ptr<AccApi> m_api;
+    std::unique_ptr<AccServiceBench> m_bench;
+    AccStandin *m_standin = nullptr;
+    AccApi *m_api = nullptr;
     std::unique_ptr<QWidget> m_window;
     std::shared_ptr<DialogOutcome> m_outcome;
 };
@@ -118,11 +117,9 @@ void TestAccTransferAddLineDialog::initTestCase()
 {
     buildAccTheme().apply(qApp);
     AccLocaleController::instance()->setLocale(AccLocale::en);
-    m_standin = std::make_unique<AccStandin>();
-    accInstallDemoData(*m_standin);
-    QVERIFY(m_standin->start() != 0);
-    m_api = AccApi::withBaseUrl(m_standin->baseUrl());
-    accRunTask(m_api->login(QString::fromLatin1(kAccDemoLogin), QString::fromLatin1(kAccDemoPassword)));
+    m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true});
+    m_standin = &m_bench->standin();
+    m_api = &m_bench->api();
 }
 
 void TestAccTransferAddLineDialog::init()
@@ -149,8 +146,9 @@ void TestAccTransferAddLineDialog::cleanup()
 
 void TestAccTransferAddLineDialog::cleanupTestCase()
 {
-    m_api.reset();
-    m_standin.reset();
+    m_api = nullptr;
+    m_standin = nullptr;
+    m_bench.reset();
 }
 
 AccTransferAddLineView *TestAccTransferAddLineDialog::open(std::optional<AccTransferLineDraft> edit)
@@ -195,7 +193,7 @@ QString TestAccTransferAddLineDialog::snackText() const
 
 bool TestAccTransferAddLineDialog::settle()
 {
-    const bool idle = accWaitUntil([this] { return m_api->client().requestsInFlight() == 0; }, 10000);
+    const bool idle = m_bench->settle(10000);
     QCoreApplication::processEvents();
     return idle;
 }

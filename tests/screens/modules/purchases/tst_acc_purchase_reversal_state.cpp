@@ -4,9 +4,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "services/acc_api.h"
 #include "support/acc_pixels.h"
-#include "support/acc_standin.h"
-#include "support/acc_standin_demo.h"
-#include "support/acc_test_runner.h"
+#include "support/acc_service_bench.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
@@ -79,9 +77,10 @@ struct CatalogProbe
 // messages, and a state over all of them.
 struct Bench
 {
-    AccStandin standin;
-    std::unique_ptr<AccApi> api;
-    std::optional<AccRepositories> repositories;
+    AccServiceBench service{AccServiceBenchOptions{.demo = true}};
+    AccStandin &standin = service.standin();
+    AccApi *api = &service.api();
+    std::optional<AccRepositories> repositories = AccRepositories::load(service.api());
     QWidget window;
     CatalogProbe catalog;
     QList<bool> shellTold;
@@ -91,13 +90,6 @@ struct Bench
 
     Bench()
     {
-        accInstallDemoData(standin);
-        if (standin.start() == 0)
-            throw std::runtime_error("the stand-in service did not start");
-        api = AccApi::withBaseUrl(standin.baseUrl());
-        accRunTask(api->login(QString::fromLatin1(kAccDemoLogin), QString::fromLatin1(kAccDemoPassword)));
-        repositories = AccRepositories::load(*api);
-        standin.clearRequests();
         window.resize(640, 480);
         window.show();
 
@@ -115,8 +107,9 @@ struct Bench
     ~Bench()
     {
         AccQuestionSeam::setAnswerer({});
-        // No answer may resume a task after the client is gone.
-        accWaitUntil([this] { return api->client().requestsInFlight() == 0 && catalog.started == catalog.finished; });
+        // No answer may resume a task after the client is gone (the bench
+        // waits for the requests in flight as it goes).
+        accWaitUntil([this] { return catalog.started == catalog.finished; });
     }
 
     void open(const char *invoice) { state->applyPurchase(AccPurchase(json(invoice))); }
