@@ -1,0 +1,56 @@
+#include "printing/acc_preview_job.h"
+
+#include "printing/acc_print_preview.h"
+
+#include <utility>
+
+namespace {
+
+AccPreviewJob::Opener &opener()
+{
+    static AccPreviewJob::Opener current;
+    return current;
+}
+
+// The preview's build: the job is held by value, so a build may outlive the
+// preview that asked for it.
+QCoro::Task<QByteArray> buildPdf(AccPreviewJob job)
+{
+    co_return job.pdf();
+}
+
+QCoro::Task<> openPreview(QWidget *context, AccPreviewJob job)
+{
+    const QString name = job.name;
+    const QString title = job.title;
+    const QPageLayout format = job.pageLayout();
+    AccPdfBuild build = [job = std::move(job)](QPageLayout) { return buildPdf(job); };
+    co_await AccPrintPreview::open(context, std::move(build), name, format, title);
+}
+
+} // namespace
+
+QByteArray AccPreviewJob::pdf() const
+{
+    return document().toPdf();
+}
+
+QPageLayout AccPreviewJob::pageLayout() const
+{
+    return AccPrintPreview::a4(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+QCoro::Task<> AccPreviewJob::open(QWidget *context, AccPreviewJob job)
+{
+    // A copy: a test may replace the opener while this job's preview is open.
+    const Opener current = opener();
+    if (current)
+        co_await current(context, std::move(job));
+    else
+        co_await openPreview(context, std::move(job));
+}
+
+void AccPreviewJob::setOpener(Opener replacement)
+{
+    opener() = std::move(replacement);
+}

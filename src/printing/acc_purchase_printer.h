@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/acc_json.h"
+#include "l10n/acc_locale.h"
+#include "printing/acc_preview_job.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// Prints a stored purchase invoice, or the return of one, on A4 portrait in
+// the invoice's own currency (nothing is converted). The caller fetches the
+// purchase and hands over its map; the printer asks the service nothing.
+//
+//   co_await AccPurchasePrinter::printInvoice(this, locale, api.createdByName().value_or(QString()),
+//                                             purchase.toJson(), restaurantName);
+//
+// The page is laid out for right-to-left reading in every language: a label
+// stands at the right of its value, the first column of fields is the right
+// one and the line number is the table's right-most column. The top band
+// (the time of printing, the user, "page / pages", the brand and the title)
+// stands on every page; the details stand once, above the lines; the totals,
+// the amount in words and the signatures follow the last line, the
+// signatures at the foot of the last page. Every fixed text is the printer's
+// own, in the five languages.
+//
+// A record the printer cannot read fails before the preview opens, with
+// AccFormatException: a "warehouse" or "supplier", a printed line's "item" or
+// an item's "unit" that is neither an object nor null. Every other missing or
+// malformed value prints as a dash, 0 or an empty row.
+class AccPurchasePrinter
+{
+public:
+    // The purchase invoice: its number ("invoice_no", else the id), date,
+    // lines with a quantity above 0, the stored totals. The job is named
+    // after "invoice_no", "purchase" without one.
+    static QCoro::Task<> printInvoice(QWidget *context, AccLocale locale, QString createdByName,
+                                      AccJsonObject purchase, QString restaurantName);
+    // The return of `purchase`: `returnLines` are lines of the purchase's
+    // shape whose "qty" is the quantity returned; they are priced from their
+    // own "unit_cost" and take their share of the invoice's discount. The
+    // number is "RET-" and the invoice's number; blank `returnNotes` print
+    // the invoice's own notes. The job's name ends in "-return".
+    static QCoro::Task<> printReturnInvoice(QWidget *context, AccLocale locale, QString createdByName,
+                                            AccJsonObject purchase, QString restaurantName, QString returnDate,
+                                            QList<AccJsonObject> returnLines, std::optional<QString> returnNotes);
+
+    // The jobs the entries hand the preview.
+    static AccPreviewJob invoiceJob(AccLocale locale, const QString &createdByName, const AccJsonObject &purchase,
+                                  const QString &restaurantName);
+    static AccPreviewJob returnJob(AccLocale locale, const QString &createdByName, const AccJsonObject &purchase,
+                                 const QString &restaurantName, const QString &returnDate,
+                                 const QList<AccJsonObject> &returnLines, const std::optional<QString> &returnNotes);
+};
