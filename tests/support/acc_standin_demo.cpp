@@ -383,42 +383,157 @@ struct DemoPurchase
     std::vector<DemoLine> lines;
 };
 
-AccJson demoPurchase(AccStandin &standin, const DemoPurchase &purchase)
+// Why the service refuses to store the purchase `body`; empty when it takes it.
+QString purchaseRefusal(AccStandin &standin, const AccJson &body)
+{
+    const auto idOf = [&body](const char *key) {
+        const AccJson *id = accJsonFind(body, key);
+        return id && id->is_number_integer() ? id->get<qint64>() : qint64(-1);
+    };
+    const auto positive = [](const AccJson *value) { return value && value->is_number() && value->get<double>() > 0; };
+    if (!body.is_object())
+        return QStringLiteral("بيانات الفاتورة غير صالحة");
+    const AccJson *date = accJsonFind(body, "invoice_date");
+    if (!date || !date->is_string()
+        || !QDate::fromString(QString::fromStdString(date->get<std::string>()), QStringLiteral("yyyy-MM-dd")).isValid())
+        return QStringLiteral("تاريخ الفاتورة غير صالح");
+    if (!standin.collection("warehouses").find(idOf("warehouse_id")))
+        return QStringLiteral("المخزن غير موجود");
+    if (!standin.collection("suppliers").find(idOf("supplier_id")))
+        return QStringLiteral("المورد غير موجود");
+    const AccJson *code = accJsonFind(body, "currency_code");
+    if (!code || !code->is_string() || code->get<std::string>().empty())
+        return QStringLiteral("العملة مطلوبة");
+    if (!positive(accJsonFind(body, "exchange_rate")))
+        return QStringLiteral("سعر الصرف غير صالح");
+    const AccJson *lines = accJsonFind(body, "lines");
+    if (!lines || !lines->is_array() || lines->empty())
+        return QStringLiteral("أضف بنداً واحداً على الأقل");
+    for (const AccJson &line : *lines) {
+        const AccJson *item = accJsonFind(line, "item_id");
+        if (!item || !item->is_number_integer() || !standin.collection("items").find(item->get<qint64>()))
+            return QStringLiteral("المادة غير موجودة");
+        const AccJson *cost = accJsonFind(line, "unit_cost");
+        if (!positive(accJsonFind(line, "qty")) || !cost || !cost->is_number() || cost->get<double>() < 0)
+            return QStringLiteral("كمية أو سعر غير صالح");
+    }
+    return QString();
+}
+
+// A purchase as the service stores it from a valid `body`: the warehouse,
+// supplier and items it names embedded, its lines numbered, its totals
+// computed. The id and the status are the caller's.
+AccJson storedPurchase(AccStandin &standin, const AccJson &body)
 {
     AccJson lines = AccJson::array();
     double subtotal = 0;
     qint64 lineId = qint64(standin.state()["purchase_line_id"].get<qint64>());
-    for (const DemoLine &line : purchase.lines) {
-        AccJson row = {{"id", lineId++},
-                       {"item_id", line.itemId},
-                       {"item", embedded(standin.collection("items"), line.itemId,
-                                         {"sku", "name", "name_en", "name_ar", "name_ku", "unit"})},
-                       {"qty", line.qty},
-                       {"unit_cost", line.unitCost},
-                       {"line_total", line.qty * line.unitCost}};
-        if (line.reversedQty >= 0) {
-            row["reversed_qty"] = line.reversedQty;
-            row["remaining_qty"] = line.qty - line.reversedQty;
-        }
-        subtotal += line.qty * line.unitCost;
-        lines.push_back(row);
+    for (const AccJson &line : body["lines"]) {
+        const double qty = line["qty"].get<double>();
+        const double unitCost = line["unit_cost"].get<double>();
+        lines.push_back({{"id", lineId++},
+                         {"item_id", line["item_id"]},
+                         {"item", embedded(standin.collection("items"), line["item_id"].get<qint64>(),
+                                           {"sku", "name", "name_en", "name_ar", "name_ku", "unit"})},
+                         {"qty", qty},
+                         {"unit_cost", unitCost},
+                         {"line_total", qty * unitCost}});
+        subtotal += qty * unitCost;
     }
     standin.state()["purchase_line_id"] = lineId;
-    return {{"invoice_no", purchase.invoiceNo},
-            {"invoice_date", purchase.invoiceDate},
-            {"status", purchase.status},
-            {"currency_code", purchase.currencyCode},
-            {"exchange_rate", purchase.exchangeRate},
-            {"warehouse", embedded(standin.collection("warehouses"), purchase.warehouseId,
+    const double discount = body.value("discount", 0.0);
+    return {{"invoice_no", body.value("invoice_no", AccJson())},
+            {"invoice_date", body["invoice_date"]},
+            {"status", "draft"},
+            {"currency_code", body["currency_code"]},
+            {"exchange_rate", body["exchange_rate"]},
+            {"warehouse", embedded(standin.collection("warehouses"), body["warehouse_id"].get<qint64>(),
                                    {"code", "name", "name_en", "name_ar", "name_ku"})},
-            {"supplier", embedded(standin.collection("suppliers"), purchase.supplierId, {"code", "name"})},
+            {"supplier", embedded(standin.collection("suppliers"), body["supplier_id"].get<qint64>(), {"code", "name"})},
             {"subtotal", subtotal},
-            {"discount", purchase.discount},
-            {"total", subtotal - purchase.discount},
-            {"notes", purchase.notes ? AccJson(purchase.notes) : AccJson()},
+            {"discount", discount},
+            {"total", subtotal - discount},
+            {"notes", body.value("notes", AccJson())},
             {"created_by_name", demoActor()["name"]},
             {"reversal_draft", nullptr},
             {"lines", lines}};
+}
+
+AccJson demoPurchase(AccStandin &standin, const DemoPurchase &purchase)
+{
+    AccJson body = {{"invoice_no", purchase.invoiceNo},
+                    {"invoice_date", purchase.invoiceDate},
+                    {"warehouse_id", purchase.warehouseId},
+                    {"supplier_id", purchase.supplierId},
+                    {"discount", purchase.discount},
+                    {"notes", purchase.notes ? AccJson(purchase.notes) : AccJson()},
+                    {"currency_code", purchase.currencyCode},
+                    {"exchange_rate", purchase.exchangeRate},
+                    {"lines", AccJson::array()}};
+    for (const DemoLine &line : purchase.lines)
+        body["lines"].push_back({{"item_id", line.itemId}, {"qty", line.qty}, {"unit_cost", line.unitCost}});
+    AccJson stored = storedPurchase(standin, body);
+    stored["status"] = purchase.status;
+    for (std::size_t i = 0; i < purchase.lines.size(); ++i) {
+        if (purchase.lines[i].reversedQty < 0)
+            continue;
+        AccJson &line = stored["lines"][i];
+        line["reversed_qty"] = purchase.lines[i].reversedQty;
+        line["remaining_qty"] = purchase.lines[i].qty - purchase.lines[i].reversedQty;
+    }
+    return stored;
+}
+
+// Creating, changing and posting purchase invoices. Only drafts change.
+void installPurchaseInvoices(AccStandin &standin)
+{
+    routeSignedIn(standin, "POST", "/api/v1/accounting/purchases", [&standin](const AccRecordedRequest &request, const QStringList &) {
+        const AccJson body = request.json();
+        if (const QString refusal = purchaseRefusal(standin, body); !refusal.isEmpty())
+            return AccStandinReply::message(422, refusal);
+        const AccJson &stored = standin.collection("purchases").insert(storedPurchase(standin, body));
+        return AccStandinReply::json(201, {{"message", "تم حفظ الفاتورة"}, {"purchase", stored}});
+    });
+
+    routeSignedIn(standin, "PATCH", "/api/v1/accounting/purchases/{id}", [&standin](const AccRecordedRequest &request, const QStringList &args) {
+        AccJson *purchase = standin.collection("purchases").find(args.value(0).toLongLong());
+        if (!purchase)
+            return AccStandinReply::message(404, QStringLiteral("الفاتورة غير موجودة"));
+        if (purchase->value("status", std::string("draft")) != "draft")
+            return AccStandinReply::message(422, QStringLiteral("لا يمكن تعديل فاتورة مرحّلة"));
+        const AccJson body = request.json();
+        if (const QString refusal = purchaseRefusal(standin, body); !refusal.isEmpty())
+            return AccStandinReply::message(422, refusal);
+        AccJson stored = storedPurchase(standin, body);
+        stored["id"] = (*purchase)["id"];
+        *purchase = std::move(stored);
+        return AccStandinReply::json(200, {{"message", "تم حفظ الفاتورة"}, {"purchase", *purchase}});
+    });
+
+    // Every id must name a draft; then all of them are posted, nothing returned yet.
+    routeSignedIn(standin, "POST", "/api/v1/accounting/purchases/post", [&standin](const AccRecordedRequest &request, const QStringList &) {
+        const AccJson body = request.json();
+        const AccJson *ids = accJsonFind(body, "ids");
+        if (!ids || !ids->is_array() || ids->empty())
+            return AccStandinReply::message(422, QStringLiteral("اختر فاتورة واحدة على الأقل"));
+        std::vector<AccJson *> drafts;
+        for (const AccJson &id : *ids) {
+            AccJson *purchase = id.is_number_integer() ? standin.collection("purchases").find(id.get<qint64>()) : nullptr;
+            if (!purchase)
+                return AccStandinReply::message(404, QStringLiteral("الفاتورة غير موجودة"));
+            if (purchase->value("status", std::string("draft")) != "draft")
+                return AccStandinReply::message(422, QStringLiteral("الفاتورة مرحّلة مسبقاً"));
+            drafts.push_back(purchase);
+        }
+        for (AccJson *purchase : drafts) {
+            (*purchase)["status"] = "posted";
+            for (AccJson &line : (*purchase)["lines"]) {
+                line["reversed_qty"] = 0.0;
+                line["remaining_qty"] = line["qty"];
+            }
+        }
+        return AccStandinReply::json(200, {{"message", "تم ترحيل الفواتير"}, {"posted", qint64(drafts.size())}});
+    });
 }
 
 // ---- Purchase returns ----
@@ -594,6 +709,7 @@ void installPurchasesDemo(AccStandin &standin)
             return AccStandinReply::message(404, QStringLiteral("الفاتورة غير موجودة"));
         return AccStandinReply::json(200, {{"purchase", *purchase}});
     });
+    installPurchaseInvoices(standin);
     installPurchaseReturns(standin);
 }
 

@@ -322,6 +322,62 @@ private Q_SLOTS:
         QCOMPARE(accRunTask(m_api->getPurchase(id)).status(), std::optional<QString>(after));
     }
 
+    // A saved invoice is stored as a draft with its rows embedded and its
+    // totals computed; only drafts change or post.
+    void purchaseInvoicesAreStoredAndPosted()
+    {
+        signIn();
+        const auto status = [](auto call) {
+            try {
+                accRunTask(std::move(call));
+                return 200;
+            } catch (const AccApiException &e) {
+                return int(e.statusCode());
+            }
+        };
+        const auto body = [](const char *text) { return AccJson::parse(text).get_ref<const AccJsonObject &>(); };
+        const AccJsonObject valid = body(R"({"invoice_no": "PUR-X", "invoice_date": "2026-06-03", "warehouse_id": 2,
+            "supplier_id": 1, "discount": 1.5, "currency_code": "USD", "exchange_rate": 1480.0,
+            "lines": [{"item_id": 1, "qty": 2.0, "unit_cost": 10.0}, {"item_id": 2, "qty": 1.0, "unit_cost": 0.5}]})");
+
+        const AccPurchase created = accRunTask(m_api->createPurchase(valid)).purchase;
+        const qint64 id = created.id().value_or(0);
+        QVERIFY(id > 5);
+        const AccJsonObject &stored = created.json();
+        QCOMPARE(asString(stored, "status"), std::optional<QString>(QStringLiteral("draft")));
+        QCOMPARE(asDouble(stored, "subtotal"), std::optional<double>(20.5));
+        QCOMPARE(asDouble(stored, "total"), std::optional<double>(19.0));
+        QCOMPARE(asString(*asMap(stored, "warehouse"), "code"), std::optional<QString>(QStringLiteral("KITCHEN")));
+        QCOMPARE(asString(*asMap(mapList(stored, "lines").first(), "item"), "sku"),
+                 std::optional<QString>(QStringLiteral("RICE-01")));
+        QVERIFY(!accJsonFind(stored, "notes") || accJsonFind(stored, "notes")->is_null());
+
+        AccJsonObject changed = valid;
+        changed["notes"] = "paid";
+        changed["lines"] = AccJson::parse(R"([{"item_id": 3, "qty": 4.0, "unit_cost": 2.5}])");
+        const AccPurchase updated = accRunTask(m_api->updatePurchase(id, changed));
+        QCOMPARE(updated.id(), std::optional<qint64>(id));
+        QCOMPARE(asDouble(updated.json(), "total"), std::optional<double>(8.5));
+        QCOMPARE(accRunTask(m_api->getPurchase(id)).json(), updated.json());
+
+        // Refused: a body the service cannot store, a change or a post of a
+        // posted invoice, an unknown one.
+        for (const char *key : {"warehouse_id", "supplier_id", "lines", "invoice_date", "exchange_rate"}) {
+            AccJsonObject broken = valid;
+            broken.erase(key);
+            QCOMPARE(status(m_api->createPurchase(broken)), 422);
+        }
+        QCOMPARE(status(m_api->postPurchases({id, 99})), 404);
+        QCOMPARE(accRunTask(m_api->getPurchase(id)).status(), std::optional<QString>(QStringLiteral("draft")));
+        accRunTask(m_api->postPurchases({id}));
+        const AccPurchase posted = accRunTask(m_api->getPurchase(id));
+        QCOMPARE(posted.status(), std::optional<QString>(QStringLiteral("posted")));
+        QCOMPARE(asDouble(mapList(posted.json(), "lines").first(), "remaining_qty"), std::optional<double>(4));
+        QCOMPARE(status(m_api->updatePurchase(id, valid)), 422);
+        QCOMPARE(status(m_api->postPurchases({id})), 422);
+        QCOMPARE(status(m_api->updatePurchase(99, valid)), 404);
+    }
+
 private:
     void signIn()
     {
