@@ -2,6 +2,7 @@
 
 #include "core/acc_json_coercion.h"
 #include "core/acc_network_errors.h"
+#include "core/acc_transport_exception.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_cash_repository.h"
 #include "domain/repositories/acc_customers_repository.h"
@@ -12,12 +13,15 @@
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
 #include "l10n/acc_strings_data.h"
+#include "printing/acc_purchase_printer.h"
 #include "services/acc_api.h"
+#include "theme/acc_snack_bar.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
 #include "utils/acc_typed_number.h"
+#include "widgets/acc_confirm.h"
 
 #include <QPointer>
 
@@ -418,7 +422,297 @@ void AccPurchaseFormState::setBusy(bool busy)
     Q_EMIT changed();
 }
 
-// ---- value rules -------------------------------------------------------------------
+// ---- actions -----------------------------------------------------------------------
+
+std::optional<QString> AccPurchaseFormState::validateInvoiceDate()
+{
+    const QString typed = invoiceDateText();
+    if (typed.trimmed().isEmpty())
+        return QStringLiteral("purchases.dateRequired");
+    const std::optional<QString> date = normalizeIsoDateText(typed);
+    if (!date)
+        return QStringLiteral("purchases.dateInvalid");
+    setText(Text::invoiceDate, *date);
+    return std::nullopt;
+}
+
+std::optional<QString> AccPurchaseFormState::validateDueDate()
+{
+    const QString typed = dueDateText();
+    if (typed.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<QString> date = normalizeIsoDateText(typed);
+    if (!date)
+        return QStringLiteral("purchases.dueDateInvalid");
+    setText(Text::dueDate, *date);
+    return std::nullopt;
+}
+
+bool AccPurchaseFormState::validateDatesForSave()
+{
+    std::optional<QString> problem = validateInvoiceDate();
+    if (!problem)
+        problem = validateDueDate();
+    if (problem)
+        showMessage(accT(*problem));
+    return !problem;
+}
+
+std::optional<QString> AccPurchaseFormState::choiceProblem() const
+{
+    if (!warehouse())
+        return QStringLiteral("purchases.warehouseRequired");
+    if (!supplier())
+        return QStringLiteral("purchases.supplierRequired");
+    if (!currency() || currencyCode().isEmpty())
+        return QStringLiteral("purchases.currencyRequired");
+    if (!linkedCashAccount())
+        return QStringLiteral("purchases.noCashForCurrency");
+    if (m_lines.isEmpty())
+        return QStringLiteral("purchases.noLines");
+    if (discountValueInvalid())
+        return QStringLiteral("purchases.discountInvalid");
+    return std::nullopt;
+}
+
+AccJsonObject AccPurchaseFormState::requestBody(const QString &invoiceDate) const
+{
+    // The supplier's number, a due date of its own and the free notes, as
+    // labelled lines of the current language.
+    QStringList notes;
+    const QString supplierInvoiceNo = supplierInvoiceNoText().trimmed();
+    if (!supplierInvoiceNo.isEmpty())
+        notes << accT(QStringLiteral("purchases.fieldSupplierInvoiceNo")) + QStringLiteral(": ") + supplierInvoiceNo;
+    const QString dueDate = dueDateText().trimmed();
+    if (!dueDate.isEmpty() && dueDate != invoiceDate)
+        notes << accT(QStringLiteral("purchases.fieldDueDate")) + QStringLiteral(": ") + dueDate;
+    const QString freeNotes = notesText().trimmed();
+    if (!freeNotes.isEmpty())
+        notes << freeNotes;
+
+    // The rate the screen shows the amounts at, so that what is stored is
+    // what was seen, also when the typed rate is blank or not above 0.
+    const QString code = currencyCode();
+    const double rate = exchangeRate();
+    AccJsonObject body;
+    body.emplace("invoice_no", m_documentNo.toStdString());
+    body.emplace("invoice_date", invoiceDate.toStdString());
+    body.emplace("warehouse_id", asIntOrZero(accJsonFind(*warehouse(), "id")));
+    body.emplace("supplier_id", asIntOrZero(accJsonFind(*supplier(), "id")));
+    body.emplace("discount", CurrencyMath::iqdToDisplay(code, discountToSave(), rate));
+    if (!notes.isEmpty())
+        body.emplace("notes", notes.join(QLatin1Char('\n')).toStdString());
+    body.emplace("currency_code", code.toStdString());
+    body.emplace("exchange_rate", rate);
+    AccJson lines = AccJson::array();
+    for (const AccPurchaseLineDraft &line : m_lines) {
+        AccJsonObject entry;
+        entry.emplace("item_id", line.itemId());
+        entry.emplace("qty", line.qty());
+        entry.emplace("unit_cost", CurrencyMath::iqdToDisplay(code, line.unitCostIqd(), rate));
+        lines.push_back(std::move(entry));
+    }
+    body.emplace("lines", std::move(lines));
+    return body;
+}
+
+QCoro::Task<bool> AccPurchaseFormState::save(bool closeOnSuccess)
+{
+    if (m_busy)
+        co_return false;
+    if (!validateDatesForSave())
+        co_return false;
+    const QString invoiceDate = invoiceDateText().trimmed();
+    if (const std::optional<QString> problem = choiceProblem()) {
+        showMessage(accT(*problem));
+        co_return false;
+    }
+    AccJsonObject body = requestBody(invoiceDate);
+
+    QPointer<AccPurchaseFormState> self(this);
+    setBusy(true);
+    // The bundle is copied: the request must not reach into a state that went
+    // away while it ran.
+    const AccRepositories repositories = m_repositories;
+    const std::optional<qint64> storedId = m_invoiceId;
+    std::optional<qint64> createdId;
+    std::exception_ptr failure;
+    try {
+        if (storedId) {
+            co_await repositories.useCases().updatePurchase().execute(*storedId, std::move(body));
+        } else {
+            const PurchaseEntity created = co_await repositories.useCases().createPurchase().execute(std::move(body));
+            // Without its id a later save would store the invoice a second time.
+            if (!created.id())
+                throw AccFormatException(QStringLiteral("The service did not give the stored purchase's id."));
+            createdId = created.id();
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        showMessage(AccNetworkErrors::failureText(failure));
+        setBusy(false);
+        co_return false;
+    }
+    if (createdId)
+        m_invoiceId = createdId;
+    setBusy(false);
+    if (closeOnSuccess && !tellSavedAndClose(true))
+        co_return false;
+    co_return true;
+}
+
+bool AccPurchaseFormState::tellSavedAndClose(bool saved)
+{
+    // Copies: the host may destroy the state from inside either callback.
+    const std::function<void()> onSaved = m_options.onSaved;
+    const std::function<void()> onClose = m_options.onClose;
+    QPointer<AccPurchaseFormState> self(this);
+    if (saved && onSaved)
+        onSaved();
+    if (self && onClose)
+        onClose();
+    return self;
+}
+
+QCoro::Task<> AccPurchaseFormState::postInvoice()
+{
+    if (m_busy || m_asking)
+        co_return;
+    QPointer<AccPurchaseFormState> self(this);
+    m_asking = true;
+    const AccAnswer answer =
+        co_await accConfirm(m_options.context, accT(QStringLiteral("purchases.post")),
+                            accT(QStringLiteral("purchases.postConfirm")), accT(QStringLiteral("common.cancel")),
+                            accT(QStringLiteral("purchases.post")));
+    if (!self)
+        co_return;
+    m_asking = false;
+    if (answer != AccAnswer::yes || m_busy)
+        co_return;
+    const bool saved = co_await save(false);
+    if (!self || !saved || !m_invoiceId)
+        co_return;
+
+    setBusy(true);
+    const AccRepositories repositories = m_repositories;
+    const QList<qint64> ids{*m_invoiceId};
+    std::exception_ptr failure;
+    try {
+        co_await repositories.purchases().postPurchases(ids);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (failure) {
+        // The invoice stays stored as a draft, and open.
+        showMessage(AccNetworkErrors::failureText(failure));
+        co_return;
+    }
+    tellSavedAndClose(true);
+}
+
+QCoro::Task<> AccPurchaseFormState::printInvoice()
+{
+    if (m_busy || m_printing)
+        co_return;
+    QPointer<AccPurchaseFormState> self(this);
+    m_printing = true;
+    Q_EMIT changed();
+    // A new invoice is stored first, and stays open.
+    bool stored = m_invoiceId.has_value();
+    if (!stored) {
+        stored = co_await save(false);
+        if (!self)
+            co_return;
+    }
+    if (stored && m_invoiceId) {
+        const AccRepositories repositories = m_repositories;
+        const qint64 id = *m_invoiceId;
+        std::exception_ptr failure;
+        try {
+            // What was stored, not what the form holds now.
+            const PurchaseEntity purchase = co_await repositories.purchases().getPurchase(id);
+            if (!self)
+                co_return;
+            co_await printStored(toDto(purchase).toJson());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self)
+            co_return;
+        if (failure)
+            showMessage(AccNetworkErrors::failureText(failure));
+    }
+    m_printing = false;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> AccPurchaseFormState::printStored(AccJsonObject record)
+{
+    // Everything is read before the preview opens: the state may go away
+    // while it is shown.
+    const QPointer<QWidget> context = m_options.context;
+    const AccLocale locale = currentLocale();
+    const QString user = m_repositories.api().createdByName().value_or(QString());
+    const QString brand = m_options.restaurantName;
+    if (!m_options.returnView) {
+        co_await AccPurchasePrinter::printInvoice(context, locale, user, std::move(record), brand);
+        co_return;
+    }
+
+    // The lines with something returned, each with the returned quantity.
+    QList<AccJsonObject> returned;
+    for (const AccJsonObject &line : mapList(record, "lines")) {
+        const double qty = asDouble(line, "reversed_qty").value_or(0);
+        if (qty <= kQtyTolerance)
+            continue;
+        AccJsonObject copy = line;
+        copy["qty"] = qty;
+        returned.append(std::move(copy));
+    }
+    const AccJsonObject *draft = asMap(record, "reversal_draft");
+    const AccJson *draftDate = draft ? presentValue(*draft, "reversal_date") : nullptr;
+    const bool dated = draftDate && !asString(*draftDate).value_or(QString()).trimmed().isEmpty();
+    const AccJson *date = dated ? draftDate : accJsonFind(record, "invoice_date");
+    const QString returnDate = isoDateField(date ? *date : AccJson());
+    const std::optional<QString> notes = draft ? asString(*draft, "notes") : std::nullopt;
+    co_await AccPurchasePrinter::printReturnInvoice(context, locale, user, std::move(record), brand, returnDate,
+                                                    std::move(returned), notes);
+}
+
+QCoro::Task<> AccPurchaseFormState::handleBack()
+{
+    if (m_busy || m_asking)
+        co_return;
+    QPointer<AccPurchaseFormState> self(this);
+    if (!m_options.viewOnly && !m_lines.isEmpty()) {
+        m_asking = true;
+        const AccAnswer answer = co_await accConfirm(
+            m_options.context, accT(QStringLiteral("purchases.backToList")),
+            accT(QStringLiteral("purchases.discardDraftConfirm")), accT(QStringLiteral("common.cancel")),
+            accT(QStringLiteral("purchases.backToList")));
+        if (!self)
+            co_return;
+        m_asking = false;
+        if (answer != AccAnswer::yes || m_busy)
+            co_return;
+    }
+    tellSavedAndClose(false);
+}
+
+void AccPurchaseFormState::showMessage(const QString &text) const
+{
+    if (m_options.context)
+        showAccSnackBar(m_options.context, text);
+}
+
+// ---- value rules ----------------------------------------------------------------------
 
 QString AccPurchaseFormState::currencyCode() const
 {

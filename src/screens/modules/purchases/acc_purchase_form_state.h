@@ -9,16 +9,20 @@
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 // The data and the rules of the purchase invoice form, without widgets: what
 // the form offers (warehouses, suppliers, items, currencies with a cash
 // account), what is chosen and typed, the lines, and every amount derived from
-// them. The form page owns one and draws it; tests drive it against the
-// stand-in service.
+// them, and the actions that reach the service or leave the form: save,
+// post, print and back. The form page owns one and draws it; tests drive it
+// against the stand-in service.
 //
 // Money is held in IQD: each line's unit cost and the subtotal are IQD
 // amounts. The discount is typed in the invoice's currency and read into IQD
@@ -28,11 +32,16 @@
 //   AccPurchaseFormState::Options options;
 //   options.initialRecord = purchase.toJson();        // none for a new invoice
 //   options.onDocumentTitle = [this](const QString &title) { ... };
+//   options.context = this;                            // messages, questions and the preview appear over it
+//   options.onSaved = onSaved;                         // the host's callbacks
+//   options.onClose = onClose;
+//   options.restaurantName = restaurantName;           // printed at the top of the invoice
 //   m_state = new AccPurchaseFormState(repositories, std::move(options), this);
 //   connect(m_state, &AccPurchaseFormState::changed, this, &Page::redraw);
 //   connect(m_state, &AccPurchaseFormState::textChanged, this, &Page::showText);
 //   m_state->loadSetup();                              // also the retry of the error state
 //   // once shown: QTimer::singleShot(0, m_state, &AccPurchaseFormState::afterFirstFrame);
+//   m_state->save();                                   // the top bar's Save (also post, print, back)
 class AccPurchaseFormState : public QObject
 {
     Q_OBJECT
@@ -54,6 +63,18 @@ public:
         bool returnView = false;
         // Told the document number once, after the first frame.
         std::function<void(const QString &)> onDocumentTitle;
+        // The widget over whose window messages, questions and the print
+        // preview appear (the page). Without one nothing is shown; the
+        // actions still run.
+        QPointer<QWidget> context;
+        // Told after a save that closes the form and after a post, before
+        // onClose; none for the operations history.
+        std::function<void()> onSaved;
+        // Closes the form and returns to the host. The host may destroy the
+        // state from inside it.
+        std::function<void()> onClose;
+        // The brand printed at the top of the invoice, as the shell gives it.
+        QString restaurantName;
     };
 
     // Starts the form: for a new invoice a fresh document number and today
@@ -142,6 +163,46 @@ public:
     bool busy() const { return m_busy; }
     void setBusy(bool busy);
 
+    // A print is running (the stored copy is being fetched, or its preview
+    // is open); a second print does nothing meanwhile.
+    bool printing() const { return m_printing; }
+
+    // ---- actions -----------------------------------------------------------------
+
+    // Stores the invoice: the first save creates it (POST) and keeps the new
+    // id, every later one updates it (PATCH). First the dates are checked
+    // (and rewritten as yyyy-MM-dd), then the choices in order: warehouse,
+    // supplier, currency, its cash account, a line, a readable discount; the
+    // first problem is shown and nothing is sent. The body carries the
+    // effective rate, and the discount and unit costs in the invoice's
+    // currency at that rate; the supplier's invoice number, a due date other
+    // than the invoice date and the notes go into "notes" as labelled lines
+    // of the current language. With `closeOnSuccess` the host is told
+    // onSaved and onClose. A refusal or any other failure (also a created
+    // purchase without an id) shows its text, keeps everything entered and
+    // gives false; so does a state that went away meanwhile. Never throws.
+    QCoro::Task<bool> save(bool closeOnSuccess = true);
+    // Checks the invoice date, then the due date; shows the first problem and
+    // gives false.
+    bool validateDatesForSave();
+    // The label key of what is wrong with the invoice date (blank or not a
+    // date), or none; a readable date is written back as yyyy-MM-dd.
+    std::optional<QString> validateInvoiceDate();
+    // The same for the due date, which may be blank.
+    std::optional<QString> validateDueDate();
+    // Asks, then saves (keeping the form open) and posts the stored invoice;
+    // on success tells onSaved and onClose. A refused post shows its text and
+    // leaves the invoice stored as a draft and open. Does nothing while busy.
+    QCoro::Task<> postInvoice();
+    // Prints the stored invoice, or its return in return view. A new invoice
+    // is saved first and stays open. The copy printed is fetched from the
+    // service, so unsaved edits of a stored invoice are not printed. A failed
+    // fetch or preview shows its text. Does nothing while busy or printing.
+    QCoro::Task<> printInvoice();
+    // Leaves the form: asks first when it is editable and holds a line, then
+    // tells onClose. Does nothing while busy.
+    QCoro::Task<> handleBack();
+
     // ---- value rules -------------------------------------------------------------
 
     // The chosen currency's "code", trimmed, in its own letter case; "" without
@@ -213,6 +274,13 @@ private:
     void syncDiscountFromPercent();
     void writeText(Text which, const QString &value);
     double recordRate() const;
+    // The label key of the first choice that is missing, or none.
+    std::optional<QString> choiceProblem() const;
+    AccJsonObject requestBody(const QString &invoiceDate) const;
+    QCoro::Task<> printStored(AccJsonObject record);
+    void showMessage(const QString &text) const;
+    // Tells onSaved (when given) and onClose; false when the state went away.
+    bool tellSavedAndClose(bool saved);
 
     AccRepositories m_repositories;
     Options m_options;
@@ -233,6 +301,8 @@ private:
     std::optional<QString> m_loadErrorKey;  // a label key, shown in the current language
     std::optional<QString> m_loadErrorText; // the text of a failure
     bool m_busy = false;
+    bool m_printing = false;
+    bool m_asking = false; // a question of post or back is open
     bool m_titleReported = false;
     quint64 m_loadSequence = 0;
 };
