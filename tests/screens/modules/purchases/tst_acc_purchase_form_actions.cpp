@@ -6,9 +6,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "printing/acc_preview_job.h"
 #include "services/acc_api.h"
-#include "support/acc_standin.h"
-#include "support/acc_standin_demo.h"
-#include "support/acc_test_runner.h"
+#include "support/acc_service_bench.h"
 #include "theme/acc_snack_bar.h"
 #include "utils/acc_clock.h"
 #include "widgets/acc_confirm.h"
@@ -32,9 +30,9 @@ constexpr qint64 kNewId = 6;
 
 struct Bench
 {
-    AccStandin standin;
-    std::unique_ptr<AccApi> api;
-    std::optional<AccRepositories> repositories;
+    AccServiceBench service{AccServiceBenchOptions{.demo = true}};
+    AccStandin &standin = service.standin();
+    std::optional<AccRepositories> repositories = AccRepositories::load(service.api());
     QWidget window;
     QStringList told;              // "saved" and "close", in order
     QList<AccQuestion> asked;
@@ -45,12 +43,6 @@ struct Bench
 
     explicit Bench(const AccJson &record = AccJson(), bool viewOnly = false, bool returnView = false)
     {
-        accInstallDemoData(standin);
-        if (standin.start() == 0)
-            throw std::runtime_error("the stand-in service did not start");
-        api = AccApi::withBaseUrl(standin.baseUrl());
-        accRunTask(api->login(QString::fromLatin1(kAccDemoLogin), QString::fromLatin1(kAccDemoPassword)));
-        repositories = AccRepositories::load(*api);
         window.resize(640, 480);
         window.show();
         AccQuestionSeam::setAnswerer([this](const AccQuestion &question) {
@@ -81,8 +73,6 @@ struct Bench
     {
         AccQuestionSeam::setAnswerer({});
         AccPreviewJob::setOpener({});
-        // No answer may resume a task after the client is gone.
-        accWaitUntil([this] { return api->client().requestsInFlight() == 0; });
     }
 
     const AccJsonObject *byCode(const QList<AccJsonObject> &records, const char *code) const
