@@ -6,26 +6,11 @@
 
 namespace {
 
-AccPreviewJob::Opener &opener()
-{
-    static AccPreviewJob::Opener current;
-    return current;
-}
-
 // The preview's build: the job is held by value, so a build may outlive the
 // preview that asked for it.
 QCoro::Task<QByteArray> buildPdf(AccPreviewJob job)
 {
     co_return job.pdf();
-}
-
-QCoro::Task<> openPreview(QWidget *context, AccPreviewJob job)
-{
-    const QString name = job.name;
-    const QString title = job.title;
-    const QPageLayout format = job.pageLayout();
-    AccPdfBuild build = [job = std::move(job)](QPageLayout) { return buildPdf(job); };
-    co_await AccPrintPreview::open(context, std::move(build), name, format, title);
 }
 
 } // namespace
@@ -42,15 +27,9 @@ QPageLayout AccPreviewJob::pageLayout() const
 
 QCoro::Task<> AccPreviewJob::open(QWidget *context, AccPreviewJob job)
 {
-    // A copy: a test may replace the opener while this job's preview is open.
-    const Opener current = opener();
-    if (current)
-        co_await current(context, std::move(job));
-    else
-        co_await openPreview(context, std::move(job));
-}
-
-void AccPreviewJob::setOpener(Opener replacement)
-{
-    opener() = std::move(replacement);
+    const QString name = job.name;
+    const QString title = job.title;
+    const QPageLayout format = job.pageLayout();
+    AccPdfBuild build = [job = std::move(job)](QPageLayout) { return buildPdf(job); };
+    co_await AccPrintPreview::open(context, std::move(build), name, format, title);
 }

@@ -41,11 +41,4 @@ struct AccPreviewJob
     // (AccPrintPreview::open) and completes when the preview is closed.
     // Failures of building the document are the preview's to show.
     static QCoro::Task<> open(QWidget *context, AccPreviewJob job);
-
-    // Where open() sends the jobs: the print preview, unless a test replaced
-    // it (an empty function restores the preview):
-    //
-    //   AccPreviewJob::setOpener([&](QWidget *, AccPreviewJob job) -> QCoro::Task<> { jobs << job; co_return; });
-    using Opener = std::function<QCoro::Task<>(QWidget *context, AccPreviewJob job)>;
-    static void setOpener(Opener opener);
 };

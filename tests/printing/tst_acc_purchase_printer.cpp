@@ -129,7 +129,6 @@ void TstAccPurchasePrinter::init()
 void TstAccPurchasePrinter::cleanup()
 {
     AccClock::set({});
-    AccPreviewJob::setOpener({});
 }
 
 void TstAccPurchasePrinter::numbersAndNames_data()
@@ -303,20 +302,21 @@ void TstAccPurchasePrinter::unreadableRecordsFailBeforeThePreview_data()
 void TstAccPurchasePrinter::unreadableRecordsFailBeforeThePreview()
 {
     QFETCH(QByteArray, purchase);
-    int opened = 0;
-    AccPreviewJob::setOpener([&opened](QWidget *, AccPreviewJob) -> QCoro::Task<> {
-        ++opened;
-        co_return;
-    });
+    QWidget window;
+    window.resize(640, 480);
+    window.show();
     const AccJsonObject record = object(purchase.constData());
     QVERIFY_THROWS_EXCEPTION(AccFormatException, accRunTask(AccPurchasePrinter::printInvoice(
-                                                     nullptr, AccLocale::ar, QString(), record, QString())));
-    QCOMPARE(opened, 0);
+                                                     &window, AccLocale::ar, QString(), record, QString())));
+    QVERIFY(!AccPrintPreviewPage::current(&window));
 
     // A line left out for its quantity is never read further.
-    accRunTask(AccPurchasePrinter::printInvoice(
-        nullptr, AccLocale::ar, QString(), object(R"({"lines": [{"qty": 0, "item": 5}]})"), QString()));
-    QCOMPARE(opened, 1);
+    QCoro::Task<> print = AccPurchasePrinter::printInvoice(
+        &window, AccLocale::ar, QString(), object(R"({"lines": [{"qty": 0, "item": 5}]})"), QString());
+    QPointer<AccPrintPreviewPage> page = AccPrintPreviewPage::current(&window);
+    QVERIFY(page);
+    page->closePage();
+    QVERIFY(accWaitUntil([&] { return print.isReady(); }));
 }
 
 void TstAccPurchasePrinter::longInvoicesFlowOntoMorePages()

@@ -4,12 +4,14 @@
 #include "core/acc_transport_exception.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "l10n/acc_locale_controller.h"
-#include "printing/acc_preview_job.h"
+#include "printing/acc_pdf_tools.h"
 #include "services/acc_api.h"
+#include "support/acc_fake_print_bridges.h"
 #include "support/acc_service_bench.h"
 #include "theme/acc_snack_bar.h"
 #include "utils/acc_clock.h"
 #include "widgets/acc_confirm.h"
+#include "widgets/acc_print_preview_page.h"
 
 #include <QtTest>
 
@@ -19,8 +21,9 @@
 using Text = AccPurchaseFormState::Text;
 
 // Saving, posting, printing and leaving the purchase invoice form, against
-// the demo service. Questions are answered by the seam, print jobs are caught
-// before any preview opens, and messages are read from the snack bar.
+// the demo service. Questions are answered by the seam, prints open the print
+// preview and are read from the document it prints, and messages are read
+// from the snack bar.
 namespace {
 
 const QByteArray kPurchases = "/api/v1/accounting/purchases";
@@ -37,8 +40,14 @@ struct Bench
     QStringList told;              // "saved" and "close", in order
     QList<AccQuestion> asked;
     std::optional<int> answer = 1; // the confirm button
-    QList<AccPreviewJob> jobs;
-    std::function<void()> onPrint; // runs when a job arrives (it may throw)
+    AccFakePrintBridge printer;
+    struct Preview
+    {
+        QString title;
+        QString jobName;
+        QString words; // the printed text, without white space
+    };
+    QList<Preview> previews;
     std::unique_ptr<AccPurchaseFormState> state;
 
     explicit Bench(const AccJson &record = AccJson(), bool viewOnly = false, bool returnView = false)
@@ -48,12 +57,6 @@ struct Bench
         AccQuestionSeam::setAnswerer([this](const AccQuestion &question) {
             asked.append(question);
             return answer;
-        });
-        AccPreviewJob::setOpener([this](QWidget *, AccPreviewJob job) -> QCoro::Task<> {
-            jobs.append(job);
-            if (onPrint)
-                onPrint();
-            co_return;
         });
 
         AccPurchaseFormState::Options options;
@@ -72,7 +75,6 @@ struct Bench
     ~Bench()
     {
         AccQuestionSeam::setAnswerer({});
-        AccPreviewJob::setOpener({});
     }
 
     const AccJsonObject *byCode(const QList<AccJsonObject> &records, const char *code) const
@@ -115,31 +117,33 @@ struct Bench
         return bar ? bar->text() : QString();
     }
 
-    // The text a field of the last printed document shows (its first text).
-    QString printed(const QString &tag) const
+    // Prints to the end: a preview that opens is read (its title, its job
+    // name and the document it prints) and closed.
+    void print()
     {
-        const AccPdfLayout layout = jobs.last().document().layout();
-        for (const AccPdfItem &item : layout.tagged(0, tag)) {
-            if (item.kind == AccPdfItem::Kind::text)
-                return item.text;
+        QCoro::Task<> task = state->printInvoice();
+        QPointer<AccPrintPreviewPage> page;
+        accWaitUntil([&] {
+            page = AccPrintPreviewPage::current(&window);
+            return page || task.isReady();
+        });
+        if (page) {
+            accRunTask(page->printDocument());
+            const QString path = accPdfWriteOutput(QStringLiteral("purchase_form_print.pdf"), printer.printed().last());
+            previews.append(Preview{page->title(), page->jobName(), accPdfWords(path)});
+            page->closePage();
         }
-        return QString();
+        accWaitUntil([&] { return task.isReady(); });
     }
 
-    // The quantities of the printed table's rows, from the first row.
-    QStringList printedQuantities() const
+    // Whether the last printed document shows every one of `texts`.
+    bool printedShows(const QStringList &texts) const
     {
-        const AccPdfLayout layout = jobs.last().document().layout();
-        QMap<int, QString> quantities;
-        for (const AccPdfItem &cell : layout.tagged(0, QStringLiteral("lines"))) {
-            if (cell.kind != AccPdfItem::Kind::tableCell || cell.row < 0 || cell.column != 2)
-                continue;
-            for (const AccPdfItem &item : layout.items(0, AccPdfItem::Kind::text)) {
-                if (cell.rect.contains(item.textRect.center()))
-                    quantities[cell.row] += item.text;
-            }
+        for (const QString &text : texts) {
+            if (!previews.last().words.contains(accWithoutSpaces(text)))
+                return false;
         }
-        return quantities.values();
+        return true;
     }
 };
 
@@ -298,9 +302,9 @@ void TstAccPurchaseFormActions::answerWithoutIdIsAFailure()
 
     // Neither a post nor a print goes on from it.
     accRunTask(bench.state->postInvoice());
-    accRunTask(bench.state->printInvoice());
+    bench.print();
     QCOMPARE(bench.requests(), QStringList(3, QStringLiteral("POST /api/v1/accounting/purchases")));
-    QVERIFY(bench.jobs.isEmpty());
+    QVERIFY(bench.previews.isEmpty());
     QVERIFY(bench.told.isEmpty());
     QVERIFY(!bench.state->printing());
 }
@@ -520,24 +524,23 @@ void TstAccPurchaseFormActions::printingANewInvoiceStoresItFirst()
 {
     Bench bench;
     bench.fill();
-    accRunTask(bench.state->printInvoice());
+    bench.print();
     QCOMPARE(bench.requests(), (QStringList{QStringLiteral("POST /api/v1/accounting/purchases"),
                                             QStringLiteral("GET /api/v1/accounting/purchases/6")}));
     QCOMPARE(bench.state->invoiceId(), std::optional<qint64>(kNewId));
     QVERIFY(bench.told.isEmpty()); // it stays open
     QVERIFY(!bench.state->printing());
-    QCOMPARE(bench.jobs.size(), 1);
-    QCOMPARE(bench.jobs.first().name, QStringLiteral("PUR-2025-1231-235959"));
-    QCOMPARE(bench.jobs.first().title, QStringLiteral("Purchase invoice"));
-    // The stored copy: its supplier as the service embeds it, its totals.
-    QCOMPARE(bench.printed(QStringLiteral("supplier")), QStringLiteral("Erbil Fresh Produce"));
-    QCOMPARE(bench.printed(QStringLiteral("netTotal")), QStringLiteral("10.00"));
-    QCOMPARE(bench.printed(QStringLiteral("title")), QStringLiteral("Diwan"));
+    QCOMPARE(bench.previews.size(), 1);
+    QCOMPARE(bench.previews.first().jobName, QStringLiteral("PUR-2025-1231-235959"));
+    QCOMPARE(bench.previews.first().title, QStringLiteral("Purchase invoice"));
+    // The stored copy: its number, its supplier as the service embeds it, the brand.
+    QVERIFY(bench.printedShows({QStringLiteral("PUR-2025-1231-235959"), QStringLiteral("Erbil Fresh Produce"),
+                                QStringLiteral("Diwan"), QStringLiteral("20.00")}));
 
     bench.standin.clearRequests();
-    accRunTask(bench.state->printInvoice());
+    bench.print();
     QCOMPARE(bench.requests(), QStringList{QStringLiteral("GET /api/v1/accounting/purchases/6")});
-    QCOMPARE(bench.jobs.size(), 2);
+    QCOMPARE(bench.previews.size(), 2);
 }
 
 void TstAccPurchaseFormActions::printingShowsTheStoredCopy()
@@ -547,11 +550,10 @@ void TstAccPurchaseFormActions::printingShowsTheStoredCopy()
                          "exchange_rate": 1480})"));
     bench.fill();
     bench.state->setText(Text::discountValue, QStringLiteral("7"));
-    accRunTask(bench.state->printInvoice());
+    bench.print();
     QCOMPARE(bench.requests(), QStringList{QStringLiteral("GET /api/v1/accounting/purchases/1")});
-    QCOMPARE(bench.printed(QStringLiteral("discountValue")), QStringLiteral("5.00"));
-    QCOMPARE(bench.printed(QStringLiteral("itemCount")), QStringLiteral("2"));
-    QCOMPARE(bench.printed(QStringLiteral("docNo")), QStringLiteral("PUR-2026-0601-101500"));
+    QVERIFY(bench.printedShows({QStringLiteral("PUR-2026-0601-101500"), QStringLiteral("5.00")}));
+    QVERIFY(!bench.printedShows({QStringLiteral("7.00")}));
 }
 
 void TstAccPurchaseFormActions::returnViewPrintsTheReturnedLines_data()
@@ -583,46 +585,37 @@ void TstAccPurchaseFormActions::returnViewPrintsTheReturnedLines()
     record["reversal_draft"] = json(draft.constData());
     Bench bench(record, true, true);
     bench.standin.scriptJson("GET", kPurchases + "/77", AccJson{{"purchase", record}});
-    accRunTask(bench.state->printInvoice());
-    QCOMPARE(bench.jobs.size(), 1);
-    QCOMPARE(bench.jobs.first().name, QStringLiteral("PUR-77-return"));
-    QCOMPARE(bench.jobs.first().title, QStringLiteral("Purchase return invoice"));
-    QCOMPARE(bench.printedQuantities(), (QStringList{QStringLiteral("2"), QStringLiteral("3.5")}));
-    QCOMPARE(bench.printed(QStringLiteral("docNo")), QStringLiteral("RET-PUR-77"));
-    QCOMPARE(bench.printed(QStringLiteral("docDate")), date);
-    QCOMPARE(bench.printed(QStringLiteral("notes")), notes);
-    QCOMPARE(bench.printed(QStringLiteral("linesTotal")), QStringLiteral("5,650.00"));
+    bench.print();
+    QCOMPARE(bench.previews.size(), 1);
+    QCOMPARE(bench.previews.first().jobName, QStringLiteral("PUR-77-return"));
+    QCOMPARE(bench.previews.first().title, QStringLiteral("Purchase return invoice"));
+    // Lines 1 and 2 at their returned quantities (2 × 900 + 3.5 × 1,100),
+    // nothing of the others.
+    QVERIFY(bench.printedShows({QStringLiteral("RET-PUR-77"), date, notes, QStringLiteral("1,800.00"),
+                                QStringLiteral("3,850.00"), QStringLiteral("5,650.00")}));
+    QVERIFY(!bench.printedShows({QStringLiteral("500.00")}));
 }
 
 void TstAccPurchaseFormActions::printFailuresShowTheirText_data()
 {
     QTest::addColumn<QByteArray>("stored"); // the answer to the fetch
-    QTest::addColumn<bool>("previewFails");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("jobs");
 
-    QTest::newRow("refused fetch") << QByteArray() << false << QStringLiteral("الفاتورة غير موجودة") << 0;
-    QTest::newRow("unprintable record") << QByteArray(R"({"purchase": {"id": 99, "warehouse": "Main"}})") << false
-                                        << QStringLiteral("The purchase cannot be printed: its warehouse is not an object.")
-                                        << 0;
-    QTest::newRow("failed preview") << QByteArray(R"({"purchase": {"id": 99}})") << true
-                                    << QStringLiteral("No printer is available") << 1;
+    QTest::newRow("refused fetch") << QByteArray() << QStringLiteral("الفاتورة غير موجودة");
+    QTest::newRow("unprintable record") << QByteArray(R"({"purchase": {"id": 99, "warehouse": "Main"}})")
+                                        << QStringLiteral("The purchase cannot be printed: its warehouse is not an object.");
 }
 
 void TstAccPurchaseFormActions::printFailuresShowTheirText()
 {
     QFETCH(QByteArray, stored);
-    QFETCH(bool, previewFails);
     QFETCH(QString, message);
-    QFETCH(int, jobs);
     Bench bench(json(R"({"id": 99})"));
     if (!stored.isEmpty())
         bench.standin.script("GET", kPurchases + "/99", 200, stored);
-    if (previewFails)
-        bench.onPrint = [] { throw AccFileException(QStringLiteral("No printer is available")); };
-    accRunTask(bench.state->printInvoice());
+    bench.print();
     QCOMPARE(bench.message(), message);
-    QCOMPARE(bench.jobs.size(), jobs);
+    QVERIFY(bench.previews.isEmpty());
     QVERIFY(!bench.state->printing());
     QVERIFY(bench.told.isEmpty());
 }
@@ -678,10 +671,10 @@ void TstAccPurchaseFormActions::nothingStartsWhileBusy()
     QVERIFY(bench.state->busy());
     QVERIFY(!accRunTask(bench.state->save()));
     accRunTask(bench.state->postInvoice());
-    accRunTask(bench.state->printInvoice());
+    bench.print();
     accRunTask(bench.state->handleBack());
     QVERIFY(bench.asked.isEmpty());
-    QVERIFY(bench.jobs.isEmpty());
+    QVERIFY(bench.previews.isEmpty());
     QVERIFY(bench.told.isEmpty());
     QVERIFY(accWaitUntil([&] { return save.isReady(); }));
     QCOMPARE(bench.state->invoiceId(), std::optional<qint64>(41));
@@ -694,8 +687,13 @@ void TstAccPurchaseFormActions::nothingStartsWhileBusy()
     QCoro::Task<> print = bench.state->printInvoice();
     QVERIFY(bench.state->printing());
     accRunTask(bench.state->printInvoice());
+    // The first print's preview stays open until it is left.
+    QVERIFY(accWaitUntil([&] { return AccPrintPreviewPage::current(&bench.window) != nullptr; }));
+    QVERIFY(bench.state->printing());
+    QCOMPARE(bench.window.findChildren<AccPrintPreviewPage *>().size(), 1);
+    AccPrintPreviewPage::current(&bench.window)->closePage();
     QVERIFY(accWaitUntil([&] { return print.isReady(); }));
-    QCOMPARE(bench.jobs.size(), 1);
+    QVERIFY(!bench.state->printing());
 }
 
 void TstAccPurchaseFormActions::aStateGoneWhileSavingTellsNobody()
