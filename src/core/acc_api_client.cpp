@@ -215,7 +215,7 @@ QString nonJsonMessage(int status, const QString &text)
         return QStringLiteral("خطأ في الخادم (") + code + QLatin1Char(')');
     if (status == 401 || status == 403)
         return QStringLiteral("رفض الخادم الطلب (") + code + QStringLiteral(") — تحقق من تسجيل الدخول أو صلاحيات API");
-    return QStringLiteral("استجابة غير متوقعة من الخادم (") + code + QLatin1Char(')');
+    return AccApiClient::unexpectedAnswerMessage(status);
 }
 
 AccJsonObject messageObject(const QString &message)
@@ -370,11 +370,21 @@ QCoro::Task<QString> AccApiClient::requireToken()
 
 QCoro::Task<AccJsonObject> AccApiClient::get(QString path)
 {
+    co_return (co_await getAnswer(std::move(path))).body;
+}
+
+QCoro::Task<AccJsonObject> AccApiClient::post(QString path, AccJsonObject body, bool authenticated)
+{
+    co_return (co_await postAnswer(std::move(path), std::move(body), authenticated)).body;
+}
+
+QCoro::Task<AccJsonAnswer> AccApiClient::getAnswer(QString path)
+{
     const QString token = co_await requireToken();
     co_return co_await sendJson("GET", uri(path), authHeaders(token), std::nullopt);
 }
 
-QCoro::Task<AccJsonObject> AccApiClient::post(QString path, AccJsonObject body, bool authenticated)
+QCoro::Task<AccJsonAnswer> AccApiClient::postAnswer(QString path, AccJsonObject body, bool authenticated)
 {
     AccHeaders headers = kBaseHeaders;
     if (authenticated)
@@ -386,28 +396,28 @@ QCoro::Task<AccJsonObject> AccApiClient::put(QString path, AccJsonObject body)
 {
     const QUrl url = uri(path);
     const QString token = co_await requireToken();
-    co_return co_await sendJson("PUT", url, authHeaders(token), std::move(body));
+    co_return (co_await sendJson("PUT", url, authHeaders(token), std::move(body))).body;
 }
 
 QCoro::Task<AccJsonObject> AccApiClient::patch(QString path, AccJsonObject body)
 {
     const QUrl url = uri(path);
     const QString token = co_await requireToken();
-    co_return co_await sendJson("PATCH", url, authHeaders(token), std::move(body));
+    co_return (co_await sendJson("PATCH", url, authHeaders(token), std::move(body))).body;
 }
 
 QCoro::Task<AccJsonObject> AccApiClient::del(QString path)
 {
     const QUrl url = uri(path);
     const QString token = co_await requireToken();
-    co_return co_await sendJson("DELETE", url, authHeaders(token), std::nullopt);
+    co_return (co_await sendJson("DELETE", url, authHeaders(token), std::nullopt)).body;
 }
 
 QCoro::Task<AccJsonObject> AccApiClient::getPublic(QString path)
 {
     AccHeaders headers = kBaseHeaders;
     addLocale(headers);
-    co_return co_await sendJson("GET", uri(path), std::move(headers), std::nullopt);
+    co_return (co_await sendJson("GET", uri(path), std::move(headers), std::nullopt)).body;
 }
 
 QCoro::Task<QByteArray> AccApiClient::getBytes(QString path)
@@ -456,7 +466,7 @@ QCoro::Task<AccJsonObject> AccApiClient::postFileImport(QString filePath, QStrin
     co_return handleResponse(co_await answerOf(reply, false));
 }
 
-QCoro::Task<AccJsonObject> AccApiClient::sendJson(QByteArray verb, QUrl url, AccHeaders headers,
+QCoro::Task<AccJsonAnswer> AccApiClient::sendJson(QByteArray verb, QUrl url, AccHeaders headers,
                                                   std::optional<AccJsonObject> body)
 {
     QByteArray data;
@@ -472,7 +482,8 @@ QCoro::Task<AccJsonObject> AccApiClient::sendJson(QByteArray verb, QUrl url, Acc
         reply = m_network->deleteResource(req);
     else
         reply = m_network->sendCustomRequest(req, verb, data);
-    co_return handleResponse(co_await answerOf(reply, verb == "GET"));
+    const AccHttpAnswer answer = co_await answerOf(reply, verb == "GET");
+    co_return AccJsonAnswer{answer.statusCode, handleResponse(answer)};
 }
 
 QNetworkRequest AccApiClient::request(const QUrl &url, const AccHeaders &headers) const
@@ -572,4 +583,16 @@ AccJsonObject AccApiClient::handleResponse(const AccHttpAnswer &answer)
     if (answer.statusCode >= 400)
         throw AccApiException(answer.statusCode, std::move(decoded));
     return decoded;
+}
+
+QString AccApiClient::unexpectedAnswerMessage(int statusCode, const AccJsonObject &body)
+{
+    const auto message = body.find("message");
+    if (message != body.end() && message->second.is_string()
+        && !QString::fromStdString(message->second.get<std::string>()).trimmed().isEmpty()) {
+        AccJsonObject only;
+        only["message"] = message->second;
+        return AccApiException(statusCode, std::move(only)).message();
+    }
+    return QStringLiteral("استجابة غير متوقعة من الخادم (") + QString::number(statusCode) + QLatin1Char(')');
 }

@@ -26,6 +26,13 @@ struct AccHttpAnswer
     QByteArray body;
 };
 
+// A decoded answer below 400 together with its status.
+struct AccJsonAnswer
+{
+    int statusCode = 0;
+    AccJsonObject body;
+};
+
 // Request headers in the order they are set.
 using AccHeaders = QList<std::pair<QByteArray, QByteArray>>;
 
@@ -81,6 +88,10 @@ public:
     // With authenticated false no token is needed and neither "Authorization"
     // nor "X-Acc-Locale" is sent (the sign-in request).
     QCoro::Task<AccJsonObject> post(QString path, AccJsonObject body, bool authenticated = true);
+    // get() and post() with the status of the answer, for callers that tell
+    // an answer that is not what it claims to be (see unexpectedAnswerMessage()).
+    QCoro::Task<AccJsonAnswer> getAnswer(QString path);
+    QCoro::Task<AccJsonAnswer> postAnswer(QString path, AccJsonObject body, bool authenticated = true);
     QCoro::Task<AccJsonObject> put(QString path, AccJsonObject body);
     QCoro::Task<AccJsonObject> patch(QString path, AccJsonObject body);
     // DELETE without a body.
@@ -100,6 +111,11 @@ public:
     static AccJsonObject decode(const AccHttpAnswer &answer);
     // decode(), or AccApiException for a status of 400 or more.
     static AccJsonObject handleResponse(const AccHttpAnswer &answer);
+    // The text for an answer below 400 that is not what the request asked
+    // for: the answer's own "message" when it has one that is not blank (the
+    // short text of a body that is not JSON, or the service's own), shown as
+    // a refusal's would be; else "استجابة غير متوقعة من الخادم (<status>)".
+    static QString unexpectedAnswerMessage(int statusCode, const AccJsonObject &body = {});
 
     // Requests sent whose awaiting task has not been resumed yet. A request
     // still running when the client goes away never resumes whoever awaits
@@ -118,7 +134,7 @@ private:
 
     QCoro::Task<QString> requireToken();
     void addLocale(AccHeaders &headers) const;
-    QCoro::Task<AccJsonObject> sendJson(QByteArray verb, QUrl url, AccHeaders headers,
+    QCoro::Task<AccJsonAnswer> sendJson(QByteArray verb, QUrl url, AccHeaders headers,
                                         std::optional<AccJsonObject> body);
     QNetworkRequest request(const QUrl &url, const AccHeaders &headers) const;
     // Awaits the reply just started; a GET (abortable) joins the current request scope.

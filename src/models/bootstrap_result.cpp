@@ -1,5 +1,9 @@
 #include "models/bootstrap_result.h"
 
+#include "core/acc_api_client.h"
+
+#include <utility>
+
 std::optional<qint64> AccBootstrapSummary::items() const
 {
     return asInt(json(), "items");
@@ -55,6 +59,11 @@ std::optional<QString> AccModuleEntry::label() const
     return asString(json(), "label");
 }
 
+BootstrapResult::BootstrapResult(AccJsonObject answer, int statusCode)
+    : AccJsonModel(std::move(answer)), m_statusCode(statusCode)
+{
+}
+
 AccRestaurant BootstrapResult::restaurant() const
 {
     const AccJson *restaurant = accJsonFind(json(), "restaurant");
@@ -92,4 +101,20 @@ QList<AccModuleEntry> BootstrapResult::modules() const
     for (const AccJsonObject &module : mapList(json(), "modules"))
         modules.append(AccModuleEntry(module));
     return modules;
+}
+
+bool BootstrapResult::holdsSummary() const
+{
+    for (const char *key : {"restaurant", "actor", "summary", "cash", "modules"}) {
+        if (accJsonFind(json(), key))
+            return true;
+    }
+    return false;
+}
+
+std::optional<QString> BootstrapResult::failure() const
+{
+    if (holdsSummary())
+        return std::nullopt;
+    return AccApiClient::unexpectedAnswerMessage(m_statusCode, json());
 }

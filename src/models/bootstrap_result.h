@@ -50,6 +50,8 @@ class BootstrapResult : public AccJsonModel
 {
 public:
     using AccJsonModel::AccJsonModel;
+    // The answer of the boot request, with its status.
+    BootstrapResult(AccJsonObject answer, int statusCode);
 
     // Over an empty object when the answer has none.
     AccRestaurant restaurant() const;
@@ -64,4 +66,16 @@ public:
     QList<AccModuleEntry> modules() const;
     // The whole answer.
     const AccJsonObject &raw() const { return json(); }
+    // The status of the answer; 200 when the record was built from an object alone.
+    int statusCode() const { return m_statusCode; }
+    // Whether the answer holds at least one of "restaurant", "actor",
+    // "summary", "cash" and "modules". One that holds none is no boot summary
+    // (a page that is not JSON, a list, an error object answered as a success).
+    bool holdsSummary() const;
+    // Why the answer is no boot summary: none when it holds one; else its own
+    // "message" or the unexpected-answer text (AccApiClient::unexpectedAnswerMessage()).
+    std::optional<QString> failure() const;
+
+private:
+    int m_statusCode = 200;
 };

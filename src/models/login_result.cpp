@@ -1,5 +1,14 @@
 #include "models/login_result.h"
 
+#include "core/acc_api_client.h"
+
+#include <utility>
+
+LoginResult::LoginResult(AccJsonObject answer, int statusCode)
+    : AccJsonModel(std::move(answer)), m_statusCode(statusCode)
+{
+}
+
 std::optional<QString> LoginResult::token() const
 {
     return asString(json(), "token");
@@ -25,4 +34,12 @@ AccRestaurant LoginResult::restaurant() const
 {
     const AccJson *restaurant = accJsonFind(json(), "restaurant");
     return restaurant ? AccRestaurant(*restaurant) : AccRestaurant();
+}
+
+std::optional<QString> LoginResult::failure() const
+{
+    // A token of blanks is stored as none (see AccTokenStorage).
+    if (const std::optional<QString> value = token(); value && !value->trimmed().isEmpty())
+        return std::nullopt;
+    return AccApiClient::unexpectedAnswerMessage(m_statusCode, json());
 }

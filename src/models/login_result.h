@@ -13,6 +13,8 @@ class LoginResult : public AccJsonModel
 {
 public:
     using AccJsonModel::AccJsonModel;
+    // The answer of the sign-in request, with its status.
+    LoginResult(AccJsonObject answer, int statusCode);
 
     std::optional<QString> token() const;
     // "Bearer" when absent. Kept for completeness: requests always say "Bearer".
@@ -23,4 +25,13 @@ public:
     AccRestaurant restaurant() const;
     // The whole answer.
     const AccJsonObject &raw() const { return json(); }
+    // The status of the answer; 200 when the record was built from an object alone.
+    int statusCode() const { return m_statusCode; }
+    // Why the answer signs nobody in: none when it carries a token that is not
+    // blank; else its own "message" or the unexpected-answer text
+    // (AccApiClient::unexpectedAnswerMessage()).
+    std::optional<QString> failure() const;
+
+private:
+    int m_statusCode = 200;
 };

@@ -91,10 +91,17 @@ AccShellScreen::AccShellScreen(AccApi &api, AccLocaleController &localeControlle
         auto *empty = new AccFilledBox(AccColors::surface, this);
         empty->setObjectName(QStringLiteral("shellNoPermissions"));
         auto *column = new QVBoxLayout(empty);
+        column->setContentsMargins(0, 0, 0, 0);
+        // No page to show or refresh, but the way out and the language stay.
+        m_topBar = new AccShellTopBar(m_localeController, empty);
+        m_topBar->setPageActions(false);
+        connect(m_topBar, &AccShellTopBar::logoutRequested, this, [this] { logout(); });
+        column->addWidget(m_topBar);
         QLabel *text = accStyledLabel(noPermissionsText(), AccText::body, empty);
         text->setAlignment(Qt::AlignCenter);
-        column->addWidget(text);
+        column->addWidget(text, 1);
         layout->addWidget(empty);
+        applyWidth();
     } else {
         // An actor without the dashboard starts on the first page the groups allow.
         if (!m_navigation.isVisible(m_currentKey))
@@ -195,6 +202,8 @@ void AccShellScreen::resizeEvent(QResizeEvent *event)
 
 void AccShellScreen::applyWidth()
 {
+    if (m_topBar)
+        m_topBar->setWindowWidth(width());
     if (!m_main)
         return;
     const bool wide = AccBreakpoints(width()).useExpandedSidebar();
@@ -210,7 +219,6 @@ void AccShellScreen::applyWidth()
         }
         m_sidebar->setInDrawer(!wide);
     }
-    m_topBar->setWindowWidth(width());
 }
 
 void AccShellScreen::applyCurrentKey()
@@ -272,7 +280,12 @@ QCoro::Task<> AccShellScreen::bootLoad()
         const BootstrapEntity entity = co_await repositories.auth().bootstrap();
         if (!self || sequence != m_bootSequence)
             co_return;
-        m_boot = BootstrapResult(entity.raw().toJson());
+        // An answer that holds nothing of a summary (a page that is not JSON,
+        // a list) is a failed load, not an empty restaurant.
+        if (entity.failure())
+            failure = entity.failure();
+        else
+            m_boot = BootstrapResult(entity.raw().toJson());
     } catch (const AccApiException &error) {
         failure = error.message();
     } catch (const std::exception &error) {

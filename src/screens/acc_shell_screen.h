@@ -28,8 +28,9 @@ class QVBoxLayout;
 // of the chosen key; it loads the boot summary, runs the update check whose
 // answer the update gate shows, and signs out.
 //
-// When the rights allow no page at all, it shows only the text
-// "No accounting permissions".
+// When the rights allow no page at all, it shows the text
+// "No accounting permissions" under a bar with only the language button and
+// the sign-out.
 class AccShellScreen : public QWidget
 {
     Q_OBJECT

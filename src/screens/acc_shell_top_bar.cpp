@@ -84,11 +84,19 @@ QString AccShellTopBar::title() const
     return m_title->text();
 }
 
+void AccShellTopBar::setPageActions(bool shown)
+{
+    m_pageActions = shown;
+    m_refresh->setVisible(shown);
+    setWindowWidth(m_windowWidth);
+}
+
 void AccShellTopBar::setWindowWidth(int width)
 {
+    m_windowWidth = width;
     const AccBreakpoints breakpoints(width);
     const bool wide = breakpoints.useExpandedSidebar();
-    m_menu->setVisible(!wide);
+    m_menu->setVisible(!wide && m_pageActions);
     m_logoutIcon->setVisible(!wide);
     m_logoutButton->setVisible(wide);
 

@@ -27,6 +27,9 @@ public:
     // Follows the window's width: menu and icon sign-out below 900, smaller
     // title and padding below 600.
     void setWindowWidth(int width);
+    // Whether the bar offers the menu and refresh, which act on pages; without
+    // them it keeps the title, the language button and the sign-out.
+    void setPageActions(bool shown);
 
 Q_SIGNALS:
     void menuRequested();
@@ -41,6 +44,8 @@ private:
     void applyIcons();
 
     QString m_titleKey;
+    bool m_pageActions = true;
+    int m_windowWidth = 0;
     QToolButton *m_menu = nullptr;
     AccElidedLabel *m_title = nullptr;
     QToolButton *m_refresh = nullptr;

@@ -225,10 +225,16 @@ QCoro::Task<> LoginScreen::signIn(QString loginId, QString password)
         const SessionEntity session = co_await repositories.auth().login(loginId, password);
         if (!self)
             co_return;
-        const QString &name = session.restaurant().name();
-        // The receiver replaces this screen: nothing of it is touched afterwards.
-        Q_EMIT signedIn(name.isEmpty() ? fallbackRestaurantName() : name, session.actor().permissions());
-        co_return;
+        if (session.failure()) {
+            // An answer without a token (a portal's page, an empty or cut-off
+            // body) signed nobody in: the shell would open with nothing working.
+            setError(*session.failure());
+        } else {
+            const QString &name = session.restaurant().name();
+            // The receiver replaces this screen: nothing of it is touched afterwards.
+            Q_EMIT signedIn(name.isEmpty() ? fallbackRestaurantName() : name, session.actor().permissions());
+            co_return;
+        }
     } catch (const AccApiException &error) {
         if (!self)
             co_return;

@@ -1,5 +1,6 @@
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_app_update_gate.h"
+#include "screens/acc_language_button.h"
 #include "screens/acc_shell_drawer.h"
 #include "screens/acc_shell_screen.h"
 #include "screens/acc_shell_sidebar.h"
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void drawerCloses();
     void resizingKeepsThePage();
     void bootFailureShowsAndRefreshRetries();
+    void bootAnswerWithoutASummaryFails_data();
+    void bootAnswerWithoutASummaryFails();
     void onlyTheLastBootLoadCounts();
     void signOut();
     void destroyedWhileLoading();
@@ -192,10 +195,24 @@ void TestAccShellScreen::noPermissions()
     }
     QVERIFY(text && text->isVisible());
     QVERIFY(!shell->updateGate());
-    QVERIFY(!part(shell.get(), "shellTopBar"));
     QVERIFY(!part(shell.get(), "shellSidebar"));
     shell->navigateTo(QStringLiteral("dashboard"));
     QVERIFY(!shell->currentNav());
+
+    // The bar keeps the language and the way out; nothing acts on pages.
+    QVERIFY(shown(shell.get(), "shellTopBar"));
+    QVERIFY(part<AccLanguageButton>(shell.get(), "accLanguageButton")->isVisibleTo(shell.get()));
+    QVERIFY(!shown(shell.get(), "shellRefresh"));
+    QVERIFY(!shown(shell.get(), "shellMenu"));
+    QVERIFY(shown(shell.get(), "shellLogoutButton"));
+    shell->resize(360, 640);
+    QVERIFY(!shown(shell.get(), "shellMenu"));
+    QVERIFY(!shown(shell.get(), "shellLogoutButton"));
+    const int logouts = requestsTo(kLogoutPath);
+    QSignalSpy signedOut(shell.get(), &AccShellScreen::signedOut);
+    click(shell.get(), "shellLogoutIcon");
+    QVERIFY(signedOut.wait());
+    QCOMPARE(requestsTo(kLogoutPath), logouts + 1);
 }
 
 void TestAccShellScreen::navigatesOnlyToVisiblePages()
@@ -354,6 +371,54 @@ void TestAccShellScreen::bootFailureShowsAndRefreshRetries()
     QVERIFY(unreachable.settle());
     QCOMPARE(offline.bootError(), std::optional<QString>(QStringLiteral("لا يمكن الوصول إلى الخادم. تحقق من اتصال الإنترنت.")));
     QVERIFY(!offline.boot());
+}
+
+void TestAccShellScreen::bootAnswerWithoutASummaryFails_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("error"); // empty: a summary
+    const QByteArray json = "application/json; charset=utf-8";
+    const QString unexpected = QStringLiteral("استجابة غير متوقعة من الخادم (200)");
+    QTest::newRow("portal page") << QByteArray("text/html") << QByteArray("<html><body>Wi-Fi</body></html>")
+                                 << unexpected;
+    QTest::newRow("empty") << json << QByteArray() << unexpected;
+    QTest::newRow("a list") << json << QByteArray(R"([{"restaurant":{"name":"x"}}])") << unexpected;
+    QTest::newRow("cut-off JSON") << json << QByteArray(R"({"restaurant":{"name":"Diw)") << unexpected;
+    QTest::newRow("message only") << json << QByteArray(R"({"message":"x"})") << QStringLiteral("x");
+    QTest::newRow("summary only") << json << QByteArray(R"({"summary":{"items":3}})") << QString();
+    QTest::newRow("cash only") << json << QByteArray(R"({"cash":{"balance":"12.5"}})") << QString();
+}
+
+// A boot answer holding none of the summary's keys is a failed load, not an
+// empty restaurant; one holding some of them is a summary.
+void TestAccShellScreen::bootAnswerWithoutASummaryFails()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, error);
+    standin().script("GET", kBootPath, 200, answer, contentType);
+    const auto shell = makeShell({QStringLiteral("acc.manage")});
+    QVERIFY2(shell, "the boot summary did not arrive");
+    if (error.isEmpty()) {
+        QVERIFY(!shell->bootError());
+        QVERIFY(shell->boot());
+        const std::optional<AccBootstrapCash> cash = shell->boot()->cash();
+        QVERIFY(shell->boot()->summary().items() == std::optional<qint64>(3)
+                || (cash && cash->balance() == std::optional<double>(12.5)));
+        return;
+    }
+    QCOMPARE(shell->bootError(), std::optional<QString>(error));
+    QVERIFY(!shell->boot());
+    QVERIFY(shown(shell.get(), "shellBootError"));
+    QCOMPARE(part<QLabel>(shell.get(), "shellBootError")->text(), error);
+
+    standin().clearScripts();
+    click(shell.get(), "shellRefresh");
+    QVERIFY(m_bench->settle());
+    QVERIFY(!shell->bootError());
+    QVERIFY(!shown(shell.get(), "shellBootError"));
+    QCOMPARE(shell->boot()->restaurant().name(), kRestaurant);
 }
 
 void TestAccShellScreen::onlyTheLastBootLoadCounts()

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void screenshots_data();
     void screenshots();
+    void failures_data();
+    void failures();
 
 private:
     std::unique_ptr<AccServiceBench> m_bench;
@@ -94,6 +96,49 @@ void TestAccShellScreenLook::screenshots()
         QVERIFY(list);
         list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
     }
+    QCoreApplication::processEvents();
+    const QImage image = shell.grab().toImage();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(accTestOutputFolder() + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+void TestAccShellScreenLook::failures_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("rights");
+    QTest::addColumn<QString>("name");
+    for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
+        const QString code = language.code();
+        QTest::addRow("%s no rights", qPrintable(code))
+            << int(language) << QSize(1280, 800) << false << QStringLiteral("shell-%1-no-rights").arg(code);
+        QTest::addRow("%s no rights narrow", qPrintable(code))
+            << int(language) << QSize(360, 640) << false << QStringLiteral("shell-%1-no-rights-narrow").arg(code);
+        QTest::addRow("%s boot no summary", qPrintable(code))
+            << int(language) << QSize(1280, 800) << true << QStringLiteral("shell-%1-boot-no-summary").arg(code);
+    }
+}
+
+// The shell of an actor without rights, and one whose boot answer was a page
+// that is not the summary.
+void TestAccShellScreenLook::failures()
+{
+    QFETCH(int, language);
+    QFETCH(QSize, size);
+    QFETCH(bool, rights);
+    QFETCH(QString, name);
+
+    AccLocaleController::instance()->setLocale(AccLocale(AccLocale::Value(language)));
+    m_bench->standin().state()["update_phase"] = "ok";
+    m_bench->standin().script("GET", "/api/v1/accounting/bootstrap", 200, "<html><body>Wi-Fi</body></html>",
+                              "text/html");
+    AccShellScreen shell(m_bench->api(), *AccLocaleController::instance(), QStringLiteral("مطعم الديوان"),
+                         rights ? QStringList{QStringLiteral("acc.manage")} : QStringList());
+    shell.resize(size);
+    shell.show();
+    QVERIFY(m_bench->settle());
+    m_bench->standin().clearScripts();
+    QVERIFY(shell.bootError());
     QCoreApplication::processEvents();
     const QImage image = shell.grab().toImage();
     QVERIFY(!image.isNull());

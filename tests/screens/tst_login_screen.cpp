@@ -1,5 +1,6 @@
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_auth_gate.h"
+#include "screens/acc_language_button.h"
 #include "screens/acc_shell_screen.h"
 #include "screens/korvane_accounting_app.h"
 #include "screens/login_screen.h"
@@ -31,12 +32,15 @@ private Q_SLOTS:
     void failureKeepsTheTextsAndShowsTheReason();
     void busyShowsTheSpinnerAndTakesNoSecondSignIn_data();
     void busyShowsTheSpinnerAndTakesNoSecondSignIn();
+    void answerWithoutATokenSignsNobodyIn_data();
+    void answerWithoutATokenSignsNobodyIn();
     void successHandsOverTheRightsAndTheName_data();
     void successHandsOverTheRightsAndTheName();
     void identifierIsTypedLeftToRightInArabic();
     void passwordFollowsTheDirection_data();
     void passwordFollowsTheDirection();
     void gateSignsInAndOutAgainstTheDemo();
+    void noRightsStillSignsOut();
     void destroyedWhileSigningIn();
 
 private:
@@ -236,6 +240,69 @@ void TstLoginScreen::busyShowsTheSpinnerAndTakesNoSecondSignIn()
     }
 }
 
+void TstLoginScreen::answerWithoutATokenSignsNobodyIn_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QString>("reason"); // empty: a real sign-in
+    const QByteArray json = "application/json; charset=utf-8";
+    const QByteArray html = "text/html; charset=utf-8";
+    const QString unexpected = QStringLiteral("استجابة غير متوقعة من الخادم (%1)");
+    QTest::newRow("portal page") << 200 << html << QByteArray("<html><body>Sign in to the Wi-Fi</body></html>")
+                                 << unexpected.arg(200);
+    QTest::newRow("protection page")
+        << 200 << html << QByteArray("<!DOCTYPE html><html><title>Just a moment</title></html>")
+        << QStringLiteral("تعذّر الاتصال بالخادم — قد يحجب مسار الحماية (مثل Cloudflare) طلبات التطبيق. استخدم "
+                          "الرابط المحلي (XAMPP) أو اطلب من مسؤول الموقع السماح لطلبات API.");
+    QTest::newRow("empty 200") << 200 << json << QByteArray() << unexpected.arg(200);
+    QTest::newRow("204") << 204 << QByteArray() << QByteArray() << unexpected.arg(204);
+    QTest::newRow("cut-off JSON") << 200 << json << QByteArray(R"({"token":"tok-1","actor":{"na)")
+                                  << unexpected.arg(200);
+    QTest::newRow("a list") << 200 << json << QByteArray(R"([{"token":"tok-1"}])") << unexpected.arg(200);
+    QTest::newRow("message only") << 200 << json << QByteArray(R"({"message":"x"})") << QStringLiteral("x");
+    QTest::newRow("blank message") << 201 << json << QByteArray(R"({"message":"  "})") << unexpected.arg(201);
+    QTest::newRow("token of blanks") << 200 << json << QByteArray(R"({"token":"  ","actor":{"permissions":["acc.manage"]}})")
+                                     << unexpected.arg(200);
+    QTest::newRow("token") << 200 << json << QByteArray(R"({"token":"tok-1","actor":{"permissions":["acc.manage"]}})")
+                           << QString();
+}
+
+// An answer below 400 that carries no token signs nobody in: the login screen
+// stays with the texts as typed, and the shell never asks for its summary.
+void TstLoginScreen::answerWithoutATokenSignsNobodyIn()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, answer);
+    QFETCH(QString, reason);
+    m_bench->standin().script("POST", "/api/v1/accounting/auth/login", status, answer, contentType);
+    KorvaneAccountingApp window(controller());
+    AccAuthGate *gate = openGate(window);
+    QVERIFY(gate);
+    LoginScreen *login = gate->loginScreen();
+    QSignalSpy signedIn(login, &LoginScreen::signedIn);
+    QTest::keyClicks(login->loginIdField(), QStringLiteral("demo"));
+    QTest::keyClicks(login->passwordField(), QStringLiteral("pass word"));
+    login->login();
+    if (reason.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AccShellScreen *>(gate->currentPage()), answerMs);
+        QVERIFY(m_bench->settle());
+        QCOMPARE(m_bench->standin().requestsTo("/api/v1/accounting/bootstrap"), 1);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!login->isBusy(), answerMs);
+    QVERIFY(m_bench->settle());
+    QCOMPARE(signedIn.count(), 0);
+    QCOMPARE(gate->loginScreen(), login);
+    QCOMPARE(login->error(), reason);
+    QVERIFY(login->errorLabel()->isVisible());
+    QCOMPARE(login->loginIdField()->text(), QStringLiteral("demo"));
+    QCOMPARE(login->passwordField()->text(), QStringLiteral("pass word"));
+    QCOMPARE(m_bench->standin().requestsTo("/api/v1/accounting/bootstrap"), 0);
+    QCOMPARE(accRunTask(m_bench->client().getToken()), std::nullopt);
+}
+
 void TstLoginScreen::successHandsOverTheRightsAndTheName_data()
 {
     QTest::addColumn<QByteArray>("restaurant");
@@ -369,6 +436,30 @@ void TstLoginScreen::gateSignsInAndOutAgainstTheDemo()
     QVERIFY(!fresh->isBusy());
     QCOMPARE(m_bench->standin().last().path, QByteArray("/api/v1/accounting/auth/logout"));
     QVERIFY(!m_bench->api().createdByName());
+}
+
+// With no rights the shell has no page, but the language and the way out stay.
+void TstLoginScreen::noRightsStillSignsOut()
+{
+    m_bench->standin().scriptJson("POST", "/api/v1/accounting/auth/login", loginAnswer({{"name", "Diwan"}}, AccJson::array()));
+    KorvaneAccountingApp window(controller());
+    AccAuthGate *gate = openGate(window);
+    QVERIFY(gate);
+    QTest::keyClicks(gate->loginScreen()->loginIdField(), QStringLiteral("sara"));
+    gate->loginScreen()->login();
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AccShellScreen *>(gate->currentPage()), answerMs);
+    auto *page = qobject_cast<AccShellScreen *>(gate->currentPage());
+    QVERIFY(page->findChild<QWidget *>(QStringLiteral("shellNoPermissions"))->isVisible());
+    QVERIFY(page->findChild<AccLanguageButton *>()->isVisible());
+    auto *signOut = page->findChild<QPushButton *>(QStringLiteral("shellLogoutButton"));
+    QVERIFY(signOut && signOut->isVisible());
+
+    signOut->click();
+    QTRY_VERIFY_WITH_TIMEOUT(gate->loginScreen(), answerMs);
+    QVERIFY(gate->loginScreen()->loginIdField()->text().isEmpty());
+    QVERIFY(gate->loginScreen()->error().isEmpty());
+    QCOMPARE(m_bench->standin().last().path, QByteArray("/api/v1/accounting/auth/logout"));
+    QCOMPARE(accRunTask(m_bench->client().getToken()), std::nullopt);
 }
 
 // The template for every screen: destroyed while its request is under way,

@@ -49,38 +49,46 @@ void TstLoginScreenLook::loginScreen_data()
 {
     QTest::addColumn<AccLocale>("locale");
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<bool>("failed"); // after a sign-in that could not reach the service
-    QTest::newRow("ar-1280") << AccLocale(AccLocale::ar) << QSize(1280, 800) << false;
-    QTest::newRow("ar-360") << AccLocale(AccLocale::ar) << QSize(360, 640) << false;
-    QTest::newRow("en-1280") << AccLocale(AccLocale::en) << QSize(1280, 800) << false;
-    QTest::newRow("en-360") << AccLocale(AccLocale::en) << QSize(360, 640) << false;
-    QTest::newRow("ar-360-failed") << AccLocale(AccLocale::ar) << QSize(360, 640) << true;
-    QTest::newRow("en-360-failed") << AccLocale(AccLocale::en) << QSize(360, 640) << true;
+    // After a sign-in that could not reach the service ("failed"), or that
+    // had an empty answer without a token ("no-token"); empty: none yet.
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("ar-1280") << AccLocale(AccLocale::ar) << QSize(1280, 800) << QString();
+    QTest::newRow("ar-360") << AccLocale(AccLocale::ar) << QSize(360, 640) << QString();
+    QTest::newRow("en-1280") << AccLocale(AccLocale::en) << QSize(1280, 800) << QString();
+    QTest::newRow("en-360") << AccLocale(AccLocale::en) << QSize(360, 640) << QString();
+    QTest::newRow("ar-360-failed") << AccLocale(AccLocale::ar) << QSize(360, 640) << QStringLiteral("failed");
+    QTest::newRow("en-360-failed") << AccLocale(AccLocale::en) << QSize(360, 640) << QStringLiteral("failed");
+    QTest::newRow("ar-1280-no-token") << AccLocale(AccLocale::ar) << QSize(1280, 800) << QStringLiteral("no-token");
+    QTest::newRow("en-1280-no-token") << AccLocale(AccLocale::en) << QSize(1280, 800) << QStringLiteral("no-token");
 }
 
 void TstLoginScreenLook::loginScreen()
 {
     QFETCH(AccLocale, locale);
     QFETCH(QSize, size);
-    QFETCH(bool, failed);
+    QFETCH(QString, failure);
     AccLocaleController &controller = *AccLocaleController::instance();
     controller.setLocale(locale);
-    AccServiceBench unreachable({.signedIn = false, .reachable = false});
+    AccServiceBench bench({.signedIn = false, .reachable = failure == QLatin1String("no-token")});
+    if (failure == QLatin1String("no-token"))
+        bench.standin().script("POST", "/api/v1/accounting/auth/login", 200, QByteArray());
     // No button under the pointer in the picture.
     QCursor::setPos(-100, -100);
     KorvaneAccountingApp window(controller);
     window.resize(size);
-    window.run(unreachable.api());
+    window.run(bench.api());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(window.gate()->loginScreen());
     LoginScreen *login = window.gate()->loginScreen();
-    if (failed) {
+    if (!failure.isEmpty()) {
         login->loginIdField()->setText(QStringLiteral("sara@example.com"));
         login->passwordField()->setText(QStringLiteral("secret"));
         login->login();
         QTRY_VERIFY_WITH_TIMEOUT(!login->isBusy(), 20000);
         QVERIFY(login->errorLabel()->isVisible());
+        if (failure == QLatin1String("no-token"))
+            QCOMPARE(login->error(), QStringLiteral("استجابة غير متوقعة من الخادم (200)"));
         const QRect inCard(login->errorLabel()->mapTo(login->findChild<AccCard *>(), QPoint(0, 0)),
                            login->errorLabel()->size());
         QVERIFY(login->findChild<AccCard *>()->rect().contains(inCard));
@@ -92,7 +100,7 @@ void TstLoginScreenLook::loginScreen()
                        + QStringLiteral("/login-%1-%2%3.png")
                              .arg(locale.code())
                              .arg(size.width())
-                             .arg(failed ? QStringLiteral("-failed") : QString())));
+                             .arg(failure.isEmpty() ? QString() : QLatin1Char('-') + failure)));
 
     // The card: at most 520 wide, centred in the visible part of the page
     // (beside the scroll bar, when the window is too low), whole within it.

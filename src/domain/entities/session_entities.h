@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 
 // The signed-in person as the domain sees them: their rights.
@@ -41,35 +42,45 @@ private:
     QString m_name;
 };
 
-// A successful sign-in: who signed in, for which restaurant.
+// A sign-in: who signed in, for which restaurant.
 class SessionEntity
 {
 public:
-    SessionEntity(ActorEntity actor, RestaurantEntity restaurant)
+    SessionEntity(ActorEntity actor, RestaurantEntity restaurant, std::optional<QString> failure = std::nullopt)
         : m_actor(std::move(actor))
         , m_restaurant(std::move(restaurant))
+        , m_failure(std::move(failure))
     {
     }
 
     const ActorEntity &actor() const { return m_actor; }
     const RestaurantEntity &restaurant() const { return m_restaurant; }
+    // Why the answer signed nobody in (it carried no token), as the sign-in
+    // screen shows it; none after a real sign-in.
+    const std::optional<QString> &failure() const { return m_failure; }
 
 private:
     ActorEntity m_actor;
     RestaurantEntity m_restaurant;
+    std::optional<QString> m_failure;
 };
 
 // The boot summary that the shell loads after sign-in, kept whole.
 class BootstrapEntity
 {
 public:
-    explicit BootstrapEntity(JsonSnapshot raw)
+    explicit BootstrapEntity(JsonSnapshot raw, std::optional<QString> failure = std::nullopt)
         : m_raw(std::move(raw))
+        , m_failure(std::move(failure))
     {
     }
 
     const JsonSnapshot &raw() const { return m_raw; }
+    // Why the answer is no boot summary (it holds none of its keys), as the
+    // shell shows it; none for a summary.
+    const std::optional<QString> &failure() const { return m_failure; }
 
 private:
     JsonSnapshot m_raw;
+    std::optional<QString> m_failure;
 };

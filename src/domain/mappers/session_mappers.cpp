@@ -12,10 +12,10 @@ RestaurantEntity toEntity(const AccRestaurant &restaurant)
 
 SessionEntity toEntity(const LoginResult &login)
 {
-    return SessionEntity(toEntity(login.actor()), toEntity(login.restaurant()));
+    return SessionEntity(toEntity(login.actor()), toEntity(login.restaurant()), login.failure());
 }
 
 BootstrapEntity toEntity(const BootstrapResult &boot)
 {
-    return BootstrapEntity(JsonSnapshot::fromJson(boot.raw()));
+    return BootstrapEntity(JsonSnapshot::fromJson(boot.raw()), boot.failure());
 }

@@ -12,7 +12,8 @@
 ActorEntity toEntity(const AccActor &actor);
 // The restaurant's name; empty when the answer names none.
 RestaurantEntity toEntity(const AccRestaurant &restaurant);
-// The actor and the restaurant of a sign-in answer.
+// The actor and the restaurant of a sign-in answer, and why it signs nobody
+// in when it carries no token.
 SessionEntity toEntity(const LoginResult &login);
-// The whole boot answer.
+// The whole boot answer, and why it is none when it holds none of its keys.
 BootstrapEntity toEntity(const BootstrapResult &boot);

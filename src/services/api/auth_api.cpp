@@ -20,7 +20,8 @@ QCoro::Task<LoginResult> AuthApi::login(QString loginId, QString password)
     body["device_name"] = "Windows Accounting";
 
     const QString path = QStringLiteral("/api/v1/accounting/auth/login");
-    const LoginResult result(co_await m_client.post(path, std::move(body), false));
+    AccJsonAnswer answer = co_await m_client.postAnswer(path, std::move(body), false);
+    const LoginResult result(std::move(answer.body), answer.statusCode);
     if (const std::optional<QString> token = result.token())
         co_await m_client.saveToken(*token);
     m_onActor(result.actor());
@@ -46,7 +47,8 @@ QCoro::Task<BootstrapResult> AuthApi::bootstrap()
 {
     const QString path = QStringLiteral("/api/v1/accounting/bootstrap");
     const std::optional<QString> session = co_await m_client.getToken();
-    const BootstrapResult result(co_await m_client.get(path));
+    AccJsonAnswer answer = co_await m_client.getAnswer(path);
+    const BootstrapResult result(std::move(answer.body), answer.statusCode);
     // A summary that arrives after a sign-out, or after another sign-in, no
     // longer names whoever is signed in now.
     if (co_await m_client.getToken() == session)
