@@ -6,69 +6,46 @@
 #include "domain/repositories/acc_auth_repository.h"
 #include "l10n/acc_l10n.h"
 #include "screens/acc_app_update_gate.h"
+#include "screens/acc_history_kind.h"
+#include "screens/acc_page_factory.h"
 #include "screens/acc_shell_drawer.h"
 #include "screens/acc_shell_sidebar.h"
 #include "screens/acc_shell_top_bar.h"
+#include "screens/acc_shell_work_scope.h"
+#include "screens/acc_work_session_dock.h"
 #include "services/acc_api.h"
 #include "theme/acc_breakpoints.h"
 #include "theme/acc_text.h"
+#include "widgets/acc_confirm.h"
 #include "widgets/acc_filled_box.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
-
-// The page of a key until its module is hosted here: the page's name and,
-// on the dashboard, the failure of the boot summary.
-class AccShellPlaceholderPage : public QWidget
-{
-public:
-    AccShellPlaceholderPage(AccShellNavigation::Nav nav, QWidget *parent)
-        : QWidget(parent)
-        , m_nav(std::move(nav))
-    {
-        setObjectName(QStringLiteral("shellPage_") + m_nav.key);
-        auto *column = new QVBoxLayout(this);
-        const int padding = AccBreakpoints(AccBreakpoints::wideFrom).pagePadding();
-        column->setContentsMargins(padding, padding, padding, padding);
-        column->setSpacing(8);
-        auto *title = accStyledLabel(QString(), AccText::pageTitle, this);
-        title->setObjectName(QStringLiteral("shellPageTitle"));
-        title->setWordWrap(true);
-        m_error = accStyledLabel(QString(), AccTextStyle{13, 600, AccColors::error, 0}, this);
-        m_error->setObjectName(QStringLiteral("shellBootError"));
-        m_error->setWordWrap(true);
-        m_error->hide();
-        column->addWidget(title);
-        column->addWidget(m_error);
-        column->addStretch(1);
-        accOnLocaleChanged(title, [this, title] { title->setText(accT(m_nav.labelKey)); });
-    }
-
-    const QString &key() const { return m_nav.key; }
-
-    void setBootError(const std::optional<QString> &error)
-    {
-        m_error->setText(error.value_or(QString()));
-        m_error->setVisible(error.has_value());
-    }
-
-private:
-    AccShellNavigation::Nav m_nav;
-    QLabel *m_error = nullptr;
-};
 
 // Pages drawn on white rather than on the grey page background.
 bool onWhite(const QString &key)
 {
     return key == QLatin1String("dashboard") || key == QLatin1String("currency_exchange")
         || key == QLatin1String("items");
+}
+
+// Asks whether to close a work session, warning of unsaved changes when its
+// page has an open form.
+QCoro::Task<AccAnswer> askToClose(QWidget *parent, bool formOpen)
+{
+    return accConfirm(parent, accT(QStringLiteral("shell.closeWindow")),
+                      accT(formOpen ? QStringLiteral("shell.closeWindowConfirmForm")
+                                    : QStringLiteral("shell.closeWindowConfirm")),
+                      accT(QStringLiteral("common.cancel")), accT(QStringLiteral("shell.closeWindow")), true);
 }
 
 } // namespace
@@ -106,6 +83,7 @@ AccShellScreen::AccShellScreen(AccApi &api, AccLocaleController &localeControlle
         // An actor without the dashboard starts on the first page the groups allow.
         if (!m_navigation.isVisible(m_currentKey))
             m_currentKey = first->key;
+        m_work.navigate(m_currentKey);
         m_gate = new AccAppUpdateGate(buildMainScreen(), [this] { checkAppUpdate(); }, m_updateStatus, nullptr, this);
         layout->addWidget(m_gate);
         applyCurrentKey();
@@ -116,7 +94,12 @@ AccShellScreen::AccShellScreen(AccApi &api, AccLocaleController &localeControlle
     checkAppUpdate();
 }
 
-AccShellScreen::~AccShellScreen() = default;
+AccShellScreen::~AccShellScreen()
+{
+    // Pages report from their destructors: from here on nobody listens.
+    m_alive.reset();
+    discardPages();
+}
 
 QWidget *AccShellScreen::buildMainScreen()
 {
@@ -147,10 +130,14 @@ QWidget *AccShellScreen::buildMainScreen()
     column->setSpacing(0);
     m_topBar = new AccShellTopBar(m_localeController, m_content);
     column->addWidget(m_topBar);
-    m_pageArea = new QVBoxLayout;
-    m_pageArea->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(m_pageArea, 1);
+    m_pageArea = new QStackedWidget(m_content);
+    m_pageArea->setObjectName(QStringLiteral("shellPages"));
+    column->addWidget(m_pageArea, 1);
+    m_dock = new AccWorkSessionDock(m_content);
+    column->addWidget(m_dock);
     row->addWidget(m_content, 1);
+    connect(m_dock, &AccWorkSessionDock::restoreRequested, this, &AccShellScreen::navigateTo);
+    connect(m_dock, &AccWorkSessionDock::closeRequested, this, [this](const QString &key) { closeMinimizedSession(key); });
 
     connect(m_topBar, &AccShellTopBar::menuRequested, this, &AccShellScreen::openDrawer);
     connect(m_topBar, &AccShellTopBar::refreshRequested, this, [this] { loadBoot(); });
@@ -175,8 +162,9 @@ bool AccShellScreen::isDrawerOpen() const
 
 void AccShellScreen::navigateTo(const QString &key)
 {
-    if (!m_navigation.isVisible(key) || key == m_currentKey)
+    if (!m_navigation.isVisible(key) || key == m_currentKey || m_discarded)
         return;
+    m_work.navigate(key);
     m_currentKey = key;
     applyCurrentKey();
 }
@@ -234,18 +222,171 @@ void AccShellScreen::applyCurrentKey()
 
 void AccShellScreen::updatePageArea()
 {
-    const std::optional<AccShellNavigation::Nav> nav = currentNav();
-    if (!nav || !m_pageArea)
+    m_updates.setBoot(m_boot, m_bootError);
+    if (!m_pageArea || m_discarded)
         return;
-    auto *page = static_cast<AccShellPlaceholderPage *>(m_page);
-    if (!page || page->key() != nav->key) {
-        delete m_page;
-        page = new AccShellPlaceholderPage(*nav, m_content);
-        m_page = page;
-        m_pageArea->addWidget(page);
-        page->show();
+    // A page built here may report at once (a form it opens as it is built):
+    // that report redraws once this pass is done.
+    if (m_updatingPages) {
+        m_updateAgain = true;
+        return;
     }
-    page->setBootError(nav->key == QLatin1String("dashboard") ? m_bootError : std::nullopt);
+    m_updatingPages = true;
+    do {
+        m_updateAgain = false;
+        for (auto it = m_hosted.begin(); it != m_hosted.end();) {
+            if (m_work.isAlive(it.key()) && m_work.existingPageKey(it.key()) == it->identity) {
+                ++it;
+                continue;
+            }
+            // The page may be inside one of its own handlers.
+            if (AccShellWorkScope *scope = it->scope) {
+                m_pageArea->removeWidget(scope);
+                scope->hide();
+                scope->deleteLater();
+            }
+            it = m_hosted.erase(it);
+        }
+        m_updates.setManufacturingDraftId(m_work.pendingManufacturingDraftId());
+        const QStringList alive = m_work.aliveKeys();
+        for (const QString &key : alive) {
+            if (!m_hosted.contains(key))
+                hostPage(key);
+        }
+    } while (m_updateAgain);
+    m_updatingPages = false;
+
+    if (AccShellWorkScope *current = m_hosted.value(m_currentKey).scope)
+        m_pageArea->setCurrentWidget(current);
+    m_topBar->setVisible(!m_work.hideChrome());
+    m_dock->setSessions(m_work.dockSessions());
+}
+
+void AccShellScreen::hostPage(const QString &key)
+{
+    const quint64 identity = m_work.pageKey(key);
+    const std::weak_ptr<int> alive = m_alive;
+    auto *scope = new AccShellWorkScope(
+        key,
+        [alive, this, identity](const QString &navKey, bool active, const QString &title) {
+            if (AccShellScreen *shell = hostOf(alive, this, navKey, identity)) {
+                shell->m_work.setWorkActive(navKey, active, title);
+                shell->updatePageArea();
+            }
+        },
+        m_pageArea);
+    // Listed before the page is built, so that a report made while it is
+    // being built counts.
+    m_hosted.insert(key, HostedPage{identity, scope});
+    m_pageArea->addWidget(scope);
+    scope->setPage(AccPageFactory::build(pageContext(key, identity, scope), scope));
+}
+
+AccPageContext AccShellScreen::pageContext(const QString &key, quint64 identity, AccShellWorkScope *scope)
+{
+    const std::weak_ptr<int> alive = m_alive;
+    AccPageContext context{.key = key, .repositories = repos(), .restaurantName = m_restaurantName};
+    context.workScope = scope;
+    context.updates = &m_updates;
+    context.boot = m_boot;
+    context.bootError = m_bootError;
+    context.canViewReports = can(QStringLiteral("reports"));
+    context.businessType = m_updates.businessType();
+    context.allowedHistoryKinds = accAllowedHistoryKinds(m_navigation);
+    context.initialDraftId = m_work.pendingManufacturingDraftId();
+    context.onFormOpenChanged = AccFormOpenCallback([alive, this, key, identity](bool open, const QString &title) {
+        if (AccShellScreen *shell = hostOf(alive, this, key, identity)) {
+            shell->m_work.handleFormOpen(key, open, title);
+            shell->updatePageArea();
+        }
+    });
+    context.navigateTo = [alive, this, key, identity](const QString &target) {
+        if (AccShellScreen *shell = hostOf(alive, this, key, identity))
+            shell->navigateTo(target);
+    };
+    context.openManufacturingIssue = [alive, this, key, identity](qint64 draftId) {
+        if (AccShellScreen *shell = hostOf(alive, this, key, identity))
+            shell->openManufacturingIssue(draftId);
+    };
+    context.onInitialDraftConsumed = [alive, this, key, identity] {
+        if (AccShellScreen *shell = hostOf(alive, this, key, identity)) {
+            shell->m_work.consumeManufacturingDraft();
+            shell->updatePageArea();
+        }
+    };
+    return context;
+}
+
+bool AccShellScreen::isHosting(const QString &key, quint64 identity) const
+{
+    return !m_discarded && m_hosted.value(key).identity == identity;
+}
+
+AccShellScreen *AccShellScreen::hostOf(const std::weak_ptr<int> &alive, AccShellScreen *shell, const QString &key,
+                                       quint64 identity)
+{
+    if (alive.expired() || !shell->isHosting(key, identity))
+        return nullptr;
+    return shell;
+}
+
+QWidget *AccShellScreen::hostedPage(const QString &key) const
+{
+    const AccShellWorkScope *scope = m_hosted.value(key).scope;
+    return scope ? scope->page() : nullptr;
+}
+
+void AccShellScreen::discardPages()
+{
+    m_discarded = true;
+    const QHash<QString, HostedPage> hosted = std::exchange(m_hosted, {});
+    m_work = AccShellWorkState(m_currentKey);
+    for (const HostedPage &page : hosted) {
+        if (page.scope) {
+            page.scope->hide();
+            page.scope->deleteLater();
+        }
+    }
+    if (m_dock)
+        m_dock->setSessions({});
+    if (m_topBar)
+        m_topBar->show();
+}
+
+QCoro::Task<> AccShellScreen::closeMinimizedSession(QString key)
+{
+    QPointer<AccShellScreen> self(this);
+    try {
+        const AccAnswer answer = co_await askToClose(this, m_work.isFormOpen(key));
+        if (!self || m_discarded || answer != AccAnswer::yes)
+            co_return;
+        m_work.closeSession(key);
+        updatePageArea();
+    } catch (...) {
+        // Asking cannot fail; should it, the session stays as it was.
+    }
+}
+
+QCoro::Task<> AccShellScreen::openManufacturingIssue(qint64 draftId)
+{
+    QPointer<AccShellScreen> self(this);
+    try {
+        // A manufacturing issue form with unsaved edits is not thrown away
+        // without asking; kept, the handed-over draft stays in the
+        // manufacturing issue list.
+        if (m_work.isFormOpen(AccShellWorkState::manufacturingKey())) {
+            const AccAnswer answer = co_await askToClose(this, true);
+            if (!self || answer != AccAnswer::yes)
+                co_return;
+        }
+        if (m_discarded)
+            co_return;
+        m_work.handOverManufacturingDraft(draftId);
+        updatePageArea();
+        navigateTo(AccShellWorkState::manufacturingKey());
+    } catch (...) {
+        // Asking cannot fail; should it, nothing is handed over.
+    }
 }
 
 AccRepositories &AccShellScreen::repos()
@@ -327,6 +468,8 @@ QCoro::Task<> AccShellScreen::logout()
     } catch (...) {
         // Signing out does not fail; should it all the same, the sign-in still follows.
     }
-    if (self)
-        Q_EMIT self->signedOut();
+    if (!self)
+        co_return;
+    discardPages();
+    Q_EMIT self->signedOut();
 }

@@ -3,13 +3,19 @@
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_app_update_status.h"
 #include "models/bootstrap_result.h"
+#include "screens/acc_page_context.h"
+#include "screens/acc_page_updates.h"
 #include "screens/acc_shell_navigation.h"
+#include "screens/acc_shell_work_state.h"
 
 #include <QCoroTask>
+#include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class AccApi;
@@ -19,7 +25,10 @@ class AccLocaleController;
 class AccShellDrawer;
 class AccShellSidebar;
 class AccShellTopBar;
+class AccShellWorkScope;
+class AccWorkSessionDock;
 class QHBoxLayout;
+class QStackedWidget;
 class QVBoxLayout;
 
 // The main screen after sign-in. It shows the pages the actor's rights allow
@@ -27,6 +36,11 @@ class QVBoxLayout;
 // ones), a top bar with the page title and the global actions, and the page
 // of the chosen key; it loads the boot summary, runs the update check whose
 // answer the update gate shows, and signs out.
+//
+// Pages are built through AccPageFactory and kept while they hold work (an
+// open form, a selected statement account): a page left with work stays
+// built and hidden, and the dock below the pages lists it as a work session
+// to restore or close. AccShellWorkState keeps that bookkeeping.
 //
 // When the rights allow no page at all, it shows the text
 // "No accounting permissions" under a bar with only the language button and
@@ -80,8 +94,19 @@ public:
     // Runs the update check and hands its answer to the update gate. Never
     // fails; the request ends with the shell.
     void checkAppUpdate();
-    // Signs out (never fails because of the network), then emits signedOut().
+    // Signs out (never fails because of the network), discards every page
+    // and work session, then emits signedOut().
     QCoro::Task<> logout();
+
+    // The hosted pages and work sessions.
+    const AccShellWorkState &work() const { return m_work; }
+    // The built page of `key` (the page inside its AccShellWorkScope), or null.
+    QWidget *hostedPage(const QString &key) const;
+    // Asks whether to close the work session of `key` (the cross of its chip)
+    // and, on yes, discards the page's work.
+    QCoro::Task<> closeMinimizedSession(QString key);
+    // The stock counts page asks to open manufacturing issue draft `draftId`.
+    QCoro::Task<> openManufacturingIssue(qint64 draftId);
 
 Q_SIGNALS:
     // The sign-out is done; whoever shows the shell now shows the sign-in.
@@ -98,8 +123,21 @@ private:
     QWidget *buildMainScreen();
     void applyWidth();
     void applyCurrentKey();
-    // Shows the page of the current key in the page area.
+    // Shows what the work state says: builds the pages that are alive,
+    // drops the others, shows the current one, the top bar and the dock; and
+    // hands the pages the values that changed.
     void updatePageArea();
+    void hostPage(const QString &key);
+    AccPageContext pageContext(const QString &key, quint64 identity, AccShellWorkScope *scope);
+    // Whether a report from the page of `key` built as `identity` counts: the
+    // page is still hosted (not dropped, the shell not signed out).
+    bool isHosting(const QString &key, quint64 identity) const;
+    // The shell, for a report from the page of `key` built as `identity`:
+    // null once the shell is going away or no longer hosts that page.
+    static AccShellScreen *hostOf(const std::weak_ptr<int> &alive, AccShellScreen *shell, const QString &key,
+                                  quint64 identity);
+    // Drops every page and work session (sign-out, end of the shell).
+    void discardPages();
 
     AccApi &m_api;
     AccLocaleController &m_localeController;
@@ -108,6 +146,8 @@ private:
     std::optional<AccRepositories> m_repos;
 
     QString m_currentKey = AccShellNavigation::startKey();
+    AccShellWorkState m_work{AccShellNavigation::startKey()};
+    AccPageUpdates m_updates;
     std::optional<BootstrapResult> m_boot;
     std::optional<QString> m_bootError;
     quint64 m_bootSequence = 0;
@@ -122,7 +162,19 @@ private:
     AccShellDrawer *m_drawer = nullptr;
     AccFilledBox *m_content = nullptr;
     AccShellTopBar *m_topBar = nullptr;
-    QVBoxLayout *m_pageArea = nullptr;
-    QWidget *m_page = nullptr;
+    QStackedWidget *m_pageArea = nullptr;
+    AccWorkSessionDock *m_dock = nullptr;
+    struct HostedPage
+    {
+        quint64 identity = 0;
+        QPointer<AccShellWorkScope> scope;
+    };
+    QHash<QString, HostedPage> m_hosted;
+    bool m_discarded = false;
+    bool m_updatingPages = false;
+    bool m_updateAgain = false;
+    // Expires when the shell starts going away: callbacks handed to pages
+    // check it before they touch the shell.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     std::optional<bool> m_wide;
 };

@@ -28,6 +28,8 @@ struct AccColors
     // Sidebar entries.
     static constexpr QRgb sidebarSelected = 0x142B2B2E;
     static constexpr QRgb sidebarHovered = 0xFFF3F4F6;
+    // The shell's dock of work sessions.
+    static constexpr QRgb workDock = 0xFF2B2B2E;
     // The form kit: read-only fields, the dialog frame's header and footer,
     // total fields, the entry under the mouse in a drop-down list.
     static constexpr QRgb readOnlyFill = 0xFFEEF0F4;

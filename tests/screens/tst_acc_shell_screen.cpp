@@ -70,6 +70,8 @@ const QString kRestaurant = QStringLiteral("مطعم الديوان");
 template<typename T = QWidget>
 T *part(const QWidget *shell, const char *name)
 {
+    // Pages the shell dropped are deleted on the next turn of the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return shell->findChild<T *>(QString::fromLatin1(name));
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "screens/acc_page_context.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Makes the page of a navigation key as a child of `parent`.
+using AccPageBuilder = std::function<QWidget *(const AccPageContext &context, QWidget *parent)>;
+
+// The one place that knows which page each of the 29 navigation keys shows,
+// so that the shell includes no page's header.
+//
+// Registering a module's page is a one-line change in acc_page_factory.cpp:
+// include the page's header and replace the key's placeholder in the table
+// with the page's builder,
+//
+//     {QStringLiteral("purchases"), &AccPurchasesPage::build},
+//
+// where the builder makes the page from the context and connects it to
+// context.updates for the values that change while it lives:
+//
+//     QWidget *AccManufacturingIssuePage::build(const AccPageContext &context, QWidget *parent)
+//     {
+//         auto *page = new AccManufacturingIssuePage(context.repositories, context.restaurantName,
+//             context.initialDraftId, context.onInitialDraftConsumed, context.onFormOpenChanged, parent);
+//         QObject::connect(context.updates, &AccPageUpdates::manufacturingDraftIdChanged,
+//                          page, &AccManufacturingIssuePage::setInitialDraftId);
+//         return page;
+//     }
+//
+// A key whose page is not built yet shows a placeholder with the page's name
+// (AccPlaceholderPage). Nothing else in the shell changes for a new page.
+class AccPageFactory
+{
+public:
+    // The page of context.key; a key the table does not hold gets the
+    // dashboard's page.
+    static QWidget *build(const AccPageContext &context, QWidget *parent);
+
+    // The keys the table holds (the 29 keys of the navigation).
+    static QStringList keys();
+
+    // Tests: builds `key` with `builder` instead (an empty builder restores
+    // the table's), until clearTestBuilders().
+    static void setTestBuilder(const QString &key, AccPageBuilder builder);
+    static void clearTestBuilders();
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "screens/acc_page_context.h"
+#include "screens/acc_shell_navigation.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+
+// The page of a key whose module is not built yet: the page's name in the
+// current language and, on the dashboard, the failure of the boot summary.
+class AccPlaceholderPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static QWidget *build(const AccPageContext &context, QWidget *parent);
+
+    AccPlaceholderPage(AccShellNavigation::Nav nav, QWidget *parent = nullptr);
+
+    // The failure shown under the name (none: nothing).
+    void setBootError(const std::optional<QString> &error);
+
+private:
+    AccShellNavigation::Nav m_nav;
+    QLabel *m_error = nullptr;
+};
