@@ -8,44 +8,6 @@ namespace {
 
 const QString kDashboard = QStringLiteral("dashboard");
 
-// The page of every navigation key. Register a module's page here by
-// replacing its key's placeholder with the page's builder (see the header).
-const QHash<QString, AccPageBuilder> &registry()
-{
-    static const QHash<QString, AccPageBuilder> builders = {
-        {QStringLiteral("dashboard"), &AccPlaceholderPage::build},
-        {QStringLiteral("purchases"), &AccPlaceholderPage::build},
-        {QStringLiteral("purchase_reversal"), &AccPlaceholderPage::build},
-        {QStringLiteral("supplier_statement"), &AccPlaceholderPage::build},
-        {QStringLiteral("expenses"), &AccPlaceholderPage::build},
-        {QStringLiteral("receipts"), &AccPlaceholderPage::build},
-        {QStringLiteral("debt_statement"), &AccPlaceholderPage::build},
-        {QStringLiteral("operations_history"), &AccPlaceholderPage::build},
-        {QStringLiteral("inventory"), &AccPlaceholderPage::build},
-        {QStringLiteral("items"), &AccPlaceholderPage::build},
-        {QStringLiteral("units"), &AccPlaceholderPage::build},
-        {QStringLiteral("expense_types"), &AccPlaceholderPage::build},
-        {QStringLiteral("receipt_types"), &AccPlaceholderPage::build},
-        {QStringLiteral("exchange_rates"), &AccPlaceholderPage::build},
-        {QStringLiteral("warehouses"), &AccPlaceholderPage::build},
-        {QStringLiteral("suppliers"), &AccPlaceholderPage::build},
-        {QStringLiteral("debt_accounts"), &AccPlaceholderPage::build},
-        {QStringLiteral("transfers"), &AccPlaceholderPage::build},
-        {QStringLiteral("stock_counts"), &AccPlaceholderPage::build},
-        {QStringLiteral("manufacturing_issue"), &AccPlaceholderPage::build},
-        {QStringLiteral("waste_issue"), &AccPlaceholderPage::build},
-        {QStringLiteral("recipes"), &AccPlaceholderPage::build},
-        {QStringLiteral("movements"), &AccPlaceholderPage::build},
-        {QStringLiteral("cash"), &AccPlaceholderPage::build},
-        {QStringLiteral("currency_exchange"), &AccPlaceholderPage::build},
-        {QStringLiteral("pos_sales"), &AccPlaceholderPage::build},
-        {QStringLiteral("vouchers"), &AccPlaceholderPage::build},
-        {QStringLiteral("payroll"), &AccPlaceholderPage::build},
-        {QStringLiteral("reports"), &AccPlaceholderPage::build},
-    };
-    return builders;
-}
-
 QHash<QString, AccPageBuilder> &testBuilders()
 {
     static QHash<QString, AccPageBuilder> builders;
@@ -53,6 +15,65 @@ QHash<QString, AccPageBuilder> &testBuilders()
 }
 
 } // namespace
+
+// A page built by a function its own source defines,
+//
+//     QWidget *accPurchasesPage(const AccPageContext &context, QWidget *parent);
+//
+// registered for `key` without including the page's header. (The table is
+// outside the unnamed namespace, so that the builder declared here is the
+// page's own function.)
+#define ACC_PAGE(key, builder)                                                                                     \
+    do {                                                                                                           \
+        QWidget *builder(const AccPageContext &, QWidget *);                                                       \
+        table.insert(QStringLiteral(key), &builder);                                                               \
+    } while (false)
+
+// The page of a key whose module is not built yet: its name.
+#define ACC_PLACEHOLDER(key) table.insert(QStringLiteral(key), &AccPlaceholderPage::build)
+
+// The page of every navigation key, one line each. A module registers its
+// page by replacing its key's placeholder line with ACC_PAGE.
+static const QHash<QString, AccPageBuilder> &registry()
+{
+    static const QHash<QString, AccPageBuilder> builders = [] {
+        QHash<QString, AccPageBuilder> table;
+        ACC_PLACEHOLDER("dashboard");
+        ACC_PLACEHOLDER("purchases");
+        ACC_PLACEHOLDER("purchase_reversal");
+        ACC_PLACEHOLDER("supplier_statement");
+        ACC_PLACEHOLDER("expenses");
+        ACC_PLACEHOLDER("receipts");
+        ACC_PLACEHOLDER("debt_statement");
+        ACC_PLACEHOLDER("operations_history");
+        ACC_PLACEHOLDER("inventory");
+        ACC_PLACEHOLDER("items");
+        ACC_PLACEHOLDER("units");
+        ACC_PLACEHOLDER("expense_types");
+        ACC_PLACEHOLDER("receipt_types");
+        ACC_PLACEHOLDER("exchange_rates");
+        ACC_PLACEHOLDER("warehouses");
+        ACC_PLACEHOLDER("suppliers");
+        ACC_PLACEHOLDER("debt_accounts");
+        ACC_PLACEHOLDER("transfers");
+        ACC_PLACEHOLDER("stock_counts");
+        ACC_PLACEHOLDER("manufacturing_issue");
+        ACC_PLACEHOLDER("waste_issue");
+        ACC_PLACEHOLDER("recipes");
+        ACC_PLACEHOLDER("movements");
+        ACC_PLACEHOLDER("cash");
+        ACC_PLACEHOLDER("currency_exchange");
+        ACC_PLACEHOLDER("pos_sales");
+        ACC_PLACEHOLDER("vouchers");
+        ACC_PLACEHOLDER("payroll");
+        ACC_PLACEHOLDER("reports");
+        return table;
+    }();
+    return builders;
+}
+
+#undef ACC_PAGE
+#undef ACC_PLACEHOLDER
 
 QWidget *AccPageFactory::build(const AccPageContext &context, QWidget *parent)
 {

@@ -14,16 +14,16 @@ using AccPageBuilder = std::function<QWidget *(const AccPageContext &context, QW
 // The one place that knows which page each of the 29 navigation keys shows,
 // so that the shell includes no page's header.
 //
-// Registering a module's page is a one-line change in acc_page_factory.cpp:
-// include the page's header and replace the key's placeholder in the table
-// with the page's builder,
+// A module registers its page with one line in acc_page_factory.cpp: it
+// replaces its key's placeholder line with
 //
-//     {QStringLiteral("purchases"), &AccPurchasesPage::build},
+//     ACC_PAGE("purchases", accPurchasesPage);
 //
-// where the builder makes the page from the context and connects it to
-// context.updates for the values that change while it lives:
+// where the page's own source defines the builder, which makes the page from
+// the context and connects it to context.updates for the values that change
+// while it lives:
 //
-//     QWidget *AccManufacturingIssuePage::build(const AccPageContext &context, QWidget *parent)
+//     QWidget *accManufacturingIssuePage(const AccPageContext &context, QWidget *parent)
 //     {
 //         auto *page = new AccManufacturingIssuePage(context.repositories, context.restaurantName,
 //             context.initialDraftId, context.onInitialDraftConsumed, context.onFormOpenChanged, parent);

@@ -1,6 +1,7 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_page_factory.h"
+#include "screens/acc_page_updates.h"
 #include "screens/acc_shell_screen.h"
 #include "screens/acc_shell_work_scope.h"
 #include "screens/acc_work_session_dock.h"
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void cleanup();
     void cleanupTestCase();
     void everyKeyYieldsAPage();
+    void pagesGetTheShellsValues();
     void openFormSurvivesATrip();
     void pageWithoutWorkComesBackNew();
     void activeWorkWithoutForm();
@@ -200,6 +202,45 @@ void TestAccShellWorkSessions::everyKeyYieldsAPage()
     QWidget *other = AccPageFactory::build(AccPageContext{.key = QStringLiteral("nope"), .repositories = repositories},
                                            &parent);
     QCOMPARE(other->objectName(), QStringLiteral("shellPage_dashboard"));
+}
+
+// A page gets the shell's values when it is built, and those that change
+// while it lives through the context's updates.
+void TestAccShellWorkSessions::pagesGetTheShellsValues()
+{
+    AccPageFactory::setTestBuilder(QStringLiteral("recipes"), [](const AccPageContext &context, QWidget *parent) {
+        return new TestPage(context, parent);
+    });
+    const auto shell = makeShell({QStringLiteral("acc.menu_items"), QStringLiteral("acc.expenses")});
+    QVERIFY(shell);
+    QCOMPARE(shell->currentKey(), QStringLiteral("expenses"));
+    shell->navigateTo(QStringLiteral("recipes"));
+    TestPage *recipes = page(*shell, QStringLiteral("recipes"));
+    QVERIFY(recipes);
+    const AccPageContext &context = recipes->context();
+    QCOMPARE(context.restaurantName, QStringLiteral("مطعم الديوان"));
+    QCOMPARE(context.businessType, std::optional<QString>(QStringLiteral("restaurant")));
+    QVERIFY(!context.canViewReports);
+    QCOMPARE(context.allowedHistoryKinds, (QList<AccHistoryKind>{AccHistoryKind::expenses, AccHistoryKind::receipts}));
+    QCOMPARE(context.workScope->navKey(), QStringLiteral("recipes"));
+    QCOMPARE(AccShellWorkScope::maybeOf(recipes->edit), context.workScope);
+    QVERIFY(!AccShellWorkScope::maybeOf(shell.get()));
+
+    QSignalSpy businessType(context.updates, &AccPageUpdates::businessTypeChanged);
+    AccJson boot = {{"restaurant", {{"name", "x"}, {"business_type", "cafe"}}}};
+    m_bench->standin().scriptJson("GET", "/api/v1/accounting/bootstrap", boot);
+    shell->loadBoot();
+    QVERIFY(m_bench->settle());
+    m_bench->standin().clearScripts();
+    QCOMPARE(businessType.count(), 1);
+    QCOMPARE(businessType.first().first().value<std::optional<QString>>(), std::optional<QString>("cafe"));
+    QCOMPARE(page(*shell, QStringLiteral("recipes")), recipes); // not rebuilt
+    shell->loadBoot();
+    QVERIFY(m_bench->settle());
+    QCOMPARE(businessType.count(), 2); // back to "restaurant"
+    shell->loadBoot();
+    QVERIFY(m_bench->settle());
+    QCOMPARE(businessType.count(), 2); // unchanged: no signal
 }
 
 // An open purchase form survives a trip to Cash: its chip carries the
