@@ -85,6 +85,7 @@ struct AccIcons
     static constexpr char16_t restaurantMenu = 0xe56c;
     static constexpr char16_t folder = 0xe2c7;
     static constexpr char16_t layers = 0xe53b;
+    static constexpr char16_t inventory = 0xe179;       // the stock count's line
 
     // The spreadsheet actions (download is above).
     static constexpr char16_t upload = 0xf09b;

@@ -33,7 +33,7 @@ AccQuestionDialog::AccQuestionDialog(const AccQuestion &question, QWidget *paren
     m_panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     outer->addWidget(m_panel, 0, 0, Qt::AlignCenter);
 
-    auto *column = new QVBoxLayout(m_panel);
+    auto *column = m_column = new QVBoxLayout(m_panel);
     column->setContentsMargins(panelPadding, panelPadding, panelPadding, panelPadding - 8);
     column->setSpacing(12);
     QLabel *title = accStyledLabel(question.title, AccTheme::dialogTitle, m_panel);
@@ -63,6 +63,12 @@ AccQuestionDialog::AccQuestionDialog(const AccQuestion &question, QWidget *paren
     }
     column->addLayout(row);
     coverChanged();
+}
+
+void AccQuestionDialog::setContent(QWidget *content)
+{
+    // Above the row of buttons, which is the last item.
+    m_column->insertWidget(m_column->count() - 1, content);
 }
 
 void AccQuestionDialog::coverChanged()

@@ -10,12 +10,14 @@
 class QFrame;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 // The alert behind accAsk and accConfirm: a white panel with corners of 16
 // over the dimmed window, the title (16, weight 900), the text, and one
 // button per choice at the end side (text buttons, the last one filled).
 // A button closes it with its choice; Escape and a click beside the panel
-// close it with none.
+// close it with none. A dialog that asks for more than a choice of buttons
+// (a choice of options, say) puts its own content under the text.
 class AccQuestionDialog : public AccOverlayDialog
 {
     Q_OBJECT
@@ -26,6 +28,8 @@ public:
     AccQuestionDialog(const AccQuestion &question, QWidget *parent);
 
     std::optional<int> choice() const { return m_choice; }
+    // Puts `content` between the text and the buttons; the dialog owns it.
+    void setContent(QWidget *content);
     const QList<QPushButton *> &buttons() const { return m_buttons; }
     QFrame *panel() const { return m_panel; }
 
@@ -35,6 +39,7 @@ protected:
 
 private:
     QFrame *m_panel = nullptr;
+    QVBoxLayout *m_column = nullptr;
     QList<QPushButton *> m_buttons;
     std::optional<int> m_choice;
 };

@@ -2,11 +2,11 @@
 
 #include "core/acc_json.h"
 #include "models/acc_transfer_line_draft.h"
+#include "widgets/acc_form_with_panel.h"
 
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
-#include <QWidget>
 
 #include <optional>
 
@@ -16,7 +16,6 @@ class AccPurchaseLookupField;
 class AccStatPanel;
 class AccStatRow;
 class AccValueBox;
-class QBoxLayout;
 class QLineEdit;
 
 // The body of the add-line dialog of the stock documents that move items
@@ -28,17 +27,13 @@ class QLineEdit;
 // Choosing an item takes its available quantity from the warehouse
 // quantities (0 for an item they do not list); dropping the item (typing
 // over it) shows "—" and 0. An edited line keeps its own available quantity
-// until another item is chosen. The panel stands beside the form, which takes
-// three fifths of the width, and under it when the body or the window is
-// narrower than 600.
-class AccTransferAddLineView : public QWidget
+// until another item is chosen. The panel stands beside the form or under it
+// (AccFormWithPanel).
+class AccTransferAddLineView : public AccFormWithPanel
 {
     Q_OBJECT
 
 public:
-    static constexpr int narrowBelow = 600;
-    static constexpr int gap = 14;
-
     AccTransferAddLineView(AccApi *api, QHash<qint64, double> warehouseQtyByItemId,
                            std::optional<AccTransferLineDraft> edit, QList<AccJsonObject> items,
                            QWidget *parent = nullptr);
@@ -46,39 +41,27 @@ public:
     AccPurchaseLookupField *itemField() const { return m_itemField; }
     AccValueBox *descriptionBox() const { return m_description; }
     QLineEdit *qtyField() const { return m_qty; }
-    QWidget *form() const { return m_form; }
     AccStatPanel *panel() const { return m_panel; }
     AccStatRow *availableRow() const { return m_available; }
     AccStatRow *reservedRow() const { return m_reserved; }
 
     const std::optional<AccJsonObject> &item() const { return m_item; }
     double availableQty() const { return m_availableQty; }
-    bool isPanelBelow() const;
 
     // The line to return, or none after showing why not ("Select item",
     // "Invalid quantity") in a snack bar; what was entered stays.
     std::optional<AccTransferLineDraft> save();
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void relabel();
     void chooseItem(const std::optional<AccJsonObject> &row);
     void showItem();
-    void arrange();
-    bool narrowAt(int width) const;
 
     QHash<qint64, double> m_quantities;
     QList<AccJsonObject> m_items;
     std::optional<AccJsonObject> m_item;
     double m_availableQty = 0;
 
-    QBoxLayout *m_columns = nullptr;
-    QWidget *m_form = nullptr;
     AccLabeledField *m_itemLabel = nullptr;
     AccLabeledField *m_descriptionLabel = nullptr;
     AccLabeledField *m_qtyLabel = nullptr;

@@ -670,6 +670,42 @@ std::vector<qint64> lineIdsOf(const AccJson &purchase)
     return ids;
 }
 
+// The purchase figures of each demo item, as the service sends them: some
+// as texts, and none at all for an item never bought. Keys in the service's
+// order; the tomatoes have no purchase this month.
+AccJson demoItemStats(qint64 itemId)
+{
+    const auto stats = [](AccJson first, AccJson min, AccJson last, AccJson lastQty, AccJson month, AccJson avgCost,
+                          AccJson valuation) {
+        return AccJson{{"first_purchase_price", std::move(first)}, {"min_purchase_price", std::move(min)},
+                       {"last_purchase_price", std::move(last)},   {"last_purchase_qty", std::move(lastQty)},
+                       {"avg_purchase_price_month", std::move(month)}, {"avg_cost", std::move(avgCost)},
+                       {"unit_valuation", std::move(valuation)}};
+    };
+    switch (itemId) {
+    case 1: return stats("1,900", 1850, 2000, 40, 1975, "1,960.5", 1975);
+    case 2: return stats(3200, 3200, 3500, 20, 3450, 3380, 3450);
+    case 3: return stats(6000, 5750, 6500, 15, 6400, 6250, 6400);
+    case 4: return stats(1000, 950, 1500, 10, 0, 1200, 1200);
+    case 5: return stats(850, 800, 900, 50, "900", 875, 900);
+    case 6: return stats(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    case 7: return stats(450, 450, 500, 48, "—", 480, 480);
+    default: return stats(400, 400, 400, 10, nullptr, 400, 400);
+    }
+}
+
+void installItemStats(AccStandin &standin)
+{
+    // The same figures in every warehouse and on every date.
+    routeSignedIn(standin, "GET", "/api/v1/accounting/purchases/item-stats", [&standin](const AccRecordedRequest &request, const QStringList &) {
+        bool ok = false;
+        const qint64 itemId = request.queryValue(u"item_id").value_or(QString()).toLongLong(&ok);
+        if (!ok || !standin.collection("items").find(itemId))
+            return AccStandinReply::message(404, QStringLiteral("الصنف غير موجود"));
+        return AccStandinReply::json(200, {{"stats", demoItemStats(itemId)}});
+    });
+}
+
 void installPurchasesDemo(AccStandin &standin)
 {
     standin.state()["purchase_line_id"] = 1;
@@ -711,6 +747,7 @@ void installPurchasesDemo(AccStandin &standin)
     });
     installPurchaseInvoices(standin);
     installPurchaseReturns(standin);
+    installItemStats(standin);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_locale_controller.h"
 #include "services/acc_api.h"
+#include "support/acc_line_dialog_probe.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_typing.h"
@@ -26,13 +27,6 @@
 #include <QtTest>
 
 #include <memory>
-
-// How an opened dialog ended.
-struct DialogOutcome
-{
-    bool done = false;
-    std::optional<AccTransferLineDraft> line;
-};
 
 // The add-line dialog of the stock documents: choosing the item, the
 // quantity checks, edited lines, the layout by width, closing, and the item
@@ -65,18 +59,21 @@ private Q_SLOTS:
 private:
     // Opens the dialog over the window; the view of the dialog on show.
     AccTransferAddLineView *open(std::optional<AccTransferLineDraft> edit = std::nullopt);
-    AccDialogShell *shell() const;
-    AccDialogActions *actions() const;
-    // Types `sku` into the item field and presses Enter.
-    void chooseBySku(AccTransferAddLineView *view, const QString &sku);
-    QString snackText() const;
+    AccDialogShell *shell() const { return m_probe.shell(); }
+    AccDialogActions *actions() const { return m_probe.actions(); }
+    // Erases the item field, types `sku` and presses Enter.
+    void chooseBySku(AccTransferAddLineView *view, const QString &sku) const
+    {
+        m_probe.choose(view->itemField(), sku);
+    }
+    QString snackText() const { return m_probe.snackText(); }
     bool settle();
 
     std::unique_ptr<AccServiceBench> m_bench;
     AccStandin *m_standin = nullptr;
     AccApi *m_api = nullptr;
     std::unique_ptr<QWidget> m_window;
-    std::shared_ptr<DialogOutcome> m_outcome;
+    AccLineDialogProbe<AccTransferLineDraft, AccTransferAddLineView> m_probe;
 };
 
 namespace {
@@ -103,12 +100,6 @@ QHash<qint64, double> quantities()
     return {{1, 12.5}, {2, 1250}};
 }
 
-QCoro::Task<> keep(QCoro::Task<std::optional<AccTransferLineDraft>> dialog, std::shared_ptr<DialogOutcome> outcome)
-{
-    outcome->line = co_await std::move(dialog);
-    outcome->done = true;
-}
-
 const QString kDash = QStringLiteral("\u2014");
 
 } // namespace
@@ -130,15 +121,11 @@ void TestAccTransferAddLineDialog::init()
     m_window->resize(1200, 800);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    m_outcome = std::make_shared<DialogOutcome>(DialogOutcome{.done = true, .line = std::nullopt});
 }
 
 void TestAccTransferAddLineDialog::cleanup()
 {
-    const QList<AccDialogShell *> shells = m_window->findChildren<AccDialogShell *>();
-    for (AccDialogShell *open : shells)
-        open->reject();
-    QVERIFY(accWaitUntil([this] { return m_outcome->done; }));
+    QVERIFY(m_probe.close());
     QVERIFY(settle());
     m_window.reset();
     AccLocaleController::instance()->setLocale(AccLocale::en);
@@ -153,42 +140,8 @@ void TestAccTransferAddLineDialog::cleanupTestCase()
 
 AccTransferAddLineView *TestAccTransferAddLineDialog::open(std::optional<AccTransferLineDraft> edit)
 {
-    m_outcome = std::make_shared<DialogOutcome>();
-    keep(showAccTransferAddLineDialog(m_window.get(), *m_api, quantities(), std::move(edit), heldItems()), m_outcome);
-    AccDialogShell *dialog = shell();
-    if (!dialog || !QTest::qWaitForWindowExposed(dialog))
-        return nullptr;
-    QCoreApplication::processEvents();
-    return dialog->findChild<AccTransferAddLineView *>();
-}
-
-AccDialogShell *TestAccTransferAddLineDialog::shell() const
-{
-    const QList<AccDialogShell *> shells = m_window->findChildren<AccDialogShell *>();
-    for (AccDialogShell *dialog : shells) {
-        if (dialog->isVisible() && dialog->findChild<AccTransferAddLineView *>())
-            return dialog;
-    }
-    return nullptr;
-}
-
-AccDialogActions *TestAccTransferAddLineDialog::actions() const
-{
-    return qobject_cast<AccDialogActions *>(shell()->actions());
-}
-
-void TestAccTransferAddLineDialog::chooseBySku(AccTransferAddLineView *view, const QString &sku)
-{
-    QLineEdit *edit = view->itemField()->lineEdit();
-    edit->clear();
-    QTest::keyClicks(edit, sku);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-QString TestAccTransferAddLineDialog::snackText() const
-{
-    const AccSnackBar *bar = AccSnackBar::current(shell());
-    return bar ? bar->text() : QString();
+    return m_probe.open(m_window.get(), showAccTransferAddLineDialog(m_window.get(), *m_api, quantities(),
+                                                                     std::move(edit), heldItems()));
 }
 
 bool TestAccTransferAddLineDialog::settle()
@@ -235,14 +188,14 @@ void TestAccTransferAddLineDialog::saving()
         QCoreApplication::processEvents();
         QCOMPARE(snackText(), snack);
         // Still open, with everything as entered.
-        QVERIFY(!m_outcome->done);
+        QVERIFY(!m_probe.isDone());
         QVERIFY(shell());
         QCOMPARE(view->qtyField()->text(), shownQty);
         return;
     }
-    QVERIFY(accWaitUntil([this] { return m_outcome->done; }));
-    QVERIFY(m_outcome->line);
-    const AccTransferLineDraft &line = *m_outcome->line;
+    QVERIFY(m_probe.waitDone());
+    QVERIFY(m_probe.line());
+    const AccTransferLineDraft &line = *m_probe.line();
     QCOMPARE(line.qty(), qty);
     QCOMPARE(line.itemId(), qint64(1));
     QCOMPARE(line.sku(), QStringLiteral("RICE-01"));
@@ -281,10 +234,10 @@ void TestAccTransferAddLineDialog::editedLine()
     QCOMPARE(view->availableRow()->value(), accLtrIsolated(shownAvailable));
     QCOMPARE(view->reservedRow()->value(), QStringLiteral("0"));
     QTest::mouseClick(actions()->confirmButton(), Qt::LeftButton);
-    QVERIFY(accWaitUntil([this] { return m_outcome->done; }));
-    QVERIFY(m_outcome->line);
-    QCOMPARE(m_outcome->line->qty(), accParseTypedNumber(shownQty).value());
-    QCOMPARE(m_outcome->line->availableQty(), std::optional<double>(availableQty.value_or(0)));
+    QVERIFY(m_probe.waitDone());
+    QVERIFY(m_probe.line());
+    QCOMPARE(m_probe.line()->qty(), accParseTypedNumber(shownQty).value());
+    QCOMPARE(m_probe.line()->availableQty(), std::optional<double>(availableQty.value_or(0)));
 }
 
 void TestAccTransferAddLineDialog::editedLineWhoseItemIsGone()
@@ -300,7 +253,7 @@ void TestAccTransferAddLineDialog::editedLineWhoseItemIsGone()
     QCOMPARE(view->availableRow()->value(), accLtrIsolated(QStringLiteral("4")));
     QTest::mouseClick(actions()->confirmButton(), Qt::LeftButton);
     QCOMPARE(snackText(), QStringLiteral("Select item"));
-    QVERIFY(!m_outcome->done);
+    QVERIFY(!m_probe.isDone());
 }
 
 void TestAccTransferAddLineDialog::typingOverTheItemDropsIt()
@@ -328,12 +281,12 @@ void TestAccTransferAddLineDialog::itemTheQuantitiesDoNotListShowsZeroAndSaves()
     QCOMPARE(view->availableRow()->value(), accLtrIsolated(QStringLiteral("0")));
     QTest::keyClicks(view->qtyField(), QStringLiteral("2"));
     QTest::mouseClick(actions()->confirmButton(), Qt::LeftButton);
-    QVERIFY(accWaitUntil([this] { return m_outcome->done; }));
-    QVERIFY(m_outcome->line);
-    QCOMPARE(m_outcome->line->itemId(), qint64(7));
-    QCOMPARE(m_outcome->line->sku(), QStringLiteral("COLA-01"));
-    QCOMPARE(m_outcome->line->qty(), 2.0);
-    QCOMPARE(m_outcome->line->availableQty(), std::optional<double>(0));
+    QVERIFY(m_probe.waitDone());
+    QVERIFY(m_probe.line());
+    QCOMPARE(m_probe.line()->itemId(), qint64(7));
+    QCOMPARE(m_probe.line()->sku(), QStringLiteral("COLA-01"));
+    QCOMPARE(m_probe.line()->qty(), 2.0);
+    QCOMPARE(m_probe.line()->availableQty(), std::optional<double>(0));
 }
 
 void TestAccTransferAddLineDialog::panelPlace_data()
@@ -396,8 +349,8 @@ void TestAccTransferAddLineDialog::closingReturnsNone()
         QTest::mouseClick(shell()->header()->closeButton(), Qt::LeftButton);
     else
         QTest::keyClick(view->qtyField(), Qt::Key_Escape);
-    QVERIFY(accWaitUntil([this] { return m_outcome->done; }));
-    QCOMPARE(m_outcome->line, std::nullopt);
+    QVERIFY(m_probe.waitDone());
+    QCOMPARE(m_probe.line(), std::nullopt);
 }
 
 void TestAccTransferAddLineDialog::itemTableSearchesTheService()
@@ -439,9 +392,9 @@ void TestAccTransferAddLineDialog::changeOfLanguageKeepsTheEntries()
     QCOMPARE(view->qtyField()->text(), QStringLiteral("2.5"));
     QCOMPARE(view->itemField()->lineEdit()->text(), QStringLiteral("RICE-01"));
     QTest::mouseClick(actions()->confirmButton(), Qt::LeftButton);
-    QVERIFY(accWaitUntil([this] { return m_outcome->done; }));
-    QVERIFY(m_outcome->line);
-    QCOMPARE(m_outcome->line->name(), QStringLiteral("رز بسمتي"));
+    QVERIFY(m_probe.waitDone());
+    QVERIFY(m_probe.line());
+    QCOMPARE(m_probe.line()->name(), QStringLiteral("رز بسمتي"));
 }
 
 void TestAccTransferAddLineDialog::pictures_data()

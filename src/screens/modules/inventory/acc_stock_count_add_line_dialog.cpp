@@ -1,0 +1,386 @@
+#include "screens/modules/inventory/acc_stock_count_add_line_dialog.h"
+
+#include "core/acc_api_exception.h"
+#include "core/acc_json_coercion.h"
+#include "core/acc_request_scope.h"
+#include "domain/repositories/acc_purchases_repository.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_snack_bar.h"
+#include "utils/acc_number_format.h"
+#include "utils/acc_typed_number.h"
+#include "widgets/acc_elided_label.h"
+#include "widgets/acc_line_dialog.h"
+#include "widgets/acc_purchase_lookup_field.h"
+#include "widgets/acc_purchase_ui.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <memory>
+
+
+namespace {
+
+constexpr qreal dialogMaxWidth = 680;
+constexpr qreal dialogMaxHeight = 520;
+// Space between the fields of the form.
+constexpr int fieldGap = 10;
+
+const QString kDash = QStringLiteral("\u2014");
+
+AccLocale language()
+{
+    return AccLocaleController::instance()->locale();
+}
+
+// A quantity that may be unknown.
+QString quantityText(std::optional<double> quantity)
+{
+    return quantity ? accLineQuantityText(*quantity) : kDash;
+}
+
+// A figure of the service: a number, or a text without blanks and commas.
+std::optional<double> figureOf(const AccJsonObject &stats, std::string_view key)
+{
+    const AccJson *value = accJsonFind(stats, key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    if (value->is_number())
+        return asDouble(*value);
+    QString text = asString(*value).value_or(QString()).trimmed();
+    text.remove(QLatin1Char(','));
+    if (text.isEmpty() || text == kDash || text == u"-")
+        return std::nullopt;
+    return asDouble(AccJson(text.toStdString()));
+}
+
+// The variance's colour: red above the tolerance, grey below it, else ink.
+QRgb varianceColor(double variance)
+{
+    if (variance > kAccStockCountVarianceTolerance)
+        return AccColors::error;
+    if (variance < -kAccStockCountVarianceTolerance)
+        return AccColors::mutedText;
+    return AccColors::text;
+}
+
+// A hairline across the figures panel.
+QFrame *panelDivider()
+{
+    auto *line = new QFrame;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, AccColors::color(AccColors::border));
+    line->setPalette(palette);
+    return line;
+}
+
+} // namespace
+
+// ---- LineItemStats ----
+
+AccStockCountAddLineView::LineItemStats AccStockCountAddLineView::LineItemStats::fromJson(const AccJsonObject &stats)
+{
+    return {figureOf(stats, "first_purchase_price"),     figureOf(stats, "min_purchase_price"),
+            figureOf(stats, "last_purchase_price"),      figureOf(stats, "last_purchase_qty"),
+            figureOf(stats, "avg_purchase_price_month"), figureOf(stats, "avg_cost"),
+            figureOf(stats, "unit_valuation")};
+}
+
+double AccStockCountAddLineView::LineItemStats::valuationPrice() const
+{
+    for (const std::optional<double> &price :
+         {avgPurchasePriceMonth, lastPurchasePrice, unitValuation, avgCost, firstPurchasePrice}) {
+        if (price && *price > 0)
+            return *price;
+    }
+    return 0;
+}
+
+// ---- The view ----
+
+AccStockCountAddLineView::AccStockCountAddLineView(AccRepositories repositories, QList<AccJsonObject> items,
+                                                   QHash<qint64, double> warehouseQtyByItemId,
+                                                   std::optional<qint64> warehouseId, QString asOfDate,
+                                                   std::optional<AccStockCountLineDraft> edit, QWidget *parent)
+    : AccFormWithPanel(parent)
+    , m_repositories(std::move(repositories))
+    , m_items(std::move(items))
+    , m_quantities(std::move(warehouseQtyByItemId))
+    , m_warehouseId(warehouseId)
+    , m_asOfDate(std::move(asOfDate))
+{
+    setObjectName(QStringLiteral("accStockCountAddLine"));
+    if (edit) {
+        m_systemQty = edit->systemQty();
+        m_itemStats = LineItemStats{edit->firstPurchasePrice(), std::nullopt, edit->lastPurchasePrice(),
+                                    edit->lastPurchaseQty(),    edit->avgPurchasePriceMonth(), std::nullopt,
+                                    edit->unitValuation()};
+        if (std::optional<AccJsonObject> row = accLineItemById(m_items, edit->itemId()))
+            m_item.emplace(std::move(*row));
+    }
+
+    m_itemField = accLineItemField(this, m_repositories.api(), m_item, m_items, m_quantities,
+                                   [this](const std::optional<AccJsonObject> &row) { chooseItem(row); });
+    m_description = AccPurchaseUi::readOnlyValueBox(kDash, AccColors::text, 600);
+    m_systemQtyBox = AccPurchaseUi::readOnlyValueBox(QString(), AccColors::text, 600);
+    m_countedQty = accLineQuantityField();
+    if (edit)
+        m_countedQty->setText(accNumberInputText(edit->countedQty()));
+    m_variance = AccPurchaseUi::readOnlyValueBox(QString(), AccColors::text, 700);
+    m_countedValue = AccPurchaseUi::readOnlyValueBox(QString(), AccColors::primary, 800);
+
+    auto *form = new QWidget(this);
+    form->setObjectName(QStringLiteral("accStockCountAddLineForm"));
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(fieldGap);
+    m_itemLabel = AccPurchaseUi::labeledField(QString(), m_itemField);
+    m_descriptionLabel = AccPurchaseUi::labeledField(QString(), m_description);
+    m_systemQtyLabel = AccPurchaseUi::labeledField(QString(), m_systemQtyBox);
+    m_countedQtyLabel = AccPurchaseUi::labeledField(QString(), m_countedQty);
+    m_varianceLabel = AccPurchaseUi::labeledField(QString(), m_variance);
+    m_countedValueLabel = AccPurchaseUi::labeledField(QString(), m_countedValue);
+    column->addWidget(m_itemLabel);
+    column->addWidget(m_descriptionLabel);
+    column->addWidget(m_systemQtyLabel);
+    column->addWidget(m_countedQtyLabel);
+    auto *values = new QHBoxLayout;
+    values->setSpacing(fieldGap);
+    values->addWidget(m_varianceLabel, 1);
+    values->addWidget(m_countedValueLabel, 1);
+    column->addLayout(values);
+
+    m_lastPurchaseQtyRow = AccPurchaseUi::statRow(QString(), kDash);
+    m_lastPurchaseRow = AccPurchaseUi::statRow(QString(), kDash);
+    m_avgMonthRow = AccPurchaseUi::statRow(QString(), kDash, true);
+    m_firstPriceRow = AccPurchaseUi::statRow(QString(), kDash);
+    m_minPriceRow = AccPurchaseUi::statRow(QString(), kDash);
+    m_avgCostRow = AccPurchaseUi::statRow(QString(), kDash);
+    m_valuationRow = AccPurchaseUi::statRow(QString(), kDash, true);
+    m_countedValueRow = AccPurchaseUi::statRow(QString(), kDash);
+    m_varianceValueRow = AccPurchaseUi::statRow(QString(), kDash);
+    m_panel = AccPurchaseUi::statPanel(QString(), {m_lastPurchaseQtyRow, m_lastPurchaseRow, m_avgMonthRow,
+                                                   m_firstPriceRow, m_minPriceRow, m_avgCostRow, panelDivider(),
+                                                   m_valuationRow, m_countedValueRow, m_varianceValueRow});
+    setParts(form, m_panel);
+
+    connect(m_countedQty, &QLineEdit::textChanged, this, [this] { showFigures(); });
+    showItem();
+    accOnLocaleChanged(this, [this] { relabel(); });
+    if (m_item)
+        startLoadingItemStats();
+}
+
+std::optional<QString> AccStockCountAddLineView::normalizedAsOfDate(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression shortDate(QStringLiteral("^([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})$"));
+    const QRegularExpressionMatch match = shortDate.match(text);
+    if (!match.hasMatch())
+        return text;
+    return QStringLiteral("%1-%2-%3")
+        .arg(match.captured(1), match.captured(2).rightJustified(2, QLatin1Char('0')),
+             match.captured(3).rightJustified(2, QLatin1Char('0')));
+}
+
+void AccStockCountAddLineView::relabel()
+{
+    m_itemLabel->setLabel(accT(QStringLiteral("stockCounts.fieldItem")));
+    m_itemField->setHint(accT(QStringLiteral("purchases.itemCodeHint")));
+    m_descriptionLabel->setLabel(accT(QStringLiteral("purchases.colItemDesc")));
+    m_systemQtyLabel->setLabel(accT(QStringLiteral("stockCounts.fieldSystemQty")));
+    m_countedQtyLabel->setLabel(accT(QStringLiteral("stockCounts.fieldCountedQty")));
+    m_varianceLabel->setLabel(accT(QStringLiteral("stockCounts.fieldVariance")));
+    m_countedValueLabel->setLabel(accT(QStringLiteral("stockCounts.colCountedValue")));
+    m_panel->setTitle(accT(QStringLiteral("stockCounts.fieldItem")));
+    m_lastPurchaseQtyRow->setLabel(accT(QStringLiteral("purchases.lastPurchaseQty")));
+    m_lastPurchaseRow->setLabel(accT(QStringLiteral("purchases.colLastPurchase")));
+    m_avgMonthRow->setLabel(accT(QStringLiteral("stockCounts.colAvgMonthPrice")));
+    m_firstPriceRow->setLabel(accT(QStringLiteral("purchases.firstPurchasePrice")));
+    m_minPriceRow->setLabel(accT(QStringLiteral("purchases.minPurchasePrice")));
+    m_avgCostRow->setLabel(accT(QStringLiteral("stockCounts.colAvgCost")));
+    m_valuationRow->setLabel(accT(QStringLiteral("stockCounts.colUnitValuation")));
+    m_countedValueRow->setLabel(accT(QStringLiteral("stockCounts.colCountedValue")));
+    m_varianceValueRow->setLabel(accT(QStringLiteral("stockCounts.colVarianceValue")));
+    // The item's name is the one of the language, and the currency's too.
+    showItem();
+}
+
+void AccStockCountAddLineView::chooseItem(const std::optional<AccJsonObject> &row)
+{
+    m_item.reset();
+    if (row)
+        m_item.emplace(*row);
+    m_itemField->setValue(row);
+    if (row) {
+        // The figures on show stay until the new item's answer.
+        m_systemQty = m_quantities.value(accLineItemId(*row), 0.0);
+    } else {
+        m_systemQty = 0;
+        m_itemStats.reset();
+    }
+    showItem();
+    if (row)
+        startLoadingItemStats();
+}
+
+void AccStockCountAddLineView::setLoading(bool loading)
+{
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    Q_EMIT loadingChanged(loading);
+}
+
+void AccStockCountAddLineView::showItem()
+{
+    m_description->setText(m_item ? AccLocalizedName::resolve(*m_item, language()) : kDash);
+    m_systemQtyBox->setText(accLineQuantityText(m_systemQty));
+    showFigures();
+}
+
+double AccStockCountAddLineView::countedQty() const
+{
+    return accParseTypedNumber(m_countedQty->text()).value_or(0);
+}
+
+double AccStockCountAddLineView::valuationPrice() const
+{
+    return m_itemStats ? m_itemStats->valuationPrice() : 0;
+}
+
+QString AccStockCountAddLineView::formatMoney(std::optional<double> amount)
+{
+    if (!amount || !(*amount > 0))
+        return kDash;
+    return accLtrIsolated(accFormatWholeAmount(*amount));
+}
+
+QString AccStockCountAddLineView::withCurrency(const QString &money) const
+{
+    return money + QLatin1Char(' ') + accT(QStringLiteral("stockCounts.currencyIqd"));
+}
+
+void AccStockCountAddLineView::showFigures()
+{
+    const double counted = countedQty();
+    const double variance = counted - m_systemQty;
+    const double price = valuationPrice();
+    m_variance->setText(accLineQuantityText(variance));
+    m_variance->label()->setStyle(AccPurchaseUi::valueStyle(varianceColor(variance), 12, 700));
+    const QString countedValue = withCurrency(formatMoney(counted * price));
+    m_countedValue->setText(countedValue);
+
+    const LineItemStats stats = m_itemStats.value_or(LineItemStats{});
+    m_lastPurchaseQtyRow->setValue(quantityText(stats.lastPurchaseQty));
+    m_lastPurchaseRow->setValue(formatMoney(stats.lastPurchasePrice));
+    m_avgMonthRow->setValue(formatMoney(stats.avgPurchasePriceMonth));
+    m_firstPriceRow->setValue(formatMoney(stats.firstPurchasePrice));
+    m_minPriceRow->setValue(formatMoney(stats.minPurchasePrice));
+    m_avgCostRow->setValue(formatMoney(stats.avgCost));
+    m_valuationRow->setValue(withCurrency(formatMoney(price)));
+    m_countedValueRow->setValue(countedValue);
+    const bool surplus = variance > kAccStockCountVarianceTolerance;
+    m_varianceValueRow->setValue(surplus ? withCurrency(formatMoney(price * variance)) : QString());
+    if (m_varianceValueRow->isVisibleTo(m_panel) != surplus)
+        m_varianceValueRow->setVisible(surplus);
+}
+
+void AccStockCountAddLineView::startLoadingItemStats()
+{
+    // The request ends with the dialog.
+    const AccRequestScope::Use inDialog(AccRequestScope::of(this));
+    loadItemStats();
+}
+
+QCoro::Task<> AccStockCountAddLineView::loadItemStats()
+{
+    const QPointer<AccStockCountAddLineView> self(this);
+    const int seq = ++m_statsRequestSeq;
+    AccPurchaseItemStatsQuery query{.itemId = m_item ? accLineItemId(*m_item) : 0,
+                                    .warehouseId = m_warehouseId,
+                                    .asOfDate = normalizedAsOfDate(m_asOfDate)};
+    setLoading(true);
+    try {
+        const JsonSnapshot stats = co_await m_repositories.purchases().getPurchaseItemStats(std::move(query));
+        if (!self || seq != m_statsRequestSeq)
+            co_return;
+        m_itemStats = LineItemStats::fromJson(stats.json());
+        setLoading(false);
+        showFigures();
+    } catch (const AccApiException &error) {
+        if (!self || seq != m_statsRequestSeq)
+            co_return;
+        showAccSnackBar(this, error.message());
+        setLoading(false);
+    } catch (...) {
+        // Anything else leaves the figures as they were, without a word.
+        if (!self || seq != m_statsRequestSeq)
+            co_return;
+        setLoading(false);
+    }
+}
+
+std::optional<AccStockCountLineDraft> AccStockCountAddLineView::save()
+{
+    if (!m_item) {
+        showAccSnackBar(this, accT(QStringLiteral("stockCounts.itemRequired")));
+        return std::nullopt;
+    }
+    // An empty field counts as nothing counted; unreadable text is refused.
+    const QString typed = m_countedQty->text().trimmed();
+    const std::optional<double> counted = typed.isEmpty() ? std::optional<double>(0) : accParseTypedNumber(typed);
+    if (!counted || *counted < 0) {
+        showAccSnackBar(this, accT(QStringLiteral("stockCounts.qtyRequired")));
+        return std::nullopt;
+    }
+    const double price = valuationPrice();
+    const std::optional<LineItemStats> &stats = m_itemStats;
+    const auto figure = [&stats](std::optional<double> LineItemStats::*field) {
+        return stats ? (*stats).*field : std::nullopt;
+    };
+    const std::optional<double> unitValuation = price > 0 ? std::optional<double>(price)
+                                                          : figure(&LineItemStats::unitValuation);
+    return AccStockCountLineDraft(accLineItemId(*m_item), asString(*m_item, "sku").value_or(QString()),
+                                  AccLocalizedName::resolve(*m_item, language()), m_systemQty, *counted,
+                                  figure(&LineItemStats::firstPurchasePrice), figure(&LineItemStats::lastPurchasePrice),
+                                  figure(&LineItemStats::lastPurchaseQty),
+                                  figure(&LineItemStats::avgPurchasePriceMonth), unitValuation);
+}
+
+// ---- The dialog ----
+
+QCoro::Task<std::optional<AccStockCountLineDraft>>
+showAccStockCountAddLineDialog(QWidget *context, QString asOfDate, std::optional<AccStockCountLineDraft> edit,
+                               QList<AccJsonObject> items, AccRepositories repositories,
+                               QHash<qint64, double> warehouseQtyByItemId, std::optional<qint64> warehouseId)
+{
+    auto *view = new AccStockCountAddLineView(std::move(repositories), std::move(items),
+                                              std::move(warehouseQtyByItemId), warehouseId, std::move(asOfDate),
+                                              std::move(edit));
+    const auto saved = std::make_shared<std::optional<AccStockCountLineDraft>>();
+    AccDialogShell *dialog = accLineDialogShell(context, view, AccIcons::inventory,
+                                                QStringLiteral("stockCounts.addLineTitle"), dialogMaxWidth,
+                                                dialogMaxHeight, [body = QPointer(view), saved] {
+                                                    if (body)
+                                                        *saved = body->save();
+                                                    return saved->has_value();
+                                                });
+    // The figures request is the dialog's busy state.
+    dialog->setLoading(view->isLoading());
+    QObject::connect(view, &AccStockCountAddLineView::loadingChanged, dialog, &AccDialogShell::setLoading);
+    // A new line starts at the item, an edited one at its counted quantity.
+    QWidget *focus = view->item() ? view->countedQtyField() : view->itemField()->lineEdit();
+    co_await accRunLineDialog(dialog, focus);
+    co_return *saved;
+}
