@@ -4,8 +4,6 @@
 #include "core/acc_text_limits.h"
 #include "core/acc_transport_exception.h"
 
-#include <stdexcept>
-
 namespace {
 
 const QString kHandshakeText = QStringLiteral("تعذّر الاتصال بالخادم. تحقق من الإنترنت وحاول مرة أخرى.");
@@ -44,19 +42,4 @@ QString AccNetworkErrors::friendlyMessage(const std::exception &error)
     if (code == QNetworkReply::TimeoutError || text.contains(QLatin1String("Connection timed out")))
         return kTimeoutText;
     return accCutText(text, kMaxTextLength);
-}
-
-QString AccNetworkErrors::failureText(std::exception_ptr failure)
-{
-    if (!failure)
-        return QString();
-    try {
-        std::rethrow_exception(failure);
-    } catch (const AccApiException &error) {
-        return error.message();
-    } catch (const std::exception &error) {
-        return friendlyMessage(error);
-    } catch (...) {
-        return friendlyMessage(std::runtime_error("unknown failure"));
-    }
 }

@@ -1,8 +1,6 @@
 #include "screens/acc_shell_screen.h"
 
-#include "core/acc_api_exception.h"
-#include "core/acc_network_errors.h"
-#include "core/acc_request_scope.h"
+#include "core/acc_async.h"
 #include "domain/repositories/acc_auth_repository.h"
 #include "l10n/acc_l10n.h"
 #include "screens/acc_app_update_gate.h"
@@ -398,78 +396,55 @@ AccRepositories &AccShellScreen::repos()
 
 void AccShellScreen::loadBoot()
 {
-    const AccRequestScope::Use inShell(AccRequestScope::of(this));
-    bootLoad();
+    const quint64 load = m_bootLoads.next();
+    m_bootError.reset();
+    updatePageArea();
+    // A copy of the bundle keeps the repository alive while the request runs.
+    accRun(
+        this, [repositories = repos()] { return repositories.auth().bootstrap(); },
+        [this, load](const BootstrapEntity &entity) {
+            if (!m_bootLoads.isCurrent(load))
+                return;
+            // An answer that holds nothing of a summary (a page that is not
+            // JSON, a list) is a failed load, not an empty restaurant.
+            if (entity.failure())
+                m_bootError = entity.failure();
+            else
+                m_boot = BootstrapResult(entity.raw().toJson());
+            updatePageArea();
+        },
+        [this, load](const QString &text) {
+            if (!m_bootLoads.isCurrent(load))
+                return;
+            m_bootError = text;
+            updatePageArea();
+        });
 }
 
 void AccShellScreen::checkAppUpdate()
 {
-    const AccRequestScope::Use inShell(AccRequestScope::of(this));
-    updateCheck();
-}
-
-QCoro::Task<> AccShellScreen::bootLoad()
-{
-    QPointer<AccShellScreen> self(this);
-    const quint64 sequence = ++m_bootSequence;
-    m_bootError.reset();
-    updatePageArea();
-    // A copy of the bundle keeps the repository alive while the request runs.
-    const AccRepositories repositories = repos();
-    std::optional<QString> failure;
-    try {
-        const BootstrapEntity entity = co_await repositories.auth().bootstrap();
-        if (!self || sequence != m_bootSequence)
-            co_return;
-        // An answer that holds nothing of a summary (a page that is not JSON,
-        // a list) is a failed load, not an empty restaurant.
-        if (entity.failure())
-            failure = entity.failure();
-        else
-            m_boot = BootstrapResult(entity.raw().toJson());
-    } catch (const AccApiException &error) {
-        failure = error.message();
-    } catch (const std::exception &error) {
-        failure = AccNetworkErrors::friendlyMessage(error);
-    } catch (...) {
-        failure = AccNetworkErrors::friendlyMessage(std::runtime_error("unknown failure"));
-    }
-    if (!self || sequence != m_bootSequence)
-        co_return;
-    if (failure)
-        m_bootError = failure;
-    updatePageArea();
-}
-
-QCoro::Task<> AccShellScreen::updateCheck()
-{
-    QPointer<AccShellScreen> self(this);
-    try {
-        const AccAppUpdateStatus status = co_await m_api.checkAppUpdate();
-        if (!self)
-            co_return;
-        m_updateStatus = status;
-        if (m_gate)
-            m_gate->setStatus(status);
-    } catch (...) {
+    accRun(
+        this, [api = &m_api] { return api->checkAppUpdate(); },
+        [this](const AccAppUpdateStatus &status) {
+            m_updateStatus = status;
+            if (m_gate)
+                m_gate->setStatus(status);
+        },
         // The check never fails; should it, the last answer stays.
-    }
+        [](const QString &) {});
 }
 
-QCoro::Task<> AccShellScreen::logout()
+void AccShellScreen::logout()
 {
     if (m_signingOut)
-        co_return;
+        return;
     m_signingOut = true;
-    QPointer<AccShellScreen> self(this);
-    const AccRepositories repositories = repos();
-    try {
-        co_await repositories.auth().logout();
-    } catch (...) {
-        // Signing out does not fail; should it all the same, the sign-in still follows.
-    }
-    if (!self)
-        co_return;
-    discardPages();
-    Q_EMIT self->signedOut();
+    // Signing out does not fail; should it all the same, the sign-in still follows.
+    const auto done = [this] {
+        discardPages();
+        Q_EMIT signedOut();
+    };
+    accRun(
+        this, [repositories = repos()] { return repositories.auth().logout(); }, done,
+        [done](const QString &) { done(); });
 }

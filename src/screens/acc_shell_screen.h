@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/acc_async.h"
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_app_update_status.h"
 #include "models/bootstrap_result.h"
@@ -96,7 +97,7 @@ public:
     void checkAppUpdate();
     // Signs out (never fails because of the network), discards every page
     // and work session, then emits signedOut().
-    QCoro::Task<> logout();
+    void logout();
 
     // The hosted pages and work sessions.
     const AccShellWorkState &work() const { return m_work; }
@@ -116,8 +117,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QCoro::Task<> bootLoad();
-    QCoro::Task<> updateCheck();
     // The repositories bundle of the shell, built on first use.
     AccRepositories &repos();
     QWidget *buildMainScreen();
@@ -150,7 +149,7 @@ private:
     AccPageUpdates m_updates;
     std::optional<BootstrapResult> m_boot;
     std::optional<QString> m_bootError;
-    quint64 m_bootSequence = 0;
+    AccLoadTicket m_bootLoads;
     AccAppUpdateStatus m_updateStatus = AccAppUpdateStatus::ok();
     bool m_signingOut = false;
 

@@ -1,8 +1,6 @@
 #include "screens/login_screen.h"
 
-#include "core/acc_api_exception.h"
-#include "core/acc_network_errors.h"
-#include "core/acc_request_scope.h"
+#include "core/acc_async.h"
 #include "data/repositories/acc_repositories.h"
 #include "domain/repositories/acc_auth_repository.h"
 #include "l10n/acc_locale_controller.h"
@@ -18,12 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <stdexcept>
 
 namespace {
 
@@ -210,45 +205,31 @@ void LoginScreen::login()
 {
     if (m_busy)
         return;
-    // The sign-in is a write: it runs to its end even when the screen goes.
-    const AccRequestScope::Use inScreen(AccRequestScope::of(this));
-    signIn(m_loginId->text(), m_password->text());
-}
-
-QCoro::Task<> LoginScreen::signIn(QString loginId, QString password)
-{
-    QPointer<LoginScreen> self(this);
     setBusy(true);
     setError(QString());
-    try {
-        const AccRepositories repositories = AccRepositories::load(m_api);
-        const SessionEntity session = co_await repositories.auth().login(loginId, password);
-        if (!self)
-            co_return;
-        if (session.failure()) {
-            // An answer without a token (a portal's page, an empty or cut-off
-            // body) signed nobody in: the shell would open with nothing working.
-            setError(*session.failure());
-        } else {
+    // The sign-in is a write: it runs to its end even when the screen goes.
+    const AccRepositories repositories = AccRepositories::load(m_api);
+    accRun(
+        this,
+        [repositories, loginId = m_loginId->text(), password = m_password->text()] {
+            return repositories.auth().login(loginId, password);
+        },
+        [this](const SessionEntity &session) {
+            if (session.failure()) {
+                // An answer without a token (a portal's page, an empty or cut-off
+                // body) signed nobody in: the shell would open with nothing working.
+                setError(*session.failure());
+                setBusy(false);
+                return;
+            }
             const QString &name = session.restaurant().name();
             // The receiver replaces this screen: nothing of it is touched afterwards.
             Q_EMIT signedIn(name.isEmpty() ? fallbackRestaurantName() : name, session.actor().permissions());
-            co_return;
-        }
-    } catch (const AccApiException &error) {
-        if (!self)
-            co_return;
-        setError(error.message());
-    } catch (const std::exception &error) {
-        if (!self)
-            co_return;
-        setError(AccNetworkErrors::friendlyMessage(error));
-    } catch (...) {
-        if (!self)
-            co_return;
-        setError(AccNetworkErrors::friendlyMessage(std::runtime_error("Unknown error")));
-    }
-    setBusy(false);
+        },
+        [this](const QString &text) {
+            setError(text);
+            setBusy(false);
+        });
 }
 
 void LoginScreen::setBusy(bool busy)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCoroTask>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -60,7 +59,6 @@ protected:
 
 private:
     void alignPassword();
-    QCoro::Task<> signIn(QString loginId, QString password);
     void setBusy(bool busy);
     void setError(const QString &error);
     void relabel();

@@ -1,7 +1,7 @@
 #include "widgets/acc_excel_helper.h"
 
 #include "core/acc_json_coercion.h"
-#include "core/acc_network_errors.h"
+#include "core/acc_async.h"
 #include "l10n/acc_l10n.h"
 #include "theme/acc_icons.h"
 #include "utils/acc_clock.h"
@@ -106,7 +106,7 @@ QCoro::Task<> fetchAndSave(QWidget *page, QString titleKey, std::function<QStrin
             callIfGiven(onMessage, accT(doneKey));
         }
     } catch (...) {
-        failure = AccNetworkErrors::failureText(std::current_exception());
+        failure = accErrorText(std::current_exception());
     }
     finish(context, failure, onMessage, onDone);
 }
@@ -171,7 +171,7 @@ QCoro::Task<> AccExcelHelper::importFile(QWidget *page, Callback onDone, Message
             co_return;
         callIfGiven(onSuccess);
     } catch (...) {
-        failure = AccNetworkErrors::failureText(std::current_exception());
+        failure = accErrorText(std::current_exception());
     }
     finish(context, failure, onMessage, onDone);
 }

@@ -24,7 +24,7 @@ class QStackedLayout;
 //
 //   view->showBuilding();
 //   try { view->showDocument(co_await build(format), zoom); }
-//   catch (...) { view->showFailure(AccNetworkErrors::failureText(std::current_exception())); }
+//   catch (...) { view->showFailure(accErrorText(std::current_exception())); }
 class AccPdfPagesView : public QWidget
 {
     Q_OBJECT

@@ -1,6 +1,6 @@
 #include "widgets/acc_print_preview_page.h"
 
-#include "core/acc_network_errors.h"
+#include "core/acc_async.h"
 #include "l10n/acc_l10n.h"
 #include "printing/acc_print_preview.h"
 #include "printing/acc_share_bridge.h"
@@ -404,7 +404,7 @@ QCoro::Task<> AccPrintPreviewPage::runAction(bool AccPrintPreviewPage::*busy, st
     try {
         co_await action();
     } catch (...) {
-        failure = AccNetworkErrors::failureText(std::current_exception());
+        failure = accErrorText(std::current_exception());
     }
     if (!stillShown(self))
         co_return;
@@ -547,7 +547,7 @@ QCoro::Task<> AccPrintPreviewPage::loadPreview()
             co_return;
         m_pages->showDocument(pdf, zoom);
     } catch (...) {
-        failure = AccNetworkErrors::failureText(std::current_exception());
+        failure = accErrorText(std::current_exception());
     }
     if (!stillShown(self) || sequence != self->m_loadSequence)
         co_return;

@@ -1,6 +1,6 @@
 #include "widgets/acc_purchase_lookup_field.h"
 
-#include "core/acc_network_errors.h"
+#include "core/acc_async.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
 #include "widgets/acc_purchase_ui.h"
@@ -106,7 +106,7 @@ QCoro::Task<> AccPurchaseLookupField::pick(QString initialQuery)
         if (std::optional<AccJsonObject> chosen = co_await m_openPicker(std::move(initialQuery)))
             row.emplace(std::move(*chosen));
     } catch (...) {
-        failure = AccNetworkErrors::failureText(std::current_exception());
+        failure = accErrorText(std::current_exception());
     }
     if (!self)
         co_return;

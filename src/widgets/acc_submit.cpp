@@ -1,14 +1,11 @@
 #include "widgets/acc_submit.h"
 
-#include "core/acc_api_exception.h"
-#include "core/acc_network_errors.h"
+#include "core/acc_async.h"
 #include "l10n/acc_l10n.h"
 #include "theme/acc_snack_bar.h"
 
 #include <QPointer>
 #include <QWidget>
-
-#include <stdexcept>
 
 QCoro::Task<bool> accSubmit(QWidget *context, QCoro::Task<> action)
 {
@@ -19,12 +16,8 @@ QCoro::Task<bool> accSubmit(QWidget *context, QCoro::Task<> action)
         if (shown)
             showAccSnackBar(shown, accT(QStringLiteral("common.saved")));
         co_return true;
-    } catch (const AccApiException &error) {
-        failure = error.message();
-    } catch (const std::exception &error) {
-        failure = AccNetworkErrors::friendlyMessage(error);
     } catch (...) {
-        failure = AccNetworkErrors::friendlyMessage(std::runtime_error("unknown failure"));
+        failure = accErrorText(std::current_exception());
     }
     if (shown)
         showAccSnackBar(shown, failure);

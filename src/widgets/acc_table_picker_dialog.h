@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/acc_network_errors.h"
+#include "core/acc_async.h"
 #include "l10n/acc_l10n.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_dialog_end.h"
@@ -191,7 +191,7 @@ private:
                 co_return;
             m_server = std::move(found);
         } catch (...) {
-            failure = AccNetworkErrors::failureText(std::current_exception());
+            failure = accErrorText(std::current_exception());
         }
         if (!self || !isCurrent(sequence))
             co_return;

@@ -1,4 +1,5 @@
 #include "core/acc_network_errors.h"
+#include "core/acc_async.h"
 #include "core/acc_api_exception.h"
 #include "core/acc_transport_exception.h"
 
@@ -69,13 +70,13 @@ private Q_SLOTS:
     }
 
     // What a page shows for whatever it caught.
-    void failureText()
+    void errorText()
     {
         const auto caught = [](auto thrown) {
             try {
                 throw thrown;
             } catch (...) {
-                return AccNetworkErrors::failureText(std::current_exception());
+                return accErrorText(std::current_exception());
             }
         };
         AccJsonObject body;
@@ -85,7 +86,7 @@ private Q_SLOTS:
                  kUnreachable);
         QCOMPARE(caught(std::runtime_error("disk full")), QStringLiteral("disk full"));
         QCOMPARE(caught(42), QStringLiteral("unknown failure"));
-        QCOMPARE(AccNetworkErrors::failureText(nullptr), QString());
+        QCOMPARE(accErrorText(nullptr), QString());
     }
 };
 

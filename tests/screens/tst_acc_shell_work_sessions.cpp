@@ -516,8 +516,8 @@ void TestAccShellWorkSessions::signOutDiscardsEverything()
     QCOMPARE(dockKeys(*shell), (QStringList{"purchases", "supplier_statement"}));
 
     QSignalSpy signedOut(shell.get(), &AccShellScreen::signedOut);
-    accRunTask(shell->logout());
-    QCOMPARE(signedOut.count(), 1);
+    shell->logout();
+    QVERIFY(accWaitUntil([&] { return signedOut.count() == 1; }));
     QVERIFY(shell->work().sessions().isEmpty());
     QVERIFY(!shell->hostedPage(QStringLiteral("purchases")));
     QVERIFY(!shell->hostedPage(QStringLiteral("cash")));

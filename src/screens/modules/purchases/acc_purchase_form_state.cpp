@@ -1,7 +1,7 @@
 #include "screens/modules/purchases/acc_purchase_form_state.h"
 
 #include "core/acc_json_coercion.h"
-#include "core/acc_network_errors.h"
+#include "core/acc_async.h"
 #include "core/acc_transport_exception.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_cash_repository.h"
@@ -195,7 +195,7 @@ QCoro::Task<> AccPurchaseFormState::loadSetup()
     if (!current())
         co_return;
     m_loading = false;
-    m_loadErrorText = AccNetworkErrors::failureText(failure);
+    m_loadErrorText = accErrorText(failure);
     Q_EMIT changed();
 }
 
@@ -553,7 +553,7 @@ QCoro::Task<bool> AccPurchaseFormState::save(bool closeOnSuccess)
     if (!self)
         co_return false;
     if (failure) {
-        showMessage(AccNetworkErrors::failureText(failure));
+        showMessage(accErrorText(failure));
         setBusy(false);
         co_return false;
     }
@@ -611,7 +611,7 @@ QCoro::Task<> AccPurchaseFormState::postInvoice()
     setBusy(false);
     if (failure) {
         // The invoice stays stored as a draft, and open.
-        showMessage(AccNetworkErrors::failureText(failure));
+        showMessage(accErrorText(failure));
         co_return;
     }
     tellSavedAndClose(true);
@@ -647,7 +647,7 @@ QCoro::Task<> AccPurchaseFormState::printInvoice()
         if (!self)
             co_return;
         if (failure)
-            showMessage(AccNetworkErrors::failureText(failure));
+            showMessage(accErrorText(failure));
     }
     m_printing = false;
     Q_EMIT changed();

@@ -1,7 +1,7 @@
 #include "screens/modules/purchases/acc_purchase_reversal_state.h"
 
 #include "core/acc_json_coercion.h"
-#include "core/acc_network_errors.h"
+#include "core/acc_async.h"
 #include "domain/repositories/acc_purchases_repository.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
@@ -50,7 +50,7 @@ QCoro::Task<std::optional<QString>> failureOf(QCoro::Task<T> request)
     try {
         co_await std::move(request);
     } catch (...) {
-        co_return AccNetworkErrors::failureText(std::current_exception());
+        co_return accErrorText(std::current_exception());
     }
     co_return std::nullopt;
 }
