@@ -1,0 +1,158 @@
+#include "widgets/acc_empty_state.h"
+
+#include "l10n/acc_l10n.h"
+#include "theme/acc_card.h"
+#include "theme/acc_colors.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_text.h"
+#include "theme/acc_theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr AccTextStyle kMessageText{15, 800, AccColors::text, 1.35};
+constexpr int kCircle = 56;
+constexpr int kIconSize = 28;
+constexpr int kMessageMaxHeight = 120;
+
+// The tinted circle behind the icon.
+class ToneCircle : public QWidget
+{
+public:
+    explicit ToneCircle(QWidget *parent) : QWidget(parent) { setFixedSize(kCircle, kCircle); }
+    void setColor(QColor color)
+    {
+        m_color = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_color);
+        painter.drawEllipse(rect());
+    }
+
+private:
+    QColor m_color;
+};
+
+} // namespace
+
+AccEmptyState::AccEmptyState(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("accEmptyState"));
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_card = new AccCard(this);
+    m_card->setMaximumWidth(maxWidth);
+    m_card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    outer->addWidget(m_card, 0, Qt::AlignCenter);
+
+    auto *column = new QVBoxLayout(m_card);
+    column->setContentsMargins(24, 28, 24, 28);
+    column->setSpacing(0);
+    m_circle = new ToneCircle(m_card);
+    auto *circleLayout = new QVBoxLayout(m_circle);
+    circleLayout->setContentsMargins(0, 0, 0, 0);
+    m_icon = new QLabel(m_circle);
+    m_icon->setAlignment(Qt::AlignCenter);
+    circleLayout->addWidget(m_icon);
+    column->addWidget(m_circle, 0, Qt::AlignHCenter);
+    column->addSpacing(14);
+
+    m_messageLabel = new QLabel(m_card);
+    m_messageLabel->setObjectName(QStringLiteral("accEmptyStateMessage"));
+    m_messageLabel->setTextFormat(Qt::PlainText);
+    m_messageLabel->setWordWrap(true);
+    m_messageLabel->setAlignment(Qt::AlignCenter);
+    kMessageText.applyTo(m_messageLabel);
+    m_messageArea = new QScrollArea(m_card);
+    m_messageArea->setFrameShape(QFrame::NoFrame);
+    m_messageArea->setWidgetResizable(true);
+    m_messageArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_messageArea->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_messageArea->setWidget(m_messageLabel);
+    m_messageArea->setMaximumHeight(kMessageMaxHeight);
+    column->addWidget(m_messageArea);
+
+    m_button = new QPushButton(m_card);
+    m_button->setObjectName(QStringLiteral("accEmptyStateAction"));
+    accSetButtonKind(m_button, AccButtonKind::filled);
+    m_button->setCursor(Qt::PointingHandCursor);
+    m_button->hide();
+    connect(m_button, &QPushButton::clicked, this, [this] {
+        if (m_action)
+            m_action();
+    });
+    column->addSpacing(16);
+    column->addWidget(m_button, 0, Qt::AlignHCenter);
+
+    updateIcon();
+    accOnLocaleChanged(this, [this] { relabel(); });
+}
+
+QRgb AccEmptyState::toneColor(AccEmptyTone tone)
+{
+    return tone == AccEmptyTone::error ? AccColors::error : AccColors::mutedText;
+}
+
+QColor AccEmptyState::iconColor() const
+{
+    return AccColors::color(AccColors::withOpacity(toneColor(m_tone), 0.85));
+}
+
+void AccEmptyState::setIcon(char16_t glyph)
+{
+    m_glyph = glyph;
+    updateIcon();
+}
+
+void AccEmptyState::setMessage(const QString &message)
+{
+    m_message = message;
+    m_messageLabel->setText(message);
+    // As high as the text up to 120 pixels; taller text scrolls.
+    const int width = std::max(1, maxWidth - 48);
+    m_messageArea->setFixedHeight(std::min(kMessageMaxHeight, m_messageLabel->heightForWidth(width)));
+}
+
+void AccEmptyState::setAction(std::function<void()> action)
+{
+    m_action = std::move(action);
+    m_button->setVisible(bool(m_action));
+    if (QLayout *column = m_card->layout())
+        column->itemAt(column->indexOf(m_button) - 1)->spacerItem()->changeSize(0, m_action ? 16 : 0);
+}
+
+void AccEmptyState::setActionLabel(std::optional<QString> label)
+{
+    m_actionLabel = std::move(label);
+    relabel();
+}
+
+void AccEmptyState::setTone(AccEmptyTone tone)
+{
+    m_tone = tone;
+    updateIcon();
+}
+
+void AccEmptyState::relabel()
+{
+    m_button->setText(m_actionLabel ? *m_actionLabel : accT(QStringLiteral("common.retry")));
+}
+
+void AccEmptyState::updateIcon()
+{
+    static_cast<ToneCircle *>(m_circle)->setColor(AccColors::color(AccColors::withOpacity(toneColor(m_tone), 0.1)));
+    m_icon->setPixmap(accIconPixmap(m_glyph, iconColor(), kIconSize));
+}

@@ -1,0 +1,221 @@
+#include "widgets/acc_list_page.h"
+
+#include "l10n/acc_l10n.h"
+#include "theme/acc_snack_bar.h"
+#include "widgets/acc_page_layout.h"
+#include "widgets/acc_pagination_bar.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+AccListPage::AccListPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("accListPage"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_frame = new AccPageLayout(this);
+    column->addWidget(m_frame);
+
+    auto *body = new QWidget;
+    auto *bodyColumn = new QVBoxLayout(body);
+    // The table keeps a little room from the toolbar above it.
+    bodyColumn->setContentsMargins(0, 12, 0, 0);
+    bodyColumn->setSpacing(0);
+    m_table = new AccDataTable(body);
+    m_table->setScrollable(true);
+    m_table->setKeyboardNavigation(true);
+    bodyColumn->addWidget(m_table, 1);
+    m_pagination = new AccPaginationBar(body);
+    bodyColumn->addWidget(m_pagination);
+    m_frame->setBody(body);
+
+    m_searchTimer.setSingleShot(true);
+    m_searchTimer.setInterval(searchDelayMs);
+    connect(&m_searchTimer, &QTimer::timeout, this, [this] { setSearch(m_frame->searchField()->text()); });
+    connect(m_pagination, &AccPaginationBar::pageRequested, this, &AccListPage::goToPage);
+    connect(m_table, &AccDataTable::activeRowRequested, this, [this](int row) {
+        selectIndex(row);
+        m_table->scrollToRow(row);
+    });
+    connect(m_table, &AccDataTable::activeRowOpened, this, [this](int row) {
+        if (m_typed.open)
+            m_typed.open(row);
+    });
+}
+
+AccListPage::~AccListPage() = default;
+
+void AccListPage::install(Typed typed, QString titleKey, QString emptyKey, QString addKey,
+                          std::function<void()> onAdd, QList<QWidget *> actions, QWidget *filters, bool searchable,
+                          bool openOnTap)
+{
+    m_typed = std::move(typed);
+    m_frame->setOnRefresh([this] { reload(); });
+    m_frame->setOnRetry([this] { reload(); });
+    m_frame->setOnAdd(std::move(onAdd));
+    m_frame->setActions(actions);
+    m_frame->setFilters(filters);
+    m_frame->setSearchShown(searchable);
+    m_frame->setRecordCount(0);
+    if (searchable)
+        connect(m_frame->searchField(), &QLineEdit::textChanged, this, &AccListPage::searchTyped);
+
+    connect(m_table, &AccDataTable::rowTapped, this, [this, openOnTap](int row) {
+        selectIndex(row);
+        if (openOnTap && m_typed.open)
+            m_typed.open(row);
+    });
+    if (!openOnTap)
+        connect(m_table, &AccDataTable::rowDoubleTapped, this, [this](int row) {
+            if (m_typed.open)
+                m_typed.open(row);
+        });
+
+    accOnLocaleChanged(this, [this, titleKey, emptyKey, addKey] {
+        m_frame->setTitle(accT(titleKey));
+        m_table->setEmptyText(accT(emptyKey));
+        m_frame->setAddLabel(addKey.isEmpty() ? std::nullopt : std::optional<QString>(accT(addKey)));
+    });
+}
+
+void AccListPage::reload()
+{
+    startLoad(m_query);
+}
+
+void AccListPage::goToPage(int page)
+{
+    AccListQuery query = m_query;
+    query.page = page;
+    startLoad(query);
+}
+
+void AccListPage::setSearch(const QString &search)
+{
+    m_searchTimer.stop();
+    if (search == m_query.search)
+        return;
+    AccListQuery query = m_query;
+    query.search = search;
+    query.page = 1;
+    startLoad(query);
+}
+
+void AccListPage::setFilter(const QString &name, const QString &value)
+{
+    AccListQuery query = m_query;
+    if (query.filters.value(name) == value && query.filters.contains(name))
+        return;
+    query.filters.insert(name, value);
+    query.page = 1;
+    startLoad(query);
+}
+
+void AccListPage::searchTyped(const QString &text)
+{
+    if (m_typed.localFilter) {
+        m_localSearch = text;
+        showRows();
+        return;
+    }
+    // Clearing the search at once voids the searches in flight.
+    if (text.trimmed().isEmpty())
+        setSearch(QString());
+    else
+        m_searchTimer.start();
+}
+
+void AccListPage::startLoad(AccListQuery query)
+{
+    if (!m_typed.run)
+        return;
+    m_query = query;
+    const quint64 load = m_loads.next();
+    m_inFlight = true;
+    // Another page of the list shown, or the same page again: the rows stay
+    // while it loads. Anything else is another list: the spinner.
+    m_keepsRows = m_shownQuery && m_shownQuery->sameList(query) && !m_error;
+    m_pagination->setLoading(m_keepsRows);
+    m_frame->setLoading(!m_keepsRows);
+    m_typed.run(query, load);
+}
+
+void AccListPage::loaded(const AccListQuery &query, const std::optional<AccPaginationMeta> &meta)
+{
+    m_inFlight = false;
+    m_shownQuery = query;
+    m_error.reset();
+    if (meta) {
+        const int page = int(meta->page().value_or(query.page));
+        m_shownQuery->page = page;
+        m_query.page = page;
+        m_total = meta->total();
+        m_pagination->setFigures(page, int(std::max<qint64>(1, meta->lastPage().value_or(1))), m_total.value_or(0));
+    } else {
+        m_total.reset();
+        m_pagination->setFigures(1, 1, 0);
+    }
+    m_pagination->setLoading(false);
+    m_frame->setError(std::nullopt);
+    m_frame->setLoading(false);
+    showRows();
+    Q_EMIT loadEnded();
+}
+
+void AccListPage::failed(const QString &text)
+{
+    m_inFlight = false;
+    m_pagination->setLoading(false);
+    m_frame->setLoading(false);
+    if (m_keepsRows) {
+        // The rows shown stay, with their page: the query goes back to theirs.
+        m_query = *m_shownQuery;
+        showAccSnackBar(this, text);
+    } else {
+        // Another list failed: none of the old rows may stand for it.
+        m_shownQuery.reset();
+        m_error = text;
+        m_total.reset();
+        m_pagination->setFigures(1, 1, 0);
+        m_frame->setError(text);
+        m_typed.clear();
+        showRows();
+    }
+    Q_EMIT loadEnded();
+}
+
+void AccListPage::showRows()
+{
+    m_shownIds = m_typed.show(m_localSearch);
+    m_frame->setRecordCount(m_total && m_localSearch.trimmed().isEmpty() ? *m_total : m_shownIds.size());
+    const int index = m_selectedId.isEmpty() ? -1 : int(m_shownIds.indexOf(m_selectedId));
+    if (index < 0)
+        setSelectedId(QString());
+    else
+        m_table->setSelectedRow(index);
+}
+
+void AccListPage::selectIndex(int index)
+{
+    if (index < 0 || index >= m_shownIds.size())
+        return;
+    m_table->setSelectedRow(index);
+    if (m_selectedId != m_shownIds.at(index)) {
+        m_selectedId = m_shownIds.at(index);
+        Q_EMIT selectionChanged(m_selectedId);
+    }
+}
+
+void AccListPage::setSelectedId(const QString &id)
+{
+    const int index = id.isEmpty() ? -1 : int(m_shownIds.indexOf(id));
+    if (index >= 0) {
+        selectIndex(index);
+        return;
+    }
+    m_table->setSelectedRow(-1);
+    if (!m_selectedId.isEmpty()) {
+        m_selectedId.clear();
+        Q_EMIT selectionChanged(QString());
+    }
+}

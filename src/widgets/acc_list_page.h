@@ -1,0 +1,235 @@
+#pragma once
+
+#include "core/acc_async.h"
+#include "models/acc_pagination_meta.h"
+#include "widgets/acc_data_table.h"
+#include "widgets/acc_table_column.h"
+
+#include <QCoroTask>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AccPageLayout;
+class AccPaginationBar;
+
+// What one load of a list asks for: the page (from 1), the search text and
+// the page's own filters by name.
+struct AccListQuery
+{
+    int page = 1;
+    QString search = {};
+    QMap<QString, QString> filters = {};
+
+    bool operator==(const AccListQuery &) const = default;
+    // The same list (search and filters), whatever the page.
+    bool sameList(const AccListQuery &other) const { return search == other.search && filters == other.filters; }
+};
+
+// The answer of one load: the rows and, for a paged list, its figures.
+template <typename Row>
+struct AccListAnswer
+{
+    QList<Row> rows;
+    std::optional<AccPaginationMeta> meta = std::nullopt;
+};
+
+// The answer of a list request whose result holds its rows and "meta":
+//
+//     .load = [api](AccListQuery q) {
+//         return accListAnswer(api->listItemsPaged({.page = q.page, .q = q.search}),
+//                              &AccItemsListResult::items, &AccItemsListResult::meta);
+//     },
+template <typename Row, typename Result>
+QCoro::Task<AccListAnswer<Row>> accListAnswer(QCoro::Task<Result> request, QList<Row> Result::*rows,
+                                              std::optional<AccPaginationMeta> Result::*meta = nullptr)
+{
+    Result result = co_await std::move(request);
+    AccListAnswer<Row> answer{std::move(result.*rows)};
+    if (meta)
+        answer.meta = std::move(result.*meta);
+    co_return answer;
+}
+
+// What a list page declares (see AccListPage).
+template <typename Row>
+struct AccListSetup
+{
+    // The page title and the table's empty text, as label keys.
+    QString titleKey = {};
+    QString emptyKey = QStringLiteral("common.noRecords");
+    QList<AccTableColumn<Row>> columns = {};
+    // One load: the rows of the query (and the figures of a paged list).
+    std::function<QCoro::Task<AccListAnswer<Row>>(AccListQuery query)> load = {};
+    // A row's id, by which the selection is kept across loads.
+    std::function<QString(const Row &row)> rowId = {};
+    // Opening a row (Enter, a double click; also a click with openOnTap).
+    std::function<void(const Row &row)> open = {};
+    bool openOnTap = false;
+    // A search field under the toolbar: with localFilter, it filters the loaded
+    // rows at each keystroke; without, it loads page 1 of the search.
+    bool searchable = false;
+    std::function<bool(const Row &row, const QString &search)> localFilter = {};
+    // The add button (both needed) and the page's own toolbar controls.
+    QString addKey = {};
+    std::function<void()> onAdd = {};
+    QList<QWidget *> actions = {};
+    // The page's filter bar (it calls setFilter() when a filter changes).
+    QWidget *filters = nullptr;
+};
+
+// The list page every module list is: toolbar, filters, the data table, the
+// pagination bar and the loading, error and empty states, owning its loads.
+//
+//   auto *page = new AccListPage(this);
+//   page->setUp<AccUnit>({
+//       .titleKey = QStringLiteral("nav.units"),
+//       .columns = unitColumns(),
+//       .load = [repos](AccListQuery) { return unitsAnswer(repos); },
+//       .rowId = [](const AccUnit &u) { return QString::number(u.id()); },
+//       .open = [this](const AccUnit &u) { openForm(u); },
+//       .searchable = true,
+//       .localFilter = [](const AccUnit &u, const QString &s) { return u.name().contains(s, Qt::CaseInsensitive); },
+//   });
+//   page->reload();
+//
+// How loads go:
+// - Each load has a number; only the latest one's answer is applied.
+// - The rows, the paging figures and the query they answer change together,
+//   and only on success.
+// - A refresh or a move to another page of the list shown keeps the rows
+//   while it runs (the pagination bar turns); when it fails they stay, with
+//   their page, and the failure shows in a snack bar.
+// - The first load and a load for another search or filter show the spinner;
+//   when it fails the rows are cleared and the error state offers a retry,
+//   the filter controls keeping what the user chose.
+// - The selection is kept by row id and cleared when its row is gone; Up and
+//   Down move it (keeping it in view), Enter opens it.
+class AccListPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // A search typed into the service search waits this long for more keys.
+    static constexpr int searchDelayMs = 300;
+
+    explicit AccListPage(QWidget *parent = nullptr);
+    ~AccListPage() override;
+
+    template <typename Row>
+    void setUp(AccListSetup<Row> setup);
+
+    // Loads the list again: the query asked for, on its page.
+    void reload();
+    void goToPage(int page);
+    // Another search or filter value: page 1 of the new list.
+    void setSearch(const QString &search);
+    void setFilter(const QString &name, const QString &value);
+
+    // What the user asked for, and what the rows shown answer (none while
+    // nothing is shown).
+    AccListQuery query() const { return m_query; }
+    std::optional<AccListQuery> shownQuery() const { return m_shownQuery; }
+    bool isLoading() const { return m_inFlight; }
+    std::optional<QString> errorText() const { return m_error; }
+    QStringList shownIds() const { return m_shownIds; }
+    QString selectedId() const { return m_selectedId; }
+    void setSelectedId(const QString &id);
+
+    AccPageLayout *frame() const { return m_frame; }
+    AccDataTable *table() const { return m_table; }
+    AccPaginationBar *pagination() const { return m_pagination; }
+
+Q_SIGNALS:
+    void selectionChanged(const QString &id);
+    // An answer was applied, or a failure shown.
+    void loadEnded();
+
+private:
+    // The typed parts of the page, made by setUp().
+    struct Typed
+    {
+        std::function<void(AccListQuery query, quint64 load)> run;
+        // Shows the loaded rows that pass the local search; returns their ids.
+        std::function<QStringList(const QString &localSearch)> show;
+        std::function<void(int index)> open;
+        // Forgets the loaded rows.
+        std::function<void()> clear;
+        bool localFilter = false;
+    };
+
+    void install(Typed typed, QString titleKey, QString emptyKey, QString addKey, std::function<void()> onAdd,
+                 QList<QWidget *> actions, QWidget *filters, bool searchable, bool openOnTap);
+    void startLoad(AccListQuery query);
+    void loaded(const AccListQuery &query, const std::optional<AccPaginationMeta> &meta);
+    void failed(const QString &text);
+    void showRows();
+    void selectIndex(int index);
+    void searchTyped(const QString &text);
+
+    AccPageLayout *m_frame = nullptr;
+    AccDataTable *m_table = nullptr;
+    AccPaginationBar *m_pagination = nullptr;
+    Typed m_typed;
+    AccLoadTicket m_loads;
+    bool m_inFlight = false;
+    bool m_keepsRows = false;  // the load in flight keeps the rows when it fails
+    AccListQuery m_query;
+    std::optional<AccListQuery> m_shownQuery;
+    std::optional<QString> m_error;
+    std::optional<qint64> m_total;
+    QString m_localSearch;
+    QStringList m_shownIds;
+    QString m_selectedId;
+    QTimer m_searchTimer;
+};
+
+template <typename Row>
+void AccListPage::setUp(AccListSetup<Row> setup)
+{
+    auto loadedRows = std::make_shared<QList<Row>>();
+    auto shownRows = std::make_shared<QList<Row>>();
+    m_table->setColumns(setup.columns);
+    Typed typed;
+    typed.localFilter = bool(setup.localFilter);
+    typed.run = [this, load = setup.load, loadedRows](AccListQuery query, quint64 ticket) {
+        accRun(
+            this, [load, query] { return load(query); },
+            [this, ticket, query, loadedRows](AccListAnswer<Row> answer) {
+                if (!m_loads.isCurrent(ticket))
+                    return;
+                *loadedRows = std::move(answer.rows);
+                loaded(query, answer.meta);
+            },
+            [this, ticket](const QString &text) {
+                if (m_loads.isCurrent(ticket))
+                    failed(text);
+            });
+    };
+    typed.show = [this, loadedRows, shownRows, rowId = setup.rowId,
+                  filter = setup.localFilter](const QString &search) {
+        shownRows->clear();
+        QStringList ids;
+        for (const Row &row : std::as_const(*loadedRows)) {
+            if (filter && !search.trimmed().isEmpty() && !filter(row, search.trimmed()))
+                continue;
+            shownRows->append(row);
+            ids.append(rowId ? rowId(row) : QString());
+        }
+        m_table->setRows(*shownRows);
+        return ids;
+    };
+    typed.clear = [loadedRows] { loadedRows->clear(); };
+    typed.open = [shownRows, open = setup.open](int index) {
+        if (open && index >= 0 && index < shownRows->size())
+            open(shownRows->at(index));
+    };
+    install(std::move(typed), setup.titleKey, setup.emptyKey, setup.addKey, std::move(setup.onAdd),
+            setup.actions, setup.filters, setup.searchable, setup.openOnTap);
+}

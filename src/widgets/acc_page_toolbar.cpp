@@ -1,0 +1,241 @@
+#include "widgets/acc_page_toolbar.h"
+
+#include "l10n/acc_l10n.h"
+#include "theme/acc_breakpoints.h"
+#include "theme/acc_card.h"
+#include "theme/acc_colors.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_text.h"
+#include "theme/acc_theme.h"
+#include "widgets/acc_elided_label.h"
+#include "widgets/acc_record_count.h"
+#include "widgets/acc_wrap_layout.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QRgb kRefreshFill = 0xFFF8FAFC;
+constexpr int kAddGlyph = 0xe145;
+// Between the title and the first control of the single row.
+constexpr int kTitleGap = 12;
+
+// The 4 × 40 accent bar at the start of the title block.
+class AccentBar : public QWidget
+{
+public:
+    explicit AccentBar(QWidget *parent) : QWidget(parent) { setFixedSize(4, 40); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(AccColors::color(AccColors::primary));
+        painter.drawRoundedRect(QRectF(rect()), 2, 2);
+    }
+};
+
+} // namespace
+
+AccPageToolbar::AccPageToolbar(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("accPageToolbar"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setSpacing(10);
+
+    m_card = new AccCard(this);
+    outer->addWidget(m_card);
+    m_row = new AccWrapLayout(6, 6, m_card);
+    m_row->setCentredInLine(true);
+    m_row->setLineAlignment(AccWrapLayout::LineAlignment::end);
+    m_row->setSingleRowFrom(singleRowFrom);
+    m_row->setRowSpacing(8);
+    m_row->setLeadingOnOwnLines(true, 10);
+
+    m_titleBlock = new QWidget(m_card);
+    m_titleBlock->setObjectName(QStringLiteral("accPageTitleBlock"));
+    auto *block = new QHBoxLayout(m_titleBlock);
+    block->setContentsMargins(0, 0, 0, 0);
+    block->setSpacing(12);
+    block->addWidget(new AccentBar(m_titleBlock), 0, Qt::AlignVCenter);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    m_title = new AccElidedLabel(AccText::pageTitle, m_titleBlock);
+    m_title->setObjectName(QStringLiteral("accPageTitle"));
+    m_title->setMaxLines(2);
+    m_subtitle = new AccElidedLabel(AccText::pageSubtitle, m_titleBlock);
+    m_subtitle->setObjectName(QStringLiteral("accPageSubtitle"));
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+    block->addLayout(texts, 1);
+    m_titleBlock->setMinimumWidth(120);
+
+    m_refresh = new QToolButton(m_card);
+    m_refresh->setObjectName(QStringLiteral("accPageRefresh"));
+    m_refresh->setIcon(accIcon(AccIcons::refresh, AccColors::color(AccColors::mutedText), 20));
+    m_refresh->setIconSize(QSize(20, 20));
+    m_refresh->setCursor(Qt::PointingHandCursor);
+    m_refresh->setStyleSheet(QStringLiteral("QToolButton#accPageRefresh { background-color: %1; border: none; "
+                                            "border-radius: 10px; padding: 8px; }"
+                                            "QToolButton#accPageRefresh:hover { background-color: %2; }"
+                                            "QToolButton#accPageRefresh:pressed { background-color: %3; }")
+                                 .arg(AccColors::css(kRefreshFill), AccColors::css(AccColors::listHover),
+                                      AccColors::css(AccColors::border)));
+    connect(m_refresh, &QToolButton::clicked, this, [this] {
+        if (m_onRefresh)
+            m_onRefresh();
+    });
+
+    m_add = new QPushButton(m_card);
+    m_add->setObjectName(QStringLiteral("accPageAdd"));
+    m_add->setCursor(Qt::PointingHandCursor);
+    accSetButtonKind(m_add, AccButtonKind::filled);
+    connect(m_add, &QPushButton::clicked, this, [this] {
+        if (m_onAdd)
+            m_onAdd();
+    });
+
+    m_count = new AccRecordCount(m_card);
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("accPageSearch"));
+    m_search->addAction(accIcon(AccIcons::search, AccColors::color(AccColors::mutedText), 20),
+                        QLineEdit::LeadingPosition);
+    m_search->setClearButtonEnabled(true);
+    m_search->hide();
+    outer->addWidget(m_search);
+
+    updateLook();
+    rebuildRow();
+    AccBreakpoints::watch(this, [this](AccBreakpoints) { updateLook(); });
+    accOnLocaleChanged(this, [this] { relabel(); });
+}
+
+void AccPageToolbar::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+
+void AccPageToolbar::setSubtitle(const QString &subtitle)
+{
+    m_subtitle->setText(subtitle);
+    updateLook();
+}
+
+void AccPageToolbar::setSearchShown(bool shown)
+{
+    m_search->setVisible(shown);
+}
+
+void AccPageToolbar::setOnRefresh(std::function<void()> onRefresh)
+{
+    m_onRefresh = std::move(onRefresh);
+    rebuildRow();
+}
+
+void AccPageToolbar::setAddLabel(std::optional<QString> label)
+{
+    m_addLabel = std::move(label);
+    m_add->setText(m_addLabel.value_or(QString()));
+    rebuildRow();
+}
+
+void AccPageToolbar::setOnAdd(std::function<void()> onAdd)
+{
+    m_onAdd = std::move(onAdd);
+    rebuildRow();
+}
+
+void AccPageToolbar::setCompact(bool compact)
+{
+    m_compact = compact;
+    updateLook();
+}
+
+void AccPageToolbar::setActions(const QList<QWidget *> &actions)
+{
+    for (QWidget *old : std::as_const(m_actions))
+        if (!actions.contains(old))
+            old->deleteLater();
+    m_actions = actions;
+    for (QWidget *action : actions)
+        action->setParent(m_card);
+    rebuildRow();
+}
+
+void AccPageToolbar::setRecordCount(std::optional<qint64> count)
+{
+    if (count)
+        m_count->setCount(*count);
+    if (m_hasCount != count.has_value()) {
+        m_hasCount = count.has_value();
+        rebuildRow();
+    }
+}
+
+void AccPageToolbar::rebuildRow()
+{
+    while (QLayoutItem *item = m_row->takeAt(0))
+        delete item;
+    m_row->addWidget(m_titleBlock);
+    m_row->setExpanding(m_titleBlock);
+    // The trailing group: actions, refresh (4 after actions), add (8), count (8).
+    QList<QPair<QWidget *, int>> trailing;
+    for (QWidget *action : std::as_const(m_actions))
+        trailing.append({action, -1});
+    const bool hasActions = !m_actions.isEmpty();
+    const bool refresh = bool(m_onRefresh);
+    m_refresh->setVisible(refresh);
+    if (refresh)
+        trailing.append({m_refresh, hasActions ? 4 : -1});
+    const bool add = m_addLabel.has_value() && bool(m_onAdd);
+    m_add->setVisible(add);
+    if (add)
+        trailing.append({m_add, trailing.isEmpty() ? -1 : 8});
+    m_count->setVisible(m_hasCount);
+    if (m_hasCount)
+        trailing.append({m_count, trailing.isEmpty() ? -1 : 8});
+    for (qsizetype i = 0; i < trailing.size(); ++i) {
+        m_row->addTrailingWidget(trailing.at(i).first);
+        trailing.at(i).first->show();
+        m_row->setRowGap(trailing.at(i).first, i == 0 ? kTitleGap : trailing.at(i).second);
+    }
+    m_titleBlock->show();
+}
+
+void AccPageToolbar::updateLook()
+{
+    const AccBreakpoints breakpoints = AccBreakpoints::of(this);
+    const int pad = breakpoints.pagePadding();
+    layout()->setContentsMargins(pad, 14, pad, 0);
+    const int side = breakpoints.isNarrow() ? 12 : 16;
+    m_row->setContentsMargins(side, 12, side, 12);
+    AccTextStyle title = AccText::pageTitle;
+    // The title stands alone and smaller when the window is narrow.
+    if (breakpoints.isNarrow())
+        title.size = 16;
+    m_title->setStyle(title);
+    m_subtitle->setVisible(!breakpoints.isNarrow() && !m_subtitle->text().trimmed().isEmpty());
+
+    m_add->setIcon(accIcon(kAddGlyph, Qt::white, m_compact ? 15 : 18));
+    m_add->setIconSize(m_compact ? QSize(15, 15) : QSize(18, 18));
+    m_add->setProperty("accCompact", m_compact);
+    m_add->style()->unpolish(m_add);
+    m_add->style()->polish(m_add);
+    if (m_compact)
+        m_add->setMinimumHeight(30);
+}
+
+void AccPageToolbar::relabel()
+{
+    m_refresh->setToolTip(accT(QStringLiteral("common.refresh")));
+    m_search->setPlaceholderText(accT(QStringLiteral("common.search")));
+}

@@ -1,0 +1,214 @@
+#include "widgets/acc_pagination_bar.h"
+
+#include "l10n/acc_l10n.h"
+#include "theme/acc_colors.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_spinner.h"
+#include "theme/acc_text.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+constexpr char16_t kChevronLeft = 0xe5cb;
+constexpr char16_t kChevronRight = 0xe5cc;
+constexpr int kItemSize = 36;
+
+QString pageItemStyle()
+{
+    const QString font = AccText::font(13, 800).bold() ? QStringLiteral("font-weight: bold; font-size: 13px;")
+                                                        : QStringLiteral("font-size: 13px;");
+    return QStringLiteral("QPushButton#accPageItem { min-height: 0; padding: 0; border-radius: 8px; %1 "
+                          "background-color: transparent; border: 1px solid %2; color: %3; }"
+                          "QPushButton#accPageItem:hover { background-color: %4; }"
+                          "QPushButton#accPageItem:disabled { color: %3; background-color: transparent; }"
+                          "QPushButton#accPageItem[accCurrent=\"true\"], "
+                          "QPushButton#accPageItem[accCurrent=\"true\"]:disabled { background-color: %5; "
+                          "border: none; color: white; }")
+        .arg(font, AccColors::css(AccColors::border), AccColors::css(AccColors::text),
+             AccColors::css(AccColors::listHover), AccColors::css(AccColors::primary));
+}
+
+QPushButton *stepButton(const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(18, 18));
+    button->setStyleSheet(QStringLiteral("QPushButton { min-height: 0; padding: 8px 10px; font-size: 12px; }"));
+    return button;
+}
+
+} // namespace
+
+QList<int> AccPaginationBar::pageList(int page, int lastPage)
+{
+    QList<int> pages;
+    if (lastPage <= 7) {
+        for (int p = 1; p <= lastPage; ++p)
+            pages.append(p);
+        return pages;
+    }
+    pages.append(1);
+    if (page > 3)
+        pages.append(ellipsis);
+    for (int p = page - 1; p <= page + 1; ++p)
+        if (p > 1 && p < lastPage)
+            pages.append(p);
+    if (page < lastPage - 2)
+        pages.append(ellipsis);
+    pages.append(lastPage);
+    return pages;
+}
+
+bool AccPaginationBar::isShownFor(int lastPage, qint64 total)
+{
+    return !(lastPage <= 1 && total == 0);
+}
+
+AccPaginationBar::AccPaginationBar(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("accPaginationBar"));
+    m_row = new QHBoxLayout(this);
+    m_row->setContentsMargins(0, 6, 0, 6);
+    m_row->setSpacing(0);
+    m_row->addStretch(1);
+    m_previous = stepButton("accPagePrevious", this);
+    connect(m_previous, &QPushButton::clicked, this, [this] {
+        if (!m_loading && m_page >= 2)
+            Q_EMIT pageRequested(m_page - 1);
+    });
+    m_row->addWidget(m_previous);
+    m_row->addSpacing(6);
+    m_pagesBox = new QWidget(this);
+    auto *pages = new QHBoxLayout(m_pagesBox);
+    pages->setContentsMargins(0, 0, 0, 0);
+    pages->setSpacing(0);
+    m_pagesBox->setStyleSheet(pageItemStyle());
+    m_row->addWidget(m_pagesBox);
+    m_row->addSpacing(6);
+    m_next = stepButton("accPageNext", this);
+    connect(m_next, &QPushButton::clicked, this, [this] {
+        if (!m_loading && m_page < m_lastPage)
+            Q_EMIT pageRequested(m_page + 1);
+    });
+    m_row->addWidget(m_next);
+    // The spinner, 10 after next, takes no room while hidden.
+    m_spinnerBox = new QWidget(this);
+    auto *spinnerRow = new QHBoxLayout(m_spinnerBox);
+    spinnerRow->setContentsMargins(0, 0, 0, 0);
+    spinnerRow->setSpacing(0);
+    spinnerRow->addSpacing(10);
+    m_spinner = new AccSpinner(m_spinnerBox);
+    m_spinner->setDiameter(18, 2);
+    spinnerRow->addWidget(m_spinner);
+    m_row->addWidget(m_spinnerBox);
+    m_row->addStretch(1);
+
+    rebuild();
+    accOnLocaleChanged(this, [this] { relabel(); });
+}
+
+void AccPaginationBar::setFigures(int page, int lastPage, qint64 total)
+{
+    if (page == m_page && lastPage == m_lastPage && total == m_total)
+        return;
+    m_page = page;
+    m_lastPage = lastPage;
+    m_total = total;
+    rebuild();
+}
+
+void AccPaginationBar::setLoading(bool loading)
+{
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    updateButtons();
+}
+
+bool AccPaginationBar::showsSpinner() const
+{
+    return !m_spinnerBox->isHidden();
+}
+
+char16_t AccPaginationBar::previousGlyph() const
+{
+    return layoutDirection() == Qt::RightToLeft ? kChevronRight : kChevronLeft;
+}
+
+char16_t AccPaginationBar::nextGlyph() const
+{
+    return layoutDirection() == Qt::RightToLeft ? kChevronLeft : kChevronRight;
+}
+
+void AccPaginationBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        updateButtons();
+}
+
+void AccPaginationBar::rebuild()
+{
+    setVisible(isShownFor(m_lastPage, m_total));
+    auto *pages = static_cast<QHBoxLayout *>(m_pagesBox->layout());
+    while (QLayoutItem *item = pages->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_pageButtons.clear();
+    m_entries = pageList(m_page, m_lastPage);
+    for (const int entry : std::as_const(m_entries)) {
+        if (entry == ellipsis) {
+            auto *dots = new QLabel(QStringLiteral("…"), m_pagesBox);
+            dots->setObjectName(QStringLiteral("accPageEllipsis"));
+            AccTextStyle{14, 400, AccColors::text, 0}.applyTo(dots);
+            dots->setContentsMargins(4, 0, 4, 0);
+            pages->addWidget(dots);
+            continue;
+        }
+        auto *item = new QPushButton(QString::number(entry), m_pagesBox);
+        item->setObjectName(QStringLiteral("accPageItem"));
+        item->setFixedSize(kItemSize, kItemSize);
+        item->setProperty("accCurrent", entry == m_page);
+        item->setProperty("accPage", entry);
+        item->setFocusPolicy(entry == m_page ? Qt::NoFocus : Qt::TabFocus);
+        item->setCursor(entry == m_page ? Qt::ArrowCursor : Qt::PointingHandCursor);
+        connect(item, &QPushButton::clicked, this, [this, entry] {
+            if (!m_loading && entry != m_page)
+                Q_EMIT pageRequested(entry);
+        });
+        pages->addSpacing(2);
+        pages->addWidget(item);
+        pages->addSpacing(2);
+        m_pageButtons.append(item);
+    }
+    updateButtons();
+}
+
+void AccPaginationBar::updateButtons()
+{
+    m_previous->setEnabled(!m_loading && m_page >= 2);
+    m_next->setEnabled(!m_loading && m_page < m_lastPage);
+    for (QPushButton *item : std::as_const(m_pageButtons))
+        item->setEnabled(!m_loading && item->property("accPage").toInt() != m_page);
+    m_spinnerBox->setVisible(m_loading);
+    // Next shows its chevron after its label.
+    m_next->setLayoutDirection(layoutDirection() == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
+    const QColor enabled = AccColors::color(AccColors::text);
+    const QColor disabled = AccColors::color(AccColors::mutedText);
+    // Each chevron points toward where its button leads: the start edge for
+    // previous, the end edge for next, in either direction.
+    m_previous->setIcon(accIcon(previousGlyph(), m_previous->isEnabled() ? enabled : disabled, 18));
+    m_next->setIcon(accIcon(nextGlyph(), m_next->isEnabled() ? enabled : disabled, 18));
+}
+
+void AccPaginationBar::relabel()
+{
+    m_previous->setText(accT(QStringLiteral("pagination.prev")));
+    m_next->setText(accT(QStringLiteral("pagination.next")));
+}

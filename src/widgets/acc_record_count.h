@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLabel>
+
+// The chip that tells how many records a list holds: "{n} records" with the
+// count as a plain whole number (never grouped), in the current language.
+//
+//   auto *count = new AccRecordCount(this);
+//   count->setCount(rows.size());
+class AccRecordCount : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit AccRecordCount(QWidget *parent = nullptr, qint64 count = 0);
+
+    qint64 count() const { return m_count; }
+    void setCount(qint64 count);
+
+private:
+    void relabel();
+
+    qint64 m_count;
+};

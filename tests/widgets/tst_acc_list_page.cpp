@@ -1,0 +1,223 @@
+#include "l10n/acc_locale_controller.h"
+#include "support/acc_page_bench.h"
+#include "support/acc_pixels.h"
+#include "support/acc_sample_list_page.h"
+#include "support/acc_standin.h"
+#include "support/acc_test_runner.h"
+#include "support/acc_typing.h"
+#include "theme/acc_snack_bar.h"
+#include "theme/acc_theme.h"
+#include "widgets/acc_empty_state.h"
+#include "widgets/acc_page_layout.h"
+#include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_record_count.h"
+#include "widgets/acc_pagination_bar.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr const char *kItems = "/api/v1/accounting/items";
+
+// The items route's answer with one made-up row.
+AccJson oneItem(const char *sku)
+{
+    return {{"items", {{{"id", 900}, {"sku", sku}, {"name", sku}}}},
+            {"meta", {{"total", 1}, {"page", 1}, {"last_page", 1}}}};
+}
+
+} // namespace
+
+// The list page against the demo items: only the latest load counts, a failed
+// page move keeps the page shown, a failed search clears it, selection follows
+// the row's id, the keyboard moves and opens rows; and its pictures.
+class TestAccListPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { buildAccTheme().apply(qApp); }
+    void init()
+    {
+        AccLocaleController::instance()->setLocale(AccLocale::en);
+        m_bench = std::make_unique<AccPageBench>();
+        m_opened.clear();
+        m_page = m_bench->host(accSampleItemsPage(m_bench->api(), [this](const AccItem &item) {
+            m_opened.append(item.id().value_or(0));
+        }));
+    }
+    void cleanup()
+    {
+        m_bench.reset();
+        AccLocaleController::instance()->setLocale(AccLocale::en);
+    }
+
+    void firstLoadShowsPageOne()
+    {
+        QVERIFY(loadAndSettle());
+        QCOMPARE(m_page->shownIds(), QStringList({"1", "2", "3"}));
+        QCOMPARE(m_page->pagination()->page(), 1);
+        QCOMPARE(m_page->pagination()->lastPage(), 3);
+        QCOMPARE(m_page->frame()->toolbar()->recordCount()->count(), 7);
+        QCOMPARE(m_page->shownQuery()->page, 1);
+    }
+
+    // Search "rice" answers late; "oil", typed after it, answers first: the
+    // late answer is dropped.
+    void lateAnswerIsDropped()
+    {
+        QVERIFY(loadAndSettle());
+        AccStandinReply late = AccStandinReply::json(200, oneItem("LATE"), 600);
+        m_bench->standin().script("GET", "/api/v1/accounting/items?q=rice&page=1&per_page=3", late);
+        m_page->setSearch(QStringLiteral("rice"));
+        m_page->setSearch(QStringLiteral("oil"));
+        QVERIFY(m_bench->settle());
+        QCOMPARE(m_page->shownQuery()->search, QStringLiteral("oil"));
+        QCOMPARE(m_page->shownIds(), QStringList({"2"}));
+        QCOMPARE(m_bench->standin().requestsTo(kItems), 3);
+    }
+
+    // A failed move to page 2 keeps page 1's rows and number and tells why.
+    void failedPageMoveKeepsThePage()
+    {
+        QVERIFY(loadAndSettle());
+        m_bench->standin().script("GET", "/api/v1/accounting/items?page=2&per_page=3",
+                                  AccStandinReply::json(503, {{"message", "Service is busy"}}));
+        QTest::mouseClick(m_page->pagination()->nextButton(), Qt::LeftButton);
+        QVERIFY(m_page->pagination()->isLoading());
+        QCOMPARE(m_page->frame()->shown(), AccPageLayout::Shown::body);
+        QVERIFY(m_bench->settle());
+        QCOMPARE(m_page->shownIds(), QStringList({"1", "2", "3"}));
+        QCOMPARE(m_page->pagination()->page(), 1);
+        QCOMPARE(m_page->query().page, 1);
+        QVERIFY(!m_page->pagination()->isLoading());
+        QCOMPARE(m_page->frame()->shown(), AccPageLayout::Shown::body);
+        QVERIFY(AccSnackBar::current(m_page));
+        QCOMPARE(AccSnackBar::current(m_page)->text(), QStringLiteral("[503] Service is busy"));
+
+        // The next move that works replaces rows and number together.
+        m_bench->standin().clearScripts();
+        m_page->goToPage(3);
+        QVERIFY(m_bench->settle());
+        QCOMPARE(m_page->shownIds(), QStringList({"7"}));
+        QCOMPARE(m_page->pagination()->page(), 3);
+    }
+
+    // A failed search clears the rows and offers a retry; the search field
+    // keeps what was typed; the retry loads that search.
+    void failedSearchShowsTheError()
+    {
+        QVERIFY(loadAndSettle());
+        m_bench->standin().script("GET", "/api/v1/accounting/items?q=sugar&page=1&per_page=3",
+                                  AccStandinReply::json(500, {{"message", "Search is down"}}));
+        accTypeText(m_page->frame()->searchField(), QStringLiteral("sugar"));
+        QVERIFY(accWaitUntil([&] { return m_page->errorText().has_value(); }));
+        QCOMPARE(m_page->frame()->shown(), AccPageLayout::Shown::error);
+        QCOMPARE(m_page->frame()->errorState()->message(), QStringLiteral("[500] Search is down"));
+        QVERIFY(m_page->shownIds().isEmpty());
+        QCOMPARE(m_page->table()->rowCount(), 0);
+        QVERIFY(!m_page->pagination()->isVisible());
+        QCOMPARE(m_page->frame()->searchField()->text(), QStringLiteral("sugar"));
+        QCOMPARE(m_page->query().search, QStringLiteral("sugar"));
+
+        m_bench->standin().clearScripts();
+        QTest::mouseClick(m_page->frame()->errorState()->actionButton(), Qt::LeftButton);
+        QVERIFY(m_bench->settle());
+        QCOMPARE(m_page->frame()->shown(), AccPageLayout::Shown::body);
+        QCOMPARE(m_page->shownIds(), QStringList({"6"}));
+    }
+
+    // The selected row keeps its selection by id when a reload moves it, and
+    // loses it when the row is gone; Up/Down move it, Enter opens it.
+    void selectionFollowsTheId()
+    {
+        QVERIFY(loadAndSettle());
+        AccDataTable *table = m_page->table();
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(m_page->selectedId(), QStringLiteral("2"));
+        QTest::keyClick(table, Qt::Key_Return);
+        QCOMPARE(m_opened, QList<qint64>({2}));
+
+        // A new item at the head of the list moves item 2 down a row.
+        AccStandinCollection &items = m_bench->standin().collection("items");
+        items.insert({{"sku", "NEW-01"}, {"name", "Salt"}, {"name_ar", "ملح"}, {"is_active", true}});
+        std::rotate(items.rows().begin(), items.rows().end() - 1, items.rows().end());
+        m_page->reload();
+        QVERIFY(m_bench->settle());
+        QCOMPARE(m_page->shownIds(), QStringList({"9", "1", "2"}));
+        QCOMPARE(m_page->selectedId(), QStringLiteral("2"));
+        QCOMPARE(table->selectedRows(), QSet<int>({2}));
+
+        items.remove(2);
+        m_page->reload();
+        QVERIFY(m_bench->settle());
+        QCOMPARE(m_page->shownIds(), QStringList({"9", "1", "3"}));
+        QCOMPARE(m_page->selectedId(), QString());
+        QVERIFY(table->selectedRows().isEmpty());
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<int>("locale");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("state");
+        for (const AccLocale locale : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)})
+            for (const QSize window : {QSize(1280, 760), QSize(420, 760)})
+                for (const char *state : {"list", "empty", "error"}) {
+                    const QString tag = QStringLiteral("%1_%2_%3").arg(QLatin1String(state), locale.code(),
+                                                                      window.width() >= 900 ? QStringLiteral("wide")
+                                                                                            : QStringLiteral("narrow"));
+                    QTest::newRow(qPrintable(tag)) << int(locale.index()) << window << QString::fromLatin1(state);
+                }
+    }
+    void pictures()
+    {
+        QFETCH(int, locale);
+        QFETCH(QSize, window);
+        QFETCH(QString, state);
+        const AccLocale language(static_cast<AccLocale::Value>(locale));
+        AccLocaleController::instance()->setLocale(language);
+        m_bench->window()->resize(window);
+        const bool ar = language == AccLocale::ar;
+        if (state == QLatin1String("error"))
+            m_bench->standin().script(
+                "GET", kItems,
+                AccStandinReply::json(503, {{"message", ar ? "الخادم مشغول حاليًا، حاول مرة أخرى بعد قليل"
+                                                           : "The service is busy right now; try again shortly"}}));
+        QVERIFY(loadAndSettle());
+        if (state == QLatin1String("empty")) {
+            m_page->setSearch(QStringLiteral("zzz"));
+            m_page->frame()->searchField()->setText(QStringLiteral("zzz"));
+            QVERIFY(m_bench->settle());
+            QCOMPARE(m_page->table()->rowCount(), 0);
+        } else if (state == QLatin1String("list")) {
+            m_page->setSelectedId(QStringLiteral("2"));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(m_page->layoutDirection(), language.textDirection());
+        const QImage image = m_bench->window()->grab().toImage();
+        const QString name = QStringLiteral("/list_page_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(image.save(accTestOutputFolder() + name));
+    }
+
+private:
+    bool loadAndSettle()
+    {
+        m_page->reload();
+        return m_bench->settle() && !m_page->isLoading();
+    }
+
+    std::unique_ptr<AccPageBench> m_bench;
+    AccListPage *m_page = nullptr;
+    QList<qint64> m_opened;
+};
+
+QTEST_MAIN(TestAccListPage)
+#include "tst_acc_list_page.moc"
