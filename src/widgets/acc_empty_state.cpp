@@ -54,8 +54,8 @@ AccEmptyState::AccEmptyState(QWidget *parent) : QWidget(parent)
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_card = new AccCard(this);
-    m_card->setMaximumWidth(maxWidth);
-    m_card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    m_card->setFixedWidth(maxWidth);
+    m_card->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Maximum);
     outer->addWidget(m_card, 0, Qt::AlignCenter);
 
     auto *column = new QVBoxLayout(m_card);
@@ -122,8 +122,19 @@ void AccEmptyState::setMessage(const QString &message)
     m_message = message;
     m_messageLabel->setText(message);
     // As high as the text up to 120 pixels; taller text scrolls.
-    const int width = std::max(1, maxWidth - 48);
+    const int width = std::max(1, m_card->width() - 48);
     m_messageArea->setFixedHeight(std::min(kMessageMaxHeight, m_messageLabel->heightForWidth(width)));
+}
+
+void AccEmptyState::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // At most 400 wide, narrower in a narrow space.
+    const int width = std::max(120, std::min(maxWidth, this->width()));
+    if (width != m_card->width()) {
+        m_card->setFixedWidth(width);
+        setMessage(m_message);
+    }
 }
 
 void AccEmptyState::setAction(std::function<void()> action)

@@ -54,6 +54,9 @@ public:
     // The colour the icon is drawn in (the tone's, at alpha 0.85).
     QColor iconColor() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void relabel();
     void updateIcon();

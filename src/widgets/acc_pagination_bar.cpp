@@ -32,14 +32,47 @@ QString pageItemStyle()
              AccColors::css(AccColors::listHover), AccColors::css(AccColors::primary));
 }
 
-QPushButton *stepButton(const char *name, QWidget *parent)
+// A step button: its chevron and its label are labels of their own, the
+// chevron before the label for previous and after it for next (in reading
+// order), so the chevron is drawn exactly as given whatever the direction.
+class StepButton : public QPushButton
 {
-    auto *button = new QPushButton(parent);
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QPushButton::sizeHint(); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+QPushButton *stepButton(const char *name, bool chevronFirst, QWidget *parent)
+{
+    auto *button = new StepButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setCursor(Qt::PointingHandCursor);
-    button->setIconSize(QSize(18, 18));
-    button->setStyleSheet(QStringLiteral("QPushButton { min-height: 0; padding: 8px 10px; font-size: 12px; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { min-height: 0; padding: 0; }"));
+    auto *row = new QHBoxLayout(button);
+    row->setContentsMargins(10, 8, 10, 8);
+    row->setSpacing(6);
+    auto *chevron = new QLabel(button);
+    chevron->setObjectName(QStringLiteral("accPageChevron"));
+    chevron->setFixedSize(18, 18);
+    auto *label = new QLabel(button);
+    label->setObjectName(QStringLiteral("accPageStepLabel"));
+    label->setTextFormat(Qt::PlainText);
+    for (QLabel *part : {chevron, label})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(chevronFirst ? static_cast<QWidget *>(chevron) : label);
+    row->addWidget(chevronFirst ? static_cast<QWidget *>(label) : chevron);
     return button;
+}
+
+QLabel *chevronOf(const QPushButton *button)
+{
+    return button->findChild<QLabel *>(QStringLiteral("accPageChevron"));
+}
+
+QLabel *labelOf(const QPushButton *button)
+{
+    return button->findChild<QLabel *>(QStringLiteral("accPageStepLabel"));
 }
 
 } // namespace
@@ -76,7 +109,7 @@ AccPaginationBar::AccPaginationBar(QWidget *parent) : QWidget(parent)
     m_row->setContentsMargins(0, 6, 0, 6);
     m_row->setSpacing(0);
     m_row->addStretch(1);
-    m_previous = stepButton("accPagePrevious", this);
+    m_previous = stepButton("accPagePrevious", true, this);
     connect(m_previous, &QPushButton::clicked, this, [this] {
         if (!m_loading && m_page >= 2)
             Q_EMIT pageRequested(m_page - 1);
@@ -90,7 +123,7 @@ AccPaginationBar::AccPaginationBar(QWidget *parent) : QWidget(parent)
     m_pagesBox->setStyleSheet(pageItemStyle());
     m_row->addWidget(m_pagesBox);
     m_row->addSpacing(6);
-    m_next = stepButton("accPageNext", this);
+    m_next = stepButton("accPageNext", false, this);
     connect(m_next, &QPushButton::clicked, this, [this] {
         if (!m_loading && m_page < m_lastPage)
             Q_EMIT pageRequested(m_page + 1);
@@ -197,18 +230,19 @@ void AccPaginationBar::updateButtons()
     for (QPushButton *item : std::as_const(m_pageButtons))
         item->setEnabled(!m_loading && item->property("accPage").toInt() != m_page);
     m_spinnerBox->setVisible(m_loading);
-    // Next shows its chevron after its label.
-    m_next->setLayoutDirection(layoutDirection() == Qt::RightToLeft ? Qt::LeftToRight : Qt::RightToLeft);
-    const QColor enabled = AccColors::color(AccColors::text);
-    const QColor disabled = AccColors::color(AccColors::mutedText);
     // Each chevron points toward where its button leads: the start edge for
     // previous, the end edge for next, in either direction.
-    m_previous->setIcon(accIcon(previousGlyph(), m_previous->isEnabled() ? enabled : disabled, 18));
-    m_next->setIcon(accIcon(nextGlyph(), m_next->isEnabled() ? enabled : disabled, 18));
+    const auto paint = [](QPushButton *button, char16_t glyph) {
+        const QRgb color = button->isEnabled() ? AccColors::text : 0xFFA1A1AA;
+        chevronOf(button)->setPixmap(accIconPixmap(glyph, AccColors::color(color), 18));
+        AccTextStyle{12, 700, color, 0}.applyTo(labelOf(button));
+    };
+    paint(m_previous, previousGlyph());
+    paint(m_next, nextGlyph());
 }
 
 void AccPaginationBar::relabel()
 {
-    m_previous->setText(accT(QStringLiteral("pagination.prev")));
-    m_next->setText(accT(QStringLiteral("pagination.next")));
+    labelOf(m_previous)->setText(accT(QStringLiteral("pagination.prev")));
+    labelOf(m_next)->setText(accT(QStringLiteral("pagination.next")));
 }

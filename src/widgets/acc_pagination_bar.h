@@ -46,9 +46,8 @@ public:
     AccSpinner *spinner() const { return m_spinner; }
     // Whether the spinner shows (it follows the next button).
     bool showsSpinner() const;
-    // The glyphs of the previous and next buttons as drawn now (chevron_left
-    // or chevron_right, after mirroring), pointing toward their direction
-    // of travel.
+    // The glyphs of the previous and next buttons (chevron_left or
+    // chevron_right), pointing toward their direction of travel.
     char16_t previousGlyph() const;
     char16_t nextGlyph() const;
 

@@ -11,7 +11,8 @@
 namespace {
 
 // Where a chevron drawn on `image` points: the side on which its tip (the
-// ink of the middle row) lies, compared with the ink of its top rows.
+// ink of the middle row) lies, compared with the ink of its top rows. Ink is
+// dark and opaque.
 Qt::Edge pointing(const QImage &image)
 {
     const auto meanInkX = [&](int fromY, int toY) {
@@ -19,7 +20,7 @@ Qt::Edge pointing(const QImage &image)
         int count = 0;
         for (int y = fromY; y <= toY; ++y)
             for (int x = 0; x < image.width(); ++x)
-                if (qAlpha(image.pixel(x, y)) > 128)
+                if (const QRgb p = image.pixel(x, y); qAlpha(p) > 128 && qGray(p) < 128)
                     sum += x, ++count;
         return count ? sum / count : -1.0;
     };
@@ -148,13 +149,16 @@ private Q_SLOTS:
     {
         QFETCH(int, locale);
         const AccLocale language(static_cast<AccLocale::Value>(locale));
-        AccLocaleController::instance()->setLocale(language);
+        // Built in the other language: the change of direction turns the chevrons.
+        AccLocaleController::instance()->setLocale(language == AccLocale::ar ? AccLocale::en : AccLocale::ar);
         QWidget host;
         auto *bar = new AccPaginationBar(&host);
         bar->setGeometry(0, 0, 900, 80);
         bar->setFigures(2, 3, 30);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
+        AccLocaleController::instance()->setLocale(language);
+        QCoreApplication::processEvents();
         const bool rtl = language.textDirection() == Qt::RightToLeft;
         const Qt::Edge start = rtl ? Qt::RightEdge : Qt::LeftEdge;
         const Qt::Edge end = rtl ? Qt::LeftEdge : Qt::RightEdge;
@@ -162,9 +166,28 @@ private Q_SLOTS:
         const QImage next = accIconPixmap(bar->nextGlyph(), Qt::black, 48).toImage();
         QCOMPARE(pointing(previous), start);
         QCOMPARE(pointing(next), end);
-        // What the buttons carry is what was checked.
-        const QImage shown = bar->previousButton()->icon().pixmap(QSize(48, 48)).toImage();
-        QCOMPARE(pointing(shown), start);
+        // What the buttons show on screen, and where the chevrons sit: before
+        // the label for previous, after it for next.
+        const auto chevron = [](QPushButton *button) {
+            return button->findChild<QWidget *>(QStringLiteral("accPageChevron"));
+        };
+        const auto label = [](QPushButton *button) {
+            return button->findChild<QWidget *>(QStringLiteral("accPageStepLabel"));
+        };
+        const QImage shown = host.grab().toImage();
+        const auto drawn = [&](QPushButton *button) {
+            QWidget *glyph = chevron(button);
+            const qreal ratio = shown.devicePixelRatio();
+            return shown.copy(QRect(glyph->mapTo(&host, QPoint(0, 0)) * ratio, glyph->size() * ratio));
+        };
+        QCOMPARE(pointing(drawn(bar->previousButton())), start);
+        QCOMPARE(pointing(drawn(bar->nextButton())), end);
+        const auto before = [rtl](QWidget *a, QWidget *b) {
+            return rtl ? a->mapToGlobal(QPoint()).x() > b->mapToGlobal(QPoint()).x()
+                       : a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+        };
+        QVERIFY(before(chevron(bar->previousButton()), label(bar->previousButton())));
+        QVERIFY(before(label(bar->nextButton()), chevron(bar->nextButton())));
         const bool previousAtStart = rtl ? bar->previousButton()->x() > bar->nextButton()->x()
                                          : bar->previousButton()->x() < bar->nextButton()->x();
         QVERIFY(previousAtStart);
