@@ -516,15 +516,23 @@ void TestAccShellWorkSessions::signOutDiscardsEverything()
     QCOMPARE(dockKeys(*shell), (QStringList{"purchases", "supplier_statement"}));
 
     QSignalSpy signedOut(shell.get(), &AccShellScreen::signedOut);
+    // The discarded pages live on until the event loop deletes them: what
+    // they report then changes nothing.
+    bool lateReports = false;
+    connect(shell.get(), &AccShellScreen::signedOut, shell.get(), [&] {
+        if (!statement || !purchases)
+            return;
+        statement->setWorkActive(true);
+        purchases->openForm(QStringLiteral("late"));
+        lateReports = true;
+    });
     shell->logout();
     QVERIFY(accWaitUntil([&] { return signedOut.count() == 1; }));
+    QVERIFY(lateReports);
     QVERIFY(shell->work().sessions().isEmpty());
     QVERIFY(!shell->hostedPage(QStringLiteral("purchases")));
     QVERIFY(!shell->hostedPage(QStringLiteral("cash")));
     QVERIFY(dockKeys(*shell).isEmpty());
-    statement->setWorkActive(true);
-    purchases->openForm(QStringLiteral("late"));
-    QVERIFY(shell->work().sessions().isEmpty());
     dropDeleted();
     QVERIFY(!purchases && !statement);
     m_bench->signIn();
