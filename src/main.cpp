@@ -1,4 +1,5 @@
 #include "l10n/acc_locale_controller.h"
+#include "screens/acc_bench_probe.h"
 #include "screens/korvane_accounting_app.h"
 #include "services/acc_api.h"
 #include "theme/acc_theme.h"
@@ -19,13 +20,15 @@ void showStartUpFailure(const std::exception &error)
     QMessageBox::critical(nullptr, QApplication::applicationName(), QString::fromUtf8(error.what()));
 }
 
-// Clears any sign-in token (every start needs a sign-in), then puts the
-// sign-in gate below the caption bar.
+// Puts the sign-in gate below the caption bar and clears any sign-in token
+// (every start needs a sign-in). The login screen does not wait for the
+// once-per-run deletion of the old stored token, which can take a while on a
+// desktop with a credential store: nothing reads a token before the sign-in.
 QCoro::Task<> runRootView(KorvaneAccountingApp &window, AccApi &api)
 {
     try {
-        co_await api.saveToken(std::nullopt);
         window.run(api);
+        co_await api.saveToken(std::nullopt);
     } catch (const std::exception &error) {
         showStartUpFailure(error);
         QApplication::exit(1);
@@ -58,6 +61,7 @@ int main(int argc, char *argv[])
         window.activateWindow();
 
         api = AccApi::load();
+        accInstallBenchProbe(window, *api);
         runRootView(window, *api);
         return app.exec();
     } catch (const std::exception &error) {

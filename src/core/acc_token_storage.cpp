@@ -46,8 +46,13 @@ QCoro::Task<std::optional<QString>> AccTokenStorage::read()
 
 QCoro::Task<> AccTokenStorage::write(std::optional<QString> token)
 {
+    // The first write of the run waits for the deletion while later ones go
+    // through: the last write started wins, so that the clearing at start-up
+    // never undoes a sign-in made while the deletion was still running.
+    const quint64 write = ++m_writes;
     co_await clearPersistedOnce();
-    m_token = trimmedOrNone(token);
+    if (write == m_writes)
+        m_token = trimmedOrNone(token);
 }
 
 QCoro::Task<> AccTokenStorage::clearPersistedOnce()

@@ -29,7 +29,8 @@ public:
     // The current token, trimmed; none when signed out.
     QCoro::Task<std::optional<QString>> read();
 
-    // Stores the token trimmed; none or a blank text signs out.
+    // Stores the token trimmed; none or a blank text signs out. Of writes
+    // that overlap, the one started last is kept.
     QCoro::Task<> write(std::optional<QString> token);
 
 private:
@@ -38,4 +39,5 @@ private:
     SecureDelete m_secureDelete;
     std::optional<QString> m_token;
     bool m_persistedCleared = false;
+    quint64 m_writes = 0;
 };

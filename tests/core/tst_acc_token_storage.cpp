@@ -114,6 +114,20 @@ private Q_SLOTS:
         QVERIFY(oldEntryPresent());
     }
 
+    // The start-up clears the token without holding up the login screen: a
+    // sign-in made while that first deletion is still running is kept.
+    void laterWriteWinsOverOneStillWaiting()
+    {
+        SlowSecureStore store;
+        AccTokenStorage storage(store.deleter());
+        auto clearing = storage.write(std::nullopt);
+        accRunTask(storage.write(QStringLiteral("tok")));
+        QVERIFY(!store.finished);
+        accRunTask(std::move(clearing));
+        QVERIFY(store.finished);
+        QCOMPARE(accRunTask(storage.read()), std::optional<QString>(QStringLiteral("tok")));
+    }
+
     void platformSecureStoreFailureIsIgnored()
     {
         storeOldEntry();

@@ -1,0 +1,51 @@
+// The baseline of the start-up and memory figures: a bare Qt window of the
+// program's size, in a process of its own. It reports its first paint and
+// its memory the way the program does under the bench, then quits.
+#include "utils/acc_bench_report.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+namespace {
+
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(QWidget &window) : m_window(window) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_painted && watched == &m_window && event->type() == QEvent::Paint) {
+            m_painted = true;
+            accBenchReport("first-paint-ns", accBenchNowNs());
+            QMetaObject::invokeMethod(this, [] {
+                accBenchReportMemory("window");
+                QCoreApplication::quit();
+            }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QWidget &m_window;
+    bool m_painted = false;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowFlag(Qt::FramelessWindowHint);
+    window.resize(1280, 800);
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, QColor(0xF3, 0xF3, 0xF3));
+    window.setPalette(palette);
+    FirstPaint probe(window);
+    window.installEventFilter(&probe);
+    window.showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,100 @@
+// The performance bench: acc-bench [--iterations N] [--smoke]. Measures the
+// start-up, a list page, a PDF report and the memory of the program, each
+// beside a baseline of the same run, and prints one table. scripts/bench
+// builds the release configuration and runs it under a virtual X server.
+#include "acc_bench.h"
+#include "acc_bench_list.h"
+#include "acc_bench_pdf.h"
+#include "acc_bench_processes.h"
+
+#include "l10n/acc_locale_controller.h"
+#include "theme/acc_theme.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <exception>
+
+namespace {
+
+QString beside(const QString &relative)
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/' + relative);
+}
+
+// Qt's offscreen platform says on every table it cannot pass size hints on;
+// everything else is shown as usual.
+QtMessageHandler standardMessages = nullptr;
+
+void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!message.contains(QLatin1String("propagateSizeHints")))
+        standardMessages(type, context, message);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // The bench paints its own figures offscreen, and reads and writes
+    // preferences of its own (those of the processes it starts are theirs,
+    // see acc_bench_processes.cpp); they get its display as it came.
+    standardMessages = qInstallMessageHandler(quietMessages);
+    const QTemporaryDir preferences;
+    qputenv("XDG_CONFIG_HOME", preferences.path().toLocal8Bit());
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (platform.isNull())
+        qunsetenv("QT_QPA_PLATFORM");
+    else
+        qputenv("QT_QPA_PLATFORM", platform);
+    QApplication::setOrganizationName(QStringLiteral("Korvane"));
+    QApplication::setApplicationName(QStringLiteral("Korvane Accounting"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Measures the program, each figure beside a baseline."));
+    parser.addHelpOption();
+    const QCommandLineOption iterationsOption(QStringLiteral("iterations"),
+                                              QStringLiteral("Samples of each figure and baseline (default 15)."),
+                                              QStringLiteral("N"), QStringLiteral("15"));
+    const QCommandLineOption smokeOption(QStringLiteral("smoke"),
+                                         QStringLiteral("Run each pair once and judge no figure."));
+    parser.addOptions({iterationsOption, smokeOption});
+    parser.process(app);
+
+    AccBenchOptions options;
+    options.smoke = parser.isSet(smokeOption);
+    bool number = false;
+    options.iterations = parser.value(iterationsOption).toInt(&number);
+    if (!number || options.iterations < 1) {
+        QTextStream(stderr) << "acc-bench: --iterations takes a number of at least 1\n";
+        return 64;
+    }
+
+    const AccBenchPrograms programs{beside(QStringLiteral("../../korvane-accounting")),
+                                    beside(QStringLiteral("acc-bench-window")),
+                                    beside(QStringLiteral("../standin/acc-standin"))};
+    for (const QString &program : {programs.program, programs.bareWindow, programs.standin}) {
+        if (!QFileInfo(program).isExecutable()) {
+            QTextStream(stderr) << "acc-bench: " << program << " is not built\n";
+            return 1;
+        }
+    }
+
+    try {
+        AccLocaleController::instance();
+        buildAccTheme().apply(&app);
+        const QList<AccBenchRow> rows = accBenchStartup(programs, options) + accBenchListPage(options) +
+                                        accBenchPdf(options) + accBenchMemory(programs, options);
+        QTextStream(stdout) << accBenchTable(rows, options);
+    } catch (const std::exception &error) {
+        QTextStream(stderr) << "acc-bench: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
