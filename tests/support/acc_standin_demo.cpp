@@ -185,33 +185,292 @@ bool itemFound(const AccJson &row, const QString &q, bool activeOnly)
     return false;
 }
 
-AccJson demoUnit(int id, const char *code, const char *name, const char *nameAr, const char *nameKu)
+// ---- Units and warehouses ----
+
+// The trimmed text of a JSON value ("" unless it is text).
+QString trimmedText(const AccJson *value)
 {
-    return {{"id", id}, {"code", code}, {"name", name}, {"name_en", name}, {"name_ar", nameAr}, {"name_ku", nameKu}};
+    return value && value->is_string() ? QString::fromStdString(value->get<std::string>()).trimmed() : QString();
+}
+
+// A small but real workbook: one sheet whose first row is `header`, then
+// `rows`, as the service's exports and import templates are; the files
+// saved from the demo open in a spreadsheet program.
+QByteArray demoWorkbook(const QStringList &header, const QList<QStringList> &rows)
+{
+    QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+                       "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    QList<QStringList> all = {header};
+    all += rows;
+    for (const QStringList &row : std::as_const(all)) {
+        sheet += "<row>";
+        for (const QString &cell : row)
+            sheet += "<c t=\"inlineStr\"><is><t>" + cell.toHtmlEscaped().toUtf8() + "</t></is></c>";
+        sheet += "</row>";
+    }
+    sheet += "</sheetData></worksheet>";
+    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
+    const QByteArray relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const QByteArray spreadsheet = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+    const QList<QPair<QByteArray, QByteArray>> files = {
+        {"[Content_Types].xml",
+         xml + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+               "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+               "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+               "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + spreadsheet + "sheet.main+xml\"/>"
+               "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"" + spreadsheet + "worksheet+xml\"/>"
+               "</Types>"},
+        {"_rels/.rels",
+         xml + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+               "<Relationship Id=\"rId1\" Type=\"" + relationships + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+               "</Relationships>"},
+        {"xl/workbook.xml",
+         xml + "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + relationships
+             + "\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         xml + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+               "<Relationship Id=\"rId1\" Type=\"" + relationships + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+               "</Relationships>"},
+        {"xl/worksheets/sheet1.xml", sheet},
+    };
+
+    // A zip archive of stored (uncompressed) entries, without dates.
+    const auto crc32 = [](const QByteArray &data) {
+        quint32 crc = 0xFFFFFFFFu;
+        for (const char byte : data) {
+            crc ^= quint8(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    const auto put = [](QByteArray &out, std::initializer_list<std::pair<quint32, int>> fields) {
+        for (const auto &[value, bytes] : fields) {
+            for (int i = 0; i < bytes; ++i)
+                out += char((value >> (8 * i)) & 0xFF);
+        }
+    };
+    QByteArray zip;
+    QByteArray directory;
+    for (const auto &[name, data] : files) {
+        const quint32 crc = crc32(data);
+        const quint32 size = quint32(data.size());
+        const quint32 nameSize = quint32(name.size());
+        const quint32 offset = quint32(zip.size());
+        // Signature, version, flags, method (stored), time and date, CRC, sizes, name and extra lengths.
+        put(zip, {{0x04034b50, 4}, {20, 2}, {0, 2}, {0, 2}, {0, 4}, {crc, 4}, {size, 4}, {size, 4}, {nameSize, 2},
+                  {0, 2}});
+        zip += name + data;
+        // The same in the central directory, with the comment, disk, attributes and the entry's offset.
+        put(directory, {{0x02014b50, 4}, {20, 2}, {20, 2}, {0, 2}, {0, 2}, {0, 4}, {crc, 4}, {size, 4}, {size, 4},
+                        {nameSize, 2}, {0, 2}, {0, 2}, {0, 2}, {0, 2}, {0, 4}, {offset, 4}});
+        directory += name;
+    }
+    const quint32 directoryOffset = quint32(zip.size());
+    zip += directory;
+    const quint32 count = quint32(files.size());
+    put(zip, {{0x06054b50, 4}, {0, 2}, {0, 2}, {count, 2}, {count, 2}, {quint32(directory.size()), 4},
+              {directoryOffset, 4}, {0, 2}});
+    return zip;
+}
+
+AccStandinReply workbookReply(const QByteArray &bytes)
+{
+    AccStandinReply reply;
+    reply.contentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+    reply.body = bytes;
+    return reply;
+}
+
+// A list of coded rows with names (units, warehouses) kept in the collection
+// of the same name: answered under `collection`, a saved row under
+// `singular`. `keys` are what a create or an update may set; `columns` the
+// keys a spreadsheet holds; the rest are the service's own texts.
+struct DemoCodeList
+{
+    const char *collection;
+    const char *singular;
+    std::vector<const char *> keys;
+    std::vector<const char *> columns;
+    const char *codeRequired;
+    const char *codeTaken;
+    const char *notFound;
+    const char *deleteRefused;
+    const char *deleted;
+};
+
+// Why the service refuses `body` for the row `id` (none: a new row): an
+// empty code, or one that another row has (trimmed, any letter case). None
+// when it takes it.
+std::optional<AccStandinReply> codeRefusal(AccStandinCollection &rows, const DemoCodeList &list, const AccJson &body,
+                                           std::optional<qint64> id)
+{
+    const QString code = trimmedText(accJsonFind(body, "code"));
+    const char *refusal = nullptr;
+    if (code.isEmpty()) {
+        refusal = list.codeRequired;
+    } else {
+        const bool taken = std::any_of(rows.rows().begin(), rows.rows().end(), [&](const AccJson &row) {
+            return trimmedText(accJsonFind(row, "code")).compare(code, Qt::CaseInsensitive) == 0
+                && (!id || row.value("id", qint64(0)) != *id);
+        });
+        refusal = taken ? list.codeTaken : nullptr;
+    }
+    if (!refusal)
+        return std::nullopt;
+    return AccStandinReply::json(422, {{"message", refusal}, {"errors", {{"code", {refusal}}}}});
+}
+
+// Writes the keys of `body` that the list takes into `row`, the code trimmed
+// and in capitals; the English name is "name", and "name_en" follows it.
+void applyCodeListBody(AccJson &row, const DemoCodeList &list, const AccJson &body)
+{
+    for (const char *key : list.keys) {
+        if (const AccJson *value = accJsonFind(body, key))
+            row[key] = std::string_view(key) == "code" ? AccJson(trimmedText(value).toUpper().toStdString()) : *value;
+    }
+    if (const AccJson *name = accJsonFind(body, "name"))
+        row["name_en"] = *name;
+}
+
+// The routes of a coded list: the rows, create, update, delete (only a row
+// whose "can_delete" is true), export, import template and import.
+void installCodeList(AccStandin &standin, const DemoCodeList &list)
+{
+    const QByteArray base = QByteArray("/api/v1/accounting/") + list.collection;
+    routeSignedIn(standin, "GET", base, [&standin, list](const AccRecordedRequest &, const QStringList &) {
+        return AccStandinReply::json(200, {{list.collection, rowsOf(standin.collection(list.collection))}});
+    });
+    routeSignedIn(standin, "POST", base, [&standin, list](const AccRecordedRequest &request, const QStringList &) {
+        AccStandinCollection &rows = standin.collection(list.collection);
+        const AccJson body = request.json();
+        if (std::optional<AccStandinReply> refused = codeRefusal(rows, list, body, std::nullopt))
+            return *refused;
+        AccJson row = {{"can_delete", true}, {"delete_block_reason", nullptr}};
+        applyCodeListBody(row, list, body);
+        return AccStandinReply::json(201, {{list.singular, rows.insert(row)}});
+    });
+    routeSignedIn(standin, "PATCH", base + "/{id}", [&standin, list](const AccRecordedRequest &request, const QStringList &args) {
+        AccStandinCollection &rows = standin.collection(list.collection);
+        const qint64 id = args.value(0).toLongLong();
+        AccJson *row = rows.find(id);
+        if (!row)
+            return AccStandinReply::message(404, QString::fromUtf8(list.notFound));
+        const AccJson body = request.json();
+        if (std::optional<AccStandinReply> refused = codeRefusal(rows, list, body, id))
+            return *refused;
+        applyCodeListBody(*row, list, body);
+        return AccStandinReply::json(200, {{list.singular, *row}});
+    });
+    routeSignedIn(standin, "DELETE", base + "/{id}", [&standin, list](const AccRecordedRequest &, const QStringList &args) {
+        AccStandinCollection &rows = standin.collection(list.collection);
+        const qint64 id = args.value(0).toLongLong();
+        const AccJson *row = rows.find(id);
+        if (!row)
+            return AccStandinReply::message(404, QString::fromUtf8(list.notFound));
+        if (row->value("can_delete", AccJson()) != true) {
+            const QString reason = trimmedText(accJsonFind(*row, "delete_block_reason"));
+            return AccStandinReply::message(422, reason.isEmpty() ? QString::fromUtf8(list.deleteRefused) : reason);
+        }
+        rows.remove(id);
+        return AccStandinReply::message(200, QString::fromUtf8(list.deleted));
+    });
+    const auto header = [list] {
+        QStringList cells;
+        for (const char *key : list.columns)
+            cells << QString::fromUtf8(key);
+        return cells;
+    };
+    routeSignedIn(standin, "GET", base + "/export", [&standin, list, header](const AccRecordedRequest &, const QStringList &) {
+        QList<QStringList> lines;
+        for (const AccJson &row : standin.collection(list.collection).rows()) {
+            QStringList cells;
+            for (const char *key : list.columns)
+                cells << textOf(row, key);
+            lines << cells;
+        }
+        return workbookReply(demoWorkbook(header(), lines));
+    });
+    routeSignedIn(standin, "GET", base + "/import-template", [header](const AccRecordedRequest &, const QStringList &) {
+        return workbookReply(demoWorkbook(header(), {}));
+    });
+    // Takes the upload but reads nothing from it: no row is added.
+    routeSignedIn(standin, "POST", base + "/import", [](const AccRecordedRequest &request, const QStringList &) {
+        const bool file = std::any_of(request.parts.begin(), request.parts.end(), [](const AccRecordedPart &part) {
+            return part.name == "file" && !part.data.isEmpty();
+        });
+        if (!file)
+            return AccStandinReply::json(422, {{"message", "الملف مطلوب"}, {"errors", {"الملف مطلوب"}}});
+        return AccStandinReply::json(200, {{"message", "تمت قراءة الملف، ولا صفوف جديدة فيه"}, {"errors", AccJson::array()}});
+    });
+}
+
+void installUnitsAndWarehouses(AccStandin &standin)
+{
+    struct DemoUnit
+    {
+        const char *code, *name, *nameAr, *nameKu;
+        bool active;
+        const char *blockReason; // none: it may be deleted
+    };
+    const DemoUnit demoUnits[] = {
+        {"KG", "Kilogram", "كيلوغرام", "کیلۆگرام", true, "الوحدة مستخدمة في أصناف المخزون"},
+        {"L", "Litre", "لتر", "لیتر", true, nullptr},
+        {"PCS", "Piece", "قطعة", "دانە", true, nullptr},
+        {"BOX", "Box", "صندوق", "سندووق", true, nullptr},
+        {"G", "Gram", "غرام", "گرام", true, nullptr},
+        {"PORTION", "Portion", "حصة", "پۆرشن", false, nullptr},
+    };
+    AccStandinCollection &units = standin.collection("units");
+    int sortOrder = 1;
+    for (const DemoUnit &unit : demoUnits) {
+        units.insert({{"code", unit.code}, {"name", unit.name}, {"name_en", unit.name}, {"name_ar", unit.nameAr},
+                      {"name_ku", unit.nameKu}, {"sort_order", sortOrder++}, {"is_active", unit.active},
+                      {"can_delete", !unit.blockReason},
+                      {"delete_block_reason", unit.blockReason ? AccJson(unit.blockReason) : AccJson()}});
+    }
+
+    // The main store has no department.
+    AccStandinCollection &warehouses = standin.collection("warehouses");
+    warehouses.insert({{"code", "MAIN"}, {"name", "Main store"}, {"name_en", "Main store"}, {"name_ar", "المخزن الرئيسي"},
+                       {"name_ku", "کۆگای سەرەکی"}, {"is_active", true}, {"is_default", true}, {"sort_order", 1},
+                       {"can_delete", false}, {"delete_block_reason", "المستودع الافتراضي لا يُحذف"}});
+    warehouses.insert({{"code", "KITCHEN"}, {"name", "Kitchen"}, {"name_en", "Kitchen"}, {"name_ar", "مخزن المطبخ"},
+                       {"name_ku", "کۆگای چێشتخانە"}, {"department", "المطبخ"}, {"is_active", true},
+                       {"is_default", false}, {"sort_order", 2}, {"can_delete", true}});
+    warehouses.insert({{"code", "BAR"}, {"name", "Drinks"}, {"name_en", "Drinks"}, {"name_ar", "مخزن المشروبات"},
+                       {"name_ku", "کۆگای خواردنەوە"}, {"department", "البار"}, {"is_active", false},
+                       {"is_default", false}, {"sort_order", 3}, {"can_delete", true}});
+
+    installCodeList(standin, {"units", "unit", {"code", "name", "name_ar", "name_ku", "sort_order", "is_active"},
+                              {"code", "name", "name_ar", "name_ku"}, "رمز الوحدة مطلوب", "رمز الوحدة مستخدم مسبقاً",
+                              "الوحدة غير موجودة", "لا يمكن حذف الوحدة", "تم حذف الوحدة"});
+    installCodeList(standin, {"warehouses", "warehouse",
+                              {"code", "name", "name_ar", "name_ku", "department", "sort_order", "is_active"},
+                              {"code", "name", "name_ar", "name_ku", "department"}, "رمز المستودع مطلوب",
+                              "رمز المستودع مستخدم مسبقاً", "المستودع غير موجود", "لا يمكن حذف المستودع",
+                              "تم حذف المستودع"});
+}
+
+// The unit `id` as an item carries it.
+AccJson demoItemUnit(AccStandin &standin, qint64 id)
+{
+    const AccJson &unit = *standin.collection("units").find(id);
+    AccJson embedded = {{"id", id}};
+    for (const char *key : {"code", "name", "name_en", "name_ar", "name_ku"})
+        embedded[key] = unit[key];
+    return embedded;
 }
 
 void installInventoryDemo(AccStandin &standin)
 {
-    AccStandinCollection &warehouses = standin.collection("warehouses");
-    warehouses.insert({{"code", "MAIN"}, {"name", "Main store"}, {"name_en", "Main store"}, {"name_ar", "المخزن الرئيسي"},
-                       {"name_ku", "کۆگای سەرەکی"}, {"is_active", true}, {"is_default", true},
-                       {"sort_order", 1}, {"can_delete", false}});
-    warehouses.insert({{"code", "KITCHEN"}, {"name", "Kitchen"}, {"name_en", "Kitchen"}, {"name_ar", "مخزن المطبخ"},
-                       {"name_ku", "کۆگای چێشتخانە"}, {"is_active", true}, {"is_default", false},
-                       {"sort_order", 2}, {"can_delete", true}});
-    warehouses.insert({{"code", "BAR"}, {"name", "Drinks"}, {"name_en", "Drinks"}, {"name_ar", "مخزن المشروبات"},
-                       {"name_ku", "کۆگای خواردنەوە"}, {"is_active", false}, {"is_default", false},
-                       {"sort_order", 3}, {"can_delete", true}});
-
-    routeSignedIn(standin, "GET", "/api/v1/accounting/warehouses", [&standin](const AccRecordedRequest &, const QStringList &) {
-        return AccStandinReply::json(200, {{"warehouses", rowsOf(standin.collection("warehouses"))}});
-    });
+    installUnitsAndWarehouses(standin);
 
     // Stock items with their units; the last one is no longer in use.
-    const AccJson kg = demoUnit(1, "KG", "Kilogram", "كيلوغرام", "کیلۆگرام");
-    const AccJson litre = demoUnit(2, "L", "Litre", "لتر", "لیتر");
-    const AccJson piece = demoUnit(3, "PCS", "Piece", "قطعة", "دانە");
-    const AccJson carton = demoUnit(4, "CTN", "Carton", "كرتون", "کارتۆن");
+    const AccJson kg = demoItemUnit(standin, 1);
+    const AccJson litre = demoItemUnit(standin, 2);
+    const AccJson piece = demoItemUnit(standin, 3);
+    const AccJson box = demoItemUnit(standin, 4);
     struct DemoItem
     {
         const char *sku, *name, *nameAr, *nameKu, *barcode;
@@ -226,7 +485,7 @@ void installInventoryDemo(AccStandin &standin)
         {"FLR-01", "Flour", "طحين", "ئارد", "", kg, true},
         {"SUG-01", "Sugar", "سكر", "شەکر", "", kg, true},
         {"COLA-01", "Cola can", "علبة كولا", "قوتووی کۆلا", "6281100000017", piece, true},
-        {"NAP-01", "Paper napkins", "مناديل ورقية", "دەستەسڕی کاغەز", "", carton, false},
+        {"NAP-01", "Paper napkins", "مناديل ورقية", "دەستەسڕی کاغەز", "", box, false},
     };
     AccStandinCollection &items = standin.collection("items");
     for (const DemoItem &item : demoItems) {

@@ -5,6 +5,8 @@
 #include "support/acc_service_bench.h"
 
 #include <QCommandLineParser>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -376,6 +378,106 @@ private Q_SLOTS:
         QCOMPARE(status(m_api->updatePurchase(id, valid)), 422);
         QCOMPARE(status(m_api->postPurchases({id})), 422);
         QCOMPARE(status(m_api->updatePurchase(99, valid)), 404);
+    }
+
+    // Units and warehouses are kept like the service keeps them: codes are
+    // unique (trimmed, any letter case) and stored in capitals, a row the
+    // service guards is not deleted, and the spreadsheets are workbooks.
+    void codedListsKeepTheirRules_data()
+    {
+        QTest::addColumn<QByteArray>("verb");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("answer"); // a text the answer holds
+
+        QTest::newRow("new unit") << QByteArray("POST") << QStringLiteral("units")
+                                  << QByteArray(R"({"code": " tbsp ", "name": "Spoon"})") << 201
+                                  << QStringLiteral(R"("code":"TBSP")");
+        QTest::newRow("a code taken in another case") << QByteArray("POST") << QStringLiteral("units")
+                                                      << QByteArray(R"({"code": " kg "})") << 422
+                                                      << QStringLiteral(R"("errors":{"code":["رمز الوحدة مستخدم مسبقاً"]})");
+        QTest::newRow("an empty code") << QByteArray("POST") << QStringLiteral("warehouses")
+                                       << QByteArray(R"({"code": "  ", "department": "x"})") << 422
+                                       << QStringLiteral("رمز المستودع مطلوب");
+        QTest::newRow("a unit keeps its own code") << QByteArray("PATCH") << QStringLiteral("units/1")
+                                                   << QByteArray(R"({"code": "kg", "name": "Kilo"})") << 200
+                                                   << QStringLiteral(R"("name_en":"Kilo")");
+        QTest::newRow("another unit's code") << QByteArray("PATCH") << QStringLiteral("units/2")
+                                             << QByteArray(R"({"code": "KG"})") << 422 << QStringLiteral("errors");
+        QTest::newRow("a department") << QByteArray("PATCH") << QStringLiteral("warehouses/1")
+                                      << QByteArray(R"({"code": "MAIN", "department": "المخزن"})") << 200
+                                      << QStringLiteral(R"("department":"المخزن")");
+        QTest::newRow("no such unit") << QByteArray("PATCH") << QStringLiteral("units/99")
+                                      << QByteArray(R"({"code": "X"})") << 404 << QString();
+        QTest::newRow("a guarded unit") << QByteArray("DELETE") << QStringLiteral("units/1") << QByteArray() << 422
+                                        << QStringLiteral("الوحدة مستخدمة في أصناف المخزون");
+        QTest::newRow("a guarded warehouse") << QByteArray("DELETE") << QStringLiteral("warehouses/1") << QByteArray()
+                                             << 422 << QStringLiteral("المستودع الافتراضي");
+        QTest::newRow("a free warehouse") << QByteArray("DELETE") << QStringLiteral("warehouses/2") << QByteArray()
+                                          << 200 << QStringLiteral("تم حذف المستودع");
+    }
+    void codedListsKeepTheirRules()
+    {
+        QFETCH(QByteArray, verb);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, answer);
+        signIn();
+        const QString target = QStringLiteral("/api/v1/accounting/") + path;
+        const AccJson parsed = body.isEmpty() ? AccJson::object() : AccJson::parse(body.toStdString());
+        const AccJsonObject sent = parsed.get_ref<const AccJsonObject &>();
+        AccApiClient &client = m_bench->client();
+        int got = 200;
+        AccJson reply;
+        try {
+            if (verb == "POST")
+                reply = accRunTask(client.post(target, sent));
+            else if (verb == "PATCH")
+                reply = accRunTask(client.patch(target, sent));
+            else
+                reply = accRunTask(client.del(target));
+        } catch (const AccApiException &e) {
+            got = int(e.statusCode());
+            reply = e.body();
+        }
+        const QString text = QString::fromStdString(reply.dump());
+        QCOMPARE(got, status == 201 ? 200 : status); // the client takes any success alike
+        QCOMPARE(m_standin->last().target, target.toUtf8());
+        QVERIFY2(text.contains(answer), qPrintable(text));
+        if (status == 201)
+            QCOMPARE(m_standin->last().verb, QByteArray("POST"));
+
+        // A refused request changes nothing.
+        if (status >= 400) {
+            QCOMPARE(accRunTask(m_api->listUnits()).size(), 6);
+            QCOMPARE(accRunTask(m_api->listWarehouses()).size(), 3);
+        }
+    }
+
+    void codedListsExchangeWorkbooks()
+    {
+        signIn();
+        const QList<AccWarehouse> warehouses = accRunTask(m_api->listWarehouses());
+        QCOMPARE(asString(warehouses.at(1).json(), "department"), std::optional<QString>(QStringLiteral("المطبخ")));
+        QVERIFY(!accJsonFind(warehouses.at(0).json(), "department"));
+        for (QCoro::Task<QByteArray> (ExcelApi::*fetch)() :
+             {&ExcelApi::exportUnits, &ExcelApi::unitsImportTemplate, &ExcelApi::exportWarehouses,
+              &ExcelApi::warehousesImportTemplate}) {
+            const QByteArray bytes = accRunTask((m_api->excel().*fetch)());
+            QVERIFY(bytes.startsWith("PK\x03\x04"));
+            QVERIFY(bytes.contains("xl/worksheets/sheet1.xml"));
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("units.xlsx"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("PK\x03\x04 a workbook");
+        file.close();
+        const AccJsonObject imported = accRunTask(m_api->excel().importUnits(path));
+        QVERIFY(asString(imported, "message").has_value());
+        QCOMPARE(m_standin->last().parts.first().name, QByteArray("file"));
     }
 
 private:

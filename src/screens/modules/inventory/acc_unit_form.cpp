@@ -1,0 +1,63 @@
+#include "screens/modules/inventory/acc_unit_form.h"
+
+#include "core/acc_json_coercion.h"
+#include "screens/modules/inventory/acc_units_kind.h"
+
+namespace {
+
+QString textOf(const AccJsonObject &row, const char *key)
+{
+    return asString(row, key).value_or(QString());
+}
+
+// A trimmed text, or null when nothing is left.
+AccJson textOrNull(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? AccJson() : AccJson(trimmed.toStdString());
+}
+
+} // namespace
+
+AccUnitForm AccUnitForm::of(const std::optional<AccJsonRecord> &existing)
+{
+    AccUnitForm form;
+    if (!existing)
+        return form;
+    const AccJsonObject &row = existing->json();
+    form.code = textOf(row, "code");
+    form.nameEn = textOf(row, "name");
+    form.nameAr = textOf(row, "name_ar");
+    form.nameKu = textOf(row, "name_ku");
+    form.department = textOf(row, "department");
+    form.active = asBool(row, "is_active", true);
+    return form;
+}
+
+std::optional<QString> AccUnitForm::problem(const AccUnitsKind &kind, const IsCodeDuplicate &isCodeDuplicate,
+                                            std::optional<qint64> id) const
+{
+    const QString trimmedCode = code.trimmed();
+    if (trimmedCode.isEmpty())
+        return kind.label(u"codeRequired");
+    if (nameEn.trimmed().isEmpty() && nameAr.trimmed().isEmpty() && nameKu.trimmed().isEmpty())
+        return kind.label(u"nameRequired");
+    if (isCodeDuplicate && isCodeDuplicate(trimmedCode.toUpper(), id))
+        return kind.label(u"codeDuplicate");
+    return std::nullopt;
+}
+
+AccJsonObject AccUnitForm::body(const AccUnitsKind &kind, const std::optional<AccJsonRecord> &existing) const
+{
+    AccJsonObject body;
+    body["code"] = code.trimmed().toUpper().toStdString();
+    body["name"] = textOrNull(nameEn);
+    body["name_ar"] = textOrNull(nameAr);
+    body["name_ku"] = textOrNull(nameKu);
+    if (kind.hasDepartment())
+        body["department"] = textOrNull(department);
+    const AccJson *sortOrder = existing ? accJsonFind(existing->json(), "sort_order") : nullptr;
+    body["sort_order"] = sortOrder ? *sortOrder : AccJson(0);
+    body["is_active"] = active;
+    return body;
+}

@@ -1,0 +1,95 @@
+#include "screens/modules/inventory/acc_units_state.h"
+
+#include "core/acc_api_exception.h"
+#include "core/acc_json_coercion.h"
+#include "l10n/acc_localized_name.h"
+
+namespace {
+
+// The text of `key` in `row`, lower-cased; "" when it has none.
+QString lowered(const AccJsonObject &row, const char *key)
+{
+    return asString(row, key).value_or(QString()).toLower();
+}
+
+QString normalizedCode(const QString &code)
+{
+    return code.trimmed().toUpper();
+}
+
+} // namespace
+
+QList<AccJsonRecord> AccUnitsState::filtered(const QString &search, AccLocale locale) const
+{
+    if (search.trimmed().isEmpty())
+        return m_units;
+    QList<AccJsonRecord> found;
+    for (const AccJsonRecord &row : m_units) {
+        if (matches(row.json(), search, locale))
+            found.append(row);
+    }
+    return found;
+}
+
+bool AccUnitsState::matches(const AccJsonObject &row, const QString &search, AccLocale locale) const
+{
+    const QString q = search.trimmed().toLower();
+    if (q.isEmpty())
+        return true;
+    if (lowered(row, "code").contains(q))
+        return true;
+    if (m_kind->hasDepartment() && lowered(row, "department").contains(q))
+        return true;
+    if (AccLocalizedName::resolve(row, locale).toLower().contains(q))
+        return true;
+    for (const char *key : {"name", "name_ar", "name_ku"}) {
+        if (lowered(row, key).contains(q))
+            return true;
+    }
+    return false;
+}
+
+bool AccUnitsState::isCodeDuplicate(const QString &code, std::optional<qint64> id) const
+{
+    const QString wanted = normalizedCode(code);
+    if (wanted.isEmpty())
+        return false;
+    for (const AccJsonRecord &row : m_units) {
+        if (normalizedCode(asString(row.json(), "code").value_or(QString())) != wanted)
+            continue;
+        if (!id || asInt(row.json(), "id") != id)
+            return true;
+    }
+    return false;
+}
+
+QString AccUnitsState::saveErrorMessage(const AccApiException &error) const
+{
+    if (const AccJsonObject *errors = asMap(error.body(), "errors")) {
+        if (const AccJson *code = accJsonFind(*errors, "code"); code && code->is_array() && !code->empty()) {
+            // A blank first entry would show nothing: the message says more.
+            const QString first = asString(code->front()).value_or(QString());
+            if (!first.trimmed().isEmpty())
+                return first;
+        }
+    }
+    const QString message = error.message();
+    for (const QString &sign : {QStringLiteral("Duplicate"), QStringLiteral("duplicate"), QStringLiteral("1062"),
+                                QStringLiteral("مستخدم مسبقاً")}) {
+        if (message.contains(sign))
+            return m_kind->label(u"codeDuplicate");
+    }
+    return message;
+}
+
+bool AccUnitsState::canDelete(const AccJsonObject &row)
+{
+    const AccJson *flag = accJsonFind(row, "can_delete");
+    return flag && flag->is_boolean() && flag->get<bool>();
+}
+
+QString AccUnitsState::deleteBlockedText(const AccJsonObject &row) const
+{
+    const QString reason = asString(row, "delete_block_reason").value_or(QString()).trimmed();
+    return reason.isEmpty() ? m_kind->label(u"deleteBlocked") : reason;
+}
