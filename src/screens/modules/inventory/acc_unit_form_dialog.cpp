@@ -1,0 +1,159 @@
+#include "screens/modules/inventory/acc_unit_form_dialog.h"
+
+#include "core/acc_api_exception.h"
+#include "core/acc_json_coercion.h"
+#include "core/acc_network_errors.h"
+#include "l10n/acc_l10n.h"
+#include "screens/modules/inventory/acc_units_state.h"
+#include "theme/acc_snack_bar.h"
+#include "widgets/acc_dialog_end.h"
+#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_switch.h"
+
+#include <QApplication>
+#include <QCoroSignal>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+AccUnitFormDialog::AccUnitFormDialog(QWidget *parent, const AccUnitsState &state,
+                                     std::optional<AccJsonRecord> existing, Save save)
+    : AccDialogShell(parent, QString(), state.kind().icon(), nullptr, nullptr, {}, dialogWidth, false,
+                     state.kind().dialogMaxHeight())
+    , m_state(&state)
+    , m_existing(std::move(existing))
+    , m_save(std::move(save))
+{
+    setObjectName(QStringLiteral("accUnitFormDialog"));
+    const AccUnitForm initial = AccUnitForm::of(m_existing);
+
+    m_form = new QWidget;
+    auto *column = new QVBoxLayout(m_form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const auto field = [&](QLineEdit *&edit, AccLabeledField *&labeled, const QString &text) {
+        edit = AccPurchaseUi::inlineTextField();
+        edit->setText(text);
+        labeled = AccPurchaseUi::labeledField(QString(), edit);
+        if (column->count() > 0)
+            column->addSpacing(fieldGap);
+        column->addWidget(labeled);
+    };
+    field(m_code, m_codeLabel, initial.code);
+    m_code->setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhNoPredictiveText);
+    field(m_nameEn, m_nameEnLabel, initial.nameEn);
+    field(m_nameAr, m_nameArLabel, initial.nameAr);
+    field(m_nameKu, m_nameKuLabel, initial.nameKu);
+    if (state.kind().hasDepartment())
+        field(m_department, m_departmentLabel, initial.department);
+    m_active = new AccSwitchRow(QString(), initial.active);
+    column->addSpacing(switchGap);
+    column->addWidget(m_active);
+    setBody(m_form);
+
+    m_actionsRow = AccPurchaseUi::dialogActions(QString(), QString(), [this] { dismiss(); }, [this] { this->save(); });
+    setActions(m_actionsRow);
+    setOnClose([this] { dismiss(); });
+    relabel();
+    accOnLocaleChanged(this, [this] { relabel(); });
+}
+
+void AccUnitFormDialog::relabel()
+{
+    const AccUnitsKind &kind = m_state->kind();
+    setTitle(kind.label(m_existing ? u"edit" : u"add"));
+    m_codeLabel->setLabel(kind.label(u"fieldCode"));
+    m_code->setPlaceholderText(kind.label(u"fieldCodeHint"));
+    m_nameEnLabel->setLabel(kind.label(u"fieldNameEn"));
+    m_nameArLabel->setLabel(kind.label(u"fieldNameAr"));
+    m_nameKuLabel->setLabel(kind.label(u"fieldNameKu"));
+    if (m_departmentLabel)
+        m_departmentLabel->setLabel(kind.label(u"fieldDepartment"));
+    m_active->setTitle(kind.label(u"fieldActive"));
+    m_actionsRow->setLabels(accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.save")));
+}
+
+AccUnitForm AccUnitFormDialog::form() const
+{
+    AccUnitForm form;
+    form.code = m_code->text();
+    form.nameEn = m_nameEn->text();
+    form.nameAr = m_nameAr->text();
+    form.nameKu = m_nameKu->text();
+    form.department = m_department ? m_department->text() : QString();
+    form.active = m_active->isChecked();
+    return form;
+}
+
+void AccUnitFormDialog::save()
+{
+    if (!m_saving)
+        submit();
+}
+
+QCoro::Task<> AccUnitFormDialog::submit()
+{
+    const QPointer<AccUnitFormDialog> self(this);
+    const AccUnitForm entered = form();
+    const std::optional<qint64> id = m_existing ? asInt(m_existing->json(), "id") : std::nullopt;
+    const AccUnitsState *state = m_state;
+    const std::optional<QString> problem = entered.problem(
+        state->kind(), [state](const QString &code, std::optional<qint64> rowId) {
+            return state->isCodeDuplicate(code, rowId);
+        }, id);
+    if (problem) {
+        showAccSnackBar(this, *problem);
+        co_return;
+    }
+    setSaving(true);
+    QString failure;
+    try {
+        co_await m_save(entered.body(state->kind(), m_existing));
+        if (!self)
+            co_return;
+        accept();
+        co_return;
+    } catch (const AccApiException &error) {
+        failure = self ? state->saveErrorMessage(error) : QString();
+    } catch (...) {
+        failure = AccNetworkErrors::failureText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    setSaving(false);
+    showAccSnackBar(this, failure);
+}
+
+void AccUnitFormDialog::setSaving(bool saving)
+{
+    m_saving = saving;
+    setLoading(saving);
+    m_form->setEnabled(!saving);
+    m_actionsRow->setOnConfirm(saving ? std::function<void()>() : [this] { save(); });
+    m_actionsRow->setOnCancel(saving ? std::function<void()>() : [this] { dismiss(); });
+    setOnClose(saving ? std::function<void()>() : [this] { dismiss(); });
+}
+
+void AccUnitFormDialog::dismiss()
+{
+    if (m_saving)
+        return;
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    reject();
+}
+
+QCoro::Task<bool> showAccUnitFormDialog(QWidget *context, const AccUnitsState *state,
+                                        std::optional<AccJsonRecord> existing, AccUnitFormDialog::Save save)
+{
+    const bool creating = !existing;
+    const QPointer<AccUnitFormDialog> dialog(new AccUnitFormDialog(context, *state, std::move(existing), std::move(save)));
+    AccDialogEnd end(dialog);
+    dialog->open();
+    if (creating)
+        dialog->codeField()->setFocus();
+    const int result = co_await qCoro(&end, &AccDialogEnd::ended);
+    if (dialog)
+        dialog->deleteLater();
+    co_return result == QDialog::Accepted;
+}
