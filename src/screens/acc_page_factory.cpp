@@ -48,11 +48,11 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PLACEHOLDER("operations_history");
         ACC_PLACEHOLDER("inventory");
         ACC_PLACEHOLDER("items");
-        ACC_PLACEHOLDER("units");
+        ACC_PAGE("units", accUnitsPage);
         ACC_PLACEHOLDER("expense_types");
         ACC_PLACEHOLDER("receipt_types");
         ACC_PLACEHOLDER("exchange_rates");
-        ACC_PLACEHOLDER("warehouses");
+        ACC_PAGE("warehouses", accWarehousesPage);
         ACC_PLACEHOLDER("suppliers");
         ACC_PLACEHOLDER("debt_accounts");
         ACC_PLACEHOLDER("transfers");

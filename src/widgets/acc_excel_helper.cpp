@@ -135,18 +135,22 @@ AccExcelButton *AccExcelHelper::templateButton(bool busy, QWidget *context, bool
 QCoro::Task<> AccExcelHelper::saveExport(QWidget *context, QString fileStem, Fetch fetch, Callback onDone,
                                          MessageCallback onMessage, Callback onStart)
 {
-    co_await fetchAndSave(
-        context, QStringLiteral("excel.exportExcel"),
-        [fileStem] { return exportFileName(fileStem, AccClock::now()); }, std::move(fetch),
-        QStringLiteral("excel.exportExcelDone"), std::move(onDone), std::move(onMessage), std::move(onStart));
+    // Named, not a temporary in the awaited call: g++ 12 destroys such a
+    // temporary twice, and a captured text with it.
+    std::function<QString()> fileName = [fileStem] { return exportFileName(fileStem, AccClock::now()); };
+    co_await fetchAndSave(context, QStringLiteral("excel.exportExcel"), std::move(fileName), std::move(fetch),
+                          QStringLiteral("excel.exportExcelDone"), std::move(onDone), std::move(onMessage),
+                          std::move(onStart));
 }
 
 QCoro::Task<> AccExcelHelper::downloadTemplate(QWidget *context, Fetch fetch, QString fileName, Callback onDone,
                                                MessageCallback onMessage, Callback onStart)
 {
-    co_await fetchAndSave(
-        context, QStringLiteral("excel.downloadTemplate"), [fileName] { return fileName; }, std::move(fetch),
-        QStringLiteral("excel.templateSaved"), std::move(onDone), std::move(onMessage), std::move(onStart));
+    // Named, as in saveExport.
+    std::function<QString()> name = [fileName] { return fileName; };
+    co_await fetchAndSave(context, QStringLiteral("excel.downloadTemplate"), std::move(name), std::move(fetch),
+                          QStringLiteral("excel.templateSaved"), std::move(onDone), std::move(onMessage),
+                          std::move(onStart));
 }
 
 QCoro::Task<> AccExcelHelper::importFile(QWidget *page, Callback onDone, MessageCallback onMessage, Callback onStart,

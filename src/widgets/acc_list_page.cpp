@@ -47,7 +47,7 @@ AccListPage::~AccListPage() = default;
 
 void AccListPage::install(Typed typed, QString titleKey, QString emptyKey, QString addKey,
                           std::function<void()> onAdd, QList<QWidget *> actions, QWidget *filters, bool searchable,
-                          bool openOnTap)
+                          bool openOnTap, bool selectable)
 {
     m_typed = std::move(typed);
     m_frame->setOnRefresh([this] { reload(); });
@@ -60,11 +60,15 @@ void AccListPage::install(Typed typed, QString titleKey, QString emptyKey, QStri
     if (searchable)
         connect(m_frame->searchField(), &QLineEdit::textChanged, this, &AccListPage::searchTyped);
 
-    connect(m_table, &AccDataTable::rowTapped, this, [this, openOnTap](int row) {
-        selectIndex(row);
-        if (openOnTap && m_typed.open)
-            m_typed.open(row);
-    });
+    m_table->setKeyboardNavigation(selectable);
+    if (selectable || openOnTap) {
+        connect(m_table, &AccDataTable::rowTapped, this, [this, openOnTap, selectable](int row) {
+            if (selectable)
+                selectIndex(row);
+            if (openOnTap && m_typed.open)
+                m_typed.open(row);
+        });
+    }
     if (!openOnTap)
         connect(m_table, &AccDataTable::rowDoubleTapped, this, [this](int row) {
             if (m_typed.open)
@@ -137,6 +141,7 @@ void AccListPage::startLoad(AccListQuery query)
     m_keepsRows = m_shownQuery && m_shownQuery->sameList(query) && !m_error;
     m_pagination->setLoading(m_keepsRows);
     m_frame->setLoading(!m_keepsRows);
+    Q_EMIT shownChanged();
     m_typed.run(query, load);
 }
 
@@ -181,7 +186,13 @@ void AccListPage::failed(const QString &text)
         m_typed.clear();
         showRows();
     }
+    Q_EMIT shownChanged();
     Q_EMIT loadEnded();
+}
+
+void AccListPage::redrawRows()
+{
+    showRows();
 }
 
 void AccListPage::showRows()
@@ -193,6 +204,7 @@ void AccListPage::showRows()
         setSelectedId(QString());
     else
         m_table->setSelectedRow(index);
+    Q_EMIT shownChanged();
 }
 
 void AccListPage::selectIndex(int index)

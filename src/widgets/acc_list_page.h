@@ -67,8 +67,14 @@ struct AccListSetup
     QList<AccTableColumn<Row>> columns = {};
     // One load: the rows of the query (and the figures of a paged list).
     std::function<QCoro::Task<AccListAnswer<Row>>(AccListQuery query)> load = {};
+    // Told every row of an answer when it is applied (the rows a local
+    // search filters, all of them).
+    std::function<void(const QList<Row> &rows)> onLoaded = {};
     // A row's id, by which the selection is kept across loads.
     std::function<QString(const Row &row)> rowId = {};
+    // False: rows are never selected, by a click or the keyboard (a list whose
+    // rows act only through their buttons).
+    bool selectable = true;
     // Opening a row (Enter, a double click; also a click with openOnTap).
     std::function<void(const Row &row)> open = {};
     bool openOnTap = false;
@@ -141,6 +147,8 @@ public:
     QStringList shownIds() const { return m_shownIds; }
     QString selectedId() const { return m_selectedId; }
     void setSelectedId(const QString &id);
+    // Describes the rows shown again (after what their cells show changed).
+    void redrawRows();
 
     AccPageLayout *frame() const { return m_frame; }
     AccDataTable *table() const { return m_table; }
@@ -150,6 +158,8 @@ Q_SIGNALS:
     void selectionChanged(const QString &id);
     // An answer was applied, or a failure shown.
     void loadEnded();
+    // A load started or ended, or the rows shown changed (a local search).
+    void shownChanged();
 
 private:
     // The typed parts of the page, made by setUp().
@@ -165,7 +175,7 @@ private:
     };
 
     void install(Typed typed, QString titleKey, QString emptyKey, QString addKey, std::function<void()> onAdd,
-                 QList<QWidget *> actions, QWidget *filters, bool searchable, bool openOnTap);
+                 QList<QWidget *> actions, QWidget *filters, bool searchable, bool openOnTap, bool selectable);
     void startLoad(AccListQuery query);
     void loaded(const AccListQuery &query, const std::optional<AccPaginationMeta> &meta);
     void failed(const QString &text);
@@ -198,13 +208,15 @@ void AccListPage::setUp(AccListSetup<Row> setup)
     m_table->setColumns(setup.columns);
     Typed typed;
     typed.localFilter = bool(setup.localFilter);
-    typed.run = [this, load = setup.load, loadedRows](AccListQuery query, quint64 ticket) {
+    typed.run = [this, load = setup.load, onLoaded = setup.onLoaded, loadedRows](AccListQuery query, quint64 ticket) {
         accRun(
             this, [load, query] { return load(query); },
-            [this, ticket, query, loadedRows](AccListAnswer<Row> answer) {
+            [this, ticket, query, loadedRows, onLoaded](AccListAnswer<Row> answer) {
                 if (!m_loads.isCurrent(ticket))
                     return;
                 *loadedRows = std::move(answer.rows);
+                if (onLoaded)
+                    onLoaded(*loadedRows);
                 loaded(query, answer.meta);
             },
             [this, ticket](const QString &text) {
@@ -231,5 +243,5 @@ void AccListPage::setUp(AccListSetup<Row> setup)
             open(shownRows->at(index));
     };
     install(std::move(typed), setup.titleKey, setup.emptyKey, setup.addKey, std::move(setup.onAdd),
-            setup.actions, setup.filters, setup.searchable, setup.openOnTap);
+            setup.actions, setup.filters, setup.searchable, setup.openOnTap, setup.selectable);
 }

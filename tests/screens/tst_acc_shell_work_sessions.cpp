@@ -2,6 +2,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_page_factory.h"
 #include "screens/acc_page_updates.h"
+#include "screens/acc_placeholder_page.h"
 #include "screens/acc_shell_screen.h"
 #include "screens/acc_shell_work_scope.h"
 #include "screens/acc_work_session_dock.h"
@@ -190,6 +191,11 @@ void TestAccShellWorkSessions::everyKeyYieldsAPage()
         const QString arabic = accT(nav.labelKey);
         QWidget *built = AccPageFactory::build(AccPageContext{.key = nav.key, .repositories = repositories}, &parent);
         QVERIFY(built);
+        // A module's own page has its own tests; the others are placeholders.
+        if (!qobject_cast<AccPlaceholderPage *>(built)) {
+            delete built;
+            continue;
+        }
         QCOMPARE(built->objectName(), QStringLiteral("shellPage_") + nav.key);
         auto *title = built->findChild<QLabel *>(QStringLiteral("shellPageTitle"));
         QVERIFY(title);

@@ -143,8 +143,9 @@ AccExcelHelper::MessageCallback TestAccExcelHelper::recordMessage()
 
 QCoro::Task<> TestAccExcelHelper::exportPurchases()
 {
+    // A stem made at run time, as a page's own is.
     co_await AccExcelHelper::saveExport(
-        m_page, QStringLiteral("purchases"), [this] { return m_excel->exportPurchases(); },
+        m_page, QString::fromLatin1("purchases"), [this] { return m_excel->exportPurchases(); },
         record(QStringLiteral("done")), recordMessage(), record(QStringLiteral("start")));
 }
 
@@ -182,8 +183,10 @@ void TestAccExcelHelper::templateKeepsItsName()
     m_bench->standin().script("GET", kItemsTemplate, 200, kWorkbook, kWorkbookType);
     m_dialogs->answerSave(file(QStringLiteral("قالب.xlsx")));
 
+    // A name made at run time (a page's own): its text lives on the heap.
+    const QString name = QStringLiteral("items") + QStringLiteral("-import-template.xlsx");
     accRunTask(AccExcelHelper::downloadTemplate(
-        m_page, [this] { return m_excel->itemsImportTemplate(); }, QStringLiteral("items-import-template.xlsx"),
+        m_page, [this] { return m_excel->itemsImportTemplate(); }, name,
         record(QStringLiteral("done")), recordMessage(), record(QStringLiteral("start"))));
     const AccSaveFileRequest &asked = m_dialogs->saveRequests().constFirst();
     QCOMPARE(asked.suggestedName, QStringLiteral("items-import-template.xlsx"));

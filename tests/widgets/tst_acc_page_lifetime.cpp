@@ -1,3 +1,5 @@
+#include "data/repositories/acc_repositories.h"
+#include "screens/modules/inventory/acc_units_page.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_sample_list_page.h"
 #include "support/acc_standin.h"
@@ -12,22 +14,39 @@ Q_DECLARE_METATYPE(AccPageCase)
 
 namespace {
 
-// The list page of the kit itself, over the demo's items.
-AccPageCase sampleListPage()
+// The case of a page built on AccListPage: `make` builds it and starts its
+// first load.
+AccPageCase listPageCase(QByteArray path, QByteArray emptyAnswer, std::function<AccListPage *(AccPageBench &)> make)
 {
     const auto list = [](QWidget *page) { return static_cast<AccListPage *>(page); };
     return {
-        .path = "/api/v1/accounting/items",
-        .emptyAnswer = R"({"items": [], "meta": {"total": 0, "page": 1, "last_page": 1}})",
-        .make = [](AccPageBench &bench) -> QWidget * {
-            AccListPage *page = bench.host(accSampleItemsPage(bench.api()));
-            page->reload();
-            return page;
-        },
+        .path = std::move(path),
+        .emptyAnswer = std::move(emptyAnswer),
+        .make = [make = std::move(make)](AccPageBench &bench) -> QWidget * { return make(bench); },
         .reload = [list](QWidget *page) { list(page)->reload(); },
         .rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); },
         .showsError = [list](QWidget *page) { return list(page)->frame()->shown() == AccPageLayout::Shown::error; },
     };
+}
+
+// The list page of the kit itself, over the demo's items.
+AccPageCase sampleListPage()
+{
+    return listPageCase("/api/v1/accounting/items", R"({"items": [], "meta": {"total": 0, "page": 1, "last_page": 1}})",
+                        [](AccPageBench &bench) {
+                            AccListPage *page = bench.host(accSampleItemsPage(bench.api()));
+                            page->reload();
+                            return page;
+                        });
+}
+
+// A page of a whole list of units or warehouses; it loads when built.
+template <typename Page>
+AccPageCase unitsLikePage(const char *path, const char *emptyAnswer)
+{
+    return listPageCase(path, emptyAnswer, [](AccPageBench &bench) -> AccListPage * {
+        return bench.host(new Page(AccRepositories::load(bench.api())));
+    });
 }
 
 // The page's empty answer, held until released.
@@ -102,6 +121,9 @@ private:
     {
         QTest::addColumn<AccPageCase>("page");
         QTest::newRow("list page") << sampleListPage();
+        QTest::newRow("units") << unitsLikePage<AccUnitsPage>("/api/v1/accounting/units", R"({"units": []})");
+        QTest::newRow("warehouses")
+            << unitsLikePage<AccWarehousesPage>("/api/v1/accounting/warehouses", R"({"warehouses": []})");
     }
 };
 

@@ -1,8 +1,8 @@
 #include "screens/modules/inventory/acc_unit_form_dialog.h"
 
 #include "core/acc_api_exception.h"
+#include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
-#include "core/acc_network_errors.h"
 #include "l10n/acc_l10n.h"
 #include "screens/modules/inventory/acc_units_state.h"
 #include "theme/acc_snack_bar.h"
@@ -116,7 +116,7 @@ QCoro::Task<> AccUnitFormDialog::submit()
     } catch (const AccApiException &error) {
         failure = self ? state->saveErrorMessage(error) : QString();
     } catch (...) {
-        failure = AccNetworkErrors::failureText(std::current_exception());
+        failure = accErrorText(std::current_exception());
     }
     if (!self)
         co_return;
