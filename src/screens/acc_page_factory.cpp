@@ -38,7 +38,7 @@ static const QHash<QString, AccPageBuilder> &registry()
 {
     static const QHash<QString, AccPageBuilder> builders = [] {
         QHash<QString, AccPageBuilder> table;
-        ACC_PLACEHOLDER("dashboard");
+        ACC_PAGE("dashboard", accDashboardPage);
         ACC_PLACEHOLDER("purchases");
         ACC_PLACEHOLDER("purchase_reversal");
         ACC_PLACEHOLDER("supplier_statement");

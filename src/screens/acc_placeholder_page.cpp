@@ -1,7 +1,6 @@
 #include "screens/acc_placeholder_page.h"
 
 #include "l10n/acc_l10n.h"
-#include "screens/acc_page_updates.h"
 #include "theme/acc_breakpoints.h"
 #include "theme/acc_text.h"
 
@@ -15,17 +14,7 @@ QWidget *AccPlaceholderPage::build(const AccPageContext &context, QWidget *paren
     const std::optional<AccShellNavigation::Nav> nav = AccShellNavigation::navByKey(context.key);
     if (!nav)
         return new QWidget(parent);
-    auto *page = new AccPlaceholderPage(*nav, parent);
-    if (context.key == QLatin1String("dashboard")) {
-        page->setBootError(context.bootError);
-        if (context.updates) {
-            QObject::connect(context.updates, &AccPageUpdates::bootChanged, page,
-                             [page](const std::optional<BootstrapResult> &, const std::optional<QString> &error) {
-                                 page->setBootError(error);
-                             });
-        }
-    }
-    return page;
+    return new AccPlaceholderPage(*nav, parent);
 }
 
 AccPlaceholderPage::AccPlaceholderPage(AccShellNavigation::Nav nav, QWidget *parent)
@@ -40,18 +29,7 @@ AccPlaceholderPage::AccPlaceholderPage(AccShellNavigation::Nav nav, QWidget *par
     auto *title = accStyledLabel(QString(), AccText::pageTitle, this);
     title->setObjectName(QStringLiteral("shellPageTitle"));
     title->setWordWrap(true);
-    m_error = accStyledLabel(QString(), AccTextStyle{13, 600, AccColors::error, 0}, this);
-    m_error->setObjectName(QStringLiteral("shellBootError"));
-    m_error->setWordWrap(true);
-    m_error->hide();
     column->addWidget(title);
-    column->addWidget(m_error);
     column->addStretch(1);
     accOnLocaleChanged(title, [this, title] { title->setText(accT(m_nav.labelKey)); });
-}
-
-void AccPlaceholderPage::setBootError(const std::optional<QString> &error)
-{
-    m_error->setText(error.value_or(QString()));
-    m_error->setVisible(error.has_value());
 }

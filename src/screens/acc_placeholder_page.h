@@ -10,7 +10,7 @@
 class QLabel;
 
 // The page of a key whose module is not built yet: the page's name in the
-// current language and, on the dashboard, the failure of the boot summary.
+// current language.
 class AccPlaceholderPage : public QWidget
 {
     Q_OBJECT
@@ -20,10 +20,6 @@ public:
 
     AccPlaceholderPage(AccShellNavigation::Nav nav, QWidget *parent = nullptr);
 
-    // The failure shown under the name (none: nothing).
-    void setBootError(const std::optional<QString> &error);
-
 private:
     AccShellNavigation::Nav m_nav;
-    QLabel *m_error = nullptr;
 };

@@ -67,6 +67,18 @@ struct AccIcons
     static constexpr char16_t systemUpdateAlt = 0xe8d7;
     static constexpr char16_t download = 0xf090;
 
+    // The dashboard and the daily report's figures.
+    static constexpr char16_t trendingUp = 0xe8e5;
+    static constexpr char16_t attachMoney = 0xe227;
+    static constexpr char16_t euro = 0xea15;
+    static constexpr char16_t pendingActions = 0xf1bb;
+    static constexpr char16_t creditCard = 0xe870;
+    static constexpr char16_t localBar = 0xe540;
+    static constexpr char16_t summarize = 0xf071;
+    static constexpr char16_t lightbulb = 0xe0f0;
+    static constexpr char16_t eventBusy = 0xe615;
+    static constexpr char16_t chevronRight = 0xe5cc;     // mirrored right to left
+
     // Forms and dialogs.
     static constexpr char16_t dragIndicator = 0xe945;
     static constexpr char16_t search = 0xe8b6;

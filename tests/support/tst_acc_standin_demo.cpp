@@ -480,6 +480,25 @@ private Q_SLOTS:
         QCOMPARE(m_standin->last().parts.first().name, QByteArray("file"));
     }
 
+    // The daily report has figures for the day asked for, in dinars and
+    // dollars, so that the dashboard shows a full today panel.
+    void dailyReportHasFigures()
+    {
+        QVERIFY_THROWS_EXCEPTION(AccApiException, accRunTask(m_api->reportDaily()));
+        signIn();
+        const AccPeriod day{.from = QStringLiteral("2026-03-07"), .to = QStringLiteral("2026-03-07")};
+        const AccReportDailyResult report = accRunTask(m_api->reportDaily(day));
+        QCOMPARE(m_standin->last().target, QByteArray("/api/v1/accounting/reports/daily?from=2026-03-07&to=2026-03-07"));
+        const AccJsonObject &json = report.json();
+        QCOMPARE(asString(*asMap(json, "period"), "from"), QStringLiteral("2026-03-07"));
+        const AccJsonObject &totals = *asMap(json, "totals");
+        QCOMPARE(asDouble(totals, "income_iqd"), std::optional<double>(1875000));
+        QCOMPARE(asDouble(totals, "income_usd"), std::optional<double>(320));
+        for (const char *list : {"purchases_by_currency", "expenses_by_currency", "net_by_currency"})
+            QCOMPARE(mapList(totals, list).size(), 2);
+        QCOMPARE(mapList(*asMap(json, "payroll"), "payments_by_currency").size(), 1);
+    }
+
 private:
     void signIn()
     {
