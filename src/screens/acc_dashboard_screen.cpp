@@ -1,7 +1,6 @@
 #include "screens/acc_dashboard_screen.h"
 
-#include "core/acc_network_errors.h"
-#include "core/acc_request_scope.h"
+#include "core/acc_async.h"
 #include "domain/repositories/acc_reports_repository.h"
 #include "l10n/acc_l10n.h"
 #include "screens/acc_dashboard_figures.h"
@@ -15,8 +14,11 @@
 #include "theme/acc_text.h"
 #include "utils/acc_dates.h"
 #include "widgets/acc_busy_button.h"
+#include "widgets/acc_content_card.h"
 #include "widgets/acc_decorated_box.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_section_actions.h"
+#include "widgets/acc_stat_chip.h"
 #include "widgets/acc_wrap_layout.h"
 
 #include <QHBoxLayout>
@@ -51,7 +53,8 @@ public:
 
     AccDashboardGrid(const QScrollArea *scroll, QWidget *parent) : QLayout(parent), m_scroll(scroll)
     {
-        setContentsMargins(0, 0, 0, 0);
+        // Room below the last row for the cards' shadows.
+        setContentsMargins(0, 0, 0, kShadowRoom);
     }
     ~AccDashboardGrid() override
     {
@@ -75,16 +78,18 @@ public:
     }
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false) + kShadowRoom; }
     QSize sizeHint() const override { return QSize(oneRowFrom, heightForWidth(oneRowFrom)); }
     QSize minimumSize() const override { return QSize(0, heightForWidth(twoPerRowFrom - 1)); }
     void setGeometry(const QRect &rect) override
     {
         QLayout::setGeometry(rect);
-        arrange(rect, true);
+        arrange(rect.adjusted(0, 0, 0, -kShadowRoom), true);
     }
 
 private:
+    static constexpr int kShadowRoom = 8;
+
     int arrange(const QRect &rect, bool apply) const
     {
         const QScrollBar *bar = m_scroll ? m_scroll->verticalScrollBar() : nullptr;
@@ -445,26 +450,25 @@ QWidget *AccDashboardScreen::buildToday()
     section->setObjectName(QStringLiteral("dashboardToday"));
     QVBoxLayout *column = sectionColumn(section);
 
-    auto *head = new QWidget(section);
-    auto *headRow = new QHBoxLayout(head);
-    headRow->setContentsMargins(0, 0, 0, 0);
-    headRow->setSpacing(kGap);
-    auto *texts = new QVBoxLayout;
+    auto *heading = new QWidget;
+    auto *texts = new QVBoxLayout(heading);
+    texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
-    auto *title = sectionTitle(head);
+    auto *title = sectionTitle(heading);
     title->setObjectName(QStringLiteral("dashboardTodayTitle"));
-    auto *hint = accStyledLabel(QString(), AccTextStyle{12, 600, AccColors::mutedText, 1.4}, head);
+    auto *hint = accStyledLabel(QString(), AccTextStyle{12, 600, AccColors::mutedText, 1.4}, heading);
     hint->setObjectName(QStringLiteral("dashboardTodayHint"));
     hint->setWordWrap(true);
     texts->addWidget(title);
     texts->addWidget(hint);
-    headRow->addLayout(texts, 1);
-    auto *viewDaily = new QPushButton(head);
+    auto *viewDaily = new QPushButton;
     viewDaily->setObjectName(QStringLiteral("dashboardViewDaily"));
     viewDaily->setProperty("accKind", QStringLiteral("text"));
     viewDaily->setCursor(Qt::PointingHandCursor);
     connect(viewDaily, &QPushButton::clicked, this, [this] { navigate(QStringLiteral("reports")); });
-    headRow->addWidget(viewDaily, 0, Qt::AlignTop);
+    auto *head = new AccSectionActions(heading, {viewDaily}, section);
+    // Narrow, the heading keeps the whole width above the button.
+    head->rowLayout()->setLeadingOnOwnLines(true, 4);
     column->addWidget(head);
 
     m_dailyBanner = alertBanner(QStringLiteral("dashboardDaily"), &m_dailyErrorLabel, section);
@@ -475,17 +479,17 @@ QWidget *AccDashboardScreen::buildToday()
     m_dailySpinner->setObjectName(QStringLiteral("dashboardDailySpinner"));
     column->addWidget(m_dailySpinner, 0, Qt::AlignHCenter);
 
-    auto *figures = new AccCard(section);
-    figures->setObjectName(QStringLiteral("dashboardFigures"));
-    auto *chips = new AccWrapLayout(10, 10, figures);
-    chips->setContentsMargins(14, 14, 14, 14);
-    m_figures = figures;
-    column->addWidget(figures);
+    auto *chips = new QWidget;
+    m_chips = new AccWrapLayout(10, 10, chips);
+    m_chips->setContentsMargins(0, 0, 0, 0);
+    m_figures = new AccContentCard(section, chips);
+    m_figures->setObjectName(QStringLiteral("dashboardFigures"));
+    m_figures->setPadding(QMargins(14, 14, 14, 14));
+    column->addWidget(m_figures);
 
-    auto *none = new AccCard(section);
-    none->setObjectName(QStringLiteral("dashboardNoActivity"));
+    auto *none = new QWidget;
     auto *noneColumn = new QVBoxLayout(none);
-    noneColumn->setContentsMargins(16, 22, 16, 22);
+    noneColumn->setContentsMargins(0, 0, 0, 0);
     noneColumn->setSpacing(8);
     noneColumn->addWidget(iconTile(AccIcons::eventBusy, AccColors::mutedText, 44, 24, none), 0, Qt::AlignHCenter);
     auto *noneText = accStyledLabel(QString(), AccTextStyle{13, 700, AccColors::mutedText, 0}, none);
@@ -493,8 +497,10 @@ QWidget *AccDashboardScreen::buildToday()
     noneText->setAlignment(Qt::AlignCenter);
     noneText->setWordWrap(true);
     noneColumn->addWidget(noneText);
-    m_noActivity = none;
-    column->addWidget(none);
+    m_noActivity = new AccContentCard(section, none);
+    m_noActivity->setObjectName(QStringLiteral("dashboardNoActivity"));
+    m_noActivity->setPadding(QMargins(16, 22, 16, 22));
+    column->addWidget(m_noActivity);
     return section;
 }
 
@@ -668,26 +674,19 @@ void AccDashboardScreen::applyDaily()
 
     const QList<AccDashboardFigure> figures = m_daily ? AccDashboardFigures::today(*m_daily)
                                                       : QList<AccDashboardFigure>();
-    auto *chips = static_cast<AccWrapLayout *>(m_figures->layout());
-    while (QLayoutItem *item = chips->takeAt(0)) {
+    while (QLayoutItem *item = m_chips->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     for (const AccDashboardFigure &figure : figures) {
-        auto *chip = new QWidget(m_figures);
-        chip->setObjectName(QStringLiteral("dashboardFigure"));
-        auto *row = new QHBoxLayout(chip);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(accIconLabel(figure.icon, figure.color, 18, chip));
-        auto *texts = new QVBoxLayout;
-        auto *label = new AccElidedLabel(AccText::label, chip);
-        label->setText(figure.label());
-        auto *value = new AccElidedLabel(AccTextStyle{14, 900, figure.color, 0}, chip);
-        value->setText(figure.value);
-        texts->addWidget(label);
-        texts->addWidget(value);
-        row->addLayout(texts);
-        chips->addWidget(chip);
+        auto *chip = new AccStatChip;
+        chip->setLabel(figure.label());
+        chip->setValue(figure.value);
+        chip->setIcon(figure.icon);
+        chip->setColor(figure.color);
+        chip->setTinted(true);
+        chip->setCompact(false);
+        m_chips->addWidget(chip);
     }
     m_figures->setVisible(!waiting && !figures.isEmpty());
     m_noActivity->setVisible(!waiting && figures.isEmpty());
@@ -727,31 +726,24 @@ void AccDashboardScreen::loadDaily()
     m_loading = true;
     m_dailyError.reset();
     applyDaily();
-    const AccRequestScope::Use inPage(AccRequestScope::of(this));
-    fetchDaily(m_repositories, todayIso());
-}
-
-QCoro::Task<> AccDashboardScreen::fetchDaily(AccRepositories repositories, QString today)
-{
-    QPointer<AccDashboardScreen> self(this);
-    std::exception_ptr failure;
-    try {
-        const AccPeriod period{.from = today, .to = today};
-        const ReportEntity report = co_await repositories.reports().reportDaily(period);
-        if (!self)
-            co_return;
-        m_daily = AccJson(report.raw().toJson());
-        m_loading = false;
-        applyDaily();
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_dailyError = AccNetworkErrors::failureText(failure);
-    m_loading = false;
-    applyDaily();
+    const QString today = todayIso();
+    // A copy of the bundle keeps the repository alive while the request runs.
+    accRun(
+        this,
+        [repositories = m_repositories, today] {
+            return repositories.reports().reportDaily(AccPeriod{.from = today, .to = today});
+        },
+        [this](const ReportEntity &report) {
+            m_daily = AccJson(report.raw().toJson());
+            m_loading = false;
+            applyDaily();
+        },
+        // The figures loaded before stay under the failure.
+        [this](const QString &text) {
+            m_dailyError = text;
+            m_loading = false;
+            applyDaily();
+        });
 }
 
 void AccDashboardScreen::navigate(const QString &key)

@@ -4,7 +4,6 @@
 #include "data/repositories/acc_repositories.h"
 #include "models/bootstrap_result.h"
 
-#include <QCoroTask>
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -13,9 +12,11 @@
 #include <optional>
 
 class AccBusyButton;
+class AccContentCard;
 class AccDecoratedBox;
 class AccElidedLabel;
 class AccSpinner;
+class AccWrapLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -59,8 +60,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    QCoro::Task<> fetchDaily(AccRepositories repositories, QString today);
-
     void build();
     QWidget *buildHeader();
     QWidget *buildCashCard();
@@ -103,8 +102,9 @@ private:
     AccDecoratedBox *m_dailyBanner = nullptr;
     QLabel *m_dailyErrorLabel = nullptr;
     AccSpinner *m_dailySpinner = nullptr;
-    QWidget *m_figures = nullptr;
-    QWidget *m_noActivity = nullptr;
+    AccContentCard *m_figures = nullptr;
+    AccWrapLayout *m_chips = nullptr;
+    AccContentCard *m_noActivity = nullptr;
     QWidget *m_quickReports = nullptr;
     QPushButton *m_reportsShortcut = nullptr;
 };

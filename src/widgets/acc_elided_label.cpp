@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -123,8 +124,21 @@ int AccElidedLabel::heightForWidth(int width) const
 
 QSize AccElidedLabel::sizeHint() const
 {
-    const QFontMetricsF metrics(font());
-    return QSize(int(std::ceil(metrics.horizontalAdvance(m_text))), int(std::ceil(lineHeight())));
+    // The text on one line as it is laid out in this direction: right to left,
+    // text that mixes scripts can take a pixel more than its plain advance.
+    QTextLayout layout(m_text, font());
+    QTextOption option;
+    option.setTextDirection(layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    qreal width = QFontMetricsF(font()).horizontalAdvance(m_text);
+    if (line.isValid()) {
+        line.setLineWidth(std::numeric_limits<int>::max() / 4);
+        width = std::max(width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return QSize(int(std::ceil(width)), int(std::ceil(lineHeight())));
 }
 
 QSize AccElidedLabel::minimumSizeHint() const
@@ -165,6 +179,8 @@ void AccElidedLabel::updateToolTip()
 void AccElidedLabel::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange)
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        updateGeometry();
         update();
+    }
 }

@@ -25,6 +25,13 @@ AccStatChip::AccStatChip(QWidget *parent) : QWidget(parent)
     m_label = new AccElidedLabel(AccText::label, m_column);
     m_label->setMaxLines(2);
     m_value = new AccElidedLabel(AccText::label, m_column);
+    // The chip is as wide as its texts: they count in its size, and are cut
+    // only where the chip has less room.
+    for (AccElidedLabel *text : {m_label, m_value}) {
+        QSizePolicy policy = text->sizePolicy();
+        policy.setHorizontalPolicy(QSizePolicy::Preferred);
+        text->setSizePolicy(policy);
+    }
     column->addWidget(m_label);
     column->addWidget(m_value);
     row->addWidget(m_column, 1);

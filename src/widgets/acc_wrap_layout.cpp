@@ -183,7 +183,7 @@ QSize AccWrapLayout::sizeHint() const
 
 QSize AccWrapLayout::minimumSize() const
 {
-    QSize size;
+    QSize size(0, 0); // empty: no size, not an invalid one
     for (const Entry &entry : m_items)
         if (!entry.item->isEmpty())
             size = size.expandedTo(entry.item->minimumSize());

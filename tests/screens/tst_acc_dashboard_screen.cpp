@@ -8,6 +8,7 @@
 #include "utils/acc_clock.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_stat_chip.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -76,9 +77,14 @@ BootstrapResult bootOf(const QByteArray &json)
     return BootstrapResult(parsed.get_ref<const AccJsonObject &>(), 200);
 }
 
+QList<AccStatChip *> chips(const QWidget *page)
+{
+    return part(page, QStringLiteral("dashboardFigures"))->findChildren<AccStatChip *>();
+}
+
 int figureCount(const QWidget *page)
 {
-    return int(part(page, QStringLiteral("dashboardFigures"))->findChildren<QWidget *>(QStringLiteral("dashboardFigure")).size());
+    return int(chips(page).size());
 }
 
 } // namespace
@@ -206,13 +212,14 @@ void TestAccDashboardScreen::todayPanel()
                  QStringLiteral("No posted activity yet today"));
         return;
     }
-    const QWidget *chip = part(page, QStringLiteral("dashboardFigures"))->findChild<QWidget *>(QStringLiteral("dashboardFigure"));
-    QStringList texts;
-    for (const AccElidedLabel *label : chip->findChildren<AccElidedLabel *>()) {
-        if (!label->text().isEmpty())
-            texts.append(label->text());
+    const AccStatChip *chip = chips(page).first();
+    QCOMPARE(chip->label() + QLatin1Char('|') + chip->value(), first);
+    QVERIFY(chip->showsIcon()); // tinted and not compact
+    // Every chip is as wide as its texts.
+    for (const AccStatChip *each : chips(page)) {
+        for (const AccElidedLabel *text : each->findChildren<AccElidedLabel *>())
+            QVERIFY2(!text->isElided(), qPrintable(text->text()));
     }
-    QCOMPARE(texts.join(QLatin1Char('|')), first);
 }
 
 void TestAccDashboardScreen::cashAndTiles_data()

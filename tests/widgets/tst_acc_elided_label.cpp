@@ -13,6 +13,8 @@ private Q_SLOTS:
     void initTestCase() { buildAccTheme().apply(qApp); }
     void lines_data();
     void lines();
+    void fitsOnOneLineAtItsSize_data();
+    void fitsOnOneLineAtItsSize();
 };
 
 void TestAccElidedLabel::lines_data()
@@ -54,6 +56,28 @@ void TestAccElidedLabel::lines()
     if (!elided)
         QCOMPARE(lines.join(QLatin1Char(' ')), label.text());
     QCOMPARE(label.toolTip().isEmpty(), !elided);
+}
+
+void TestAccElidedLabel::fitsOnOneLineAtItsSize_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("Latin") << QStringLiteral("Cash purchases (USD)") << false;
+    QTest::newRow("Arabic with a code, left to right") << QStringLiteral("مشتريات نقدية (USD)") << false;
+    QTest::newRow("Arabic with a code, right to left") << QStringLiteral("مشتريات نقدية (USD)") << true;
+    QTest::newRow("another one") << QStringLiteral("إجمالي المصاريف (IQD)") << true;
+}
+
+// A label given the width it asks for shows its text whole on one line.
+void TestAccElidedLabel::fitsOnOneLineAtItsSize()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, rightToLeft);
+    AccElidedLabel label(AccText::label);
+    label.setMaxLines(2);
+    label.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    label.setText(text);
+    QCOMPARE(label.shownLines(label.sizeHint().width()), QStringList{text});
 }
 
 QTEST_MAIN(TestAccElidedLabel)
