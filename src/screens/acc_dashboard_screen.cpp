@@ -412,6 +412,7 @@ QWidget *AccDashboardScreen::buildCashCard()
     texts->addWidget(label);
     texts->addWidget(m_cashValue);
     m_cashChevron = new QLabel(card);
+    m_cashChevron->setObjectName(QStringLiteral("dashboardCashChevron"));
     static_cast<QHBoxLayout *>(card->layout())->addWidget(m_cashChevron, 0, Qt::AlignVCenter);
     column->addWidget(card);
     m_cashCard = section;

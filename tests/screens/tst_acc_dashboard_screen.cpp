@@ -4,6 +4,7 @@
 #include "screens/acc_page_factory.h"
 #include "screens/acc_page_updates.h"
 #include "support/acc_service_bench.h"
+#include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "widgets/acc_busy_button.h"
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void failedLoadKeepsTheFigures();
     void newBootOnlyRedraws();
     void reportsRightTurnedOn();
+    void relabelsInPlace();
     void destroyedWhileLoading();
 
 private:
@@ -403,6 +405,31 @@ void TestAccDashboardScreen::reportsRightTurnedOn()
     QVERIFY(accWaitUntil([&] { return page->dailyReport().has_value(); }));
     QCOMPARE(standin().requestsTo(kDailyPath), 1);
     QVERIFY(!shown(page, QStringLiteral("dashboardDailySpinner")));
+}
+
+// A change of language re-labels the page and keeps what it loaded.
+void TestAccDashboardScreen::relabelsInPlace()
+{
+    AccDashboardScreen *page = show(true, bootOf(R"({"restaurant":{"name":"Diwan"}})"));
+    QVERIFY(accWaitUntil([&] { return page->dailyReport().has_value(); }));
+    const int requests = standin().count();
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    QCOMPARE(part<QLabel>(page, QStringLiteral("shellPageTitle"))->text(), QStringLiteral("لوحة التحكم"));
+    QCOMPARE(part<AccElidedLabel>(page, QStringLiteral("dashboardSubtitle"))->text(),
+             QStringLiteral("Diwan — نظرة سريعة على المخزون والصندوق وملخص اليوم"));
+    QCOMPARE(chips(page).first()->label(), QStringLiteral("وارد مرحّل (دينار)"));
+    QCOMPARE(part<QPushButton>(page, QStringLiteral("dashboardShortcut_reports"))->text(), QStringLiteral("فتح التقارير"));
+    QCOMPARE(figureCount(page), 9);
+    // The cash card's chevron points to the end edge: left, right to left.
+    const auto chevron = [page](bool mirrored) {
+        return part<QLabel>(page, QStringLiteral("dashboardCashChevron"))->pixmap().toImage()
+            == accIconPixmap(AccIcons::chevronRight, AccColors::color(AccColors::mutedText), 22, mirrored).toImage();
+    };
+    QVERIFY(chevron(true));
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+    QVERIFY(chevron(false));
+    QCOMPARE(chips(page).first()->label(), QStringLiteral("Posted income (IQD)"));
+    QCOMPARE(standin().count(), requests);
 }
 
 void TestAccDashboardScreen::destroyedWhileLoading()
