@@ -101,6 +101,8 @@ private Q_SLOTS:
 
         delete owner;
         QVERIFY(accWaitUntil([&] { return bench.client().requestsInFlight() == 1; }));
+        // The stand-in learns of the aborted connection a moment later.
+        QVERIFY(accWaitUntil([&] { return bench.standin().heldOpen() == 1; }));
         QCOMPARE(bench.standin().releaseHeld(), 1);
         QVERIFY(bench.settle());
         QCOMPARE(calls, 0);
