@@ -39,7 +39,7 @@ static const QHash<QString, AccPageBuilder> &registry()
     static const QHash<QString, AccPageBuilder> builders = [] {
         QHash<QString, AccPageBuilder> table;
         ACC_PAGE("dashboard", accDashboardPage);
-        ACC_PLACEHOLDER("purchases");
+        ACC_PAGE("purchases", accPurchasesPage);
         ACC_PLACEHOLDER("purchase_reversal");
         ACC_PLACEHOLDER("supplier_statement");
         ACC_PLACEHOLDER("expenses");

@@ -63,6 +63,9 @@ void AccListPage::install(Typed typed, QString titleKey, QString emptyKey, QStri
     m_table->setKeyboardNavigation(selectable);
     if (selectable || openOnTap) {
         connect(m_table, &AccDataTable::rowTapped, this, [this, openOnTap, selectable](int row) {
+            // A second click on the selected row lets it go.
+            if (selectable && !openOnTap && !m_selectedId.isEmpty() && m_shownIds.value(row) == m_selectedId)
+                return setSelectedId(QString());
             if (selectable)
                 selectIndex(row);
             if (openOnTap && m_typed.open)
@@ -160,6 +163,8 @@ void AccListPage::loaded(const AccListQuery &query, const std::optional<AccPagin
         m_total.reset();
         m_pagination->setFigures(1, 1, 0);
     }
+    if (m_pagesOnlyWhenSeveral && m_pagination->lastPage() <= 1)
+        m_pagination->hide();
     m_pagination->setLoading(false);
     m_frame->setError(std::nullopt);
     m_frame->setLoading(false);

@@ -88,6 +88,8 @@ struct AccListSetup
     QList<QWidget *> actions = {};
     // The page's filter bar (it calls setFilter() when a filter changes).
     QWidget *filters = nullptr;
+    // The pagination bar only when the list has more than one page.
+    bool pagesOnlyWhenSeveral = false;
 };
 
 // The list page every module list is: toolbar, filters, the data table, the
@@ -115,7 +117,8 @@ struct AccListSetup
 // - The first load and a load for another search or filter show the spinner;
 //   when it fails the rows are cleared and the error state offers a retry,
 //   the filter controls keeping what the user chose.
-// - The selection is kept by row id and cleared when its row is gone; Up and
+// - The selection is kept by row id and cleared when its row is gone; a
+//   click on the selected row clears it (unless a click opens rows); Up and
 //   Down move it (keeping it in view), Enter opens it.
 class AccListPage : public QWidget
 {
@@ -190,6 +193,7 @@ private:
     AccLoadTicket m_loads;
     bool m_inFlight = false;
     bool m_keepsRows = false;  // the load in flight keeps the rows when it fails
+    bool m_pagesOnlyWhenSeveral = false;
     AccListQuery m_query;
     std::optional<AccListQuery> m_shownQuery;
     std::optional<QString> m_error;
@@ -206,6 +210,7 @@ void AccListPage::setUp(AccListSetup<Row> setup)
     auto loadedRows = std::make_shared<QList<Row>>();
     auto shownRows = std::make_shared<QList<Row>>();
     m_table->setColumns(setup.columns);
+    m_pagesOnlyWhenSeveral = setup.pagesOnlyWhenSeveral;
     Typed typed;
     typed.localFilter = bool(setup.localFilter);
     typed.run = [this, load = setup.load, onLoaded = setup.onLoaded, loadedRows](AccListQuery query, quint64 ticket) {

@@ -829,6 +829,82 @@ void installPurchaseInvoices(AccStandin &standin)
     });
 }
 
+// The purchase list, newest invoice first (by date, then by id), 50 or
+// "per_page" to a page; deleting drafts; the list as a workbook.
+void installPurchaseList(AccStandin &standin)
+{
+    routeSignedIn(standin, "GET", "/api/v1/accounting/purchases", [&standin](const AccRecordedRequest &request, const QStringList &) {
+        std::vector<const AccJson *> rows;
+        for (const AccJson &purchase : standin.collection("purchases").rows())
+            rows.push_back(&purchase);
+        std::stable_sort(rows.begin(), rows.end(), [](const AccJson *a, const AccJson *b) {
+            const std::string dateA = a->value("invoice_date", std::string());
+            const std::string dateB = b->value("invoice_date", std::string());
+            return dateA != dateB ? dateA > dateB : a->value("id", qint64(0)) > b->value("id", qint64(0));
+        });
+        const qint64 total = qint64(rows.size());
+        const int perPage = std::max(1, queryNumber(request, u"per_page", 50));
+        const int lastPage = int(std::max<qint64>(1, (total + perPage - 1) / perPage));
+        const int page = std::clamp(queryNumber(request, u"page", 1), 1, lastPage);
+        AccJson purchases = AccJson::array();
+        for (qint64 i = qint64(page - 1) * perPage; i < std::min<qint64>(total, qint64(page) * perPage); ++i)
+            purchases.push_back(*rows[std::size_t(i)]);
+        return AccStandinReply::json(200, {{"purchases", purchases},
+                                           {"meta", {{"total", total}, {"page", page}, {"per_page", perPage},
+                                                     {"last_page", lastPage}}}});
+    });
+
+    routeSignedIn(standin, "DELETE", "/api/v1/accounting/purchases/{id}", [&standin](const AccRecordedRequest &, const QStringList &args) {
+        AccStandinCollection &purchases = standin.collection("purchases");
+        const qint64 id = args.value(0).toLongLong();
+        const AccJson *purchase = purchases.find(id);
+        if (!purchase)
+            return AccStandinReply::message(404, QStringLiteral("الفاتورة غير موجودة"));
+        if (purchase->value("status", std::string("draft")) != "draft")
+            return AccStandinReply::message(422, QStringLiteral("لا يمكن حذف فاتورة مرحّلة"));
+        purchases.remove(id);
+        return AccStandinReply::json(200, {{"message", "تم حذف الفاتورة"}});
+    });
+
+    // The service builds the workbook; the demo sends a stand-in that starts
+    // as every workbook does.
+    routeSignedIn(standin, "GET", "/api/v1/accounting/purchases/export", [&standin](const AccRecordedRequest &, const QStringList &) {
+        QByteArray bytes("PK\x03\x04", 4);
+        for (const AccJson &purchase : standin.collection("purchases").rows())
+            bytes += QByteArray::fromStdString(purchase.value("invoice_no", std::string())) + '\n';
+        AccStandinReply reply;
+        reply.contentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+        reply.body = bytes;
+        return reply;
+    });
+}
+
+// Older invoices, so that the list has a second page: every third a draft,
+// every fourth in dollars, suppliers, warehouses and items in turn.
+void addOlderPurchases(AccStandin &standin, int count)
+{
+    const QDate newest(2026, 5, 8);
+    for (int i = 0; i < count; ++i) {
+        const QDate date = newest.addDays(-i);
+        const bool dollars = i % 4 == 3;
+        const std::string number = "PUR-" + date.toString(QStringLiteral("yyyy-MMdd")).toStdString() + "-"
+                                   + QString::number(90000 + i * 37).toStdString();
+        const std::string day = date.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+        const qint64 item = 1 + i % 7;
+        DemoPurchase purchase{number.c_str(), day.c_str(), i % 3 == 0 ? "draft" : "posted",
+                              dollars ? "USD" : "IQD", dollars ? 1480.0 : 1.0, 1 + i % 2, 1 + i % 3,
+                              dollars ? 0.0 : double((i % 5) * 500), nullptr,
+                              {{item, double(5 + i % 20), dollars ? 1.5 + i % 4 : double(750 + (i % 9) * 250)}}};
+        if (i % 2 == 1)
+            purchase.lines.push_back({1 + (item % 7), double(2 + i % 6), dollars ? 2.25 : 1250.0});
+        if (purchase.status != std::string("draft")) {
+            for (DemoLine &line : purchase.lines)
+                line.reversedQty = 0;
+        }
+        standin.collection("purchases").insert(demoPurchase(standin, purchase));
+    }
+}
+
 // ---- Purchase returns ----
 
 // What may still be returned of a line: "remaining_qty", else what was
@@ -1031,6 +1107,7 @@ void installPurchasesDemo(AccStandin &standin)
                                             {{"line_id", partialLines[2]}, {"qty", 2.5}}}}};
     AccJson &full = *standin.collection("purchases").find(5);
     full["reversal_draft"] = {{"is_full", true}, {"reversal_date", "2026-06-02"}, {"notes", nullptr}, {"lines", AccJson::array()}};
+    addOlderPurchases(standin, 55);
 
     routeSignedIn(standin, "GET", "/api/v1/accounting/purchases/{id}", [&standin](const AccRecordedRequest &, const QStringList &args) {
         const AccJson *purchase = standin.collection("purchases").find(args.value(0).toLongLong());
@@ -1039,6 +1116,7 @@ void installPurchasesDemo(AccStandin &standin)
         return AccStandinReply::json(200, {{"purchase", *purchase}});
     });
     installPurchaseInvoices(standin);
+    installPurchaseList(standin);
     installPurchaseReturns(standin);
     installItemStats(standin);
 }

@@ -478,6 +478,39 @@ private Q_SLOTS:
         const AccJsonObject imported = accRunTask(m_api->excel().importUnits(path));
         QVERIFY(asString(imported, "message").has_value());
         QCOMPARE(m_standin->last().parts.first().name, QByteArray("file"));
+
+    // Two pages of invoices, newest first; only drafts are deleted; the
+    // export starts as a workbook does.
+    void purchaseListPagesDeletesAndExports()
+    {
+        signIn();
+        const AccPurchasesListResult first = accRunTask(m_api->listPurchasesPaged(1));
+        QCOMPARE(first.purchases.size(), 50);
+        QCOMPARE(first.meta->lastPage(), std::optional<qint64>(2));
+        QCOMPARE(first.purchases.first().id(), std::optional<qint64>(1)); // 2026-06-01
+        const AccPurchasesListResult second = accRunTask(m_api->listPurchasesPaged(2));
+        QCOMPARE(first.meta->total(), std::optional<qint64>(first.purchases.size() + second.purchases.size()));
+        QSet<QString> kinds;
+        for (const AccPurchasesListResult *page : {&first, &second})
+            for (const AccPurchase &purchase : page->purchases)
+                kinds << purchase.status().value_or(QString()) + asString(purchase.json(), "currency_code").value_or(QString());
+        QVERIFY(kinds.contains(QStringLiteral("draftIQD")) && kinds.contains(QStringLiteral("draftUSD"))
+                && kinds.contains(QStringLiteral("postedIQD")) && kinds.contains(QStringLiteral("postedUSD")));
+
+        const auto refusal = [](QCoro::Task<> call) {
+            try {
+                accRunTask(std::move(call));
+                return 200;
+            } catch (const AccApiException &e) {
+                return int(e.statusCode());
+            }
+        };
+        QCOMPARE(refusal(m_api->deletePurchase(2)), 422); // posted
+        QCOMPARE(refusal(m_api->deletePurchase(999)), 404);
+        QCOMPARE(refusal(m_api->deletePurchase(1)), 200);
+        QCOMPARE(refusal(m_api->deletePurchase(1)), 404);
+        QVERIFY(accRunTask(m_api->excel().exportPurchases()).startsWith("PK"));
+        QCOMPARE(m_standin->last().target, QByteArray("/api/v1/accounting/purchases/export"));
     }
 
     // The daily report has figures for the day asked for, in dinars and

@@ -1,5 +1,6 @@
 #include "data/repositories/acc_repositories.h"
 #include "screens/modules/inventory/acc_units_page.h"
+#include "screens/modules/purchases/acc_purchases_page.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_sample_list_page.h"
 #include "support/acc_standin.h"
@@ -47,6 +48,21 @@ AccPageCase unitsLikePage(const char *path, const char *emptyAnswer)
     return listPageCase(path, emptyAnswer, [](AccPageBench &bench) -> AccListPage * {
         return bench.host(new Page(AccRepositories::load(bench.api())));
     });
+}
+
+// The purchases page, whose list is a part of it.
+AccPageCase purchasesPage()
+{
+    AccPageCase shown = listPageCase("/api/v1/accounting/purchases",
+                                     R"({"purchases": [], "meta": {"total": 0, "page": 1, "last_page": 1}})", {});
+    const auto list = [](QWidget *page) { return static_cast<AccPurchasesPage *>(page)->list(); };
+    shown.make = [](AccPageBench &bench) -> QWidget * {
+        return bench.host(new AccPurchasesPage(AccRepositories::load(bench.api()), QString(), {}));
+    };
+    shown.reload = [list](QWidget *page) { list(page)->reload(); };
+    shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
+    shown.showsError = [list](QWidget *page) { return list(page)->frame()->shown() == AccPageLayout::Shown::error; };
+    return shown;
 }
 
 // The page's empty answer, held until released.
@@ -124,6 +140,7 @@ private:
         QTest::newRow("units") << unitsLikePage<AccUnitsPage>("/api/v1/accounting/units", R"({"units": []})");
         QTest::newRow("warehouses")
             << unitsLikePage<AccWarehousesPage>("/api/v1/accounting/warehouses", R"({"warehouses": []})");
+        QTest::newRow("purchases") << purchasesPage();
     }
 };
 

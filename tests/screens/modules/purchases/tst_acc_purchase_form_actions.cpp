@@ -29,7 +29,7 @@ namespace {
 const QByteArray kPurchases = "/api/v1/accounting/purchases";
 const QByteArray kPost = "/api/v1/accounting/purchases/post";
 // The id the demo service gives the next purchase it stores.
-constexpr qint64 kNewId = 6;
+constexpr qint64 kNewId = 61;  // after its 60 invoices
 
 struct Bench
 {
@@ -283,10 +283,10 @@ void TstAccPurchaseFormActions::firstSaveCreatesLaterSavesUpdate()
     bench.state->setText(Text::discountValue, QStringLiteral("5"));
     QVERIFY(accRunTask(bench.state->save()));
     QCOMPARE(bench.requests(), (QStringList{QStringLiteral("POST /api/v1/accounting/purchases"),
-                                            QStringLiteral("PATCH /api/v1/accounting/purchases/6")}));
+                                            QStringLiteral("PATCH /api/v1/accounting/purchases/61")}));
     QCOMPARE(asDouble(bench.standin.requests().at(1).json(), "discount"), std::optional<double>(5));
     QCOMPARE(bench.told, (QStringList{QStringLiteral("saved"), QStringLiteral("close")}));
-    QCOMPARE(bench.standin.collection("purchases").rows().size(), std::size_t(6)); // one stored, not two
+    QCOMPARE(bench.standin.collection("purchases").rows().size(), std::size_t(kNewId)); // one stored, not two
 }
 
 void TstAccPurchaseFormActions::answerWithoutIdIsAFailure()
@@ -483,7 +483,7 @@ void TstAccPurchaseFormActions::postAsksSavesAndPostsOnce()
     }
     QCOMPARE(bench.requests(), (QStringList{QStringLiteral("POST /api/v1/accounting/purchases"),
                                             QStringLiteral("POST /api/v1/accounting/purchases/post")}));
-    QCOMPARE(bench.body(1), compact(R"({"ids": [6]})"));
+    QCOMPARE(bench.body(1), QStringLiteral("{\"ids\":[%1]}").arg(kNewId));
     QCOMPARE(bench.told, (QStringList{QStringLiteral("saved"), QStringLiteral("close")}));
     QCOMPARE(asString(*bench.standin.collection("purchases").find(kNewId), "status"),
              std::optional<QString>(QStringLiteral("posted")));
@@ -506,7 +506,7 @@ void TstAccPurchaseFormActions::refusedPostKeepsTheDraftOpen()
     bench.standin.clearScripts();
     bench.standin.clearRequests();
     accRunTask(bench.state->postInvoice());
-    QCOMPARE(bench.requests(), (QStringList{QStringLiteral("PATCH /api/v1/accounting/purchases/6"),
+    QCOMPARE(bench.requests(), (QStringList{QStringLiteral("PATCH /api/v1/accounting/purchases/61"),
                                             QStringLiteral("POST /api/v1/accounting/purchases/post")}));
     QCOMPARE(bench.told, (QStringList{QStringLiteral("saved"), QStringLiteral("close")}));
 
@@ -526,7 +526,7 @@ void TstAccPurchaseFormActions::printingANewInvoiceStoresItFirst()
     bench.fill();
     bench.print();
     QCOMPARE(bench.requests(), (QStringList{QStringLiteral("POST /api/v1/accounting/purchases"),
-                                            QStringLiteral("GET /api/v1/accounting/purchases/6")}));
+                                            QStringLiteral("GET /api/v1/accounting/purchases/61")}));
     QCOMPARE(bench.state->invoiceId(), std::optional<qint64>(kNewId));
     QVERIFY(bench.told.isEmpty()); // it stays open
     QVERIFY(!bench.state->printing());
@@ -539,7 +539,7 @@ void TstAccPurchaseFormActions::printingANewInvoiceStoresItFirst()
 
     bench.standin.clearRequests();
     bench.print();
-    QCOMPARE(bench.requests(), QStringList{QStringLiteral("GET /api/v1/accounting/purchases/6")});
+    QCOMPARE(bench.requests(), QStringList{QStringLiteral("GET /api/v1/accounting/purchases/61")});
     QCOMPARE(bench.previews.size(), 2);
 }
 

@@ -1,0 +1,560 @@
+#include "screens/modules/purchases/acc_purchases_page.h"
+
+#include "core/acc_async.h"
+#include "core/acc_json_coercion.h"
+#include "core/acc_request_scope.h"
+#include "domain/mappers/acc_dto_mappers.h"
+#include "domain/repositories/acc_purchases_repository.h"
+#include "domain/value_objects/currency_math.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "printing/acc_purchase_printer.h"
+#include "services/acc_api.h"
+#include "theme/acc_colors.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_snack_bar.h"
+#include "theme/acc_theme.h"
+#include "utils/acc_dates.h"
+#include "utils/acc_number_format.h"
+#include "widgets/acc_busy_button.h"
+#include "widgets/acc_confirm.h"
+#include "widgets/acc_data_table.h"
+#include "widgets/acc_excel_helper.h"
+#include "widgets/acc_list_page.h"
+#include "widgets/acc_page_layout.h"
+#include "widgets/acc_table_cell.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+constexpr QRgb kDraftColor = 0xFFF59E0B;
+constexpr QRgb kPostedColor = 0xFF10B981;
+const QString kDash = QStringLiteral("—");
+
+QString idOf(const AccPurchase &row)
+{
+    return QString::number(row.id().value_or(0));
+}
+
+// A trimmed text of `row` under `key`; "—" when absent or blank.
+QString textOrDash(const AccJsonObject &row, std::string_view key)
+{
+    const QString text = asString(row, key).value_or(QString()).trimmed();
+    return text.isEmpty() ? kDash : text;
+}
+
+// Until the invoice form's screen is part of the program: a page that only
+// leads back to the list.
+QWidget *pendingForm(const AccPurchaseFormRequest &request, QWidget *parent)
+{
+    auto *form = new QWidget(parent);
+    auto *column = new QVBoxLayout(form);
+    auto *back = new QPushButton(form);
+    back->setObjectName(QStringLiteral("purchaseFormBack"));
+    QObject::connect(back, &QPushButton::clicked, form, [onClose = request.onClose] {
+        if (onClose)
+            onClose();
+    });
+    accOnLocaleChanged(back, [back] { back->setText(accT(QStringLiteral("common.back"))); });
+    column->addWidget(back, 0, Qt::AlignTop | Qt::AlignLeading);
+    column->addStretch(1);
+    return form;
+}
+
+} // namespace
+
+AccPurchasesPage::AccPurchasesPage(AccRepositories repositories, QString restaurantName,
+                                   AccFormOpenCallback onFormOpenChanged, QWidget *parent, FormMaker makeForm)
+    : QWidget(parent),
+      m_repositories(std::move(repositories)),
+      m_restaurantName(std::move(restaurantName)),
+      m_onFormOpenChanged(std::move(onFormOpenChanged)),
+      m_makeForm(makeForm ? std::move(makeForm) : FormMaker(pendingForm))
+{
+    setObjectName(QStringLiteral("purchasesPage"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(this);
+    column->addWidget(m_stack);
+    m_list = new AccListPage(m_stack);
+    m_stack->addWidget(m_list);
+
+    buildToolbar();
+    const auto page = [list = m_list] { return list->shownQuery() ? list->shownQuery()->page : 1; };
+    const AccRepositories repos = m_repositories;
+    m_list->setUp<AccPurchase>({
+        .titleKey = QStringLiteral("purchases.title"),
+        .emptyKey = QStringLiteral("purchases.empty"),
+        .columns =
+            {
+                {.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36, .minWidth = 32,
+                 .resizable = false,
+                 .cell = [page](int i, const AccPurchase &) {
+                     return accTextCell(QString::number((page() - 1) * rowsPerPage + i + 1)).withWeight(700);
+                 }},
+                {.labelKey = QStringLiteral("purchases.colInvoiceNo"), .width = 120, .minWidth = 88,
+                 .cell = [](int, const AccPurchase &row) {
+                     // A code: left to right, cut at its end, in either direction.
+                     return accTextCell(accLtrIsolated(textOrDash(row.json(), "invoice_no")), AccColors::primary, 700);
+                 }},
+                {.labelKey = QStringLiteral("purchases.colDate"), .width = 96, .minWidth = 80,
+                 .cell = [](int, const AccPurchase &row) {
+                     const auto it = row.json().find("invoice_date");
+                     return accTextCell(formatApiDateOnly(it == row.json().end() ? AccJson() : it->second));
+                 }},
+                {.labelKey = QStringLiteral("purchases.colStatus"), .align = AccAlign::center, .width = 72,
+                 .minWidth = 64,
+                 .cell = [](int, const AccPurchase &row) {
+                     return isDraft(row.json())
+                                ? accPillCell(accT(QStringLiteral("purchases.statusDraft")), kDraftColor)
+                                : accPillCell(accT(QStringLiteral("purchases.statusPosted")), kPostedColor);
+                 }},
+                {.labelKey = QStringLiteral("purchases.colSupplier"), .width = 120, .minWidth = 80,
+                 .cell = [](int, const AccPurchase &row) {
+                     const AccJsonObject *supplier = asMap(row.json(), "supplier");
+                     return accTextCell(supplier ? textOrDash(*supplier, "name") : kDash);
+                 }},
+                {.labelKey = QStringLiteral("purchases.colWarehouse"), .width = 120, .minWidth = 80,
+                 .cell = [](int, const AccPurchase &row) { return accTextCell(warehouseText(row.json())); }},
+                {.labelKey = QStringLiteral("purchases.colSubtotal"), .align = AccAlign::end, .width = 100,
+                 .minWidth = 80,
+                 .cell = [](int, const AccPurchase &row) {
+                     return accTextCell(accLtrIsolated(rowAmountText(row.json(), "subtotal")));
+                 }},
+                {.labelKey = QStringLiteral("purchases.colDiscount"), .align = AccAlign::end, .width = 88,
+                 .minWidth = 72,
+                 .cell = [](int, const AccPurchase &row) {
+                     return accTextCell(accLtrIsolated(rowAmountText(row.json(), "discount")));
+                 }},
+                {.labelKey = QStringLiteral("purchases.colTotal"), .align = AccAlign::end, .width = 110,
+                 .minWidth = 88,
+                 .cell = [](int, const AccPurchase &row) {
+                     return accTextCell(accLtrIsolated(rowAmountText(row.json(), "total")), AccColors::primary, 700);
+                 }},
+                {.labelKey = QStringLiteral("purchases.colCreatedBy"), .width = 110, .minWidth = 80,
+                 .cell = [](int, const AccPurchase &row) {
+                     return accTextCell(textOrDash(row.json(), "created_by_name"));
+                 }},
+                {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 88, .minWidth = 72,
+                 .resizable = false,
+                 .cell = [](int, const AccPurchase &) {
+                     return accActionsCell({{QStringLiteral("print"), AccIcons::print, AccColors::mutedText,
+                                             accT(QStringLiteral("purchases.print"))},
+                                            {QStringLiteral("edit"), AccIcons::edit, AccColors::mutedText,
+                                             accT(QStringLiteral("purchases.edit"))}});
+                 }},
+            },
+        .load = [repos](AccListQuery query) {
+            return accListAnswer(repos.api().listPurchasesPaged(query.page), &AccPurchasesListResult::purchases,
+                                 &AccPurchasesListResult::meta);
+        },
+        .rowId = idOf,
+        .open = [this](const AccPurchase &row) { editRow(row); },
+        .addKey = QStringLiteral("purchases.add"),
+        .onAdd = [this] { openForm(); },
+        .actions = {m_post, m_print, m_export, m_delete},
+        .pagesOnlyWhenSeveral = true,
+    });
+    // The toolbar has no search field: the service's order, page by page.
+    connect(m_list->table(), &AccDataTable::actionTriggered, this, [this](int index, const QString &action) {
+        const std::optional<AccPurchase> row = rowAt(index);
+        if (!row)
+            return;
+        if (action == u"print")
+            printRow(*row);
+        else if (action == u"edit")
+            editRow(*row);
+    });
+    connect(m_list->table(), &AccDataTable::rowTapped, m_list->table(), qOverload<>(&QWidget::setFocus));
+    connect(m_list, &AccListPage::selectionChanged, this, &AccPurchasesPage::updateActions);
+    connect(m_list, &AccListPage::shownChanged, this, &AccPurchasesPage::updateActions);
+    updateActions();
+    m_list->reload();
+    m_list->table()->setFocus();
+}
+
+AccPurchasesPage::~AccPurchasesPage()
+{
+    // The shell no longer counts a form of this page.
+    m_onFormOpenChanged(false);
+}
+
+void AccPurchasesPage::buildToolbar()
+{
+    m_post = new AccBusyButton(AccIcons::check, this);
+    m_post->setObjectName(QStringLiteral("purchasesPost"));
+    accSetButtonKind(m_post, AccButtonKind::filled);
+    m_post->setGlyphColors(Qt::white, Qt::white);
+    connect(m_post, &QPushButton::clicked, this, [this] { postSelected(); });
+
+    m_print = new AccBusyButton(AccIcons::print, this);
+    m_print->setObjectName(QStringLiteral("purchasesPrint"));
+    connect(m_print, &QPushButton::clicked, this, [this] { printSelected(); });
+
+    m_export = AccExcelHelper::exportButton(false, this, false, [this] { exportExcel(); });
+    m_export->setObjectName(QStringLiteral("purchasesExport"));
+
+    m_delete = new AccBusyButton(AccIcons::deleteBin, this);
+    m_delete->setObjectName(QStringLiteral("purchasesDelete"));
+    connect(m_delete, &QPushButton::clicked, this, [this] { deleteSelected(); });
+
+    accOnLocaleChanged(this, [this] {
+        m_post->setText(accT(QStringLiteral("purchases.post")));
+        m_print->setText(accT(QStringLiteral("purchases.print")));
+        m_delete->setText(accT(QStringLiteral("common.delete")));
+    });
+}
+
+void AccPurchasesPage::updateActions()
+{
+    const bool selected = !m_list->selectedId().isEmpty();
+    m_post->setEnabled(selected && !m_posting && !m_deleting);
+    m_post->setBusy(m_posting);
+    m_print->setEnabled(selected);
+    m_export->setEnabled(!m_list->isLoading() && !m_exporting && !m_list->shownIds().isEmpty());
+    m_export->setBusy(m_exporting);
+    m_delete->setEnabled(selected && !m_deleting && !m_posting);
+    m_delete->setBusy(m_deleting);
+}
+
+QPushButton *AccPurchasesPage::postButton() const
+{
+    return m_post;
+}
+
+QPushButton *AccPurchasesPage::printButton() const
+{
+    return m_print;
+}
+
+QPushButton *AccPurchasesPage::exportButton() const
+{
+    return m_export;
+}
+
+QPushButton *AccPurchasesPage::deleteButton() const
+{
+    return m_delete;
+}
+
+// ---- rows ----------------------------------------------------------------------
+
+QString AccPurchasesPage::rowAmountText(const AccJsonObject &row, std::string_view key)
+{
+    QString code = asString(row, "currency_code").value_or(QString()).trimmed().toUpper();
+    if (code.isEmpty())
+        code = QStringLiteral("IQD");
+    const auto rate = row.find("exchange_rate");
+    const double effective = CurrencyMath::effectiveRate(code, rate == row.end() ? AccJson() : rate->second);
+    const double value = asDouble(row, key).value_or(0);
+    return accFormatAmount(CurrencyMath::listRowDisplayAmount(code, value, effective)) + u' ' + code;
+}
+
+QString AccPurchasesPage::warehouseText(const AccJsonObject &row)
+{
+    const AccJsonObject *warehouse = asMap(row, "warehouse");
+    if (!warehouse)
+        return kDash;
+    return asString(*warehouse, "code").value_or(QString()) + QStringLiteral(" — ")
+           + asString(*warehouse, "name").value_or(QString());
+}
+
+bool AccPurchasesPage::isDraft(const AccJsonObject &row)
+{
+    const std::optional<QString> status = asString(row, "status");
+    return !status || *status == u"draft";
+}
+
+std::optional<AccPurchase> AccPurchasesPage::rowAt(int index) const
+{
+    const AccPurchase *row = m_list->table()->rowData<AccPurchase>(index);
+    return row ? std::optional<AccPurchase>(*row) : std::nullopt;
+}
+
+std::optional<AccPurchase> AccPurchasesPage::selectedRow() const
+{
+    const QString id = m_list->selectedId();
+    return id.isEmpty() ? std::nullopt : rowAt(int(m_list->shownIds().indexOf(id)));
+}
+
+void AccPurchasesPage::snack(const QString &text)
+{
+    showAccSnackBar(this, text);
+}
+
+// ---- posting and deleting ------------------------------------------------------
+
+namespace {
+
+QCoro::Task<> postPurchase(AccRepositories repositories, qint64 id)
+{
+    const QList<qint64> ids{id};
+    co_await repositories.purchases().postPurchases(ids);
+}
+
+QCoro::Task<> deletePurchase(AccRepositories repositories, qint64 id)
+{
+    co_await repositories.purchases().deletePurchase(id);
+}
+
+} // namespace
+
+QCoro::Task<> AccPurchasesPage::postSelected()
+{
+    const std::optional<AccPurchase> row = selectedRow();
+    if (!row) {
+        snack(accT(QStringLiteral("purchases.selectToPost")));
+        co_return;
+    }
+    // Posting a posted invoice is the service's to refuse.
+    QCoro::Task<> posting = actOnSelected(*row, {.title = accT(QStringLiteral("purchases.post")),
+                                                 .text = accT(QStringLiteral("purchases.postConfirm")),
+                                                 .choices = {accT(QStringLiteral("common.cancel")),
+                                                             accT(QStringLiteral("purchases.post"))}},
+                                          &AccPurchasesPage::m_posting, postPurchase,
+                                          QStringLiteral("purchases.postSuccess"));
+    co_await std::move(posting);
+}
+
+QCoro::Task<> AccPurchasesPage::deleteSelected()
+{
+    const std::optional<AccPurchase> row = selectedRow();
+    if (!row) {
+        snack(accT(QStringLiteral("purchases.selectRow")));
+        co_return;
+    }
+    if (!isDraft(row->json())) {
+        snack(accT(QStringLiteral("purchases.cannotDeletePosted")));
+        co_return;
+    }
+    QCoro::Task<> deleting = actOnSelected(*row, {.title = accT(QStringLiteral("common.delete")),
+                                                  .text = accT(QStringLiteral("purchases.deleteConfirm")),
+                                                  .choices = {accT(QStringLiteral("common.cancel")),
+                                                              accT(QStringLiteral("common.delete"))},
+                                                  .destructive = true},
+                                           &AccPurchasesPage::m_deleting, deletePurchase,
+                                           QStringLiteral("purchases.deleteSuccess"));
+    co_await std::move(deleting);
+}
+
+QCoro::Task<> AccPurchasesPage::actOnSelected(AccPurchase row, AccQuestion question, bool AccPurchasesPage::*busy,
+                                              Request request, QString doneKey)
+{
+    // Post and delete exclude each other.
+    if (m_posting || m_deleting)
+        co_return;
+    QPointer<AccPurchasesPage> self(this);
+    AccAnswer answer = AccAnswer::none;
+    try {
+        QCoro::Task<AccAnswer> asking = accConfirm(this, question.title, question.text, question.choices.value(0),
+                                                   question.choices.value(1), question.destructive);
+        answer = co_await std::move(asking);
+    } catch (...) {
+    }
+    // Another action may have started while the question was open.
+    if (!self || answer != AccAnswer::yes || m_posting || m_deleting)
+        co_return;
+    this->*busy = true;
+    updateActions();
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> sending = request(m_repositories, row.id().value_or(0));
+        co_await std::move(sending);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    this->*busy = false;
+    if (failure) {
+        updateActions();
+        snack(accErrorText(failure));
+        co_return;
+    }
+    snack(accT(doneKey));
+    m_list->setSelectedId(QString());
+    updateActions();
+    m_list->reload();
+}
+
+// ---- printing and export -------------------------------------------------------
+
+QCoro::Task<> AccPurchasesPage::printSelected()
+{
+    const std::optional<AccPurchase> row = selectedRow();
+    if (!row) {
+        snack(accT(QStringLiteral("purchases.selectRow")));
+        co_return;
+    }
+    QCoro::Task<> job = printRow(*row);
+    co_await std::move(job);
+}
+
+QCoro::Task<> AccPurchasesPage::printRow(AccPurchase row)
+{
+    // The invoice's read belongs to the page: it ends with it.
+    const AccRequestScope::Use inPage(AccRequestScope::of(this));
+    return printing(std::move(row));
+}
+
+QCoro::Task<> AccPurchasesPage::printing(AccPurchase row)
+{
+    QPointer<AccPurchasesPage> self(this);
+    // Everything the print needs is read now: the page may go meanwhile.
+    const AccLocale locale = AccLocaleController::instance()->locale();
+    const AccRepositories repos = m_repositories;
+    const QString user = repos.api().createdByName().value_or(QString());
+    const QString brand = m_restaurantName;
+    const qint64 id = row.id().value_or(0);
+    std::exception_ptr failure;
+    try {
+        const PurchaseEntity purchase = co_await repos.purchases().getPurchase(id);
+        if (!self)
+            co_return;
+        QCoro::Task<> preview = AccPurchasePrinter::printInvoice(this, locale, user, toDto(purchase).toJson(), brand);
+        co_await std::move(preview);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self && failure)
+        snack(accErrorText(failure));
+}
+
+QCoro::Task<> AccPurchasesPage::exportExcel()
+{
+    if (m_exporting || m_list->isLoading() || m_list->shownIds().isEmpty())
+        co_return;
+    // The callbacks are named first: g++ 12 destroys temporaries of a
+    // co_await expression twice.
+    const AccRepositories repos = m_repositories;
+    AccExcelHelper::Fetch fetch = [repos] { return repos.api().excel().exportPurchases(); };
+    AccExcelHelper::Callback onDone = [this] {
+        m_exporting = false;
+        updateActions();
+    };
+    AccExcelHelper::MessageCallback onMessage = [this](const QString &text) { snack(text); };
+    AccExcelHelper::Callback onStart = [this] {
+        m_exporting = true;
+        updateActions();
+    };
+    QCoro::Task<> saving = AccExcelHelper::saveExport(this, QStringLiteral("purchases"), std::move(fetch),
+                                                      std::move(onDone), std::move(onMessage), std::move(onStart));
+    co_await std::move(saving);
+}
+
+// ---- the form in place ---------------------------------------------------------
+
+QCoro::Task<> AccPurchasesPage::editRow(AccPurchase row)
+{
+    const AccRequestScope::Use inPage(AccRequestScope::of(this));
+    return editing(std::move(row));
+}
+
+QCoro::Task<> AccPurchasesPage::editing(AccPurchase row)
+{
+    if (!isDraft(row.json())) {
+        snack(accT(QStringLiteral("purchases.cannotEditPosted")));
+        co_return;
+    }
+    if (m_opening || isFormOpen())
+        co_return;
+    QPointer<AccPurchasesPage> self(this);
+    m_opening = true;
+    const AccRepositories repos = m_repositories;
+    const qint64 id = row.id().value_or(0);
+    std::optional<AccPurchase> fetched;
+    std::exception_ptr failure;
+    try {
+        const PurchaseEntity purchase = co_await repos.purchases().getPurchase(id);
+        fetched = toDto(purchase);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_opening = false;
+    if (failure) {
+        snack(accErrorText(failure));
+        co_return;
+    }
+    // Posted by someone else meanwhile.
+    if (!isDraft(fetched->json())) {
+        snack(accT(QStringLiteral("purchases.cannotEditPosted")));
+        co_return;
+    }
+    m_editing = fetched;
+    showForm(fetched->toJson());
+}
+
+void AccPurchasesPage::openForm()
+{
+    if (isFormOpen())
+        return;
+    m_editing.reset();
+    showForm(AccJson());
+}
+
+void AccPurchasesPage::showForm(AccJson initialRecord)
+{
+    setFormOpen(true);
+    QPointer<AccPurchasesPage> self(this);
+    AccPurchaseFormRequest request;
+    request.initialRecord = std::move(initialRecord);
+    request.onClose = [self] {
+        if (self)
+            self->closeForm();
+    };
+    request.onSaved = [self] {
+        if (self)
+            self->formSaved();
+    };
+    request.onTitle = [self](const QString &title) {
+        if (self && self->isFormOpen())
+            self->m_onFormOpenChanged(true, title);
+    };
+    m_form = m_makeForm(request, m_stack);
+    m_stack->addWidget(m_form);
+    m_stack->setCurrentWidget(m_form);
+}
+
+void AccPurchasesPage::closeForm()
+{
+    m_editing.reset();
+    setFormOpen(false);
+}
+
+void AccPurchasesPage::formSaved()
+{
+    snack(accT(QStringLiteral("common.saved")));
+    setFormOpen(false);
+    m_editing.reset();
+    m_list->reload();
+}
+
+void AccPurchasesPage::setFormOpen(bool open)
+{
+    m_onFormOpenChanged(open);
+    if (open || !m_form)
+        return;
+    // The form may be the caller: it goes once its call has returned.
+    QWidget *form = m_form;
+    m_form = nullptr;
+    m_stack->setCurrentWidget(m_list);
+    m_stack->removeWidget(form);
+    form->hide();
+    form->deleteLater();
+    m_list->table()->setFocus();
+}
+
+QWidget *accPurchasesPage(const AccPageContext &context, QWidget *parent)
+{
+    auto *page = new AccPurchasesPage(context.repositories, context.restaurantName, context.onFormOpenChanged, parent);
+    page->setObjectName(QStringLiteral("shellPage_") + context.key);
+    return page;
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "core/acc_json.h"
+#include "data/repositories/acc_repositories.h"
+#include "models/acc_purchase.h"
+#include "screens/acc_page_context.h"
+#include "widgets/acc_confirm.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+class AccBusyButton;
+class AccExcelButton;
+class AccListPage;
+class QPushButton;
+class QStackedWidget;
+
+// What the purchases page hands the invoice form it opens in place of its
+// list.
+struct AccPurchaseFormRequest
+{
+    // The stored invoice to edit (the service's purchase object); null for a
+    // new invoice.
+    AccJson initialRecord;
+    // The form is left (the page shows its list again).
+    std::function<void()> onClose;
+    // The form saved and closes (the page reloads its list).
+    std::function<void()> onSaved;
+    // The form's document number, once it has been drawn.
+    std::function<void(const QString &title)> onTitle;
+};
+
+// The purchase invoices, 50 to a page, in the service's order: status chips,
+// posting, printing, export and deletion of drafts. A new invoice or a draft
+// opens in the invoice form in place of the list; the list keeps its rows,
+// page and selection meanwhile and comes back unchanged when the form is
+// left without saving. The page tells the shell when the form opens
+// (with the document number once the form knows it) and closes, and that it
+// is closed when the page goes.
+//
+// The selection is kept by invoice id: a reload that moves the selected
+// invoice keeps it selected, one that drops it clears the selection, so that
+// Post and Delete never act on another invoice than the one shown selected.
+class AccPurchasesPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int rowsPerPage = 50;
+
+    // Makes the form for a request as a child of `parent`; the page owns it.
+    using FormMaker = std::function<QWidget *(const AccPurchaseFormRequest &request, QWidget *parent)>;
+
+    // `makeForm` empty: the purchase invoice form.
+    AccPurchasesPage(AccRepositories repositories, QString restaurantName, AccFormOpenCallback onFormOpenChanged,
+                     QWidget *parent = nullptr, FormMaker makeForm = {});
+    ~AccPurchasesPage() override;
+
+    // A row's amount under `key` as the list shows it: in the row's currency
+    // ("IQD" without one), "#,##0.##", a blank and the code ("2,000 USD").
+    // An amount of at least ten times the rate is taken as stored in IQD and
+    // converted.
+    static QString rowAmountText(const AccJsonObject &row, std::string_view key);
+    // "W1 — Main"; "—" when the row has no warehouse object.
+    static QString warehouseText(const AccJsonObject &row);
+    // A status that is absent or "draft".
+    static bool isDraft(const AccJsonObject &row);
+
+    AccListPage *list() const { return m_list; }
+    // The form shown in place of the list; null while the list shows.
+    QWidget *form() const { return m_form; }
+    bool isFormOpen() const { return m_form != nullptr; }
+    // The selected invoice as shown in the list.
+    std::optional<AccPurchase> selectedRow() const;
+
+    QPushButton *postButton() const;
+    QPushButton *printButton() const;
+    QPushButton *exportButton() const;
+    QPushButton *deleteButton() const;
+    bool isPosting() const { return m_posting; }
+    bool isDeleting() const { return m_deleting; }
+    bool isExporting() const { return m_exporting; }
+
+    // The actions of the toolbar and the rows; each completes when its work
+    // is done and shows every failure in a snack bar.
+    QCoro::Task<> postSelected();
+    QCoro::Task<> deleteSelected();
+    QCoro::Task<> printSelected();
+    QCoro::Task<> printRow(AccPurchase row);
+    QCoro::Task<> exportExcel();
+    QCoro::Task<> editRow(AccPurchase row);
+    // A new invoice in the form.
+    void openForm();
+
+private:
+    // A request for one invoice of the service.
+    using Request = QCoro::Task<> (*)(AccRepositories repositories, qint64 id);
+    // Asks `question`; on yes sends `request` for `row` with `busy` set, then
+    // shows `doneKey`, clears the selection and reloads the page.
+    QCoro::Task<> actOnSelected(AccPurchase row, AccQuestion question, bool AccPurchasesPage::*busy, Request request,
+                                QString doneKey);
+    QCoro::Task<> printing(AccPurchase row);
+    QCoro::Task<> editing(AccPurchase row);
+    void buildToolbar();
+    void updateActions();
+    void showForm(AccJson initialRecord);
+    void closeForm();
+    void formSaved();
+    void setFormOpen(bool open);
+    void snack(const QString &text);
+    std::optional<AccPurchase> rowAt(int index) const;
+
+    AccRepositories m_repositories;
+    QString m_restaurantName;
+    AccFormOpenCallback m_onFormOpenChanged;
+    FormMaker m_makeForm;
+
+    QStackedWidget *m_stack = nullptr;
+    AccListPage *m_list = nullptr;
+    QPointer<QWidget> m_form;
+    AccBusyButton *m_post = nullptr;
+    QPushButton *m_print = nullptr;
+    AccExcelButton *m_export = nullptr;
+    AccBusyButton *m_delete = nullptr;
+
+    std::optional<AccPurchase> m_editing;
+    bool m_posting = false;
+    bool m_deleting = false;
+    bool m_exporting = false;
+    // An invoice is being fetched for the form.
+    bool m_opening = false;
+};
+
+// The page of the navigation key "purchases".
+QWidget *accPurchasesPage(const AccPageContext &context, QWidget *parent);
