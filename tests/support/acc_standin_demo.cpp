@@ -1,6 +1,7 @@
 #include "acc_standin_demo.h"
 
 #include "acc_standin.h"
+#include "core/acc_json_coercion.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -838,9 +839,9 @@ void installPurchaseList(AccStandin &standin)
         for (const AccJson &purchase : standin.collection("purchases").rows())
             rows.push_back(&purchase);
         std::stable_sort(rows.begin(), rows.end(), [](const AccJson *a, const AccJson *b) {
-            const std::string dateA = a->value("invoice_date", std::string());
-            const std::string dateB = b->value("invoice_date", std::string());
-            return dateA != dateB ? dateA > dateB : a->value("id", qint64(0)) > b->value("id", qint64(0));
+            const QString dateA = textOf(*a, "invoice_date");
+            const QString dateB = textOf(*b, "invoice_date");
+            return dateA != dateB ? dateA > dateB : a->at("id").get<qint64>() > b->at("id").get<qint64>();
         });
         const qint64 total = qint64(rows.size());
         const int perPage = std::max(1, queryNumber(request, u"per_page", 50));
@@ -866,16 +867,19 @@ void installPurchaseList(AccStandin &standin)
         return AccStandinReply::json(200, {{"message", "تم حذف الفاتورة"}});
     });
 
-    // The service builds the workbook; the demo sends a stand-in that starts
-    // as every workbook does.
+    // The invoices as one sheet, the latest stored first.
     routeSignedIn(standin, "GET", "/api/v1/accounting/purchases/export", [&standin](const AccRecordedRequest &, const QStringList &) {
-        QByteArray bytes("PK\x03\x04", 4);
-        for (const AccJson &purchase : standin.collection("purchases").rows())
-            bytes += QByteArray::fromStdString(purchase.value("invoice_no", std::string())) + '\n';
-        AccStandinReply reply;
-        reply.contentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
-        reply.body = bytes;
-        return reply;
+        QList<QStringList> lines;
+        for (const AccJson &purchase : standin.collection("purchases").rows()) {
+            const AccJson *supplier = accJsonFind(purchase, "supplier");
+            lines.prepend({textOf(purchase, "invoice_no"), textOf(purchase, "invoice_date"), textOf(purchase, "status"),
+                           supplier ? textOf(*supplier, "name") : QString(), textOf(purchase, "currency_code"),
+                           asDouble(purchase, "total") ? QString::number(*asDouble(purchase, "total"), 'f', 2) : QString()});
+        }
+        return workbookReply(demoWorkbook({QStringLiteral("invoice_no"), QStringLiteral("invoice_date"),
+                                           QStringLiteral("status"), QStringLiteral("supplier"),
+                                           QStringLiteral("currency_code"), QStringLiteral("total")},
+                                          lines));
     });
 }
 

@@ -478,6 +478,7 @@ private Q_SLOTS:
         const AccJsonObject imported = accRunTask(m_api->excel().importUnits(path));
         QVERIFY(asString(imported, "message").has_value());
         QCOMPARE(m_standin->last().parts.first().name, QByteArray("file"));
+    }
 
     // Two pages of invoices, newest first; only drafts are deleted; the
     // export starts as a workbook does.

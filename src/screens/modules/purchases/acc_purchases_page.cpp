@@ -479,6 +479,9 @@ QCoro::Task<> AccPurchasesPage::editing(AccPurchase row)
     if (!self)
         co_return;
     m_opening = false;
+    // A new invoice was opened meanwhile.
+    if (isFormOpen())
+        co_return;
     if (failure) {
         snack(accErrorText(failure));
         co_return;
