@@ -41,7 +41,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PAGE("dashboard", accDashboardPage);
         ACC_PAGE("purchases", accPurchasesPage);
         ACC_PLACEHOLDER("purchase_reversal");
-        ACC_PLACEHOLDER("supplier_statement");
+        ACC_PAGE("supplier_statement", accSupplierStatementPage);
         ACC_PLACEHOLDER("expenses");
         ACC_PLACEHOLDER("receipts");
         ACC_PLACEHOLDER("debt_statement");

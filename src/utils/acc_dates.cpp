@@ -126,3 +126,23 @@ std::optional<QString> normalizeIsoDateText(const QString &text)
         return std::nullopt;
     return formatIsoDate(*date);
 }
+
+std::optional<QDate> parseStrictIsoDate(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    const QString trimmed = text.trimmed();
+    if (!pattern.match(trimmed).hasMatch())
+        return std::nullopt;
+    return parseFlexibleIsoDate(trimmed);
+}
+
+std::optional<QDate> parseLenientIsoDate(const QString &text)
+{
+    const std::optional<QString> local = isoDateTimeLocalDate(text.trimmed());
+    if (!local)
+        return std::nullopt;
+    const QDate date = QDate::fromString(*local, Qt::ISODate);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}

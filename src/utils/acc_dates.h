@@ -47,3 +47,15 @@ std::optional<QDate> parseFlexibleIsoDate(const QString &text);
 // none when parseFlexibleIsoDate does not read it. Forms write the result
 // back into the field and refuse a date that gives none.
 std::optional<QString> normalizeIsoDateText(const QString &text);
+
+// A date in exactly the form the service takes: blanks around ignored, then
+// four digits, "-", two digits, "-", two digits, forming a real calendar date
+// (" 2026-02-28 "; not "2026-2-28", 2026-02-29 or 2026-13-01). None otherwise.
+std::optional<QDate> parseStrictIsoDate(const QString &text);
+
+// The local date of any whole ISO 8601 date or date-time, blanks around
+// ignored: "2026-06-01", "20260601", "2026-06-01T10:00:00Z"; fields beyond
+// their range carry over ("2026-02-30" is 2 March). None for anything else,
+// "2026-6-1" included. For deciding which date a text stands for (where a
+// picker opens, whether a period is this month), never for checking input.
+std::optional<QDate> parseLenientIsoDate(const QString &text);

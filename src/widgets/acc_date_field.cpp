@@ -8,6 +8,8 @@
 #include "widgets/acc_purchase_ui.h"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
@@ -51,7 +53,10 @@ QCoro::Task<> AccDateField::pickDate()
 {
     QPointer<AccDateField> self(this);
     try {
-        const QDate initial = parseFlexibleIsoDate(text()).value_or(AccClock::today());
+        std::optional<QDate> shown = parseFlexibleIsoDate(text());
+        if (!shown)
+            shown = parseLenientIsoDate(text());
+        const QDate initial = shown.value_or(AccClock::today());
         const std::optional<QDate> chosen = co_await showAccDatePicker(window(), initial, firstDate(), lastDate());
         if (!self || !chosen)
             co_return;
@@ -62,9 +67,29 @@ QCoro::Task<> AccDateField::pickDate()
     }
 }
 
+void AccDateField::setPickOnly()
+{
+    m_pickOnly = true;
+    m_edit->setReadOnly(true);
+    m_edit->setValidator(nullptr);
+    m_edit->setMaxLength(32767);
+    m_edit->setCursor(Qt::PointingHandCursor);
+}
+
 bool AccDateField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_edit && event->type() == QEvent::FocusOut)
+    if (watched == m_edit && event->type() == QEvent::FocusOut && !m_pickOnly)
         normalize();
+    if (watched == m_edit && m_pickOnly) {
+        const auto *key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+        const bool opens = (event->type() == QEvent::MouseButtonRelease
+                            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+                           || (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+                                       || key->key() == Qt::Key_Space));
+        if (opens) {
+            pickDate();
+            return true;
+        }
+    }
     return AccFieldShell::eventFilter(watched, event);
 }

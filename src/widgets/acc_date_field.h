@@ -16,7 +16,8 @@ class QToolButton;
 // (normalizeIsoDateText) is rewritten as "yyyy-MM-dd" ("2024-3-7" becomes
 // "2024-03-07"); other text stays as typed, and forms refuse it through
 // isoDate(). The button opens the date picker from 2000-01-01 to 2100-01-01
-// at the field's date (today when it holds none) and writes the chosen day.
+// at the field's date (today when it holds none; a whole ISO 8601 date such
+// as "20240307" counts too) and writes the chosen day.
 //
 //   auto *date = AccPurchaseUi::dateField(todayIso());
 //   const std::optional<QString> sent = date->isoDate();
@@ -42,6 +43,11 @@ public:
     std::optional<QString> isoDate() const;
     // Opens the date picker; the chosen day is written into the field.
     QCoro::Task<> pickDate();
+    // Makes a field that only the picker (and setText) writes: no typing, any
+    // text and length kept as given, and a click on the text (or Enter or
+    // Space in it) opens the picker too.
+    void setPickOnly();
+    bool pickOnly() const { return m_pickOnly; }
 
 Q_SIGNALS:
     // A day was chosen with the date picker and written into the field.
@@ -55,4 +61,5 @@ private:
 
     QLineEdit *m_edit;
     QToolButton *m_calendar;
+    bool m_pickOnly = false;
 };

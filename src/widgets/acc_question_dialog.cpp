@@ -36,7 +36,7 @@ AccQuestionDialog::AccQuestionDialog(const AccQuestion &question, QWidget *paren
     auto *column = m_column = new QVBoxLayout(m_panel);
     column->setContentsMargins(panelPadding, panelPadding, panelPadding, panelPadding - 8);
     column->setSpacing(12);
-    QLabel *title = accStyledLabel(question.title, AccTheme::dialogTitle, m_panel);
+    QLabel *title = m_title = accStyledLabel(question.title, AccTheme::dialogTitle, m_panel);
     title->setWordWrap(true);
     column->addWidget(title);
     if (!question.text.isEmpty()) {
@@ -55,6 +55,8 @@ AccQuestionDialog::AccQuestionDialog(const AccQuestion &question, QWidget *paren
         if (main)
             accSetButtonDestructive(button, question.destructive);
         connect(button, &QPushButton::clicked, this, [this, i] {
+            if (m_guard && !m_guard(i))
+                return;
             m_choice = i;
             accept();
         });

@@ -5,6 +5,7 @@
 
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 class QFrame;
@@ -30,6 +31,10 @@ public:
     std::optional<int> choice() const { return m_choice; }
     // Puts `content` between the text and the buttons; the dialog owns it.
     void setContent(QWidget *content);
+    // Asked when a button is pressed: false keeps the dialog open (a form
+    // that is not complete yet). Without one every button closes it.
+    void setChoiceGuard(std::function<bool(int choice)> guard) { m_guard = std::move(guard); }
+    QLabel *titleLabel() const { return m_title; }
     const QList<QPushButton *> &buttons() const { return m_buttons; }
     QFrame *panel() const { return m_panel; }
 
@@ -41,5 +46,7 @@ private:
     QFrame *m_panel = nullptr;
     QVBoxLayout *m_column = nullptr;
     QList<QPushButton *> m_buttons;
+    QLabel *m_title = nullptr;
+    std::function<bool(int choice)> m_guard;
     std::optional<int> m_choice;
 };

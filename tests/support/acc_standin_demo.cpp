@@ -1152,6 +1152,7 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
 
     // ---- Customers demo ----
     installCustomersDemo(standin);
+    accInstallSupplierStatementDemo(standin);
 
     // ---- Cash demo ----
     installCashDemo(standin);

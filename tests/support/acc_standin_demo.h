@@ -28,3 +28,15 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options = {})
 bool accDemoSignedIn(AccStandin &standin, const AccRecordedRequest &request);
 // The service's answer to a request without a valid token.
 AccStandinReply accDemoUnauthenticated();
+
+// GET suppliers/{id}/statement of the demo data: each demo supplier's account
+// computed from its movements (an opening balance, purchases in IQD, USD and
+// EUR, a return and payments, dated back from today) for the period asked
+// ("from", "to": yyyy-MM-dd, each optional). Movements before "from" make the
+// opening balance, which heads the rows as an "opening" row. Some rows carry
+// their figures in every currency ("_iqd", "_usd", "_eur") and the day's
+// rates ("usd_rate", "eur_rate"), some only their own currency's figures; the
+// summary has IQD and USD figures only. Refuses a date that is not yyyy-MM-dd
+// and a last day before the first (422); an unknown supplier is 404. Reads
+// the suppliers collection of the demo.
+void accInstallSupplierStatementDemo(AccStandin &standin);

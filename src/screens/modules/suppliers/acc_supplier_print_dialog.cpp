@@ -1,0 +1,79 @@
+#include "screens/modules/suppliers/acc_supplier_print_dialog.h"
+
+#include "l10n/acc_l10n.h"
+#include "theme/acc_colors.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_text.h"
+#include "widgets/acc_date_field.h"
+#include "widgets/acc_dialog_end.h"
+#include "widgets/acc_labeled_field.h"
+#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_question_dialog.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int contentWidth = 360;
+constexpr int printIconSize = 18;
+// The dialog's title is bold, not the alert's heavier weight.
+constexpr AccTextStyle titleStyle{16, 700, AccColors::text, 0};
+
+AccDateField *periodField(const QString &text)
+{
+    AccDateField *field = AccPurchaseUi::dateField();
+    field->setPickOnly();
+    field->setText(text);
+    return field;
+}
+
+} // namespace
+
+AccSupplierPrintView::AccSupplierPrintView(const QString &from, const QString &to, QWidget *parent)
+    : QWidget(parent), m_from(periodField(from)), m_to(periodField(to))
+{
+    setObjectName(QStringLiteral("accSupplierPrintView"));
+    setMaximumWidth(contentWidth);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(AccPurchaseUi::labeledField(accT(QStringLiteral("suppliers.fieldFrom")), m_from));
+    column->addWidget(AccPurchaseUi::labeledField(accT(QStringLiteral("suppliers.fieldTo")), m_to));
+}
+
+std::optional<AccPrintPeriod> AccSupplierPrintView::period() const
+{
+    const QString from = m_from->text();
+    const QString to = m_to->text();
+    if (from.isEmpty() || to.isEmpty())
+        return std::nullopt;
+    return AccPrintPeriod{from, to};
+}
+
+QCoro::Task<std::optional<AccPrintPeriod>> showAccSupplierPrintDialog(QWidget *context, QString from, QString to)
+{
+    const AccQuestion question{accT(QStringLiteral("suppliers.printTitle")), QString(),
+                               {accT(QStringLiteral("common.cancel")), accT(QStringLiteral("suppliers.print"))}};
+    const QPointer<AccQuestionDialog> dialog = new AccQuestionDialog(question, context);
+    titleStyle.applyTo(dialog->titleLabel());
+    auto *view = new AccSupplierPrintView(from, to);
+    dialog->setContent(view);
+    const int print = int(question.choices.size()) - 1;
+    dialog->setChoiceGuard([view, print](int choice) { return choice != print || view->period().has_value(); });
+    QPushButton *printButton = dialog->buttons().constLast();
+    printButton->setIcon(accIcon(AccIcons::print, AccColors::color(AccColors::surface), printIconSize));
+    printButton->setIconSize(QSize(printIconSize, printIconSize));
+
+    const int result = co_await accOpenDialog(dialog);
+    if (!dialog)
+        co_return std::nullopt;
+    const std::optional<AccPrintPeriod> period = view->period();
+    const bool printing = result == QDialog::Accepted && dialog->choice() == print;
+    dialog->deleteLater();
+    if (!printing)
+        co_return std::nullopt;
+    co_return period;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class AccDateField;
+
+// The period a statement is printed for, as the user left it in the print
+// dialog: both texts trimmed and not empty, "yyyy-MM-dd" when picked there.
+struct AccPrintPeriod
+{
+    QString from;
+    QString to;
+
+    friend bool operator==(const AccPrintPeriod &, const AccPrintPeriod &) = default;
+};
+
+// The two period fields of the print dialog, 12 apart in a column at most
+// 360 wide. Only the date picker writes them: a click on a field or on its
+// calendar opens it at the field's date (today when it holds none).
+class AccSupplierPrintView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AccSupplierPrintView(const QString &from, const QString &to, QWidget *parent = nullptr);
+
+    AccDateField *fromField() const { return m_from; }
+    AccDateField *toField() const { return m_to; }
+    // Both trimmed texts when neither is empty; none otherwise. The two dates
+    // are not compared: a last day before the first goes as chosen.
+    std::optional<AccPrintPeriod> period() const;
+
+private:
+    AccDateField *m_from;
+    AccDateField *m_to;
+};
+
+// Asks over the window of `context` for the period of a statement print,
+// starting from the calling page's period texts (the page's own fields never
+// change). Gives the period when Print is pressed with both fields filled
+// (with a field empty Print does nothing), or none for Cancel, Escape or a
+// click beside the dialog. The supplier and the debt account statements
+// both print through it.
+//
+//   const std::optional<AccPrintPeriod> period = co_await showAccSupplierPrintDialog(this, from, to);
+//   if (!self || !period) co_return;
+QCoro::Task<std::optional<AccPrintPeriod>> showAccSupplierPrintDialog(QWidget *context, QString from, QString to);

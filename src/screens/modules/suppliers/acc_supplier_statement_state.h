@@ -1,0 +1,156 @@
+#pragma once
+
+#include "core/acc_async.h"
+#include "core/acc_json.h"
+#include "data/repositories/acc_repositories.h"
+#include "models/customer_models.h"
+#include "screens/modules/suppliers/acc_supplier_statement_rules.h"
+
+#include <QCoroTask>
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// The data and the rules of the supplier statement page, without widgets:
+// the supplier list, the chosen supplier, the period as typed, the statement
+// of the chosen supplier for that period, and the display currency. The page
+// owns one and draws it; tests drive it against the stand-in service.
+//
+// Loads never throw. Only the latest statement load counts: choosing
+// supplier A and then B while A's answer is on its way shows B's statement
+// only. A failed statement load shows its text and keeps the statement held
+// before.
+//
+//   m_state = new AccSupplierStatementState(repositories, this, this);
+//   connect(m_state, &AccSupplierStatementState::changed, this, &Page::redraw);
+//   m_state->loadList();
+//   m_state->selectSupplier(row);        // the supplier lookup's choice
+//   m_state->applyLastMonth();           // a period chip
+class AccSupplierStatementState : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `context`: the page. Messages appear over its window, and its work
+    // scope hears whether a supplier is chosen. The period starts at the
+    // first of the current month and ends today (AccClock).
+    AccSupplierStatementState(AccRepositories repositories, QWidget *context, QObject *parent = nullptr);
+
+    // ---- suppliers ---------------------------------------------------------------------
+
+    // The suppliers offered for choice, each its service object.
+    const QList<AccJsonObject> &suppliers() const { return m_suppliers; }
+    bool loadingList() const { return m_loadingList; }
+    // The text of the last failed list load; none after a load succeeded.
+    const std::optional<QString> &listError() const { return m_listError; }
+    // Reloads the list. With `keepSelection` the chosen supplier is looked up
+    // in the new list: found, it is chosen again and its statement reloaded;
+    // gone, the choice and the statement are cleared. Without it (the retry
+    // of the error state) the choice and the statement are cleared at once.
+    void loadList(bool keepSelection = true);
+
+    const std::optional<AccJsonObject> &selectedSupplier() const { return m_selected; }
+    // The chosen supplier's "id" as an integer (a real cut, a text of an
+    // integer read, else 0); none without a choice.
+    std::optional<qint64> selectedId() const;
+    // A new choice (none: the choice is cleared): the statement and the row
+    // selection are cleared, the work scope is told whether a supplier is
+    // chosen, and a chosen supplier's statement is loaded.
+    void selectSupplier(std::optional<AccJsonObject> supplier);
+
+    // ---- period -------------------------------------------------------------------------
+
+    // The period's texts as typed.
+    const QString &fromText() const { return m_fromText; }
+    const QString &toText() const { return m_toText; }
+    // Trimmed: what is sent.
+    QString from() const { return m_fromText.trimmed(); }
+    QString to() const { return m_toText.trimmed(); }
+    // Typing changes the text only; nothing is loaded.
+    void setFromText(const QString &text);
+    void setToText(const QString &text);
+
+    // Whether the period may be loaded; when not, shows why
+    // ("purchases.dateInvalid", "purchases.dueDateInvalid") and gives false.
+    bool validatePeriod();
+    // The shortcuts: the period is written and a chosen supplier's statement
+    // reloaded.
+    void applyThisMonth();
+    void applyLastMonth();
+    void setPeriod(QDate first, QDate last);
+    // Enter in a period field: reloads when a supplier is chosen and the
+    // period is valid; without a choice nothing happens and nothing shows.
+    void applyPeriodFromFields();
+    // Opens the date picker at the field's date (today when it holds none),
+    // writes the chosen day and reloads a chosen supplier's statement.
+    QCoro::Task<> pickDate(bool fromField);
+    // Whether the period is exactly a shortcut's (marks its chip).
+    bool isThisMonth() const;
+    bool isLastMonth() const;
+
+    // ---- statement ----------------------------------------------------------------------
+
+    // Validates the period and loads the statement of supplier `id`.
+    void loadStatement(qint64 id);
+    const std::optional<AccSupplierStatementResult> &statement() const { return m_statement; }
+    bool loadingStatement() const { return m_loadingStatement; }
+    QList<AccJsonObject> rows() const;
+    AccJsonObject summary() const;
+
+    AccStatementCurrency displayCurrency() const { return m_display; }
+    // Only the figures change; nothing is loaded.
+    void setDisplayCurrency(AccStatementCurrency currency);
+    AccStatementAmount rowAmount(const AccJsonObject &row, const QString &side) const;
+    AccStatementAmount rowDebit(const AccJsonObject &row) const;
+    AccStatementAmount rowCredit(const AccJsonObject &row) const;
+    AccStatementAmount rowBalance(const AccJsonObject &row) const;
+    AccStatementAmount summaryAmount(const QString &figure) const;
+
+    // The selected statement row; cleared when a load starts or the supplier
+    // changes.
+    std::optional<int> selectedRow() const { return m_selectedRow; }
+    void setSelectedRow(std::optional<int> row);
+
+    // Printing and exporting run; each disables both.
+    bool printing() const { return m_printing; }
+    bool exporting() const { return m_exporting; }
+    void setPrinting(bool printing);
+    void setExporting(bool exporting);
+
+Q_SIGNALS:
+    // Anything shown changed.
+    void changed();
+    // The period's texts were written by a shortcut or the picker.
+    void periodTextChanged();
+
+private:
+    void showMessage(const QString &text) const;
+    void tellWork() const;
+    void clearStatement();
+
+    AccRepositories m_repositories;
+    QPointer<QWidget> m_context;
+
+    QList<AccJsonObject> m_suppliers;
+    bool m_loadingList = true;
+    std::optional<QString> m_listError;
+    AccLoadTicket m_listLoads;
+
+    std::optional<AccJsonObject> m_selected;
+    std::optional<AccSupplierStatementResult> m_statement;
+    bool m_loadingStatement = false;
+    AccLoadTicket m_statementLoads;
+    std::optional<int> m_selectedRow;
+
+    QString m_fromText;
+    QString m_toText;
+    AccStatementCurrency m_display = AccStatementCurrency::iqd;
+    bool m_printing = false;
+    bool m_exporting = false;
+};

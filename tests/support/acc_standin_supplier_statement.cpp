@@ -1,0 +1,187 @@
+#include "acc_standin_demo.h"
+
+#include "acc_standin.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr double usdRate = 1480;
+constexpr double eurRate = 1600;
+
+// One movement of a supplier's account, `daysAgo` days before today. A debit
+// is what the restaurant owes (a purchase), a credit what it paid or returned.
+struct Movement
+{
+    qint64 supplierId;
+    int daysAgo;
+    const char *type;
+    const char *reference;
+    const char *notes;
+    const char *currency;
+    double amount; // in `currency`
+    double rate;   // IQD per unit of `currency`
+    bool debit;
+    bool everyCurrency; // figures also as "_iqd", "_usd", "_eur"
+    bool dayRates;      // carries "usd_rate" and "eur_rate"
+};
+
+const std::vector<Movement> &movements()
+{
+    static const std::vector<Movement> rows = {
+        // شركة الرافدين للمواد الغذائية
+        {1, 95, "opening", "OB-1", "رصيد افتتاحي", "IQD", 500000, 1, true, true, true},
+        {1, 40, "purchase", "PUR-0101", "أرز وزيت", "IQD", 750000, 1, true, true, true},
+        {1, 25, "purchase", "PUR-0107", "Imported cheese", "USD", 400, usdRate, true, false, true},
+        {1, 20, "payment", "PAY-0031", "دفعة نقدية", "IQD", 300000, 1, false, true, true},
+        {1, 12, "purchase", "PUR-0112", "", "IQD", 420000, 1, true, false, false},
+        {1, 9, "purchase_return", "RET-0004", "كرتونان تالفان", "IQD", 50000, 1, false, true, true},
+        {1, 5, "payment", "PAY-0036", "Paid in dollars", "USD", 200, usdRate, false, false, false},
+        {1, 2, "purchase", "PUR-0120", "طحين", "IQD", 185000, 1, true, true, true},
+        {1, 0, "adjustment", "ADJ-0002", "تسوية فرق تقريب", "IQD", 250, 1, false, false, false},
+        // Erbil Fresh Produce: paid on every purchase
+        {2, 15, "purchase", "PUR-0115", "Vegetables", "IQD", 120000, 1, true, true, true},
+        {2, 15, "payment", "PAY-0033", "Paid on purchase", "IQD", 120000, 1, false, true, true},
+        {2, 3, "purchase", "PUR-0121", "Fruit, dollar invoice", "USD", 250, 1475, true, true, true},
+        {2, 3, "payment", "PAY-0037", "Paid on purchase", "USD", 250, 1475, false, false, true},
+        // مخازن دجلة للحوم: the restaurant paid ahead
+        {3, 60, "opening", "OB-3", "رصيد دائن", "IQD", 250000, 1, false, true, true},
+        {3, 18, "purchase", "PUR-0117", "Lamb, euro invoice", "EUR", 300, eurRate, true, true, true},
+        {3, 6, "payment", "PAY-0035", "", "IQD", 200000, 1, false, false, true},
+    };
+    return rows;
+}
+
+double cents(double value)
+{
+    return std::round(value * 100) / 100;
+}
+
+// "side", "side_iqd", "side_usd", "side_eur" of an IQD amount.
+void putEveryCurrency(AccJson &row, const std::string &side, double iqd)
+{
+    row[side + "_iqd"] = cents(iqd);
+    row[side + "_usd"] = cents(iqd / usdRate);
+    row[side + "_eur"] = cents(iqd / eurRate);
+}
+
+std::optional<QDate> periodDate(const std::optional<QString> &text, bool &bad)
+{
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    const QDate date = QDate::fromString(*text, QStringLiteral("yyyy-MM-dd"));
+    if (!pattern.match(*text).hasMatch() || !date.isValid())
+        bad = true;
+    return date;
+}
+
+AccJson statementOf(const AccJson &supplier, std::optional<QDate> first, std::optional<QDate> last)
+{
+    const qint64 id = supplier.value("id", qint64(0));
+    const QDate today = QDate::currentDate();
+    std::vector<Movement> own;
+    for (const Movement &movement : movements()) {
+        if (movement.supplierId == id)
+            own.push_back(movement);
+    }
+    std::stable_sort(own.begin(), own.end(), [](const Movement &a, const Movement &b) { return a.daysAgo > b.daysAgo; });
+
+    double opening = 0;
+    double debit = 0;
+    double credit = 0;
+    AccJson rows = AccJson::array();
+    for (const Movement &movement : own) {
+        const QDate date = today.addDays(-movement.daysAgo);
+        const double iqd = movement.amount * movement.rate;
+        if (first && date < *first) {
+            opening += movement.debit ? iqd : -iqd;
+            continue;
+        }
+        if (last && date > *last)
+            continue;
+        if (rows.empty() && first) {
+            AccJson head = {{"entry_date", first->toString(Qt::ISODate).toStdString()},
+                            {"entry_type", "opening"},
+                            {"reference_label", ""},
+                            {"notes", "رصيد أول المدة"},
+                            {"debit", 0},
+                            {"credit", 0},
+                            {"balance", cents(opening)},
+                            {"currency_code", "IQD"},
+                            {"exchange_rate", 1}};
+            putEveryCurrency(head, "balance", opening);
+            rows.push_back(head);
+        }
+        (movement.debit ? debit : credit) += iqd;
+        const double balance = opening + debit - credit;
+        AccJson row = {{"entry_date", date.toString(Qt::ISODate).toStdString()},
+                       {"entry_type", movement.type},
+                       {"reference_label", movement.reference},
+                       {"notes", movement.notes},
+                       {"debit", movement.debit ? movement.amount : 0},
+                       {"credit", movement.debit ? 0 : movement.amount},
+                       {"balance", cents(balance / movement.rate)},
+                       {"currency_code", movement.currency},
+                       {"exchange_rate", movement.rate}};
+        if (movement.everyCurrency) {
+            putEveryCurrency(row, "debit", movement.debit ? iqd : 0);
+            putEveryCurrency(row, "credit", movement.debit ? 0 : iqd);
+            putEveryCurrency(row, "balance", balance);
+        }
+        if (movement.dayRates) {
+            row["usd_rate"] = usdRate;
+            row["eur_rate"] = eurRate;
+        }
+        rows.push_back(row);
+    }
+
+    AccJson summary = AccJson::object();
+    const auto put = [&summary](const std::string &name, double iqd) {
+        summary[name] = cents(iqd);
+        summary[name + "_iqd"] = cents(iqd);
+        summary[name + "_usd"] = cents(iqd / usdRate);
+    };
+    put("opening_balance", opening);
+    put("total_debit", debit);
+    put("total_credit", credit);
+    put("closing_balance", opening + debit - credit);
+    AccJson party = AccJson::object();
+    for (const char *key : {"id", "code", "name", "phone"}) {
+        if (supplier.contains(key))
+            party[key] = supplier[key];
+    }
+    return {{"supplier", party}, {"currency_symbol", "د.ع"}, {"summary", summary}, {"transactions", rows}};
+}
+
+} // namespace
+
+void accInstallSupplierStatementDemo(AccStandin &standin)
+{
+    standin.route("GET", "/api/v1/accounting/suppliers/{id}/statement",
+                  [&standin](const AccRecordedRequest &request, const QStringList &args) {
+                      if (!accDemoSignedIn(standin, request))
+                          return accDemoUnauthenticated();
+                      const AccJson *supplier = standin.collection("suppliers").find(args.value(0).toLongLong());
+                      if (!supplier)
+                          return AccStandinReply::message(404, QStringLiteral("المورد غير موجود"));
+                      bool bad = false;
+                      const std::optional<QDate> first = periodDate(request.queryValue(u"from"), bad);
+                      const std::optional<QDate> last = periodDate(request.queryValue(u"to"), bad);
+                      if (bad) {
+                          return AccStandinReply::json(422, {{"message", "صيغة التاريخ غير صحيحة"},
+                                                             {"errors", {{"from", {"صيغة التاريخ غير صحيحة"}}}}});
+                      }
+                      if (first && last && *last < *first) {
+                          return AccStandinReply::json(422, {{"message", "تاريخ النهاية قبل تاريخ البداية"},
+                                                             {"errors", {{"to", {"تاريخ النهاية قبل تاريخ البداية"}}}}});
+                      }
+                      return AccStandinReply::json(200, statementOf(*supplier, first, last));
+                  });
+}
