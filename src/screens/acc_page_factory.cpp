@@ -60,7 +60,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PLACEHOLDER("manufacturing_issue");
         ACC_PLACEHOLDER("waste_issue");
         ACC_PLACEHOLDER("recipes");
-        ACC_PLACEHOLDER("movements");
+        ACC_PAGE("movements", accMovementsPage);
         ACC_PLACEHOLDER("cash");
         ACC_PLACEHOLDER("currency_exchange");
         ACC_PLACEHOLDER("pos_sales");

@@ -118,6 +118,14 @@ void AccListPage::setFilter(const QString &name, const QString &value)
     startLoad(query);
 }
 
+void AccListPage::applyFilters(const QMap<QString, QString> &filters)
+{
+    AccListQuery query = m_query;
+    query.filters = filters;
+    query.page = 1;
+    startLoad(query);
+}
+
 void AccListPage::searchTyped(const QString &text)
 {
     if (m_typed.localFilter) {

@@ -140,6 +140,9 @@ public:
     // Another search or filter value: page 1 of the new list.
     void setSearch(const QString &search);
     void setFilter(const QString &name, const QString &value);
+    // All the page's filters at once (a filter bar's Apply): page 1 of the
+    // list they give, loaded even when they are the filters shown.
+    void applyFilters(const QMap<QString, QString> &filters);
 
     // What the user asked for, and what the rows shown answer (none while
     // nothing is shown).

@@ -73,6 +73,12 @@ void AccQuestionDialog::setContent(QWidget *content)
     m_column->insertWidget(m_column->count() - 1, content);
 }
 
+void AccQuestionDialog::setPanelMaxWidth(int width)
+{
+    m_panelMaxWidth = width;
+    coverChanged();
+}
+
 void AccQuestionDialog::coverChanged()
 {
     if (!m_panel)
@@ -81,7 +87,7 @@ void AccQuestionDialog::coverChanged()
     const AccBreakpoints breakpoints(window ? window->width() : width());
     const int inset = breakpoints.dialogHorizontalInset();
     layout()->setContentsMargins(inset, inset, inset, inset);
-    m_panel->setFixedWidth(qMax(0, qMin(panelMaxWidth, width() - 2 * inset)));
+    m_panel->setFixedWidth(qMax(0, qMin(m_panelMaxWidth, width() - 2 * inset)));
 }
 
 void AccQuestionDialog::mousePressEvent(QMouseEvent *event)

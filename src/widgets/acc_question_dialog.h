@@ -35,6 +35,8 @@ public:
     // that is not complete yet). Without one every button closes it.
     void setChoiceGuard(std::function<bool(int choice)> guard) { m_guard = std::move(guard); }
     QLabel *titleLabel() const { return m_title; }
+    // The panel's width, at most (panelMaxWidth unless set).
+    void setPanelMaxWidth(int width);
     const QList<QPushButton *> &buttons() const { return m_buttons; }
     QFrame *panel() const { return m_panel; }
 
@@ -49,4 +51,5 @@ private:
     QLabel *m_title = nullptr;
     std::function<bool(int choice)> m_guard;
     std::optional<int> m_choice;
+    int m_panelMaxWidth = panelMaxWidth;
 };

@@ -1127,6 +1127,134 @@ void installPurchasesDemo(AccStandin &standin)
 
 } // namespace
 
+// ---- Movements demo ----
+
+namespace {
+
+// The stock ledger: about thirty movements over the last five weeks, several
+// of them today and some dated with a time, of every type the client knows
+// and one it does not; each with its item and warehouse embedded.
+void installMovementsDemo(AccStandin &standin)
+{
+    struct DemoMovement
+    {
+        int daysAgo;
+        const char *type;
+        qint64 itemId, warehouseId;
+        double qty;
+        double unitCost; // below 0: no unit cost
+        const char *notes, *by;
+        bool withTime;
+    };
+    const DemoMovement demo[] = {
+        {35, "opening", 1, 1, 120, 1900, "Opening balance", "Admin", false},
+        {35, "opening", 2, 1, 60, 3300, "Opening balance", "Admin", false},
+        {35, "opening", 3, 1, 40, 6400, "Opening balance", "Admin", false},
+        {34, "opening", 7, 3, 240, 500, nullptr, "Admin", false},
+        {30, "purchase", 1, 1, 40, 2000, "PUR-2026-0525", "Sara", true},
+        {30, "purchase", 2, 1, 20, 3500, "PUR-2026-0525", "Sara", true},
+        {28, "transfer_out", 1, 1, -15, 2000, "To the kitchen", "Omar", false},
+        {28, "transfer_in", 1, 2, 15, 2000, "From the main store", "Omar", false},
+        {25, "manufacturing", 1, 2, -6.5, 2000, "Rice for the lunch service", "Chef Karim", false},
+        {24, "waste", 4, 2, -2.5, 1250, "Spoiled", "Chef Karim", false},
+        {21, "purchase", 5, 1, 50, 900, nullptr, "Sara", false},
+        {21, "purchase_return", 5, 1, -10, 900, "Torn bags", "Sara", false},
+        {18, "sale_cogs", 7, 3, -36, 500, nullptr, "POS", true},
+        {16, "count_adjust", 6, 1, 1.5, 1100, "Count 2", "Omar", false},
+        {16, "count_adjust", 4, 2, -0.75, 1250, "Count 2", "Omar", false},
+        {14, "transfer_out", 3, 1, -8, 6500, nullptr, "Omar", false},
+        {14, "transfer_in", 3, 2, 8, 6500, nullptr, "Omar", false},
+        {12, "manufacturing", 3, 2, -5, 6500, "Grill prep", "Chef Karim", false},
+        {10, "stock_revaluation", 2, 1, 0, -1, "Price review", "Admin", false},
+        {9, "sale_cogs", 7, 3, -48, 500, nullptr, "POS", true},
+        {7, "waste", 3, 2, -1.2, 6500, "Dropped", "Chef Karim", false},
+        {5, "purchase", 4, 1, 30, 1250, nullptr, "Sara", false},
+        {3, "opening", 8, 1, 12, 0, "   ", nullptr, false},
+        {2, "count_adjust", 2, 1, -1, 3500, nullptr, "Omar", false},
+        {1, "sale_cogs", 1, 2, -4.25, 2000, nullptr, "POS", true},
+        {0, "purchase", 6, 1, 25, 1100, "PUR-today", "Sara", true},
+        {0, "transfer_out", 6, 1, -5, 1100, "To the kitchen", "Omar", false},
+        {0, "transfer_in", 6, 2, 5, 1100, "From the main store", "Omar", false},
+        {0, "manufacturing", 2, 2, -2, 3500, "Frying oil", "Chef Karim", false},
+        {0, "count_adjust", 5, 1, 2, -1, nullptr, "Omar", false},
+        {0, "waste", 4, 2, -0.5, 1250, "", "Chef Karim", false},
+    };
+    AccStandinCollection &items = standin.collection("items");
+    AccStandinCollection &warehouses = standin.collection("warehouses");
+    AccStandinCollection &movements = standin.collection("movements");
+    const QDate today = QDate::currentDate();
+    int entry = 1000;
+    for (const DemoMovement &m : demo) {
+        const QString date = today.addDays(-m.daysAgo).toString(Qt::ISODate);
+        AccJson row = {{"entry_no", ++entry},
+                       {"movement_date", (m.withTime ? date + QStringLiteral("T10:30:00") : date).toStdString()},
+                       {"movement_type", m.type},
+                       {"item", embedded(items, m.itemId, {"sku", "name", "name_en", "name_ar", "name_ku"})},
+                       {"warehouse", embedded(warehouses, m.warehouseId, {"code", "name", "name_en", "name_ar", "name_ku"})},
+                       {"qty", m.qty}};
+        if (m.unitCost >= 0)
+            row["unit_cost"] = m.unitCost;
+        if (m.notes)
+            row["notes"] = m.notes;
+        if (m.by)
+            row["created_by_name"] = m.by;
+        movements.insert(std::move(row));
+    }
+}
+
+// Whether a movement passes the ledger's filters: type, from and to (on its
+// date part), warehouse_id, item_id and search (the item's code or names).
+bool movementKept(const AccJson &row, const AccRecordedRequest &request)
+{
+    const auto given = [&](QStringView key) { return request.queryValue(key).value_or(QString()); };
+    const QString date = textOf(row, "movement_date").left(10);
+    const AccJson &item = row.contains("item") ? row["item"] : AccJson();
+    const auto idOf = [](const AccJson &object) {
+        const AccJson *id = accJsonFind(object, "id");
+        return id && id->is_number_integer() ? QString::number(id->get<qint64>()) : QString();
+    };
+    if (!given(u"type").isEmpty() && textOf(row, "movement_type") != given(u"type"))
+        return false;
+    if (!given(u"from").isEmpty() && date < given(u"from"))
+        return false;
+    if (!given(u"to").isEmpty() && date > given(u"to"))
+        return false;
+    if (request.queryValue(u"warehouse_id") && idOf(row.value("warehouse", AccJson())) != given(u"warehouse_id"))
+        return false;
+    if (request.queryValue(u"item_id") && idOf(item) != given(u"item_id"))
+        return false;
+    const QString search = given(u"search").trimmed();
+    return search.isEmpty() || itemFound(item, search, false);
+}
+
+void installMovementRoutes(AccStandin &standin)
+{
+    routeSignedIn(standin, "GET", "/api/v1/accounting/movements", [&standin](const AccRecordedRequest &request, const QStringList &) {
+        const AccJson page = standin.collection("movements").page(
+            queryNumber(request, u"page", 1), queryNumber(request, u"per_page", 100),
+            [&](const AccJson &row) { return movementKept(row, request); });
+        return AccStandinReply::json(200, {{"movements", page["data"]}, {"meta", page["meta"]}});
+    });
+    // The workbook of the same filters (the item only as a search), one row
+    // per movement.
+    routeSignedIn(standin, "GET", "/api/v1/accounting/movements/export", [&standin](const AccRecordedRequest &request, const QStringList &) {
+        QList<QStringList> rows;
+        for (const AccJson &row : standin.collection("movements").rows()) {
+            if (!movementKept(row, request))
+                continue;
+            const AccJson &item = row.contains("item") ? row["item"] : AccJson();
+            rows << QStringList{QString::fromStdString(row.value("entry_no", AccJson()).dump()),
+                                textOf(row, "movement_date").left(10), textOf(row, "movement_type"),
+                                textOf(item, "sku"), QString::fromStdString(row.value("qty", AccJson()).dump())};
+        }
+        return workbookReply(demoWorkbook({QStringLiteral("entry_no"), QStringLiteral("movement_date"),
+                                           QStringLiteral("movement_type"), QStringLiteral("sku"), QStringLiteral("qty")},
+                                          rows));
+    });
+}
+
+} // namespace
+
 void accAddDemoOptions(QCommandLineParser &parser)
 {
     parser.addOption(updateOption());
@@ -1162,4 +1290,8 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
 
     // ---- Reports demo ----
     installReportsDemo(standin);
+
+    // ---- Movements demo ---- (refers to the items and warehouses above)
+    installMovementsDemo(standin);
+    installMovementRoutes(standin);
 }

@@ -1,6 +1,7 @@
 #include "data/repositories/acc_repositories.h"
 #include "screens/modules/inventory/acc_units_page.h"
 #include "screens/modules/purchases/acc_purchases_page.h"
+#include "screens/modules/inventory/acc_movements_page.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_sample_list_page.h"
 #include "support/acc_standin.h"
@@ -48,6 +49,24 @@ AccPageCase unitsLikePage(const char *path, const char *emptyAnswer)
     return listPageCase(path, emptyAnswer, [](AccPageBench &bench) -> AccListPage * {
         return bench.host(new Page(AccRepositories::load(bench.api())));
     });
+}
+
+// The stock ledger (its first load asks for the items, then the movements).
+AccPageCase movementsPage()
+{
+    AccPageCase shown = listPageCase("/api/v1/accounting/movements",
+                                     R"({"movements": [], "meta": {"total": 0, "page": 1, "last_page": 1}})", {});
+    const auto page = [](QWidget *shown) { return static_cast<AccMovementsPage *>(shown); };
+    shown.make = [](AccPageBench &bench) -> QWidget * {
+        return bench.host(new AccMovementsPage(AccRepositories::load(bench.api())));
+    };
+    // Every date, so that the demo's rows show whatever today is.
+    shown.reload = [page](QWidget *shown) { page(shown)->list()->applyFilters({}); };
+    shown.rowCount = [page](QWidget *shown) { return int(page(shown)->list()->shownIds().size()); };
+    shown.showsError = [page](QWidget *shown) {
+        return page(shown)->list()->frame()->shown() == AccPageLayout::Shown::error;
+    };
+    return shown;
 }
 
 // The purchases page, whose list is a part of it.
@@ -141,6 +160,7 @@ private:
         QTest::newRow("warehouses")
             << unitsLikePage<AccWarehousesPage>("/api/v1/accounting/warehouses", R"({"warehouses": []})");
         QTest::newRow("purchases") << purchasesPage();
+        QTest::newRow("movements") << movementsPage();
     }
 };
 

@@ -1,0 +1,106 @@
+#include "screens/modules/inventory/acc_movement_detail_dialog.h"
+
+#include "core/acc_json_coercion.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "screens/modules/inventory/acc_movement_display.h"
+#include "theme/acc_colors.h"
+#include "theme/acc_icons.h"
+#include "utils/acc_dates.h"
+#include "utils/acc_number_format.h"
+#include "widgets/acc_dialog_actions.h"
+#include "widgets/acc_dialog_end.h"
+#include "widgets/acc_dialog_shell.h"
+#include "widgets/acc_labeled_field.h"
+#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_value_box.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qreal kMaxWidth = 560;
+constexpr int kGap = 12;
+
+// One labelled value.
+QWidget *detailField(const QString &labelKey, const QString &value, QRgb valueColor = AccColors::text,
+                     int valueWeight = 600)
+{
+    return AccPurchaseUi::labeledField(accT(labelKey), AccPurchaseUi::readOnlyValueBox(value, valueColor, valueWeight));
+}
+
+// The fields two to a row; an odd last one takes the start half alone.
+void pairRows(QVBoxLayout *column, const QList<QWidget *> &fields)
+{
+    for (qsizetype i = 0; i < fields.size(); i += 2) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(kGap);
+        row->addWidget(fields.at(i), 1);
+        if (i + 1 < fields.size())
+            row->addWidget(fields.at(i + 1), 1);
+        else
+            row->addWidget(new QWidget, 1); // the empty end half
+        column->addLayout(row);
+    }
+}
+
+// A text as it comes ("" stays ""), "—" when missing.
+QString rawText(const AccJsonObject &movement, std::string_view key)
+{
+    return asString(movement, key).value_or(QStringLiteral("—"));
+}
+
+} // namespace
+
+QWidget *accMovementDetailBody(const AccJsonObject &movement, const AccMovementTypeLabel &typeLabel)
+{
+    const AccLocale language = AccLocaleController::instance()->locale();
+    const double qty = accMovementQty(movement);
+    const AccJson *date = accJsonFind(movement, "movement_date");
+    const QList<QWidget *> fields = {
+        detailField(QStringLiteral("movements.colEntryNo"), accMovementEntryNo(movement)),
+        detailField(QStringLiteral("movements.colDate"), date ? formatApiDateOnly(*date) : QStringLiteral("—")),
+        detailField(QStringLiteral("movements.colType"), typeLabel(accMovementTypeOf(movement))),
+        detailField(QStringLiteral("movements.colItemCode"), accMovementItemCode(movement)),
+        detailField(QStringLiteral("movements.colItemName"), accMovementItemName(movement, language)),
+        detailField(QStringLiteral("movements.colWarehouse"), accMovementWarehouseLabel(movement, language)),
+        // Figures read left to right in right-to-left text too.
+        detailField(QStringLiteral("movements.colQty"), accLtrIsolated(accMovementQtyText(qty)),
+                    accMovementQtyColor(qty), 800),
+        detailField(QStringLiteral("movements.colUnitCost"),
+                    accLtrIsolated(accMovementMoneyText(accMovementUnitCost(movement)))),
+        detailField(QStringLiteral("movements.colLineValue"),
+                    accLtrIsolated(accMovementMoneyText(accMovementLineValue(movement))), AccColors::primary, 800),
+        detailField(QStringLiteral("movements.colNotes"), rawText(movement, "notes")),
+        detailField(QStringLiteral("movements.colCreatedBy"), rawText(movement, "created_by_name")),
+    };
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("accMovementDetail"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kGap);
+    pairRows(column, fields);
+    return body;
+}
+
+QCoro::Task<> showAccMovementDetailDialog(QWidget *context, AccJsonObject movement, AccMovementTypeLabel typeLabel)
+{
+    auto *actions = new AccDialogActions(QString(), accT(QStringLiteral("purchases.close")), {}, {});
+    actions->cancelButton()->hide();
+    const QPointer<AccDialogShell> dialog =
+        AccPurchaseUi::dialogShell(context, accT(QStringLiteral("movements.detailTitle")), AccIcons::visibility,
+                                   accMovementDetailBody(movement, typeLabel), actions, {}, kMaxWidth, false, 640);
+    dialog->setObjectName(QStringLiteral("accMovementDetailDialog"));
+    const auto close = [dialog] {
+        if (dialog)
+            dialog->reject();
+    };
+    dialog->setOnClose(close);
+    actions->setOnConfirm(close);
+    co_await accOpenDialog(dialog);
+    if (dialog)
+        dialog->deleteLater();
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/acc_json.h"
+#include "data/repositories/acc_repositories.h"
+#include "models/acc_movement.h"
+
+#include <QCoroTask>
+#include <QMap>
+#include <QWidget>
+
+#include <optional>
+
+class AccDateField;
+class AccExcelButton;
+class AccListPage;
+class AccPurchaseLookupField;
+class QComboBox;
+class QPushButton;
+
+// The stock ledger: every movement in or out of the warehouses, 100 to a
+// page, filtered by item, type, date range and warehouse; a movement opens in
+// the detail dialog; the filtered ledger exports as a spreadsheet the service
+// builds. The page changes nothing on the service.
+//
+// It opens on today's movements, after reading the first 200 items (inactive
+// ones too) that a typed item code resolves against. A type or a typed date
+// goes out with Apply; choosing an item or a warehouse loads at once; Clear
+// goes back to today. Dates are checked before anything is sent: "2024-3-5"
+// goes out as 2024-03-05, and a text that is no calendar date stops the load
+// or the export with "movements.dateRequired". The list page under it owns
+// the loads (only the latest answer counts), the paging and the selection.
+class AccMovementsPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int perPage = 100;
+
+    explicit AccMovementsPage(AccRepositories repositories, QWidget *parent = nullptr);
+    ~AccMovementsPage() override;
+
+    AccListPage *list() const { return m_list; }
+    AccPurchaseLookupField *itemField() const { return m_itemField; }
+    QComboBox *typeBox() const { return m_typeBox; }
+    AccDateField *fromField() const { return m_from; }
+    AccDateField *toField() const { return m_to; }
+    QPushButton *warehouseButton() const { return m_warehouseButton; }
+    QPushButton *applyButton() const { return m_apply; }
+    QPushButton *clearButton() const { return m_clear; }
+    QPushButton *viewButton() const { return m_view; }
+    AccExcelButton *exportButton() const { return m_export; }
+    const QList<AccJsonObject> &itemRows() const { return m_itemRows; }
+    const std::optional<AccJsonObject> &selectedItem() const { return m_selectedItem; }
+
+    // What the buttons do.
+    void applyFilters();
+    void clearFilters();
+    QCoro::Task<> pickWarehouseFilter();
+    QCoro::Task<> exportExcel();
+    // The warehouse filter as the warehouse dialog sets it (none: all).
+    void setWarehouseFilter(std::optional<qint64> id, std::optional<QString> name);
+
+private:
+    QCoro::Task<> start();
+    QWidget *buildFilters();
+    // The filters as the controls hold them, dates checked and written back
+    // as yyyy-MM-dd; none (with the message shown) when a date is no date.
+    std::optional<QMap<QString, QString>> readFilters();
+    std::optional<QString> checkedDate(AccDateField *field);
+    void onItemFilterChanged(const std::optional<AccJsonObject> &item);
+    QCoro::Task<std::optional<AccJsonObject>> openItemPicker(QString query);
+    QCoro::Task<> viewRow(AccMovement movement);
+    void updateButtons();
+    void relabel();
+
+    AccRepositories m_repositories;
+    AccListPage *m_list = nullptr;
+    QList<AccJsonObject> m_itemRows;
+    std::optional<AccJsonObject> m_selectedItem;
+    std::optional<qint64> m_warehouseId;
+    std::optional<QString> m_warehouseName;
+    bool m_exporting = false;
+    bool m_started = false;
+
+    AccPurchaseLookupField *m_itemField = nullptr;
+    QComboBox *m_typeBox = nullptr;
+    AccDateField *m_from = nullptr;
+    AccDateField *m_to = nullptr;
+    QPushButton *m_warehouseButton = nullptr;
+    QPushButton *m_apply = nullptr;
+    QPushButton *m_clear = nullptr;
+    QPushButton *m_view = nullptr;
+    AccExcelButton *m_export = nullptr;
+    QList<class AccLabeledField *> m_labeled;
+};
