@@ -58,6 +58,11 @@ QCoro::Task<std::optional<int>> showAccChoiceListDialog(QWidget *context, QStrin
         column->addWidget(button);
     }
     auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("accChoiceListScroll"));
+    list->setObjectName(QStringLiteral("accChoiceList"));
+    // On the panel's white, not the window's grey.
+    scroll->setStyleSheet(QStringLiteral("#accChoiceListScroll, #accChoiceList { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -175,6 +175,27 @@ private Q_SLOTS:
         QCOMPARE(m_page->warehouseButton()->text(), QStringLiteral("All warehouses"));
     }
 
+    void warehouseFilter()
+    {
+        open();
+        targets();
+        m_page->pickWarehouseFilter();
+        QPointer<QWidget> dialog;
+        QVERIFY(accWaitUntil([&] {
+            dialog = m_bench->window()->findChild<QWidget *>(QStringLiteral("accChoiceListDialog"));
+            return dialog != nullptr;
+        }));
+        const QList<QPushButton *> entries = dialog->findChildren<QPushButton *>(QStringLiteral("accChoiceEntry"));
+        QCOMPARE(entries.size(), 4); // all, then the three warehouses
+        QVERIFY(dialog->grab().toImage().save(accTestOutputFolder() + "/movements_warehouse_filter_en.png"));
+        QTest::mouseClick(entries.at(2), Qt::LeftButton);
+        QVERIFY(accWaitUntil([&] { return m_page->warehouseButton()->text() == QStringLiteral("Kitchen"); }));
+        QVERIFY(m_bench->settle());
+        QCOMPARE(targets(), QList<QByteArray>({"/api/v1/accounting/warehouses",
+                                               QByteArray(kMovements) +
+                                                   "?from=2025-03-05&to=2025-03-05&warehouse_id=2&page=1&per_page=100"}));
+    }
+
     void typeFilterOffersEight()
     {
         open();
