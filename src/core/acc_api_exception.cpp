@@ -1,5 +1,6 @@
 #include "core/acc_api_exception.h"
 
+#include "core/acc_json_coercion.h"
 #include "core/acc_text_limits.h"
 
 #include <utility>
@@ -65,4 +66,16 @@ AccApiException::AccApiException(qint64 statusCode, AccJsonObject body)
 const char *AccApiException::what() const noexcept
 {
     return m_what.constData();
+}
+
+std::optional<QString> AccApiException::fieldError(std::string_view field) const
+{
+    const AccJsonObject *errors = asMap(m_body, "errors");
+    const AccJson *entries = errors ? accJsonFind(*errors, field) : nullptr;
+    if (!entries || !entries->is_array() || entries->empty())
+        return std::nullopt;
+    const std::optional<QString> first = asString(entries->front());
+    if (!first || first->trimmed().isEmpty())
+        return std::nullopt;
+    return first;
 }

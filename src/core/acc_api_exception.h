@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <exception>
+#include <optional>
+#include <string_view>
 
 // A request the service (or the client on its behalf) refused: the HTTP status
 // and the decoded answer. Raised by AccApiClient only. Pages show message().
@@ -24,6 +26,9 @@ public:
     const QString &message() const { return m_message; }
     QString toString() const { return m_message; }
     const char *what() const noexcept override;
+    // The first entry of the answer's "errors"."<field>" list, as text; none
+    // when there is none or it is blank.
+    std::optional<QString> fieldError(std::string_view field) const;
 
     static constexpr int kMaxMessageLength = 280;
 

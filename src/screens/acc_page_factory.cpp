@@ -47,7 +47,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PLACEHOLDER("debt_statement");
         ACC_PLACEHOLDER("operations_history");
         ACC_PLACEHOLDER("inventory");
-        ACC_PLACEHOLDER("items");
+        ACC_PAGE("items", accItemsPage);
         ACC_PAGE("units", accUnitsPage);
         ACC_PLACEHOLDER("expense_types");
         ACC_PLACEHOLDER("receipt_types");

@@ -90,6 +90,7 @@ struct AccIcons
     static constexpr char16_t edit = 0xe3c9;
     static constexpr char16_t deleteBin = 0xe872;
     static constexpr char16_t print = 0xe8ad;
+    static constexpr char16_t qrCode = 0xef6b;
     static constexpr char16_t checkBox = 0xe834;
     static constexpr char16_t checkBoxBlank = 0xe835;
 

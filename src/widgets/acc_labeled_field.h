@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 
 // A field with its label above it: the label in the grey label style (10, or
@@ -17,9 +19,15 @@ public:
     QString label() const;
     void setLabel(const QString &label);
     QLabel *labelWidget() const { return m_label; }
+    // A red line under the field (none: hidden), such as a service's refusal
+    // of what the field holds.
+    void setErrorText(const std::optional<QString> &text);
+    std::optional<QString> errorText() const;
+    QLabel *errorWidget() const { return m_error; }
     QWidget *field() const { return m_field; }
 
 private:
     QLabel *m_label;
     QWidget *m_field;
+    QLabel *m_error = nullptr;
 };

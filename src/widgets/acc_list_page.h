@@ -149,6 +149,9 @@ public:
     AccListQuery query() const { return m_query; }
     std::optional<AccListQuery> shownQuery() const { return m_shownQuery; }
     bool isLoading() const { return m_inFlight; }
+    // How long a typed service search waits for more keys (searchDelayMs
+    // unless set).
+    void setSearchDelay(int ms) { m_searchTimer.setInterval(ms); }
     std::optional<QString> errorText() const { return m_error; }
     QStringList shownIds() const { return m_shownIds; }
     QString selectedId() const { return m_selectedId; }

@@ -463,6 +463,108 @@ AccJson demoItemUnit(AccStandin &standin, qint64 id)
     return embedded;
 }
 
+// Item creates, updates and deletes (422 for a taken SKU, and for an item
+// the service keeps), spreadsheets, and the retail-products setup with its two
+// bulk operations.
+void installItemWrites(AccStandin &standin)
+{
+    const QByteArray base = "/api/v1/accounting/items";
+    // A taken SKU (trimmed, any letter case) is refused on the field.
+    const auto skuRefusal = [&standin](const AccJson &body, std::optional<qint64> id) -> std::optional<AccStandinReply> {
+        const QString sku = trimmedText(accJsonFind(body, "sku"));
+        if (sku.isEmpty())
+            return AccStandinReply::json(422, {{"message", "رمز الصنف مطلوب"}, {"errors", {{"sku", {"رمز الصنف مطلوب"}}}}});
+        for (const AccJson &row : standin.collection("items").rows()) {
+            if (trimmedText(accJsonFind(row, "sku")).compare(sku, Qt::CaseInsensitive) == 0
+                && (!id || row.value("id", qint64(0)) != *id))
+                return AccStandinReply::json(422, {{"message", "يوجد صنف آخر بنفس الرمز"},
+                                                   {"errors", {{"sku", {"يوجد صنف آخر بنفس الرمز"}}}}});
+        }
+        return std::nullopt;
+    };
+    const auto apply = [&standin](AccJson &row, const AccJson &body) {
+        for (const char *key : {"sku", "name", "name_ar", "name_ku", "unit_id", "barcode", "min_stock", "notes", "is_active"}) {
+            if (const AccJson *value = accJsonFind(body, key))
+                row[key] = *value;
+        }
+        row["name_en"] = row.value("name", AccJson());
+        const AccJson *unitId = accJsonFind(row, "unit_id");
+        if (unitId && unitId->is_number_integer() && standin.collection("units").find(unitId->get<qint64>()))
+            row["unit"] = demoItemUnit(standin, unitId->get<qint64>());
+    };
+    routeSignedIn(standin, "POST", base, [&standin, skuRefusal, apply](const AccRecordedRequest &request, const QStringList &) {
+        const AccJson body = request.json();
+        if (std::optional<AccStandinReply> refused = skuRefusal(body, std::nullopt))
+            return *refused;
+        AccJson row = {{"can_delete", true}, {"delete_block_reason", nullptr}};
+        apply(row, body);
+        return AccStandinReply::json(201, {{"item", standin.collection("items").insert(row)}});
+    });
+    routeSignedIn(standin, "PATCH", base + "/{id}", [&standin, skuRefusal, apply](const AccRecordedRequest &request, const QStringList &args) {
+        const qint64 id = args.value(0).toLongLong();
+        AccJson *row = standin.collection("items").find(id);
+        if (!row)
+            return AccStandinReply::message(404, QStringLiteral("الصنف غير موجود"));
+        const AccJson body = request.json();
+        if (std::optional<AccStandinReply> refused = skuRefusal(body, id))
+            return *refused;
+        apply(*row, body);
+        return AccStandinReply::json(200, {{"item", *row}});
+    });
+    routeSignedIn(standin, "DELETE", base + "/{id}", [&standin](const AccRecordedRequest &, const QStringList &args) {
+        const qint64 id = args.value(0).toLongLong();
+        const AccJson *row = standin.collection("items").find(id);
+        if (!row)
+            return AccStandinReply::message(404, QStringLiteral("الصنف غير موجود"));
+        if (row->value("can_delete", AccJson()) != true) {
+            const QString reason = trimmedText(accJsonFind(*row, "delete_block_reason"));
+            return AccStandinReply::message(422, reason.isEmpty() ? QStringLiteral("لا يمكن حذف الصنف") : reason);
+        }
+        standin.collection("items").remove(id);
+        return AccStandinReply::message(200, QStringLiteral("تم حذف الصنف"));
+    });
+    const QStringList columns = {"sku", "name", "name_ar", "name_ku", "unit", "barcode", "min_stock"};
+    routeSignedIn(standin, "GET", base + "/export", [&standin, columns](const AccRecordedRequest &request, const QStringList &) {
+        const QString q = request.queryValue(u"q").value_or(QString()).trimmed();
+        QList<QStringList> lines;
+        for (const AccJson &row : standin.collection("items").rows()) {
+            if (!itemFound(row, q, false))
+                continue;
+            QStringList cells;
+            for (const QString &key : columns)
+                cells << (key == u"unit" ? textOf(row.value("unit", AccJson::object()), "code")
+                                         : textOf(row, key.toUtf8().constData()));
+            lines << cells;
+        }
+        return workbookReply(demoWorkbook(columns, lines));
+    });
+    routeSignedIn(standin, "GET", base + "/import-template", [columns](const AccRecordedRequest &, const QStringList &) {
+        return workbookReply(demoWorkbook(columns, {}));
+    });
+    routeSignedIn(standin, "POST", base + "/import", [](const AccRecordedRequest &request, const QStringList &) {
+        const bool file = std::any_of(request.parts.begin(), request.parts.end(), [](const AccRecordedPart &part) {
+            return part.name == "file" && !part.data.isEmpty();
+        });
+        if (!file)
+            return AccStandinReply::json(422, {{"message", "الملف مطلوب"}, {"errors", {"الملف مطلوب"}}});
+        return AccStandinReply::json(200, {{"message", "تمت قراءة الملف، ولا صفوف جديدة فيه"}, {"errors", AccJson::array()}});
+    });
+
+    const QByteArray retail = "/api/v1/accounting/retail-products";
+    routeSignedIn(standin, "GET", retail + "/setup", [](const AccRecordedRequest &, const QStringList &) {
+        return AccStandinReply::json(200, {{"unified_products", true}, {"can_link", true}, {"can_create", true},
+                                           {"matchable_pairs", 2}, {"menu_without_recipe", 3}});
+    });
+    routeSignedIn(standin, "POST", retail + "/link-by-barcode", [](const AccRecordedRequest &, const QStringList &) {
+        return AccStandinReply::json(200, {{"linked", 2}, {"skipped_existing_recipe", 0}, {"skipped_conflicts", 0},
+                                           {"unmatched_menu", 1}, {"unmatched_stock", 3}});
+    });
+    routeSignedIn(standin, "POST", retail + "/import-from-menu", [](const AccRecordedRequest &, const QStringList &) {
+        return AccStandinReply::json(200, {{"created_stock", 3}, {"linked_existing", 0}, {"skipped_existing_recipe", 0},
+                                           {"skipped_errors", 0}, {"remaining_without_recipe", 0}});
+    });
+}
+
 void installInventoryDemo(AccStandin &standin)
 {
     installUnitsAndWarehouses(standin);
@@ -496,6 +598,22 @@ void installInventoryDemo(AccStandin &standin)
                       {"min_stock", 0}, {"notes", ""}, {"is_active", item.active}, {"can_delete", true}});
     }
 
+    // Four more: one with a minimum stock sent as text, one kept by the
+    // service (not deletable), two with barcodes and minimums.
+    items.insert({{"sku", "MILK-01"}, {"name", "Fresh milk"}, {"name_en", "Fresh milk"}, {"name_ar", "حليب طازج"},
+                  {"name_ku", "شیری تازە"}, {"unit_id", litre["id"]}, {"unit", litre}, {"barcode", "6281007000012"},
+                  {"min_stock", "2.50"}, {"notes", ""}, {"is_active", true}, {"can_delete", true}});
+    items.insert({{"sku", "OLIVE-01"}, {"name", "Olive oil"}, {"name_en", "Olive oil"}, {"name_ar", "زيت زيتون"},
+                  {"name_ku", "ڕۆنی زەیتوون"}, {"unit_id", litre["id"]}, {"unit", litre}, {"barcode", nullptr},
+                  {"min_stock", 2000}, {"notes", "Extra virgin"}, {"is_active", true}, {"can_delete", false},
+                  {"delete_block_reason", "للصنف حركات مخزون"}});
+    items.insert({{"sku", "CHS-01"}, {"name", "Cheddar cheese"}, {"name_en", "Cheddar cheese"}, {"name_ar", "جبن شيدر"},
+                  {"name_ku", "پەنیری چێدەر"}, {"unit_id", kg["id"]}, {"unit", kg}, {"barcode", "6281007000029"},
+                  {"min_stock", 0.125}, {"notes", ""}, {"is_active", true}, {"can_delete", true}});
+    items.insert({{"sku", "CUP-01"}, {"name", "Paper cups"}, {"name_en", "Paper cups"}, {"name_ar", "أكواب ورقية"},
+                  {"name_ku", "کوپی کاغەز"}, {"unit_id", box["id"]}, {"unit", box}, {"barcode", "6281100000024"},
+                  {"min_stock", nullptr}, {"notes", ""}, {"is_active", true}, {"can_delete", true}});
+
     // The items of one page: active ones only unless active_only=0, those
     // whose code, names or barcode hold "q" (any letter case).
     routeSignedIn(standin, "GET", "/api/v1/accounting/items", [&standin](const AccRecordedRequest &request, const QStringList &) {
@@ -524,6 +642,7 @@ void installInventoryDemo(AccStandin &standin)
         }
         return AccStandinReply::json(200, {{"items", rows}});
     });
+    installItemWrites(standin);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "data/repositories/acc_repositories.h"
+#include "screens/modules/inventory/acc_items_page.h"
 #include "screens/modules/inventory/acc_units_page.h"
 #include "screens/modules/purchases/acc_purchases_page.h"
 #include "screens/modules/inventory/acc_movements_page.h"
@@ -161,6 +162,11 @@ private:
             << unitsLikePage<AccWarehousesPage>("/api/v1/accounting/warehouses", R"({"warehouses": []})");
         QTest::newRow("purchases") << purchasesPage();
         QTest::newRow("movements") << movementsPage();
+        QTest::newRow("items") << listPageCase("/api/v1/accounting/items", R"({"items": [], "meta": {"total": 0}})",
+                                               [](AccPageBench &bench) -> AccListPage * {
+                                                   return bench.host(new AccItemsPage(
+                                                       AccRepositories::load(bench.api()), QStringLiteral("Demo")));
+                                               });
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/acc_api_exception.h"
 #include "core/acc_json_coercion.h"
+#include "l10n/acc_l10n.h"
 #include "l10n/acc_localized_name.h"
 
 namespace {
@@ -65,14 +66,9 @@ bool AccUnitsState::isCodeDuplicate(const QString &code, std::optional<qint64> i
 
 QString AccUnitsState::saveErrorMessage(const AccApiException &error) const
 {
-    if (const AccJsonObject *errors = asMap(error.body(), "errors")) {
-        if (const AccJson *code = accJsonFind(*errors, "code"); code && code->is_array() && !code->empty()) {
-            // A blank first entry would show nothing: the message says more.
-            const QString first = asString(code->front()).value_or(QString());
-            if (!first.trimmed().isEmpty())
-                return first;
-        }
-    }
+    // A blank first entry would show nothing: the message says more.
+    if (const std::optional<QString> first = error.fieldError("code"))
+        return *first;
     const QString message = error.message();
     for (const QString &sign : {QStringLiteral("Duplicate"), QStringLiteral("duplicate"), QStringLiteral("1062"),
                                 QStringLiteral("مستخدم مسبقاً")}) {
@@ -90,6 +86,11 @@ bool AccUnitsState::canDelete(const AccJsonObject &row)
 
 QString AccUnitsState::deleteBlockedText(const AccJsonObject &row) const
 {
+    return accDeleteBlockedText(row, m_kind->area() + QStringLiteral(".deleteBlocked"));
+}
+
+QString accDeleteBlockedText(const AccJsonObject &row, const QString &fallbackKey)
+{
     const QString reason = asString(row, "delete_block_reason").value_or(QString()).trimmed();
-    return reason.isEmpty() ? m_kind->label(u"deleteBlocked") : reason;
+    return reason.isEmpty() ? accT(fallbackKey) : reason;
 }

@@ -61,3 +61,7 @@ private:
     const AccUnitsKind *m_kind;
     QList<AccJsonRecord> m_units;
 };
+
+// Why a row cannot be deleted: its trimmed "delete_block_reason", else the
+// label `fallbackKey`.
+QString accDeleteBlockedText(const AccJsonObject &row, const QString &fallbackKey);

@@ -1,0 +1,188 @@
+#include "printing/acc_items_printer.h"
+
+#include "core/acc_json_coercion.h"
+#include "l10n/acc_localized_name.h"
+#include "printing/acc_pdf_fonts.h"
+#include "printing/acc_pdf_numbers.h"
+#include "printing/acc_pdf_table.h"
+#include "printing/acc_pdf_text.h"
+#include "utils/acc_clock.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+enum class Label { title, search, metaUser, metaPage, colNo, colSku, colName, colUnit, colBarcode, colMinStock,
+                   colStatus, active, inactive, footerRows, count };
+
+// Arabic, Kurdish, Persian, Turkish, English: the order of AccLocale.
+using Texts = std::array<const char *, AccLocale::count>;
+
+const std::array<Texts, int(Label::count)> kLabels = {{
+    {"قائمة أصناف المخزون", "لیستی بەرهەمەکان", "قائمه أصناف موجودی", "Stock items list", "Stock items list"},
+    {"بحث", "گەڕان", "جستجو", "Ara", "Search"},
+    {"المستخدم", "بەکارهێنەر", "کاربر", "Kullanıcı", "User"},
+    {"الصفحة", "لاپەڕە", "صفحه", "Sayfa", "Page"},
+    {"م", "ژ", "ش", "#", "#"},
+    {"الرمز", "کۆد", "کد", "SKU", "SKU"},
+    {"الاسم", "ناو", "نام", "Ad", "Name"},
+    {"الوحدة", "یەکە", "واحد", "Birim", "Unit"},
+    {"الباركود", "بارکۆد", "البارکود", "Barkod", "Barcode"},
+    {"حد أدنى", "کەمترین", "حد أدنى", "Min", "Min"},
+    {"الحالة", "دۆخ", "وضعیت", "Durum", "Status"},
+    {"نشط", "چالاک", "فعال", "Aktif", "Active"},
+    {"غير نشط", "ناچالاک", "غیر فعال", "Pasif", "Inactive"},
+    {"عدد الأصناف", "ژمارەی بەرهەم", "عدد اقلام", "Kalem count", "Item count"},
+}};
+
+const QString kDash = QStringLiteral("—");
+
+class Labels
+{
+public:
+    explicit Labels(AccLocale locale) : m_locale(locale) {}
+    QString operator()(Label label) const { return QString::fromUtf8(kLabels[std::size_t(label)][m_locale.index()]); }
+
+private:
+    AccLocale m_locale;
+};
+
+// One printed row, read from an item map.
+struct RowData
+{
+    QString sku;
+    QString name;
+    QString unit;
+    QString barcode;
+    QString minStock;
+    QString status;
+
+    static RowData from(const AccJsonObject &item, AccLocale locale, const Labels &labels)
+    {
+        RowData row;
+        row.sku = asString(item, "sku").value_or(kDash);
+        row.name = AccLocalizedName::resolve(item, locale);
+        if (const AccJsonObject *unit = asMap(item, "unit"))
+            row.unit = asString(*unit, "code").value_or(QString()) + QStringLiteral(" — ")
+                       + AccLocalizedName::resolve(*unit, locale);
+        else
+            row.unit = kDash;
+        row.barcode = asString(item, "barcode").value_or(kDash);
+        const std::optional<double> minimum = asDouble(item, "min_stock");
+        row.minStock = minimum && std::isfinite(*minimum) ? AccPdfNumbers::upTo2(*minimum) : kDash;
+        const AccJson *active = accJsonFind(item, "is_active");
+        row.status = labels(active && active->is_boolean() && !active->get<bool>() ? Label::inactive : Label::active);
+        return row;
+    }
+};
+
+struct Styles
+{
+    AccPdfStyle regular7{AccPdfFonts::regular(), 7};
+    AccPdfStyle regular8{AccPdfFonts::regular(), 8};
+    AccPdfStyle bold8{AccPdfFonts::bold(), 8};
+    AccPdfStyle bold10{AccPdfFonts::bold(), 10};
+    AccPdfStyle bold12{AccPdfFonts::bold(), 12};
+};
+
+// A cell text: an empty one prints as a dash.
+QString cellText(const QString &text)
+{
+    return text.isEmpty() ? kDash : text;
+}
+
+AccPdfDocument buildDocument(const QList<RowData> &rows, const Labels &labels, const std::optional<QString> &search,
+                             const QString &user, const QString &brand)
+{
+    const Styles styles;
+    const QDateTime now = AccClock::now();
+    const QString date = now.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString time = now.toString(QStringLiteral("HH:mm:ss"));
+
+    AccPdfDocument document(AccPdfPageFormat::a4Landscape(QMarginsF(24, 18, 24, 22)));
+    document.setDirection(Qt::LeftToRight);
+    document.setTitle(labels(Label::title));
+    document.setHeader([=](int, int) {
+        const AccPdfElement start =
+            AccPdf::column({AccPdfText::text(brand, styles.bold10), AccPdf::gap(4),
+                            AccPdfText::text(labels(Label::title), styles.bold12)})
+                .crossAlign(AccPdfAlign::start)
+                .expanded();
+        const AccPdfElement end =
+            AccPdf::column({AccPdfText::ltr(date + QStringLiteral("  ") + time, styles.regular7, AccPdfAlign::right),
+                            AccPdfText::labelValueInline(labels(Label::metaUser), styles.regular7, user)})
+                .crossAlign(AccPdfAlign::end);
+        QList<AccPdfElement> parts{AccPdf::row({start, end}).crossAlign(AccPdfAlign::top)};
+        if (search) {
+            parts << AccPdf::gap(6)
+                  << AccPdfText::text(labels(Label::search) + QStringLiteral(": ") + *search, styles.regular7,
+                                      AccPdfText::containsArabic(*search) ? AccPdfAlign::right : AccPdfAlign::left)
+                         .tag(QStringLiteral("search"));
+        }
+        parts << AccPdf::gap(8) << AccPdf::rule(0.5, 0xFF000000, 16) << AccPdf::gap(6);
+        return AccPdf::column(parts);
+    });
+    document.setFooter([=](int page, int pages) {
+        return AccPdf::column({AccPdf::gap(6),
+                               AccPdfText::text(labels(Label::metaPage) + QStringLiteral(" ") + QString::number(page)
+                                                    + QStringLiteral(" / ") + QString::number(pages),
+                                                styles.regular7, AccPdfAlign::center)});
+    });
+
+    using Column = AccPdfColumn;
+    AccPdfTable table({Column::fixed(22, AccPdfAlign::center), Column::relative(0.9, AccPdfAlign::center),
+                       Column::relative(2.0, AccPdfAlign::right), Column::relative(1.0, AccPdfAlign::right),
+                       Column::relative(1.0, AccPdfAlign::center), Column::relative(0.7, AccPdfAlign::right),
+                       Column::relative(0.7, AccPdfAlign::center)});
+    table.setBorder(0.4).setHeaderFill(0xFFE8E8E8).setHeaderPadding(4, 5).setCellPadding(4);
+    table.setHeader({labels(Label::colNo), labels(Label::colSku), labels(Label::colName), labels(Label::colUnit),
+                     labels(Label::colBarcode), labels(Label::colMinStock), labels(Label::colStatus)},
+                    styles.bold8);
+    int number = 0;
+    for (const RowData &row : rows) {
+        table.addRow({AccPdfText::ltr(QString::number(++number), styles.regular8),
+                      AccPdfText::text(cellText(row.sku), styles.bold8),
+                      AccPdfText::text(cellText(row.name), styles.regular8),
+                      AccPdfText::text(cellText(row.unit), styles.regular8),
+                      AccPdfText::text(cellText(row.barcode), styles.regular8),
+                      AccPdfText::ltr(cellText(row.minStock), styles.regular8),
+                      AccPdfText::text(cellText(row.status), styles.regular8)});
+    }
+    document.add(table.setTag(QStringLiteral("items")));
+    document.add(AccPdf::gap(10));
+    document.add(AccPdf::row({AccPdf::spacer(), AccPdfText::ltr(QString::number(rows.size()), styles.regular8),
+                              AccPdfText::text(QStringLiteral(" : ") + labels(Label::footerRows), styles.bold8)})
+                     .tag(QStringLiteral("count")));
+    return document;
+}
+
+} // namespace
+
+AccPreviewJob AccItemsPrinter::job(AccLocale locale, const AccItemsPrintOptions &options, const QString &createdByName,
+                                   const QString &restaurantName, const QList<AccJsonObject> &items)
+{
+    const Labels labels(locale);
+    QList<RowData> rows;
+    for (const AccJsonObject &item : items)
+        rows << RowData::from(item, locale, labels);
+    const QString user = createdByName.trimmed().isEmpty() ? kDash : createdByName.trimmed();
+    const QString brand =
+        restaurantName.trimmed().isEmpty() ? QStringLiteral("KORVANE") : restaurantName.trimmed().toUpper();
+    std::optional<QString> search;
+    if (options.search && !options.search->trimmed().isEmpty())
+        search = options.search->trimmed();
+
+    AccPreviewJob job;
+    job.name = QStringLiteral("items-") + AccClock::now().toString(QStringLiteral("yyyyMMdd-HHmm"));
+    job.title = labels(Label::title);
+    job.landscape = true;
+    job.document = [rows, labels, search, user, brand] { return buildDocument(rows, labels, search, user, brand); };
+    return job;
+}
+
+QCoro::Task<> AccItemsPrinter::printReport(QWidget *context, AccLocale locale, AccItemsPrintOptions options,
+                                           QString createdByName, QString restaurantName, QList<AccJsonObject> items)
+{
+    co_await AccPreviewJob::open(context, job(locale, options, createdByName, restaurantName, items));
+}

@@ -1,0 +1,259 @@
+#include "screens/modules/inventory/acc_item_form_dialog.h"
+
+#include "core/acc_api_exception.h"
+#include "core/acc_async.h"
+#include "core/acc_json_coercion.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_snack_bar.h"
+#include "widgets/acc_dialog_actions.h"
+#include "widgets/acc_dialog_end.h"
+#include "widgets/acc_form_row.h"
+#include "widgets/acc_labeled_field.h"
+#include "widgets/acc_lookup_resolvers.h"
+#include "widgets/acc_number_edit.h"
+#include "widgets/acc_picker_dialogs.h"
+#include "widgets/acc_purchase_lookup_field.h"
+#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_switch.h"
+
+#include <QApplication>
+#include <QCoroSignal>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+AccLocale language()
+{
+    return AccLocaleController::instance()->locale();
+}
+
+// The id a chosen unit row carries: an integer as it is, another number
+// truncated, anything else none.
+std::optional<qint64> unitIdOf(const std::optional<AccJsonObject> &unit)
+{
+    const AccJson *id = unit ? accJsonFind(*unit, "id") : nullptr;
+    if (!id)
+        return std::nullopt;
+    if (id->is_number_integer())
+        return id->get<qint64>();
+    if (id->is_number_float() && std::isfinite(id->get<double>()) && std::abs(id->get<double>()) < 9.0e15)
+        return qint64(std::trunc(id->get<double>()));
+    return std::nullopt;
+}
+
+} // namespace
+
+AccItemFormDialog::AccItemFormDialog(QWidget *parent, std::optional<AccJsonRecord> existing, QList<AccJsonObject> units,
+                                     Save save)
+    : AccDialogShell(parent, QString(), AccIcons::inventory2, nullptr, nullptr, {}, dialogWidth, false,
+                     dialogMaxHeight)
+    , m_existing(std::move(existing))
+    , m_units(std::move(units))
+    , m_save(std::move(save))
+    , m_initial(AccItemForm::of(m_existing))
+    , m_unitId(m_initial.unitId)
+{
+    setObjectName(QStringLiteral("accItemFormDialog"));
+
+    m_form = new QWidget;
+    auto *column = new QVBoxLayout(m_form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(rowGap);
+    const auto text = [](QLineEdit *&edit, AccLabeledField *&labeled, const QString &value) {
+        edit = AccPurchaseUi::inlineTextField();
+        edit->setText(value);
+        labeled = AccPurchaseUi::labeledField(QString(), edit);
+        return labeled;
+    };
+    const auto row = [column](QWidget *first, QWidget *second) { column->addWidget(new AccFormRow(first, second)); };
+
+    m_unit = new AccPurchaseLookupField(
+        AccItemForm::unitById(m_units, m_unitId), m_units,
+        [this](const std::optional<AccJsonObject> &unit) {
+            m_unitId = unit ? unitIdOf(unit) : std::nullopt;
+            m_unit->setValue(AccItemForm::unitById(m_units, m_unitId));
+        },
+        [](const AccJsonObject &unit) { return accUnitDisplay(unit, language()); },
+        [](const QList<AccJsonObject> &rows, const QString &typed) {
+            return accResolveUnitByCodeOrName(rows, typed, language());
+        },
+        [this](QString query) { return showAccUnitPickerDialog(this, m_units, std::move(query)); });
+    m_unitLabel = AccPurchaseUi::labeledField(QString(), m_unit);
+    row(text(m_sku, m_skuLabel, m_initial.sku), m_unitLabel);
+    connect(m_sku, &QLineEdit::textEdited, this, [this] {
+        if (m_skuLabel->errorText())
+            m_skuLabel->setErrorText(std::nullopt);
+    });
+    row(text(m_nameEn, m_nameEnLabel, m_initial.nameEn), text(m_nameAr, m_nameArLabel, m_initial.nameAr));
+    row(text(m_nameKu, m_nameKuLabel, m_initial.nameKu), text(m_barcode, m_barcodeLabel, m_initial.barcode));
+
+    AccNumberEdit *minStock = AccPurchaseUi::inlineNumberField();
+    m_minStock = minStock;
+    m_minStock->setText(m_initial.minStock);
+    m_minStock->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_minStockLabel = AccPurchaseUi::labeledField(QString(), m_minStock);
+    connect(m_minStock, &QLineEdit::textEdited, this, [this] {
+        if (m_minStockLabel->errorText())
+            m_minStockLabel->setErrorText(std::nullopt);
+    });
+    m_active = new AccSwitchRow(QString(), m_initial.active);
+    connect(m_active, &AccSwitchRow::toggled, this, [this] { relabel(); });
+    m_activeLabel = AccPurchaseUi::labeledField(QString(), m_active);
+    row(m_minStockLabel, m_activeLabel);
+
+    m_notes = new QPlainTextEdit;
+    m_notes->setObjectName(QStringLiteral("accItemNotes"));
+    m_notes->setPlainText(m_initial.notes);
+    m_notes->setTabChangesFocus(true);
+    m_notes->setFixedHeight(QFontMetrics(m_notes->font()).lineSpacing() * 2 + 18);
+    m_notesLabel = AccPurchaseUi::labeledField(QString(), m_notes);
+    column->addWidget(m_notesLabel);
+    setBody(m_form);
+
+    m_actionsRow = AccPurchaseUi::dialogActions(QString(), QString(), [this] { cancel(); }, [this] { this->save(); });
+    setActions(m_actionsRow);
+    setOnClose([this] { cancel(); });
+    relabel();
+    accOnLocaleChanged(this, [this] { relabel(); });
+}
+
+void AccItemFormDialog::relabel()
+{
+    setTitle(accT(m_existing ? QStringLiteral("items.edit") : QStringLiteral("items.add")));
+    m_skuLabel->setLabel(accT(QStringLiteral("items.fieldSku")));
+    m_sku->setPlaceholderText(accT(QStringLiteral("items.fieldSkuHint")));
+    m_unitLabel->setLabel(accT(QStringLiteral("items.fieldUnit")));
+    m_unit->setHint(accT(QStringLiteral("items.unitLookupHint")));
+    m_nameEnLabel->setLabel(accT(QStringLiteral("items.fieldNameEn")));
+    m_nameArLabel->setLabel(accT(QStringLiteral("items.fieldNameAr")));
+    m_nameKuLabel->setLabel(accT(QStringLiteral("items.fieldNameKu")));
+    m_barcodeLabel->setLabel(accT(QStringLiteral("items.fieldBarcode")));
+    m_minStockLabel->setLabel(accT(QStringLiteral("items.fieldMinStock")));
+    m_activeLabel->setLabel(accT(QStringLiteral("items.fieldActive")));
+    m_active->setTitle(accT(m_active->isChecked() ? QStringLiteral("common.active") : QStringLiteral("common.inactive")));
+    m_notesLabel->setLabel(accT(QStringLiteral("items.fieldNotes")));
+    if (m_minStockLabel->errorText())
+        m_minStockLabel->setErrorText(accT(QStringLiteral("items.minStockInvalid")));
+    m_actionsRow->setLabels(accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.save")));
+}
+
+std::optional<QString> AccItemFormDialog::skuError() const
+{
+    return m_skuLabel->errorText();
+}
+
+std::optional<QString> AccItemFormDialog::minStockError() const
+{
+    return m_minStockLabel->errorText();
+}
+
+AccItemForm AccItemFormDialog::form() const
+{
+    AccItemForm form = m_initial;
+    form.sku = m_sku->text();
+    form.nameEn = m_nameEn->text();
+    form.nameAr = m_nameAr->text();
+    form.nameKu = m_nameKu->text();
+    form.unitId = m_unitId;
+    form.barcode = m_barcode->text();
+    form.minStock = m_minStock->text();
+    form.notes = m_notes->toPlainText();
+    form.active = m_active->isChecked();
+    return form;
+}
+
+void AccItemFormDialog::save()
+{
+    if (!m_saving)
+        submit();
+}
+
+QCoro::Task<> AccItemFormDialog::submit()
+{
+    const QPointer<AccItemFormDialog> self(this);
+    const AccItemForm entered = form();
+    if (const std::optional<QString> problem = entered.problem(m_units)) {
+        showAccSnackBar(this, *problem);
+        co_return;
+    }
+    if (!entered.minStockReadable()) {
+        m_minStockLabel->setErrorText(accT(QStringLiteral("items.minStockInvalid")));
+        m_minStock->setFocus();
+        co_return;
+    }
+    setSaving(true);
+    m_skuLabel->setErrorText(std::nullopt);
+    // The watch outlives the dialog: Cancel may close it before the answer.
+    const std::shared_ptr<AccItemSaveWatch> watch = m_watch;
+    watch->running = true;
+    QString failure;
+    bool duplicate = false;
+    try {
+        co_await m_save(entered.body());
+        watch->running = false;
+        // Closed meanwhile (Cancel): nothing more to close.
+        if (self && self->isVisible())
+            accept();
+        if (watch->onEnded)
+            watch->onEnded();
+        co_return;
+    } catch (const AccApiException &error) {
+        failure = AccItemForm::saveErrorMessage(error);
+        duplicate = AccItemForm::isSkuDuplicate(error, failure);
+    } catch (...) {
+        failure = accErrorText(std::current_exception());
+    }
+    watch->running = false;
+    if (watch->onEnded)
+        watch->onEnded();
+    if (!self)
+        co_return;
+    setSaving(false);
+    if (duplicate)
+        m_skuLabel->setErrorText(failure);
+    else
+        showAccSnackBar(this, failure);
+}
+
+void AccItemFormDialog::setSaving(bool saving)
+{
+    m_saving = saving;
+    setLoading(saving);
+    m_form->setEnabled(!saving);
+    m_actionsRow->confirmButton()->setEnabled(!saving);
+    setOnClose(saving ? std::function<void()>() : [this] { cancel(); });
+}
+
+void AccItemFormDialog::cancel()
+{
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    reject();
+}
+
+QCoro::Task<AccItemFormOutcome> showAccItemFormDialog(QWidget *context, std::optional<AccJsonRecord> existing,
+                                                      QList<AccJsonObject> units, AccItemFormDialog::Save save)
+{
+    const bool creating = !existing;
+    const QPointer<AccItemFormDialog> dialog(
+        new AccItemFormDialog(context, std::move(existing), std::move(units), std::move(save)));
+    AccItemFormOutcome outcome;
+    outcome.save = dialog->saveWatch();
+    AccDialogEnd end(dialog);
+    dialog->open();
+    if (creating)
+        dialog->skuField()->setFocus();
+    const int result = co_await qCoro(&end, &AccDialogEnd::ended);
+    if (dialog)
+        dialog->deleteLater();
+    outcome.saved = result == QDialog::Accepted;
+    co_return outcome;
+}

@@ -1,0 +1,463 @@
+#include "screens/modules/inventory/acc_items_page.h"
+
+#include "core/acc_api_exception.h"
+#include "core/acc_async.h"
+#include "core/acc_json_coercion.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
+#include "printing/acc_items_printer.h"
+#include "screens/acc_page_context.h"
+#include "screens/modules/inventory/acc_item_form_dialog.h"
+#include "screens/modules/inventory/acc_units_kind.h"
+#include "screens/modules/inventory/acc_units_state.h"
+#include "domain/repositories/acc_inventory_repository.h"
+#include "services/acc_api.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_snack_bar.h"
+#include "utils/acc_typed_number.h"
+#include "widgets/acc_busy_button.h"
+#include "widgets/acc_confirm.h"
+#include "widgets/acc_excel_helper.h"
+#include "widgets/acc_lookup_resolvers.h"
+#include "widgets/acc_page_layout.h"
+#include "widgets/acc_purchase_ui.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+#include <cmath>
+
+namespace {
+
+const QString kEdit = QStringLiteral("edit");
+const QString kDelete = QStringLiteral("delete");
+
+AccLocale language()
+{
+    return AccLocaleController::instance()->locale();
+}
+
+int wholeOf(const AccJsonObject &object, const char *key)
+{
+    const std::optional<double> value = asDouble(object, key);
+    return value && std::isfinite(*value) && std::abs(*value) < 2.0e9 ? int(std::trunc(*value)) : 0;
+}
+
+bool isTrue(const AccJsonObject &object, const char *key)
+{
+    const AccJson *value = accJsonFind(object, key);
+    return value && value->is_boolean() && value->get<bool>();
+}
+
+// A figure of a bulk answer as text: "0" when missing or null.
+QString figure(const AccJsonObject &answer, const char *key)
+{
+    const AccJson *value = accJsonFind(answer, key);
+    if (!value || value->is_null())
+        return QStringLiteral("0");
+    return asString(*value).value_or(QStringLiteral("0"));
+}
+
+// One load: the page of items asked for and, the first time, the units and
+// the retail-products setup (a failed setup reads as none; failed units fail
+// the load).
+QCoro::Task<AccListAnswer<AccJsonRecord>> answerOf(QPointer<AccItemsPage> page, AccRepositories repositories,
+                                                   AccListQuery query)
+{
+    AccItemsListResult result = co_await repositories.api().listItemsPaged(
+        AccItemsQuery{.activeOnly = false, .page = query.page, .perPage = AccItemsPage::perPage,
+                      .q = query.search.trimmed()});
+    AccListAnswer<AccJsonRecord> answer;
+    for (const AccItem &item : result.items)
+        answer.rows.append(AccJsonRecord(item.json()));
+    answer.meta = result.meta;
+    if (page && !page->isSetupLoaded()) {
+        QList<AccJsonObject> units;
+        for (const AccJsonRecord &unit : co_await AccUnitsKind::units().load(repositories))
+            units.append(unit.json());
+        AccRetailSetup setup;
+        try {
+            setup = AccRetailSetup::fromJson(co_await repositories.api().retailProductsSetup());
+        } catch (...) {
+            // No setup: the bulk operations are simply not offered.
+        }
+        if (page)
+            page->takeSetup(std::move(units), setup);
+    }
+    co_return answer;
+}
+
+QCoro::Task<> saveItem(AccRepositories repositories, std::optional<qint64> id, AccJsonObject body)
+{
+    if (id)
+        co_await repositories.inventory().updateItem(*id, std::move(body));
+    else
+        co_await repositories.inventory().createItem(std::move(body));
+}
+
+QCoro::Task<AccJsonObject> bulkRequest(AccRepositories repositories, bool link, std::optional<qint64> unitId)
+{
+    if (link)
+        co_return co_await repositories.api().linkRetailProductsByBarcode();
+    co_return co_await repositories.api().importRetailProductsFromMenu(unitId);
+}
+
+AccBusyButton *bulkButton(char16_t glyph, std::function<void()> onPressed)
+{
+    auto *button = new AccBusyButton(glyph);
+    AccPurchaseUi::compactButtonStyle(button);
+    QObject::connect(button, &QPushButton::clicked, button, std::move(onPressed));
+    return button;
+}
+
+} // namespace
+
+AccRetailSetup AccRetailSetup::fromJson(const AccJsonObject &setup)
+{
+    return {isTrue(setup, "unified_products"), isTrue(setup, "can_link"), isTrue(setup, "can_create"),
+            wholeOf(setup, "matchable_pairs"), wholeOf(setup, "menu_without_recipe")};
+}
+
+AccItemsPage::AccItemsPage(AccRepositories repositories, QString restaurantName, QWidget *parent)
+    : AccListPage(parent), m_repositories(std::move(repositories)), m_restaurantName(std::move(restaurantName))
+{
+    setObjectName(QStringLiteral("itemsPage"));
+    m_importMenu = bulkButton(AccIcons::menu, [this] { importFromMenu(); });
+    m_importMenu->setObjectName(QStringLiteral("itemsImportFromMenu"));
+    m_link = bulkButton(AccIcons::qrCode, [this] { linkByBarcode(); });
+    m_link->setObjectName(QStringLiteral("itemsLinkByBarcode"));
+    m_template = AccExcelHelper::templateButton(false, this, false, [this] { downloadTemplate(); });
+    m_import = AccExcelHelper::importButton(false, this, false, [this] { importExcel(); });
+    m_export = AccExcelHelper::exportButton(false, this, false, [this] { exportExcel(); });
+    m_print = bulkButton(AccIcons::print, [this] { printReport(); });
+    m_print->setObjectName(QStringLiteral("itemsPrint"));
+    m_importMenu->hide();
+    m_link->hide();
+
+    const AccRepositories bundle = m_repositories;
+    const QPointer<AccItemsPage> self(this);
+    setUp<AccJsonRecord>({
+        .titleKey = QStringLiteral("items.title"),
+        .emptyKey = QStringLiteral("items.empty"),
+        .columns = columns(),
+        .load = [self, bundle](AccListQuery query) { return answerOf(self, bundle, std::move(query)); },
+        .onLoaded = [this](const QList<AccJsonRecord> &rows) { m_rows = rows; },
+        .rowId = [](const AccJsonRecord &row) { return QString::number(asInt(row.json(), "id").value_or(0)); },
+        .selectable = false,
+        .searchable = true,
+        .addKey = QStringLiteral("items.add"),
+        .onAdd = [this] { openForm(); },
+        .actions = {m_importMenu, m_link, m_template, m_import, m_export, m_print},
+    });
+    setSearchDelay(searchDelay);
+    connect(table(), &AccDataTable::actionTriggered, this, &AccItemsPage::onAction);
+    connect(this, &AccListPage::shownChanged, this, &AccItemsPage::updateButtons);
+    accOnLocaleChanged(this, [this] { relabel(); });
+    reload();
+}
+
+// The page of the navigation key "items" (see AccPageFactory).
+QWidget *accItemsPage(const AccPageContext &context, QWidget *parent)
+{
+    return new AccItemsPage(context.repositories, context.restaurantName, parent);
+}
+
+void AccItemsPage::relabel()
+{
+    frame()->setSubtitle(accT(QStringLiteral("items.subtitle")));
+    m_importMenu->setText(accT(QStringLiteral("items.importFromMenu")));
+    m_link->setText(accT(QStringLiteral("items.linkByBarcode")));
+    m_print->setText(accT(QStringLiteral("items.print")));
+}
+
+void AccItemsPage::takeSetup(QList<AccJsonObject> units, AccRetailSetup setup)
+{
+    m_units = std::move(units);
+    m_setup = setup;
+    m_setupLoaded = true;
+    m_importMenu->setVisible(m_setup.unifiedProducts && m_setup.canCreate);
+    m_link->setVisible(m_setup.unifiedProducts && m_setup.canLink);
+    updateButtons();
+}
+
+QList<AccJsonObject> AccItemsPage::rows() const
+{
+    QList<AccJsonObject> rows;
+    for (const AccJsonRecord &row : m_rows)
+        rows.append(row.json());
+    return rows;
+}
+
+int AccItemsPage::shownPage() const
+{
+    return shownQuery() ? shownQuery()->page : 1;
+}
+
+QList<AccTableColumn<AccJsonRecord>> AccItemsPage::columns()
+{
+    return {
+        {.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36, .minWidth = 32,
+         .resizable = false,
+         .cell = [this](int index, const AccJsonRecord &) {
+             return accTextCell(QString::number((shownPage() - 1) * perPage + index + 1)).withWeight(700);
+         }},
+        {.labelKey = QStringLiteral("items.colSku"), .width = 80, .minWidth = 64,
+         .cell = [](int, const AccJsonRecord &row) {
+             return accTextCell(asString(row.json(), "sku").value_or(QString()), AccColors::primary, 800);
+         }},
+        {.labelKey = QStringLiteral("items.colName"), .width = 140, .minWidth = 96,
+         .cell = [](int, const AccJsonRecord &row) {
+             return accTextCell(AccLocalizedName::resolve(row.json(), language()));
+         }},
+        {.labelKey = QStringLiteral("items.colUnit"), .width = 100, .minWidth = 72,
+         .cell = [](int, const AccJsonRecord &row) {
+             const AccJsonObject *unit = asMap(row.json(), "unit");
+             return accTextCell(unit ? accUnitDisplay(*unit, language()) : QStringLiteral("\u2014"));
+         }},
+        {.labelKey = QStringLiteral("items.colBarcode"), .width = 88, .minWidth = 64,
+         .cell = [](int, const AccJsonRecord &row) {
+             return accTextCell(asString(row.json(), "barcode").value_or(QStringLiteral("\u2014")));
+         }},
+        {.labelKey = QStringLiteral("items.colMinStock"), .align = AccAlign::center, .width = 72, .minWidth = 56,
+         .cell = [](int, const AccJsonRecord &row) {
+             return accTextCell(accFormatMinStock(accJsonFind(row.json(), "min_stock"))).withWeight(700);
+         }},
+        {.labelKey = QStringLiteral("common.status"), .align = AccAlign::center, .width = 76, .minWidth = 64,
+         .cell = [](int, const AccJsonRecord &row) {
+             return accStatusChip(asBool(row.json(), "is_active", true), accT(QStringLiteral("common.active")),
+                                  accT(QStringLiteral("common.inactive")));
+         }},
+        {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 76, .minWidth = 68,
+         .resizable = false, .cell = [this](int, const AccJsonRecord &row) { return actionsCell(row); }},
+    };
+}
+
+AccTableCell AccItemsPage::actionsCell(const AccJsonRecord &row) const
+{
+    const std::optional<qint64> id = asInt(row.json(), "id");
+    const bool deleting = id && m_deleting.contains(*id);
+    const bool allowed = AccUnitsState::canDelete(row.json());
+    return accActionsCell({
+        {.key = kEdit, .glyph = AccIcons::edit, .color = AccColors::mutedText,
+         .tooltip = accT(QStringLiteral("items.edit")), .enabled = !deleting},
+        {.key = kDelete, .glyph = AccIcons::deleteBin,
+         .color = allowed ? AccColors::error : AccColors::withOpacity(AccColors::mutedText, 0.45),
+         .tooltip = allowed ? accT(QStringLiteral("common.delete"))
+                            : accDeleteBlockedText(row.json(), QStringLiteral("items.deleteBlocked")),
+         .enabled = !deleting, .busy = deleting},
+    });
+}
+
+void AccItemsPage::onAction(int row, const QString &action)
+{
+    const AccJsonRecord *item = table()->rowData<AccJsonRecord>(row);
+    const std::optional<qint64> id = item ? asInt(item->json(), "id") : std::nullopt;
+    if (!item || (id && m_deleting.contains(*id)))
+        return;
+    if (action == kEdit)
+        openForm(*item);
+    else if (action == kDelete)
+        deleteItem(*item);
+}
+
+QCoro::Task<> AccItemsPage::openForm(std::optional<AccJsonRecord> existing)
+{
+    const QPointer<AccItemsPage> self(this);
+    if (m_units.isEmpty()) {
+        showAccSnackBar(this, accT(QStringLiteral("items.noUnits")));
+        co_return;
+    }
+    const AccRepositories repositories = m_repositories;
+    const std::optional<qint64> id = existing ? std::optional<qint64>(asInt(existing->json(), "id").value_or(0))
+                                              : std::nullopt;
+    AccItemFormDialog::Save save = [repositories, id](AccJsonObject body) {
+        return saveItem(repositories, id, std::move(body));
+    };
+    const AccItemFormOutcome outcome = co_await showAccItemFormDialog(this, std::move(existing), m_units, save);
+    if (!self)
+        co_return;
+    if (outcome.saved) {
+        showAccSnackBar(this, accT(QStringLiteral("common.saved")));
+        reload();
+    } else if (outcome.save->running) {
+        // Closed while its save ran: the service may still create the item.
+        outcome.save->onEnded = [self] {
+            if (self)
+                self->reload();
+        };
+    }
+}
+
+QCoro::Task<> AccItemsPage::deleteItem(AccJsonRecord item)
+{
+    const QPointer<AccItemsPage> self(this);
+    if (!AccUnitsState::canDelete(item.json())) {
+        showAccSnackBar(this, accDeleteBlockedText(item.json(), QStringLiteral("items.deleteBlocked")));
+        co_return;
+    }
+    const std::optional<qint64> id = asInt(item.json(), "id");
+    if (id && m_deleting.contains(*id))
+        co_return;
+    const QString text = accT(QStringLiteral("items.confirmDelete")) + QLatin1Char('\n')
+                         + AccLocalizedName::resolve(item.json(), language());
+    const AccAnswer answer = co_await accConfirm(this, accT(QStringLiteral("common.delete")), text,
+                                                 accT(QStringLiteral("common.cancel")),
+                                                 accT(QStringLiteral("common.delete")), true);
+    if (!self || answer != AccAnswer::yes || !id || m_deleting.contains(*id))
+        co_return;
+    m_deleting.insert(*id);
+    redrawRows();
+    QString failure;
+    try {
+        co_await m_repositories.inventory().deleteItem(*id);
+        if (!self)
+            co_return;
+        showAccSnackBar(this, accT(QStringLiteral("items.deleted")));
+        reload();
+    } catch (...) {
+        // Every failure shows its text, a refusal of the service or not.
+        failure = accErrorText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    if (!failure.isEmpty())
+        showAccSnackBar(this, failure);
+    m_deleting.remove(*id);
+    redrawRows();
+}
+
+QCoro::Task<> AccItemsPage::linkByBarcode()
+{
+    return runBulk(&AccItemsPage::m_linking, m_setup.matchablePairs, QStringLiteral("linkByBarcode"), std::nullopt);
+}
+
+QCoro::Task<> AccItemsPage::importFromMenu()
+{
+    const std::optional<qint64> first = m_units.isEmpty() ? std::nullopt : asInt(m_units.first(), "id");
+    return runBulk(&AccItemsPage::m_importingMenu, m_setup.menuWithoutRecipe, QStringLiteral("importFromMenu"),
+                   first && *first > 0 ? first : std::nullopt);
+}
+
+QCoro::Task<> AccItemsPage::runBulk(bool AccItemsPage::*flag, int available, QString area,
+                                    std::optional<qint64> unitId)
+{
+    const QPointer<AccItemsPage> self(this);
+    if (this->*flag)
+        co_return;
+    const auto label = [&area](const char *suffix) { return accT(QStringLiteral("items.") + area + QLatin1String(suffix)); };
+    if (available <= 0) {
+        showAccSnackBar(this, label("None"));
+        co_return;
+    }
+    const AccAnswer answer = co_await accConfirm(this, label(""), label("Confirm"), accT(QStringLiteral("common.cancel")),
+                                                 label(""), false);
+    if (!self || answer != AccAnswer::yes || this->*flag)
+        co_return;
+    setBusy(this->*flag, true);
+    const bool link = flag == &AccItemsPage::m_linking;
+    try {
+        const AccJsonObject result = co_await bulkRequest(m_repositories, link, unitId);
+        if (!self)
+            co_return;
+        QString text = label("Done");
+        const QList<std::pair<const char *, const char *>> figures =
+            link ? QList<std::pair<const char *, const char *>>{{"n", "linked"}, {"skip", "skipped_existing_recipe"},
+                                                                {"conflict", "skipped_conflicts"},
+                                                                {"menu", "unmatched_menu"},
+                                                                {"stock", "unmatched_stock"}}
+                 : QList<std::pair<const char *, const char *>>{{"created", "created_stock"},
+                                                                {"linked", "linked_existing"},
+                                                                {"skip", "skipped_existing_recipe"},
+                                                                {"err", "skipped_errors"},
+                                                                {"left", "remaining_without_recipe"}};
+        for (const auto &[name, key] : figures)
+            text.replace(QLatin1Char('{') + QLatin1String(name) + QLatin1Char('}'), figure(result, key));
+        showAccSnackBar(this, text);
+        goToPage(1);
+    } catch (...) {
+        if (self)
+            showAccSnackBar(this, accErrorText(std::current_exception()));
+    }
+    if (self)
+        setBusy(this->*flag, false);
+}
+
+QCoro::Task<> AccItemsPage::printReport()
+{
+    const QPointer<AccItemsPage> self(this);
+    if (m_printing)
+        co_return;
+    if (m_rows.isEmpty()) {
+        showAccSnackBar(this, accT(QStringLiteral("items.printEmpty")));
+        co_return;
+    }
+    setBusy(m_printing, true);
+    const QString search = query().search.trimmed();
+    try {
+        co_await AccItemsPrinter::printReport(
+            this, language(), AccItemsPrintOptions{search.isEmpty() ? std::nullopt : std::optional<QString>(search)},
+            m_repositories.api().createdByName().value_or(QString()), m_restaurantName, rows());
+    } catch (...) {
+        if (self)
+            showAccSnackBar(this, accErrorText(std::current_exception()));
+    }
+    if (self)
+        setBusy(m_printing, false);
+}
+
+void AccItemsPage::setBusy(bool &flag, bool busy)
+{
+    flag = busy;
+    updateButtons();
+}
+
+void AccItemsPage::updateButtons()
+{
+    const bool loading = isLoading();
+    m_importMenu->setBusy(m_importingMenu);
+    m_importMenu->setEnabled(!loading && !m_importingMenu);
+    m_link->setBusy(m_linking);
+    m_link->setEnabled(!loading && !m_linking);
+    m_template->setBusy(m_downloadingTemplate);
+    m_template->setEnabled(!loading && !m_downloadingTemplate);
+    m_import->setBusy(m_importing);
+    m_import->setEnabled(!loading && !m_importing);
+    const bool any = !shownIds().isEmpty();
+    m_export->setBusy(m_exporting);
+    m_export->setEnabled(!loading && !m_exporting && any);
+    m_print->setBusy(m_printing);
+    m_print->setEnabled(!loading && !m_exporting && !m_printing && any);
+}
+
+void AccItemsPage::exportExcel()
+{
+    if (shownIds().isEmpty()) {
+        showAccSnackBar(this, accT(QStringLiteral("items.exportEmpty")));
+        return;
+    }
+    AccApi *api = &m_repositories.api();
+    const QString search = query().search.trimmed();
+    AccExcelHelper::saveExport(
+        this, QStringLiteral("items"), [api, search] { return api->exportItems(search); },
+        [this] { setBusy(m_exporting, false); }, [this](const QString &text) { showAccSnackBar(this, text); },
+        [this] { setBusy(m_exporting, true); });
+}
+
+void AccItemsPage::importExcel()
+{
+    AccApi *api = &m_repositories.api();
+    AccExcelHelper::importFile(
+        this, [this] { setBusy(m_importing, false); }, [this](const QString &text) { showAccSnackBar(this, text); },
+        [this] { setBusy(m_importing, true); }, [this] { goToPage(1); },
+        [api](QString path) { return api->excel().importItems(std::move(path)); });
+}
+
+void AccItemsPage::downloadTemplate()
+{
+    AccApi *api = &m_repositories.api();
+    AccExcelHelper::downloadTemplate(
+        this, [api] { return api->excel().itemsImportTemplate(); }, QStringLiteral("items-import-template.xlsx"),
+        [this] { setBusy(m_downloadingTemplate, false); }, [this](const QString &text) { showAccSnackBar(this, text); },
+        [this] { setBusy(m_downloadingTemplate, true); });
+}

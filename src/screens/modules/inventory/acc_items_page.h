@@ -1,0 +1,110 @@
+#pragma once
+
+#include "data/repositories/acc_repositories.h"
+#include "models/acc_json_record.h"
+#include "widgets/acc_list_page.h"
+
+#include <QCoroTask>
+#include <QSet>
+
+#include <optional>
+
+class AccBusyButton;
+class AccExcelButton;
+
+// The retail-products setup: whether the restaurant runs one catalogue for
+// point-of-sale products and stock, and what the two bulk operations could
+// do. The flags count only when they are the JSON value true; the figures
+// are truncated, 0 when missing. A failed request reads as the empty setup.
+struct AccRetailSetup
+{
+    bool unifiedProducts = false;
+    bool canLink = false;
+    bool canCreate = false;
+    int matchablePairs = 0;
+    int menuWithoutRecipe = 0;
+
+    static AccRetailSetup fromJson(const AccJsonObject &setup);
+};
+
+// The stock items: every item, active or not, in pages of 50 searched on the
+// service (350 ms after the last key), created and edited in
+// AccItemFormDialog, deleted where the service allows it, exchanged with
+// spreadsheets, printed as the rows on screen, and, for a restaurant with one
+// catalogue, tied to the point-of-sale menu (import from menu, link by
+// barcode). Built for the navigation key "items".
+//
+// The units and the retail-products setup are fetched with the first load
+// and kept for the page's life. Rows are not selected: a row is edited
+// through its pencil and deleted through its bin (dimmed, with the reason,
+// when the service does not allow it).
+class AccItemsPage : public AccListPage
+{
+    Q_OBJECT
+
+public:
+    static constexpr int perPage = 50;
+    static constexpr int searchDelay = 350;
+
+    AccItemsPage(AccRepositories repositories, QString restaurantName, QWidget *parent = nullptr);
+
+    const QList<AccJsonObject> &units() const { return m_units; }
+    const AccRetailSetup &setup() const { return m_setup; }
+    bool isSetupLoaded() const { return m_setupLoaded; }
+    // The rows on screen, in table order.
+    QList<AccJsonObject> rows() const;
+    bool isDeleting(qint64 id) const { return m_deleting.contains(id); }
+
+    AccBusyButton *importFromMenuButton() const { return m_importMenu; }
+    AccBusyButton *linkByBarcodeButton() const { return m_link; }
+    AccExcelButton *templateButton() const { return m_template; }
+    AccExcelButton *importButton() const { return m_import; }
+    AccExcelButton *exportButton() const { return m_export; }
+    AccBusyButton *printButton() const { return m_print; }
+
+    // The add button (none) and a row's pencil.
+    QCoro::Task<> openForm(std::optional<AccJsonRecord> existing = std::nullopt);
+    // A row's bin: the reason it cannot go, or the question, then the request.
+    QCoro::Task<> deleteItem(AccJsonRecord item);
+    QCoro::Task<> linkByBarcode();
+    QCoro::Task<> importFromMenu();
+    QCoro::Task<> printReport();
+
+    // Applies what the first load fetched besides the rows.
+    void takeSetup(QList<AccJsonObject> units, AccRetailSetup setup);
+
+private:
+    QList<AccTableColumn<AccJsonRecord>> columns();
+    AccTableCell actionsCell(const AccJsonRecord &row) const;
+    void onAction(int row, const QString &action);
+    // Link by barcode and import from menu: the guard, the question, the
+    // request, its figures in a snack bar and a reload of page 1.
+    QCoro::Task<> runBulk(bool AccItemsPage::*flag, int available, QString area, std::optional<qint64> unitId);
+    void exportExcel();
+    void importExcel();
+    void downloadTemplate();
+    void setBusy(bool &flag, bool busy);
+    void updateButtons();
+    void relabel();
+    int shownPage() const;
+
+    AccRepositories m_repositories;
+    QString m_restaurantName;
+    QList<AccJsonObject> m_units;
+    AccRetailSetup m_setup;
+    bool m_setupLoaded = false;
+    QList<AccJsonRecord> m_rows;
+    QSet<qint64> m_deleting;
+    bool m_printing = false;
+    bool m_exporting = false;
+    bool m_importing = false;
+    bool m_downloadingTemplate = false;
+    bool m_linking = false;
+    bool m_importingMenu = false;
+    AccBusyButton *m_importMenu = nullptr;
+    AccBusyButton *m_link = nullptr;
+    AccExcelButton *m_template = nullptr;
+    AccExcelButton *m_import = nullptr;
+    AccExcelButton *m_export = nullptr;
+    AccBusyButton *m_print = nullptr;
+};
