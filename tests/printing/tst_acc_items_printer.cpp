@@ -63,7 +63,7 @@ QString tagged(const AccPdfLayout &layout, const QString &tag)
 
 AccJsonObject item(const char *json)
 {
-    return AccJson::parse(json).get<AccJsonObject>();
+    return AccJson::parse(json).get_ref<const AccJsonObject &>();
 }
 
 } // namespace

@@ -261,7 +261,7 @@ void TstAccItemFormDialog::pictures()
     QVERIFY(dialog->grab().save(dir + QLatin1Char('/') + name));
     dialog->cancel();
     QTest::qWait(100);
-    QVERIFY(m_bench->window()->grab().save(dir + QLatin1Char('/') + QString(name).replace(u"item_form_dialog", u"items_page")));
+    QVERIFY(m_bench->window()->grab().save(dir + QLatin1Char('/') + QString(name).replace(QStringLiteral("item_form_dialog"), QStringLiteral("items_page"))));
 }
 
 QTEST_MAIN(TstAccItemFormDialog)
