@@ -122,7 +122,8 @@ AccRetailSetup AccRetailSetup::fromJson(const AccJsonObject &setup)
 AccItemsPage::AccItemsPage(AccRepositories repositories, QString restaurantName, QWidget *parent)
     : AccListPage(parent), m_repositories(std::move(repositories)), m_restaurantName(std::move(restaurantName))
 {
-    setObjectName(QStringLiteral("itemsPage"));
+    // Named like every page the shell hosts.
+    setObjectName(QStringLiteral("shellPage_items"));
     m_importMenu = bulkButton(AccIcons::menu, [this] { importFromMenu(); });
     m_importMenu->setObjectName(QStringLiteral("itemsImportFromMenu"));
     m_link = bulkButton(AccIcons::qrCode, [this] { linkByBarcode(); });
