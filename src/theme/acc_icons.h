@@ -108,6 +108,13 @@ struct AccIcons
     static constexpr char16_t visibility = 0xe8f4;       // an eye
     static constexpr char16_t share = 0xe80d;
     static constexpr char16_t arrowBack = 0xe5c4;        // mirrored right to left
+
+    // The purchase invoice form and its add-item dialog.
+    static constexpr char16_t add = 0xe145;
+    static constexpr char16_t addBox = 0xe146;
+    static constexpr char16_t save = 0xe161;
+    static constexpr char16_t publish = 0xe255;
+    static constexpr char16_t playlistAdd = 0xe03b;      // an empty list waiting for lines
 };
 
 // The family of a style's font: "Material Icons" or "Material Icons Outlined".

@@ -51,5 +51,11 @@ void AccOverlayDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.drawPixmap(rect(), m_backdrop);
-    painter.fillRect(rect(), AccColors::color(barrier));
+    painter.fillRect(rect(), AccColors::color(m_barrier));
+}
+
+void AccOverlayDialog::setBarrierColor(QRgb color)
+{
+    m_barrier = color;
+    update();
 }

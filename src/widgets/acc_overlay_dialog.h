@@ -14,10 +14,13 @@ class AccOverlayDialog : public QDialog
     Q_OBJECT
 
 public:
-    // The dimming over the window behind the dialog.
+    // The dimming over the window behind the dialog, unless a dialog sets its own.
     static constexpr QRgb barrier = 0x8A000000;
 
     explicit AccOverlayDialog(QWidget *parent);
+
+    QRgb barrierColor() const { return m_barrier; }
+    void setBarrierColor(QRgb color);
 
     // The window the dialog covers (the parent's window), or null.
     QWidget *coveredWindow() const;
@@ -36,4 +39,5 @@ private:
     // The window below, drawn under the dimming: a see-through window would
     // show black where the window system does not compose.
     QPixmap m_backdrop;
+    QRgb m_barrier = barrier;
 };

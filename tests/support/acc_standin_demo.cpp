@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -627,6 +629,26 @@ void installInventoryDemo(AccStandin &standin)
         return AccStandinReply::json(200, {{"items", rows}});
     });
     installItemWrites(standin);
+
+    // Stock on hand: one row per item and warehouse.
+    AccStandinCollection &stock = standin.collection("stock_lines");
+    const std::tuple<qint64, qint64, double> onHand[] = {
+        {1, 1, 125.5}, {2, 1, 48}, {3, 1, 32}, {4, 1, 60}, {5, 1, 200}, {7, 1, 240},
+        {1, 2, 12.5},  {2, 2, 6},  {3, 2, 8},  {4, 2, 14},
+    };
+    for (const auto &[item, warehouse, qty] : onHand)
+        stock.insert({{"item_id", item}, {"warehouse_id", warehouse}, {"qty", qty}});
+
+    // The stock rows, of one warehouse with warehouse_id.
+    routeSignedIn(standin, "GET", "/api/v1/accounting/inventory", [&standin](const AccRecordedRequest &request, const QStringList &) {
+        const std::optional<QString> warehouse = request.queryValue(u"warehouse_id");
+        AccJson rows = AccJson::array();
+        for (const AccJson &row : standin.collection("stock_lines").rows()) {
+            if (!warehouse || QString::number(row["warehouse_id"].get<qint64>()) == *warehouse)
+                rows.push_back(row);
+        }
+        return AccStandinReply::json(200, {{"stock", rows}});
+    });
 }
 
 } // namespace
@@ -1148,7 +1170,7 @@ std::vector<qint64> lineIdsOf(const AccJson &purchase)
 
 // The purchase figures of each demo item, as the service sends them: some
 // as texts, and none at all for an item never bought. Keys in the service's
-// order; the tomatoes have no purchase this month.
+// order; the tomatoes have no purchase this month, the flour came free last time.
 AccJson demoItemStats(qint64 itemId)
 {
     const auto stats = [](AccJson first, AccJson min, AccJson last, AccJson lastQty, AccJson month, AccJson avgCost,
@@ -1163,22 +1185,48 @@ AccJson demoItemStats(qint64 itemId)
     case 2: return stats(3200, 3200, 3500, 20, 3450, 3380, 3450);
     case 3: return stats(6000, 5750, 6500, 15, 6400, 6250, 6400);
     case 4: return stats(1000, 950, 1500, 10, 0, 1200, 1200);
-    case 5: return stats(850, 800, 900, 50, "900", 875, 900);
+    case 5: return stats(850, 800, 0, 50, "900", 875, 900);
     case 6: return stats(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     case 7: return stats(450, 450, 500, 48, "—", 480, 480);
     default: return stats(400, 400, 400, 10, nullptr, 400, 400);
     }
 }
 
+// The average purchase price of a demo item over all its purchases; none for
+// an item never bought.
+AccJson demoAveragePurchasePrice(qint64 itemId)
+{
+    switch (itemId) {
+    case 1: return 1950;
+    case 2: return 3400;
+    case 3: return 6250;
+    case 4: return 1180;
+    case 5: return "1,500";
+    case 6: return nullptr;
+    case 7: return 480;
+    default: return 400;
+    }
+}
+
 void installItemStats(AccStandin &standin)
 {
-    // The same figures in every warehouse and on every date.
+    // The same prices in every warehouse and on every date; the quantity
+    // available is the stock of warehouse_id.
     routeSignedIn(standin, "GET", "/api/v1/accounting/purchases/item-stats", [&standin](const AccRecordedRequest &request, const QStringList &) {
         bool ok = false;
         const qint64 itemId = request.queryValue(u"item_id").value_or(QString()).toLongLong(&ok);
         if (!ok || !standin.collection("items").find(itemId))
             return AccStandinReply::message(404, QStringLiteral("الصنف غير موجود"));
-        return AccStandinReply::json(200, {{"stats", demoItemStats(itemId)}});
+        AccJson stats = demoItemStats(itemId);
+        stats["avg_purchase_price"] = demoAveragePurchasePrice(itemId);
+        double available = 0;
+        const std::optional<QString> warehouse = request.queryValue(u"warehouse_id");
+        for (const AccJson &row : standin.collection("stock_lines").rows()) {
+            if (row["item_id"] == itemId && (!warehouse || QString::number(row["warehouse_id"].get<qint64>()) == *warehouse))
+                available += row["qty"].get<double>();
+        }
+        stats["available_qty"] = available;
+        return AccStandinReply::json(200, {{"stats", stats}});
     });
 }
 

@@ -1,0 +1,643 @@
+#include "widgets/acc_purchase_add_item_dialog.h"
+
+#include "core/acc_json_coercion.h"
+#include "core/acc_request_scope.h"
+#include "domain/repositories/acc_inventory_repository.h"
+#include "domain/repositories/acc_purchases_repository.h"
+#include "domain/value_objects/currency_math.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
+#include "screens/modules/purchases/acc_purchase_form_state.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_snack_bar.h"
+#include "utils/acc_number_format.h"
+#include "utils/acc_typed_number.h"
+#include "widgets/acc_confirm.h"
+#include "widgets/acc_line_dialog.h"
+#include "widgets/acc_lookup_resolvers.h"
+#include "widgets/acc_picker_dialogs.h"
+#include "widgets/acc_purchase_lookup_field.h"
+#include "widgets/acc_purchase_ui.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr qreal dialogMaxWidth = 680;
+constexpr qreal dialogMaxHeight = 600;
+// The dimming behind this dialog: black at 38%.
+constexpr QRgb dialogBarrier = 0x61000000;
+constexpr QRgb noteGreen = 0xFF10B981;
+constexpr int fieldGap = 12;
+
+const QString kDash = QStringLiteral("\u2014");
+
+AccLocale language()
+{
+    return AccLocaleController::instance()->locale();
+}
+
+// A statistics figure: a number as it is; a text trimmed and without its
+// commas ("1,250.5"); blank, "—" and "-" are none, as is text that does not read.
+std::optional<double> statFigure(const AccJsonObject &stats, const char *key)
+{
+    const AccJson *value = accJsonFind(stats, key);
+    if (!value || value->is_null())
+        return std::nullopt;
+    if (value->is_number())
+        return asDouble(*value);
+    QString text = asString(*value).value_or(QString()).trimmed();
+    text.remove(QLatin1Char(','));
+    if (text.isEmpty() || text == kDash || text == QStringLiteral("-"))
+        return std::nullopt;
+    bool ok = false;
+    const double number = text.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+// A typed number for the live calculation: blank counts as 0, text that does
+// not read as none.
+std::optional<double> liveNumber(const AccNumberEdit *edit)
+{
+    if (edit->text().trimmed().isEmpty())
+        return 0.0;
+    return edit->value();
+}
+
+// "#,##0.##", reading left to right; "—" for none.
+QString formatDisplay(const std::optional<double> &value)
+{
+    return value ? accLineQuantityText(*value) : kDash;
+}
+
+// The label of the item's unit: "—" when the row has no unit.
+QString unitLabelOf(const AccJsonObject &item)
+{
+    const AccJsonObject *unit = asMap(item, "unit");
+    return unit ? AccPurchaseFormState::formatUnitMap(*unit, language()) : kDash;
+}
+
+QLabel *noteLabel(QRgb color)
+{
+    auto *label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    AccTextStyle{10, 600, color, 1.3}.applyTo(label);
+    return label;
+}
+
+QFrame *divider()
+{
+    auto *line = new QFrame;
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(AccColors::color(AccColors::border).name()));
+    return line;
+}
+
+} // namespace
+
+// ---- statistics ------------------------------------------------------------------
+
+std::optional<double> AccPurchaseAddItemDialog::ItemPurchaseStats::suggestedUnitPrice() const
+{
+    for (const std::optional<double> &price : {lastPurchasePrice, avgPurchasePrice, firstPurchasePrice, avgCost}) {
+        if (price && *price > 0)
+            return price;
+    }
+    return std::nullopt;
+}
+
+AccPurchaseAddItemDialog::ItemPurchaseStats AccPurchaseAddItemDialog::ItemPurchaseStats::fromJson(
+    const AccJsonObject &stats)
+{
+    return {.lastPurchaseQty = statFigure(stats, "last_purchase_qty"),
+            .lastPurchasePrice = statFigure(stats, "last_purchase_price"),
+            .firstPurchasePrice = statFigure(stats, "first_purchase_price"),
+            .avgPurchasePrice = statFigure(stats, "avg_purchase_price"),
+            .avgCost = statFigure(stats, "avg_cost"),
+            .availableQty = statFigure(stats, "available_qty")};
+}
+
+QString AccPurchaseAddItemDialog::formatInput(double value, bool iqd)
+{
+    if (!std::isfinite(value))
+        return QString();
+    const auto whole = [](double x) { return x == 0 ? QStringLiteral("0") : QString::number(x, 'f', 0); };
+    if (!iqd && std::abs(value) < 1000) {
+        const double brought = QString::number(value, 'f', 4).toDouble();
+        if (brought == std::trunc(brought))
+            return whole(brought);
+        QString text = QString::number(brought, 'f', 2);
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+        return text == QStringLiteral("-0") ? QStringLiteral("0") : text;
+    }
+    if (value == std::trunc(value))
+        return whole(value);
+    return QString::number(value, 'f', 2);
+}
+
+// ---- the dialog's body -----------------------------------------------------------
+
+AccPurchaseAddItemDialog::AccPurchaseAddItemDialog(AccRepositories repositories, QList<AccJsonObject> items,
+                                                   qint64 warehouseId, QString currencyCode, double exchangeRate,
+                                                   std::optional<AccPurchaseLineDraft> editLine,
+                                                   LineCallback onAddAndContinue, ItemTest isItemOnInvoice,
+                                                   QWidget *parent)
+    : AccFormWithPanel(parent)
+    , m_repositories(std::move(repositories))
+    , m_items(std::move(items))
+    , m_warehouseId(warehouseId)
+    , m_currencyCode(std::move(currencyCode))
+    , m_exchangeRate(exchangeRate)
+    , m_editLine(std::move(editLine))
+    , m_onAddAndContinue(std::move(onAddAndContinue))
+    , m_isItemOnInvoice(std::move(isItemOnInvoice))
+{
+    setObjectName(QStringLiteral("accPurchaseAddItem"));
+    if (m_editLine) {
+        if (const std::optional<AccJsonObject> row = accLineItemById(m_items, m_editLine->itemId()))
+            m_item.emplace(*row);
+        // An item the form did not load: what the line knows of it.
+        if (!m_item) {
+            const AccJson row = {{"id", m_editLine->itemId()},
+                                 {"sku", m_editLine->sku().toStdString()},
+                                 {"name", m_editLine->name().toStdString()}};
+            m_item.emplace(row.get_ref<const AccJsonObject &>());
+        }
+        m_gift = m_editLine->isGift();
+        m_stats = ItemPurchaseStats{.lastPurchaseQty = m_editLine->lastPurchaseQty(),
+                                    .lastPurchasePrice = m_editLine->lastPurchasePrice(),
+                                    .avgPurchasePrice = m_editLine->avgPurchasePrice()};
+    }
+
+    m_itemField = new AccPurchaseLookupField(
+        m_item, m_items, [this](const std::optional<AccJsonObject> &row) { setItem(row); }, accItemSkuDisplay,
+        accResolveItemBySkuOrName, [this](QString query) { return openItemPicker(std::move(query)); });
+    m_description = AccPurchaseUi::readOnlyValueBox(kDash, AccColors::text, 600);
+    m_giftBox = new QCheckBox;
+    m_giftBox->setChecked(m_gift);
+    AccPurchaseUi::labelStyle(11).withColor(AccColors::text).applyTo(m_giftBox);
+    m_qty = AccPurchaseUi::inlineNumberField();
+    m_price = AccPurchaseUi::inlineNumberField();
+    m_total = AccPurchaseUi::inlineTotalField(m_gift, m_currencyCode);
+    m_totalHint = noteLabel(AccColors::mutedText);
+    m_autoFilled = noteLabel(noteGreen);
+
+    // The entries as they open: a new line at 0, an edited one as it is
+    // (written so that confirming it untouched changes nothing).
+    if (m_editLine) {
+        m_qty->setText(accNumberInputText(m_editLine->qty()));
+        m_price->setText(accNumberInputText(iqdToDisplay(m_editLine->unitCostIqd())));
+        totalEdit()->setText(accNumberInputText(iqdToDisplay(m_editLine->totalIqd())));
+    } else {
+        m_qty->setText(QStringLiteral("0"));
+        totalEdit()->setText(QStringLiteral("0"));
+    }
+
+    auto *form = new QWidget(this);
+    form->setObjectName(QStringLiteral("accPurchaseAddItemForm"));
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(fieldGap);
+    m_itemLabel = AccPurchaseUi::labeledField(QString(), m_itemField);
+    m_descriptionLabel = AccPurchaseUi::labeledField(QString(), m_description);
+    m_qtyLabel = AccPurchaseUi::labeledField(QString(), m_qty);
+    m_priceLabel = AccPurchaseUi::labeledField(QString(), m_price);
+    m_totalLabel = AccPurchaseUi::labeledField(QString(), m_total);
+    auto *qtyAndPrice = new QHBoxLayout;
+    qtyAndPrice->setSpacing(fieldGap);
+    qtyAndPrice->addWidget(m_qtyLabel, 1);
+    qtyAndPrice->addWidget(m_priceLabel, 1);
+    column->addWidget(m_itemLabel);
+    column->addWidget(m_descriptionLabel);
+    column->addWidget(m_giftBox);
+    column->addLayout(qtyAndPrice);
+    column->addWidget(m_totalLabel);
+    column->addWidget(m_totalHint);
+    column->addWidget(m_autoFilled);
+
+    m_available = AccPurchaseUi::statRow(QString(), kDash);
+    m_reserved = AccPurchaseUi::statRow(QString(), QStringLiteral("0"));
+    m_lastQty = AccPurchaseUi::statRow(QString(), kDash);
+    m_lastPrice = AccPurchaseUi::statRow(QString(), kDash);
+    m_avgPrice = AccPurchaseUi::statRow(QString(), kDash, true);
+    m_firstPrice = AccPurchaseUi::statRow(QString(), kDash);
+    m_avgCost = AccPurchaseUi::statRow(QString(), kDash);
+    m_panel = AccPurchaseUi::statPanel(
+        QString(), {m_available, m_reserved, divider(), m_lastQty, m_lastPrice, m_avgPrice, m_firstPrice, m_avgCost});
+
+    setParts(form, m_panel);
+
+    // The fields listen only now: the texts written above start nothing.
+    connect(m_qty, &QLineEdit::textChanged, this, &AccPurchaseAddItemDialog::syncTotalFromQtyPrice);
+    connect(m_price, &QLineEdit::textChanged, this, &AccPurchaseAddItemDialog::syncTotalFromQtyPrice);
+    connect(totalEdit(), &QLineEdit::textChanged, this, &AccPurchaseAddItemDialog::syncPriceFromTotal);
+    connect(m_giftBox, &QCheckBox::toggled, this, &AccPurchaseAddItemDialog::setGift);
+
+    refresh();
+    accOnLocaleChanged(this, [this] { relabel(); });
+    if (m_editLine)
+        startItemStats(false);
+}
+
+AccNumberEdit *AccPurchaseAddItemDialog::totalEdit() const
+{
+    return m_total->edit();
+}
+
+QList<AccStatRow *> AccPurchaseAddItemDialog::statRows() const
+{
+    return {m_available, m_reserved, m_lastQty, m_lastPrice, m_avgPrice, m_firstPrice, m_avgCost};
+}
+
+void AccPurchaseAddItemDialog::relabel()
+{
+    m_itemLabel->setLabel(accT(QStringLiteral("purchases.colItemCode")));
+    m_itemField->setHint(accT(QStringLiteral("purchases.itemCodeHint")));
+    m_descriptionLabel->setLabel(accT(QStringLiteral("purchases.colItemDesc")));
+    m_giftBox->setText(accT(QStringLiteral("purchases.fieldGift")));
+    m_qtyLabel->setLabel(accT(QStringLiteral("purchases.purchaseUnitQty")));
+    m_priceLabel->setLabel(accT(QStringLiteral("purchases.purchaseUnitPrice")));
+    m_totalLabel->setLabel(accT(QStringLiteral("purchases.totalPurchasePrice")));
+    m_totalHint->setText(accT(QStringLiteral("purchases.totalEditableHint")));
+    m_autoFilled->setText(accT(QStringLiteral("purchases.priceAutoFilled")));
+    m_panel->setTitle(accT(QStringLiteral("purchases.fieldWarehouse")));
+    m_available->setLabel(accT(QStringLiteral("purchases.stockAvailable")));
+    m_reserved->setLabel(accT(QStringLiteral("purchases.stockReserved")));
+    m_lastQty->setLabel(accT(QStringLiteral("purchases.lastPurchaseQty")));
+    m_lastPrice->setLabel(accT(QStringLiteral("purchases.colLastPurchase")));
+    m_avgPrice->setLabel(accT(QStringLiteral("purchases.avgPurchasePrice")));
+    m_firstPrice->setLabel(accT(QStringLiteral("purchases.firstPurchasePrice")));
+    m_avgCost->setLabel(accT(QStringLiteral("stockCounts.colAvgCost")));
+    // The item's name is the one of the language.
+    showItem();
+}
+
+void AccPurchaseAddItemDialog::showItem()
+{
+    m_description->setText(m_item ? AccLocalizedName::resolve(*m_item, language()) : kDash);
+}
+
+void AccPurchaseAddItemDialog::showStats()
+{
+    const ItemPurchaseStats none;
+    const ItemPurchaseStats &stats = m_stats ? *m_stats : none;
+    m_available->setValue(formatDisplay(stats.availableQty));
+    m_lastQty->setValue(formatDisplay(stats.lastPurchaseQty));
+    m_lastPrice->setValue(formatDisplayIqd(stats.lastPurchasePrice));
+    m_avgPrice->setValue(formatDisplayIqd(stats.avgPurchasePrice));
+    m_firstPrice->setValue(formatDisplayIqd(stats.firstPurchasePrice));
+    m_avgCost->setValue(formatDisplayIqd(stats.avgCost));
+}
+
+void AccPurchaseAddItemDialog::refresh()
+{
+    showItem();
+    showStats();
+    m_price->setReadOnly(m_gift);
+    totalEdit()->setReadOnly(m_gift);
+    const bool autoFilled = m_stats && m_stats->suggestedUnitPrice() && !m_gift;
+    if (autoFilled != m_autoFilled->isVisibleTo(this)) {
+        m_autoFilled->setVisible(autoFilled);
+        // The dialog makes room for the note, or gives it back.
+        updateGeometry();
+    }
+}
+
+// ---- choosing the item and its figures -------------------------------------------
+
+void AccPurchaseAddItemDialog::setItem(const std::optional<AccJsonObject> &row)
+{
+    m_item.reset();
+    if (row)
+        m_item.emplace(*row);
+    m_itemField->setValue(row);
+    refresh();
+    if (!isEditing() && row)
+        writeField(m_qty, QStringLiteral("0"));
+    startItemStats(!isEditing());
+}
+
+void AccPurchaseAddItemDialog::startItemStats(bool applySuggested)
+{
+    // The request ends with the dialog.
+    const AccRequestScope::Use use(AccRequestScope::of(this));
+    loadItemStats(applySuggested);
+}
+
+QCoro::Task<> AccPurchaseAddItemDialog::loadItemStats(bool applySuggested)
+{
+    if (!m_item) {
+        m_stats.reset();
+        setStatsLoading(false);
+        refresh();
+        co_return;
+    }
+    const int sequence = ++m_statsRequestSeq;
+    setStatsLoading(true);
+    const QPointer<AccPurchaseAddItemDialog> self(this);
+    const AccRepositories repositories = m_repositories;
+    const AccPurchaseItemStatsQuery query{.itemId = accLineItemId(*m_item), .warehouseId = m_warehouseId};
+    try {
+        const JsonSnapshot answer = co_await repositories.purchases().getPurchaseItemStats(query);
+        if (!self || sequence != m_statsRequestSeq)
+            co_return;
+        m_stats = ItemPurchaseStats::fromJson(answer.json());
+        setStatsLoading(false);
+        if (applySuggested) {
+            applySuggestedUnitPrice(*m_stats);
+            if (!isEditing() && m_qty->text().trimmed().isEmpty())
+                writeField(m_qty, QStringLiteral("0"));
+        }
+        refresh();
+        if (applySuggested)
+            syncTotalFromQtyPrice();
+    } catch (...) {
+        // The figures shown stay; only the busy state ends.
+        if (self && sequence == m_statsRequestSeq)
+            setStatsLoading(false);
+    }
+}
+
+void AccPurchaseAddItemDialog::setStatsLoading(bool loading)
+{
+    if (m_statsLoading == loading)
+        return;
+    m_statsLoading = loading;
+    Q_EMIT statsLoadingChanged(loading);
+}
+
+void AccPurchaseAddItemDialog::applySuggestedUnitPrice(const ItemPurchaseStats &stats)
+{
+    const std::optional<double> suggested = stats.suggestedUnitPrice();
+    if (m_gift || !suggested || *suggested <= 0)
+        return;
+    const QString text = formatInput(iqdToDisplay(*suggested), iqd());
+    if (m_price->text().trimmed() != text)
+        m_price->setText(text);
+}
+
+void AccPurchaseAddItemDialog::setGift(bool gift)
+{
+    if (m_giftBox->isChecked() != gift) {
+        const QSignalBlocker block(m_giftBox);
+        m_giftBox->setChecked(gift);
+    }
+    if (m_gift == gift)
+        return;
+    m_gift = gift;
+    refresh();
+    if (gift) {
+        writeField(m_price, QStringLiteral("0"));
+        writeField(totalEdit(), QStringLiteral("0"));
+    } else if (m_stats) {
+        applySuggestedUnitPrice(*m_stats);
+        syncTotalFromQtyPrice();
+    }
+}
+
+// ---- quantity, price and total ---------------------------------------------------
+
+void AccPurchaseAddItemDialog::writeField(AccNumberEdit *edit, const QString &text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+void AccPurchaseAddItemDialog::syncTotalFromQtyPrice()
+{
+    if (m_syncing || m_gift)
+        return;
+    m_syncing = true;
+    const std::optional<double> qty = liveNumber(m_qty);
+    const std::optional<double> price = liveNumber(m_price);
+    // A quantity or price that does not read gives no total, never a silent 0.
+    writeField(totalEdit(), qty && price ? formatInput(*qty * *price, iqd()) : QString());
+    m_syncing = false;
+    refresh();
+}
+
+void AccPurchaseAddItemDialog::syncPriceFromTotal()
+{
+    if (m_syncing || m_gift)
+        return;
+    m_syncing = true;
+    const std::optional<double> qty = liveNumber(m_qty);
+    if (qty && *qty > 0) {
+        const std::optional<double> total = liveNumber(totalEdit());
+        writeField(m_price, total ? formatInput(*total / *qty, iqd()) : QString());
+    }
+    m_syncing = false;
+    refresh();
+}
+
+// ---- confirming and closing ------------------------------------------------------
+
+QCoro::Task<> AccPurchaseAddItemDialog::confirm()
+{
+    if (m_confirming)
+        co_return;
+    const QPointer<AccPurchaseAddItemDialog> self(this);
+    try {
+        if (!m_item) {
+            showAccSnackBar(this, accT(QStringLiteral("purchases.itemRequired")));
+            co_return;
+        }
+        const std::optional<double> qty = m_qty->value();
+        if (!qty || !std::isfinite(*qty) || *qty <= 0) {
+            showAccSnackBar(this, accT(QStringLiteral("purchases.qtyRequired")));
+            co_return;
+        }
+        // The total decides the unit cost whenever it holds an amount of 0 or
+        // more, so the shortened text of the price field never reaches the line.
+        std::optional<double> price = 0.0;
+        if (!m_gift) {
+            const std::optional<double> total = totalEdit()->value();
+            price = total && *total >= 0 ? std::optional<double>(*total / *qty) : m_price->value();
+        }
+        if (!price || !std::isfinite(*price) || *price < 0) {
+            showAccSnackBar(this, accT(QStringLiteral("purchases.costRequired")));
+            co_return;
+        }
+        const qint64 itemId = accLineItemId(*m_item);
+        m_confirming = true;
+        const bool add = co_await confirmDuplicateIfNeeded(itemId);
+        if (!self)
+            co_return;
+        m_confirming = false;
+        if (!add || !m_item)
+            co_return;
+        const AccPurchaseLineDraft line(
+            itemId, asString(*m_item, "sku").value_or(QString()), AccLocalizedName::resolve(*m_item, language()), *qty,
+            displayToIqd(*price), unitLabelOf(*m_item), m_gift,
+            m_stats ? m_stats->lastPurchasePrice : std::nullopt, m_stats ? m_stats->avgPurchasePrice : std::nullopt,
+            m_stats ? m_stats->lastPurchaseQty : std::nullopt);
+        if (!isEditing() && m_onAddAndContinue) {
+            m_onAddAndContinue(line);
+            if (self)
+                resetFormForNextItem();
+        } else {
+            Q_EMIT lineChosen(line);
+        }
+    } catch (...) {
+        if (self)
+            m_confirming = false;
+    }
+}
+
+QCoro::Task<bool> AccPurchaseAddItemDialog::confirmDuplicateIfNeeded(qint64 itemId)
+{
+    if (isEditing() || !m_isItemOnInvoice || !m_isItemOnInvoice(itemId))
+        co_return true;
+    const AccAnswer answer = co_await accConfirm(
+        this, accT(QStringLiteral("purchases.addItemTitle")), accT(QStringLiteral("purchases.duplicateItemConfirm")),
+        accT(QStringLiteral("common.cancel")), accT(QStringLiteral("purchases.duplicateItemYes")));
+    co_return answer == AccAnswer::yes;
+}
+
+void AccPurchaseAddItemDialog::resetFormForNextItem()
+{
+    // A statistics answer still under way is dropped.
+    ++m_statsRequestSeq;
+    m_item.reset();
+    m_stats.reset();
+    setStatsLoading(false);
+    m_gift = false;
+    {
+        const QSignalBlocker block(m_giftBox);
+        m_giftBox->setChecked(false);
+    }
+    m_itemField->setValue(std::nullopt);
+    m_syncing = true;
+    writeField(m_qty, QStringLiteral("0"));
+    writeField(totalEdit(), QStringLiteral("0"));
+    writeField(m_price, QString());
+    m_syncing = false;
+    refresh();
+    m_itemField->lineEdit()->setFocus();
+}
+
+void AccPurchaseAddItemDialog::closeDialog()
+{
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    Q_EMIT closeRequested();
+}
+
+// ---- the item table --------------------------------------------------------------
+
+QCoro::Task<QHash<qint64, double>> AccPurchaseAddItemDialog::loadWarehouseQtyMap()
+{
+    QHash<qint64, double> quantities;
+    const AccRepositories repositories = m_repositories;
+    try {
+        QCoro::Task<QList<InventoryStockEntity>> request = [&] {
+            const AccRequestScope::Use use(AccRequestScope::of(this));
+            return repositories.inventory().listInventory(m_warehouseId);
+        }();
+        const QList<InventoryStockEntity> stock = co_await std::move(request);
+        for (const InventoryStockEntity &row : stock) {
+            if (row.itemId())
+                quantities.insert(*row.itemId(), row.qty().value_or(0));
+        }
+    } catch (...) {
+        // The table opens without quantities.
+        quantities.clear();
+    }
+    co_return quantities;
+}
+
+QCoro::Task<std::optional<AccJsonObject>> AccPurchaseAddItemDialog::openItemPicker(QString query)
+{
+    const QPointer<AccPurchaseAddItemDialog> self(this);
+    const QHash<qint64, double> quantities = co_await loadWarehouseQtyMap();
+    if (!self)
+        co_return std::nullopt;
+    AccApi *api = &m_repositories.api();
+    const AccPickerSearch search = [api](QString text) { return accSearchItemsViaSuggest(*api, std::move(text)); };
+    co_return co_await showAccPurchaseItemPickerDialog(this, m_items, std::move(query), search, quantities);
+}
+
+// ---- money -----------------------------------------------------------------------
+
+bool AccPurchaseAddItemDialog::iqd() const
+{
+    return CurrencyMath::isIqd(m_currencyCode);
+}
+
+double AccPurchaseAddItemDialog::iqdToDisplay(double amountIqd) const
+{
+    return CurrencyMath::iqdToDisplay(m_currencyCode, amountIqd, m_exchangeRate);
+}
+
+double AccPurchaseAddItemDialog::displayToIqd(double amount) const
+{
+    return CurrencyMath::displayToIqd(m_currencyCode, amount, m_exchangeRate);
+}
+
+QString AccPurchaseAddItemDialog::formatDisplayIqd(const std::optional<double> &amountIqd) const
+{
+    return amountIqd ? formatDisplay(iqdToDisplay(*amountIqd)) : kDash;
+}
+
+// ---- opening ---------------------------------------------------------------------
+
+QCoro::Task<std::optional<AccPurchaseLineDraft>>
+showAccPurchaseAddItemDialog(QWidget *context, QString currencyCode, std::optional<AccPurchaseLineDraft> editLine,
+                             AccPurchaseAddItemDialog::ItemTest isItemOnInvoice, QList<AccJsonObject> items,
+                             AccPurchaseAddItemDialog::LineCallback onAddAndContinue, double exchangeRate,
+                             AccRepositories repositories, qint64 warehouseId)
+{
+    auto *view = new AccPurchaseAddItemDialog(std::move(repositories), std::move(items), warehouseId,
+                                              std::move(currencyCode), exchangeRate, std::move(editLine),
+                                              std::move(onAddAndContinue), std::move(isItemOnInvoice));
+    const QPointer<AccPurchaseAddItemDialog> body(view);
+    const QPointer<AccDialogShell> dialog = AccPurchaseUi::dialogShell(
+        context, QString(), AccIcons::addBox, view, nullptr, {}, dialogMaxWidth, view->statsLoading(), dialogMaxHeight);
+    dialog->setBarrierColor(dialogBarrier);
+    const auto chosen = std::make_shared<std::optional<AccPurchaseLineDraft>>();
+    dialog->setOnClose([body] {
+        if (body)
+            body->closeDialog();
+    });
+    QObject::connect(view, &AccPurchaseAddItemDialog::closeRequested, dialog, &QDialog::reject);
+    QObject::connect(view, &AccPurchaseAddItemDialog::lineChosen, dialog,
+                     [shell = dialog.data(), chosen](const AccPurchaseLineDraft &line) {
+                         chosen->emplace(line);
+                         shell->accept();
+                     });
+    QObject::connect(view, &AccPurchaseAddItemDialog::statsLoadingChanged, dialog, &AccDialogShell::setLoading);
+    auto *actions = AccPurchaseUi::dialogActions(
+        QString(), QString(),
+        [body] {
+            if (body)
+                body->closeDialog();
+        },
+        [body] {
+            if (body)
+                body->confirm();
+        });
+    dialog->setActions(actions);
+    accOnLocaleChanged(dialog, [shell = dialog.data(), actions] {
+        shell->setTitle(accT(QStringLiteral("purchases.addItemTitle")));
+        actions->setLabels(accT(QStringLiteral("purchases.close")), accT(QStringLiteral("purchases.confirmLine")));
+    });
+
+    // A new line starts at the item, an edited one at its quantity.
+    QWidget *focus = view->isEditing() ? static_cast<QWidget *>(view->qtyField()) : view->itemField()->lineEdit();
+    co_await accRunLineDialog(dialog, focus);
+    co_return *chosen;
+}
