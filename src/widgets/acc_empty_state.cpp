@@ -14,6 +14,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr AccTextStyle kMessageText{15, 800, AccColors::text, 1.35};
@@ -123,7 +125,8 @@ void AccEmptyState::setMessage(const QString &message)
     m_messageLabel->setText(message);
     // As high as the text up to 120 pixels; taller text scrolls.
     const int width = std::max(1, m_card->width() - 48);
-    m_messageArea->setFixedHeight(std::min(kMessageMaxHeight, m_messageLabel->heightForWidth(width)));
+    // (A label without text has no height for a width: -1.)
+    m_messageArea->setFixedHeight(std::clamp(m_messageLabel->heightForWidth(width), 0, kMessageMaxHeight));
 }
 
 void AccEmptyState::resizeEvent(QResizeEvent *event)

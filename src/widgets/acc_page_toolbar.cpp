@@ -7,13 +7,13 @@
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_accent_bar.h"
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_record_count.h"
 #include "widgets/acc_wrap_layout.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -25,23 +25,6 @@ constexpr QRgb kRefreshFill = 0xFFF8FAFC;
 constexpr int kAddGlyph = 0xe145;
 // Between the title and the first control of the single row.
 constexpr int kTitleGap = 12;
-
-// The 4 × 40 accent bar at the start of the title block.
-class AccentBar : public QWidget
-{
-public:
-    explicit AccentBar(QWidget *parent) : QWidget(parent) { setFixedSize(4, 40); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(AccColors::color(AccColors::primary));
-        painter.drawRoundedRect(QRectF(rect()), 2, 2);
-    }
-};
 
 } // namespace
 
@@ -65,7 +48,7 @@ AccPageToolbar::AccPageToolbar(QWidget *parent) : QWidget(parent)
     auto *block = new QHBoxLayout(m_titleBlock);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(12);
-    block->addWidget(new AccentBar(m_titleBlock), 0, Qt::AlignVCenter);
+    block->addWidget(new AccAccentBar(40, m_titleBlock), 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
     m_title = new AccElidedLabel(AccText::pageTitle, m_titleBlock);

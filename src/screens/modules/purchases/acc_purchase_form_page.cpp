@@ -1,0 +1,849 @@
+#include "screens/modules/purchases/acc_purchase_form_page.h"
+
+#include "core/acc_async.h"
+#include "core/acc_json_coercion.h"
+#include "core/acc_request_scope.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
+#include "theme/acc_colors.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_snack_bar.h"
+#include "theme/acc_spinner.h"
+#include "theme/acc_text.h"
+#include "theme/acc_theme.h"
+#include "utils/acc_cash_by_currency.h"
+#include "utils/acc_number_format.h"
+#include "widgets/acc_accent_bar.h"
+#include "widgets/acc_busy_button.h"
+#include "widgets/acc_data_table.h"
+#include "widgets/acc_elided_label.h"
+#include "widgets/acc_empty_state.h"
+#include "widgets/acc_lookup_resolvers.h"
+#include "widgets/acc_picker_dialogs.h"
+#include "widgets/acc_purchase_add_item_dialog.h"
+#include "widgets/acc_purchase_lookup_field.h"
+#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_wrap_layout.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using Text = AccPurchaseFormState::Text;
+
+namespace {
+
+const QString kDash = QStringLiteral("\u2014");
+constexpr QRgb kTonalFill = 0x1FE9252E;
+constexpr QRgb kNoLinesFill = 0x0AE9252E;
+
+AccLocale language()
+{
+    return AccLocaleController::instance()->locale();
+}
+
+std::optional<AccJsonObject> optionalOf(const AccJsonObject *record)
+{
+    return record ? std::optional<AccJsonObject>(*record) : std::nullopt;
+}
+
+const AccJsonObject *pointerTo(const std::optional<AccJsonObject> &record)
+{
+    return record ? &*record : nullptr;
+}
+
+// A cell of the lines table: one line of 12-px text, weight 600 unless given.
+AccTableCell lineCell(const QString &text, int weight = 600, QRgb color = AccColors::text)
+{
+    return accTextCell(text, color, weight).withSize(12);
+}
+
+// An amount in a cell, reading left to right in every language.
+QString amountText(const QString &formatted)
+{
+    return accLtrIsolated(formatted);
+}
+
+// A widget whose height never follows its width: the lines block, which
+// takes the height its layout is given (a wrapping text inside it would
+// otherwise make its height for the width its minimum).
+class FlexibleBox : public QWidget
+{
+public:
+    explicit FlexibleBox(QWidget *parent) : QWidget(parent) {}
+    bool hasHeightForWidth() const override { return false; }
+};
+
+// What a picker that does not open gives: nothing.
+QCoro::Task<std::optional<AccJsonObject>> noPick()
+{
+    co_return std::nullopt;
+}
+
+// A button of the top bar: `kind`, with `glyph` before its text.
+AccBusyButton *barButton(char16_t glyph, AccButtonKind kind, QWidget *parent)
+{
+    auto *button = new AccBusyButton(glyph, parent);
+    accSetButtonKind(button, kind);
+    button->setCursor(Qt::PointingHandCursor);
+    if (kind == AccButtonKind::filled) {
+        button->setGlyphColors(Qt::white, Qt::white);
+        button->setSpinnerColorKeptDisabled(true);
+    }
+    return button;
+}
+
+// Sets each of `fields` `width` wide (the wrap layout around them places n a row).
+void setWidths(const QList<AccLabeledField *> &fields, int width)
+{
+    for (AccLabeledField *field : fields)
+        field->setFixedWidth(width);
+}
+
+// The width of each of n fields sharing `width` with gaps of 12, at least
+// `minimum` and at most the width.
+int fieldWidth(int width, int n, int minimum)
+{
+    const int share = (width - (n - 1) * AccPurchaseFormPage::gap) / n;
+    return std::clamp(share, std::min(minimum, width), std::max(width, 0));
+}
+
+} // namespace
+
+// ---- building --------------------------------------------------------------------
+
+AccPurchaseFormPage::AccPurchaseFormPage(AccRepositories repositories, AccPurchaseFormState::Options options,
+                                         QWidget *parent)
+    : QWidget(parent), m_repositories(std::move(repositories))
+{
+    setObjectName(QStringLiteral("accPurchaseFormPage"));
+    options.context = this;
+    m_state = new AccPurchaseFormState(m_repositories, std::move(options), this);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    buildTopBar();
+    column->addWidget(m_topBar);
+
+    m_body = new QStackedWidget(this);
+    column->addWidget(m_body, 1);
+    auto *loading = new QWidget(m_body);
+    auto *centre = new QVBoxLayout(loading);
+    m_spinner = new AccSpinner(loading);
+    centre->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_body->addWidget(loading);
+    m_error = new AccEmptyState(m_body);
+    m_error->setIcon(AccIcons::errorOutline);
+    m_error->setTone(AccEmptyTone::error);
+    m_error->setAction([this] {
+        const AccRequestScope::Use use(AccRequestScope::of(this));
+        m_state->loadSetup();
+    });
+    m_body->addWidget(m_error);
+
+    m_content = new QWidget(m_body);
+    m_content->setObjectName(QStringLiteral("accPurchaseFormContent"));
+    m_contentLayout = new QVBoxLayout(m_content);
+    m_contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_contentLayout->setSpacing(0);
+    m_body->addWidget(m_content);
+
+    buildInvoiceFields();
+    m_divider = new QWidget(m_content);
+    m_divider->setFixedHeight(1);
+    m_divider->setAutoFillBackground(true);
+    m_divider->setStyleSheet(QStringLiteral("background: %1;").arg(AccColors::css(AccColors::border)));
+    buildLinesBlock();
+    buildFooter();
+    m_contentLayout->addWidget(m_headerScroll);
+    m_contentLayout->addWidget(m_divider);
+    m_contentLayout->addWidget(m_linesBlock);
+    m_contentLayout->addWidget(m_footer);
+
+    connect(m_state, &AccPurchaseFormState::changed, this, &AccPurchaseFormPage::redraw);
+    connect(m_state, &AccPurchaseFormState::textChanged, this, &AccPurchaseFormPage::showText);
+    accOnLocaleChanged(this, [this] {
+        relabel();
+        redraw();
+        // Labels of another length may take other heights.
+        arrange();
+    });
+    arrange();
+
+    // The setup's reads end with the page.
+    const AccRequestScope::Use use(AccRequestScope::of(this));
+    m_state->loadSetup();
+}
+
+AccPurchaseFormPage::~AccPurchaseFormPage() = default;
+
+void AccPurchaseFormPage::buildTopBar()
+{
+    m_topBar = new QWidget(this);
+    m_topBar->setObjectName(QStringLiteral("accPurchaseFormTopBar"));
+    m_topBar->setAttribute(Qt::WA_StyledBackground);
+    m_topBar->setStyleSheet(QStringLiteral("#accPurchaseFormTopBar { background: %1; border-bottom: 1px solid %2; }")
+                                .arg(AccColors::css(AccColors::surface), AccColors::css(AccColors::border)));
+    auto *bar = new AccWrapLayout(8, 8, m_topBar);
+    bar->setContentsMargins(12, 8, 12, 8);
+
+    m_back = new AccBusyButton(AccIcons::arrowBack, m_topBar);
+    m_back->setObjectName(QStringLiteral("accPurchaseFormBack"));
+    m_back->setMirroredRightToLeft(true);
+    m_back->setCursor(Qt::PointingHandCursor);
+    m_save = barButton(AccIcons::save, AccButtonKind::filled, m_topBar);
+    m_post = barButton(AccIcons::publish, AccButtonKind::outlined, m_topBar);
+    m_post->setGlyphColors(AccColors::color(AccColors::primary), AccColors::color(AccColors::primary));
+    // A tonal button: the accent's light tint, its text in the accent.
+    m_post->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-color: transparent; }")
+                              .arg(AccColors::css(kTonalFill), AccColors::css(AccColors::primary)));
+    m_print = barButton(AccIcons::print, AccButtonKind::outlined, m_topBar);
+    m_addItem = barButton(AccIcons::add, AccButtonKind::outlined, m_topBar);
+    for (QWidget *button : {static_cast<QWidget *>(m_back), static_cast<QWidget *>(m_save),
+                            static_cast<QWidget *>(m_post), static_cast<QWidget *>(m_print),
+                            static_cast<QWidget *>(m_addItem)})
+        bar->addWidget(button);
+
+    connect(m_back, &QPushButton::clicked, this, [this] { m_state->handleBack(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { m_state->save(); });
+    connect(m_post, &QPushButton::clicked, this, [this] { m_state->postInvoice(); });
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        const AccRequestScope::Use use(AccRequestScope::of(this));
+        m_state->printInvoice();
+    });
+    connect(m_addItem, &QPushButton::clicked, this, [this] { startAddItem(std::nullopt); });
+}
+
+void AccPurchaseFormPage::bindText(QLineEdit *edit, Text which)
+{
+    edit->setText(m_state->text(which));
+    connect(edit, &QLineEdit::textChanged, this, [this, which](const QString &text) { m_state->setText(which, text); });
+}
+
+void AccPurchaseFormPage::buildInvoiceFields()
+{
+    m_headerScroll = new QScrollArea(m_content);
+    m_headerScroll->setObjectName(QStringLiteral("accPurchaseFormHeaderScroll"));
+    m_headerScroll->setFrameShape(QFrame::NoFrame);
+    m_headerScroll->setWidgetResizable(true);
+    m_headerScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_header = new QWidget;
+    m_header->setObjectName(QStringLiteral("accPurchaseFormHeader"));
+    auto *header = new QVBoxLayout(m_header);
+    header->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
+    header->setSpacing(gap);
+
+    m_documentNo = AccPurchaseUi::readOnlyValueBox(m_state->documentNo());
+    m_invoiceDate = AccPurchaseUi::dateField();
+    m_dueDate = AccPurchaseUi::dateField();
+    bindText(m_invoiceDate->edit(), Text::invoiceDate);
+    bindText(m_dueDate->edit(), Text::dueDate);
+
+    const auto guardedPicker = [this](auto picker) {
+        return [this, picker](QString query) -> QCoro::Task<std::optional<AccJsonObject>> {
+            // A view-only form opens nothing.
+            if (m_state->viewOnly())
+                return noPick();
+            return picker(this, std::move(query));
+        };
+    };
+    m_warehouse = new AccPurchaseLookupField(
+        std::nullopt, {},
+        [this](const std::optional<AccJsonObject> &row) { m_state->setWarehouse(pointerTo(row)); },
+        [](const AccJsonObject &row) { return accWarehouseNameDisplay(row, language()); },
+        [](const QList<AccJsonObject> &rows, const QString &text) {
+            return accResolveWarehouseByCodeOrName(rows, text, language());
+        },
+        guardedPicker([](AccPurchaseFormPage *page, QString query) {
+            return showAccPurchaseWarehousePickerDialog(page, page->m_state->warehouses(), std::move(query));
+        }));
+    m_supplier = new AccPurchaseLookupField(
+        std::nullopt, {},
+        [this](const std::optional<AccJsonObject> &row) { m_state->setSupplier(pointerTo(row)); },
+        accSupplierNameDisplay, accResolveLookupByCodeOrName,
+        guardedPicker([](AccPurchaseFormPage *page, QString query) {
+            return showAccPurchaseSupplierPickerDialog(page, page->m_state->suppliers(), std::move(query));
+        }));
+    m_supplierInvoiceNo = AccPurchaseUi::inlineTextField();
+    bindText(m_supplierInvoiceNo, Text::supplierInvoiceNo);
+    m_currency = new AccPurchaseLookupField(
+        std::nullopt, {},
+        [this](const std::optional<AccJsonObject> &row) { m_state->setCurrency(pointerTo(row)); },
+        accCurrencyCodeDisplay, accResolveLookupByCodeOrName,
+        guardedPicker([](AccPurchaseFormPage *page, QString query) {
+            return showAccPurchaseCurrencyPickerDialog(page, page->m_state->currencies(), std::move(query));
+        }));
+    m_cashAccount = AccPurchaseUi::readOnlyValueBox(kDash, AccColors::error, 700);
+
+    m_grid = new QWidget(m_header);
+    m_grid->setObjectName(QStringLiteral("accPurchaseFormGrid"));
+    auto *grid = new AccWrapLayout(gap, gap, m_grid);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *field : {static_cast<QWidget *>(m_documentNo), static_cast<QWidget *>(m_invoiceDate),
+                           static_cast<QWidget *>(m_dueDate), static_cast<QWidget *>(m_warehouse),
+                           static_cast<QWidget *>(m_supplier), static_cast<QWidget *>(m_supplierInvoiceNo),
+                           static_cast<QWidget *>(m_currency), static_cast<QWidget *>(m_cashAccount)}) {
+        AccLabeledField *labeled = AccPurchaseUi::labeledField(QString(), field);
+        m_headerFields.append(labeled);
+        grid->addWidget(labeled);
+    }
+    header->addWidget(m_grid);
+
+    // The rate: "—" without a currency, the rate as held for IQD, else typed.
+    m_rateField = new QWidget;
+    auto *rateStack = new QStackedWidget(m_rateField);
+    auto *rateLayout = new QVBoxLayout(m_rateField);
+    rateLayout->setContentsMargins(0, 0, 0, 0);
+    rateLayout->addWidget(rateStack);
+    m_rateBox = AccPurchaseUi::readOnlyValueBox(kDash, AccColors::mutedText, 600);
+    m_rateEdit = AccPurchaseUi::inlineNumberField();
+    bindText(m_rateEdit, Text::rate);
+    rateStack->addWidget(m_rateBox);
+    rateStack->addWidget(m_rateEdit);
+    rateStack->setFixedHeight(AccTheme::inlineFieldHeight);
+    m_notes = AccPurchaseUi::inlineTextField();
+    bindText(m_notes, Text::notes);
+    m_rateLabeled = AccPurchaseUi::labeledField(QString(), m_rateField);
+    m_notesLabeled = AccPurchaseUi::labeledField(QString(), m_notes);
+    m_rateRow = new QWidget(m_header);
+    m_rateRow->setObjectName(QStringLiteral("accPurchaseFormRateRow"));
+    auto *rateRow = new AccWrapLayout(gap, gap, m_rateRow);
+    rateRow->setContentsMargins(0, 0, 0, 0);
+    rateRow->addWidget(m_rateLabeled);
+    rateRow->addWidget(m_notesLabeled);
+    header->addWidget(m_rateRow);
+    header->addStretch(1);
+    m_headerScroll->setWidget(m_header);
+    // A scroll bar that comes or goes changes the width the fields share.
+    m_headerScroll->viewport()->installEventFilter(this);
+}
+
+void AccPurchaseFormPage::buildLinesBlock()
+{
+    m_linesBlock = new FlexibleBox(m_content);
+    m_linesBlock->setObjectName(QStringLiteral("accPurchaseFormLines"));
+    auto *block = new QVBoxLayout(m_linesBlock);
+    block->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
+    block->setSpacing(8);
+
+    auto *title = new QHBoxLayout;
+    title->setSpacing(8);
+    title->addWidget(new AccAccentBar(18, m_linesBlock), 0, Qt::AlignVCenter);
+    m_linesTitle = new QLabel(m_linesBlock);
+    m_linesTitle->setTextFormat(Qt::PlainText);
+    AccText::section.applyTo(m_linesTitle);
+    title->addWidget(m_linesTitle, 0, Qt::AlignVCenter);
+    title->addStretch(1);
+    AccTextStyle hintStyle = AccText::pageSubtitle;
+    hintStyle.size = 11;
+    m_linesHint = new AccElidedLabel(hintStyle, m_linesBlock);
+    m_linesHint->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_linesHint->setMinimumWidth(0);
+    title->addWidget(m_linesHint, 0, Qt::AlignVCenter);
+    block->addLayout(title);
+
+    m_linesArea = new QStackedWidget(m_linesBlock);
+    m_linesArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    block->addWidget(m_linesArea, 1);
+    // Narrow, the lines get their third of the height whatever they hold.
+    block->setSizeConstraint(QLayout::SetNoConstraint);
+
+    m_lines = new AccDataTable(m_linesArea);
+    m_lines->setObjectName(QStringLiteral("accPurchaseFormLinesTable"));
+    m_lines->setEmbedded(true);
+    m_lines->setScrollable(true);
+    m_lines->setFocusPolicy(Qt::StrongFocus);
+    m_lines->installEventFilter(this);
+    m_lines->setColumns(QList<AccTableColumn<AccPurchaseLineDraft>>{
+        {.labelKey = QStringLiteral("purchases.colSeq"), .align = AccAlign::center, .width = 40, .minWidth = 32,
+         .resizable = false,
+         .cell = [](int i, const AccPurchaseLineDraft &) { return lineCell(QString::number(i + 1), 700); }},
+        {.labelKey = QStringLiteral("purchases.colItemCode"), .width = 96, .minWidth = 72,
+         .cell = [](int, const AccPurchaseLineDraft &line) { return lineCell(line.sku()); }},
+        {.labelKey = QStringLiteral("purchases.colItemDesc"), .width = 140, .minWidth = 90,
+         .cell = [this](int, const AccPurchaseLineDraft &line) { return lineCell(lineItemName(line)); }},
+        {.labelKey = QStringLiteral("items.colUnit"), .align = AccAlign::center, .width = 80, .minWidth = 56,
+         .cell = [](int, const AccPurchaseLineDraft &line) { return lineCell(line.unitLabel()); }},
+        {.labelKey = QStringLiteral("purchases.colQty"), .align = AccAlign::end, .width = 72, .minWidth = 56,
+         .cell = [](int, const AccPurchaseLineDraft &line) { return lineCell(amountText(accFormatAmount(line.qty()))); }},
+        {.labelKey = QStringLiteral("purchases.colUnitPrice"), .align = AccAlign::end, .width = 88, .minWidth = 68,
+         .cell =
+             [this](int, const AccPurchaseLineDraft &line) {
+                 return lineCell(amountText(m_state->displayAmount(line.unitCostIqd())));
+             }},
+        {.labelKey = QStringLiteral("purchases.colTotal"), .align = AccAlign::end, .width = 96, .minWidth = 72,
+         .cell =
+             [this](int, const AccPurchaseLineDraft &line) {
+                 return lineCell(amountText(m_state->displayAmount(line.totalIqd())), 800, AccColors::primary);
+             }},
+        {.align = AccAlign::center, .width = 76, .minWidth = 60, .resizable = false,
+         .cell =
+             [this](int, const AccPurchaseLineDraft &) {
+                 const bool editable = !m_state->viewOnly();
+                 return accActionsCell({
+                     {.key = QStringLiteral("edit"), .glyph = AccIcons::edit,
+                      .tooltip = accT(QStringLiteral("purchases.addItemTitle")), .enabled = editable},
+                     {.key = QStringLiteral("delete"), .glyph = AccIcons::deleteBin, .color = AccColors::error,
+                      .tooltip = accT(QStringLiteral("common.cancel")), .enabled = editable},
+                 });
+             }},
+    });
+    connect(m_lines, &AccDataTable::rowTapped, this, [this](int row) {
+        selectLine(row);
+        m_lines->setFocus();
+    });
+    connect(m_lines, &AccDataTable::rowDoubleTapped, this, [this](int row) {
+        if (!m_state->viewOnly())
+            startAddItem(row);
+    });
+    connect(m_lines, &AccDataTable::actionTriggered, this, [this](int row, const QString &action) {
+        if (m_state->viewOnly())
+            return;
+        if (action == u"edit")
+            startAddItem(row);
+        else if (action == u"delete")
+            removeLine(row);
+    });
+    m_linesArea->addWidget(m_lines);
+
+    // No line yet: a tinted box inviting the first one.
+    m_noLines = new QWidget(m_linesArea);
+    m_noLines->setObjectName(QStringLiteral("accPurchaseFormNoLines"));
+    m_noLines->setAttribute(Qt::WA_StyledBackground);
+    m_noLines->setStyleSheet(QStringLiteral("#accPurchaseFormNoLines { background: %1; border: 1px solid %2; "
+                                            "border-radius: 12px; }")
+                                 .arg(AccColors::css(kNoLinesFill), AccColors::css(AccColors::border)));
+    auto *empty = new QVBoxLayout(m_noLines);
+    empty->setSpacing(12);
+    empty->addStretch(1);
+    auto *circle = new QLabel(m_noLines);
+    circle->setFixedSize(64, 64);
+    circle->setAlignment(Qt::AlignCenter);
+    circle->setPixmap(accIconPixmap(AccIcons::playlistAdd, AccColors::color(AccColors::primary), 30));
+    circle->setStyleSheet(QStringLiteral("background: %1; border-radius: 32px;").arg(AccColors::css(kTonalFill)));
+    empty->addWidget(circle, 0, Qt::AlignHCenter);
+    m_noLinesText = new QLabel(m_noLines);
+    m_noLinesText->setTextFormat(Qt::PlainText);
+    m_noLinesText->setAlignment(Qt::AlignCenter);
+    m_noLinesText->setWordWrap(true);
+    AccText::pageSubtitle.applyTo(m_noLinesText);
+    empty->addWidget(m_noLinesText);
+    m_noLinesAdd = barButton(AccIcons::add, AccButtonKind::filled, m_noLines);
+    connect(m_noLinesAdd, &QPushButton::clicked, this, [this] { startAddItem(std::nullopt); });
+    empty->addWidget(m_noLinesAdd, 0, Qt::AlignHCenter);
+    empty->addStretch(1);
+    m_linesArea->addWidget(m_noLines);
+}
+
+void AccPurchaseFormPage::buildFooter()
+{
+    m_footer = new QWidget(m_content);
+    m_footer->setObjectName(QStringLiteral("accPurchaseFormFooter"));
+    m_footer->setAttribute(Qt::WA_StyledBackground);
+    m_footer->setStyleSheet(QStringLiteral("#accPurchaseFormFooter { background: %1; border-top: 1px solid %2; }")
+                                .arg(AccColors::css(AccColors::surface), AccColors::css(AccColors::border)));
+    auto *footer = new AccWrapLayout(gap, gap, m_footer);
+    footer->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
+    m_discountPercent = AccPurchaseUi::inlineNumberField();
+    m_discountValue = AccPurchaseUi::inlineNumberField();
+    bindText(m_discountPercent, Text::discountPercent);
+    bindText(m_discountValue, Text::discountValue);
+    m_subtotal = AccPurchaseUi::amountValueBox(kDash);
+    m_grandTotal = AccPurchaseUi::amountValueBox(kDash, true);
+    for (QWidget *field : {static_cast<QWidget *>(m_discountPercent), static_cast<QWidget *>(m_discountValue),
+                           static_cast<QWidget *>(m_subtotal), static_cast<QWidget *>(m_grandTotal)}) {
+        AccLabeledField *labeled = AccPurchaseUi::labeledField(QString(), field);
+        m_footerFields.append(labeled);
+        footer->addWidget(labeled);
+    }
+}
+
+void AccPurchaseFormPage::relabel()
+{
+    m_back->setToolTip(accT(QStringLiteral("purchases.backToList")));
+    m_save->setText(accT(QStringLiteral("common.save")));
+    m_post->setText(accT(QStringLiteral("purchases.post")));
+    m_print->setText(accT(m_state->returnView() ? QStringLiteral("purchaseReversal.title")
+                                                : QStringLiteral("purchases.print")));
+    m_addItem->setText(accT(QStringLiteral("purchases.toolbarAddItem")));
+    m_noLinesAdd->setText(accT(QStringLiteral("purchases.toolbarAddItem")));
+    const QStringList headerKeys = {
+        QStringLiteral("purchases.fieldDocNo"),         QStringLiteral("purchases.fieldDate"),
+        QStringLiteral("purchases.fieldDueDate"),       QStringLiteral("purchases.fieldWarehouseName"),
+        QStringLiteral("purchases.fieldSupplier"),      QStringLiteral("purchases.fieldSupplierInvoiceNo"),
+        QStringLiteral("purchases.fieldCurrencyType"),  QStringLiteral("purchases.fieldCashAccount")};
+    for (int i = 0; i < m_headerFields.size(); ++i)
+        m_headerFields[i]->setLabel(accT(headerKeys[i]));
+    m_warehouse->setHint(accT(QStringLiteral("purchases.warehouseLookupHint")));
+    m_supplier->setHint(accT(QStringLiteral("purchases.supplierLookupHint")));
+    m_currency->setHint(accT(QStringLiteral("purchases.currencyLookupHint")));
+    m_invoiceDate->edit()->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+    m_dueDate->edit()->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+    m_rateLabeled->setLabel(accT(QStringLiteral("purchases.fieldExchangeRate")));
+    m_notesLabeled->setLabel(accT(QStringLiteral("purchases.fieldNotes")));
+    m_linesTitle->setText(accT(QStringLiteral("purchases.linesSection")));
+    m_linesHint->setText(accT(QStringLiteral("purchases.linesKeyboardHint")));
+    m_noLinesText->setText(accT(QStringLiteral("purchases.noLinesYet")));
+    const QStringList footerKeys = {QStringLiteral("purchases.fieldDiscountPercent"),
+                                    QStringLiteral("purchases.fieldDiscountValue"),
+                                    QStringLiteral("purchases.colSubtotal"),
+                                    QStringLiteral("purchases.fieldGrandTotal")};
+    for (int i = 0; i < m_footerFields.size(); ++i)
+        m_footerFields[i]->setLabel(accT(footerKeys[i]));
+}
+
+// ---- drawing the state -----------------------------------------------------------
+
+void AccPurchaseFormPage::redraw()
+{
+    if (m_state->loading())
+        m_body->setCurrentWidget(m_spinner->parentWidget());
+    else if (const std::optional<QString> error = m_state->loadError()) {
+        m_error->setMessage(*error);
+        m_body->setCurrentWidget(m_error);
+    } else {
+        m_body->setCurrentWidget(m_content);
+    }
+    redrawTopBar();
+    redrawFields();
+    redrawLines();
+}
+
+void AccPurchaseFormPage::redrawTopBar()
+{
+    const bool ready = !m_state->loading() && !m_state->loadError();
+    const bool editable = ready && !m_state->viewOnly();
+    const bool busy = m_state->busy();
+    m_back->setEnabled(!busy);
+    m_save->setVisible(editable);
+    m_save->setEnabled(!busy);
+    m_save->setBusy(busy);
+    m_post->setVisible(editable);
+    m_post->setEnabled(!busy);
+    m_print->setVisible(ready);
+    m_print->setEnabled(!busy && !m_state->printing());
+    m_addItem->setVisible(editable);
+    const std::optional<QString> reason = addItemsBlockReason();
+    for (QPushButton *add : {static_cast<QPushButton *>(m_addItem), m_noLinesAdd}) {
+        add->setEnabled(!busy && !reason);
+        add->setToolTip(reason.value_or(accT(QStringLiteral("purchases.toolbarAddItem"))));
+    }
+    m_noLinesAdd->setVisible(!m_state->viewOnly());
+}
+
+void AccPurchaseFormPage::redrawFields()
+{
+    const bool viewOnly = m_state->viewOnly();
+    m_documentNo->setText(m_state->documentNo());
+
+    m_warehouse->setRows(m_state->warehouses());
+    m_warehouse->setValue(optionalOf(m_state->warehouse()));
+    m_supplier->setRows(m_state->suppliers());
+    m_supplier->setValue(optionalOf(m_state->supplier()));
+    m_currency->setRows(m_state->currencies());
+    m_currency->setValue(optionalOf(m_state->currency()));
+
+    const AccJsonObject *account = m_state->linkedCashAccount();
+    m_cashAccount->setText(account ? AccCashByCurrency::label(account, language()) : kDash);
+    m_cashAccount->label()->setStyle(AccPurchaseUi::valueStyle(account ? AccColors::primary : AccColors::error, 12, 700));
+
+    // The rate: "—" in grey without a currency, as held for IQD, else typed.
+    auto *rateStack = static_cast<QStackedWidget *>(m_rateBox->parentWidget());
+    if (!m_state->currency()) {
+        m_rateBox->setText(kDash);
+        m_rateBox->label()->setStyle(AccPurchaseUi::valueStyle(AccColors::mutedText, 12, 600));
+        rateStack->setCurrentWidget(m_rateBox);
+    } else if (m_state->isIqd() || viewOnly) {
+        m_rateBox->setText(m_state->rateText());
+        m_rateBox->label()->setStyle(AccPurchaseUi::valueStyle(AccColors::text, 12, 600));
+        rateStack->setCurrentWidget(m_rateBox);
+    } else {
+        rateStack->setCurrentIndex(1);
+    }
+
+    // View-only: every field can be read, none can be changed.
+    for (AccPurchaseLookupField *lookup : {m_warehouse, m_supplier, m_currency}) {
+        lookup->setReadOnly(viewOnly);
+        lookup->lineEdit()->setReadOnly(viewOnly);
+        lookup->tableButton()->setEnabled(!viewOnly);
+    }
+    for (AccDateField *date : {m_invoiceDate, m_dueDate}) {
+        date->setReadOnly(viewOnly);
+        date->edit()->setReadOnly(viewOnly);
+        date->calendarButton()->setEnabled(!viewOnly);
+    }
+    for (QLineEdit *edit : {m_supplierInvoiceNo, m_notes, static_cast<QLineEdit *>(m_rateEdit),
+                            static_cast<QLineEdit *>(m_discountPercent), static_cast<QLineEdit *>(m_discountValue)})
+        edit->setReadOnly(viewOnly);
+
+    accSetFieldError(m_discountValue, m_state->discountValueInvalid());
+    // "1,250.5 USD" in that order in every language.
+    const auto footerText = [this](double amountIqd) {
+        const QString text = m_state->footerAmount(amountIqd);
+        return text == kDash ? text : accLtrIsolated(text);
+    };
+    m_subtotal->setText(footerText(m_state->subtotal()));
+    m_grandTotal->setText(footerText(m_state->grandTotal()));
+}
+
+void AccPurchaseFormPage::redrawLines()
+{
+    const QList<AccPurchaseLineDraft> &lines = m_state->lines();
+    m_lines->setRows(lines);
+    const std::optional<int> selected = m_state->selectedLineIndex();
+    m_lines->setSelectedRow(selected.value_or(-1));
+    QWidget *shown = lines.isEmpty() ? m_noLines : static_cast<QWidget *>(m_lines);
+    if (m_linesArea->currentWidget() != shown) {
+        const bool hadFocus = m_lines->hasFocus();
+        m_linesArea->setCurrentWidget(shown);
+        if (hadFocus && shown == m_lines)
+            m_lines->setFocus();
+    }
+}
+
+void AccPurchaseFormPage::showText(Text which)
+{
+    QLineEdit *edit = nullptr;
+    switch (which) {
+    case Text::invoiceDate: edit = m_invoiceDate->edit(); break;
+    case Text::dueDate: edit = m_dueDate->edit(); break;
+    case Text::rate: edit = m_rateEdit; break;
+    case Text::supplierInvoiceNo: edit = m_supplierInvoiceNo; break;
+    case Text::notes: edit = m_notes; break;
+    case Text::discountPercent: edit = m_discountPercent; break;
+    case Text::discountValue: edit = m_discountValue; break;
+    }
+    const QString text = m_state->text(which);
+    if (edit && edit->text() != text)
+        edit->setText(text);
+}
+
+QString AccPurchaseFormPage::lineItemName(const AccPurchaseLineDraft &line) const
+{
+    if (const AccJsonObject *item = AccPurchaseFormState::findById(m_state->items(), line.itemId()))
+        return AccLocalizedName::resolve(*item, language());
+    return line.name();
+}
+
+// ---- layout by width -------------------------------------------------------------
+
+int AccPurchaseFormPage::headerColumnsFor(int width)
+{
+    return width >= 1000 ? 4 : width >= 720 ? 3 : width >= 480 ? 2 : 1;
+}
+
+int AccPurchaseFormPage::footerColumnsFor(int width)
+{
+    return width >= 720 ? 4 : width >= 400 ? 2 : 1;
+}
+
+void AccPurchaseFormPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void AccPurchaseFormPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_firstShown)
+        return;
+    m_firstShown = true;
+    // The document's number goes to the host once the form has been drawn.
+    QTimer::singleShot(0, m_state, &AccPurchaseFormState::afterFirstFrame);
+}
+
+void AccPurchaseFormPage::arrange()
+{
+    const int formWidth = width();
+    m_narrow = formWidth < narrowBelow;
+
+    // The header grid counts its columns on the form's width less the
+    // header's inner space; its fields share what the scroll bar leaves.
+    m_headerColumns = headerColumnsFor(std::max(formWidth - 2 * innerSpace, 0));
+    const int viewport = m_narrow ? std::min(m_headerScroll->viewport()->width(), formWidth) : formWidth;
+    const int gridWidth = std::max(viewport - 2 * innerSpace, 0);
+    const int fieldsWidth = fieldWidth(gridWidth, m_headerColumns, 120);
+    setWidths(m_headerFields, fieldsWidth);
+    if (m_headerColumns == 1) {
+        setWidths({m_rateLabeled, m_notesLabeled}, gridWidth);
+    } else {
+        m_rateLabeled->setFixedWidth(fieldsWidth);
+        m_notesLabeled->setFixedWidth(std::max(gridWidth - fieldsWidth - gap, 0));
+    }
+
+    // The footer: four a row from 720, two from 400, else one.
+    const int footerWidth = std::max(formWidth - 2 * innerSpace, 0);
+    m_footerColumns = footerColumnsFor(footerWidth);
+    setWidths(m_footerFields, fieldWidth(footerWidth, m_footerColumns, 0));
+
+    // Wide, the header stands whole above the lines; narrow, it scrolls in
+    // two thirds of the height the divider and the footer leave.
+    const int headerHeight = std::max(m_header->layout()->totalHeightForWidth(formWidth), 0);
+    if (m_narrow) {
+        m_headerScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_headerScroll->setMinimumHeight(0);
+        m_headerScroll->setMaximumHeight(QWIDGETSIZE_MAX);
+        m_headerScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+        m_linesBlock->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+        m_contentLayout->setStretchFactor(m_headerScroll, 2);
+        m_contentLayout->setStretchFactor(m_linesBlock, 1);
+    } else {
+        m_headerScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_headerScroll->setFixedHeight(headerHeight);
+        m_headerScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        m_linesBlock->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        m_contentLayout->setStretchFactor(m_headerScroll, 0);
+        m_contentLayout->setStretchFactor(m_linesBlock, 1);
+    }
+}
+
+// ---- lines -----------------------------------------------------------------------
+
+std::optional<QString> AccPurchaseFormPage::addItemsBlockReason() const
+{
+    if (!m_state->warehouse())
+        return accT(QStringLiteral("purchases.warehouseRequired"));
+    if (!m_state->supplier())
+        return accT(QStringLiteral("purchases.supplierRequired"));
+    if (!m_state->currency())
+        return accT(QStringLiteral("purchases.currencyRequired"));
+    return std::nullopt;
+}
+
+void AccPurchaseFormPage::startAddItem(std::optional<int> editIndex)
+{
+    openAddItem(editIndex);
+}
+
+QCoro::Task<> AccPurchaseFormPage::openAddItem(std::optional<int> editIndex)
+{
+    // A view-only form opens no dialog; one dialog at a time.
+    if (m_state->viewOnly() || m_dialogOpen)
+        co_return;
+    if (const std::optional<QString> reason = addItemsBlockReason()) {
+        showAccSnackBar(this, *reason);
+        co_return;
+    }
+    std::optional<AccPurchaseLineDraft> edited;
+    if (editIndex) {
+        if (*editIndex < 0 || *editIndex >= m_state->lines().size())
+            co_return;
+        edited = m_state->lines().at(*editIndex);
+    }
+    const QPointer<AccPurchaseFormPage> self(this);
+    AccPurchaseAddItemDialog::ItemTest onInvoice;
+    AccPurchaseAddItemDialog::LineCallback onAdd;
+    if (!edited) {
+        onInvoice = [self](qint64 itemId) {
+            if (!self)
+                return false;
+            const QList<AccPurchaseLineDraft> &lines = self->m_state->lines();
+            return std::any_of(lines.begin(), lines.end(),
+                               [itemId](const AccPurchaseLineDraft &line) { return line.itemId() == itemId; });
+        };
+        onAdd = [self](const AccPurchaseLineDraft &line) {
+            if (self)
+                self->applyAddedLine(line, std::nullopt);
+        };
+    }
+    const qint64 warehouseId = asInt(*m_state->warehouse(), "id").value_or(0);
+    m_dialogOpen = true;
+    try {
+        const std::optional<AccPurchaseLineDraft> line =
+            co_await showAccPurchaseAddItemDialog(this, m_state->currencyCode(), edited, onInvoice, m_state->items(),
+                                                  onAdd, m_state->exchangeRate(), m_repositories, warehouseId);
+        if (!self)
+            co_return;
+        m_dialogOpen = false;
+        // The lines keep the keyboard once lines were added.
+        if (!m_state->lines().isEmpty() && m_state->selectedLineIndex())
+            m_lines->setFocus();
+        if (!edited || !line)
+            co_return;
+        // The edited line where it stands now (the list may have moved).
+        const QList<AccPurchaseLineDraft> &lines = m_state->lines();
+        int index = *editIndex;
+        if (index >= lines.size() || !(lines.at(index) == *edited))
+            index = int(lines.indexOf(*edited));
+        if (index >= 0)
+            applyAddedLine(*line, index);
+    } catch (...) {
+        if (self) {
+            m_dialogOpen = false;
+            showAccSnackBar(this, accErrorText(std::current_exception()));
+        }
+    }
+}
+
+void AccPurchaseFormPage::applyAddedLine(const AccPurchaseLineDraft &line, std::optional<int> editIndex)
+{
+    m_state->applyAddedLine(line, editIndex);
+    m_lines->setFocus();
+    QTimer::singleShot(0, this, &AccPurchaseFormPage::scrollToSelectedLine);
+}
+
+void AccPurchaseFormPage::selectLine(std::optional<int> index)
+{
+    m_state->setSelectedLineIndex(index);
+}
+
+void AccPurchaseFormPage::removeLine(int index)
+{
+    m_state->removeLineAt(index);
+}
+
+void AccPurchaseFormPage::scrollToSelectedLine()
+{
+    if (const std::optional<int> selected = m_state->selectedLineIndex())
+        m_lines->scrollToRow(*selected);
+}
+
+bool AccPurchaseFormPage::onLinesKey(QKeyEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || event->isAutoRepeat())
+        return false;
+    const int count = int(m_state->lines().size());
+    if (count == 0)
+        return false;
+    const std::optional<int> selected = m_state->selectedLineIndex();
+    switch (event->key()) {
+    case Qt::Key_Down:
+        selectLine(std::clamp(selected.value_or(-1) + 1, 0, count - 1));
+        QTimer::singleShot(0, this, &AccPurchaseFormPage::scrollToSelectedLine);
+        return true;
+    case Qt::Key_Up:
+        selectLine(std::clamp(selected.value_or(count) - 1, 0, count - 1));
+        QTimer::singleShot(0, this, &AccPurchaseFormPage::scrollToSelectedLine);
+        return true;
+    case Qt::Key_Return:
+        if (selected && !m_state->viewOnly())
+            startAddItem(*selected);
+        return true;
+    case Qt::Key_Delete:
+        if (selected && !m_state->viewOnly())
+            removeLine(*selected);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool AccPurchaseFormPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_lines && event->type() == QEvent::KeyPress && onLinesKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    if (m_headerScroll && watched == m_headerScroll->viewport() && event->type() == QEvent::Resize && m_narrow)
+        QTimer::singleShot(0, this, &AccPurchaseFormPage::arrange);
+    return QWidget::eventFilter(watched, event);
+}

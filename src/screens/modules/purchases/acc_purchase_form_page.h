@@ -1,0 +1,211 @@
+#pragma once
+
+#include "core/acc_json.h"
+#include "data/repositories/acc_repositories.h"
+#include "screens/modules/purchases/acc_purchase_form_state.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class AccBusyButton;
+class AccDataTable;
+class AccDateField;
+class AccElidedLabel;
+class AccEmptyState;
+class AccLabeledField;
+class AccNumberEdit;
+class AccPurchaseLookupField;
+class AccSpinner;
+class AccValueBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+// The purchase invoice form: one invoice entered, edited, posted and printed.
+// It draws its AccPurchaseFormState (the data, the rules and the actions) and
+// lets the user edit it:
+// - a top bar: back, save, post, print and add item (view-only: back and
+//   print), whose items wrap when they do not fit;
+// - the header: document number, dates, warehouse, supplier, the supplier's
+//   invoice number, currency and its cash account, in 4, 3, 2 or 1 columns by
+//   width, then the rate and the notes;
+// - the lines, a table worked with the keyboard (Up, Down, Enter to edit,
+//   Delete to remove) and through the add-item dialog;
+// - the footer: discount percent and value, subtotal and grand total.
+//
+// From 600 pixels wide the header shows whole above the lines; narrower it
+// scrolls within two thirds of the height the footer leaves. While the setup
+// loads a spinner stands in for the form; a failed load shows its text with a
+// retry.
+//
+// View-only (the operations history, a posted invoice): every field is
+// read-only, the lines take no Enter, Delete or double click and no dialog
+// opens.
+//
+//   AccPurchaseFormState::Options options;
+//   options.initialRecord = purchase;             // none for a new invoice
+//   options.onClose = [this] { closeForm(); };
+//   auto *form = new AccPurchaseFormPage(repositories, std::move(options), this);
+class AccPurchaseFormPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int narrowBelow = 600;
+    static constexpr int gap = 12;
+    static constexpr int innerSpace = 8;
+
+    // `options.context` is set to the page. The setup starts loading at once.
+    AccPurchaseFormPage(AccRepositories repositories, AccPurchaseFormState::Options options,
+                        QWidget *parent = nullptr);
+    ~AccPurchaseFormPage() override;
+
+    AccPurchaseFormState *state() const { return m_state; }
+
+    // The columns of the header grid for a grid `width` wide (4 from 1000, 3
+    // from 720, 2 from 480, else 1) and of the footer for an inner width
+    // (4 from 720, 2 from 400, else 1).
+    static int headerColumnsFor(int width);
+    static int footerColumnsFor(int width);
+    int headerColumns() const { return m_headerColumns; }
+    int footerColumns() const { return m_footerColumns; }
+    // Below 600 wide the header scrolls in its own area.
+    bool isNarrow() const { return m_narrow; }
+
+    // Why lines cannot be added or edited yet: the first missing choice of
+    // warehouse, supplier and currency, in the current language; none when
+    // all are chosen.
+    std::optional<QString> addItemsBlockReason() const;
+    // Opens the add-item dialog for new lines, or for the line at `editIndex`;
+    // shows the block reason instead when a choice is missing.
+    QCoro::Task<> openAddItem(std::optional<int> editIndex = std::nullopt);
+    // The keys of the lines: returns whether `event` was handled.
+    bool onLinesKey(QKeyEvent *event);
+
+    // ---- the parts, for tests and the host ----------------------------------------
+    AccBusyButton *backButton() const { return m_back; }
+    AccBusyButton *saveButton() const { return m_save; }
+    AccBusyButton *postButton() const { return m_post; }
+    AccBusyButton *printButton() const { return m_print; }
+    AccBusyButton *addItemButton() const { return m_addItem; }
+    QWidget *topBar() const { return m_topBar; }
+    AccSpinner *spinner() const { return m_spinner; }
+    AccEmptyState *errorState() const { return m_error; }
+    QWidget *content() const { return m_content; }
+    QScrollArea *headerScroll() const { return m_headerScroll; }
+    // The eight header fields, the rate and the notes, and the four footer
+    // fields, with their labels.
+    QList<AccLabeledField *> headerFields() const { return m_headerFields; }
+    AccLabeledField *rateLabeled() const { return m_rateLabeled; }
+    AccLabeledField *notesLabeled() const { return m_notesLabeled; }
+    QList<AccLabeledField *> footerFields() const { return m_footerFields; }
+    QWidget *footer() const { return m_footer; }
+    QWidget *linesBlock() const { return m_linesBlock; }
+    AccValueBox *documentNoBox() const { return m_documentNo; }
+    AccDateField *invoiceDateField() const { return m_invoiceDate; }
+    AccDateField *dueDateField() const { return m_dueDate; }
+    AccPurchaseLookupField *warehouseField() const { return m_warehouse; }
+    AccPurchaseLookupField *supplierField() const { return m_supplier; }
+    QLineEdit *supplierInvoiceNoEdit() const { return m_supplierInvoiceNo; }
+    AccPurchaseLookupField *currencyField() const { return m_currency; }
+    AccValueBox *cashAccountBox() const { return m_cashAccount; }
+    AccValueBox *rateBox() const { return m_rateBox; }
+    AccNumberEdit *rateEdit() const { return m_rateEdit; }
+    QLineEdit *notesEdit() const { return m_notes; }
+    AccDataTable *linesTable() const { return m_lines; }
+    QWidget *noLinesBox() const { return m_noLines; }
+    QPushButton *noLinesAddButton() const { return m_noLinesAdd; }
+    AccNumberEdit *discountPercentEdit() const { return m_discountPercent; }
+    AccNumberEdit *discountValueEdit() const { return m_discountValue; }
+    AccValueBox *subtotalBox() const { return m_subtotal; }
+    AccValueBox *grandTotalBox() const { return m_grandTotal; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildTopBar();
+    void buildInvoiceFields();
+    void buildLinesBlock();
+    void buildFooter();
+    void relabel();
+    void redraw();
+    void redrawTopBar();
+    void redrawFields();
+    void redrawLines();
+    void showText(AccPurchaseFormState::Text which);
+    void arrange();
+    void applyAddedLine(const AccPurchaseLineDraft &line, std::optional<int> editIndex);
+    void selectLine(std::optional<int> index);
+    void scrollToSelectedLine();
+    void removeLine(int index);
+    void startAddItem(std::optional<int> editIndex);
+    QString lineItemName(const AccPurchaseLineDraft &line) const;
+    void bindText(QLineEdit *edit, AccPurchaseFormState::Text which);
+
+    AccRepositories m_repositories;
+    AccPurchaseFormState *m_state = nullptr;
+    bool m_firstShown = false;
+    bool m_narrow = false;
+    int m_headerColumns = 0;
+    int m_footerColumns = 0;
+    bool m_dialogOpen = false;
+
+    QVBoxLayout *m_contentLayout = nullptr;
+    QWidget *m_topBar = nullptr;
+    AccBusyButton *m_back = nullptr;
+    AccBusyButton *m_save = nullptr;
+    AccBusyButton *m_post = nullptr;
+    AccBusyButton *m_print = nullptr;
+    AccBusyButton *m_addItem = nullptr;
+    QStackedWidget *m_body = nullptr;
+    AccSpinner *m_spinner = nullptr;
+    AccEmptyState *m_error = nullptr;
+    QWidget *m_content = nullptr;
+
+    QScrollArea *m_headerScroll = nullptr;
+    QWidget *m_header = nullptr;
+    QWidget *m_grid = nullptr;
+    QWidget *m_rateRow = nullptr;
+    QList<AccLabeledField *> m_headerFields;
+    AccLabeledField *m_rateLabeled = nullptr;
+    AccLabeledField *m_notesLabeled = nullptr;
+    AccValueBox *m_documentNo = nullptr;
+    AccDateField *m_invoiceDate = nullptr;
+    AccDateField *m_dueDate = nullptr;
+    AccPurchaseLookupField *m_warehouse = nullptr;
+    AccPurchaseLookupField *m_supplier = nullptr;
+    QLineEdit *m_supplierInvoiceNo = nullptr;
+    AccPurchaseLookupField *m_currency = nullptr;
+    AccValueBox *m_cashAccount = nullptr;
+    QWidget *m_rateField = nullptr;
+    AccValueBox *m_rateBox = nullptr;
+    AccNumberEdit *m_rateEdit = nullptr;
+    QLineEdit *m_notes = nullptr;
+    QWidget *m_divider = nullptr;
+
+    QWidget *m_linesBlock = nullptr;
+    QLabel *m_linesTitle = nullptr;
+    AccElidedLabel *m_linesHint = nullptr;
+    QStackedWidget *m_linesArea = nullptr;
+    AccDataTable *m_lines = nullptr;
+    QWidget *m_noLines = nullptr;
+    QLabel *m_noLinesText = nullptr;
+    QPushButton *m_noLinesAdd = nullptr;
+
+    QWidget *m_footer = nullptr;
+    QList<AccLabeledField *> m_footerFields;
+    AccNumberEdit *m_discountPercent = nullptr;
+    AccNumberEdit *m_discountValue = nullptr;
+    AccValueBox *m_subtotal = nullptr;
+    AccValueBox *m_grandTotal = nullptr;
+};
