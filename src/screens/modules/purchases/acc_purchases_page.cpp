@@ -9,6 +9,7 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "printing/acc_purchase_printer.h"
+#include "screens/modules/purchases/acc_purchase_form_page.h"
 #include "services/acc_api.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
@@ -49,22 +50,19 @@ QString textOrDash(const AccJsonObject &row, std::string_view key)
     return text.isEmpty() ? kDash : text;
 }
 
-// Until the invoice form's screen is part of the program: a page that only
-// leads back to the list.
-QWidget *pendingForm(const AccPurchaseFormRequest &request, QWidget *parent)
+// The purchase invoice form for a request, over `repositories`, printing
+// `restaurantName` at the top of the invoice.
+AccPurchasesPage::FormMaker invoiceForm(const AccRepositories &repositories, const QString &restaurantName)
 {
-    auto *form = new QWidget(parent);
-    auto *column = new QVBoxLayout(form);
-    auto *back = new QPushButton(form);
-    back->setObjectName(QStringLiteral("purchaseFormBack"));
-    QObject::connect(back, &QPushButton::clicked, form, [onClose = request.onClose] {
-        if (onClose)
-            onClose();
-    });
-    accOnLocaleChanged(back, [back] { back->setText(accT(QStringLiteral("common.back"))); });
-    column->addWidget(back, 0, Qt::AlignTop | Qt::AlignLeading);
-    column->addStretch(1);
-    return form;
+    return [repositories, restaurantName](const AccPurchaseFormRequest &request, QWidget *parent) -> QWidget * {
+        AccPurchaseFormState::Options options;
+        options.initialRecord = request.initialRecord;
+        options.onClose = request.onClose;
+        options.onSaved = request.onSaved;
+        options.onDocumentTitle = request.onTitle;
+        options.restaurantName = restaurantName;
+        return new AccPurchaseFormPage(repositories, std::move(options), parent);
+    };
 }
 
 } // namespace
@@ -75,7 +73,7 @@ AccPurchasesPage::AccPurchasesPage(AccRepositories repositories, QString restaur
       m_repositories(std::move(repositories)),
       m_restaurantName(std::move(restaurantName)),
       m_onFormOpenChanged(std::move(onFormOpenChanged)),
-      m_makeForm(makeForm ? std::move(makeForm) : FormMaker(pendingForm))
+      m_makeForm(makeForm ? std::move(makeForm) : invoiceForm(m_repositories, m_restaurantName))
 {
     setObjectName(QStringLiteral("purchasesPage"));
     auto *column = new QVBoxLayout(this);

@@ -1,5 +1,7 @@
 #include "screens/modules/purchases/acc_purchase_form_page.h"
 
+#include "screens/modules/purchases/acc_purchases_page.h"
+
 #include "core/acc_json_coercion.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_purchases_repository.h"
@@ -58,6 +60,7 @@ private Q_SLOTS:
     void addingAppendsSelectsAndScrolls();
     void editingReplacesInPlace();
     void failedSetupShowsItsTextAndRetries();
+    void purchasesPageOpensTheForm();
     void pictures_data();
     void pictures();
 
@@ -558,6 +561,38 @@ void TestAccPurchaseFormPage::failedSetupShowsItsTextAndRetries()
     QVERIFY(accWaitUntil([page] { return page->content()->isVisible(); }));
     QVERIFY(page->saveButton()->isVisible());
     QCOMPARE(page->state()->warehouses().size(), 3);
+}
+
+void TestAccPurchaseFormPage::purchasesPageOpensTheForm()
+{
+    QList<std::pair<bool, QString>> told;
+    auto purchases = std::make_unique<AccPurchasesPage>(
+        *m_repositories, QStringLiteral("Diwan"),
+        AccFormOpenCallback([&told](bool open, const QString &title) { told.append({open, title}); }));
+    purchases->resize(1016, 640);
+    purchases->show();
+    QVERIFY(QTest::qWaitForWindowExposed(purchases.get()));
+
+    // A new invoice: the form in place of the list, its number told to the shell.
+    purchases->openForm();
+    auto *form = qobject_cast<AccPurchaseFormPage *>(purchases->form());
+    QVERIFY(form);
+    QVERIFY(accWaitUntil([form] { return !form->state()->loading(); }));
+    QVERIFY(accWaitUntil([&told] { return !told.isEmpty() && !told.last().second.isEmpty(); }));
+    QCOMPARE(told.last(), std::make_pair(true, QStringLiteral("PUR-2026-0615-093000")));
+    QTest::mouseClick(form->backButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([&purchases] { return !purchases->isFormOpen(); }));
+    QCOMPARE(told.last().first, false);
+
+    // A stored draft opens with its lines.
+    accRunTask(purchases->editRow(AccPurchase::fromJson(AccJson{{"id", 1}, {"status", "draft"}})));
+    form = qobject_cast<AccPurchaseFormPage *>(purchases->form());
+    QVERIFY(form);
+    QVERIFY(accWaitUntil([form] { return !form->state()->loading(); }));
+    QCOMPARE(form->state()->invoiceId(), std::optional<qint64>(1));
+    QCOMPARE(form->linesTable()->rowCount(), 2);
+    QVERIFY(m_bench->settle(10000));
+    purchases.reset();
 }
 
 void TestAccPurchaseFormPage::pictures_data()
