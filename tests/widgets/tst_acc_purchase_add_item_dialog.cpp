@@ -789,6 +789,9 @@ void TestAccPurchaseAddItemDialog::pictures()
     QCOMPARE(view->isPanelBelow(), window.width() < 600);
     QCoreApplication::processEvents();
     AccDialogShell *dialog = shell();
+    // Wide, the dialog grows to its content, the price note included: no scrolling.
+    if (!view->isPanelBelow())
+        QTRY_VERIFY(!dialog->scrollArea()->verticalScrollBar()->isVisible());
     const QImage image = dialog->grab().toImage();
     QCOMPARE(dialog->title(), language == AccLocale::ar ? QStringLiteral("إضافة مادة") : QStringLiteral("Add item"));
     const QString name = QStringLiteral("/purchase_add_item_%1").arg(QString::fromLatin1(QTest::currentDataTag()));
