@@ -142,6 +142,11 @@ QLineEdit[accField="inline"]:read-only, QLineEdit[accField="inline"]:disabled { 
 QLineEdit[accField="inline"][accError="true"], QLineEdit[accField="inline"][accError="true"]:focus {
   border: {borderW} solid {error};
 }
+QPlainTextEdit[accField="inline"], QPlainTextEdit[accField="inline"]:focus {
+  background-color: {white}; border: {borderW} solid {border}; border-radius: {fieldRadius};
+  padding: {inlinePadY} {inlinePadX}; {inlineFont}
+}
+QPlainTextEdit[accField="inline"]:read-only, QPlainTextEdit[accField="inline"]:disabled { background-color: {readOnlyFill}; }
 QLineEdit[accField="bare"], QLineEdit[accField="bare"]:focus, QLineEdit[accField="bare"]:disabled {
   background-color: transparent; border: none; padding: 0px {barePadX};
   {inlineFont}
@@ -198,6 +203,7 @@ QPushButton[accKind="filled"][accDestructive="true"]:pressed { background-color:
         // QLineEdit keeps 2 pixels beside its text on its own: 10 in all.
         {"inlinePadX", px(AccTheme::inlineFieldPaddingX - 2 - border)},
         {"barePadX", px(AccTheme::inlineFieldPaddingX - 2)},
+        {"inlinePadY", px(AccTheme::inlineFieldPaddingY - border)},
         {"compactPadY", px(compactPadY)},
         {"compactPadX", px(compactPadX)},
         {"compactOutlined", px(AccTheme::compactButtonHeight - 2 * compactPadY - 2 * border)},

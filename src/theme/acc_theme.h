@@ -42,6 +42,8 @@ struct AccTheme
     // The compact controls of forms and dialogs.
     static constexpr int inlineFieldHeight = 36;
     static constexpr int inlineFieldPaddingX = 10;
+    // Above and below the text of a multi-line compact field.
+    static constexpr int inlineFieldPaddingY = 6;
     static constexpr int compactButtonHeight = 32;
 
     // Text styles of the controls.

@@ -4,7 +4,9 @@
 #include "theme/acc_theme.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -103,6 +105,25 @@ QLineEdit *AccPurchaseUi::inlineTextField(QLineEdit *controller, const QString &
     edit->setFixedHeight(AccTheme::inlineFieldHeight);
     edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     edit->setReadOnly(readOnly);
+    return edit;
+}
+
+QPlainTextEdit *AccPurchaseUi::multiLineTextField(QPlainTextEdit *controller, const QString &hint, int visibleLines)
+{
+    QPlainTextEdit *edit = controller ? controller : new QPlainTextEdit;
+    edit->setProperty("accField", QStringLiteral("inline"));
+    edit->setPlaceholderText(hint);
+    edit->setTabChangesFocus(true);
+    edit->setFrameShape(QFrame::NoFrame);
+    edit->document()->setDocumentMargin(0);
+    const int lineHeight = QFontMetrics(AccTheme::inlineField.font()).lineSpacing();
+    edit->setFixedHeight(qMax(AccTheme::inlineFieldHeight,
+                              qMax(1, visibleLines) * lineHeight + 2 * AccTheme::inlineFieldPaddingY + 2));
+    edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (edit->testAttribute(Qt::WA_WState_Polished)) {
+        edit->style()->unpolish(edit);
+        edit->style()->polish(edit);
+    }
     return edit;
 }
 

@@ -21,6 +21,7 @@
 #include <optional>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 // The form kit: compact controls and the one dialog frame from which every
@@ -63,6 +64,11 @@ struct AccPurchaseUi
     // Returns `controller`.
     static QLineEdit *inlineTextField(QLineEdit *controller = nullptr, const QString &hint = QString(),
                                       bool readOnly = false);
+    // A compact multi-line text field: `controller` (a new QPlainTextEdit
+    // when null) framed like inlineTextField, `visibleLines` lines high (more
+    // text scrolls), `hint` in grey. Enter starts a new line.
+    static QPlainTextEdit *multiLineTextField(QPlainTextEdit *controller = nullptr, const QString &hint = QString(),
+                                              int visibleLines = 2);
     // A compact number field: takes 0-9 "." "," only, reads through
     // accParseTypedNumber and is filled through accNumberInputText.
     static AccNumberEdit *inlineNumberField(AccNumberEdit *controller = nullptr, const QString &hint = QString(),

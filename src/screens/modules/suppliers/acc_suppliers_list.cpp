@@ -1,0 +1,163 @@
+#include "screens/modules/suppliers/acc_suppliers_list.h"
+
+#include "core/acc_api_exception.h"
+#include "core/acc_json_coercion.h"
+#include "core/acc_async.h"
+#include "l10n/acc_l10n.h"
+#include "theme/acc_colors.h"
+#include "utils/acc_number_format.h"
+
+namespace {
+
+// A balance below zero: the supplier owes the restaurant.
+constexpr QRgb kCreditGreen = 0xFF10B981;
+
+// A value as the search reads it: numbers written out, absent values empty.
+QString searchText(const AccSupplier &supplier, std::string_view key)
+{
+    return asString(supplier.json(), key).value_or(QString()).toLower();
+}
+
+QString normalisedCode(const QString &code)
+{
+    return code.trimmed().toUpper();
+}
+
+} // namespace
+
+void AccSuppliersList::setSuppliers(QList<AccSupplier> suppliers)
+{
+    m_suppliers = std::move(suppliers);
+    refilter();
+}
+
+void AccSuppliersList::setSearch(const QString &text)
+{
+    if (text == m_search)
+        return;
+    m_search = text;
+    refilter();
+}
+
+void AccSuppliersList::refilter()
+{
+    m_shown.clear();
+    for (const AccSupplier &supplier : std::as_const(m_suppliers)) {
+        if (matches(supplier, m_search))
+            m_shown.append(supplier);
+    }
+    if (selectedRow() < 0)
+        m_selectedId.reset();
+}
+
+int AccSuppliersList::selectedRow() const
+{
+    if (!m_selectedId)
+        return -1;
+    for (int row = 0; row < m_shown.size(); ++row) {
+        if (m_shown.at(row).id() == m_selectedId)
+            return row;
+    }
+    return -1;
+}
+
+std::optional<AccSupplier> AccSuppliersList::selected() const
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return std::nullopt;
+    return m_shown.at(row);
+}
+
+void AccSuppliersList::tap(int row)
+{
+    if (row < 0 || row >= m_shown.size())
+        return;
+    const std::optional<qint64> id = m_shown.at(row).id();
+    if (!id)
+        return;
+    if (m_selectedId == id)
+        m_selectedId.reset();
+    else
+        m_selectedId = id;
+}
+
+bool AccSuppliersList::isCodeDuplicate(const QString &code, std::optional<qint64> excludeId) const
+{
+    const QString wanted = normalisedCode(code);
+    if (wanted.isEmpty())
+        return false;
+    for (const AccSupplier &supplier : m_suppliers) {
+        if (excludeId && supplier.id() == excludeId)
+            continue;
+        if (normalisedCode(asString(supplier.json(), "code").value_or(QString())) == wanted)
+            return true;
+    }
+    return false;
+}
+
+bool AccSuppliersList::matches(const AccSupplier &supplier, const QString &text)
+{
+    const QString query = text.trimmed().toLower();
+    if (query.isEmpty())
+        return true;
+    for (std::string_view key : {"name", "code", "phone", "address"}) {
+        if (searchText(supplier, key).contains(query))
+            return true;
+    }
+    return false;
+}
+
+bool accSupplierFlag(const AccSupplier &supplier, std::string_view key)
+{
+    const AccJson *value = accJsonFind(supplier.json(), key);
+    return value && value->is_boolean() && value->get<bool>();
+}
+
+AccJsonObject accSupplierPayload(const AccSupplierFields &fields, bool isNew)
+{
+    AccJsonObject body;
+    body["name"] = fields.name.toStdString();
+    if (!fields.code.isEmpty())
+        body["code"] = fields.code.toStdString();
+    if (!fields.phone.isEmpty())
+        body["phone"] = fields.phone.toStdString();
+    if (!fields.address.isEmpty())
+        body["address"] = fields.address.toStdString();
+    body["pay_on_purchase"] = fields.payOnPurchase;
+    if (isNew)
+        body["currency_code"] = "IQD";
+    return body;
+}
+
+QString accSupplierSaveFailureText(std::exception_ptr failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const AccApiException &refusal) {
+        const QString message = refusal.message().trimmed();
+        if (message.contains(QStringLiteral("رمز المورد")) || message.toLower().contains(QStringLiteral("code")))
+            return accT(QStringLiteral("suppliers.codeDuplicate"));
+        return message.isEmpty() ? accT(QStringLiteral("common.retry")) : message;
+    } catch (...) {
+    }
+    return accErrorText(failure);
+}
+
+QString accSupplierDeleteBlockText(const AccSupplier &supplier)
+{
+    const QString reason = asString(supplier.json(), "delete_block_reason").value_or(QString()).trimmed();
+    return reason.isEmpty() ? accT(QStringLiteral("suppliers.deleteBlocked")) : reason;
+}
+
+AccSupplierBalance accSupplierBalance(const AccSupplier &supplier)
+{
+    const std::optional<double> balance = supplier.balance();
+    if (!balance)
+        return {QStringLiteral("\u2014"), AccColors::text};
+    const QString symbol = asString(supplier.json(), "currency_symbol").value_or(QStringLiteral("د.ع"));
+    const QString text = (accFormatWholeAmount(*balance) + QLatin1Char(' ') + symbol).trimmed();
+    const QRgb color = *balance > 0 ? AccColors::error : *balance < 0 ? kCreditGreen : AccColors::text;
+    return {accLtrIsolated(text), color};
+}
