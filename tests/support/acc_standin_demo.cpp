@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QDate>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <algorithm>
@@ -657,8 +658,95 @@ void installInventoryDemo(AccStandin &standin)
 
 namespace {
 
+// A supplier's code as the service compares codes: trimmed, in upper case.
+QString supplierCode(const AccJson &row)
+{
+    const AccJson *code = accJsonFind(row, "code");
+    if (!code || code->is_null())
+        return QString();
+    return (code->is_string() ? QString::fromStdString(code->get<std::string>())
+                              : QString::fromStdString(code->dump())).trimmed().toUpper();
+}
+
+// The refusal of a supplier body: a blank name, or a code another supplier
+// (not `ownId`) has. None when the body is acceptable.
+std::optional<AccStandinReply> supplierRefusal(AccStandinCollection &suppliers, const AccJson &body, qint64 ownId)
+{
+    if (trimmedText(accJsonFind(body, "name")).isEmpty()) {
+        return AccStandinReply::json(422, {{"message", "اسم المورد مطلوب"},
+                                           {"errors", {{"name", {"اسم المورد مطلوب"}}}}});
+    }
+    const QString code = trimmedText(accJsonFind(body, "code")).toUpper();
+    for (const AccJson &row : suppliers.rows()) {
+        if (!code.isEmpty() && row.value("id", qint64(0)) != ownId && supplierCode(row) == code) {
+            return AccStandinReply::json(422, {{"message", "رمز المورد مستخدم لمورد آخر"},
+                                               {"errors", {{"code", {"رمز المورد مستخدم لمورد آخر"}}}}});
+        }
+    }
+    return std::nullopt;
+}
+
+// Writes the editable fields of `body` into `row`: a field the body leaves
+// out is cleared.
+void applySupplierBody(AccJson &row, const AccJson &body)
+{
+    row["name"] = trimmedText(accJsonFind(body, "name")).toStdString();
+    for (const char *key : {"code", "phone", "address"}) {
+        const QString text = trimmedText(accJsonFind(body, key));
+        if (text.isEmpty())
+            row.erase(key);
+        else
+            row[key] = text.toStdString();
+    }
+    const AccJson *pay = accJsonFind(body, "pay_on_purchase");
+    row["pay_on_purchase"] = pay && pay->is_boolean() && pay->get<bool>();
+}
+
+const QStringList kSupplierColumns = {QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("phone"),
+                                      QStringLiteral("address"), QStringLiteral("pay_on_purchase")};
+
+// Suppliers from a CSV file whose first line names the columns (at least
+// "name"); the answer says how many were added and why others were not.
+AccStandinReply importSuppliersCsv(AccStandinCollection &suppliers, const QByteArray &bytes)
+{
+    QStringList lines = QString::fromUtf8(bytes).split(QRegularExpression(QStringLiteral("\r?\n")));
+    const QStringList header = lines.isEmpty() ? QStringList() : lines.takeFirst().split(QLatin1Char(','));
+    QStringList columns;
+    for (const QString &title : header)
+        columns << title.trimmed().toLower();
+    if (!columns.contains(QStringLiteral("name")))
+        return AccStandinReply::json(422, {{"message", "الملف لا يحتوي على عمود name"}});
+    int added = 0;
+    AccJson errors = AccJson::array();
+    for (int index = 0; index < lines.size(); ++index) {
+        if (lines.at(index).trimmed().isEmpty())
+            continue;
+        const QStringList cells = lines.at(index).split(QLatin1Char(','));
+        AccJson body = AccJson::object();
+        for (int column = 0; column < columns.size() && column < cells.size(); ++column)
+            body[columns.at(column).toStdString()] = cells.at(column).trimmed().toStdString();
+        body["pay_on_purchase"] = body.value("pay_on_purchase", std::string()) == "1";
+        if (const std::optional<AccStandinReply> refusal = supplierRefusal(suppliers, body, 0)) {
+            const AccJson answer = AccJson::parse(refusal->body.toStdString());
+            errors.push_back(QStringLiteral("الصف %1: %2").arg(index + 2)
+                                 .arg(QString::fromStdString(answer["message"].get<std::string>())).toStdString());
+            continue;
+        }
+        AccJson row = {{"balance", 0}, {"currency_symbol", "د.ع"}, {"can_delete", true}, {"delete_block_reason", ""}};
+        applySupplierBody(row, body);
+        suppliers.insert(row);
+        ++added;
+    }
+    return AccStandinReply::json(200, {{"message", QStringLiteral("تم استيراد %1 مورد").arg(added).toStdString()},
+                                       {"imported", added},
+                                       {"errors", errors}});
+}
+
 void installCustomersDemo(AccStandin &standin)
 {
+    // Balances above, below and at zero and one missing; one supplier paid
+    // on every purchase; two that cannot be deleted (one with the service's
+    // reason, one without); a code the service sends as a number.
     AccStandinCollection &suppliers = standin.collection("suppliers");
     suppliers.insert({{"code", "S-001"}, {"name", "شركة الرافدين للمواد الغذائية"}, {"phone", "07701234567"},
                       {"address", "بغداد — الكرادة"}, {"balance", 1250000}, {"currency_symbol", "د.ع"},
@@ -671,6 +759,11 @@ void installCustomersDemo(AccStandin &standin)
     suppliers.insert({{"code", "S-003"}, {"name", "مخازن دجلة للحوم"}, {"phone", "07809876543"},
                       {"address", "الموصل"}, {"balance", -250000}, {"currency_symbol", "د.ع"},
                       {"pay_on_purchase", false}, {"can_delete", true}, {"delete_block_reason", ""}});
+    suppliers.insert({{"code", 1001}, {"name", "ألبان كركوك"}, {"phone", "07731002000"}, {"address", "كركوك — طريق بغداد"},
+                      {"pay_on_purchase", false}, {"can_delete", true}, {"delete_block_reason", ""}});
+    suppliers.insert({{"code", "AB1"}, {"name", "Al Noor Trading"}, {"phone", "07905556677"},
+                      {"address", "Basra, Al-Ashar"}, {"balance", 87500}, {"pay_on_purchase", false},
+                      {"can_delete", false}, {"delete_block_reason", ""}});
 
     // The balance comes only with with_balance=1.
     routeSignedIn(standin, "GET", "/api/v1/accounting/suppliers", [&standin](const AccRecordedRequest &request, const QStringList &) {
@@ -680,6 +773,80 @@ void installCustomersDemo(AccStandin &standin)
                 row.erase("balance");
         }
         return AccStandinReply::json(200, {{"suppliers", rows}});
+    });
+
+    // A new supplier starts at a balance of 0 and may be deleted.
+    routeSignedIn(standin, "POST", "/api/v1/accounting/suppliers", [&standin](const AccRecordedRequest &request, const QStringList &) {
+        AccStandinCollection &suppliers = standin.collection("suppliers");
+        const AccJson body = request.json();
+        if (const std::optional<AccStandinReply> refusal = supplierRefusal(suppliers, body, 0))
+            return *refusal;
+        AccJson row = {{"balance", 0}, {"currency_symbol", "د.ع"}, {"can_delete", true}, {"delete_block_reason", ""}};
+        applySupplierBody(row, body);
+        return AccStandinReply::json(201, {{"supplier", suppliers.insert(row)}});
+    });
+
+    routeSignedIn(standin, "PUT", "/api/v1/accounting/suppliers/{id}", [&standin](const AccRecordedRequest &request, const QStringList &args) {
+        AccStandinCollection &suppliers = standin.collection("suppliers");
+        const qint64 id = args.value(0).toLongLong();
+        AccJson *row = suppliers.find(id);
+        if (!row)
+            return AccStandinReply::message(404, QStringLiteral("المورد غير موجود"));
+        const AccJson body = request.json();
+        if (const std::optional<AccStandinReply> refusal = supplierRefusal(suppliers, body, id))
+            return *refusal;
+        applySupplierBody(*row, body);
+        return AccStandinReply::json(200, {{"supplier", *row}});
+    });
+
+    // Refused for a supplier whose "can_delete" is not true, with its reason.
+    routeSignedIn(standin, "DELETE", "/api/v1/accounting/suppliers/{id}", [&standin](const AccRecordedRequest &, const QStringList &args) {
+        AccStandinCollection &suppliers = standin.collection("suppliers");
+        const qint64 id = args.value(0).toLongLong();
+        const AccJson *row = suppliers.find(id);
+        if (!row)
+            return AccStandinReply::message(404, QStringLiteral("المورد غير موجود"));
+        if (row->value("can_delete", false) != true) {
+            const QString reason = textOf(*row, "delete_block_reason").trimmed();
+            return AccStandinReply::message(422, reason.isEmpty() ? QStringLiteral("لا يمكن حذف هذا المورد") : reason);
+        }
+        suppliers.remove(id);
+        return AccStandinReply::message(200, QStringLiteral("تم حذف المورد"));
+    });
+
+    routeSignedIn(standin, "GET", "/api/v1/accounting/suppliers/export", [&standin](const AccRecordedRequest &, const QStringList &) {
+        const QStringList columns = kSupplierColumns + QStringList{QStringLiteral("balance")};
+        QList<QStringList> rows;
+        for (const AccJson &row : standin.collection("suppliers").rows()) {
+            QStringList cells;
+            for (const QString &column : columns) {
+                const AccJson *value = accJsonFind(row, column.toStdString());
+                cells << (!value || value->is_null() ? QString()
+                          : value->is_string()       ? QString::fromStdString(value->get<std::string>())
+                                                     : QString::fromStdString(value->dump()));
+            }
+            rows << cells;
+        }
+        return workbookReply(demoWorkbook(columns, rows));
+    });
+
+    routeSignedIn(standin, "GET", "/api/v1/accounting/suppliers/import-template", [](const AccRecordedRequest &, const QStringList &) {
+        return workbookReply(demoWorkbook(kSupplierColumns, {}));
+    });
+
+    // The demo reads CSV files (a first line naming the columns); a workbook
+    // is taken but adds nothing, as the demo cannot read one.
+    routeSignedIn(standin, "POST", "/api/v1/accounting/suppliers/import", [&standin](const AccRecordedRequest &request, const QStringList &) {
+        const auto file = std::find_if(request.parts.begin(), request.parts.end(),
+                                       [](const AccRecordedPart &part) { return part.name == "file"; });
+        if (file == request.parts.end() || file->data.isEmpty())
+            return AccStandinReply::json(422, {{"message", "اختر ملفاً للاستيراد"}, {"errors", {{"file", {"الملف مطلوب"}}}}});
+        if (file->data.startsWith("PK\x03\x04")) {
+            return AccStandinReply::json(200, {{"message", "تمت قراءة الملف: لا توجد صفوف جديدة"},
+                                               {"imported", 0},
+                                               {"errors", AccJson::array()}});
+        }
+        return importSuppliersCsv(standin.collection("suppliers"), file->data);
     });
 }
 

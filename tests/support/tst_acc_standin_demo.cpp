@@ -214,8 +214,9 @@ private Q_SLOTS:
     {
         signIn();
         const QList<AccSupplier> suppliers = accRunTask(m_api->listSuppliersWithBalance());
-        QCOMPARE(suppliers.size(), 3);
+        QCOMPARE(suppliers.size(), 5);
         QVERIFY(suppliers.first().balance().has_value());
+        QVERIFY(!suppliers.at(3).balance().has_value());
 
         const AccExchangeRatesResult rates = accRunTask(m_api->getExchangeRates());
         QCOMPARE(rates.currencies.size(), 3);
@@ -236,6 +237,122 @@ private Q_SLOTS:
         } catch (const AccApiException &e) {
             QCOMPARE(e.statusCode(), 404);
         }
+    }
+
+    // Suppliers are added, changed and deleted as the service would, and
+    // what it would refuse is refused with its message.
+    void suppliersAreKeptAndRefused_data()
+    {
+        QTest::addColumn<QByteArray>("verb");
+        QTest::addColumn<qint64>("id"); // 0: a new supplier
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("refusal"); // empty: accepted
+        QTest::addColumn<QString>("after");   // the supplier afterwards: "code|name|phone|pay", or "gone"
+
+        QTest::newRow("add") << QByteArray("POST") << qint64(0)
+                             << QByteArray(R"({"name": " Kirkuk Bakery ", "code": "n-7", "pay_on_purchase": true,
+                                              "currency_code": "IQD"})")
+                             << QString() << QStringLiteral("n-7|Kirkuk Bakery||1");
+        QTest::newRow("add, a code taken in another case")
+            << QByteArray("POST") << qint64(0) << QByteArray(R"({"name": "X", "code": "ab1 "})")
+            << QStringLiteral("رمز المورد مستخدم لمورد آخر") << QString();
+        QTest::newRow("add, a numeric code taken") << QByteArray("POST") << qint64(0)
+                                                   << QByteArray(R"({"name": "X", "code": "1001"})")
+                                                   << QStringLiteral("رمز المورد مستخدم لمورد آخر") << QString();
+        QTest::newRow("add, a blank name") << QByteArray("POST") << qint64(0) << QByteArray(R"({"name": "  "})")
+                                           << QStringLiteral("اسم المورد مطلوب") << QString();
+        QTest::newRow("edit, the phone left out") << QByteArray("PUT") << qint64(3)
+                                                  << QByteArray(R"({"name": "مخازن دجلة", "code": "S-003",
+                                                                   "pay_on_purchase": false})")
+                                                  << QString() << QStringLiteral("S-003|مخازن دجلة||0");
+        QTest::newRow("edit, keeping its own code") << QByteArray("PUT") << qint64(5)
+                                                    << QByteArray(R"({"name": "Al Noor", "code": "ab1",
+                                                                     "phone": "0790"})")
+                                                    << QString() << QStringLiteral("ab1|Al Noor|0790|0");
+        QTest::newRow("edit, another's code") << QByteArray("PUT") << qint64(3)
+                                              << QByteArray(R"({"name": "x", "code": "s-001"})")
+                                              << QStringLiteral("رمز المورد مستخدم لمورد آخر") << QString();
+        QTest::newRow("edit, unknown") << QByteArray("PUT") << qint64(99) << QByteArray(R"({"name": "x"})")
+                                       << QStringLiteral("المورد غير موجود") << QString();
+        QTest::newRow("delete") << QByteArray("DELETE") << qint64(3) << QByteArray() << QString()
+                                << QStringLiteral("gone");
+        QTest::newRow("delete refused, with the reason") << QByteArray("DELETE") << qint64(1) << QByteArray()
+                                                         << QStringLiteral("للمورد فواتير مسجلة") << QString();
+        QTest::newRow("delete refused, no reason") << QByteArray("DELETE") << qint64(5) << QByteArray()
+                                                   << QStringLiteral("لا يمكن حذف هذا المورد") << QString();
+    }
+    void suppliersAreKeptAndRefused()
+    {
+        QFETCH(QByteArray, verb);
+        QFETCH(qint64, id);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, refusal);
+        QFETCH(QString, after);
+        signIn();
+        const QList<AccSupplier> before = accRunTask(m_api->listSuppliersWithBalance());
+        const AccJsonObject sent = body.isEmpty() ? AccJsonObject()
+                                                  : AccJson::parse(body.toStdString()).get_ref<const AccJsonObject &>();
+        std::optional<qint64> changed = id ? std::optional<qint64>(id) : std::nullopt;
+        try {
+            if (verb == "POST")
+                changed = accRunTask(m_api->createSupplier(sent)).supplier.id();
+            else if (verb == "PUT")
+                accRunTask(m_api->updateSupplier(id, sent));
+            else
+                accRunTask(m_api->deleteSupplier(id));
+            QVERIFY2(refusal.isEmpty(), "accepted what the service refuses");
+        } catch (const AccApiException &e) {
+            QCOMPARE(e.message(), refusal);
+            QCOMPARE(accRunTask(m_api->listSuppliersWithBalance()).size(), before.size());
+            return;
+        }
+        QString found = QStringLiteral("gone");
+        for (const AccSupplier &supplier : accRunTask(m_api->listSuppliersWithBalance())) {
+            if (supplier.id() != changed)
+                continue;
+            const AccJsonObject &row = supplier.json();
+            found = QStringList{asString(row, "code").value_or(QString()), supplier.name().value_or(QString()),
+                                supplier.phone().value_or(QString()),
+                                QString::number(asBool(row, "pay_on_purchase", false))}
+                        .join(QLatin1Char('|'));
+        }
+        QCOMPARE(found, after);
+    }
+
+    // Exports and templates are workbooks; a CSV file is imported row by row.
+    void supplierSpreadsheets()
+    {
+        signIn();
+        const QByteArray exported = accRunTask(m_api->excel().exportSuppliers());
+        QVERIFY(exported.startsWith("PK\x03\x04"));
+        QVERIFY(exported.contains("Al Noor Trading"));
+        QVERIFY(exported.contains(QStringLiteral("ألبان كركوك").toUtf8()));
+        const QByteArray blank = accRunTask(m_api->excel().suppliersImportTemplate());
+        QVERIFY(blank.contains("<t>name</t>"));
+        QVERIFY(!blank.contains("Al Noor"));
+
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("suppliers.csv"));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("code,name,phone\r\nZ-1, Basra Fish ,0780\r\nZ-2,,\r\nAB1,Copy,\r\n\r\n");
+        file.close();
+        const AccJsonObject answer = accRunTask(m_api->excel().importSuppliers(csv));
+        QCOMPARE(asString(answer, "message"), std::optional<QString>(QStringLiteral("تم استيراد 1 مورد")));
+        QCOMPARE(stringList(answer, "errors"),
+                 (QStringList{QStringLiteral("الصف 3: اسم المورد مطلوب"), QStringLiteral("الصف 4: رمز المورد مستخدم لمورد آخر")}));
+        const QList<AccSupplier> suppliers = accRunTask(m_api->listSuppliersWithBalance());
+        QCOMPARE(suppliers.size(), 6);
+        QCOMPARE(suppliers.last().name(), std::optional<QString>(QStringLiteral("Basra Fish")));
+
+        const QString workbook = dir.filePath(QStringLiteral("suppliers.xlsx"));
+        QFile saved(workbook);
+        QVERIFY(saved.open(QIODevice::WriteOnly));
+        saved.write(blank);
+        saved.close();
+        const AccJsonObject read = accRunTask(m_api->excel().importSuppliers(workbook));
+        QVERIFY(accJsonFind(read, "message"));
+        QCOMPARE(accRunTask(m_api->listSuppliersWithBalance()).size(), 6);
     }
 
     // Return drafts are kept on the invoice, posting applies the return sent,

@@ -178,7 +178,7 @@ void TstAccPurchaseFormState::setupAsksInOrderAndOffersCurrenciesWithCash()
     QCOMPARE(state->loadError(), std::nullopt);
     QCOMPARE(redraws, 2); // loading on, then the result
     QCOMPARE(state->warehouses().size(), 3);
-    QCOMPARE(state->suppliers().size(), 3);
+    QCOMPARE(state->suppliers().size(), 5);
     QCOMPARE(state->items().size(), 7); // the inactive item is not offered
     // The euro has a rate but no cash account.
     QStringList codes;
