@@ -52,11 +52,12 @@ AccTableCell accTextCell(const QString &text, QRgb color, int weight)
     return cell;
 }
 
-AccTableCell accPillCell(const QString &text, QRgb color)
+AccTableCell accPillCell(const QString &text, QRgb color, char16_t glyph)
 {
     AccTableCell cell;
     cell.kind = AccCellKind::pill;
     cell.text = text;
+    cell.glyph = glyph;
     cell.color = color;
     cell.background = faint(color, pillFillOpacity);
     cell.weight = 800;

@@ -14,6 +14,7 @@
 //   accTextCell(item.notes()).withLines(2).withSize(11)            // two lines, then "…"
 //   accStatusChip(unit.isActive(), accT("common.active"), accT("common.inactive"))
 //   accPillCell(accT("stockCounts.statusDraft"), 0xFFF59E0B)      // amber pill
+//   accPillCell(accT("suppliers.payOnPurchaseShort"), 0xFF10B981, AccIcons::payments)
 //   accActionsCell({{"edit", AccIcons::edit, AccColors::mutedText, accT("units.edit")},
 //                   {"delete", AccIcons::deleteBin, AccColors::error, accT("common.delete")}})
 //   accCheckBoxCell(selected.contains(shift.date()), postable)
@@ -50,6 +51,7 @@ struct AccTableCell
     int weight = 600;             // 100 … 900
     qreal size = 12;              // logical pixels
     int lines = 1;                // text: at most this many lines, the last cut with "…"
+    char16_t glyph = 0;           // pill: an icon before the text (none: 0)
     QList<AccTableAction> actions = {};
     bool checked = false;         // check box
     bool enabled = true;          // check box: a disabled one is faded and takes no click
@@ -70,8 +72,9 @@ struct AccTableCell
 AccTableCell accTextCell(const QString &text, QRgb color = AccColors::text, int weight = 600);
 
 // A fully rounded pill: `text` in weight 800, size 10 and `color`, on `color`
-// at 12 % opacity, 8 pixels of padding beside the text and 2 above and below.
-AccTableCell accPillCell(const QString &text, QRgb color);
+// at 12 % opacity, 8 pixels of padding beside the text and 2 above and below;
+// with `glyph`, that icon (12 pixels, in `color`) before the text.
+AccTableCell accPillCell(const QString &text, QRgb color, char16_t glyph = 0);
 
 // The two-state pill of status columns: `activeLabel` in green 0xFF10B981
 // when `active`, otherwise `inactiveLabel` in grey 0xFF6B7280.

@@ -265,15 +265,19 @@ void AccTableCellPainter::paint(QPainter *painter, const QRect &content, const A
 void AccTableCellPainter::paintPill(QPainter *painter, const QRect &content, const AccTableCell &cell, AccAlign align,
                                     quint64 key)
 {
-    const int inner = content.width() - 2 * pillPaddingX;
+    const int iconPart = cell.glyph ? pillGlyph + pillGlyphGap : 0;
+    const int inner = content.width() - 2 * pillPaddingX - iconPart;
     if (cell.text.isEmpty() || inner <= 0)
         return;
     const Layout &laid = layoutFor(key, cell.text, font(cell.size, cell.weight), inner, 1,
                                    Qt::AlignLeft | Qt::AlignAbsolute, 0);
     const int textWidth = std::min(int(std::ceil(laid.naturalWidth)), inner);
-    const int width = textWidth + 2 * pillPaddingX;
-    const int height = int(std::ceil(laid.height)) + 2 * pillPaddingY;
+    const int width = textWidth + 2 * pillPaddingX + iconPart;
+    const int height = std::max(int(std::ceil(laid.height)), cell.glyph ? pillGlyph : 0) + 2 * pillPaddingY;
     const QRect pill(placeX(content, width, align), content.top() + (content.height() - height) / 2, width, height);
+    // The icon at the start side of the reading direction, the text after it.
+    const bool rightToLeft = m_direction == Qt::RightToLeft;
+    const int textLeft = pill.left() + pillPaddingX + (rightToLeft ? 0 : iconPart);
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
@@ -281,8 +285,15 @@ void AccTableCellPainter::paintPill(QPainter *painter, const QRect &content, con
     painter->setBrush(AccColors::color(cell.background));
     painter->drawRoundedRect(QRectF(pill), height / 2.0, height / 2.0);
     painter->restore();
+    if (cell.glyph) {
+        const int iconLeft = rightToLeft ? pill.right() + 1 - pillPaddingX - pillGlyph : pill.left() + pillPaddingX;
+        painter->drawPixmap(iconLeft, pill.top() + (height - pillGlyph) / 2,
+                            AccIconCache::pixmap(cell.glyph, AccColors::color(cell.color), pillGlyph, false,
+                                                 devicePixelRatio(painter)));
+    }
     painter->setPen(AccColors::color(cell.color));
-    laid.layout->draw(painter, QPointF(pill.left() + pillPaddingX, pill.top() + pillPaddingY));
+    laid.layout->draw(painter, QPointF(textLeft, pill.top() + pillPaddingY
+                                                     + std::floor((height - 2 * pillPaddingY - laid.height) / 2)));
 }
 
 QRect AccTableCellPainter::actionRect(const QRect &content, const AccTableCell &cell, AccAlign align, int index) const

@@ -60,6 +60,8 @@ public:
     static constexpr int checkArea = 28;
     static constexpr int pillPaddingX = 8;
     static constexpr int pillPaddingY = 2;
+    static constexpr int pillGlyph = 12;
+    static constexpr int pillGlyphGap = 4;
     static constexpr int layoutCapacity = 4000;
 
     AccTableCellPainter();

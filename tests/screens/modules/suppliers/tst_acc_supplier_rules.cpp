@@ -1,4 +1,4 @@
-#include "screens/modules/suppliers/acc_suppliers_list.h"
+#include "screens/modules/suppliers/acc_supplier_rules.h"
 
 #include "core/acc_api_exception.h"
 #include "core/acc_async.h"
@@ -8,10 +8,10 @@
 
 #include <QtTest>
 
-// The rules of the suppliers page without its widgets: the search, the mark
-// kept by id, the duplicate code test, the body of a save, the text of a
-// failed save and the balance cell.
-class TestAccSuppliersList : public QObject
+// The rules of the suppliers page without its widgets: the search, the
+// duplicate code test, the body of a save, the text of a failed save and the
+// balance cell.
+class TestAccSupplierRules : public QObject
 {
     Q_OBJECT
 
@@ -19,9 +19,6 @@ private Q_SLOTS:
     void initTestCase();
     void search_data();
     void search();
-    void markFollowsTheSupplier_data();
-    void markFollowsTheSupplier();
-    void tapMarksAndUnmarks();
     void codeDuplicate_data();
     void codeDuplicate();
     void payload_data();
@@ -61,22 +58,14 @@ QString names(const QList<AccSupplier> &rows)
     return list.join(QLatin1Char('|'));
 }
 
-QList<AccSupplier> only(const QList<AccSupplier> &rows, const QList<int> &indices)
-{
-    QList<AccSupplier> picked;
-    for (int index : indices)
-        picked.append(rows.at(index));
-    return picked;
-}
-
 } // namespace
 
-void TestAccSuppliersList::initTestCase()
+void TestAccSupplierRules::initTestCase()
 {
     AccLocaleController::instance()->setLocale(AccLocale::en);
 }
 
-void TestAccSuppliersList::search_data()
+void TestAccSupplierRules::search_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shown");
@@ -97,109 +86,46 @@ void TestAccSuppliersList::search_data()
     QTest::newRow("nothing matches") << "zzz" << "";
 }
 
-void TestAccSuppliersList::search()
+void TestAccSupplierRules::search()
 {
     QFETCH(QString, text);
     QFETCH(QString, shown);
-    AccSuppliersList list;
-    list.setSuppliers(demoSuppliers());
-    list.setSearch(text);
-    QCOMPARE(names(list.shown()), shown);
-    QCOMPARE(list.suppliers().size(), 5);
+    QList<AccSupplier> found;
+    for (const AccSupplier &supplier : demoSuppliers()) {
+        if (accSupplierMatches(supplier, text))
+            found.append(supplier);
+    }
+    QCOMPARE(names(found), shown);
 }
 
-void TestAccSuppliersList::markFollowsTheSupplier_data()
-{
-    QTest::addColumn<int>("tapped");    // the row tapped with no search
-    QTest::addColumn<QString>("search");
-    QTest::addColumn<QList<int>>("reload"); // indices into demoSuppliers(), empty: no reload
-    QTest::addColumn<int>("row");       // the marked row afterwards (-1: none)
-    QTest::addColumn<qint64>("id");     // the marked supplier (0: none)
-
-    QTest::newRow("search keeps it, at another row") << 3 << "dairy" << QList<int>() << 0 << qint64(4);
-    QTest::newRow("search hides it") << 0 << "dairy" << QList<int>() << -1 << qint64(0);
-    QTest::newRow("search with blanks still shows it") << 1 << "  " << QList<int>() << 1 << qint64(2);
-    QTest::newRow("reload moves it") << 0 << "" << QList<int>{3, 2, 0} << 2 << qint64(1);
-    QTest::newRow("reload drops it") << 1 << "" << QList<int>{0, 3} << -1 << qint64(0);
-    QTest::newRow("reload shows it, the search hides it") << 0 << "erbil" << QList<int>{0, 2} << -1 << qint64(0);
-    QTest::newRow("id sent as text") << 2 << "100m" << QList<int>{2} << 0 << qint64(3);
-}
-
-void TestAccSuppliersList::markFollowsTheSupplier()
-{
-    QFETCH(int, tapped);
-    QFETCH(QString, search);
-    QFETCH(QList<int>, reload);
-    QFETCH(int, row);
-    QFETCH(qint64, id);
-    AccSuppliersList list;
-    list.setSuppliers(demoSuppliers());
-    list.tap(tapped);
-    QCOMPARE(list.selectedRow(), tapped);
-    list.setSearch(search);
-    if (!reload.isEmpty())
-        list.setSuppliers(only(demoSuppliers(), reload));
-    QCOMPARE(list.selectedRow(), row);
-    QCOMPARE(list.selectedId().value_or(0), id);
-    QCOMPARE(list.selected().has_value(), row >= 0);
-    // A cleared mark does not come back when the supplier shows again.
-    list.setSearch(QString());
-    list.setSuppliers(demoSuppliers());
-    QCOMPARE(list.selectedId().value_or(0), id);
-}
-
-void TestAccSuppliersList::tapMarksAndUnmarks()
-{
-    AccSuppliersList list;
-    list.setSuppliers(demoSuppliers());
-    list.tap(1);
-    QCOMPARE(list.selectedId(), std::optional<qint64>(2));
-    list.tap(3);
-    QCOMPARE(list.selectedId(), std::optional<qint64>(4));
-    list.tap(3);
-    QCOMPARE(list.selectedRow(), -1);
-    // Out of range and a row without id: nothing is marked.
-    list.tap(9);
-    list.tap(4);
-    QCOMPARE(list.selectedRow(), -1);
-    list.tap(0);
-    list.clearSelection();
-    QCOMPARE(list.selectedId(), std::nullopt);
-}
-
-void TestAccSuppliersList::codeDuplicate_data()
+void TestAccSupplierRules::codeDuplicate_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<qint64>("excludeId"); // 0: none
-    QTest::addColumn<QString>("search");
     QTest::addColumn<bool>("duplicate");
 
-    QTest::newRow("other case against a trailing blank") << "ab1" << qint64(0) << "" << true;
-    QTest::newRow("blanks around") << "  AB1  " << qint64(0) << "" << true;
-    QTest::newRow("the supplier's own code") << "AB1" << qint64(1) << "" << false;
-    QTest::newRow("another supplier excluded") << "ab1" << qint64(2) << "" << true;
-    QTest::newRow("empty") << "" << qint64(0) << "" << false;
-    QTest::newRow("blanks only") << "   " << qint64(0) << "" << false;
-    QTest::newRow("numeric code") << "1001" << qint64(0) << "" << true;
-    QTest::newRow("hidden by the search") << "s-002" << qint64(0) << "noor" << true;
-    QTest::newRow("row without id") << "x-9" << qint64(4) << "" << true;
-    QTest::newRow("a new code") << "AB12" << qint64(0) << "" << false;
+    QTest::newRow("other case against a trailing blank") << "ab1" << qint64(0) << true;
+    QTest::newRow("blanks around") << "  AB1  " << qint64(0) << true;
+    QTest::newRow("the supplier's own code") << "AB1" << qint64(1) << false;
+    QTest::newRow("another supplier excluded") << "ab1" << qint64(2) << true;
+    QTest::newRow("empty") << "" << qint64(0) << false;
+    QTest::newRow("blanks only") << "   " << qint64(0) << false;
+    QTest::newRow("numeric code") << "1001" << qint64(0) << true;
+    QTest::newRow("another supplier's") << "s-002" << qint64(0) << true;
+    QTest::newRow("row without id") << "x-9" << qint64(4) << true;
+    QTest::newRow("a new code") << "AB12" << qint64(0) << false;
 }
 
-void TestAccSuppliersList::codeDuplicate()
+void TestAccSupplierRules::codeDuplicate()
 {
     QFETCH(QString, code);
     QFETCH(qint64, excludeId);
-    QFETCH(QString, search);
     QFETCH(bool, duplicate);
-    AccSuppliersList list;
-    list.setSuppliers(demoSuppliers());
-    list.setSearch(search);
     const std::optional<qint64> exclude = excludeId ? std::optional<qint64>(excludeId) : std::nullopt;
-    QCOMPARE(list.isCodeDuplicate(code, exclude), duplicate);
+    QCOMPARE(accSupplierCodeTaken(demoSuppliers(), code, exclude), duplicate);
 }
 
-void TestAccSuppliersList::payload_data()
+void TestAccSupplierRules::payload_data()
 {
     QTest::addColumn<AccSupplierFields>("fields");
     QTest::addColumn<bool>("isNew");
@@ -220,7 +146,7 @@ void TestAccSuppliersList::payload_data()
         << false << R"({"name":"Al Noor","code":"AB1","address":"Karrada","pay_on_purchase":false})";
 }
 
-void TestAccSuppliersList::payload()
+void TestAccSupplierRules::payload()
 {
     QFETCH(AccSupplierFields, fields);
     QFETCH(bool, isNew);
@@ -228,7 +154,7 @@ void TestAccSuppliersList::payload()
     QCOMPARE(QString::fromStdString(AccJson(accSupplierPayload(fields, isNew)).dump()), body);
 }
 
-void TestAccSuppliersList::saveFailureText_data()
+void TestAccSupplierRules::saveFailureText_data()
 {
     QTest::addColumn<QString>("message"); // the service's; empty: a lost connection
     QTest::addColumn<QString>("shown");
@@ -242,7 +168,7 @@ void TestAccSuppliersList::saveFailureText_data()
                                                                       QStringLiteral("refused"))));
 }
 
-void TestAccSuppliersList::saveFailureText()
+void TestAccSupplierRules::saveFailureText()
 {
     QFETCH(QString, message);
     QFETCH(QString, shown);
@@ -259,7 +185,7 @@ void TestAccSuppliersList::saveFailureText()
     QCOMPARE(accSupplierSaveFailureText(failure), shown);
 }
 
-void TestAccSuppliersList::balance_data()
+void TestAccSupplierRules::balance_data()
 {
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("text");
@@ -277,7 +203,7 @@ void TestAccSuppliersList::balance_data()
     QTest::newRow("unreadable") << R"({"balance": "n/a"})" << "\u2014" << QRgb(0xFF1C1C1E);
 }
 
-void TestAccSuppliersList::balance()
+void TestAccSupplierRules::balance()
 {
     QFETCH(QString, row);
     QFETCH(QString, text);
@@ -288,7 +214,7 @@ void TestAccSuppliersList::balance()
     QCOMPARE(balance.color, color);
 }
 
-void TestAccSuppliersList::flagsCountOnlyTrue()
+void TestAccSupplierRules::flagsCountOnlyTrue()
 {
     const AccJson rows = AccJson::parse(R"([{"can_delete": true}, {"can_delete": 1}, {"can_delete": "true"},
                                             {"can_delete": false}, {}])");
@@ -304,5 +230,5 @@ void TestAccSuppliersList::flagsCountOnlyTrue()
     QCOMPARE(accSupplierDeleteBlockText(AccSupplier(blocked)), QStringLiteral("Cannot delete supplier"));
 }
 
-QTEST_GUILESS_MAIN(TestAccSuppliersList)
-#include "tst_acc_suppliers_list.moc"
+QTEST_GUILESS_MAIN(TestAccSupplierRules)
+#include "tst_acc_supplier_rules.moc"

@@ -1,4 +1,4 @@
-#include "screens/modules/suppliers/acc_suppliers_list.h"
+#include "screens/modules/suppliers/acc_supplier_rules.h"
 
 #include "core/acc_api_exception.h"
 #include "core/acc_json_coercion.h"
@@ -25,84 +25,27 @@ QString normalisedCode(const QString &code)
 
 } // namespace
 
-void AccSuppliersList::setSuppliers(QList<AccSupplier> suppliers)
-{
-    m_suppliers = std::move(suppliers);
-    refilter();
-}
-
-void AccSuppliersList::setSearch(const QString &text)
-{
-    if (text == m_search)
-        return;
-    m_search = text;
-    refilter();
-}
-
-void AccSuppliersList::refilter()
-{
-    m_shown.clear();
-    for (const AccSupplier &supplier : std::as_const(m_suppliers)) {
-        if (matches(supplier, m_search))
-            m_shown.append(supplier);
-    }
-    if (selectedRow() < 0)
-        m_selectedId.reset();
-}
-
-int AccSuppliersList::selectedRow() const
-{
-    if (!m_selectedId)
-        return -1;
-    for (int row = 0; row < m_shown.size(); ++row) {
-        if (m_shown.at(row).id() == m_selectedId)
-            return row;
-    }
-    return -1;
-}
-
-std::optional<AccSupplier> AccSuppliersList::selected() const
-{
-    const int row = selectedRow();
-    if (row < 0)
-        return std::nullopt;
-    return m_shown.at(row);
-}
-
-void AccSuppliersList::tap(int row)
-{
-    if (row < 0 || row >= m_shown.size())
-        return;
-    const std::optional<qint64> id = m_shown.at(row).id();
-    if (!id)
-        return;
-    if (m_selectedId == id)
-        m_selectedId.reset();
-    else
-        m_selectedId = id;
-}
-
-bool AccSuppliersList::isCodeDuplicate(const QString &code, std::optional<qint64> excludeId) const
-{
-    const QString wanted = normalisedCode(code);
-    if (wanted.isEmpty())
-        return false;
-    for (const AccSupplier &supplier : m_suppliers) {
-        if (excludeId && supplier.id() == excludeId)
-            continue;
-        if (normalisedCode(asString(supplier.json(), "code").value_or(QString())) == wanted)
-            return true;
-    }
-    return false;
-}
-
-bool AccSuppliersList::matches(const AccSupplier &supplier, const QString &text)
+bool accSupplierMatches(const AccSupplier &supplier, const QString &text)
 {
     const QString query = text.trimmed().toLower();
     if (query.isEmpty())
         return true;
     for (std::string_view key : {"name", "code", "phone", "address"}) {
         if (searchText(supplier, key).contains(query))
+            return true;
+    }
+    return false;
+}
+
+bool accSupplierCodeTaken(const QList<AccSupplier> &suppliers, const QString &code, std::optional<qint64> excludeId)
+{
+    const QString wanted = normalisedCode(code);
+    if (wanted.isEmpty())
+        return false;
+    for (const AccSupplier &supplier : suppliers) {
+        if (excludeId && supplier.id() == excludeId)
+            continue;
+        if (normalisedCode(asString(supplier.json(), "code").value_or(QString())) == wanted)
             return true;
     }
     return false;
