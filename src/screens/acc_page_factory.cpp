@@ -53,7 +53,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PLACEHOLDER("receipt_types");
         ACC_PLACEHOLDER("exchange_rates");
         ACC_PAGE("warehouses", accWarehousesPage);
-        ACC_PLACEHOLDER("suppliers");
+        ACC_PAGE("suppliers", accSuppliersPage);
         ACC_PLACEHOLDER("debt_accounts");
         ACC_PLACEHOLDER("transfers");
         ACC_PLACEHOLDER("stock_counts");

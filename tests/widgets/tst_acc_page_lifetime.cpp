@@ -3,6 +3,7 @@
 #include "screens/modules/inventory/acc_units_page.h"
 #include "screens/modules/purchases/acc_purchases_page.h"
 #include "screens/modules/inventory/acc_movements_page.h"
+#include "screens/modules/suppliers/acc_suppliers_page.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_sample_list_page.h"
 #include "support/acc_standin.h"
@@ -43,7 +44,7 @@ AccPageCase sampleListPage()
                         });
 }
 
-// A page of a whole list of units or warehouses; it loads when built.
+// A page of a whole list (units, warehouses, suppliers); it loads when built.
 template <typename Page>
 AccPageCase unitsLikePage(const char *path, const char *emptyAnswer)
 {
@@ -167,6 +168,8 @@ private:
                                                    return bench.host(new AccItemsPage(
                                                        AccRepositories::load(bench.api()), QStringLiteral("Demo")));
                                                });
+        QTest::newRow("suppliers")
+            << unitsLikePage<AccSuppliersPage>("/api/v1/accounting/suppliers", R"({"suppliers": []})");
     }
 };
 
