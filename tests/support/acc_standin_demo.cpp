@@ -1298,8 +1298,63 @@ AccStandinHandler returnRequest(AccStandin &standin,
     };
 }
 
+// Whether `purchase` belongs to a return scope: "pending" holds the invoices
+// on which a return draft waits, "reversible" the posted ones with something
+// left to return.
+bool inReturnScope(const AccJson &purchase, const QString &scope)
+{
+    if (scope == u"pending")
+        return purchase.value("reversal_draft", AccJson()).is_object();
+    const std::string status = purchase.value("status", std::string("draft"));
+    if (status != "posted" && status != "partially_reversed")
+        return false;
+    const AccJson *lines = accJsonFind(purchase, "lines");
+    return lines && lines->is_array()
+           && std::any_of(lines->begin(), lines->end(), [](const AccJson &line) { return remainingOf(line) > 0.0001; });
+}
+
+// Whether `search` (any letter case) is part of the invoice number or the
+// supplier's name; an empty search finds every invoice.
+bool returnSearchFinds(const AccJson &purchase, const QString &search)
+{
+    if (search.isEmpty())
+        return true;
+    const auto holds = [&search](const AccJson *text) {
+        return text && text->is_string()
+               && QString::fromStdString(text->get<std::string>()).contains(search, Qt::CaseInsensitive);
+    };
+    const AccJson *supplier = accJsonFind(purchase, "supplier");
+    return holds(accJsonFind(purchase, "invoice_no"))
+           || (supplier && supplier->is_object() && holds(accJsonFind(*supplier, "name")));
+}
+
 void installPurchaseReturns(AccStandin &standin)
 {
+    // The invoices of a return scope whose number or supplier holds "search"
+    // and whose date lies within "from" and "to" (each optional), newest first.
+    routeSignedIn(standin, "GET", "/api/v1/accounting/purchases/for-reversal", [&standin](const AccRecordedRequest &request, const QStringList &) {
+        const QString scope = request.queryValue(u"scope").value_or(QString());
+        if (scope != u"pending" && scope != u"reversible")
+            return AccStandinReply::message(422, QStringLiteral("نطاق غير صالح"));
+        const QString search = request.queryValue(u"search").value_or(QString()).trimmed();
+        const std::string from = request.queryValue(u"from").value_or(QString()).toStdString();
+        const std::string to = request.queryValue(u"to").value_or(QString()).toStdString();
+        std::vector<const AccJson *> found;
+        for (const AccJson &purchase : standin.collection("purchases").rows()) {
+            const std::string date = purchase.value("invoice_date", std::string()).substr(0, 10);
+            if (inReturnScope(purchase, scope) && returnSearchFinds(purchase, search)
+                && (from.empty() || date >= from) && (to.empty() || date <= to))
+                found.push_back(&purchase);
+        }
+        std::stable_sort(found.begin(), found.end(), [](const AccJson *a, const AccJson *b) {
+            return a->value("invoice_date", std::string()) > b->value("invoice_date", std::string());
+        });
+        AccJson rows = AccJson::array();
+        for (const AccJson *purchase : found)
+            rows.push_back(*purchase);
+        return AccStandinReply::json(200, {{"purchases", rows}});
+    });
+
     // The draft is kept on the invoice as it was sent; a full one has no lines.
     routeSignedIn(standin, "PUT", "/api/v1/accounting/purchases/{id}/reversal-draft",
                   returnRequest(standin, [](AccJson &purchase, const AccJson &body) {

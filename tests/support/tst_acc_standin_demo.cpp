@@ -441,6 +441,47 @@ private Q_SLOTS:
         QCOMPARE(accRunTask(m_api->getPurchase(id)).status(), std::optional<QString>(after));
     }
 
+    // The invoices of a return scope, newest first: the drafts waiting
+    // ("pending") or what may still be returned ("reversible").
+    void purchasesForReturn_data()
+    {
+        QTest::addColumn<QString>("scope");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("found"); // the invoice ids, or the refusal's status
+
+        QTest::newRow("pending drafts") << "pending" << "" << "" << "" << "5,4";
+        QTest::newRow("reversible, no draft invoice") << "reversible" << "" << "" << "" << "5,4,2,3";
+        QTest::newRow("by supplier, any case") << "reversible" << "erBIL" << "" << "" << "5";
+        QTest::newRow("by Arabic supplier") << "reversible" << "الرافدين" << "" << "" << "4,2";
+        QTest::newRow("by invoice number") << "reversible" << "0510" << "" << "" << "3";
+        QTest::newRow("within dates") << "reversible" << "" << "2026-05-20" << "2026-05-25" << "4,2";
+        QTest::newRow("from only") << "pending" << "" << "2026-05-26" << "" << "5";
+        QTest::newRow("nothing on a day") << "reversible" << "" << "2026-06-03" << "2026-06-03" << "";
+        QTest::newRow("no scope") << "" << "" << "" << "" << "422";
+    }
+    void purchasesForReturn()
+    {
+        QFETCH(QString, scope);
+        QFETCH(QString, search);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, found);
+        signIn();
+        const auto given = [](const QString &text) { return text.isEmpty() ? std::nullopt : std::optional(text); };
+        QStringList ids;
+        try {
+            const QList<AccPurchase> purchases = accRunTask(m_api->listPurchasesForReversal(
+                {.scope = scope, .from = given(from), .to = given(to), .search = given(search)}));
+            for (const AccPurchase &purchase : purchases)
+                ids << QString::number(purchase.id().value_or(0));
+        } catch (const AccApiException &e) {
+            ids << QString::number(e.statusCode());
+        }
+        QCOMPARE(ids.join(QLatin1Char(',')), found);
+    }
+
     // A saved invoice is stored as a draft with its rows embedded and its
     // totals computed; only drafts change or post.
     void purchaseInvoicesAreStoredAndPosted()
