@@ -20,6 +20,8 @@ QRgb blend(QRgb base, QRgb overlay, qreal opacity)
 
 constexpr qreal hoverOpacity = 0.08;
 constexpr qreal pressOpacity = 0.12;
+// The accent's share in a tonal button's fill.
+constexpr qreal tonalOpacity = 0.14;
 constexpr QRgb white = 0xFFFFFFFF;
 
 QString c(QRgb color)
@@ -90,6 +92,15 @@ QPushButton[accKind="filled"]:hover { background-color: {primaryHover}; }
 QPushButton[accKind="filled"]:pressed { background-color: {primaryPress}; }
 QPushButton[accKind="filled"]:disabled { background-color: {disabledFill}; color: {disabledText}; }
 
+QPushButton[accKind="tonal"] {
+  background-color: {tonal}; color: {tonalText}; border: none;
+  padding: {padY} {filledPadX}; min-height: {filledContent};
+  {tonalFont}
+}
+QPushButton[accKind="tonal"]:hover { background-color: {tonalHover}; }
+QPushButton[accKind="tonal"]:pressed { background-color: {tonalPress}; }
+QPushButton[accKind="tonal"]:disabled { background-color: {disabledFill}; color: {disabledText}; }
+
 QPushButton[accKind="text"] {
   background-color: transparent; color: {primary}; border: none;
   padding: {padY} {textPadX}; min-height: {filledContent};
@@ -152,6 +163,7 @@ QLineEdit[accField="bare"], QLineEdit[accField="bare"]:focus, QLineEdit[accField
   {inlineFont}
 }
 QPushButton[accCompact="true"] { padding: {compactPadY} {compactPadX}; min-height: {compactOutlined}; {compactFont} }
+QPushButton[accCompact="true"][accKind="tonal"] { padding: {compactPadY} {compactPadX}; min-height: {compactFilled}; {compactFont} }
 QPushButton[accCompact="true"][accKind="filled"] { padding: {compactPadY} {compactPadX}; min-height: {compactFilled}; {compactFont} }
 QPushButton[accKind="filled"][accDestructive="true"] { background-color: {error}; }
 QPushButton[accKind="filled"][accDestructive="true"]:hover { background-color: {errorHover}; }
@@ -168,6 +180,11 @@ QPushButton[accKind="filled"][accDestructive="true"]:pressed { background-color:
         {"primaryHover", c(blend(AccColors::primary, white, hoverOpacity))},
         {"primaryPress", c(blend(AccColors::primary, white, pressOpacity))},
         {"primaryTint", c(AccColors::withOpacity(AccColors::primary, hoverOpacity))},
+        // A tonal button: the accent's light tint, its text a deep shade of it.
+        {"tonal", c(blend(white, AccColors::primary, tonalOpacity))},
+        {"tonalHover", c(blend(white, AccColors::primary, tonalOpacity + hoverOpacity))},
+        {"tonalPress", c(blend(white, AccColors::primary, tonalOpacity + pressOpacity))},
+        {"tonalText", c(blend(AccColors::primary, AccColors::text, 0.45))},
         {"primaryTintPress", c(AccColors::withOpacity(AccColors::primary, pressOpacity))},
         {"textHover", c(AccColors::withOpacity(AccColors::text, hoverOpacity))},
         {"textPress", c(AccColors::withOpacity(AccColors::text, pressOpacity))},
@@ -187,6 +204,7 @@ QPushButton[accKind="filled"][accDestructive="true"]:pressed { background-color:
         {"filledFont", AccTheme::filledButton.css()},
         {"outlinedFont", AccTheme::outlinedButton.css()},
         {"textFont", AccTheme::textButton.css()},
+        {"tonalFont", AccTheme::filledButton.fontCss()},
         {"editPadY", px(editPadY)},
         {"editPadX", px(editPadX)},
         {"fieldPadX", px(AccTheme::fieldPaddingX)},
@@ -275,7 +293,10 @@ void accSetButtonKind(QAbstractButton *button, AccButtonKind kind)
 {
     if (!button)
         return;
-    const char *name = kind == AccButtonKind::filled ? "filled" : kind == AccButtonKind::text ? "text" : "outlined";
+    const char *name = kind == AccButtonKind::filled  ? "filled"
+                       : kind == AccButtonKind::tonal ? "tonal"
+                       : kind == AccButtonKind::text  ? "text"
+                                                      : "outlined";
     if (button->property("accKind").toString() == QLatin1String(name))
         return;
     button->setProperty("accKind", QString::fromLatin1(name));
@@ -287,6 +308,8 @@ AccButtonKind accButtonKind(const QAbstractButton *button)
     const QString kind = button ? button->property("accKind").toString() : QString();
     if (kind == QLatin1String("filled"))
         return AccButtonKind::filled;
+    if (kind == QLatin1String("tonal"))
+        return AccButtonKind::tonal;
     if (kind == QLatin1String("text"))
         return AccButtonKind::text;
     return AccButtonKind::outlined;

@@ -64,9 +64,10 @@ struct AccTheme
 // The theme of the program (registers the bundled fonts first).
 AccTheme buildAccTheme();
 
-// The three kinds of button. Kept in the button's "accKind" property, which
-// the style sheet reads.
-enum class AccButtonKind { filled, outlined, text };
+// The kinds of button: filled with the accent, tonal (its light tint, for a
+// secondary main action), outlined, text. Kept in the button's "accKind"
+// property, which the style sheet reads.
+enum class AccButtonKind { filled, outlined, text, tonal };
 void accSetButtonKind(QAbstractButton *button, AccButtonKind kind);
 AccButtonKind accButtonKind(const QAbstractButton *button);
 

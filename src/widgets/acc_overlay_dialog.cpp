@@ -47,15 +47,17 @@ bool AccOverlayDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+void AccOverlayDialog::setBarrierColor(QRgb color)
+{
+    if (m_barrier == color)
+        return;
+    m_barrier = color;
+    update();
+}
+
 void AccOverlayDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.drawPixmap(rect(), m_backdrop);
     painter.fillRect(rect(), AccColors::color(m_barrier));
-}
-
-void AccOverlayDialog::setBarrierColor(QRgb color)
-{
-    m_barrier = color;
-    update();
 }

@@ -19,11 +19,11 @@ public:
 
     explicit AccOverlayDialog(QWidget *parent);
 
-    QRgb barrierColor() const { return m_barrier; }
-    void setBarrierColor(QRgb color);
-
     // The window the dialog covers (the parent's window), or null.
     QWidget *coveredWindow() const;
+    // The dimming of this dialog (`barrier` unless set).
+    QRgb barrierColor() const { return m_barrier; }
+    void setBarrierColor(QRgb color);
 
 protected:
     // Called after the dialog has taken the covered area's size and place.

@@ -1,0 +1,343 @@
+#include "screens/modules/purchases/acc_purchase_reversal_picker_dialog.h"
+
+#include "core/acc_json_coercion.h"
+#include "core/acc_network_errors.h"
+#include "domain/mappers/purchase_mappers.h"
+#include "domain/repositories/acc_purchases_repository.h"
+#include "l10n/acc_l10n.h"
+#include "screens/modules/purchases/acc_purchase_reversal_catalog.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_theme.h"
+#include "utils/acc_dates.h"
+#include "utils/acc_json_display.h"
+#include "utils/acc_number_format.h"
+#include "widgets/acc_data_table.h"
+#include "widgets/acc_dialog_actions.h"
+#include "widgets/acc_elided_label.h"
+#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_table_picker_dialog.h"
+#include "widgets/acc_wrap_layout.h"
+
+#include <QCoroSignal>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int searchWidth = 240;
+constexpr int dateWidth = 130;
+constexpr qreal smallTextSize = 10;
+
+QString label(const char *key)
+{
+    return accT(QString::fromLatin1(key));
+}
+
+QString nameOf(const AccPurchase &row, const char *key)
+{
+    const AccJsonObject *object = asMap(row.json(), key);
+    const QString name = object ? accJsonTrimmed(*object, "name") : QString();
+    return name.isEmpty() ? QStringLiteral("—") : name;
+}
+
+// The columns of the picker's table.
+QList<AccTableColumn<AccPurchase>> pickerColumns()
+{
+    using Cells = AccTablePickerCells;
+    return {
+        {.labelKey = QStringLiteral("purchases.colInvoiceNo"), .width = 120, .minWidth = 88,
+         .cell = [](int, const AccPurchase &row) {
+             return Cells::text(asString(row.json(), "invoice_no").value_or(QString()), AccColors::primary, 800);
+         }},
+        {.labelKey = QStringLiteral("purchases.colDate"), .width = 96, .minWidth = 72,
+         .cell = [](int, const AccPurchase &row) {
+             const AccJson *date = accJsonFind(row.json(), "invoice_date");
+             return Cells::text(accLtrIsolated(formatApiDateOnly(date ? *date : AccJson())));
+         }},
+        {.labelKey = QStringLiteral("purchases.colSupplier"), .width = 140, .minWidth = 96,
+         .cell = [](int, const AccPurchase &row) { return Cells::text(nameOf(row, "supplier")); }},
+        {.labelKey = QStringLiteral("purchases.colWarehouse"), .width = 120, .minWidth = 80,
+         .cell = [](int, const AccPurchase &row) { return Cells::text(nameOf(row, "warehouse")); }},
+        {.labelKey = QStringLiteral("purchases.colTotal"), .align = AccAlign::end, .width = 100, .minWidth = 72,
+         .cell = [](int, const AccPurchase &row) {
+             return Cells::text(accLtrIsolated(AccPurchaseReversalPickerDialog::formatRowTotal(row)), std::nullopt,
+                                800);
+         }},
+        {.labelKey = QStringLiteral("purchases.colStatus"), .width = 100, .minWidth = 72,
+         .cell = [](int, const AccPurchase &row) {
+             const std::optional<QString> status = asString(row.json(), "status");
+             return Cells::text(AccPurchaseReversalCatalog::statusLabel(status),
+                                AccPurchaseReversalCatalog::statusColor(status), 800);
+         }},
+    };
+}
+
+// A button in a cell as high as the labelled `field`, centred on its input,
+// so that it lines up with the fields of its row.
+QWidget *besideField(QPushButton *button, const QWidget *field)
+{
+    auto *cell = new QWidget;
+    auto *column = new QVBoxLayout(cell);
+    const int gap = (AccTheme::inlineFieldHeight - AccTheme::compactButtonHeight) / 2;
+    column->setContentsMargins(0, 0, 0, gap);
+    column->setSpacing(0);
+    column->addStretch(1);
+    column->addWidget(button);
+    cell->setFixedHeight(field->sizeHint().height());
+    return cell;
+}
+
+// The dialog's body: as tall as the dialog lets it be, whatever the rows, so
+// that the table fills the height and scrolls its rows itself.
+class TallBody : public QWidget
+{
+public:
+    explicit TallBody(qreal height) : m_height(int(height)) {}
+    QSize sizeHint() const override { return {QWidget::sizeHint().width(), m_height}; }
+    bool hasHeightForWidth() const override { return false; }
+
+private:
+    int m_height;
+};
+
+} // namespace
+
+AccPurchaseReversalPickerDialog::AccPurchaseReversalPickerDialog(QWidget *parent, AccRepositories repositories,
+                                                                 const QString &initialQuery, qreal width,
+                                                                 qreal maxHeight)
+    : AccDialogShell(parent, label("purchaseReversal.invoicePickerTitle"), AccIcons::receiptLong, nullptr, nullptr,
+                     {}, width, true, maxHeight)
+    , m_repositories(std::move(repositories))
+{
+    setObjectName(QStringLiteral("accPurchaseReversalPicker"));
+    setBarrierColor(dimming);
+
+    m_search = AccPurchaseUi::inlineTextField(nullptr, label("purchaseReversal.searchHint"));
+    m_search->setText(initialQuery);
+    m_from = AccPurchaseUi::dateField(todayIso());
+    m_to = AccPurchaseUi::dateField(todayIso());
+    m_apply = new QPushButton(label("movements.applyFilters"));
+    AccPurchaseUi::compactButtonStyle(m_apply);
+    accSetButtonKind(m_apply, AccButtonKind::tonal);
+    m_clear = new QPushButton(label("movements.clearFilters"));
+    AccPurchaseUi::compactButtonStyle(m_clear);
+    accSetButtonKind(m_clear, AccButtonKind::text);
+
+    auto *searchField = AccPurchaseUi::labeledField(label("purchaseReversal.fieldInvoice"), m_search);
+    searchField->setFixedWidth(searchWidth);
+    auto *fromField = AccPurchaseUi::labeledField(label("movements.filterFrom"), m_from);
+    fromField->setFixedWidth(dateWidth);
+    auto *toField = AccPurchaseUi::labeledField(label("movements.filterTo"), m_to);
+    toField->setFixedWidth(dateWidth);
+
+    auto *filters = new QWidget;
+    auto *filterRow = new AccWrapLayout(10, 8, filters);
+    filterRow->setContentsMargins(0, 0, 0, 0);
+    filterRow->addWidget(searchField);
+    filterRow->addWidget(fromField);
+    filterRow->addWidget(toField);
+    filterRow->addWidget(besideField(m_apply, fromField));
+    filterRow->addWidget(besideField(m_clear, fromField));
+
+    m_error = new AccElidedLabel(AccPurchaseUi::labelStyle(smallTextSize).withColor(AccColors::error));
+    m_error->setMaxLines(2);
+    m_error->setVisible(false);
+    m_count = new AccElidedLabel(AccPurchaseUi::labelStyle(smallTextSize));
+
+    m_table = new AccDataTable;
+    m_table->setObjectName(QStringLiteral("accReversalPickerTable"));
+    m_table->setColumns(pickerColumns());
+    m_table->setEmptyText(label("purchaseReversal.empty"));
+    m_table->setScrollable(true);
+    m_table->setMinimumHeight(120);
+
+    auto *body = new TallBody(maxHeight);
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(filters);
+    column->addSpacing(10);
+    column->addWidget(m_error);
+    column->addWidget(m_count);
+    column->addSpacing(8);
+    column->addWidget(m_table, 1);
+    setBody(body);
+
+    m_footer = AccPurchaseUi::dialogActions(
+        label("purchases.close"), label("purchases.itemPickerSelect"), [this] { reject(); },
+        [this] { selectPressed(); });
+    setActions(m_footer);
+    setOnClose([this] { reject(); });
+
+    connect(m_search, &QLineEdit::returnPressed, this, [this] { load(); });
+    connect(m_from->edit(), &QLineEdit::returnPressed, this, [this] { load(); });
+    connect(m_to->edit(), &QLineEdit::returnPressed, this, [this] { load(); });
+    connect(m_apply, &QPushButton::clicked, this, [this] { load(); });
+    connect(m_clear, &QPushButton::clicked, this, &AccPurchaseReversalPickerDialog::clearFilters);
+    connect(m_table, &AccDataTable::rowTapped, this, [this](int index) {
+        if (index < 0 || index >= m_rows.size())
+            return;
+        // A row without an id cannot be told from the others: it is chosen
+        // by a double click or as the only row.
+        if (const std::optional<qint64> id = m_rows.at(index).id()) {
+            m_selectedId = id;
+            refresh();
+        }
+    });
+    connect(m_table, &AccDataTable::rowDoubleTapped, this, [this](int index) {
+        if (index >= 0 && index < m_rows.size())
+            select(m_rows.at(index));
+    });
+    connect(this, &QDialog::finished, this, [this] { m_closed = true; });
+    showRows();
+    refresh();
+}
+
+AccPurchaseReversalPickerDialog::~AccPurchaseReversalPickerDialog() = default;
+
+int AccPurchaseReversalPickerDialog::selectedIndex() const
+{
+    if (!m_selectedId)
+        return -1;
+    for (int index = 0; index < m_rows.size(); ++index) {
+        if (m_rows.at(index).id() == m_selectedId)
+            return index;
+    }
+    return -1;
+}
+
+std::optional<QString> AccPurchaseReversalPickerDialog::dateValue(const AccDateField *field, bool &valid)
+{
+    if (field->text().isEmpty())
+        return std::nullopt;
+    const std::optional<QString> date = field->isoDate();
+    valid = valid && date.has_value();
+    return date;
+}
+
+QCoro::Task<> AccPurchaseReversalPickerDialog::load()
+{
+    if (m_closed)
+        co_return;
+    QPointer<AccPurchaseReversalPickerDialog> self(this);
+    const quint64 load = ++m_loads;
+    m_loading = true;
+    m_errorText.reset();
+    m_selectedId.reset();
+    refresh();
+
+    bool valid = true;
+    const std::optional<QString> from = dateValue(m_from, valid);
+    const std::optional<QString> to = dateValue(m_to, valid);
+    if (!valid) {
+        // Nothing is asked with a date that is not one.
+        m_errorText = label("purchases.dateInvalid");
+        m_loading = false;
+        refresh();
+        co_return;
+    }
+    const QString search = m_search->text().trimmed();
+    const AccPurchasesForReversalQuery query{
+        .scope = QStringLiteral("reversible"),
+        .from = from,
+        .to = to,
+        .search = search.isEmpty() ? std::nullopt : std::optional<QString>(search),
+    };
+    const AccRepositories repositories = m_repositories;
+    std::optional<QList<AccPurchase>> found;
+    std::optional<QString> failure;
+    try {
+        const QList<PurchaseEntity> entities = co_await repositories.purchases().listPurchasesForReversal(query);
+        found.emplace();
+        for (const PurchaseEntity &entity : entities)
+            found->append(toDto(entity));
+    } catch (...) {
+        failure = AccNetworkErrors::failureText(std::current_exception());
+    }
+    // A later load voids this one; a closed dialog takes nothing.
+    if (!self || m_closed || load != m_loads)
+        co_return;
+    if (found) {
+        m_rows = std::move(*found);
+        showRows();
+    }
+    m_errorText = failure;
+    m_loading = false;
+    refresh();
+}
+
+void AccPurchaseReversalPickerDialog::clearFilters()
+{
+    m_from->setText(todayIso());
+    m_to->setText(todayIso());
+    m_search->clear();
+    load();
+}
+
+void AccPurchaseReversalPickerDialog::selectPressed()
+{
+    const int index = selectedIndex();
+    if (index >= 0)
+        select(m_rows.at(index));
+    else if (m_rows.size() == 1)
+        select(m_rows.constFirst());
+}
+
+void AccPurchaseReversalPickerDialog::select(const AccPurchase &row)
+{
+    if (m_closed)
+        return;
+    m_choice = row;
+    accept();
+}
+
+void AccPurchaseReversalPickerDialog::showRows()
+{
+    m_table->setRows(m_rows);
+}
+
+void AccPurchaseReversalPickerDialog::refresh()
+{
+    const int selected = selectedIndex();
+    if (selected < 0)
+        m_selectedId.reset();
+    m_table->setSelectedRow(selected);
+    m_count->setText(accT(QStringLiteral("purchaseReversal.catalogCount"))
+                         .replace(QStringLiteral("{count}"), QString::number(m_rows.size())));
+    m_error->setText(m_errorText.value_or(QString()));
+    m_error->setVisible(m_errorText.has_value());
+    m_apply->setEnabled(!m_loading);
+    m_clear->setEnabled(!m_loading);
+    setLoading(m_loading);
+}
+
+QString AccPurchaseReversalPickerDialog::formatRowTotal(const AccPurchase &row)
+{
+    const double total = asDouble(row.json(), "total").value_or(0);
+    const QString code = asString(row.json(), "currency_code").value_or(QStringLiteral("IQD"));
+    return AccPurchaseReversalState::formatMoney(code, total);
+}
+
+QCoro::Task<std::optional<AccPurchase>> showAccPurchaseReversalInvoicePickerDialog(QWidget *context,
+                                                                                   QString initialQuery,
+                                                                                   AccRepositories repositories)
+{
+    QWidget *window = context ? context->window() : nullptr;
+    if (!window)
+        co_return std::nullopt;
+    const QSize size = window->size();
+    const QPointer<AccPurchaseReversalPickerDialog> dialog = new AccPurchaseReversalPickerDialog(
+        context, std::move(repositories), initialQuery, size.width() * 0.94, size.height() * 0.9);
+    AccDialogEnd end(dialog);
+    dialog->open();
+    dialog->load();
+    co_await qCoro(&end, &AccDialogEnd::ended);
+    std::optional<AccPurchase> choice;
+    if (dialog) {
+        choice = dialog->choice();
+        dialog->deleteLater();
+    }
+    co_return choice;
+}
