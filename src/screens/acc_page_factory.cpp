@@ -40,7 +40,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         QHash<QString, AccPageBuilder> table;
         ACC_PAGE("dashboard", accDashboardPage);
         ACC_PAGE("purchases", accPurchasesPage);
-        ACC_PLACEHOLDER("purchase_reversal");
+        ACC_PAGE("purchase_reversal", accPurchaseReversalPage);
         ACC_PAGE("supplier_statement", accSupplierStatementPage);
         ACC_PLACEHOLDER("expenses");
         ACC_PLACEHOLDER("receipts");

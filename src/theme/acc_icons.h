@@ -115,6 +115,12 @@ struct AccIcons
     static constexpr char16_t save = 0xe161;
     static constexpr char16_t publish = 0xe255;
     static constexpr char16_t playlistAdd = 0xe03b;      // an empty list waiting for lines
+
+    // The purchase returns page.
+    static constexpr char16_t inbox = 0xe156;
+    static constexpr char16_t checklist = 0xe6b1;
+    static constexpr char16_t arrowUpward = 0xe5d8;
+    static constexpr char16_t doubleArrowUp = 0xeacf;    // keyboard_double_arrow_up
 };
 
 // The family of a style's font: "Material Icons" or "Material Icons Outlined".

@@ -151,6 +151,11 @@ public:
     {
         return QSize(m_table->columnWidth(index.column()), m_table->bodyRowHeight());
     }
+    // A widget laid over a cell (setIndexWidget) covers the cell.
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        editor->setGeometry(option.rect);
+    }
 
 private:
     AccDataTable *m_table;
@@ -524,6 +529,8 @@ void AccDataTable::applyPixelWidths()
     for (int column = 0; column < pixels.size() && column < m_header->count(); ++column)
         if (m_header->sectionSize(column) != pixels.at(column))
             m_header->resizeSection(column, pixels.at(column));
+    // Widgets a page put over cells (setIndexWidget) follow their columns.
+    updateEditorGeometries();
     const bool sideways = accTableScrollsSideways(m_widthsInUse, m_available);
     if (sideways != m_scrollsSideways) {
         m_scrollsSideways = sideways;

@@ -99,6 +99,9 @@ struct AccTableRows : AccTableRowsBase
 //   the rows), Enter opens the active row (activeRowOpened). Key repeats and
 //   other keys pass on to the parent. The page decides: it sets the active
 //   row and, if it wants, scrollToRow().
+// - A form may lay an input over a cell (setIndexWidget on the cell of
+//   model()->index(row, column), again after each setRows()); it follows its
+//   column as widths change.
 // - The table does not sort, load, page or filter; it owns no data beyond
 //   its copy of the rows.
 class AccDataTable : public QTableView

@@ -79,7 +79,8 @@ void TestAccIcons::bothStylesHoldEveryGlyphTheProgramDraws()
         AccIcons::straighten, AccIcons::label, AccIcons::currencyExchange, AccIcons::warehouse,
         AccIcons::localShipping, AccIcons::badge, AccIcons::swapHoriz, AccIcons::factCheck, AccIcons::output,
         AccIcons::deleteSweep, AccIcons::timeline, AccIcons::accountBalanceWallet, AccIcons::pointOfSale,
-        AccIcons::groups, AccIcons::analytics, AccIcons::info, AccIcons::systemUpdateAlt, AccIcons::download};
+        AccIcons::groups, AccIcons::analytics, AccIcons::info, AccIcons::systemUpdateAlt, AccIcons::download,
+        AccIcons::inbox, AccIcons::checklist, AccIcons::arrowUpward, AccIcons::doubleArrowUp};
     for (const char16_t glyph : glyphs)
         QVERIFY2(metrics.inFontUcs4(glyph), qPrintable(QString::number(glyph, 16)));
     for (const AccShellNavigation::Nav &nav : AccShellNavigation::table()) {

@@ -4,6 +4,8 @@
 #include "screens/modules/purchases/acc_purchases_page.h"
 #include "screens/modules/inventory/acc_movements_page.h"
 #include "screens/modules/suppliers/acc_suppliers_page.h"
+#include "screens/modules/purchases/acc_purchase_reversal_catalog.h"
+#include "screens/modules/purchases/acc_purchase_reversal_page.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_sample_list_page.h"
 #include "support/acc_standin.h"
@@ -84,6 +86,23 @@ AccPageCase purchasesPage()
     shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
     shown.showsError = [list](QWidget *page) { return list(page)->frame()->shown() == AccPageLayout::Shown::error; };
     return shown;
+}
+
+// The purchase returns page over the demo's pending return drafts.
+AccPageCase purchaseReversalPage()
+{
+    const auto page = [](QWidget *shown) { return static_cast<AccPurchaseReversalPage *>(shown); };
+    return {
+        .path = "/api/v1/accounting/purchases/for-reversal",
+        .emptyAnswer = R"({"purchases": []})",
+        .make = [](AccPageBench &bench) -> QWidget * {
+            AccPageContext context{.repositories = AccRepositories::load(bench.api())};
+            return bench.host(new AccPurchaseReversalPage(context));
+        },
+        .reload = [page](QWidget *shown) { page(shown)->reload(); },
+        .rowCount = [page](QWidget *shown) { return int(page(shown)->catalog()->rows().size()); },
+        .showsError = [page](QWidget *shown) { return page(shown)->frame()->shown() == AccPageLayout::Shown::error; },
+    };
 }
 
 // The page's empty answer, held until released.
@@ -170,6 +189,7 @@ private:
                                                });
         QTest::newRow("suppliers")
             << unitsLikePage<AccSuppliersPage>("/api/v1/accounting/suppliers", R"({"suppliers": []})");
+        QTest::newRow("purchase returns") << purchaseReversalPage();
     }
 };
 

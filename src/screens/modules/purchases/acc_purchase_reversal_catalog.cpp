@@ -1,7 +1,7 @@
 #include "screens/modules/purchases/acc_purchase_reversal_catalog.h"
 
 #include "core/acc_json_coercion.h"
-#include "core/acc_network_errors.h"
+#include "core/acc_async.h"
 #include "domain/mappers/purchase_mappers.h"
 #include "domain/repositories/acc_purchases_repository.h"
 #include "domain/value_objects/currency_math.h"
@@ -83,7 +83,7 @@ QCoro::Task<> AccPurchaseReversalCatalog::loadCatalog()
 {
     QPointer<AccPurchaseReversalCatalog> self(this);
     const bool formClosed = !m_form->openedInvoice();
-    const quint64 load = ++m_loads;
+    const quint64 load = m_loads.next();
     if (formClosed) {
         m_loading = true;
         m_errorText.reset();
@@ -95,15 +95,15 @@ QCoro::Task<> AccPurchaseReversalCatalog::loadCatalog()
     QList<AccPurchase> found;
     std::optional<QString> failure;
     try {
-        const QList<PurchaseEntity> entities =
-            co_await repositories.purchases().listPurchasesForReversal({.scope = QStringLiteral("pending")});
+        const AccPurchasesForReversalQuery pending{.scope = QStringLiteral("pending")};
+        const QList<PurchaseEntity> entities = co_await repositories.purchases().listPurchasesForReversal(pending);
         for (const PurchaseEntity &entity : entities)
             found.append(toDto(entity));
     } catch (...) {
-        failure = AccNetworkErrors::failureText(std::current_exception());
+        failure = accErrorText(std::current_exception());
     }
     // A later load voids this one, answer and failure alike.
-    if (!self || load != m_loads)
+    if (!self || !m_loads.isCurrent(load))
         co_return;
 
     if (!failure) {
@@ -189,11 +189,11 @@ QCoro::Task<> AccPurchaseReversalCatalog::openInvoicePicker()
     QPointer<AccPurchaseReversalCatalog> self(this);
     std::optional<AccPurchase> chosen;
     try {
-        chosen = co_await showAccPurchaseReversalInvoicePickerDialog(m_options.context, m_form->invoiceText().trimmed(),
-                                                                     m_repositories);
+        const QString initialQuery = m_form->invoiceText().trimmed();
+        chosen = co_await showAccPurchaseReversalInvoicePickerDialog(m_options.context, initialQuery, m_repositories);
     } catch (...) {
         if (self)
-            showMessage(AccNetworkErrors::failureText(std::current_exception()));
+            showMessage(accErrorText(std::current_exception()));
         co_return;
     }
     if (!self || !chosen)
@@ -215,7 +215,7 @@ QCoro::Task<> AccPurchaseReversalCatalog::openPicked(AccPurchase row)
         } catch (...) {
             if (!self)
                 co_return;
-            showMessage(AccNetworkErrors::failureText(std::current_exception()));
+            showMessage(accErrorText(std::current_exception()));
         }
     }
     m_form->applyPurchase(std::move(row));
@@ -240,9 +240,10 @@ QCoro::Task<> AccPurchaseReversalCatalog::deleteDraft(qint64 id)
     QPointer<AccPurchaseReversalCatalog> self(this);
     m_deleting = true;
     Q_EMIT changed();
-    const AccAnswer answer =
-        co_await accConfirm(m_options.context, label("common.delete"), label("purchaseReversal.deleteDraftConfirm"),
-                            label("common.cancel"), label("common.delete"), true);
+    const QString title = label("common.delete");
+    const QString question = label("purchaseReversal.deleteDraftConfirm");
+    const QString cancel = label("common.cancel");
+    const AccAnswer answer = co_await accConfirm(m_options.context, title, question, cancel, title, true);
     if (!self)
         co_return;
     if (answer == AccAnswer::yes && !m_form->saving()) {
@@ -252,7 +253,7 @@ QCoro::Task<> AccPurchaseReversalCatalog::deleteDraft(qint64 id)
         try {
             co_await repositories.purchases().deletePurchaseReversalDraft(id);
         } catch (...) {
-            failure = AccNetworkErrors::failureText(std::current_exception());
+            failure = accErrorText(std::current_exception());
         }
         if (!self)
             co_return;
@@ -337,19 +338,22 @@ QCoro::Task<> AccPurchaseReversalCatalog::printPurchase(AccPurchase row)
             showMessage(*refusal);
         } else {
             // Everything is read before the preview opens: the catalog may go
-            // away while it is shown.
+            // away while it is shown. (Named locals: g++ 12 mishandles
+            // temporaries inside a co_await expression.)
             const QPointer<QWidget> context = m_options.context;
-            co_await AccPurchasePrinter::printReturnInvoice(
-                context, AccLocaleController::instance()->locale(),
-                repositories.api().createdByName().value_or(QString()), invoice, m_options.restaurantName,
-                date.isEmpty() ? todayIso() : date, std::move(lines), std::move(notes));
+            const AccLocale locale = AccLocaleController::instance()->locale();
+            const QString user = repositories.api().createdByName().value_or(QString());
+            const QString brand = m_options.restaurantName;
+            const QString returnDate = date.isEmpty() ? todayIso() : date;
+            co_await AccPurchasePrinter::printReturnInvoice(context, locale, user, invoice, brand, returnDate,
+                                                            std::move(lines), std::move(notes));
             if (!self)
                 co_return;
         }
     } catch (...) {
         if (!self)
             co_return;
-        showMessage(AccNetworkErrors::failureText(std::current_exception()));
+        showMessage(accErrorText(std::current_exception()));
     }
     m_printing = false;
     Q_EMIT changed();
@@ -490,6 +494,13 @@ QString AccPurchaseReversalCatalog::catalogStatusLabel(const AccPurchase &row)
 QRgb AccPurchaseReversalCatalog::catalogStatusColor(const AccPurchase &row)
 {
     return hasDraft(row) ? kAmber : statusColor(asString(row.json(), "status"));
+}
+
+QString AccPurchaseReversalCatalog::nameOf(const AccPurchase &row, const char *key)
+{
+    const AccJsonObject *object = asMap(row.json(), key);
+    const QString name = object ? accJsonTrimmed(*object, "name") : QString();
+    return name.isEmpty() ? QStringLiteral("—") : name;
 }
 
 QString AccPurchaseReversalCatalog::formatRowTotal(const AccPurchase &invoice)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/acc_async.h"
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_purchase.h"
@@ -101,6 +102,8 @@ public:
     bool canDelete() const;
     // A print is running (its invoice is being fetched or its preview is open).
     bool printing() const { return m_printing; }
+    // A delete is running (its question is open or its request runs).
+    bool deleting() const { return m_deleting; }
 
     // ---- actions -------------------------------------------------------------------
 
@@ -157,6 +160,9 @@ public:
     // in amber instead.
     static QString catalogStatusLabel(const AccPurchase &row);
     static QRgb catalogStatusColor(const AccPurchase &row);
+    // The "name" of the row's `key` object ("supplier", "warehouse"), trimmed;
+    // "—" without one.
+    static QString nameOf(const AccPurchase &row, const char *key);
     // The open invoice's total as its header shows it: in its currency
     // ("IQD" when absent), a stored IQD amount converted by the rate
     // (CurrencyMath::listRowDisplayAmount).
@@ -177,7 +183,7 @@ private:
     bool m_loading = true;
     std::optional<QString> m_errorText;
     std::optional<qint64> m_selectedId;
-    quint64 m_loads = 0;
+    AccLoadTicket m_loads;
     bool m_deleting = false;
     bool m_printing = false;
 };

@@ -1,7 +1,7 @@
 #include "screens/modules/purchases/acc_purchase_reversal_picker_dialog.h"
 
 #include "core/acc_json_coercion.h"
-#include "core/acc_network_errors.h"
+#include "core/acc_async.h"
 #include "domain/mappers/purchase_mappers.h"
 #include "domain/repositories/acc_purchases_repository.h"
 #include "l10n/acc_l10n.h"
@@ -35,17 +35,11 @@ QString label(const char *key)
     return accT(QString::fromLatin1(key));
 }
 
-QString nameOf(const AccPurchase &row, const char *key)
-{
-    const AccJsonObject *object = asMap(row.json(), key);
-    const QString name = object ? accJsonTrimmed(*object, "name") : QString();
-    return name.isEmpty() ? QStringLiteral("—") : name;
-}
-
 // The columns of the picker's table.
 QList<AccTableColumn<AccPurchase>> pickerColumns()
 {
     using Cells = AccTablePickerCells;
+    using Catalog = AccPurchaseReversalCatalog;
     return {
         {.labelKey = QStringLiteral("purchases.colInvoiceNo"), .width = 120, .minWidth = 88,
          .cell = [](int, const AccPurchase &row) {
@@ -57,9 +51,9 @@ QList<AccTableColumn<AccPurchase>> pickerColumns()
              return Cells::text(accLtrIsolated(formatApiDateOnly(date ? *date : AccJson())));
          }},
         {.labelKey = QStringLiteral("purchases.colSupplier"), .width = 140, .minWidth = 96,
-         .cell = [](int, const AccPurchase &row) { return Cells::text(nameOf(row, "supplier")); }},
+         .cell = [](int, const AccPurchase &row) { return Cells::text(Catalog::nameOf(row, "supplier")); }},
         {.labelKey = QStringLiteral("purchases.colWarehouse"), .width = 120, .minWidth = 80,
-         .cell = [](int, const AccPurchase &row) { return Cells::text(nameOf(row, "warehouse")); }},
+         .cell = [](int, const AccPurchase &row) { return Cells::text(Catalog::nameOf(row, "warehouse")); }},
         {.labelKey = QStringLiteral("purchases.colTotal"), .align = AccAlign::end, .width = 100, .minWidth = 72,
          .cell = [](int, const AccPurchase &row) {
              return Cells::text(accLtrIsolated(AccPurchaseReversalPickerDialog::formatRowTotal(row)), std::nullopt,
@@ -68,8 +62,7 @@ QList<AccTableColumn<AccPurchase>> pickerColumns()
         {.labelKey = QStringLiteral("purchases.colStatus"), .width = 100, .minWidth = 72,
          .cell = [](int, const AccPurchase &row) {
              const std::optional<QString> status = asString(row.json(), "status");
-             return Cells::text(AccPurchaseReversalCatalog::statusLabel(status),
-                                AccPurchaseReversalCatalog::statusColor(status), 800);
+             return Cells::text(Catalog::statusLabel(status), Catalog::statusColor(status), 800);
          }},
     };
 }
@@ -171,10 +164,10 @@ AccPurchaseReversalPickerDialog::AccPurchaseReversalPickerDialog(QWidget *parent
     setActions(m_footer);
     setOnClose([this] { reject(); });
 
-    connect(m_search, &QLineEdit::returnPressed, this, [this] { load(); });
-    connect(m_from->edit(), &QLineEdit::returnPressed, this, [this] { load(); });
-    connect(m_to->edit(), &QLineEdit::returnPressed, this, [this] { load(); });
-    connect(m_apply, &QPushButton::clicked, this, [this] { load(); });
+    connect(m_search, &QLineEdit::returnPressed, this, &AccPurchaseReversalPickerDialog::reload);
+    connect(m_from->edit(), &QLineEdit::returnPressed, this, &AccPurchaseReversalPickerDialog::reload);
+    connect(m_to->edit(), &QLineEdit::returnPressed, this, &AccPurchaseReversalPickerDialog::reload);
+    connect(m_apply, &QPushButton::clicked, this, &AccPurchaseReversalPickerDialog::reload);
     connect(m_clear, &QPushButton::clicked, this, &AccPurchaseReversalPickerDialog::clearFilters);
     connect(m_table, &AccDataTable::rowTapped, this, [this](int index) {
         if (index < 0 || index >= m_rows.size())
@@ -222,7 +215,7 @@ QCoro::Task<> AccPurchaseReversalPickerDialog::load()
     if (m_closed)
         co_return;
     QPointer<AccPurchaseReversalPickerDialog> self(this);
-    const quint64 load = ++m_loads;
+    const quint64 load = m_loads.next();
     m_loading = true;
     m_errorText.reset();
     m_selectedId.reset();
@@ -254,10 +247,10 @@ QCoro::Task<> AccPurchaseReversalPickerDialog::load()
         for (const PurchaseEntity &entity : entities)
             found->append(toDto(entity));
     } catch (...) {
-        failure = AccNetworkErrors::failureText(std::current_exception());
+        failure = accErrorText(std::current_exception());
     }
     // A later load voids this one; a closed dialog takes nothing.
-    if (!self || m_closed || load != m_loads)
+    if (!self || m_closed || !m_loads.isCurrent(load))
         co_return;
     if (found) {
         m_rows = std::move(*found);
@@ -268,12 +261,19 @@ QCoro::Task<> AccPurchaseReversalPickerDialog::load()
     refresh();
 }
 
+void AccPurchaseReversalPickerDialog::reload()
+{
+    // Its read ends with the dialog.
+    const AccRequestScope::Use use(AccRequestScope::of(this));
+    load();
+}
+
 void AccPurchaseReversalPickerDialog::clearFilters()
 {
     m_from->setText(todayIso());
     m_to->setText(todayIso());
     m_search->clear();
-    load();
+    reload();
 }
 
 void AccPurchaseReversalPickerDialog::selectPressed()
@@ -332,7 +332,7 @@ QCoro::Task<std::optional<AccPurchase>> showAccPurchaseReversalInvoicePickerDial
         context, std::move(repositories), initialQuery, size.width() * 0.94, size.height() * 0.9);
     AccDialogEnd end(dialog);
     dialog->open();
-    dialog->load();
+    dialog->reload();
     co_await qCoro(&end, &AccDialogEnd::ended);
     std::optional<AccPurchase> choice;
     if (dialog) {

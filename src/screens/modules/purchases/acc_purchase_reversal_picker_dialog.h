@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/acc_async.h"
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_purchase.h"
 #include "widgets/acc_dialog_shell.h"
@@ -63,6 +64,8 @@ public:
 
     // Loads the rows for the search text and the dates. Never throws.
     QCoro::Task<> load();
+    // load(), its read ending with the dialog (Apply, Enter, Clear).
+    void reload();
     // Today in both dates, no search text, then a load.
     void clearFilters();
     // The Select button.
@@ -97,7 +100,7 @@ private:
     std::optional<QString> m_errorText;
     std::optional<qint64> m_selectedId;
     std::optional<AccPurchase> m_choice;
-    quint64 m_loads = 0;
+    AccLoadTicket m_loads;
     bool m_closed = false;
 };
 

@@ -4,6 +4,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
+#include "support/acc_table_clicks.h"
 #include "support/acc_typing.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
@@ -36,21 +37,6 @@ QCoro::Task<> keepOutcome(QCoro::Task<std::optional<AccPurchase>> picker, std::s
 {
     pick->row = co_await std::move(picker);
     pick->done = true;
-}
-
-// A click as the table takes it: reported once the double-click time is over.
-void clickRow(AccDataTable *table, int row)
-{
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(row, 1)).center());
-    QTest::qWait(QApplication::doubleClickInterval() + 60);
-}
-
-void doubleClickRow(AccDataTable *table, int row)
-{
-    const QPoint pos = table->visualRect(table->model()->index(row, 1)).center();
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, pos);
-    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, pos);
-    QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, pos);
 }
 
 } // namespace
@@ -254,10 +240,10 @@ void TstAccPurchaseReversalPickerDialog::selectRules()
     QVERIFY(dialog);
     showEveryDate();
     if (clicked >= 0) {
-        clickRow(dialog->table(), clicked);
+        accClickTableRow(dialog->table(), clicked);
         QCOMPARE(dialog->selectedIndex(), clicked);
         // A second click keeps it selected.
-        clickRow(dialog->table(), clicked);
+        accClickTableRow(dialog->table(), clicked);
         QCOMPARE(dialog->selectedIndex(), clicked);
         QCOMPARE(dialog->table()->selectedRows(), QSet<int>({clicked}));
     }
@@ -278,7 +264,7 @@ void TstAccPurchaseReversalPickerDialog::doubleClickReturnsAtOnce()
     AccPurchaseReversalPickerDialog *dialog = open();
     QVERIFY(dialog);
     showEveryDate();
-    doubleClickRow(dialog->table(), 2);
+    accDoubleClickTableRow(dialog->table(), 2);
     QVERIFY(accWaitUntil([this] { return m_pick->done; }));
     QVERIFY(m_pick->row);
     // The row as listed: the id the page fetches the whole invoice by.
@@ -290,7 +276,7 @@ void TstAccPurchaseReversalPickerDialog::closingReturnsNone()
     AccPurchaseReversalPickerDialog *dialog = open();
     QVERIFY(dialog);
     showEveryDate();
-    clickRow(dialog->table(), 0);
+    accClickTableRow(dialog->table(), 0);
     QTest::mouseClick(dialog->footer()->cancelButton(), Qt::LeftButton);
     QVERIFY(accWaitUntil([this] { return m_pick->done; }));
     QVERIFY(!m_pick->row);
@@ -301,7 +287,7 @@ void TstAccPurchaseReversalPickerDialog::failedReloadKeepsTheRows()
     AccPurchaseReversalPickerDialog *dialog = open();
     QVERIFY(dialog);
     showEveryDate();
-    clickRow(dialog->table(), 1);
+    accClickTableRow(dialog->table(), 1);
     QCOMPARE(dialog->selectedIndex(), 1);
 
     m_bench->standin().script("GET", kPath + "?search=x&scope=reversible",
@@ -404,7 +390,7 @@ void TstAccPurchaseReversalPickerDialog::pictures()
     dialog->load();
     QVERIFY(accWaitUntil([&] { return !dialog->loading(); }));
     QCOMPARE(dialog->table()->rowCount(), 4);
-    clickRow(dialog->table(), 1);
+    accClickTableRow(dialog->table(), 1);
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QCOMPARE(dialog->layoutDirection(), language.textDirection());
     QCoreApplication::processEvents();
