@@ -452,9 +452,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("found"); // the invoice ids, or the refusal's status
 
         QTest::newRow("pending drafts") << "pending" << "" << "" << "" << "5,4";
-        QTest::newRow("reversible, no draft invoice") << "reversible" << "" << "" << "" << "5,4,2,3";
-        QTest::newRow("by supplier, any case") << "reversible" << "erBIL" << "" << "" << "5";
-        QTest::newRow("by Arabic supplier") << "reversible" << "الرافدين" << "" << "" << "4,2";
+        // From 2026-05-09 on: the demo's older invoices stand before.
+        QTest::newRow("reversible, no draft invoice") << "reversible" << "" << "2026-05-09" << "" << "5,4,2,3";
+        QTest::newRow("by supplier, any case") << "reversible" << "erBIL" << "2026-05-09" << "" << "5";
+        QTest::newRow("by Arabic supplier") << "reversible" << "الرافدين" << "2026-05-09" << "" << "4,2";
         QTest::newRow("by invoice number") << "reversible" << "0510" << "" << "" << "3";
         QTest::newRow("within dates") << "reversible" << "" << "2026-05-20" << "2026-05-25" << "4,2";
         QTest::newRow("from only") << "pending" << "" << "2026-05-26" << "" << "5";

@@ -20,8 +20,9 @@
 
 #include <memory>
 
-// The picker of invoices to return, against the demo service (its posted
-// invoices are dated 2026-05-10 to 2026-05-28; the clock says 2026-05-25).
+// The picker of invoices to return, against the demo service (its recent
+// posted invoices are dated 2026-05-10 to 2026-05-28, older ones up to
+// 2026-05-08; the clock says 2026-05-25).
 namespace {
 
 const QByteArray kPath = "/api/v1/accounting/purchases/for-reversal";
@@ -67,8 +68,8 @@ private Q_SLOTS:
 private:
     // Opens the picker on `initialQuery` and waits for its first load.
     AccPurchaseReversalPickerDialog *open(const QString &initialQuery = QString());
-    // Empties both dates and loads: every reversible invoice.
-    void showEveryDate();
+    // From 2026-05-09 on, no end date, and loads: the four recent reversible invoices.
+    void showRecent();
     QStringList shownInvoices() const;
 
     std::unique_ptr<AccServiceBench> m_bench;
@@ -122,9 +123,9 @@ AccPurchaseReversalPickerDialog *TstAccPurchaseReversalPickerDialog::open(const 
     return m_dialog;
 }
 
-void TstAccPurchaseReversalPickerDialog::showEveryDate()
+void TstAccPurchaseReversalPickerDialog::showRecent()
 {
-    m_dialog->fromField()->setText(QString());
+    m_dialog->fromField()->setText(QStringLiteral("2026-05-09"));
     m_dialog->toField()->setText(QString());
     QTest::mouseClick(m_dialog->applyButton(), Qt::LeftButton);
     QVERIFY(accWaitUntil([this] { return !m_dialog->loading(); }));
@@ -202,7 +203,7 @@ void TstAccPurchaseReversalPickerDialog::rowsShowAsListed()
 {
     AccPurchaseReversalPickerDialog *dialog = open();
     QVERIFY(dialog);
-    showEveryDate();
+    showRecent();
     QCOMPARE(shownInvoices(), QStringList({"PUR-2026-0528-160000", "PUR-2026-0525-093000", "PUR-2026-0520-141000",
                                            "PUR-2026-0510-110500"}));
     QCOMPARE(dialog->countLine()->text(), QStringLiteral("4 invoices"));
@@ -238,7 +239,7 @@ void TstAccPurchaseReversalPickerDialog::selectRules()
     QFETCH(QString, chosen);
     AccPurchaseReversalPickerDialog *dialog = open(search);
     QVERIFY(dialog);
-    showEveryDate();
+    showRecent();
     if (clicked >= 0) {
         accClickTableRow(dialog->table(), clicked);
         QCOMPARE(dialog->selectedIndex(), clicked);
@@ -263,7 +264,7 @@ void TstAccPurchaseReversalPickerDialog::doubleClickReturnsAtOnce()
 {
     AccPurchaseReversalPickerDialog *dialog = open();
     QVERIFY(dialog);
-    showEveryDate();
+    showRecent();
     accDoubleClickTableRow(dialog->table(), 2);
     QVERIFY(accWaitUntil([this] { return m_pick->done; }));
     QVERIFY(m_pick->row);
@@ -275,7 +276,7 @@ void TstAccPurchaseReversalPickerDialog::closingReturnsNone()
 {
     AccPurchaseReversalPickerDialog *dialog = open();
     QVERIFY(dialog);
-    showEveryDate();
+    showRecent();
     accClickTableRow(dialog->table(), 0);
     QTest::mouseClick(dialog->footer()->cancelButton(), Qt::LeftButton);
     QVERIFY(accWaitUntil([this] { return m_pick->done; }));
@@ -286,11 +287,11 @@ void TstAccPurchaseReversalPickerDialog::failedReloadKeepsTheRows()
 {
     AccPurchaseReversalPickerDialog *dialog = open();
     QVERIFY(dialog);
-    showEveryDate();
+    showRecent();
     accClickTableRow(dialog->table(), 1);
     QCOMPARE(dialog->selectedIndex(), 1);
 
-    m_bench->standin().script("GET", kPath + "?search=x&scope=reversible",
+    m_bench->standin().script("GET", kPath + "?search=x&from=2026-05-09&scope=reversible",
                               AccStandinReply::message(422, QStringLiteral("The service is down")));
     dialog->searchField()->setText(QStringLiteral("x"));
     QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
@@ -339,7 +340,7 @@ void TstAccPurchaseReversalPickerDialog::clearPutsTodayBack()
 {
     AccPurchaseReversalPickerDialog *dialog = open(QStringLiteral("erbil"));
     QVERIFY(dialog);
-    showEveryDate();
+    showRecent();
     QCOMPARE(shownInvoices().size(), 1);
     QTest::mouseClick(dialog->clearButton(), Qt::LeftButton);
     QVERIFY(accWaitUntil([&] { return !dialog->loading(); }));
@@ -384,8 +385,8 @@ void TstAccPurchaseReversalPickerDialog::pictures()
     QCoreApplication::processEvents();
     AccPurchaseReversalPickerDialog *dialog = open();
     QVERIFY(dialog);
-    // The invoices of May.
-    dialog->fromField()->setText(QStringLiteral("2026-05-01"));
+    // The recent invoices of May.
+    dialog->fromField()->setText(QStringLiteral("2026-05-09"));
     dialog->toField()->setText(QStringLiteral("2026-05-31"));
     dialog->load();
     QVERIFY(accWaitUntil([&] { return !dialog->loading(); }));
