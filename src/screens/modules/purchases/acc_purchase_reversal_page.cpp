@@ -93,9 +93,9 @@ AccPurchaseReversalPage::AccPurchaseReversalPage(const AccPageContext &context, 
     : QWidget(parent)
     , m_onFormOpenChanged(context.onFormOpenChanged)
 {
-    setObjectName(QStringLiteral("accPurchaseReversalPage"));
+    setObjectName(QStringLiteral("shellPage_purchase_reversal"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#accPurchaseReversalPage { background-color: %1; }")
+    setStyleSheet(QStringLiteral("#shellPage_purchase_reversal { background-color: %1; }")
                       .arg(AccColors::css(AccColors::surface)));
 
     AccPurchaseReversalCatalog::Options options;
