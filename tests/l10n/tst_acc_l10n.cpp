@@ -59,7 +59,7 @@ void TstAccL10n::t_data()
         << AccLocale(AccLocale::fa) << "exchangeRates.ratePreview"
         << AccLabelParams{p("currency", QStringLiteral("USD"))} << "exchangeRates.ratePreview";
     QTest::newRow("Kurdish text") << AccLocale(AccLocale::ku) << "update.remainingM"
-                                  << AccLabelParams{p("m", 7)} << QStringLiteral("ماوەی ماوە پێش قەدەغە: 7 خ");
+                                  << AccLabelParams{p("m", 7)} << QStringLiteral("کاتی ماوە تا قوفڵبوون: 7 خولەک");
 }
 
 void TstAccL10n::t()

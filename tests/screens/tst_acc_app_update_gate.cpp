@@ -392,7 +392,7 @@ void TestAccAppUpdateGate::relabelsInPlace()
     bench.timer->fire();
     AccLocaleController::instance()->setLocale(AccLocale::ar);
     QCOMPARE(bench.text("updateBannerTitle"), QStringLiteral("تحديث متوفر"));
-    QCOMPARE(bench.text("updateBannerRemaining"), QStringLiteral("المتبقي قبل الحظر: 2 س و 0 د"));
+    QCOMPARE(bench.text("updateBannerRemaining"), QStringLiteral("الوقت المتبقي قبل القفل: 2 س و 0 د"));
     QCOMPARE(bench.button<QPushButton>("updateBannerDownload")->text(), QStringLiteral("تحميل التحديث"));
     QCOMPARE(bench.gate->remainingSeconds(), 7230);
     AccLocaleController::instance()->setLocale(AccLocale::en);
