@@ -69,6 +69,7 @@ struct AccIcons
 
     // The dashboard and the daily report's figures.
     static constexpr char16_t trendingUp = 0xe8e5;
+    static constexpr char16_t trendingDown = 0xe8e3;
     static constexpr char16_t attachMoney = 0xe227;
     static constexpr char16_t euro = 0xea15;
     static constexpr char16_t pendingActions = 0xf1bb;

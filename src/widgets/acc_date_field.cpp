@@ -22,7 +22,10 @@ AccDateField::AccDateField(const QString &text, QWidget *parent) : AccFieldShell
     AccCharFilter::install(m_edit, AccCharFilter::dateChars(), maxLength);
     m_edit->setText(text);
     m_edit->installEventFilter(this);
-    m_calendar = AccPurchaseUi::suffixIconButton(AccIcons::calendarToday, [this] { pickDate(); }, AccColors::primary);
+    m_calendar = AccPurchaseUi::suffixIconButton(
+        AccIcons::calendarToday,
+        [this] { openPicker(); },
+        AccColors::primary);
     m_calendar->setObjectName(QStringLiteral("accDateFieldCalendar"));
     addChild(m_edit);
     addChild(m_calendar);
@@ -67,6 +70,19 @@ QCoro::Task<> AccDateField::pickDate()
     }
 }
 
+void AccDateField::setPicker(std::function<void()> picker)
+{
+    m_picker = std::move(picker);
+}
+
+void AccDateField::openPicker()
+{
+    if (m_picker)
+        m_picker();
+    else
+        pickDate();
+}
+
 void AccDateField::setPickOnly()
 {
     m_pickOnly = true;
@@ -87,7 +103,7 @@ bool AccDateField::eventFilter(QObject *watched, QEvent *event)
                            || (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
                                        || key->key() == Qt::Key_Space));
         if (opens) {
-            pickDate();
+            openPicker();
             return true;
         }
     }

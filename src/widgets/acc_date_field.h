@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QDate>
 
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -43,6 +44,9 @@ public:
     std::optional<QString> isoDate() const;
     // Opens the date picker; the chosen day is written into the field.
     QCoro::Task<> pickDate();
+    // What the calendar button does instead of pickDate() (a page that picks
+    // the day through its own state); none: pickDate().
+    void setPicker(std::function<void()> picker);
     // Makes a field that only the picker (and setText) writes: no typing, any
     // text and length kept as given, and a click on the text (or Enter or
     // Space in it) opens the picker too.
@@ -58,8 +62,10 @@ protected:
 
 private:
     void normalize();
+    void openPicker();
 
     QLineEdit *m_edit;
     QToolButton *m_calendar;
     bool m_pickOnly = false;
+    std::function<void()> m_picker;
 };

@@ -146,11 +146,18 @@ QCoro::Task<> AccExcelHelper::saveExport(QWidget *context, QString fileStem, Fet
 QCoro::Task<> AccExcelHelper::downloadTemplate(QWidget *context, Fetch fetch, QString fileName, Callback onDone,
                                                MessageCallback onMessage, Callback onStart)
 {
+    co_await saveFetched(context, QStringLiteral("excel.downloadTemplate"), std::move(fileName), std::move(fetch),
+                         QStringLiteral("excel.templateSaved"), std::move(onDone), std::move(onMessage),
+                         std::move(onStart));
+}
+
+QCoro::Task<> AccExcelHelper::saveFetched(QWidget *context, QString titleKey, QString fileName, Fetch fetch,
+                                          QString doneKey, Callback onDone, MessageCallback onMessage, Callback onStart)
+{
     // Named, as in saveExport.
     std::function<QString()> name = [fileName] { return fileName; };
-    co_await fetchAndSave(context, QStringLiteral("excel.downloadTemplate"), std::move(name), std::move(fetch),
-                          QStringLiteral("excel.templateSaved"), std::move(onDone), std::move(onMessage),
-                          std::move(onStart));
+    co_await fetchAndSave(context, std::move(titleKey), std::move(name), std::move(fetch), std::move(doneKey),
+                          std::move(onDone), std::move(onMessage), std::move(onStart));
 }
 
 QCoro::Task<> AccExcelHelper::importFile(QWidget *page, Callback onDone, MessageCallback onMessage, Callback onStart,

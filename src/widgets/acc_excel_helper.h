@@ -74,6 +74,16 @@ public:
     static QCoro::Task<> downloadTemplate(QWidget *context, Fetch fetch, QString fileName, Callback onDone,
                                           MessageCallback onMessage, Callback onStart);
 
+    // The course of every saved workbook, for an export with texts and a
+    // name of its own (a statement): runs onStart, fetches, asks where to
+    // save under the title of `titleKey` proposing `fileName` (".xlsx"
+    // added to the answer as withXlsxExtension says, asking before it
+    // replaces a file under the completed name), writes the bytes and shows
+    // the label `doneKey`. A cancelled dialog discards the bytes and shows
+    // nothing; onDone ends every course that started.
+    static QCoro::Task<> saveFetched(QWidget *context, QString titleKey, QString fileName, Fetch fetch,
+                                     QString doneKey, Callback onDone, MessageCallback onMessage, Callback onStart);
+
     // The name an export is offered under at `now`.
     static QString exportFileName(const QString &fileStem, const QDateTime &now);
     // The confirmed path with ".xlsx" added unless it already ends so (in any

@@ -76,6 +76,19 @@ void AccWrapLayout::setCentredInLine(bool centred)
     invalidate();
 }
 
+void AccWrapLayout::setBottomInLine(bool bottom)
+{
+    m_bottomInLine = bottom;
+    invalidate();
+}
+
+int AccWrapLayout::offsetInLine(int lineHeight, int itemHeight) const
+{
+    if (m_bottomInLine)
+        return lineHeight - itemHeight;
+    return m_centredInLine ? (lineHeight - itemHeight) / 2 : 0;
+}
+
 void AccWrapLayout::setSingleRowFrom(int width)
 {
     m_singleRowFrom = width;
@@ -250,7 +263,7 @@ int AccWrapLayout::arrangeRow(const QRect &area, const QList<const Entry *> &ent
             x += gaps.at(i);
             QLayoutItem *item = entries.at(i)->item;
             const int itemHeight = item == m_expanding ? height : std::min(heightAt(item, widths.at(i)), height);
-            const int y = area.y() + (m_centredInLine ? (height - itemHeight) / 2 : 0);
+            const int y = area.y() + offsetInLine(height, itemHeight);
             place(item, area, QRect(x, y, widths.at(i), itemHeight));
             x += widths.at(i);
         }
@@ -316,7 +329,7 @@ int AccWrapLayout::arrangeLines(const QRect &area, const QList<const Entry *> &e
                                                             : 0);
             for (int i = 0; i < line.items.size(); ++i) {
                 const QSize size = line.sizes.at(i);
-                const int itemY = y + (m_centredInLine ? (line.height - size.height()) / 2 : 0);
+                const int itemY = y + offsetInLine(line.height, size.height());
                 place(line.items.at(i), area, QRect(QPoint(x, itemY), size));
                 x += size.width() + m_horizontalSpacing;
             }

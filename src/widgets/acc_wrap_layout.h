@@ -51,6 +51,9 @@ public:
     LineAlignment lineAlignment() const { return m_lineAlignment; }
     // Items lower than their line sit in its middle (else at its top).
     void setCentredInLine(bool centred);
+    // Items lower than their line sit at its bottom (a row of labelled fields
+    // and buttons lined up at their bottom edges).
+    void setBottomInLine(bool bottom);
 
     // The trailing group (see above).
     void addTrailingWidget(QWidget *widget);
@@ -99,12 +102,15 @@ private:
     int arrangeRow(const QRect &area, const QList<const Entry *> &entries, bool apply) const;
     int arrangeLines(const QRect &area, const QList<const Entry *> &entries, int top, bool apply) const;
     void place(QLayoutItem *item, const QRect &area, const QRect &box) const;
+    // Where an item `itemHeight` high stands below the top of its line.
+    int offsetInLine(int lineHeight, int itemHeight) const;
 
     QList<Entry> m_items;
     int m_horizontalSpacing;
     int m_verticalSpacing;
     LineAlignment m_lineAlignment = LineAlignment::start;
     bool m_centredInLine = false;
+    bool m_bottomInLine = false;
     int m_singleRowFrom = 0;
     int m_rowSpacing = -1;
     QLayoutItem *m_expanding = nullptr;

@@ -654,6 +654,11 @@ void installInventoryDemo(AccStandin &standin)
 
 } // namespace
 
+AccStandinReply accDemoWorkbookReply(const QStringList &header, const QList<QStringList> &rows)
+{
+    return workbookReply(demoWorkbook(header, rows));
+}
+
 // ---- Customers demo ----
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class AccStandin;
 class QCommandLineParser;
@@ -29,6 +31,10 @@ bool accDemoSignedIn(AccStandin &standin, const AccRecordedRequest &request);
 // The service's answer to a request without a valid token.
 AccStandinReply accDemoUnauthenticated();
 
+// A workbook of one sheet, `header` above `rows`, as the service sends its
+// spreadsheets (a small but real .xlsx file).
+AccStandinReply accDemoWorkbookReply(const QStringList &header, const QList<QStringList> &rows);
+
 // GET suppliers/{id}/statement of the demo data: each demo supplier's account
 // computed from its movements (an opening balance, purchases in IQD, USD and
 // EUR, a return and payments, dated back from today) for the period asked
@@ -38,5 +44,6 @@ AccStandinReply accDemoUnauthenticated();
 // rates ("usd_rate", "eur_rate"), some only their own currency's figures; the
 // summary has IQD and USD figures only. Refuses a date that is not yyyy-MM-dd
 // and a last day before the first (422); an unknown supplier is 404. Reads
-// the suppliers collection of the demo.
+// the suppliers collection of the demo. GET suppliers/{id}/statement/export
+// ("from", "to", "currency") answers the same statement as a workbook.
 void accInstallSupplierStatementDemo(AccStandin &standin);

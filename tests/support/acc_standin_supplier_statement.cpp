@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -160,28 +161,68 @@ AccJson statementOf(const AccJson &supplier, std::optional<QDate> first, std::op
     return {{"supplier", party}, {"currency_symbol", "د.ع"}, {"summary", summary}, {"transactions", rows}};
 }
 
+
+// The statement a request asks for, or the service's refusal.
+AccStandinReply statementReply(AccStandin &standin, const AccRecordedRequest &request, const QStringList &args,
+                               const std::function<AccStandinReply(const AccJson &)> &answer)
+{
+    if (!accDemoSignedIn(standin, request))
+        return accDemoUnauthenticated();
+    const AccJson *supplier = standin.collection("suppliers").find(args.value(0).toLongLong());
+    if (!supplier)
+        return AccStandinReply::message(404, QStringLiteral("المورد غير موجود"));
+    bool bad = false;
+    const std::optional<QDate> first = periodDate(request.queryValue(u"from"), bad);
+    const std::optional<QDate> last = periodDate(request.queryValue(u"to"), bad);
+    if (bad) {
+        return AccStandinReply::json(422, {{"message", "صيغة التاريخ غير صحيحة"},
+                                           {"errors", {{"from", {"صيغة التاريخ غير صحيحة"}}}}});
+    }
+    if (first && last && *last < *first) {
+        return AccStandinReply::json(422, {{"message", "تاريخ النهاية قبل تاريخ البداية"},
+                                           {"errors", {{"to", {"تاريخ النهاية قبل تاريخ البداية"}}}}});
+    }
+    return answer(statementOf(*supplier, first, last));
+}
+
+// A figure of a row in `currency` ("_iqd" … form, else the plain figure), as
+// the workbook writes it.
+QString workbookFigure(const AccJson &row, const std::string &side, const QString &currency)
+{
+    const std::string key = side + "_" + currency.toLower().toStdString();
+    const AccJson &value = row.contains(key) ? row[key] : row.value(side, AccJson(0));
+    return QString::number(value.is_number() ? value.get<double>() : 0.0, 'f', 2);
+}
+
 } // namespace
 
 void accInstallSupplierStatementDemo(AccStandin &standin)
 {
     standin.route("GET", "/api/v1/accounting/suppliers/{id}/statement",
                   [&standin](const AccRecordedRequest &request, const QStringList &args) {
-                      if (!accDemoSignedIn(standin, request))
-                          return accDemoUnauthenticated();
-                      const AccJson *supplier = standin.collection("suppliers").find(args.value(0).toLongLong());
-                      if (!supplier)
-                          return AccStandinReply::message(404, QStringLiteral("المورد غير موجود"));
-                      bool bad = false;
-                      const std::optional<QDate> first = periodDate(request.queryValue(u"from"), bad);
-                      const std::optional<QDate> last = periodDate(request.queryValue(u"to"), bad);
-                      if (bad) {
-                          return AccStandinReply::json(422, {{"message", "صيغة التاريخ غير صحيحة"},
-                                                             {"errors", {{"from", {"صيغة التاريخ غير صحيحة"}}}}});
-                      }
-                      if (first && last && *last < *first) {
-                          return AccStandinReply::json(422, {{"message", "تاريخ النهاية قبل تاريخ البداية"},
-                                                             {"errors", {{"to", {"تاريخ النهاية قبل تاريخ البداية"}}}}});
-                      }
-                      return AccStandinReply::json(200, statementOf(*supplier, first, last));
+                      return statementReply(standin, request, args, [](const AccJson &statement) {
+                          return AccStandinReply::json(200, statement);
+                      });
+                  });
+    standin.route("GET", "/api/v1/accounting/suppliers/{id}/statement/export",
+                  [&standin](const AccRecordedRequest &request, const QStringList &args) {
+                      const QString currency = request.queryValue(u"currency").value_or(QStringLiteral("IQD"));
+                      return statementReply(standin, request, args, [currency](const AccJson &statement) {
+                          QList<QStringList> rows;
+                          for (const AccJson &row : statement["transactions"]) {
+                              rows << QStringList{QString::fromStdString(row.value("entry_date", std::string())),
+                                                  QString::fromStdString(row.value("entry_type", std::string())),
+                                                  QString::fromStdString(row.value("reference_label", std::string())),
+                                                  QString::fromStdString(row.value("notes", std::string())),
+                                                  workbookFigure(row, "debit", currency),
+                                                  workbookFigure(row, "credit", currency),
+                                                  workbookFigure(row, "balance", currency)};
+                          }
+                          return accDemoWorkbookReply({QStringLiteral("date"), QStringLiteral("type"),
+                                                       QStringLiteral("reference"), QStringLiteral("notes"),
+                                                       QStringLiteral("debit"), QStringLiteral("credit"),
+                                                       QStringLiteral("balance")},
+                                                      rows);
+                      });
                   });
 }

@@ -1,14 +1,53 @@
 #include "screens/modules/suppliers/acc_supplier_statement_page.h"
 
+#include "core/acc_async.h"
+#include "core/acc_json_coercion.h"
+#include "domain/repositories/acc_customers_repository.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "printing/acc_supplier_printer.h"
 #include "screens/acc_page_context.h"
+#include "screens/modules/suppliers/acc_supplier_print_dialog.h"
 #include "screens/modules/suppliers/acc_supplier_statement_state.h"
+#include "services/acc_api.h"
+#include "theme/acc_card.h"
+#include "theme/acc_colors.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_snack_bar.h"
+#include "theme/acc_spinner.h"
+#include "theme/acc_text.h"
+#include "utils/acc_number_format.h"
+#include "widgets/acc_data_table.h"
+#include "widgets/acc_date_field.h"
+#include "widgets/acc_excel_button.h"
+#include "widgets/acc_excel_helper.h"
+#include "widgets/acc_filter_chip.h"
+#include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_page_layout.h"
+#include "widgets/acc_picker_dialogs.h"
+#include "widgets/acc_purchase_lookup_field.h"
+#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_statement_tiles.h"
+#include "widgets/acc_labeled_field.h"
+#include "widgets/acc_wrap_layout.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <utility>
 
 namespace {
+
+const QString kDash = QStringLiteral("—");
+constexpr int kDateFieldWidth = 168;
 
 QWidget *area(QWidget *parent)
 {
@@ -19,11 +58,85 @@ QWidget *area(QWidget *parent)
     return widget;
 }
 
+QString label(const char *key)
+{
+    return accT(QString::fromLatin1(key));
+}
+
+// A row's value printed as text; none for null, lists and objects.
+std::optional<QString> textOf(const AccJsonObject &row, const char *key)
+{
+    const AccJson *value = accJsonFind(row, key);
+    if (!value || value->is_null() || value->is_array() || value->is_object())
+        return std::nullopt;
+    return asString(*value);
+}
+
+struct TypeLook
+{
+    const char *type;
+    const char *labelKey;
+    QRgb text;
+    QRgb fill;
+};
+
+constexpr std::array<TypeLook, 4> kTypeLooks = {{
+    {"opening", "suppliers.typeOpening", 0xFF475569, 0xFFF1F5F9},
+    {"purchase", "suppliers.typePurchase", 0xFFB91C1C, 0xFFFEF2F2},
+    {"purchase_return", "suppliers.typePurchaseReturn", 0xFFC2410C, 0xFFFFF7ED},
+    {"payment", "suppliers.typePayment", 0xFF15803D, 0xFFF0FDF4},
+}};
+
+// The pill of an entry type: its name in the known colours, any other type
+// as it stands in grey.
+AccTableCell typePill(const AccJsonObject &row)
+{
+    const QString type = textOf(row, "entry_type").value_or(QString());
+    for (const TypeLook &look : kTypeLooks) {
+        if (type == QLatin1String(look.type)) {
+            AccTableCell cell = accPillCell(label(look.labelKey), look.text);
+            cell.background = look.fill;
+            return cell;
+        }
+    }
+    AccTableCell cell = accPillCell(type.isEmpty() ? kDash : type, 0xFF6B7280);
+    cell.background = 0xFFF4F4F5;
+    return cell;
+}
+
+AccTableCell amountCell(const QString &text, QRgb color, int weight)
+{
+    return accTextCell(text == kDash ? text : accLtrIsolated(text), color, weight).withSize(11);
+}
+
+// Up to two lines of `text`, "—" when blank.
+AccTableCell longTextCell(const QString &text)
+{
+    return accTextCell(text.trimmed().isEmpty() ? kDash : text).withLines(2).withSize(11);
+}
+
+QLabel *hintBox()
+{
+    auto *box = new QLabel;
+    box->setFixedSize(72, 72);
+    box->setAlignment(Qt::AlignCenter);
+    box->setPixmap(accIconPixmap(AccIcons::receiptLong, AccColors::color(AccColors::mutedText), 36));
+    box->setStyleSheet(QStringLiteral("background: #F8FAFC; border-radius: 20px;"));
+    return box;
+}
+
+AccBusyButton *toolbarButton(char16_t glyph, const char *labelKey, QWidget *parent)
+{
+    auto *button = new AccExcelButton(glyph, QString::fromLatin1(labelKey), false, parent);
+    button->setGlyphSize(16);
+    return button;
+}
+
 } // namespace
 
 AccSupplierStatementPage::AccSupplierStatementPage(AccRepositories repositories, QString restaurantName,
                                                    QWidget *parent)
-    : QWidget(parent), m_restaurantName(std::move(restaurantName))
+    : QWidget(parent), m_repositories(repositories), m_restaurantName(std::move(restaurantName))
 {
     setObjectName(QStringLiteral("shellPage_supplier_statement"));
     auto *column = new QVBoxLayout(this);
@@ -37,15 +150,351 @@ AccSupplierStatementPage::AccSupplierStatementPage(AccRepositories repositories,
     column->addWidget(m_frame);
 
     m_state = new AccSupplierStatementState(std::move(repositories), this, this);
+    buildToolbar();
+    buildStatement();
     connect(m_state, &AccSupplierStatementState::changed, this, &AccSupplierStatementPage::redraw);
+    connect(m_state, &AccSupplierStatementState::periodTextChanged, this, &AccSupplierStatementPage::showPeriodTexts);
     m_frame->setOnRetry([this] { m_state->loadList(false); });
+    redraw();
     m_state->loadList();
+}
+
+// ---- the toolbar ---------------------------------------------------------------------------
+
+void AccSupplierStatementPage::buildToolbar()
+{
+    auto *card = new AccCard(m_toolbarArea);
+    card->setObjectName(QStringLiteral("accSupplierStatementToolbar"));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(14);
+
+    m_supplier = new AccPurchaseLookupField(
+        std::nullopt, {}, [this](const std::optional<AccJsonObject> &row) { m_state->selectSupplier(row); },
+        accSupplierNameDisplay, accResolveLookupByCodeOrName,
+        [this](QString query) {
+            return showAccPurchaseSupplierPickerDialog(this, m_state->suppliers(), std::move(query));
+        },
+        label("suppliers.supplierLookupHint"));
+    column->addWidget(AccPurchaseUi::labeledField(label("suppliers.fieldName"), m_supplier));
+
+    auto *controls = new QWidget(card);
+    controls->setObjectName(QStringLiteral("accSupplierStatementControls"));
+    auto *row = new AccWrapLayout(8, 8, controls);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setBottomInLine(true);
+
+    const auto chip = [this, controls, row](const char *key, std::function<void()> onClick) {
+        auto *result = new AccFilterChip(label(key), controls);
+        connect(result, &QAbstractButton::clicked, this, std::move(onClick));
+        row->addWidget(result);
+        return result;
+    };
+    m_periodChips << chip("suppliers.periodThisMonth", [this] { m_state->applyThisMonth(); })
+                  << chip("suppliers.periodLastMonth", [this] { m_state->applyLastMonth(); });
+
+    const auto dateField = [this, controls, row](const char *key, bool fromField) {
+        auto *field = AccPurchaseUi::dateField(fromField ? m_state->fromText() : m_state->toText());
+        QLineEdit *edit = field->edit();
+        // Typed, or tidied by the field when it loses the focus ("2026-6-1").
+        connect(edit, &QLineEdit::textChanged, this, [this, fromField](const QString &text) {
+            fromField ? m_state->setFromText(text) : m_state->setToText(text);
+        });
+        connect(edit, &QLineEdit::returnPressed, this, [this] { m_state->applyPeriodFromFields(); });
+        field->setPicker([this, fromField] { m_state->pickDate(fromField); });
+        auto *labeled = AccPurchaseUi::labeledField(label(key), field);
+        labeled->setParent(controls);
+        labeled->setFixedWidth(kDateFieldWidth);
+        row->addWidget(labeled);
+        return field;
+    };
+    m_from = dateField("suppliers.fieldFrom", true);
+    m_to = dateField("suppliers.fieldTo", false);
+
+    m_currencyChips << chip("suppliers.displayIqd", [this] { m_state->setDisplayCurrency(AccStatementCurrency::iqd); })
+                    << chip("suppliers.displayUsd", [this] { m_state->setDisplayCurrency(AccStatementCurrency::usd); })
+                    << chip("suppliers.displayEur", [this] { m_state->setDisplayCurrency(AccStatementCurrency::eur); });
+
+    m_export = toolbarButton(AccIcons::download, "suppliers.exportExcel", controls);
+    connect(m_export, &QPushButton::clicked, this, [this] { exportExcel(); });
+    row->addWidget(m_export);
+    m_print = toolbarButton(AccIcons::print, "suppliers.print", controls);
+    connect(m_print, &QPushButton::clicked, this, [this] { printStatement(); });
+    row->addWidget(m_print);
+    m_refresh = AccPurchaseUi::suffixIconButton(AccIcons::refresh, [this] { m_state->loadList(true); });
+    m_refresh->setParent(controls);
+    m_refresh->setToolTip(label("common.refresh"));
+    row->addWidget(m_refresh);
+    column->addWidget(controls);
+
+    m_toolbarArea->layout()->addWidget(card);
+}
+
+void AccSupplierStatementPage::showPeriodTexts()
+{
+    if (m_from->edit()->text() != m_state->fromText())
+        m_from->setText(m_state->fromText());
+    if (m_to->edit()->text() != m_state->toText())
+        m_to->setText(m_state->toText());
+}
+
+// ---- the statement -------------------------------------------------------------------------
+
+void AccSupplierStatementPage::buildStatement()
+{
+    m_bodyStack = new QStackedWidget(m_statementArea);
+    m_statementArea->layout()->addWidget(m_bodyStack);
+
+    m_hint = new QWidget(m_bodyStack);
+    auto *hint = new QVBoxLayout(m_hint);
+    hint->addStretch();
+    hint->addWidget(hintBox(), 0, Qt::AlignHCenter);
+    hint->addSpacing(14);
+    QLabel *hintText = accStyledLabel(label("suppliers.selectHint"), {14, 700, AccColors::mutedText, 0}, m_hint);
+    hintText->setAlignment(Qt::AlignCenter);
+    hintText->setWordWrap(true);
+    hint->addWidget(hintText);
+    hint->addStretch();
+    m_bodyStack->addWidget(m_hint);
+
+    m_spinner = new QWidget(m_bodyStack);
+    auto *spinner = new QVBoxLayout(m_spinner);
+    spinner->addWidget(new AccSpinner(m_spinner), 0, Qt::AlignCenter);
+    m_bodyStack->addWidget(m_spinner);
+
+    auto *card = new AccCard(m_bodyStack);
+    card->setObjectName(QStringLiteral("accSupplierStatementCard"));
+    m_card = card;
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(1, 1, 1, 1);
+    column->setSpacing(0);
+    QLabel *title = accStyledLabel(label("suppliers.transactions"), AccText::section, card);
+    title->setContentsMargins(14, 12, 14, 10);
+    column->addWidget(title);
+
+    m_rowsStack = new QStackedWidget(card);
+    m_table = new AccDataTable;
+    m_table->setEmbedded(true);
+    m_table->setScrollable(false);
+    m_table->setKeyboardNavigation(true);
+    const auto side = [this](const AccJsonObject &row, bool debit) {
+        return debit ? m_state->rowDebit(row) : m_state->rowCredit(row);
+    };
+    using Column = AccTableColumn<AccJsonObject>;
+    m_table->setColumns(QList<Column>{
+        {.labelKey = QStringLiteral("suppliers.fieldDate"), .align = AccAlign::center, .width = 96, .minWidth = 40,
+         .cell = [](int, const AccJsonObject &row) {
+             return accTextCell(accLtrIsolated(textOf(row, "entry_date").value_or(kDash))).withSize(11);
+         }},
+        {.labelKey = QStringLiteral("suppliers.colType"), .align = AccAlign::center, .width = 110, .minWidth = 40,
+         .cell = [](int, const AccJsonObject &row) { return typePill(row); }},
+        {.labelKey = QStringLiteral("suppliers.colReference"), .width = 140, .minWidth = 40,
+         .cell = [](int, const AccJsonObject &row) {
+             const QString reference = textOf(row, "reference_label").value_or(QString());
+             return accTextCell(reference.isEmpty() ? kDash : reference).withLines(2).withSize(11);
+         }},
+        {.labelKey = QStringLiteral("suppliers.fieldNotes"), .width = 160, .minWidth = 40,
+         .cell = [](int, const AccJsonObject &row) { return longTextCell(textOf(row, "notes").value_or(QString())); }},
+        {.labelKey = QStringLiteral("suppliers.colDebit"), .align = AccAlign::center, .width = 100, .minWidth = 40,
+         .cell = [side](int, const AccJsonObject &row) {
+             const AccStatementAmount amount = side(row, true);
+             return amountCell(accStatementAmountOrDash(amount), amount.value > 0 ? 0xFFDC2626 : 0xFF6B7280, 800);
+         }},
+        {.labelKey = QStringLiteral("suppliers.colCredit"), .align = AccAlign::center, .width = 100, .minWidth = 40,
+         .cell = [side](int, const AccJsonObject &row) {
+             const AccStatementAmount amount = side(row, false);
+             return amountCell(accStatementAmountOrDash(amount), amount.value > 0 ? 0xFF10B981 : 0xFF6B7280, 800);
+         }},
+        {.labelKey = QStringLiteral("suppliers.colBalance"), .align = AccAlign::center, .width = 110, .minWidth = 40,
+         .cell = [this](int, const AccJsonObject &row) {
+             return amountCell(accStatementAmountText(m_state->rowBalance(row)), AccColors::primary, 900);
+         }},
+    });
+    connect(m_table, &AccDataTable::rowTapped, this, &AccSupplierStatementPage::onRowTapped);
+    connect(m_table, &AccDataTable::activeRowRequested, this, &AccSupplierStatementPage::onRowRequested);
+
+    m_tableScroll = new QScrollArea(m_rowsStack);
+    m_tableScroll->setObjectName(QStringLiteral("accSupplierStatementRows"));
+    m_tableScroll->setFrameShape(QFrame::NoFrame);
+    m_tableScroll->setWidgetResizable(true);
+    m_tableScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_tableScroll->setWidget(m_table);
+    m_tableScroll->viewport()->setAutoFillBackground(false);
+    m_rowsStack->addWidget(m_tableScroll);
+
+    m_noRows = accStyledLabel(label("suppliers.noTransactions"), {12, 600, AccColors::mutedText, 0}, m_rowsStack);
+    m_noRows->setAlignment(Qt::AlignCenter);
+    m_rowsStack->addWidget(m_noRows);
+    column->addWidget(m_rowsStack, 1);
+
+    auto *tilesBox = new QWidget(card);
+    auto *tilesLayout = new QVBoxLayout(tilesBox);
+    tilesLayout->setContentsMargins(10, 8, 10, 10);
+    m_tiles = new AccStatementTiles(tilesBox);
+    tilesLayout->addWidget(m_tiles);
+    column->addWidget(tilesBox);
+    m_bodyStack->addWidget(card);
 }
 
 void AccSupplierStatementPage::redraw()
 {
     m_frame->setError(m_state->listError());
     m_frame->setLoading(m_state->loadingList());
+
+    m_supplier->setRows(m_state->suppliers());
+    m_supplier->setValue(m_state->selectedSupplier());
+    m_periodChips.at(0)->setMarked(m_state->isThisMonth());
+    m_periodChips.at(1)->setMarked(m_state->isLastMonth());
+    const std::array<AccStatementCurrency, 3> currencies = {AccStatementCurrency::iqd, AccStatementCurrency::usd,
+                                                            AccStatementCurrency::eur};
+    for (int i = 0; i < 3; ++i)
+        m_currencyChips.at(i)->setMarked(m_state->displayCurrency() == currencies.at(std::size_t(i)));
+
+    const bool busy = m_state->printing() || m_state->exporting();
+    const bool canRun = !m_state->loadingList() && !busy && m_state->selectedSupplier().has_value();
+    m_export->setBusy(m_state->exporting());
+    m_export->setEnabled(canRun);
+    m_print->setBusy(m_state->printing());
+    m_print->setEnabled(canRun);
+    m_refresh->setEnabled(!m_state->loadingList());
+
+    redrawStatement();
+}
+
+void AccSupplierStatementPage::redrawStatement()
+{
+    if (!m_state->selectedSupplier()) {
+        m_bodyStack->setCurrentWidget(m_hint);
+        return;
+    }
+    if (m_state->loadingStatement() || !m_state->statement()) {
+        m_bodyStack->setCurrentWidget(m_spinner);
+        return;
+    }
+    const int currency = int(m_state->displayCurrency());
+    if (m_shownRevision != m_state->statementRevision() || m_shownCurrency != currency) {
+        const bool newStatement = m_shownRevision != m_state->statementRevision();
+        m_shownRevision = m_state->statementRevision();
+        m_shownCurrency = currency;
+        const QList<AccJsonObject> rows = m_state->rows();
+        m_table->setRows(rows);
+        if (newStatement)
+            m_tableScroll->verticalScrollBar()->setValue(0);
+        m_rowsStack->setCurrentWidget(rows.isEmpty() ? static_cast<QWidget *>(m_noRows) : m_tableScroll);
+        const auto tile = [this](const char *key, char16_t glyph, QRgb fill, QRgb accent, const char *figure) {
+            return AccStatementTiles::Tile{label(key), glyph, fill, accent,
+                                           accStatementAmountText(m_state->summaryAmount(QLatin1String(figure)))};
+        };
+        m_tiles->setTiles({tile("suppliers.opening", AccIcons::history, 0xFFF8FAFC, 0xFF475569, "opening_balance"),
+                           tile("suppliers.totalDebit", AccIcons::trendingUp, 0xFFFEF2F2, 0xFFDC2626, "total_debit"),
+                           tile("suppliers.totalCredit", AccIcons::trendingDown, 0xFFF0FDF4, 0xFF10B981, "total_credit"),
+                           tile("suppliers.closing", AccIcons::accountBalanceWallet,
+                                AccColors::withOpacity(AccColors::primary, 0.06), AccColors::primary,
+                                "closing_balance")});
+    }
+    m_table->setSelectedRow(m_state->selectedRow().value_or(-1));
+    m_bodyStack->setCurrentWidget(m_card);
+    // The rows take the keyboard the first time they show.
+    if (!m_tableFocused && m_table->rowCount() > 0 && m_table->isVisible()) {
+        m_tableFocused = true;
+        m_table->setFocus();
+    }
+}
+
+// ---- keyboard and taps ----------------------------------------------------------------------
+
+void AccSupplierStatementPage::onRowRequested(int row)
+{
+    m_state->setSelectedRow(row);
+    // After the next frame, once the selection is drawn.
+    QTimer::singleShot(0, m_table, [table = QPointer<AccDataTable>(m_table), row] {
+        if (table && row < table->rowCount())
+            table->scrollToRow(row);
+    });
+}
+
+void AccSupplierStatementPage::onRowTapped(int row)
+{
+    m_state->setSelectedRow(row);
+    m_table->setFocus();
+}
+
+// ---- export and print -----------------------------------------------------------------------
+
+void AccSupplierStatementPage::showMessage(const QString &text)
+{
+    showAccSnackBar(this, text);
+}
+
+QCoro::Task<> AccSupplierStatementPage::exportExcel()
+{
+    const std::optional<AccJsonObject> supplier = m_state->selectedSupplier();
+    if (!supplier) {
+        showMessage(label("suppliers.selectFirst"));
+        co_return;
+    }
+    if (!m_state->validatePeriod())
+        co_return;
+    const qint64 id = m_state->selectedId().value_or(0);
+    const AccStatementExportQuery query{.currency = accStatementCurrencyCode(m_state->displayCurrency()),
+                                        .from = m_state->from(),
+                                        .to = m_state->to()};
+    QString fileName = accStatementExportFileName(*supplier, query.from, query.to);
+    AccExcelHelper::Fetch fetch = [api = &m_repositories.api(), id, query] {
+        return api->exportSupplierStatement(id, query);
+    };
+    const QPointer<AccSupplierStatementState> state = m_state;
+    AccExcelHelper::Callback onStart = [state] {
+        if (state)
+            state->setExporting(true);
+    };
+    AccExcelHelper::Callback onDone = [state] {
+        if (state)
+            state->setExporting(false);
+    };
+    AccExcelHelper::MessageCallback onMessage = [self = QPointer<AccSupplierStatementPage>(this)](const QString &text) {
+        if (self)
+            self->showMessage(text);
+    };
+    co_await AccExcelHelper::saveFetched(this, QStringLiteral("suppliers.exportExcel"), std::move(fileName),
+                                         std::move(fetch), QStringLiteral("suppliers.exportExcelDone"),
+                                         std::move(onDone), std::move(onMessage), std::move(onStart));
+}
+
+QCoro::Task<> AccSupplierStatementPage::printStatement()
+{
+    const QPointer<AccSupplierStatementPage> self(this);
+    if (!m_state->selectedSupplier()) {
+        showMessage(label("suppliers.selectFirst"));
+        co_return;
+    }
+    if (m_state->printing() || m_state->exporting())
+        co_return;
+    const QString pageFrom = m_state->from();
+    const QString pageTo = m_state->to();
+    const std::optional<AccPrintPeriod> period = co_await showAccSupplierPrintDialog(this, pageFrom, pageTo);
+    if (!self || !period || !m_state->selectedSupplier())
+        co_return;
+    m_state->setPrinting(true);
+    try {
+        const qint64 id = m_state->selectedId().value_or(0);
+        const AccPeriod asked{.from = period->from, .to = period->to};
+        AccRepositories repositories = m_repositories;
+        const JsonSnapshot statement = co_await repositories.customers().getSupplierStatement(id, asked);
+        if (!self)
+            co_return;
+        // Named locals: g++ 12 mishandles temporaries inside a co_await expression.
+        const QString currency = accStatementCurrencyCode(m_state->displayCurrency());
+        const AccLocale locale = AccLocaleController::instance()->locale();
+        const QString user = repositories.api().createdByName().value_or(QString());
+        const QString brand = m_restaurantName;
+        co_await AccSupplierPrinter::printStatement(this, currency, locale, user, statement.toJson(), brand);
+    } catch (...) {
+        if (self)
+            showMessage(accErrorText(std::current_exception()));
+    }
+    if (self)
+        m_state->setPrinting(false);
 }
 
 QWidget *accSupplierStatementPage(const AccPageContext &context, QWidget *parent)

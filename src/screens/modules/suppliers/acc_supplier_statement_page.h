@@ -2,11 +2,23 @@
 
 #include "data/repositories/acc_repositories.h"
 
+#include <QCoroTask>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
+class AccBusyButton;
+class AccDataTable;
+class AccDateField;
+class AccFilterChip;
 class AccPageLayout;
+class AccPurchaseLookupField;
+class AccStatementTiles;
 class AccSupplierStatementState;
+class QLabel;
+class QScrollArea;
+class QStackedWidget;
+class QToolButton;
 
 // The account of one supplier for one period (navigation key
 // "supplier_statement"). The frame is the page layout without its title bar:
@@ -14,6 +26,18 @@ class AccSupplierStatementState;
 // supplier list loads the statement gives way to the spinner; a failed load
 // shows the error state, whose retry reloads the list without keeping the
 // chosen supplier.
+//
+// The toolbar: the supplier lookup, then one wrapping row of the period
+// shortcuts, the two period fields, the display currency, export, print and
+// refresh (which reloads the list keeping the choice). The statement: a hint
+// until a supplier is chosen, a spinner while its statement loads, else a
+// card of its rows (Up and Down move the selection and keep it in view) and
+// the four summary tiles.
+//
+// Export saves the service's workbook of the page's period; print asks for a
+// period of its own, fetches that statement afresh and opens its preview,
+// leaving the page's period and statement as they are. Each disables both
+// buttons while it runs.
 //
 // The page starts on the current month up to today, with no supplier chosen,
 // and loads the supplier list once. It tells its work scope whether a
@@ -32,12 +56,72 @@ public:
     QWidget *toolbarArea() const { return m_toolbarArea; }
     QWidget *statementArea() const { return m_statementArea; }
 
-private:
-    void redraw();
+    // ---- the toolbar --------------------------------------------------------------------
+    AccPurchaseLookupField *supplierField() const { return m_supplier; }
+    AccDateField *fromField() const { return m_from; }
+    AccDateField *toField() const { return m_to; }
+    // This month, last month.
+    QList<AccFilterChip *> periodChips() const { return m_periodChips; }
+    // IQD, USD, EUR.
+    QList<AccFilterChip *> currencyChips() const { return m_currencyChips; }
+    AccBusyButton *exportButton() const { return m_export; }
+    AccBusyButton *printButton() const { return m_print; }
+    QToolButton *refreshButton() const { return m_refresh; }
 
+    // ---- the statement ------------------------------------------------------------------
+    // The hint, the spinner or the statement card.
+    QStackedWidget *statementStack() const { return m_bodyStack; }
+    QWidget *hint() const { return m_hint; }
+    QWidget *statementCard() const { return m_card; }
+    AccDataTable *table() const { return m_table; }
+    QScrollArea *tableScroll() const { return m_tableScroll; }
+    QLabel *noRowsLabel() const { return m_noRows; }
+    AccStatementTiles *tiles() const { return m_tiles; }
+
+    // The workbook of the chosen supplier's statement for the page's period,
+    // saved where the user says.
+    QCoro::Task<> exportExcel();
+    // Asks for the period to print, fetches that statement and previews it.
+    QCoro::Task<> printStatement();
+
+private:
+    void buildToolbar();
+    void buildStatement();
+    void redraw();
+    void redrawStatement();
+    void showPeriodTexts();
+    void onRowRequested(int row);
+    void onRowTapped(int row);
+    void showMessage(const QString &text);
+
+    AccRepositories m_repositories;
     QString m_restaurantName;
     AccSupplierStatementState *m_state = nullptr;
     AccPageLayout *m_frame = nullptr;
     QWidget *m_toolbarArea = nullptr;
     QWidget *m_statementArea = nullptr;
+
+    AccPurchaseLookupField *m_supplier = nullptr;
+    AccDateField *m_from = nullptr;
+    AccDateField *m_to = nullptr;
+    QList<AccFilterChip *> m_periodChips;
+    QList<AccFilterChip *> m_currencyChips;
+    AccBusyButton *m_export = nullptr;
+    AccBusyButton *m_print = nullptr;
+    QToolButton *m_refresh = nullptr;
+
+    QStackedWidget *m_bodyStack = nullptr;
+    QWidget *m_hint = nullptr;
+    QWidget *m_spinner = nullptr;
+    QWidget *m_card = nullptr;
+    QStackedWidget *m_rowsStack = nullptr;
+    AccDataTable *m_table = nullptr;
+    QScrollArea *m_tableScroll = nullptr;
+    QLabel *m_noRows = nullptr;
+    AccStatementTiles *m_tiles = nullptr;
+    // What the rows and tiles show: the statement's revision and the display
+    // currency they were drawn for.
+    quint64 m_shownRevision = ~quint64(0);
+    int m_shownCurrency = -1;
+    bool m_tableFocused = false;
 };

@@ -5,6 +5,8 @@
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
 
+#include <QRegularExpression>
+
 #include <string>
 
 namespace {
@@ -153,4 +155,18 @@ QString accStatementAmountOrDash(const std::optional<AccStatementAmount> &amount
     if (!amount || amount->value == 0)
         return QStringLiteral("—");
     return accStatementAmountText(*amount);
+}
+
+QString accStatementExportFileName(const AccJsonObject &supplier, const QString &from, const QString &to)
+{
+    QString name = asString(supplier, "name").value_or(QString()).trimmed();
+    static const QRegularExpression forbidden(QStringLiteral("[\\\\/:*?\"<>|]"));
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    name.replace(forbidden, QStringLiteral("-"));
+    name.replace(blanks, QStringLiteral("-"));
+    name = name.trimmed();
+    if (name.isEmpty())
+        name = asString(supplier, "id").value_or(QString());
+    return QStringLiteral("supplier-statement-") + name + QLatin1Char('-') + from + QLatin1Char('-') + to
+           + QStringLiteral(".xlsx");
 }

@@ -92,3 +92,12 @@ AccStatementAmount accStatementSummaryAmount(const AccJsonObject &summary, const
 QString accStatementAmountText(const AccStatementAmount &amount);
 // "—" for none and for exactly 0, else accStatementAmountText.
 QString accStatementAmountOrDash(const std::optional<AccStatementAmount> &amount);
+
+// ---- export ----------------------------------------------------------------------------
+
+// The name a statement's workbook is offered under:
+// "supplier-statement-<name>-<from>-<to>.xlsx", where <name> is the
+// supplier's trimmed "name" with \ / : * ? " < > | each made "-" and every
+// run of blanks one "-", else (nothing left) the supplier's id. "Al/Noor  Co:"
+// gives "Al-Noor-Co-".
+QString accStatementExportFileName(const AccJsonObject &supplier, const QString &from, const QString &to);

@@ -216,6 +216,7 @@ void AccSupplierStatementState::loadStatement(qint64 id)
             if (!m_statementLoads.isCurrent(load))
                 return;
             m_statement = AccSupplierStatementResult(statement.toJson());
+            ++m_statementRevision;
             m_loadingStatement = false;
             Q_EMIT changed();
         },
@@ -314,6 +315,8 @@ void AccSupplierStatementState::clearStatement()
 {
     // A load still on its way is for the choice or the period before.
     m_statementLoads.voidAll();
+    if (m_statement)
+        ++m_statementRevision;
     m_statement.reset();
     m_loadingStatement = false;
     m_selectedRow.reset();

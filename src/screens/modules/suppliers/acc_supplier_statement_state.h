@@ -99,6 +99,9 @@ public:
     // Validates the period and loads the statement of supplier `id`.
     void loadStatement(qint64 id);
     const std::optional<AccSupplierStatementResult> &statement() const { return m_statement; }
+    // Counts every change of the statement held (a new one, or none), so a
+    // view redraws its rows only when they changed.
+    quint64 statementRevision() const { return m_statementRevision; }
     bool loadingStatement() const { return m_loadingStatement; }
     QList<AccJsonObject> rows() const;
     AccJsonObject summary() const;
@@ -144,6 +147,7 @@ private:
 
     std::optional<AccJsonObject> m_selected;
     std::optional<AccSupplierStatementResult> m_statement;
+    quint64 m_statementRevision = 0;
     bool m_loadingStatement = false;
     AccLoadTicket m_statementLoads;
     std::optional<int> m_selectedRow;
