@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
+#include <QTextOption>
 
 #include <algorithm>
 
@@ -71,10 +72,15 @@ protected:
         painter.setPen(AccColors::color(AccColors::mutedText));
         painter.drawText(visual(QRect(textX, top, textWidth, labelMetrics.height())), align,
                          labelMetrics.elidedText(m_tile.label, Qt::ElideRight, textWidth));
+        // The amount reads left to right in every language ("1,217 $").
         painter.setFont(valueFont());
         painter.setPen(AccColors::color(m_tile.accent));
-        painter.drawText(visual(QRect(textX, top + labelMetrics.height(), textWidth, valueMetrics.height())), align,
-                         valueMetrics.elidedText(m_tile.value, Qt::ElideRight, textWidth));
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        QTextOption amount((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
+        amount.setTextDirection(Qt::LeftToRight);
+        amount.setWrapMode(QTextOption::NoWrap);
+        painter.drawText(QRectF(visual(QRect(textX, top + labelMetrics.height(), textWidth, valueMetrics.height()))),
+                         valueMetrics.elidedText(m_tile.value, Qt::ElideRight, textWidth), amount);
     }
 
 private:
@@ -128,12 +134,14 @@ int AccStatementTiles::heightForWidth(int width) const
 
 QSize AccStatementTiles::sizeHint() const
 {
-    return {oneLineFrom, heightForWidth(oneLineFrom)};
+    // As high as the lines at the width it has (layouts in between do not
+    // all ask for a height for a width).
+    return {oneLineFrom, heightForWidth(width() > 0 ? width() : oneLineFrom)};
 }
 
 QSize AccStatementTiles::minimumSizeHint() const
 {
-    return {0, heightForWidth(oneLineFrom)};
+    return {0, sizeHint().height()};
 }
 
 void AccStatementTiles::resizeEvent(QResizeEvent *event)
