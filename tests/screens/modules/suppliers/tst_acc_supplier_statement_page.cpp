@@ -19,11 +19,14 @@
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
+#include "widgets/acc_date_picker.h"
 #include "widgets/acc_filter_chip.h"
 #include "widgets/acc_print_preview_page.h"
 #include "widgets/acc_question_dialog.h"
 #include "widgets/acc_statement_tiles.h"
 
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +75,7 @@ private Q_SLOTS:
     void tilesByWidth_data();
     void tilesByWidth();
     void currencyChipsRedrawOnly();
+    void calendarButtonPicksThroughThePage();
     void exportRequestAndName_data();
     void exportRequestAndName();
     void exportAsksBeforeReplacingACompletedName();
@@ -356,6 +360,35 @@ void TestAccSupplierStatementPage::currencyChipsRedrawOnly()
     QCOMPARE(m_page->fromField()->edit()->text(), QStringLiteral("2026-06-01"));
     QCOMPARE(m_page->toField()->edit()->text(), QStringLiteral("2026-06-15"));
     QVERIFY(m_page->periodChips().at(0)->isMarked());
+}
+
+// The calendar button of a period field picks the day for the page: the
+// field shows it and the chosen supplier's statement reloads; Enter in a
+// field reloads what is typed.
+void TestAccSupplierStatementPage::calendarButtonPicksThroughThePage()
+{
+    makePage();
+    QVERIFY(show(3, QStringLiteral("2026-06-01"), QStringLiteral("2026-06-15")));
+    QDate shownAt;
+    QTimer::singleShot(0, m_page, [&] {
+        auto *picker = m_page->window()->findChild<AccDatePickerDialog *>();
+        QVERIFY(picker);
+        shownAt = picker->selectedDate();
+        picker->calendar()->setSelectedDate(QDate(2026, 6, 9));
+        picker->buttons()->button(QDialogButtonBox::Ok)->click();
+    });
+    m_page->toField()->calendarButton()->click();
+    QVERIFY(accWaitUntil([&] { return state()->toText() == QStringLiteral("2026-06-09"); }));
+    QCOMPARE(shownAt, QDate(2026, 6, 15));
+    QCOMPARE(m_page->toField()->edit()->text(), QStringLiteral("2026-06-09"));
+    QVERIFY(m_bench->settle());
+    QCOMPARE(m_bench->standin().last().target, kSupplierPath + "3/statement?from=2026-06-01&to=2026-06-09");
+
+    m_page->fromField()->edit()->setFocus();
+    m_page->fromField()->edit()->setText(QStringLiteral("2026-06-05"));
+    QTest::keyClick(m_page->fromField()->edit(), Qt::Key_Return);
+    QVERIFY(m_bench->settle());
+    QCOMPARE(m_bench->standin().last().target, kSupplierPath + "3/statement?from=2026-06-05&to=2026-06-09");
 }
 
 void TestAccSupplierStatementPage::exportRequestAndName_data()
