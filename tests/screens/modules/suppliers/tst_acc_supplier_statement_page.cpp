@@ -213,6 +213,13 @@ void TestAccSupplierStatementPage::withoutASupplier()
     QVERIFY(!m_page->exportButton()->isEnabled());
     QVERIFY(!m_page->printButton()->isEnabled());
     QVERIFY(m_page->refreshButton()->isEnabled());
+    // One row of controls, lined up at their bottom edges.
+    const int bottom = m_page->periodChips().first()->geometry().bottom();
+    QCOMPARE(m_page->fromField()->parentWidget()->geometry().bottom(), bottom);
+    QCOMPARE(m_page->exportButton()->geometry().bottom(), bottom);
+    QCOMPARE(m_page->currencyChips().last()->geometry().bottom(), bottom);
+    QVERIFY(m_page->fromField()->parentWidget()->geometry().top() < m_page->periodChips().first()->geometry().top());
+    QCOMPARE(m_page->fromField()->parentWidget()->width(), 168);
     accRunTask(m_page->exportExcel());
     QCOMPARE(snackText(), QStringLiteral("Select a supplier first"));
     QVERIFY(!state()->exporting());
