@@ -79,3 +79,16 @@ std::optional<QString> AccApiException::fieldError(std::string_view field) const
         return std::nullopt;
     return first;
 }
+
+std::optional<AccApiException> accApiRefusal(std::exception_ptr failure)
+{
+    if (!failure)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const AccApiException &refusal) {
+        return refusal;
+    } catch (...) {
+    }
+    return std::nullopt;
+}

@@ -38,3 +38,12 @@ private:
     QString m_message;
     QByteArray m_what;
 };
+
+// The refusal of the service that `failure` holds; none for any other failure
+// (or none). For a failure callback that reads the service's answer:
+//
+//     [this](std::exception_ptr failure) {
+//         if (const std::optional<AccApiException> refusal = accApiRefusal(failure))
+//             showOnField(refusal->fieldError("code"));
+//     }
+std::optional<AccApiException> accApiRefusal(std::exception_ptr failure);

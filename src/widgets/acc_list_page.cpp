@@ -1,12 +1,25 @@
 #include "widgets/acc_list_page.h"
 
+#include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
+#include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
+#include "widgets/acc_confirm.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_pagination_bar.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
+
+namespace {
+
+const QString kEdit = QStringLiteral("edit");
+const QString kDelete = QStringLiteral("delete");
+
+} // namespace
 
 AccListPage::AccListPage(QWidget *parent) : QWidget(parent)
 {
@@ -77,6 +90,8 @@ void AccListPage::install(Typed typed, QString titleKey, QString emptyKey, QStri
             if (m_typed.open)
                 m_typed.open(row);
         });
+    if (m_typed.record)
+        connect(m_table, &AccDataTable::actionTriggered, this, &AccListPage::rowAction);
 
     accOnLocaleChanged(this, [this, titleKey, emptyKey, addKey] {
         m_frame->setTitle(accT(titleKey));
@@ -243,4 +258,90 @@ void AccListPage::setSelectedId(const QString &id)
         m_selectedId.clear();
         Q_EMIT selectionChanged(QString());
     }
+}
+
+// ---- the pencil and the bin ----
+
+bool AccListPage::deletable(const AccJsonObject &row)
+{
+    const AccJson *flag = accJsonFind(row, "can_delete");
+    return flag && flag->is_boolean() && flag->get<bool>();
+}
+
+QString AccListPage::blockedText(const AccJsonObject &row) const
+{
+    const QString reason = asString(row, "delete_block_reason").value_or(QString()).trimmed();
+    return reason.isEmpty() ? accT(m_rowActions.blockedKey) : reason;
+}
+
+AccTableCell AccListPage::rowActionsCell(const AccJsonObject &row) const
+{
+    const std::optional<qint64> id = asInt(row, "id");
+    const bool deleting = id && m_deleting.contains(*id);
+    const bool allowed = deletable(row);
+    // A blocked bin stays pressable: its press says why.
+    return accActionsCell({
+        {.key = kEdit, .glyph = AccIcons::edit, .color = AccColors::mutedText, .tooltip = accT(m_rowActions.editKey),
+         .enabled = id && !deleting},
+        {.key = kDelete, .glyph = AccIcons::deleteBin,
+         .color = allowed ? AccColors::error : AccColors::withOpacity(AccColors::mutedText, 0.45),
+         .tooltip = allowed ? accT(QStringLiteral("common.delete")) : blockedText(row), .enabled = id && !deleting,
+         .busy = deleting},
+    });
+}
+
+void AccListPage::rowAction(int index, const QString &action)
+{
+    const std::optional<AccJsonObject> row = m_typed.record(index);
+    const std::optional<qint64> id = row ? asInt(*row, "id") : std::nullopt;
+    // A row whose deletion runs takes no action.
+    if (!id || m_deleting.contains(*id))
+        return;
+    if (action == kEdit)
+        m_typed.edit(index);
+    else if (action == kDelete)
+        deleteRow(*row);
+}
+
+QCoro::Task<> AccListPage::deleteRow(AccJsonObject row)
+{
+    const QPointer<AccListPage> self(this);
+    if (!m_rowActions.remove)
+        co_return;
+    if (!deletable(row)) {
+        showAccSnackBar(this, blockedText(row));
+        co_return;
+    }
+    const std::optional<qint64> id = asInt(row, "id");
+    if (!id || m_deleting.contains(*id))
+        co_return;
+    const QString name = m_rowActions.name ? m_rowActions.name(row)
+                                           : AccLocalizedName::resolve(row, AccLocaleController::instance()->locale());
+    const QString title = accT(QStringLiteral("common.delete"));
+    const QString text = accT(m_rowActions.confirmKey) + QLatin1Char('\n') + name;
+    const QString cancel = accT(QStringLiteral("common.cancel"));
+    const AccAnswer answer = co_await accConfirm(this, title, text, cancel, title, true);
+    if (!self || answer != AccAnswer::yes || m_deleting.contains(*id))
+        co_return;
+    m_deleting.insert(*id);
+    redrawRows();
+    const std::function<QCoro::Task<>(qint64)> remove = m_rowActions.remove;
+    QString failure;
+    try {
+        co_await remove(*id);
+    } catch (...) {
+        failure = accErrorText(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    m_deleting.remove(*id);
+    if (!failure.isEmpty()) {
+        redrawRows();
+        showAccSnackBar(this, failure);
+        co_return;
+    }
+    showAccSnackBar(this, accT(m_rowActions.deletedKey));
+    setSelectedId(QString());
+    redrawRows();
+    reload();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/acc_async.h"
+#include "core/acc_json.h"
 #include "models/acc_pagination_meta.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_table_column.h"
 
 #include <QCoroTask>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -57,6 +59,31 @@ QCoro::Task<AccListAnswer<Row>> accListAnswer(QCoro::Task<Result> request, QList
     co_return answer;
 }
 
+// The pencil and the bin of a list's rows, for records that carry "id",
+// "can_delete" (only the JSON value true lets a record go) and
+// "delete_block_reason". The list page adds the actions column (the last one)
+// and runs both buttons:
+// - the pencil calls the setup's `edit` with the row;
+// - the bin of a blocked record shows why (its trimmed reason, else
+//   `blockedKey`) and sends nothing; any other asks "common.delete" with
+//   `confirmKey`, a line break and the record's `name`, then runs `remove`
+//   while its bin spins and both its buttons rest (the other rows stay
+//   usable), shows `deletedKey`, lets the mark go and reloads. A failure
+//   shows its text, whatever it is, and leaves the row as it was.
+// A row without an id takes no action.
+struct AccListRowActions
+{
+    QString editKey = {};
+    QString blockedKey = {};
+    QString confirmKey = {};
+    QString deletedKey = {};
+    // The name under the question (the record's name for the current
+    // language unless set).
+    std::function<QString(const AccJsonObject &row)> name = {};
+    // The delete request of the record `id`.
+    std::function<QCoro::Task<>(qint64 id)> remove = {};
+};
+
 // What a list page declares (see AccListPage).
 template <typename Row>
 struct AccListSetup
@@ -90,6 +117,10 @@ struct AccListSetup
     QWidget *filters = nullptr;
     // The pagination bar only when the list has more than one page.
     bool pagesOnlyWhenSeveral = false;
+    // Rows with a pencil and a bin (rows that are JSON records: `json()`);
+    // see AccListRowActions. Both `edit` and `rowActions.remove` needed.
+    std::function<void(const Row &row)> edit = {};
+    AccListRowActions rowActions = {};
 };
 
 // The list page every module list is: toolbar, filters, the data table, the
@@ -159,6 +190,13 @@ public:
     // Describes the rows shown again (after what their cells show changed).
     void redrawRows();
 
+    // The bin of a row (see AccListRowActions): the reason it cannot go, or
+    // the question, then the request.
+    QCoro::Task<> deleteRow(AccJsonObject row);
+    // Whether the deletion of the record `id` runs.
+    bool isDeleting(qint64 id) const { return m_deleting.contains(id); }
+    QSet<qint64> deletingIds() const { return m_deleting; }
+
     AccPageLayout *frame() const { return m_frame; }
     AccDataTable *table() const { return m_table; }
     AccPaginationBar *pagination() const { return m_pagination; }
@@ -180,6 +218,9 @@ private:
         std::function<void(int index)> open;
         // Forgets the loaded rows.
         std::function<void()> clear;
+        // The record of a shown row (none past the end); its pencil.
+        std::function<std::optional<AccJsonObject>(int index)> record;
+        std::function<void(int index)> edit;
         bool localFilter = false;
     };
 
@@ -191,6 +232,10 @@ private:
     void showRows();
     void selectIndex(int index);
     void searchTyped(const QString &text);
+    void rowAction(int index, const QString &action);
+    AccTableCell rowActionsCell(const AccJsonObject &row) const;
+    static bool deletable(const AccJsonObject &row);
+    QString blockedText(const AccJsonObject &row) const;
 
     AccPageLayout *m_frame = nullptr;
     AccDataTable *m_table = nullptr;
@@ -208,6 +253,8 @@ private:
     QStringList m_shownIds;
     QString m_selectedId;
     QTimer m_searchTimer;
+    AccListRowActions m_rowActions;
+    QSet<qint64> m_deleting;
 };
 
 template <typename Row>
@@ -215,9 +262,26 @@ void AccListPage::setUp(AccListSetup<Row> setup)
 {
     auto loadedRows = std::make_shared<QList<Row>>();
     auto shownRows = std::make_shared<QList<Row>>();
+    Typed typed;
+    if constexpr (requires(const Row &row) { AccJsonObject(row.json()); }) {
+        if (setup.rowActions.remove) {
+            m_rowActions = setup.rowActions;
+            setup.columns.append({.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 76,
+                                  .minWidth = 68, .resizable = false,
+                                  .cell = [this](int, const Row &row) { return rowActionsCell(row.json()); }});
+            typed.record = [shownRows](int index) -> std::optional<AccJsonObject> {
+                if (index < 0 || index >= shownRows->size())
+                    return std::nullopt;
+                return shownRows->at(index).json();
+            };
+            typed.edit = [shownRows, edit = setup.edit](int index) {
+                if (edit && index >= 0 && index < shownRows->size())
+                    edit(shownRows->at(index));
+            };
+        }
+    }
     m_table->setColumns(setup.columns);
     m_pagesOnlyWhenSeveral = setup.pagesOnlyWhenSeveral;
-    Typed typed;
     typed.localFilter = bool(setup.localFilter);
     typed.run = [this, load = setup.load, onLoaded = setup.onLoaded, loadedRows](AccListQuery query, quint64 ticket) {
         accRun(

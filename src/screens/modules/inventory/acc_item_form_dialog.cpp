@@ -176,51 +176,59 @@ void AccItemFormDialog::save()
         submit();
 }
 
-QCoro::Task<> AccItemFormDialog::submit()
+namespace {
+
+// The save, telling `watch` when it has ended, whatever its answer and
+// whether the dialog is still there.
+QCoro::Task<> watchedSave(AccItemFormDialog::Save save, AccJsonObject body, std::shared_ptr<AccItemSaveWatch> watch)
 {
-    const QPointer<AccItemFormDialog> self(this);
-    const AccItemForm entered = form();
-    if (const std::optional<QString> problem = entered.problem(m_units)) {
-        showAccSnackBar(this, *problem);
-        co_return;
-    }
-    if (!entered.minStockReadable()) {
-        m_minStockLabel->setErrorText(accT(QStringLiteral("items.minStockInvalid")));
-        m_minStock->setFocus();
-        co_return;
-    }
-    setSaving(true);
-    m_skuLabel->setErrorText(std::nullopt);
-    // The watch outlives the dialog: Cancel may close it before the answer.
-    const std::shared_ptr<AccItemSaveWatch> watch = m_watch;
-    watch->running = true;
-    QString failure;
-    bool duplicate = false;
+    std::exception_ptr failure;
     try {
-        co_await m_save(entered.body());
-        watch->running = false;
-        // Closed meanwhile (Cancel): nothing more to close.
-        if (self && self->isVisible())
-            accept();
-        if (watch->onEnded)
-            watch->onEnded();
-        co_return;
-    } catch (const AccApiException &error) {
-        failure = AccItemForm::saveErrorMessage(error);
-        duplicate = AccItemForm::isSkuDuplicate(error, failure);
+        co_await save(std::move(body));
     } catch (...) {
-        failure = accErrorText(std::current_exception());
+        failure = std::current_exception();
     }
     watch->running = false;
     if (watch->onEnded)
         watch->onEnded();
-    if (!self)
-        co_return;
-    setSaving(false);
-    if (duplicate)
-        m_skuLabel->setErrorText(failure);
-    else
-        showAccSnackBar(this, failure);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+} // namespace
+
+void AccItemFormDialog::submit()
+{
+    const AccItemForm entered = form();
+    if (const std::optional<QString> problem = entered.problem(m_units)) {
+        showAccSnackBar(this, *problem);
+        return;
+    }
+    if (!entered.minStockReadable()) {
+        m_minStockLabel->setErrorText(accT(QStringLiteral("items.minStockInvalid")));
+        m_minStock->setFocus();
+        return;
+    }
+    setSaving(true);
+    m_skuLabel->setErrorText(std::nullopt);
+    // The watch outlives the dialog: Cancel may close it before the answer.
+    m_watch->running = true;
+    accRun(
+        this, [save = m_save, body = entered.body(), watch = m_watch] { return watchedSave(save, body, watch); },
+        [this] {
+            // Closed meanwhile (Cancel): nothing more to close.
+            if (isVisible())
+                accept();
+        },
+        [this](std::exception_ptr failure) {
+            setSaving(false);
+            const std::optional<AccApiException> refusal = accApiRefusal(failure);
+            const QString text = refusal ? AccItemForm::saveErrorMessage(*refusal) : accErrorText(failure);
+            if (refusal && AccItemForm::isSkuDuplicate(*refusal, text))
+                m_skuLabel->setErrorText(text);
+            else
+                showAccSnackBar(this, text);
+        });
 }
 
 void AccItemFormDialog::setSaving(bool saving)

@@ -87,7 +87,7 @@ public:
     void cancel();
 
 private:
-    QCoro::Task<> submit();
+    void submit();
     void setSaving(bool saving);
     void relabel();
 

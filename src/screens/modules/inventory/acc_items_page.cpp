@@ -18,7 +18,7 @@
 #include "utils/acc_typed_number.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
-#include "widgets/acc_excel_helper.h"
+#include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_purchase_ui.h"
@@ -29,9 +29,6 @@
 #include <cmath>
 
 namespace {
-
-const QString kEdit = QStringLiteral("edit");
-const QString kDelete = QStringLiteral("delete");
 
 AccLocale language()
 {
@@ -65,9 +62,10 @@ QString figure(const AccJsonObject &answer, const char *key)
 QCoro::Task<AccListAnswer<AccJsonRecord>> answerOf(QPointer<AccItemsPage> page, AccRepositories repositories,
                                                    AccListQuery query)
 {
-    AccItemsListResult result = co_await repositories.api().listItemsPaged(
-        AccItemsQuery{.activeOnly = false, .page = query.page, .perPage = AccItemsPage::perPage,
-                      .q = query.search.trimmed()});
+    // Named first: g++ 12 destroys a temporary of a co_await expression twice.
+    AccItemsQuery asked{.activeOnly = false, .page = query.page, .perPage = AccItemsPage::perPage,
+                        .q = query.search.trimmed()};
+    AccItemsListResult result = co_await repositories.api().listItemsPaged(std::move(asked));
     AccListAnswer<AccJsonRecord> answer;
     for (const AccItem &item : result.items)
         answer.rows.append(AccJsonRecord(item.json()));
@@ -128,9 +126,19 @@ AccItemsPage::AccItemsPage(AccRepositories repositories, QString restaurantName,
     m_importMenu->setObjectName(QStringLiteral("itemsImportFromMenu"));
     m_link = bulkButton(AccIcons::qrCode, [this] { linkByBarcode(); });
     m_link->setObjectName(QStringLiteral("itemsLinkByBarcode"));
-    m_template = AccExcelHelper::templateButton(false, this, false, [this] { downloadTemplate(); });
-    m_import = AccExcelHelper::importButton(false, this, false, [this] { importExcel(); });
-    m_export = AccExcelHelper::exportButton(false, this, false, [this] { exportExcel(); });
+    AccApi *api = &m_repositories.api();
+    m_sheets = new AccSheetActions(this, {
+        .exportStem = QStringLiteral("items"),
+        // Every item of the search, active or not, not only the page shown.
+        .exportList = [this, api] { return api->exportItems(query().search.trimmed()); },
+        .exportEmptyKey = QStringLiteral("items.exportEmpty"),
+        .templateName = QStringLiteral("items-import-template.xlsx"),
+        .importTemplate = [api] { return api->excel().itemsImportTemplate(); },
+        .importFile = [api](QString path) { return api->excel().importItems(std::move(path)); },
+        .imported = [this] { goToPage(1); },
+        .compact = true,
+    });
+    connect(m_sheets, &AccSheetActions::busyChanged, this, &AccItemsPage::updateButtons);
     m_print = bulkButton(AccIcons::print, [this] { printReport(); });
     m_print->setObjectName(QStringLiteral("itemsPrint"));
     m_importMenu->hide();
@@ -149,10 +157,16 @@ AccItemsPage::AccItemsPage(AccRepositories repositories, QString restaurantName,
         .searchable = true,
         .addKey = QStringLiteral("items.add"),
         .onAdd = [this] { openForm(); },
-        .actions = {m_importMenu, m_link, m_template, m_import, m_export, m_print},
+        .actions = QList<QWidget *>{m_importMenu, m_link} + m_sheets->buttons() + QList<QWidget *>{m_print},
+        .pagesOnlyWhenSeveral = true,
+        .edit = [this](const AccJsonRecord &row) { openForm(row); },
+        .rowActions = {.editKey = QStringLiteral("items.edit"),
+                       .blockedKey = QStringLiteral("items.deleteBlocked"),
+                       .confirmKey = QStringLiteral("items.confirmDelete"),
+                       .deletedKey = QStringLiteral("items.deleted"),
+                       .remove = [bundle](qint64 id) { return bundle.inventory().deleteItem(id); }},
     });
     setSearchDelay(searchDelay);
-    connect(table(), &AccDataTable::actionTriggered, this, &AccItemsPage::onAction);
     connect(this, &AccListPage::shownChanged, this, &AccItemsPage::updateButtons);
     accOnLocaleChanged(this, [this] { relabel(); });
     reload();
@@ -229,37 +243,7 @@ QList<AccTableColumn<AccJsonRecord>> AccItemsPage::columns()
              return accStatusChip(asBool(row.json(), "is_active", true), accT(QStringLiteral("common.active")),
                                   accT(QStringLiteral("common.inactive")));
          }},
-        {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 76, .minWidth = 68,
-         .resizable = false, .cell = [this](int, const AccJsonRecord &row) { return actionsCell(row); }},
     };
-}
-
-AccTableCell AccItemsPage::actionsCell(const AccJsonRecord &row) const
-{
-    const std::optional<qint64> id = asInt(row.json(), "id");
-    const bool deleting = id && m_deleting.contains(*id);
-    const bool allowed = AccUnitsState::canDelete(row.json());
-    return accActionsCell({
-        {.key = kEdit, .glyph = AccIcons::edit, .color = AccColors::mutedText,
-         .tooltip = accT(QStringLiteral("items.edit")), .enabled = !deleting},
-        {.key = kDelete, .glyph = AccIcons::deleteBin,
-         .color = allowed ? AccColors::error : AccColors::withOpacity(AccColors::mutedText, 0.45),
-         .tooltip = allowed ? accT(QStringLiteral("common.delete"))
-                            : accDeleteBlockedText(row.json(), QStringLiteral("items.deleteBlocked")),
-         .enabled = !deleting, .busy = deleting},
-    });
-}
-
-void AccItemsPage::onAction(int row, const QString &action)
-{
-    const AccJsonRecord *item = table()->rowData<AccJsonRecord>(row);
-    const std::optional<qint64> id = item ? asInt(item->json(), "id") : std::nullopt;
-    if (!item || (id && m_deleting.contains(*id)))
-        return;
-    if (action == kEdit)
-        openForm(*item);
-    else if (action == kDelete)
-        deleteItem(*item);
 }
 
 QCoro::Task<> AccItemsPage::openForm(std::optional<AccJsonRecord> existing)
@@ -292,40 +276,7 @@ QCoro::Task<> AccItemsPage::openForm(std::optional<AccJsonRecord> existing)
 
 QCoro::Task<> AccItemsPage::deleteItem(AccJsonRecord item)
 {
-    const QPointer<AccItemsPage> self(this);
-    if (!AccUnitsState::canDelete(item.json())) {
-        showAccSnackBar(this, accDeleteBlockedText(item.json(), QStringLiteral("items.deleteBlocked")));
-        co_return;
-    }
-    const std::optional<qint64> id = asInt(item.json(), "id");
-    if (id && m_deleting.contains(*id))
-        co_return;
-    const QString text = accT(QStringLiteral("items.confirmDelete")) + QLatin1Char('\n')
-                         + AccLocalizedName::resolve(item.json(), language());
-    const AccAnswer answer = co_await accConfirm(this, accT(QStringLiteral("common.delete")), text,
-                                                 accT(QStringLiteral("common.cancel")),
-                                                 accT(QStringLiteral("common.delete")), true);
-    if (!self || answer != AccAnswer::yes || !id || m_deleting.contains(*id))
-        co_return;
-    m_deleting.insert(*id);
-    redrawRows();
-    QString failure;
-    try {
-        co_await m_repositories.inventory().deleteItem(*id);
-        if (!self)
-            co_return;
-        showAccSnackBar(this, accT(QStringLiteral("items.deleted")));
-        reload();
-    } catch (...) {
-        // Every failure shows its text, a refusal of the service or not.
-        failure = accErrorText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    if (!failure.isEmpty())
-        showAccSnackBar(this, failure);
-    m_deleting.remove(*id);
-    redrawRows();
+    return deleteRow(item.json());
 }
 
 QCoro::Task<> AccItemsPage::linkByBarcode()
@@ -416,49 +367,12 @@ void AccItemsPage::setBusy(bool &flag, bool busy)
 void AccItemsPage::updateButtons()
 {
     const bool loading = isLoading();
+    const bool any = !shownIds().isEmpty();
+    m_sheets->update(loading, any);
     m_importMenu->setBusy(m_importingMenu);
     m_importMenu->setEnabled(!loading && !m_importingMenu);
     m_link->setBusy(m_linking);
     m_link->setEnabled(!loading && !m_linking);
-    m_template->setBusy(m_downloadingTemplate);
-    m_template->setEnabled(!loading && !m_downloadingTemplate);
-    m_import->setBusy(m_importing);
-    m_import->setEnabled(!loading && !m_importing);
-    const bool any = !shownIds().isEmpty();
-    m_export->setBusy(m_exporting);
-    m_export->setEnabled(!loading && !m_exporting && any);
     m_print->setBusy(m_printing);
-    m_print->setEnabled(!loading && !m_exporting && !m_printing && any);
-}
-
-void AccItemsPage::exportExcel()
-{
-    if (shownIds().isEmpty()) {
-        showAccSnackBar(this, accT(QStringLiteral("items.exportEmpty")));
-        return;
-    }
-    AccApi *api = &m_repositories.api();
-    const QString search = query().search.trimmed();
-    AccExcelHelper::saveExport(
-        this, QStringLiteral("items"), [api, search] { return api->exportItems(search); },
-        [this] { setBusy(m_exporting, false); }, [this](const QString &text) { showAccSnackBar(this, text); },
-        [this] { setBusy(m_exporting, true); });
-}
-
-void AccItemsPage::importExcel()
-{
-    AccApi *api = &m_repositories.api();
-    AccExcelHelper::importFile(
-        this, [this] { setBusy(m_importing, false); }, [this](const QString &text) { showAccSnackBar(this, text); },
-        [this] { setBusy(m_importing, true); }, [this] { goToPage(1); },
-        [api](QString path) { return api->excel().importItems(std::move(path)); });
-}
-
-void AccItemsPage::downloadTemplate()
-{
-    AccApi *api = &m_repositories.api();
-    AccExcelHelper::downloadTemplate(
-        this, [api] { return api->excel().itemsImportTemplate(); }, QStringLiteral("items-import-template.xlsx"),
-        [this] { setBusy(m_downloadingTemplate, false); }, [this](const QString &text) { showAccSnackBar(this, text); },
-        [this] { setBusy(m_downloadingTemplate, true); });
+    m_print->setEnabled(!loading && !m_sheets->isExporting() && !m_printing && any);
 }

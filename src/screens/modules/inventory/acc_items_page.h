@@ -3,6 +3,7 @@
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_json_record.h"
 #include "widgets/acc_list_page.h"
+#include "widgets/acc_sheet_actions.h"
 
 #include <QCoroTask>
 #include <QSet>
@@ -10,7 +11,6 @@
 #include <optional>
 
 class AccBusyButton;
-class AccExcelButton;
 
 // The retail-products setup: whether the restaurant runs one catalogue for
 // point-of-sale products and stock, and what the two bulk operations could
@@ -53,13 +53,12 @@ public:
     bool isSetupLoaded() const { return m_setupLoaded; }
     // The rows on screen, in table order.
     QList<AccJsonObject> rows() const;
-    bool isDeleting(qint64 id) const { return m_deleting.contains(id); }
 
     AccBusyButton *importFromMenuButton() const { return m_importMenu; }
     AccBusyButton *linkByBarcodeButton() const { return m_link; }
-    AccExcelButton *templateButton() const { return m_template; }
-    AccExcelButton *importButton() const { return m_import; }
-    AccExcelButton *exportButton() const { return m_export; }
+    AccExcelButton *templateButton() const { return m_sheets->templateButton(); }
+    AccExcelButton *importButton() const { return m_sheets->importButton(); }
+    AccExcelButton *exportButton() const { return m_sheets->exportButton(); }
     AccBusyButton *printButton() const { return m_print; }
 
     // The add button (none) and a row's pencil.
@@ -75,14 +74,9 @@ public:
 
 private:
     QList<AccTableColumn<AccJsonRecord>> columns();
-    AccTableCell actionsCell(const AccJsonRecord &row) const;
-    void onAction(int row, const QString &action);
     // Link by barcode and import from menu: the guard, the question, the
     // request, its figures in a snack bar and a reload of page 1.
     QCoro::Task<> runBulk(bool AccItemsPage::*flag, int available, QString area, std::optional<qint64> unitId);
-    void exportExcel();
-    void importExcel();
-    void downloadTemplate();
     void setBusy(bool &flag, bool busy);
     void updateButtons();
     void relabel();
@@ -94,17 +88,11 @@ private:
     AccRetailSetup m_setup;
     bool m_setupLoaded = false;
     QList<AccJsonRecord> m_rows;
-    QSet<qint64> m_deleting;
     bool m_printing = false;
-    bool m_exporting = false;
-    bool m_importing = false;
-    bool m_downloadingTemplate = false;
     bool m_linking = false;
     bool m_importingMenu = false;
     AccBusyButton *m_importMenu = nullptr;
     AccBusyButton *m_link = nullptr;
-    AccExcelButton *m_template = nullptr;
-    AccExcelButton *m_import = nullptr;
-    AccExcelButton *m_export = nullptr;
+    AccSheetActions *m_sheets = nullptr;
     AccBusyButton *m_print = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "screens/modules/inventory/acc_stock_count_add_line_dialog.h"
 
 #include "core/acc_api_exception.h"
+#include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
 #include "core/acc_request_scope.h"
 #include "domain/repositories/acc_purchases_repository.h"
@@ -298,37 +299,30 @@ void AccStockCountAddLineView::showFigures()
 
 void AccStockCountAddLineView::startLoadingItemStats()
 {
-    // The request ends with the dialog.
-    const AccRequestScope::Use inDialog(AccRequestScope::of(this));
-    loadItemStats();
-}
-
-QCoro::Task<> AccStockCountAddLineView::loadItemStats()
-{
-    const QPointer<AccStockCountAddLineView> self(this);
     const int seq = ++m_statsRequestSeq;
     AccPurchaseItemStatsQuery query{.itemId = m_item ? accLineItemId(*m_item) : 0,
                                     .warehouseId = m_warehouseId,
                                     .asOfDate = normalizedAsOfDate(m_asOfDate)};
     setLoading(true);
-    try {
-        const JsonSnapshot stats = co_await m_repositories.purchases().getPurchaseItemStats(std::move(query));
-        if (!self || seq != m_statsRequestSeq)
-            co_return;
-        m_itemStats = LineItemStats::fromJson(stats.json());
-        setLoading(false);
-        showFigures();
-    } catch (const AccApiException &error) {
-        if (!self || seq != m_statsRequestSeq)
-            co_return;
-        showAccSnackBar(this, error.message());
-        setLoading(false);
-    } catch (...) {
-        // Anything else leaves the figures as they were, without a word.
-        if (!self || seq != m_statsRequestSeq)
-            co_return;
-        setLoading(false);
-    }
+    // The request ends with the dialog.
+    accRun(
+        this, [repositories = m_repositories, query] { return repositories.purchases().getPurchaseItemStats(query); },
+        [this, seq](JsonSnapshot stats) {
+            if (seq != m_statsRequestSeq)
+                return;
+            m_itemStats = LineItemStats::fromJson(stats.json());
+            setLoading(false);
+            showFigures();
+        },
+        [this, seq](std::exception_ptr failure) {
+            if (seq != m_statsRequestSeq)
+                return;
+            // A refusal of the service is shown; anything else leaves the
+            // figures as they were, without a word.
+            if (const std::optional<AccApiException> refusal = accApiRefusal(failure))
+                showAccSnackBar(this, refusal->message());
+            setLoading(false);
+        });
 }
 
 std::optional<AccStockCountLineDraft> AccStockCountAddLineView::save()

@@ -113,7 +113,6 @@ private:
     void showItem();
     void showFigures();
     void startLoadingItemStats();
-    QCoro::Task<> loadItemStats();
     // "#,##0" of an amount above 0, else "—".
     static QString formatMoney(std::optional<double> amount);
     QString withCurrency(const QString &money) const;

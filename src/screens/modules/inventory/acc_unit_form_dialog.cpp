@@ -91,9 +91,8 @@ void AccUnitFormDialog::save()
         submit();
 }
 
-QCoro::Task<> AccUnitFormDialog::submit()
+void AccUnitFormDialog::submit()
 {
-    const QPointer<AccUnitFormDialog> self(this);
     const AccUnitForm entered = form();
     const std::optional<qint64> id = m_existing ? asInt(m_existing->json(), "id") : std::nullopt;
     const AccUnitsState *state = m_state;
@@ -103,25 +102,17 @@ QCoro::Task<> AccUnitFormDialog::submit()
         }, id);
     if (problem) {
         showAccSnackBar(this, *problem);
-        co_return;
+        return;
     }
     setSaving(true);
-    QString failure;
-    try {
-        co_await m_save(entered.body(state->kind(), m_existing));
-        if (!self)
-            co_return;
-        accept();
-        co_return;
-    } catch (const AccApiException &error) {
-        failure = self ? state->saveErrorMessage(error) : QString();
-    } catch (...) {
-        failure = accErrorText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    setSaving(false);
-    showAccSnackBar(this, failure);
+    accRun(
+        this, [save = m_save, body = entered.body(state->kind(), m_existing)] { return save(body); },
+        [this] { accept(); },
+        [this, state](std::exception_ptr failure) {
+            setSaving(false);
+            const std::optional<AccApiException> refusal = accApiRefusal(failure);
+            showAccSnackBar(this, refusal ? state->saveErrorMessage(*refusal) : accErrorText(failure));
+        });
 }
 
 void AccUnitFormDialog::setSaving(bool saving)

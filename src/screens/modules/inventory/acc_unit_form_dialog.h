@@ -63,7 +63,7 @@ public:
     void save();
 
 private:
-    QCoro::Task<> submit();
+    void submit();
     void setSaving(bool saving);
     void dismiss();
     void relabel();

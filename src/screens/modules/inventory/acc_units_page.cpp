@@ -10,16 +10,13 @@
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
 #include "widgets/acc_confirm.h"
-#include "widgets/acc_excel_helper.h"
+#include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_page_layout.h"
 
 #include <QLineEdit>
 #include <QPointer>
 
 namespace {
-
-const QString kEdit = QStringLiteral("edit");
-const QString kDelete = QStringLiteral("delete");
 
 AccLocale language()
 {
@@ -50,12 +47,17 @@ AccUnitsPage::AccUnitsPage(const AccUnitsKind &kind, AccRepositories repositorie
     : AccListPage(parent), m_repositories(std::move(repositories)), m_state(kind)
 {
     setObjectName(kind.area() + QStringLiteral("Page"));
-    m_template = AccExcelHelper::templateButton(false, this, false, [this] { downloadTemplate(); });
-    m_import = AccExcelHelper::importButton(false, this, false, [this] { importExcel(); });
-    m_export = AccExcelHelper::exportButton(false, this, false, [this] { exportExcel(); });
-
     const AccUnitsKind *list = &kind;
     const AccRepositories bundle = m_repositories;
+    AccApi *api = &m_repositories.api();
+    m_sheets = new AccSheetActions(this, {
+        .exportStem = kind.area(),
+        .exportList = [list, api] { return list->exportList(*api); },
+        .templateName = kind.templateFileName(),
+        .importTemplate = [list, api] { return list->importTemplate(*api); },
+        .importFile = [list, api](QString path) { return list->importFile(*api, std::move(path)); },
+        .imported = [this] { reload(); },
+    });
     setUp<AccJsonRecord>({
         .titleKey = kind.area() + QStringLiteral(".title"),
         .emptyKey = kind.area() + QStringLiteral(".empty"),
@@ -70,10 +72,15 @@ AccUnitsPage::AccUnitsPage(const AccUnitsKind &kind, AccRepositories repositorie
         },
         .addKey = kind.area() + QStringLiteral(".add"),
         .onAdd = [this] { openForm(); },
-        .actions = {m_template, m_import, m_export},
+        .actions = m_sheets->buttons(),
+        .edit = [this](const AccJsonRecord &row) { openForm(row); },
+        .rowActions = {.editKey = kind.area() + QStringLiteral(".edit"),
+                       .blockedKey = kind.area() + QStringLiteral(".deleteBlocked"),
+                       .confirmKey = kind.area() + QStringLiteral(".confirmDelete"),
+                       .deletedKey = kind.area() + QStringLiteral(".deleted"),
+                       .remove = [list, bundle](qint64 id) { return list->remove(bundle, id); }},
     });
-    connect(table(), &AccDataTable::actionTriggered, this, &AccUnitsPage::onAction);
-    connect(this, &AccListPage::shownChanged, this, &AccUnitsPage::updateButtons);
+    connect(this, &AccListPage::shownChanged, this, [this] { m_sheets->update(isLoading(), !shownIds().isEmpty()); });
     accOnLocaleChanged(this, [this] { relabel(); });
     reload();
 }
@@ -124,38 +131,7 @@ QList<AccTableColumn<AccJsonRecord>> AccUnitsPage::columns() const
                         return accStatusChip(asBool(row.json(), "is_active", true), accT(QStringLiteral("common.active")),
                                              accT(QStringLiteral("common.inactive")));
                     }});
-    columns.append({.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 76,
-                    .minWidth = 68, .resizable = false,
-                    .cell = [this](int, const AccJsonRecord &row) { return actionsCell(row); }});
     return columns;
-}
-
-AccTableCell AccUnitsPage::actionsCell(const AccJsonRecord &row) const
-{
-    const std::optional<qint64> id = asInt(row.json(), "id");
-    const bool deleting = id && m_deleting.contains(*id);
-    const bool allowed = AccUnitsState::canDelete(row.json());
-    return accActionsCell({
-        {.key = kEdit, .glyph = AccIcons::edit, .color = AccColors::mutedText,
-         .tooltip = m_state.kind().label(u"edit"), .enabled = !deleting},
-        {.key = kDelete, .glyph = AccIcons::deleteBin,
-         .color = allowed ? AccColors::error : AccColors::withOpacity(AccColors::mutedText, 0.45),
-         .tooltip = allowed ? accT(QStringLiteral("common.delete")) : m_state.deleteBlockedText(row.json()),
-         .enabled = !deleting, .busy = deleting},
-    });
-}
-
-void AccUnitsPage::onAction(int row, const QString &action)
-{
-    const AccJsonRecord *unit = table()->rowData<AccJsonRecord>(row);
-    // A row whose deletion runs takes no action.
-    const std::optional<qint64> id = unit ? asInt(unit->json(), "id") : std::nullopt;
-    if (!unit || (id && m_deleting.contains(*id)))
-        return;
-    if (action == kEdit)
-        openForm(*unit);
-    else if (action == kDelete)
-        deleteUnit(*unit);
 }
 
 QCoro::Task<> AccUnitsPage::openForm(std::optional<AccJsonRecord> existing)
@@ -177,86 +153,7 @@ QCoro::Task<> AccUnitsPage::openForm(std::optional<AccJsonRecord> existing)
 
 QCoro::Task<> AccUnitsPage::deleteUnit(AccJsonRecord unit)
 {
-    const QPointer<AccUnitsPage> self(this);
-    const AccUnitsKind &kind = m_state.kind();
-    if (!AccUnitsState::canDelete(unit.json())) {
-        showAccSnackBar(this, m_state.deleteBlockedText(unit.json()));
-        co_return;
-    }
-    const std::optional<qint64> id = asInt(unit.json(), "id");
-    if (id && m_deleting.contains(*id))
-        co_return;
-    const QString text = kind.label(u"confirmDelete") + QLatin1Char('\n')
-                         + AccLocalizedName::resolve(unit.json(), language());
-    const AccAnswer answer = co_await accConfirm(this, accT(QStringLiteral("common.delete")), text,
-                                                 accT(QStringLiteral("common.cancel")),
-                                                 accT(QStringLiteral("common.delete")), true);
-    if (!self || answer != AccAnswer::yes || !id || m_deleting.contains(*id))
-        co_return;
-    m_deleting.insert(*id);
-    redrawRows();
-    QString failure;
-    try {
-        co_await kind.remove(m_repositories, *id);
-        if (!self)
-            co_return;
-        showAccSnackBar(this, kind.label(u"deleted"));
-        reload();
-    } catch (...) {
-        failure = accErrorText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    if (!failure.isEmpty())
-        showAccSnackBar(this, failure);
-    m_deleting.remove(*id);
-    redrawRows();
-}
-
-void AccUnitsPage::setBusy(bool &flag, bool busy)
-{
-    flag = busy;
-    updateButtons();
-}
-
-void AccUnitsPage::updateButtons()
-{
-    const bool loading = isLoading();
-    m_template->setBusy(m_downloadingTemplate);
-    m_template->setEnabled(!loading);
-    m_import->setBusy(m_importing);
-    m_import->setEnabled(!loading);
-    m_export->setBusy(m_exporting);
-    m_export->setEnabled(!loading && !shownIds().isEmpty());
-}
-
-void AccUnitsPage::exportExcel()
-{
-    const AccUnitsKind *kind = &m_state.kind();
-    AccApi *api = &m_repositories.api();
-    AccExcelHelper::saveExport(
-        this, kind->area(), [kind, api] { return kind->exportList(*api); }, [this] { setBusy(m_exporting, false); },
-        [this](const QString &text) { showAccSnackBar(this, text); }, [this] { setBusy(m_exporting, true); });
-}
-
-void AccUnitsPage::importExcel()
-{
-    const AccUnitsKind *kind = &m_state.kind();
-    AccApi *api = &m_repositories.api();
-    AccExcelHelper::importFile(
-        this, [this] { setBusy(m_importing, false); }, [this](const QString &text) { showAccSnackBar(this, text); },
-        [this] { setBusy(m_importing, true); }, [this] { reload(); },
-        [kind, api](QString path) { return kind->importFile(*api, std::move(path)); });
-}
-
-void AccUnitsPage::downloadTemplate()
-{
-    const AccUnitsKind *kind = &m_state.kind();
-    AccApi *api = &m_repositories.api();
-    AccExcelHelper::downloadTemplate(
-        this, [kind, api] { return kind->importTemplate(*api); }, kind->templateFileName(),
-        [this] { setBusy(m_downloadingTemplate, false); }, [this](const QString &text) { showAccSnackBar(this, text); },
-        [this] { setBusy(m_downloadingTemplate, true); });
+    return deleteRow(unit.json());
 }
 
 AccWarehousesPage::AccWarehousesPage(AccRepositories repositories, QWidget *parent)

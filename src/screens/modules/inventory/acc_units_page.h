@@ -4,13 +4,13 @@
 #include "models/acc_json_record.h"
 #include "screens/modules/inventory/acc_units_state.h"
 #include "widgets/acc_list_page.h"
+#include "widgets/acc_sheet_actions.h"
 
 #include <QCoroTask>
 #include <QSet>
 
 #include <optional>
 
-class AccExcelButton;
 
 // The units of measure: every unit of the restaurant in one list (the
 // service sends it whole), searched in memory at each keystroke without a
@@ -34,11 +34,10 @@ public:
     const AccUnitsState &state() const { return m_state; }
     // The rows the search shows.
     QList<AccJsonRecord> filtered() const;
-    bool isDeleting(qint64 id) const { return m_deleting.contains(id); }
 
-    AccExcelButton *templateButton() const { return m_template; }
-    AccExcelButton *importButton() const { return m_import; }
-    AccExcelButton *exportButton() const { return m_export; }
+    AccExcelButton *templateButton() const { return m_sheets->templateButton(); }
+    AccExcelButton *importButton() const { return m_sheets->importButton(); }
+    AccExcelButton *exportButton() const { return m_sheets->exportButton(); }
 
     // The add button (none) and a row's pencil: the dialog, then a reload
     // after a save.
@@ -51,24 +50,11 @@ protected:
 
 private:
     QList<AccTableColumn<AccJsonRecord>> columns() const;
-    AccTableCell actionsCell(const AccJsonRecord &row) const;
-    void onAction(int row, const QString &action);
-    void exportExcel();
-    void importExcel();
-    void downloadTemplate();
-    void setBusy(bool &flag, bool busy);
-    void updateButtons();
     void relabel();
 
     AccRepositories m_repositories;
     AccUnitsState m_state;
-    QSet<qint64> m_deleting;
-    bool m_exporting = false;
-    bool m_importing = false;
-    bool m_downloadingTemplate = false;
-    AccExcelButton *m_template = nullptr;
-    AccExcelButton *m_import = nullptr;
-    AccExcelButton *m_export = nullptr;
+    AccSheetActions *m_sheets = nullptr;
 };
 
 // The warehouses: the units page over the warehouses, with their department

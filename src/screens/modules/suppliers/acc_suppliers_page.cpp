@@ -12,7 +12,6 @@
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
 #include "widgets/acc_confirm.h"
-#include "widgets/acc_excel_helper.h"
 #include "widgets/acc_page_layout.h"
 
 #include <QPointer>
@@ -51,9 +50,15 @@ AccSuppliersPage::AccSuppliersPage(AccRepositories repositories, QWidget *parent
     : AccListPage(parent), m_repositories(std::move(repositories))
 {
     setObjectName(QStringLiteral("accSuppliersPage"));
-    m_template = AccExcelHelper::templateButton(false, this, false, [this] { downloadTemplate(); });
-    m_import = AccExcelHelper::importButton(false, this, false, [this] { importExcel(); });
-    m_export = AccExcelHelper::exportButton(false, this, false, [this] { exportExcel(); });
+    AccApi *api = &m_repositories.api();
+    m_sheets = new AccSheetActions(this, {
+        .exportStem = QStringLiteral("suppliers"),
+        .exportList = [api] { return api->excel().exportSuppliers(); },
+        .templateName = QStringLiteral("suppliers-import-template.xlsx"),
+        .importTemplate = [api] { return api->excel().suppliersImportTemplate(); },
+        .importFile = [api](QString path) { return api->excel().importSuppliers(std::move(path)); },
+        .imported = [this] { reload(); },
+    });
 
     setUp<AccSupplier>({
         .titleKey = QStringLiteral("suppliers.title"),
@@ -67,10 +72,21 @@ AccSuppliersPage::AccSuppliersPage(AccRepositories repositories, QWidget *parent
         .localFilter = accSupplierMatches,
         .addKey = QStringLiteral("suppliers.add"),
         .onAdd = [this] { add(); },
-        .actions = {m_template, m_import, m_export},
+        .actions = m_sheets->buttons(),
+        .edit = [this](const AccSupplier &supplier) { edit(supplier); },
+        .rowActions = {.editKey = QStringLiteral("suppliers.edit"),
+                       .blockedKey = QStringLiteral("suppliers.deleteBlocked"),
+                       .confirmKey = QStringLiteral("suppliers.confirmDelete"),
+                       .deletedKey = QStringLiteral("suppliers.deleted"),
+                       .name = [](const AccJsonObject &row) {
+                           return asString(row, "name").value_or(QString()).trimmed();
+                       },
+                       .remove = [repositories = m_repositories](qint64 id) {
+                           return repositories.customers().deleteSupplier(id);
+                       }},
     });
-    connect(table(), &AccDataTable::actionTriggered, this, &AccSuppliersPage::onAction);
-    connect(this, &AccListPage::shownChanged, this, &AccSuppliersPage::updateButtons);
+    // The export waits for suppliers loaded, whatever the search shows.
+    connect(this, &AccListPage::shownChanged, this, [this] { m_sheets->update(isLoading(), !m_suppliers.isEmpty()); });
     accOnLocaleChanged(this, [this] { frame()->setSubtitle(accT(QStringLiteral("suppliers.listSubtitle"))); });
     reload();
 }
@@ -101,36 +117,7 @@ QList<AccTableColumn<AccSupplier>> AccSuppliersPage::columns()
              const AccSupplierBalance balance = accSupplierBalance(supplier);
              return accTextCell(balance.text, balance.color, 900);
          }},
-        {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 76, .minWidth = 68,
-         .resizable = false, .cell = [this](int, const AccSupplier &supplier) { return actionsCell(supplier); }},
     };
-}
-
-AccTableCell AccSuppliersPage::actionsCell(const AccSupplier &supplier) const
-{
-    const std::optional<qint64> id = supplier.id();
-    const bool deleting = id && m_deletingId == id;
-    const bool deletable = accSupplierFlag(supplier, "can_delete");
-    // A blocked delete stays clickable: its click says why.
-    return accActionsCell({
-        {.key = QStringLiteral("edit"), .glyph = AccIcons::edit, .color = AccColors::mutedText,
-         .tooltip = accT(QStringLiteral("suppliers.edit")), .enabled = id && !deleting},
-        {.key = QStringLiteral("delete"), .glyph = AccIcons::deleteBin,
-         .color = deletable ? AccColors::error : AccColors::withOpacity(AccColors::mutedText, 0.45),
-         .tooltip = deletable ? accT(QStringLiteral("common.delete")) : accSupplierDeleteBlockText(supplier),
-         .enabled = id && !deleting, .busy = deleting},
-    });
-}
-
-void AccSuppliersPage::onAction(int row, const QString &action)
-{
-    const AccSupplier *supplier = table()->rowData<AccSupplier>(row);
-    if (!supplier)
-        return;
-    if (action == u"edit")
-        edit(*supplier);
-    else if (action == u"delete")
-        deleteSupplier(*supplier);
 }
 
 bool AccSuppliersPage::isCodeDuplicate(const QString &code, std::optional<qint64> excludeId) const
@@ -196,108 +183,7 @@ QCoro::Task<bool> AccSuppliersPage::save(AccSupplierFields fields, std::optional
 
 QCoro::Task<> AccSuppliersPage::deleteSupplier(AccSupplier supplier)
 {
-    const QPointer<AccSuppliersPage> self(this);
-    if (!accSupplierFlag(supplier, "can_delete")) {
-        snack(accSupplierDeleteBlockText(supplier));
-        co_return;
-    }
-    const std::optional<qint64> id = supplier.id();
-    if (!id || m_deletingId == id)
-        co_return;
-    const QString name = supplier.name().value_or(QString()).trimmed();
-    const QString title = accT(QStringLiteral("common.delete"));
-    const QString text = accT(QStringLiteral("suppliers.confirmDelete")) + u'\n' + name;
-    const QString cancel = accT(QStringLiteral("common.cancel"));
-    const AccAnswer answer = co_await accConfirm(this, title, text, cancel, title, true);
-    if (!self || answer != AccAnswer::yes)
-        co_return;
-    m_deletingId = id;
-    redrawRows();
-    std::optional<QString> failed;
-    try {
-        co_await m_repositories.customers().deleteSupplier(*id);
-    } catch (...) {
-        failed = accErrorText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    m_deletingId.reset();
-    if (failed) {
-        redrawRows();
-        snack(*failed);
-        co_return;
-    }
-    snack(accT(QStringLiteral("suppliers.deleted")));
-    setSelectedId(QString());
-    redrawRows();
-    reload();
-}
-
-// The spreadsheet actions run on their own (AccExcelHelper never throws);
-// their callbacks do nothing once the page is gone.
-
-void AccSuppliersPage::exportExcel()
-{
-    // A second press while it runs does nothing.
-    if (m_exporting)
-        return;
-    AccExcelHelper::saveExport(
-        this, QStringLiteral("suppliers"), [api = &m_repositories.api()] { return api->excel().exportSuppliers(); },
-        busySetter(&AccSuppliersPage::m_exporting, false), messenger(), busySetter(&AccSuppliersPage::m_exporting, true));
-}
-
-void AccSuppliersPage::importExcel()
-{
-    if (m_importing)
-        return;
-    const QPointer<AccSuppliersPage> self(this);
-    AccExcelHelper::importFile(
-        this, busySetter(&AccSuppliersPage::m_importing, false), messenger(),
-        busySetter(&AccSuppliersPage::m_importing, true),
-        [self] {
-            if (self)
-                self->reload();
-        },
-        [api = &m_repositories.api()](QString path) { return api->excel().importSuppliers(std::move(path)); });
-}
-
-void AccSuppliersPage::downloadTemplate()
-{
-    if (m_downloadingTemplate)
-        return;
-    AccExcelHelper::downloadTemplate(
-        this, [api = &m_repositories.api()] { return api->excel().suppliersImportTemplate(); },
-        QStringLiteral("suppliers-import-template.xlsx"), busySetter(&AccSuppliersPage::m_downloadingTemplate, false),
-        messenger(), busySetter(&AccSuppliersPage::m_downloadingTemplate, true));
-}
-
-std::function<void()> AccSuppliersPage::busySetter(bool AccSuppliersPage::*flag, bool busy)
-{
-    return [self = QPointer<AccSuppliersPage>(this), flag, busy] {
-        if (!self)
-            return;
-        self.data()->*flag = busy;
-        self->updateButtons();
-    };
-}
-
-std::function<void(const QString &)> AccSuppliersPage::messenger()
-{
-    return [self = QPointer<AccSuppliersPage>(this)](const QString &text) {
-        if (self)
-            self->snack(text);
-    };
-}
-
-void AccSuppliersPage::updateButtons()
-{
-    const bool loading = isLoading();
-    m_template->setBusy(m_downloadingTemplate);
-    m_template->setEnabled(!loading);
-    m_import->setBusy(m_importing);
-    m_import->setEnabled(!loading);
-    m_export->setBusy(m_exporting);
-    m_export->setEnabled(!loading && !m_suppliers.isEmpty());
+    return deleteRow(supplier.json());
 }
 
 void AccSuppliersPage::snack(const QString &text)

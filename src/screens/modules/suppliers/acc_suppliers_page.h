@@ -4,6 +4,7 @@
 #include "models/customer_models.h"
 #include "screens/modules/suppliers/acc_supplier_fields.h"
 #include "widgets/acc_list_page.h"
+#include "widgets/acc_sheet_actions.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -12,7 +13,6 @@
 
 #include <optional>
 
-class AccExcelButton;
 struct AccPageContext;
 
 // The restaurant's suppliers with their balances: the kit's list page over
@@ -35,45 +35,31 @@ public:
 
     // Every supplier of the last load, whatever the search shows.
     const QList<AccSupplier> &suppliers() const { return m_suppliers; }
-    // The supplier being deleted.
-    std::optional<qint64> deletingId() const { return m_deletingId; }
     // Whether a loaded supplier other than the one of `excludeId` uses `code`.
     bool isCodeDuplicate(const QString &code, std::optional<qint64> excludeId = std::nullopt) const;
 
-    AccExcelButton *templateButton() const { return m_template; }
-    AccExcelButton *importButton() const { return m_import; }
-    AccExcelButton *exportButton() const { return m_export; }
+    AccExcelButton *templateButton() const { return m_sheets->templateButton(); }
+    AccExcelButton *importButton() const { return m_sheets->importButton(); }
+    AccExcelButton *exportButton() const { return m_sheets->exportButton(); }
 
     // The toolbar's and the rows' actions.
     QCoro::Task<> add();
     QCoro::Task<> edit(AccSupplier supplier);
     QCoro::Task<> deleteSupplier(AccSupplier supplier);
-    void exportExcel();
-    void importExcel();
-    void downloadTemplate();
+    void exportExcel() { m_sheets->exportList(); }
+    void importExcel() { m_sheets->importList(); }
+    void downloadTemplate() { m_sheets->downloadTemplate(); }
 
 private:
     QList<AccTableColumn<AccSupplier>> columns();
-    AccTableCell actionsCell(const AccSupplier &supplier) const;
-    void onAction(int row, const QString &action);
     // Saves a new supplier (no id) or a changed one; false when it failed
     // (its text is shown).
     QCoro::Task<bool> save(AccSupplierFields fields, std::optional<qint64> id);
-    void updateButtons();
-    // Callbacks of the spreadsheet actions: set a busy flag, show a text.
-    std::function<void()> busySetter(bool AccSuppliersPage::*flag, bool busy);
-    std::function<void(const QString &)> messenger();
     void snack(const QString &text);
 
     AccRepositories m_repositories;
     QList<AccSupplier> m_suppliers;
-    std::optional<qint64> m_deletingId;
-    bool m_exporting = false;
-    bool m_importing = false;
-    bool m_downloadingTemplate = false;
-    AccExcelButton *m_template = nullptr;
-    AccExcelButton *m_import = nullptr;
-    AccExcelButton *m_export = nullptr;
+    AccSheetActions *m_sheets = nullptr;
 };
 
 // The shell's builder of the "suppliers" page.

@@ -447,7 +447,7 @@ void TestAccSuppliersPage::deleting()
     }
     QVERIFY(m_bench->settle());
     QTRY_VERIFY(!m_page->isLoading());
-    QCOMPARE(m_page->deletingId(), std::nullopt);
+    QVERIFY(m_page->deletingIds().isEmpty());
     if (answer != QVariant(1)) {
         QCOMPARE(m_bench->standin().count(), 0);
         QCOMPARE(m_page->selectedId(), QStringLiteral("1"));

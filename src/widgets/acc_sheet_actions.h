@@ -1,0 +1,93 @@
+#pragma once
+
+#include "widgets/acc_excel_helper.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class AccExcelButton;
+class QWidget;
+
+// The spreadsheet buttons of a list page (template, import, export, through
+// AccExcelHelper) with their busy states, so that a page only declares its
+// requests:
+//
+//   m_sheets = new AccSheetActions(this, {
+//       .exportStem = QStringLiteral("units"),
+//       .exportList = [api] { return api->excel().exportUnits(); },
+//       .templateName = QStringLiteral("units-import-template.xlsx"),
+//       .importTemplate = [api] { return api->excel().unitsImportTemplate(); },
+//       .importFile = [api](QString path) { return api->excel().importUnits(std::move(path)); },
+//       .imported = [this] { reload(); },
+//   });
+//   ... .actions = m_sheets->buttons() ...
+//   connect(this, &AccListPage::shownChanged, this, [this] { m_sheets->update(isLoading(), !shownIds().isEmpty()); });
+//
+// A button exists only for a declared action (its request set). Each one
+// spins while its own action runs and rests while the list loads or its
+// action runs (a second press does nothing); export also rests while the
+// list has no rows. Messages show in the page's snack bar.
+class AccSheetActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Setup
+    {
+        // Export: the file stem of the offered name and the request.
+        QString exportStem = {};
+        AccExcelHelper::Fetch exportList = {};
+        // Shown by an export asked for while the list has no rows.
+        QString exportEmptyKey = {};
+        // The import template: the offered file name and the request.
+        QString templateName = {};
+        AccExcelHelper::Fetch importTemplate = {};
+        // Import: the upload, and what follows a completed one (a reload).
+        AccExcelHelper::Upload importFile = {};
+        std::function<void()> imported = {};
+        // The small buttons of a toolbar with many actions.
+        bool compact = false;
+    };
+
+    AccSheetActions(QWidget *page, Setup setup);
+
+    AccExcelButton *templateButton() const { return m_template; }
+    AccExcelButton *importButton() const { return m_import; }
+    AccExcelButton *exportButton() const { return m_export; }
+    // The declared buttons, in the toolbar's order: template, import, export.
+    QList<QWidget *> buttons() const;
+
+    bool isExporting() const { return m_exporting; }
+    bool isImporting() const { return m_importing; }
+    bool isDownloadingTemplate() const { return m_downloadingTemplate; }
+
+    // What the buttons depend on: whether the list loads, whether it has rows.
+    void update(bool loading, bool hasRows);
+
+    // The buttons' actions.
+    void exportList();
+    void importList();
+    void downloadTemplate();
+
+Q_SIGNALS:
+    // An action started or ended.
+    void busyChanged();
+
+private:
+    AccExcelHelper::Callback busySetter(bool AccSheetActions::*flag, bool busy);
+    void refresh();
+
+    QWidget *m_page;
+    Setup m_setup;
+    AccExcelButton *m_template = nullptr;
+    AccExcelButton *m_import = nullptr;
+    AccExcelButton *m_export = nullptr;
+    bool m_exporting = false;
+    bool m_importing = false;
+    bool m_downloadingTemplate = false;
+    bool m_loading = true;
+    bool m_hasRows = false;
+};
