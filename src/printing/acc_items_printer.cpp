@@ -105,9 +105,11 @@ AccPdfDocument buildDocument(const QList<RowData> &rows, const Labels &labels, c
     document.setTitle(labels(Label::title));
     document.setHeader([=](int, int) {
         const AccPdfElement start =
+            // Stretched, so that each text aligns by its script: an Arabic
+            // brand or title stands at the right of the free width.
             AccPdf::column({AccPdfText::text(brand, styles.bold10), AccPdf::gap(4),
                             AccPdfText::text(labels(Label::title), styles.bold12)})
-                .crossAlign(AccPdfAlign::start)
+                .crossAlign(AccPdfAlign::stretch)
                 .expanded();
         const AccPdfElement end =
             AccPdf::column({AccPdfText::ltr(date + QStringLiteral("  ") + time, styles.regular7, AccPdfAlign::right),
@@ -151,8 +153,12 @@ AccPdfDocument buildDocument(const QList<RowData> &rows, const Labels &labels, c
     }
     document.add(table.setTag(QStringLiteral("items")));
     document.add(AccPdf::gap(10));
+    // The count at the right end, read left to right: "12 : Item count". The
+    // separator stands on its own, so that an Arabic label cannot carry it
+    // to its far side.
     document.add(AccPdf::row({AccPdf::spacer(), AccPdfText::ltr(QString::number(rows.size()), styles.regular8),
-                              AccPdfText::text(QStringLiteral(" : ") + labels(Label::footerRows), styles.bold8)})
+                              AccPdfText::ltr(QStringLiteral(" : "), styles.bold8),
+                              AccPdfText::text(labels(Label::footerRows), styles.bold8)})
                      .tag(QStringLiteral("count")));
     return document;
 }

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void header_data();
     void header();
     void headingStandsOnce();
+    void placesByScript_data();
+    void placesByScript();
     void printedPages_data();
     void printedPages();
 };
@@ -132,6 +134,57 @@ void TstAccItemsPrinter::headingStandsOnce()
     QCOMPARE(rows.size(), 81);
     QCOMPARE(rows.filter(QStringLiteral("SKU")).size(), 1);
     QVERIFY(tagged(layout, QStringLiteral("count")).startsWith(QStringLiteral("80")));
+}
+
+void TstAccItemsPrinter::placesByScript_data()
+{
+    QTest::addColumn<AccLocale>("locale");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("ar") << AccLocale(AccLocale::ar) << QStringLiteral("قائمة اصناف المخزون")
+                        << QStringLiteral("عدد الاصناف");
+    QTest::newRow("en") << AccLocale(AccLocale::en) << QStringLiteral("Stock items list") << QStringLiteral("Item count");
+}
+
+// The count row stands at the right end, read left to right whatever the
+// language ("2 : label", a blank either side of the colon); an Arabic brand
+// and title stand at the right of their free width, Latin ones at the left.
+void TstAccItemsPrinter::placesByScript()
+{
+    QFETCH(AccLocale, locale);
+    QFETCH(QString, title);
+    QFETCH(QString, label);
+    const QString brand = locale == AccLocale::ar ? QStringLiteral("مطعم الزيتون") : QStringLiteral("ZAGROS");
+    const AccPdfLayout layout = AccItemsPrinter::job(locale, {}, QString(), brand,
+                                                     {item(R"({"sku":"A"})"), item(R"({"sku":"B"})")})
+                                    .document()
+                                    .layout();
+    QList<AccPdfItem> count;
+    for (const AccPdfItem &text : layout.tagged(0, QStringLiteral("count"))) {
+        if (text.kind == AccPdfItem::Kind::text)
+            count << text;
+    }
+    std::sort(count.begin(), count.end(),
+              [](const AccPdfItem &a, const AccPdfItem &b) { return a.textRect.left() < b.textRect.left(); });
+    QCOMPARE(count.size(), 3);
+    QCOMPARE(count.at(0).text, QStringLiteral("2"));
+    QCOMPARE(count.at(1).text, QStringLiteral(" : "));
+    QCOMPARE(count.at(2).text, label);
+    QVERIFY(count.at(1).textRect.width() > 6); // the blanks take room
+    QVERIFY(count.at(0).textRect.right() <= count.at(1).textRect.left() + 0.5);
+    const qreal right = 841.89 - 24; // A4 landscape, less the right margin
+    QVERIFY(qAbs(count.at(2).textRect.right() - right) < 1);
+
+    const bool arabic = locale == AccLocale::ar;
+    const QList<AccPdfItem> texts = layout.items(0, AccPdfItem::Kind::text);
+    for (const QString &text : {brand, title}) {
+        const auto found = std::find_if(texts.cbegin(), texts.cend(), [&](const AccPdfItem &item) { return item.text == text; });
+        QVERIFY2(found != texts.cend(), qPrintable(text));
+        if (arabic)
+            QVERIFY2(found->textRect.right() > right / 2, qPrintable(text));
+        else
+            QVERIFY2(qAbs(found->textRect.left() - 24) < 1, qPrintable(text));
+    }
 }
 
 void TstAccItemsPrinter::printedPages_data()

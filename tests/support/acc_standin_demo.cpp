@@ -600,6 +600,21 @@ void installInventoryDemo(AccStandin &standin)
                       {"unit_id", item.unit["id"]}, {"unit", item.unit}, {"barcode", item.barcode},
                       {"min_stock", 0}, {"notes", ""}, {"is_active", item.active}, {"can_delete", true}});
     }
+    // Four more: a minimum stock sent as text, one the service keeps (not
+    // deletable, with its reason), fractions and barcodes.
+    items.insert({{"sku", "MILK-01"}, {"name", "Fresh milk"}, {"name_en", "Fresh milk"}, {"name_ar", "حليب طازج"},
+                  {"name_ku", "شیری تازە"}, {"unit_id", litre["id"]}, {"unit", litre}, {"barcode", "6281007000012"},
+                  {"min_stock", "2.50"}, {"notes", ""}, {"is_active", true}, {"can_delete", true}});
+    items.insert({{"sku", "OLIVE-01"}, {"name", "Olive oil"}, {"name_en", "Olive oil"}, {"name_ar", "زيت زيتون"},
+                  {"name_ku", "ڕۆنی زەیتوون"}, {"unit_id", litre["id"]}, {"unit", litre}, {"barcode", nullptr},
+                  {"min_stock", 2000}, {"notes", "Extra virgin"}, {"is_active", true}, {"can_delete", false},
+                  {"delete_block_reason", "للصنف حركات مخزون"}});
+    items.insert({{"sku", "CHS-01"}, {"name", "Cheddar cheese"}, {"name_en", "Cheddar cheese"}, {"name_ar", "جبن شيدر"},
+                  {"name_ku", "پەنیری چێدەر"}, {"unit_id", kg["id"]}, {"unit", kg}, {"barcode", "6281007000029"},
+                  {"min_stock", 0.125}, {"notes", ""}, {"is_active", true}, {"can_delete", true}});
+    items.insert({{"sku", "CUP-01"}, {"name", "Paper cups"}, {"name_en", "Paper cups"}, {"name_ar", "أكواب ورقية"},
+                  {"name_ku", "کوپی کاغەز"}, {"unit_id", box["id"]}, {"unit", box}, {"barcode", "6281100000024"},
+                  {"min_stock", nullptr}, {"notes", ""}, {"is_active", true}, {"can_delete", true}});
 
     // The items of one page: active ones only unless active_only=0, those
     // whose code, names or barcode hold "q" (any letter case).

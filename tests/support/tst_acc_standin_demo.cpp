@@ -101,15 +101,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("query"); // the query as sent, after the path
         QTest::addColumn<QStringList>("skus");
-        const QStringList active{"RICE-01", "OIL-01", "CHK-01", "TOM-01", "FLR-01", "SUG-01", "COLA-01"};
-        QTest::newRow("no text: every active item") << QStringLiteral("limit=50&active_only=1") << active;
+        const QStringList first{"RICE-01", "OIL-01", "CHK-01", "TOM-01", "FLR-01", "SUG-01", "COLA-01"};
+        const QStringList last{"MILK-01", "OLIVE-01", "CHS-01", "CUP-01"};
+        QTest::newRow("no text: every active item") << QStringLiteral("limit=50&active_only=1") << first + last;
         QTest::newRow("no filter: inactive ones too")
-            << QString() << QStringList(active) + QStringList{"NAP-01"};
+            << QString() << first + QStringList{"NAP-01"} + last;
         QTest::newRow("SKU in another case") << QStringLiteral("q=rice&limit=50&active_only=1") << QStringList{"RICE-01"};
         QTest::newRow("Arabic name") << QStringLiteral("q=%D8%B1%D8%B2&limit=50&active_only=1") << QStringList{"RICE-01"};
         QTest::newRow("English name with a blank") << QStringLiteral("q=whole+chicken&limit=50&active_only=1")
                                                    << QStringList{"CHK-01"};
-        QTest::newRow("barcode") << QStringLiteral("q=628110&limit=50&active_only=1") << QStringList{"COLA-01"};
+        QTest::newRow("barcode") << QStringLiteral("q=628110&limit=50&active_only=1")
+                                 << QStringList{"COLA-01", "CUP-01"};
         QTest::newRow("inactive item left out") << QStringLiteral("q=napkin&limit=50&active_only=1") << QStringList{};
         QTest::newRow("limit") << QStringLiteral("q=o&limit=2&active_only=1") << QStringList{"OIL-01", "CHK-01"};
     }
@@ -181,14 +183,15 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("total");
         QTest::newRow("active, one page") << true << 1 << 200 << QString()
                                           << QStringList{"RICE-01", "OIL-01", "CHK-01", "TOM-01", "FLR-01", "SUG-01",
-                                                         "COLA-01"}
-                                          << qint64(7);
+                                                         "COLA-01", "MILK-01", "OLIVE-01", "CHS-01", "CUP-01"}
+                                          << qint64(11);
         QTest::newRow("all, second page of three") << false << 2 << 3 << QString()
-                                                   << QStringList{"TOM-01", "FLR-01", "SUG-01"} << qint64(8);
+                                                   << QStringList{"TOM-01", "FLR-01", "SUG-01"} << qint64(12);
         QTest::newRow("Arabic name") << true << 1 << 50 << QStringLiteral("طحين") << QStringList{"FLR-01"} << qint64(1);
-        QTest::newRow("code in any case") << true << 1 << 50 << QStringLiteral("oil") << QStringList{"OIL-01"}
-                                          << qint64(1);
-        QTest::newRow("barcode") << true << 1 << 50 << QStringLiteral("62811") << QStringList{"COLA-01"} << qint64(1);
+        QTest::newRow("code in any case") << true << 1 << 50 << QStringLiteral("oil")
+                                          << QStringList{"OIL-01", "OLIVE-01"} << qint64(2);
+        QTest::newRow("barcode") << true << 1 << 50 << QStringLiteral("62811") << QStringList{"COLA-01", "CUP-01"}
+                                 << qint64(2);
         QTest::newRow("inactive item only when asked") << true << 1 << 50 << QStringLiteral("napkins")
                                                        << QStringList() << qint64(0);
     }

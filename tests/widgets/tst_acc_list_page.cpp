@@ -62,8 +62,8 @@ private Q_SLOTS:
         QVERIFY(loadAndSettle());
         QCOMPARE(m_page->shownIds(), QStringList({"1", "2", "3"}));
         QCOMPARE(m_page->pagination()->page(), 1);
-        QCOMPARE(m_page->pagination()->lastPage(), 3);
-        QCOMPARE(m_page->frame()->toolbar()->recordCount()->count(), 7);
+        QCOMPARE(m_page->pagination()->lastPage(), 4);
+        QCOMPARE(m_page->frame()->toolbar()->recordCount()->count(), 11);
         QCOMPARE(m_page->shownQuery()->page, 1);
     }
 
@@ -78,7 +78,7 @@ private Q_SLOTS:
         m_page->setSearch(QStringLiteral("oil"));
         QVERIFY(m_bench->settle());
         QCOMPARE(m_page->shownQuery()->search, QStringLiteral("oil"));
-        QCOMPARE(m_page->shownIds(), QStringList({"2"}));
+        QCOMPARE(m_page->shownIds(), QStringList({"2", "10"}));
         QCOMPARE(m_bench->standin().requestsTo(kItems), 3);
     }
 
@@ -104,7 +104,7 @@ private Q_SLOTS:
         m_bench->standin().clearScripts();
         m_page->goToPage(3);
         QVERIFY(m_bench->settle());
-        QCOMPARE(m_page->shownIds(), QStringList({"7"}));
+        QCOMPARE(m_page->shownIds(), QStringList({"7", "9", "10"}));
         QCOMPARE(m_page->pagination()->page(), 3);
     }
 
@@ -151,14 +151,14 @@ private Q_SLOTS:
         std::rotate(items.rows().begin(), items.rows().end() - 1, items.rows().end());
         m_page->reload();
         QVERIFY(m_bench->settle());
-        QCOMPARE(m_page->shownIds(), QStringList({"9", "1", "2"}));
+        QCOMPARE(m_page->shownIds(), QStringList({"13", "1", "2"}));
         QCOMPARE(m_page->selectedId(), QStringLiteral("2"));
         QCOMPARE(table->selectedRows(), QSet<int>({2}));
 
         items.remove(2);
         m_page->reload();
         QVERIFY(m_bench->settle());
-        QCOMPARE(m_page->shownIds(), QStringList({"9", "1", "3"}));
+        QCOMPARE(m_page->shownIds(), QStringList({"13", "1", "3"}));
         QCOMPARE(m_page->selectedId(), QString());
         QVERIFY(table->selectedRows().isEmpty());
     }

@@ -46,46 +46,10 @@ private:
     AccItemsPage *m_page = nullptr;
 };
 
-namespace {
-
-// The unit `id` as an item carries it.
-AccJson unitOf(AccStandin &standin, qint64 id)
-{
-    const AccJson &unit = *standin.collection("units").find(id);
-    AccJson embedded = {{"id", id}};
-    for (const char *key : {"code", "name", "name_en", "name_ar", "name_ku"})
-        embedded[key] = unit[key];
-    return embedded;
-}
-
-// Four more items (ids 9 to 12): a minimum stock sent as text, one the
-// service keeps (not deletable), fractions and barcodes.
-void addItems(AccStandin &standin)
-{
-    AccStandinCollection &items = standin.collection("items");
-    const AccJson kg = unitOf(standin, 1), litre = unitOf(standin, 2), box = unitOf(standin, 4);
-    items.insert({{"sku", "MILK-01"}, {"name", "Fresh milk"}, {"name_en", "Fresh milk"}, {"name_ar", "حليب طازج"},
-                  {"name_ku", "شیری تازە"}, {"unit_id", litre["id"]}, {"unit", litre}, {"barcode", "6281007000012"},
-                  {"min_stock", "2.50"}, {"notes", ""}, {"is_active", true}, {"can_delete", true}});
-    items.insert({{"sku", "OLIVE-01"}, {"name", "Olive oil"}, {"name_en", "Olive oil"}, {"name_ar", "زيت زيتون"},
-                  {"name_ku", "ڕۆنی زەیتوون"}, {"unit_id", litre["id"]}, {"unit", litre}, {"barcode", nullptr},
-                  {"min_stock", 2000}, {"notes", "Extra virgin"}, {"is_active", true}, {"can_delete", false},
-                  {"delete_block_reason", "للصنف حركات مخزون"}});
-    items.insert({{"sku", "CHS-01"}, {"name", "Cheddar cheese"}, {"name_en", "Cheddar cheese"}, {"name_ar", "جبن شيدر"},
-                  {"name_ku", "پەنیری چێدەر"}, {"unit_id", kg["id"]}, {"unit", kg}, {"barcode", "6281007000029"},
-                  {"min_stock", 0.125}, {"notes", ""}, {"is_active", true}, {"can_delete", true}});
-    items.insert({{"sku", "CUP-01"}, {"name", "Paper cups"}, {"name_en", "Paper cups"}, {"name_ar", "أكواب ورقية"},
-                  {"name_ku", "کوپی کاغەز"}, {"unit_id", box["id"]}, {"unit", box}, {"barcode", "6281100000024"},
-                  {"min_stock", nullptr}, {"notes", ""}, {"is_active", true}, {"can_delete", true}});
-}
-
-} // namespace
-
 void TstAccItemFormDialog::init()
 {
     AccLocaleController::instance()->setLocale(AccLocale::en);
     m_bench = std::make_unique<AccPageBench>();
-    addItems(m_bench->standin());
     m_page = m_bench->host(new AccItemsPage(AccRepositories::load(m_bench->api()), QStringLiteral("Demo")));
     QVERIFY(accWaitUntil([this] { return m_page->isSetupLoaded() && !m_page->isLoading(); }, 10000));
 }

@@ -80,7 +80,7 @@ private Q_SLOTS:
                                 "/api/v1/accounting/items?active_only=0&page=1&per_page=200",
                                 "/api/v1/accounting/movements?from=2025-03-05&to=2025-03-05&page=1&per_page=100",
                             }));
-        QCOMPARE(m_page->itemRows().size(), 8);
+        QCOMPARE(m_page->itemRows().size(), 12); // every demo item, the inactive one too
     }
 
     void filtersSent_data()

@@ -7,6 +7,7 @@
 #include "support/acc_page_bench.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
+#include "support/acc_scripted_questions.h"
 #include "support/acc_typing.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
@@ -60,8 +61,7 @@ private:
 
     std::unique_ptr<AccPageBench> m_bench;
     AccUnitsPage *m_page = nullptr;
-    QList<AccQuestion> m_asked;
-    std::optional<int> m_answer;
+    std::unique_ptr<AccScriptedQuestions> m_questions;
 };
 
 namespace {
@@ -75,17 +75,12 @@ void TstAccUnitsPage::init()
 {
     AccLocaleController::instance()->setLocale(AccLocale::en);
     m_bench = std::make_unique<AccPageBench>();
-    m_asked.clear();
-    m_answer = 1; // yes
-    AccQuestionSeam::setAnswerer([this](const AccQuestion &question) {
-        m_asked.append(question);
-        return m_answer;
-    });
+    m_questions = std::make_unique<AccScriptedQuestions>(); // yes to every question
 }
 
 void TstAccUnitsPage::cleanup()
 {
-    AccQuestionSeam::setAnswerer({});
+    m_questions.reset();
     m_bench->standin().releaseHeld();
     QVERIFY(m_bench->settle());
     m_page = nullptr;
@@ -246,7 +241,7 @@ void TstAccUnitsPage::deleteGuard()
     QMetaObject::invokeMethod(m_page->table(), "actionTriggered", Q_ARG(int, index), Q_ARG(QString, QStringLiteral("delete")));
     QCoreApplication::processEvents();
     QCOMPARE(snackText(), text);
-    QVERIFY(m_asked.isEmpty());
+    QVERIFY(m_questions->asked().isEmpty());
     QCOMPARE(m_bench->standin().count(), 0);
 }
 
@@ -256,15 +251,15 @@ void TstAccUnitsPage::deletionRunsOnItsRow()
 {
     QVERIFY(openPage(false));
     const int gram = int(shownCodes().indexOf(QStringLiteral("G")));
-    m_answer.reset(); // dismissed
+    m_questions->answer(std::nullopt); // dismissed
     Q_EMIT m_page->table()->actionTriggered(gram, QStringLiteral("delete"));
-    QVERIFY(accWaitUntil([this] { return m_asked.size() == 1; }));
+    QVERIFY(accWaitUntil([this] { return m_questions->asked().size() == 1; }));
     QTest::qWait(20);
     QCOMPARE(requests("DELETE", kUnits + "/5"), 0);
-    QCOMPARE(m_asked.first().title, QStringLiteral("Delete"));
-    QCOMPARE(m_asked.first().text, QStringLiteral("Delete this unit?\nGram"));
+    QCOMPARE(m_questions->asked().first().title, QStringLiteral("Delete"));
+    QCOMPARE(m_questions->asked().first().text, QStringLiteral("Delete this unit?\nGram"));
 
-    m_answer = 1;
+    m_questions->answer(1);
     m_bench->standin().script("DELETE", kUnits + "/5",
                               AccStandinReply::message(200, QStringLiteral("تم حذف الوحدة")).heldBack());
     Q_EMIT m_page->table()->actionTriggered(gram, QStringLiteral("delete"));
@@ -278,7 +273,7 @@ void TstAccUnitsPage::deletionRunsOnItsRow()
     Q_EMIT m_page->table()->actionTriggered(gram, QStringLiteral("delete"));
     Q_EMIT m_page->table()->actionTriggered(gram, QStringLiteral("edit"));
     QCoreApplication::processEvents();
-    QCOMPARE(m_asked.size(), 2);
+    QCOMPARE(m_questions->asked().size(), 2);
     QVERIFY(!m_bench->window()->findChild<AccUnitFormDialog *>());
 
     m_bench->standin().collection("units").remove(5);

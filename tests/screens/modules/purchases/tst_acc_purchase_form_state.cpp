@@ -179,7 +179,7 @@ void TstAccPurchaseFormState::setupAsksInOrderAndOffersCurrenciesWithCash()
     QCOMPARE(redraws, 2); // loading on, then the result
     QCOMPARE(state->warehouses().size(), 3);
     QCOMPARE(state->suppliers().size(), 5);
-    QCOMPARE(state->items().size(), 7); // the inactive item is not offered
+    QCOMPARE(state->items().size(), 11); // the inactive item is not offered
     // The euro has a rate but no cash account.
     QStringList codes;
     for (const AccJsonObject &currency : state->currencies())
