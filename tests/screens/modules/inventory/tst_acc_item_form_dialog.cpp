@@ -261,7 +261,8 @@ void TstAccItemFormDialog::pictures()
     QVERIFY(dialog->grab().save(dir + QLatin1Char('/') + name));
     dialog->cancel();
     QTest::qWait(100);
-    QVERIFY(m_bench->window()->grab().save(dir + QLatin1Char('/') + QString(name).replace(QStringLiteral("item_form_dialog"), QStringLiteral("items_page"))));
+    // The page behind it once it closed (the page's own pictures are tst_acc_items_page's).
+    QVERIFY(m_bench->window()->grab().save(dir + QLatin1Char('/') + QString(name).replace(QStringLiteral("item_form_dialog"), QStringLiteral("item_form_dialog_closed"))));
 }
 
 QTEST_MAIN(TstAccItemFormDialog)
