@@ -65,18 +65,23 @@ AccExcelHelper::Callback AccSheetActions::busySetter(bool AccSheetActions::*flag
 // The actions run on their own (AccExcelHelper never throws) and call none
 // of their callbacks once the page is gone.
 
-void AccSheetActions::exportList()
+QCoro::Task<> AccSheetActions::exportList()
 {
-    if (!m_setup.exportList || m_exporting)
-        return;
-    if (!m_hasRows && !m_setup.exportEmptyKey.isEmpty()) {
-        showAccSnackBar(m_page, accT(m_setup.exportEmptyKey));
-        return;
+    if (!m_setup.exportList || m_exporting || m_loading)
+        co_return;
+    if (!m_hasRows) {
+        if (!m_setup.exportEmptyKey.isEmpty())
+            showAccSnackBar(m_page, accT(m_setup.exportEmptyKey));
+        co_return;
     }
+    // Named first: g++ 12 destroys a temporary of a co_await expression twice.
     const QPointer<QWidget> page(m_page);
-    AccExcelHelper::saveExport(
-        m_page, m_setup.exportStem, m_setup.exportList, busySetter(&AccSheetActions::m_exporting, false),
-        [page](const QString &text) { showAccSnackBar(page, text); }, busySetter(&AccSheetActions::m_exporting, true));
+    AccExcelHelper::Callback onDone = busySetter(&AccSheetActions::m_exporting, false);
+    AccExcelHelper::MessageCallback onMessage = [page](const QString &text) { showAccSnackBar(page, text); };
+    AccExcelHelper::Callback onStart = busySetter(&AccSheetActions::m_exporting, true);
+    QCoro::Task<> saving = AccExcelHelper::saveExport(m_page, m_setup.exportStem, m_setup.exportList, std::move(onDone),
+                                                      std::move(onMessage), std::move(onStart));
+    co_await std::move(saving);
 }
 
 void AccSheetActions::importList()

@@ -2,6 +2,7 @@
 
 #include "widgets/acc_excel_helper.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -67,8 +68,10 @@ public:
     // What the buttons depend on: whether the list loads, whether it has rows.
     void update(bool loading, bool hasRows);
 
-    // The buttons' actions.
-    void exportList();
+    // The buttons' actions. An export does nothing while one runs or the list
+    // loads; without rows it shows exportEmptyKey (when set) instead. It
+    // ends when the file is saved, or the export failed or was let go.
+    QCoro::Task<> exportList();
     void importList();
     void downloadTemplate();
 

@@ -20,7 +20,7 @@
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_data_table.h"
-#include "widgets/acc_excel_helper.h"
+#include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_table_cell.h"
@@ -195,7 +195,12 @@ void AccPurchasesPage::buildToolbar()
     m_print->setObjectName(QStringLiteral("purchasesPrint"));
     connect(m_print, &QPushButton::clicked, this, [this] { printSelected(); });
 
-    m_export = AccExcelHelper::exportButton(false, this, false, [this] { exportExcel(); });
+    const AccRepositories repos = m_repositories;
+    m_sheets = new AccSheetActions(this, {
+        .exportStem = QStringLiteral("purchases"),
+        .exportList = [repos] { return repos.api().excel().exportPurchases(); },
+    });
+    m_export = m_sheets->exportButton();
     m_export->setObjectName(QStringLiteral("purchasesExport"));
 
     m_delete = new AccBusyButton(AccIcons::deleteBin, this);
@@ -215,8 +220,7 @@ void AccPurchasesPage::updateActions()
     m_post->setEnabled(selected && !m_posting && !m_deleting);
     m_post->setBusy(m_posting);
     m_print->setEnabled(selected);
-    m_export->setEnabled(!m_list->isLoading() && !m_exporting && !m_list->shownIds().isEmpty());
-    m_export->setBusy(m_exporting);
+    m_sheets->update(m_list->isLoading(), !m_list->shownIds().isEmpty());
     m_delete->setEnabled(selected && !m_deleting && !m_posting);
     m_delete->setBusy(m_deleting);
 }
@@ -424,26 +428,14 @@ QCoro::Task<> AccPurchasesPage::printing(AccPurchase row)
         snack(accErrorText(failure));
 }
 
+bool AccPurchasesPage::isExporting() const
+{
+    return m_sheets->isExporting();
+}
+
 QCoro::Task<> AccPurchasesPage::exportExcel()
 {
-    if (m_exporting || m_list->isLoading() || m_list->shownIds().isEmpty())
-        co_return;
-    // The callbacks are named first: g++ 12 destroys temporaries of a
-    // co_await expression twice.
-    const AccRepositories repos = m_repositories;
-    AccExcelHelper::Fetch fetch = [repos] { return repos.api().excel().exportPurchases(); };
-    AccExcelHelper::Callback onDone = [this] {
-        m_exporting = false;
-        updateActions();
-    };
-    AccExcelHelper::MessageCallback onMessage = [this](const QString &text) { snack(text); };
-    AccExcelHelper::Callback onStart = [this] {
-        m_exporting = true;
-        updateActions();
-    };
-    QCoro::Task<> saving = AccExcelHelper::saveExport(this, QStringLiteral("purchases"), std::move(fetch),
-                                                      std::move(onDone), std::move(onMessage), std::move(onStart));
-    co_await std::move(saving);
+    return m_sheets->exportList();
 }
 
 // ---- the form in place ---------------------------------------------------------

@@ -17,6 +17,7 @@
 
 class AccBusyButton;
 class AccExcelButton;
+class AccSheetActions;
 class AccListPage;
 class QPushButton;
 class QStackedWidget;
@@ -85,7 +86,7 @@ public:
     QPushButton *deleteButton() const;
     bool isPosting() const { return m_posting; }
     bool isDeleting() const { return m_deleting; }
-    bool isExporting() const { return m_exporting; }
+    bool isExporting() const;
 
     // The actions of the toolbar and the rows; each completes when its work
     // is done and shows every failure in a snack bar.
@@ -127,12 +128,12 @@ private:
     AccBusyButton *m_post = nullptr;
     QPushButton *m_print = nullptr;
     AccExcelButton *m_export = nullptr;
+    AccSheetActions *m_sheets = nullptr;
     AccBusyButton *m_delete = nullptr;
 
     std::optional<AccPurchase> m_editing;
     bool m_posting = false;
     bool m_deleting = false;
-    bool m_exporting = false;
     // An invoice is being fetched for the form.
     bool m_opening = false;
 };
