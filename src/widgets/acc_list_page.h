@@ -279,6 +279,8 @@ void AccListPage::setUp(AccListSetup<Row> setup)
                     edit(shownRows->at(index));
             };
         }
+    } else {
+        Q_ASSERT_X(!setup.rowActions.remove, "AccListPage::setUp", "row actions need rows with json()");
     }
     m_table->setColumns(setup.columns);
     m_pagesOnlyWhenSeveral = setup.pagesOnlyWhenSeveral;

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void whereTheListGoes_data();
     void whereTheListGoes();
     void linkAnswerWithoutAFigureShowsZero();
+    void exportCoversTheSearch();
     void setup_data();
     void setup();
     void pictures_data();
@@ -377,6 +378,35 @@ void TstAccItemsPage::linkAnswerWithoutAFigureShowsZero()
             body = QByteArray::fromStdString(request.json().dump());
     }
     QCOMPARE(body, QByteArray(R"({"unit_id":1})"));
+}
+
+// The export asks for every item of the search, not only the page shown; its
+// button spins and rests while it runs, and a second press sends nothing.
+void TstAccItemsPage::exportCoversTheSearch()
+{
+    QTemporaryDir dir;
+    AccScriptedFileDialogs dialogs;
+    QVERIFY(openPage());
+    m_page->setSearch(QStringLiteral(" oil "));
+    QVERIFY(accWaitUntil([this] { return !m_page->isLoading() && shownSkus().size() == 2; }));
+    const QByteArray target = kItems + "/export?active_only=0&q=oil";
+    AccStandinReply workbook;
+    workbook.contentType = "application/octet-stream";
+    workbook.body = "PK\x03\x04";
+    m_bench->standin().script("GET", target, workbook.heldBack());
+    dialogs.answerSave(dir.filePath(QStringLiteral("items.xlsx")));
+    m_page->exportButton()->click();
+    QVERIFY(accWaitUntil([this] { return m_bench->standin().heldCount() == 1; }));
+    QVERIFY(m_page->exportButton()->isBusy() && !m_page->exportButton()->isEnabled());
+    QVERIFY(!m_page->printButton()->isEnabled());
+    m_page->exportButton()->click();
+    QTest::qWait(50);
+    QCOMPARE(m_bench->standin().requestsTo(kItems + "/export"), 1);
+    m_bench->standin().releaseHeld();
+    QVERIFY(accWaitUntil([this] { return !m_page->exportButton()->isBusy(); }));
+    QCOMPARE(dialogs.saveRequests().size(), 1);
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("items.xlsx"))));
+    QVERIFY(m_page->exportButton()->isEnabled() && m_page->printButton()->isEnabled());
 }
 
 void TstAccItemsPage::setup_data()
