@@ -14,3 +14,23 @@ std::optional<double> AccInventoryStock::qty() const
 {
     return asDouble(json(), "qty");
 }
+
+double AccInventoryStock::qtyOnHand() const
+{
+    return asDouble(json(), "qty").value_or(0.0);
+}
+
+std::optional<double> AccInventoryStock::minStock() const
+{
+    const AccJsonObject *item = asMap(json(), "item");
+    const AccJson *minimum = item ? accJsonFind(*item, "min_stock") : nullptr;
+    if (!minimum || minimum->is_null())
+        return std::nullopt;
+    return asDouble(*minimum).value_or(0.0);
+}
+
+bool AccInventoryStock::isLowStock() const
+{
+    const std::optional<double> minimum = minStock();
+    return minimum && *minimum > 0 && qtyOnHand() < *minimum;
+}

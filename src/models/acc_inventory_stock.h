@@ -15,4 +15,15 @@ public:
     std::optional<qint64> itemId() const;
     std::optional<qint64> warehouseId() const;
     std::optional<double> qty() const;
+
+    // The quantity on hand: a number, or a number written as text; 0 when
+    // missing or unreadable.
+    double qtyOnHand() const;
+    // The item's minimum stock: none when there is no "item" object or it has
+    // no "min_stock" (or null); a number, or a number written as text; a
+    // present value that does not read counts as 0.
+    std::optional<double> minStock() const;
+    // Below the minimum: a minimum above 0 and a quantity under it (equal is
+    // not low; no minimum, or 0 or less, is never low).
+    bool isLowStock() const;
 };

@@ -46,7 +46,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PLACEHOLDER("receipts");
         ACC_PLACEHOLDER("debt_statement");
         ACC_PLACEHOLDER("operations_history");
-        ACC_PLACEHOLDER("inventory");
+        ACC_PAGE("inventory", accInventoryPage);
         ACC_PAGE("items", accItemsPage);
         ACC_PAGE("units", accUnitsPage);
         ACC_PLACEHOLDER("expense_types");

@@ -184,6 +184,9 @@ public:
     // unless set).
     void setSearchDelay(int ms) { m_searchTimer.setInterval(ms); }
     std::optional<QString> errorText() const { return m_error; }
+    // The number of rows over all pages of the list shown, as its paging
+    // figures tell it; none without them.
+    std::optional<qint64> total() const { return m_total; }
     QStringList shownIds() const { return m_shownIds; }
     QString selectedId() const { return m_selectedId; }
     void setSelectedId(const QString &id);

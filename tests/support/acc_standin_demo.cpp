@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <tuple>
 
@@ -568,6 +569,95 @@ void installItemWrites(AccStandin &standin)
     });
 }
 
+// A stock row as the service answers it: the row with its item (code,
+// names, minimum and unit) and its warehouse (code and names) from their
+// collections.
+AccJson stockAnswerRow(AccStandin &standin, const AccJson &row)
+{
+    AccJson answer = row;
+    AccJson item = {{"id", row["item_id"]}};
+    if (const AccJson *stored = standin.collection("items").find(row["item_id"].get<qint64>())) {
+        for (const char *key : {"sku", "name", "name_en", "name_ar", "name_ku", "min_stock", "unit"}) {
+            if (const AccJson *value = accJsonFind(*stored, key))
+                item[key] = *value;
+        }
+    }
+    AccJson warehouse = {{"id", row["warehouse_id"]}};
+    if (const AccJson *stored = standin.collection("warehouses").find(row["warehouse_id"].get<qint64>())) {
+        for (const char *key : {"code", "name", "name_en", "name_ar", "name_ku"}) {
+            if (const AccJson *value = accJsonFind(*stored, key))
+                warehouse[key] = *value;
+        }
+    }
+    answer["item"] = std::move(item);
+    answer["warehouse"] = std::move(warehouse);
+    return answer;
+}
+
+// Whether a stock row (as answered) passes the filters warehouse_id,
+// low_stock_only=1 (a minimum above 0 and the quantity under it) and search
+// (the item's code or names, any letter case).
+bool stockKept(const AccJson &row, const AccRecordedRequest &request)
+{
+    const std::optional<QString> warehouse = request.queryValue(u"warehouse_id");
+    if (warehouse && QString::number(row["warehouse_id"].get<qint64>()) != *warehouse)
+        return false;
+    const AccJson &item = row["item"];
+    if (request.queryValue(u"low_stock_only") == u"1") {
+        const AccJson *minimum = accJsonFind(item, "min_stock");
+        const double min = minimum && minimum->is_number() ? minimum->get<double>() : 0;
+        if (!(min > 0 && row["qty"].get<double>() < min))
+            return false;
+    }
+    const QString search = request.queryValue(u"search").value_or(QString()).trimmed();
+    if (search.isEmpty())
+        return true;
+    for (const char *key : {"sku", "name", "name_en", "name_ar", "name_ku", "name_fa", "name_tr"}) {
+        if (textOf(item, key).contains(search, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// GET inventory: with "page", one page ("per_page", 50 unless given) of the
+// rows the filters keep, with "meta"; without, every row they keep (the
+// transfer and stock count forms read one warehouse this way). GET
+// inventory/export: the workbook of the same filters.
+void installStockRoutes(AccStandin &standin)
+{
+    const auto kept = [&standin](const AccRecordedRequest &request) {
+        return [&standin, &request](const AccJson &row) { return stockKept(stockAnswerRow(standin, row), request); };
+    };
+    const auto answered = [&standin](const AccJson &rows) {
+        AccJson answer = AccJson::array();
+        for (const AccJson &row : rows)
+            answer.push_back(stockAnswerRow(standin, row));
+        return answer;
+    };
+    routeSignedIn(standin, "GET", "/api/v1/accounting/inventory", [&standin, kept, answered](const AccRecordedRequest &request, const QStringList &) {
+        // Without "page", one page holding every row.
+        const bool paged = request.queryValue(u"page").has_value();
+        const AccJson page = standin.collection("stock_lines").page(
+            paged ? queryNumber(request, u"page", 1) : 1,
+            paged ? queryNumber(request, u"per_page", 50) : std::numeric_limits<int>::max(), kept(request));
+        if (!paged)
+            return AccStandinReply::json(200, {{"stock", answered(page["data"])}});
+        return AccStandinReply::json(200, {{"stock", answered(page["data"])}, {"meta", page["meta"]}});
+    });
+    routeSignedIn(standin, "GET", "/api/v1/accounting/inventory/export", [&standin, kept, answered](const AccRecordedRequest &request, const QStringList &) {
+        const AccJson page = standin.collection("stock_lines").page(1, std::numeric_limits<int>::max(), kept(request));
+        QList<QStringList> lines;
+        for (const AccJson &row : answered(page["data"])) {
+            lines << QStringList{textOf(row["item"], "sku"), textOf(row["item"], "name"),
+                                 textOf(row["warehouse"], "code"), QString::fromStdString(row["qty"].dump()),
+                                 QString::fromStdString(row["item"].value("min_stock", AccJson()).dump())};
+        }
+        return workbookReply(demoWorkbook({QStringLiteral("sku"), QStringLiteral("name"), QStringLiteral("warehouse"),
+                                           QStringLiteral("qty"), QStringLiteral("min_stock")},
+                                          lines));
+    });
+}
+
 void installInventoryDemo(AccStandin &standin)
 {
     installUnitsAndWarehouses(standin);
@@ -646,25 +736,23 @@ void installInventoryDemo(AccStandin &standin)
     });
     installItemWrites(standin);
 
-    // Stock on hand: one row per item and warehouse.
+    // Stock on hand: one row per item and warehouse, against the items'
+    // minimums: some rows under their item's minimum, one equal to it
+    // (tomatoes in the kitchen), one negative (napkins in the main store).
+    const std::pair<qint64, double> minimums[] = {{1, 50}, {2, 20}, {3, 40}, {4, 14}, {5, 50}, {6, 10}, {7, 48}, {8, 5}};
+    for (const auto &[item, minimum] : minimums) {
+        if (AccJson *row = items.find(item))
+            (*row)["min_stock"] = minimum;
+    }
     AccStandinCollection &stock = standin.collection("stock_lines");
     const std::tuple<qint64, qint64, double> onHand[] = {
-        {1, 1, 125.5}, {2, 1, 48}, {3, 1, 32}, {4, 1, 60}, {5, 1, 200}, {7, 1, 240},
-        {1, 2, 12.5},  {2, 2, 6},  {3, 2, 8},  {4, 2, 14},
+        {1, 1, 125.5}, {2, 1, 48},  {3, 1, 32},   {4, 1, 60}, {5, 1, 200}, {7, 1, 240}, {1, 2, 12.5}, {2, 2, 6},
+        {3, 2, 8},     {4, 2, 14},  {6, 1, 4.5},  {8, 1, -2}, {5, 2, 18.25}, {6, 2, 11}, {7, 2, 24},  {8, 2, 30},
+        {7, 3, 96},    {2, 3, 1.5}, {6, 3, 2},    {8, 3, 12}, {1, 3, 0},    {4, 3, 3},
     };
     for (const auto &[item, warehouse, qty] : onHand)
         stock.insert({{"item_id", item}, {"warehouse_id", warehouse}, {"qty", qty}});
-
-    // The stock rows, of one warehouse with warehouse_id.
-    routeSignedIn(standin, "GET", "/api/v1/accounting/inventory", [&standin](const AccRecordedRequest &request, const QStringList &) {
-        const std::optional<QString> warehouse = request.queryValue(u"warehouse_id");
-        AccJson rows = AccJson::array();
-        for (const AccJson &row : standin.collection("stock_lines").rows()) {
-            if (!warehouse || QString::number(row["warehouse_id"].get<qint64>()) == *warehouse)
-                rows.push_back(row);
-        }
-        return AccStandinReply::json(200, {{"stock", rows}});
-    });
+    installStockRoutes(standin);
 }
 
 } // namespace

@@ -19,7 +19,6 @@
 #include "theme/acc_theme.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
-#include "widgets/acc_choice_list_dialog.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_excel_button.h"
@@ -31,6 +30,7 @@
 #include "widgets/acc_picker_dialogs.h"
 #include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_warehouse_filter.h"
 #include "widgets/acc_wrap_layout.h"
 
 #include <QComboBox>
@@ -419,37 +419,11 @@ QCoro::Task<std::optional<AccJsonObject>> AccMovementsPage::openItemPicker(QStri
 
 QCoro::Task<> AccMovementsPage::pickWarehouseFilter()
 {
-    // A failure to read the warehouses opens nothing and says nothing.
-    accRun(
-        this, [repositories = m_repositories] { return repositories.inventory().listWarehouses(); },
-        [this](const QList<WarehouseEntity> &entities) {
-            QList<AccJsonObject> warehouses;
-            QList<AccChoiceEntry> entries{{accT(QStringLiteral("movements.allWarehouses")), true}};
-            for (const WarehouseEntity &entity : entities) {
-                const AccJsonObject row = toDto(entity).json();
-                warehouses << row;
-                entries << AccChoiceEntry{asString(row, "code").value_or(QString()) + QStringLiteral(" — ") +
-                                          asString(row, "name").value_or(QString())};
-            }
-            accRun(
-                this,
-                [this, entries] {
-                    return showAccChoiceListDialog(this, accT(QStringLiteral("movements.filterWarehouse")), entries);
-                },
-                [this, warehouses](std::optional<int> chosen) {
-                    if (!chosen)
-                        return;
-                    if (*chosen == 0) {
-                        setWarehouseFilter(std::nullopt, std::nullopt);
-                    } else {
-                        const AccJsonObject &row = warehouses.at(*chosen - 1);
-                        setWarehouseFilter(asInt(row, "id"), asString(row, "name").value_or(QString()));
-                    }
-                    applyFilters();
-                },
-                [](const QString &) {});
-        },
-        [](const QString &) {});
+    accPickWarehouseFilter(this, m_repositories, QStringLiteral("movements.filterWarehouse"),
+                           QStringLiteral("movements.allWarehouses"), [this](AccWarehouseFilter chosen) {
+                               setWarehouseFilter(chosen.id, chosen.name);
+                               applyFilters();
+                           });
     co_return;
 }
 

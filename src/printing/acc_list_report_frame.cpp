@@ -1,0 +1,45 @@
+#include "printing/acc_list_report_frame.h"
+
+#include "printing/acc_pdf_fonts.h"
+#include "printing/acc_pdf_text.h"
+#include "utils/acc_clock.h"
+
+AccPdfDocument accListReportDocument(const AccListReportFrame &frame)
+{
+    const AccPdfStyle regular7(AccPdfFonts::regular(), 7);
+    const AccPdfStyle bold10(AccPdfFonts::bold(), 10);
+    const AccPdfStyle bold12(AccPdfFonts::bold(), 12);
+    const QDateTime now = AccClock::now();
+    const QString printedAt =
+        now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("  ") + now.toString(QStringLiteral("HH:mm:ss"));
+    const QString brand = frame.restaurantName.trimmed().isEmpty() ? QStringLiteral("KORVANE")
+                                                                   : frame.restaurantName.trimmed().toUpper();
+    const QString user = frame.createdByName.trimmed().isEmpty() ? QStringLiteral("—") : frame.createdByName.trimmed();
+
+    AccPdfDocument document(AccPdfPageFormat::a4Landscape(QMarginsF(24, 18, 24, 22)));
+    document.setDirection(Qt::LeftToRight);
+    document.setTitle(frame.title);
+    document.setHeader([=](int, int) {
+        // The start column stretches its texts across the free width, so each
+        // stands where its script's alignment puts it.
+        const AccPdfElement start =
+            AccPdf::column({AccPdfText::text(brand, bold10), AccPdf::gap(4), AccPdfText::text(frame.title, bold12)})
+                .expanded();
+        const AccPdfElement end =
+            AccPdf::column({AccPdfText::ltr(printedAt, regular7, AccPdfAlign::right),
+                            AccPdfText::labelValueInline(frame.userLabel, regular7, user)})
+                .crossAlign(AccPdfAlign::end);
+        QList<AccPdfElement> parts{AccPdf::row({start, end}).crossAlign(AccPdfAlign::top)};
+        if (!frame.filterLine.isEmpty())
+            parts << AccPdf::gap(6) << AccPdfText::text(frame.filterLine, regular7).tag(frame.filterTag);
+        parts << AccPdf::gap(8) << AccPdf::rule(0.5, 0xFF000000, 16) << AccPdf::gap(6);
+        return AccPdf::column(parts).tag(QStringLiteral("frame"));
+    });
+    document.setFooter([=](int page, int pages) {
+        return AccPdf::column({AccPdf::gap(6),
+                               AccPdfText::text(frame.pageLabel + QStringLiteral(" ") + QString::number(page)
+                                                    + QStringLiteral(" / ") + QString::number(pages),
+                                                regular7, AccPdfAlign::center)});
+    });
+    return document;
+}

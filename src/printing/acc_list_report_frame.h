@@ -1,0 +1,34 @@
+#pragma once
+
+#include "printing/acc_pdf_document.h"
+
+#include <QString>
+
+// The page frame of the landscape list reports (stock on hand, stock items):
+// what stands above and below the table on every page.
+struct AccListReportFrame
+{
+    // The restaurant's name: printed trimmed and upper-cased, "KORVANE" when blank.
+    QString restaurantName;
+    QString title;
+    // The signed-in person: trimmed, "—" when blank.
+    QString createdByName;
+    // The labels of the user line and of the page numbers ("User", "Page").
+    QString userLabel;
+    QString pageLabel;
+    // The line under the brand that tells what the list was made with; none
+    // when empty. Its items carry `filterTag`.
+    QString filterLine = {};
+    QString filterTag = QStringLiteral("filters");
+};
+
+// An A4 landscape document (margins 24, 18, 24, 22 points), laid out left to
+// right, titled `frame.title`, with on every page:
+// - at the top, the brand over the title at the start side, each aligned by
+//   its script (Arabic script to the right of the free width), and at the end
+//   side the date and time of printing ("yyyy-MM-dd  HH:mm:ss", taken once
+//   from AccClock) over "User: name"; then the filter line across the page
+//   (right aligned when it holds Arabic script) and a black rule;
+// - at the foot, centred, "Page k / n".
+// The printer adds its body.
+AccPdfDocument accListReportDocument(const AccListReportFrame &frame);
