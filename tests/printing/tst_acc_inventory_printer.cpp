@@ -264,7 +264,7 @@ void TstAccInventoryPrinter::printedPages()
         AccInventoryPrinter::job(locale, options, QStringLiteral("Sara"), QStringLiteral("مطعم الديوان"), rows);
     const QString path = accPdfWriteOutput(QStringLiteral("inventory-%1.pdf").arg(locale.code()), job.pdf());
     QCOMPARE(accPdfPageSize(path).toSize(), QSize(842, 595));
-    QVERIFY(!accPdfRenderPages(path, QStringLiteral("inventory-%1").arg(locale.code())).isEmpty());
+    QVERIFY(!accPdfRenderPages(path, accPdfOutputDirectory() + QStringLiteral("/inventory-%1").arg(locale.code())).isEmpty());
     if (locale == AccLocale::en)
         QVERIFY(accPdfWords(path).contains(accWithoutSpaces(QStringLiteral("Inventory report"))));
 }

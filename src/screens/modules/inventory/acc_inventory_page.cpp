@@ -91,7 +91,7 @@ AccInventoryPage::AccInventoryPage(AccRepositories repositories, QString restaur
     connect(m_export, &QPushButton::clicked, this, [this] { exportExcel(); });
     m_print = new AccBusyButton(AccIcons::print, this);
     m_print->setObjectName(QStringLiteral("inventoryPrint"));
-    AccPurchaseUi::compactButtonStyle(m_print);
+    m_print->setFont(AccTextStyle{.size = AccExcelButton::labelSizeNormal, .weight = 700}.font());
     connect(m_print, &QPushButton::clicked, this, [this] { printReport(); });
 
     AccApi *api = &m_repositories.api();
@@ -201,7 +201,8 @@ QList<AccTableColumn<AccInventoryStock>> AccInventoryPage::columns()
                    const AccJsonObject *unit = item ? asMap(*item, "unit") : nullptr;
                    return accTextCell(unit ? asString(*unit, "code").value_or(QString()) : kDash);
                }},
-        Column{.labelKey = QStringLiteral("inventory.colQty"), .align = AccAlign::end, .width = 80, .minWidth = 40,
+        // The quantity and the mark keep room to be read on a narrow window.
+        Column{.labelKey = QStringLiteral("inventory.colQty"), .align = AccAlign::end, .width = 80, .minWidth = 64,
                .cell = [](int, const AccInventoryStock &row) {
                    return accTextCell(formatQty(row.qtyOnHand()), row.isLowStock() ? AccColors::error : AccColors::text,
                                       800);
@@ -212,7 +213,7 @@ QList<AccTableColumn<AccInventoryStock>> AccInventoryPage::columns()
                    const std::optional<double> minimum = row.minStock();
                    return accTextCell(minimum ? formatQty(*minimum) : kDash);
                }},
-        Column{.align = AccAlign::center, .width = 56, .minWidth = 40, .resizable = false,
+        Column{.align = AccAlign::center, .width = 56, .minWidth = 56, .resizable = false,
                .cell = [](int, const AccInventoryStock &row) {
                    return row.isLowStock() ? accPillCell(accT(QStringLiteral("inventory.lowStock")), AccColors::error)
                                            : accTextCell(QString());
