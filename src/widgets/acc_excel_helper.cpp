@@ -133,14 +133,14 @@ AccExcelButton *AccExcelHelper::templateButton(bool busy, QWidget *context, bool
 }
 
 QCoro::Task<> AccExcelHelper::saveExport(QWidget *context, QString fileStem, Fetch fetch, Callback onDone,
-                                         MessageCallback onMessage, Callback onStart, QString titleKey,
-                                         QString doneKey)
+                                         MessageCallback onMessage, Callback onStart)
 {
     // Named, not a temporary in the awaited call: g++ 12 destroys such a
     // temporary twice, and a captured text with it.
     std::function<QString()> fileName = [fileStem] { return exportFileName(fileStem, AccClock::now()); };
-    co_await fetchAndSave(context, std::move(titleKey), std::move(fileName), std::move(fetch), std::move(doneKey),
-                          std::move(onDone), std::move(onMessage), std::move(onStart));
+    co_await fetchAndSave(context, QStringLiteral("excel.exportExcel"), std::move(fileName), std::move(fetch),
+                          QStringLiteral("excel.exportExcelDone"), std::move(onDone), std::move(onMessage),
+                          std::move(onStart));
 }
 
 QCoro::Task<> AccExcelHelper::downloadTemplate(QWidget *context, Fetch fetch, QString fileName, Callback onDone,

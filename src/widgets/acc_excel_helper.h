@@ -61,12 +61,9 @@ public:
     // Fetches an export, then asks where to save it under the name
     // "<fileStem>-yyyy-MM-dd_HHmm.xlsx" (the local time at which the bytes
     // arrived) and writes it there; "excel.exportExcelDone" when saved.
-    // A cancelled dialog discards the bytes and shows nothing. A page with
-    // texts of its own names the dialog's title and the saved message.
+    // A cancelled dialog discards the bytes and shows nothing.
     static QCoro::Task<> saveExport(QWidget *context, QString fileStem, Fetch fetch, Callback onDone,
-                                    MessageCallback onMessage, Callback onStart,
-                                    QString titleKey = QStringLiteral("excel.exportExcel"),
-                                    QString doneKey = QStringLiteral("excel.exportExcelDone"));
+                                    MessageCallback onMessage, Callback onStart);
     // Asks for a workbook (xlsx, xls, csv) and uploads it; shows the answer
     // (see importMessage) and runs onSuccess. A cancelled dialog starts
     // nothing: not even onStart.

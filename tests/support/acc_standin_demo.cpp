@@ -747,7 +747,7 @@ void installInventoryDemo(AccStandin &standin)
     AccStandinCollection &stock = standin.collection("stock_lines");
     const std::tuple<qint64, qint64, double> onHand[] = {
         {1, 1, 125.5}, {2, 1, 48},  {3, 1, 32},   {4, 1, 60}, {5, 1, 200}, {7, 1, 240}, {1, 2, 12.5}, {2, 2, 6},
-        {3, 2, 8},     {4, 2, 14},  {6, 1, 4.5},  {8, 1, -2}, {5, 2, 18.25}, {6, 2, 11}, {7, 2, 24},  {8, 2, 30},
+        {3, 2, 8},     {4, 2, 14},  {8, 1, -2}, {5, 2, 18.25}, {6, 2, 11}, {7, 2, 24},  {8, 2, 30},
         {7, 3, 96},    {2, 3, 1.5}, {6, 3, 2},    {8, 3, 12}, {1, 3, 0},    {4, 3, 3},
     };
     for (const auto &[item, warehouse, qty] : onHand)

@@ -13,6 +13,7 @@
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
+#include "utils/acc_clock.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_excel_button.h"
@@ -318,10 +319,10 @@ QCoro::Task<> AccInventoryPage::exportExcel()
         m_exporting = true;
         updateFigures();
     };
-    co_await AccExcelHelper::saveExport(this, QStringLiteral("inventory"), std::move(fetch), std::move(onDone),
-                                        std::move(onMessage), std::move(onStart),
-                                        QStringLiteral("inventory.exportExcel"),
-                                        QStringLiteral("inventory.exportExcelDone"));
+    co_await AccExcelHelper::saveFetched(this, QStringLiteral("inventory.exportExcel"),
+                                         AccExcelHelper::exportFileName(QStringLiteral("inventory"), AccClock::now()),
+                                         std::move(fetch), QStringLiteral("inventory.exportExcelDone"),
+                                         std::move(onDone), std::move(onMessage), std::move(onStart));
 }
 
 AccInventoryPrintOptions AccInventoryPage::printOptions() const

@@ -380,7 +380,7 @@ private Q_SLOTS:
         AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
         open();
         QVERIFY(m_page->pagination()->isVisible());
-        m_page->setSelectedId(QStringLiteral("6/1"));
+        m_page->setSelectedId(QStringLiteral("3/2"));
         QCoreApplication::processEvents();
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         QVERIFY(m_bench->window()->grab().toImage().save(accTestOutputFolder() + "/inventory_page_" + tag + ".png"));
