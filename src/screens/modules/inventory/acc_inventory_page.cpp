@@ -214,7 +214,7 @@ QList<AccTableColumn<AccInventoryStock>> AccInventoryPage::columns()
                    const std::optional<double> minimum = row.minStock();
                    return accTextCell(minimum ? formatQty(*minimum) : kDash);
                }},
-        Column{.align = AccAlign::center, .width = 56, .minWidth = 56, .resizable = false,
+        Column{.align = AccAlign::center, .width = 80, .minWidth = 80, .resizable = false,
                .cell = [](int, const AccInventoryStock &row) {
                    return row.isLowStock() ? accPillCell(accT(QStringLiteral("inventory.lowStock")), AccColors::error)
                                            : accTextCell(QString());
