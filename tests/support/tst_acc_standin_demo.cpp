@@ -213,6 +213,59 @@ private Q_SLOTS:
         QCOMPARE(result.meta->total(), std::optional<qint64>(total));
     }
 
+    // Stock on hand: each row with its item and warehouse; filtered by
+    // warehouse, low stock and a search, then paged; unpaged, every row kept
+    // (what the transfer and stock count forms read); the same filters export.
+    void stockIsFilteredAndPaged_data()
+    {
+        QTest::addColumn<qint64>("warehouse"); // 0: all
+        QTest::addColumn<bool>("low");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("page");         // 0: unpaged
+        QTest::addColumn<QStringList>("rows"); // "sku@warehouse code"
+        QTest::addColumn<qint64>("total");
+        QTest::newRow("kitchen, unpaged") << qint64(2) << false << QString() << 0
+            << QStringList{"RICE-01@KITCHEN", "OIL-01@KITCHEN", "CHK-01@KITCHEN", "TOM-01@KITCHEN", "FLR-01@KITCHEN",
+                           "SUG-01@KITCHEN", "COLA-01@KITCHEN", "NAP-01@KITCHEN"}
+            << qint64(-1);
+        QTest::newRow("low stock: under the minimum, not equal to it") << qint64(2) << true << QString() << 1
+            << QStringList{"RICE-01@KITCHEN", "OIL-01@KITCHEN", "CHK-01@KITCHEN", "FLR-01@KITCHEN", "COLA-01@KITCHEN"}
+            << qint64(5);
+        QTest::newRow("negative is low") << qint64(1) << true << QString() << 1
+                                         << QStringList{"CHK-01@MAIN", "NAP-01@MAIN"} << qint64(2);
+        QTest::newRow("Arabic name, all warehouses") << qint64(0) << false << QStringLiteral("زيت") << 1
+            << QStringList{"OIL-01@MAIN", "OIL-01@KITCHEN", "OIL-01@BAR"} << qint64(3);
+        QTest::newRow("code in any case") << qint64(0) << false << QStringLiteral(" cola-0 ") << 1
+            << QStringList{"COLA-01@MAIN", "COLA-01@KITCHEN", "COLA-01@BAR"} << qint64(3);
+        QTest::newRow("past the last page") << qint64(0) << false << QString() << 2 << QStringList{} << qint64(21);
+    }
+    void stockIsFilteredAndPaged()
+    {
+        QFETCH(qint64, warehouse);
+        QFETCH(bool, low);
+        QFETCH(QString, search);
+        QFETCH(int, page);
+        QFETCH(QStringList, rows);
+        QFETCH(qint64, total);
+        signIn();
+        const std::optional<qint64> id = warehouse ? std::optional<qint64>(warehouse) : std::nullopt;
+        const AccInventoryListResult result = accRunTask(m_api->listInventoryPaged(
+            {.warehouseId = id, .lowStockOnly = low, .search = search,
+             .page = page ? std::optional<int>(page) : std::nullopt}));
+        QStringList found;
+        for (const AccInventoryStock &row : result.stock) {
+            found << asString(*asMap(row.json(), "item"), "sku").value_or(QString()) + u'@'
+                         + asString(*asMap(row.json(), "warehouse"), "code").value_or(QString());
+            QVERIFY(row.itemId() && row.warehouseId() && row.qty());
+        }
+        QCOMPARE(found, rows);
+        QCOMPARE(result.meta.has_value(), page > 0);
+        if (page)
+            QCOMPARE(result.meta->total(), std::optional<qint64>(total));
+        const QByteArray bytes = accRunTask(m_api->exportInventory(low, search, id));
+        QVERIFY(bytes.startsWith("PK\x03\x04"));
+    }
+
     void purchasingSetUpAnswers()
     {
         signIn();
