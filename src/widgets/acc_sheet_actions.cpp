@@ -2,6 +2,8 @@
 
 #include "l10n/acc_l10n.h"
 #include "theme/acc_snack_bar.h"
+#include "theme/acc_icons.h"
+#include "utils/acc_clock.h"
 #include "widgets/acc_excel_button.h"
 
 #include <QPointer>
@@ -14,8 +16,13 @@ AccSheetActions::AccSheetActions(QWidget *page, Setup setup) : QObject(page), m_
                                                     m_setup.compact);
     if (m_setup.importFile)
         m_import = AccExcelHelper::importButton(false, page, false, [this] { importList(); }, m_setup.compact);
-    if (m_setup.exportList)
+    if (m_setup.exportList && m_setup.exportLabelKey.isEmpty())
         m_export = AccExcelHelper::exportButton(false, page, false, [this] { exportList(); }, m_setup.compact);
+    if (m_setup.exportList && !m_setup.exportLabelKey.isEmpty()) {
+        m_export = new AccExcelButton(AccIcons::download, m_setup.exportLabelKey, m_setup.compact, page);
+        m_export->setEnabled(false);
+        connect(m_export, &QPushButton::clicked, this, [this] { exportList(); });
+    }
 }
 
 QList<QWidget *> AccSheetActions::buttons() const
@@ -79,8 +86,19 @@ QCoro::Task<> AccSheetActions::exportList()
     AccExcelHelper::Callback onDone = busySetter(&AccSheetActions::m_exporting, false);
     AccExcelHelper::MessageCallback onMessage = [page](const QString &text) { showAccSnackBar(page, text); };
     AccExcelHelper::Callback onStart = busySetter(&AccSheetActions::m_exporting, true);
-    QCoro::Task<> saving = AccExcelHelper::saveExport(m_page, m_setup.exportStem, m_setup.exportList, std::move(onDone),
-                                                      std::move(onMessage), std::move(onStart));
+    if (m_setup.exportLabelKey.isEmpty() && m_setup.exportDoneKey.isEmpty()) {
+        QCoro::Task<> saving = AccExcelHelper::saveExport(m_page, m_setup.exportStem, m_setup.exportList,
+                                                          std::move(onDone), std::move(onMessage), std::move(onStart));
+        co_await std::move(saving);
+        co_return;
+    }
+    const QString titleKey = m_setup.exportLabelKey.isEmpty() ? QStringLiteral("excel.exportExcel")
+                                                              : m_setup.exportLabelKey;
+    const QString doneKey = m_setup.exportDoneKey.isEmpty() ? QStringLiteral("excel.exportExcelDone")
+                                                            : m_setup.exportDoneKey;
+    QCoro::Task<> saving = AccExcelHelper::saveFetched(
+        m_page, titleKey, AccExcelHelper::exportFileName(m_setup.exportStem, AccClock::now()), m_setup.exportList,
+        doneKey, std::move(onDone), std::move(onMessage), std::move(onStart));
     co_await std::move(saving);
 }
 

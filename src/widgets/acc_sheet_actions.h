@@ -43,6 +43,11 @@ public:
         AccExcelHelper::Fetch exportList = {};
         // Shown by an export asked for while the list has no rows.
         QString exportEmptyKey = {};
+        // A page's own export texts: the button's label and the save
+        // dialog's title, and the message once saved (the spreadsheet
+        // kit's texts when not set).
+        QString exportLabelKey = {};
+        QString exportDoneKey = {};
         // The import template: the offered file name and the request.
         QString templateName = {};
         AccExcelHelper::Fetch importTemplate = {};

@@ -13,11 +13,10 @@
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
-#include "utils/acc_clock.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_excel_button.h"
-#include "widgets/acc_excel_helper.h"
+#include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_filter_chip.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_page_layout.h"
@@ -88,8 +87,14 @@ AccInventoryPage::AccInventoryPage(AccRepositories repositories, QString restaur
 {
     // Named like every page the shell hosts.
     setObjectName(QStringLiteral("shellPage_inventory"));
-    m_export = new AccExcelButton(AccIcons::download, QStringLiteral("inventory.exportExcel"), false, this);
-    connect(m_export, &QPushButton::clicked, this, [this] { exportExcel(); });
+    m_sheets = new AccSheetActions(this, {
+        .exportStem = QStringLiteral("inventory"),
+        .exportList = [this] { return exportRequest(); },
+        .exportEmptyKey = QStringLiteral("inventory.exportEmpty"),
+        .exportLabelKey = QStringLiteral("inventory.exportExcel"),
+        .exportDoneKey = QStringLiteral("inventory.exportExcelDone"),
+    });
+    connect(m_sheets, &AccSheetActions::busyChanged, this, &AccInventoryPage::updateFigures);
     m_print = new AccBusyButton(AccIcons::print, this);
     m_print->setObjectName(QStringLiteral("inventoryPrint"));
     m_print->setFont(AccTextStyle{.size = AccExcelButton::labelSizeNormal, .weight = 700}.font());
@@ -104,7 +109,7 @@ AccInventoryPage::AccInventoryPage(AccRepositories repositories, QString restaur
         .onLoaded = [this](const QList<AccInventoryStock> &rows) { m_rows = rows; },
         .rowId = stockRowId,
         .searchable = true,
-        .actions = {m_export, m_print},
+        .actions = {m_sheets->exportButton(), m_print},
         .filters = buildFilters(),
         .pagesOnlyWhenSeveral = true,
     });
@@ -268,10 +273,9 @@ void AccInventoryPage::updateFigures()
     m_itemCount->setText(QString::number(totalRows()));
     m_totalQty->setText(formatQty(totalQty()));
     const bool loading = isLoading();
-    m_export->setBusy(m_exporting);
-    m_export->setEnabled(!loading && !m_exporting && totalRows() > 0);
+    m_sheets->update(loading, totalRows() > 0);
     m_print->setBusy(m_printing);
-    m_print->setEnabled(!loading && !m_exporting && !m_printing && !m_rows.isEmpty());
+    m_print->setEnabled(!loading && !m_sheets->isExporting() && !m_printing && !m_rows.isEmpty());
 }
 
 void AccInventoryPage::pickWarehouseFilter()
@@ -291,38 +295,22 @@ void AccInventoryPage::setWarehouseFilter(std::optional<qint64> id, std::optiona
 
 QCoro::Task<> AccInventoryPage::exportExcel()
 {
-    if (m_exporting)
-        co_return;
-    if (totalRows() <= 0) {
-        showAccSnackBar(this, accT(QStringLiteral("inventory.exportEmpty")));
-        co_return;
-    }
+    return m_sheets->exportList();
+}
+
+AccExcelButton *AccInventoryPage::exportButton() const
+{
+    return m_sheets->exportButton();
+}
+
+QCoro::Task<QByteArray> AccInventoryPage::exportRequest()
+{
     // The list shown, by the filters it was loaded with.
     const AccListQuery shown = shownQuery().value_or(query());
-    const bool lowStock = shown.filters.value(kLowStock) == u"1";
-    const QString search = shown.search.trimmed();
     bool ok = false;
     const qint64 id = shown.filters.value(kWarehouse).toLongLong(&ok);
-    const std::optional<qint64> warehouse = ok ? std::optional<qint64>(id) : std::nullopt;
-    // The callbacks are named first: g++ 12 destroys closures built inside a
-    // co_await expression twice.
-    AccApi *api = &m_repositories.api();
-    AccExcelHelper::Fetch fetch = [api, lowStock, search, warehouse] {
-        return api->exportInventory(lowStock, search, warehouse);
-    };
-    AccExcelHelper::Callback onDone = [this] {
-        m_exporting = false;
-        updateFigures();
-    };
-    AccExcelHelper::MessageCallback onMessage = [this](const QString &text) { showAccSnackBar(this, text); };
-    AccExcelHelper::Callback onStart = [this] {
-        m_exporting = true;
-        updateFigures();
-    };
-    co_await AccExcelHelper::saveFetched(this, QStringLiteral("inventory.exportExcel"),
-                                         AccExcelHelper::exportFileName(QStringLiteral("inventory"), AccClock::now()),
-                                         std::move(fetch), QStringLiteral("inventory.exportExcelDone"),
-                                         std::move(onDone), std::move(onMessage), std::move(onStart));
+    return m_repositories.api().exportInventory(shown.filters.value(kLowStock) == u"1", shown.search.trimmed(),
+                                                ok ? std::optional<qint64>(id) : std::nullopt);
 }
 
 AccInventoryPrintOptions AccInventoryPage::printOptions() const

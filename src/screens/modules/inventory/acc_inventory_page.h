@@ -13,6 +13,7 @@ class AccBusyButton;
 class AccExcelButton;
 class AccFilterChip;
 class AccLabeledField;
+class AccSheetActions;
 class AccValueBox;
 class QPushButton;
 
@@ -50,7 +51,7 @@ public:
 
     QPushButton *warehouseButton() const { return m_warehouseButton; }
     AccFilterChip *lowStockChip() const { return m_lowStock; }
-    AccExcelButton *exportButton() const { return m_export; }
+    AccExcelButton *exportButton() const;
     AccBusyButton *printButton() const { return m_print; }
     AccValueBox *itemCountBox() const { return m_itemCount; }
     AccValueBox *totalQtyBox() const { return m_totalQty; }
@@ -69,6 +70,8 @@ public:
 
 private:
     QList<AccTableColumn<AccInventoryStock>> columns();
+    // The spreadsheet of the list shown.
+    QCoro::Task<QByteArray> exportRequest();
     QWidget *buildFilters();
     QMap<QString, QString> filters() const;
     int shownPage() const;
@@ -80,12 +83,11 @@ private:
     QList<AccInventoryStock> m_rows;
     std::optional<qint64> m_warehouseId;
     std::optional<QString> m_warehouseName;
-    bool m_exporting = false;
     bool m_printing = false;
 
     QPushButton *m_warehouseButton = nullptr;
     AccFilterChip *m_lowStock = nullptr;
-    AccExcelButton *m_export = nullptr;
+    AccSheetActions *m_sheets = nullptr;
     AccBusyButton *m_print = nullptr;
     AccLabeledField *m_itemCountField = nullptr;
     AccLabeledField *m_totalQtyField = nullptr;
