@@ -156,10 +156,14 @@ AccPdfDocument buildDocument(const QList<RowData> &rows, const Labels &labels, c
     }
     document.add(table.setTag(QStringLiteral("stock")));
     document.add(AccPdf::gap(10));
-    document.add(AccPdf::row({AccPdf::spacer(), AccPdfText::ltr(QString::number(rows.size()), regular8),
-                              AccPdfText::text(QStringLiteral(" : ") + labels(Label::footerRows), bold8),
-                              AccPdf::gap(28), AccPdfText::ltr(AccPdfNumbers::upTo2(total), regular8),
-                              AccPdfText::text(QStringLiteral(" : ") + labels(Label::footerTotalQty), bold8)})
+    // Read left to right at the right end: "4 : Item count   142 : Total qty".
+    // Each separator stands on its own, so that an Arabic label cannot carry
+    // it to its far side.
+    const AccPdfElement separator = AccPdfText::ltr(QStringLiteral(" : "), bold8);
+    document.add(AccPdf::row({AccPdf::spacer(), AccPdfText::ltr(QString::number(rows.size()), regular8), separator,
+                              AccPdfText::text(labels(Label::footerRows), bold8), AccPdf::gap(28),
+                              AccPdfText::ltr(AccPdfNumbers::upTo2(total), regular8), separator,
+                              AccPdfText::text(labels(Label::footerTotalQty), bold8)})
                      .tag(QStringLiteral("summary")));
     return document;
 }

@@ -2,6 +2,7 @@
 
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_localized_name.h"
+#include "printing/acc_list_report_frame.h"
 #include "printing/acc_pdf_fonts.h"
 #include "printing/acc_pdf_numbers.h"
 #include "printing/acc_pdf_table.h"
@@ -79,11 +80,8 @@ struct RowData
 
 struct Styles
 {
-    AccPdfStyle regular7{AccPdfFonts::regular(), 7};
     AccPdfStyle regular8{AccPdfFonts::regular(), 8};
     AccPdfStyle bold8{AccPdfFonts::bold(), 8};
-    AccPdfStyle bold10{AccPdfFonts::bold(), 10};
-    AccPdfStyle bold12{AccPdfFonts::bold(), 12};
 };
 
 // A cell text: an empty one prints as a dash.
@@ -93,43 +91,18 @@ QString cellText(const QString &text)
 }
 
 AccPdfDocument buildDocument(const QList<RowData> &rows, const Labels &labels, const std::optional<QString> &search,
-                             const QString &user, const QString &brand)
+                             const QString &user, const QString &restaurant)
 {
     const Styles styles;
-    const QDateTime now = AccClock::now();
-    const QString date = now.toString(QStringLiteral("yyyy-MM-dd"));
-    const QString time = now.toString(QStringLiteral("HH:mm:ss"));
-
-    AccPdfDocument document(AccPdfPageFormat::a4Landscape(QMarginsF(24, 18, 24, 22)));
-    document.setDirection(Qt::LeftToRight);
-    document.setTitle(labels(Label::title));
-    document.setHeader([=](int, int) {
-        const AccPdfElement start =
-            // Stretched, so that each text aligns by its script: an Arabic
-            // brand or title stands at the right of the free width.
-            AccPdf::column({AccPdfText::text(brand, styles.bold10), AccPdf::gap(4),
-                            AccPdfText::text(labels(Label::title), styles.bold12)})
-                .crossAlign(AccPdfAlign::stretch)
-                .expanded();
-        const AccPdfElement end =
-            AccPdf::column({AccPdfText::ltr(date + QStringLiteral("  ") + time, styles.regular7, AccPdfAlign::right),
-                            AccPdfText::labelValueInline(labels(Label::metaUser), styles.regular7, user)})
-                .crossAlign(AccPdfAlign::end);
-        QList<AccPdfElement> parts{AccPdf::row({start, end}).crossAlign(AccPdfAlign::top)};
-        if (search) {
-            parts << AccPdf::gap(6)
-                  << AccPdfText::text(labels(Label::search) + QStringLiteral(": ") + *search, styles.regular7,
-                                      AccPdfText::containsArabic(*search) ? AccPdfAlign::right : AccPdfAlign::left)
-                         .tag(QStringLiteral("search"));
-        }
-        parts << AccPdf::gap(8) << AccPdf::rule(0.5, 0xFF000000, 16) << AccPdf::gap(6);
-        return AccPdf::column(parts);
-    });
-    document.setFooter([=](int page, int pages) {
-        return AccPdf::column({AccPdf::gap(6),
-                               AccPdfText::text(labels(Label::metaPage) + QStringLiteral(" ") + QString::number(page)
-                                                    + QStringLiteral(" / ") + QString::number(pages),
-                                                styles.regular7, AccPdfAlign::center)});
+    AccPdfDocument document = accListReportDocument({
+        .restaurantName = restaurant,
+        .title = labels(Label::title),
+        .createdByName = user,
+        .userLabel = labels(Label::metaUser),
+        .pageLabel = labels(Label::metaPage),
+        .filterLine = search ? labels(Label::search) + QStringLiteral(": ") + *search : QString(),
+        .filterTag = QStringLiteral("search"),
+        .filterAlign = search && AccPdfText::containsArabic(*search) ? AccPdfAlign::right : AccPdfAlign::left,
     });
 
     using Column = AccPdfColumn;
@@ -172,9 +145,6 @@ AccPreviewJob AccItemsPrinter::job(AccLocale locale, const AccItemsPrintOptions 
     QList<RowData> rows;
     for (const AccJsonObject &item : items)
         rows << RowData::from(item, locale, labels);
-    const QString user = createdByName.trimmed().isEmpty() ? kDash : createdByName.trimmed();
-    const QString brand =
-        restaurantName.trimmed().isEmpty() ? QStringLiteral("KORVANE") : restaurantName.trimmed().toUpper();
     std::optional<QString> search;
     if (options.search && !options.search->trimmed().isEmpty())
         search = options.search->trimmed();
@@ -183,7 +153,9 @@ AccPreviewJob AccItemsPrinter::job(AccLocale locale, const AccItemsPrintOptions 
     job.name = QStringLiteral("items-") + AccClock::now().toString(QStringLiteral("yyyyMMdd-HHmm"));
     job.title = labels(Label::title);
     job.landscape = true;
-    job.document = [rows, labels, search, user, brand] { return buildDocument(rows, labels, search, user, brand); };
+    job.document = [rows, labels, search, createdByName, restaurantName] {
+        return buildDocument(rows, labels, search, createdByName, restaurantName);
+    };
     return job;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The page frame of the landscape list reports (stock on hand, stock items):
 // what stands above and below the table on every page.
 struct AccListReportFrame
@@ -17,9 +19,11 @@ struct AccListReportFrame
     QString userLabel;
     QString pageLabel;
     // The line under the brand that tells what the list was made with; none
-    // when empty. Its items carry `filterTag`.
+    // when empty. Its items carry `filterTag`. Aligned by its script (right
+    // when it holds Arabic script) unless `filterAlign` says otherwise.
     QString filterLine = {};
     QString filterTag = QStringLiteral("filters");
+    std::optional<AccPdfAlign> filterAlign = std::nullopt;
 };
 
 // An A4 landscape document (margins 24, 18, 24, 22 points), laid out left to
