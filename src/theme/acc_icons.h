@@ -122,6 +122,10 @@ struct AccIcons
     static constexpr char16_t checklist = 0xe6b1;
     static constexpr char16_t arrowUpward = 0xe5d8;
     static constexpr char16_t doubleArrowUp = 0xeacf;    // keyboard_double_arrow_up
+
+    // The stock count form.
+    static constexpr char16_t warning = 0xe002;
+    static constexpr char16_t playlistAddCheck = 0xe065; // a list with a check: no count lines yet
 };
 
 // The family of a style's font: "Material Icons" or "Material Icons Outlined".

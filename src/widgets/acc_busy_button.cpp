@@ -26,6 +26,14 @@ void AccBusyButton::setBusy(bool busy)
     updateTurning();
 }
 
+void AccBusyButton::setGlyph(char16_t glyph)
+{
+    if (m_glyph == glyph)
+        return;
+    m_glyph = glyph;
+    updateIcon();
+}
+
 void AccBusyButton::setGlyphSize(int size)
 {
     setIconSize(QSize(size, size));

@@ -24,6 +24,8 @@ public:
 
     bool isBusy() const { return m_busy; }
     void setBusy(bool busy);
+    // Another glyph (a button whose icon tells its state).
+    void setGlyph(char16_t glyph);
     // The glyph's size in pixels (the spinner's as well); 18 by default.
     void setGlyphSize(int size);
     // The colours of the glyph and of the spinner; the text colour and the

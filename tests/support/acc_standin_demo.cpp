@@ -1538,6 +1538,15 @@ AccJson demoAveragePurchasePrice(qint64 itemId)
     }
 }
 
+} // namespace
+
+AccJson accDemoItemStats(qint64 itemId)
+{
+    return demoItemStats(itemId);
+}
+
+namespace {
+
 void installItemStats(AccStandin &standin)
 {
     // The same prices in every warehouse and on every date; the quantity
@@ -1775,4 +1784,7 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
     // ---- Movements demo ---- (refers to the items and warehouses above)
     installMovementsDemo(standin);
     installMovementRoutes(standin);
+
+    // ---- Stock counts demo ---- (refers to the items and warehouses above)
+    accInstallStockCountsDemo(standin);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/acc_json.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -34,6 +36,18 @@ AccStandinReply accDemoUnauthenticated();
 // A workbook of one sheet, `header` above `rows`, as the service sends its
 // spreadsheets (a small but real .xlsx file).
 AccStandinReply accDemoWorkbookReply(const QStringList &header, const QList<QStringList> &rows);
+
+// The purchase figures of a demo item as GET purchases/item-stats sends them
+// (under "stats"), without the warehouse's available quantity.
+AccJson accDemoItemStats(qint64 itemId);
+
+// Stock counts of the demo (the "stock_counts" collection, which refers to
+// the demo items and warehouses): GET stock-counts (the list under "counts"
+// and "opening_count_available"), GET stock-counts/{id} (the count with its
+// warehouse, its lines with their items and prices, and its summary). A
+// posted opening count on MAIN (so no opening count is left) and a draft
+// periodic count on KITCHEN with a shortage, a surplus and an even line.
+void accInstallStockCountsDemo(AccStandin &standin);
 
 // GET suppliers/{id}/statement of the demo data: each demo supplier's account
 // computed from its movements (an opening balance, purchases in IQD, USD and

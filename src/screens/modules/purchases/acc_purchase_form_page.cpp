@@ -19,6 +19,7 @@
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_empty_state.h"
+#include "widgets/acc_form_body.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_picker_dialogs.h"
 #include "widgets/acc_purchase_add_item_dialog.h"
@@ -73,33 +74,10 @@ QString amountText(const QString &formatted)
     return accLtrIsolated(formatted);
 }
 
-// A widget whose height never follows its width: the lines block, which
-// takes the height its layout is given (a wrapping text inside it would
-// otherwise make its height for the width its minimum).
-class FlexibleBox : public QWidget
-{
-public:
-    explicit FlexibleBox(QWidget *parent) : QWidget(parent) {}
-    bool hasHeightForWidth() const override { return false; }
-};
-
 // What a picker that does not open gives: nothing.
 QCoro::Task<std::optional<AccJsonObject>> noPick()
 {
     co_return std::nullopt;
-}
-
-// A button of the top bar: `kind`, with `glyph` before its text.
-AccBusyButton *barButton(char16_t glyph, AccButtonKind kind, QWidget *parent)
-{
-    auto *button = new AccBusyButton(glyph, parent);
-    accSetButtonKind(button, kind);
-    button->setCursor(Qt::PointingHandCursor);
-    if (kind == AccButtonKind::filled) {
-        button->setGlyphColors(Qt::white, Qt::white);
-        button->setSpinnerColorKeptDisabled(true);
-    }
-    return button;
 }
 
 // Sets each of `fields` `width` wide (the wrap layout around them places n a row).
@@ -135,28 +113,20 @@ AccPurchaseFormPage::AccPurchaseFormPage(AccRepositories repositories, AccPurcha
     buildTopBar();
     column->addWidget(m_topBar);
 
-    m_body = new QStackedWidget(this);
+    m_body = new AccFormBody(
+        [this] {
+            const AccRequestScope::Use use(AccRequestScope::of(this));
+            m_state->loadSetup();
+        },
+        this);
     column->addWidget(m_body, 1);
-    auto *loading = new QWidget(m_body);
-    auto *centre = new QVBoxLayout(loading);
-    m_spinner = new AccSpinner(loading);
-    centre->addWidget(m_spinner, 0, Qt::AlignCenter);
-    m_body->addWidget(loading);
-    m_error = new AccEmptyState(m_body);
-    m_error->setIcon(AccIcons::errorOutline);
-    m_error->setTone(AccEmptyTone::error);
-    m_error->setAction([this] {
-        const AccRequestScope::Use use(AccRequestScope::of(this));
-        m_state->loadSetup();
-    });
-    m_body->addWidget(m_error);
-
-    m_content = new QWidget(m_body);
+    m_spinner = m_body->spinner();
+    m_error = m_body->errorState();
+    m_content = m_body->content();
     m_content->setObjectName(QStringLiteral("accPurchaseFormContent"));
     m_contentLayout = new QVBoxLayout(m_content);
     m_contentLayout->setContentsMargins(0, 0, 0, 0);
     m_contentLayout->setSpacing(0);
-    m_body->addWidget(m_content);
 
     buildInvoiceFields();
     m_divider = new QWidget(m_content);
@@ -201,14 +171,14 @@ void AccPurchaseFormPage::buildTopBar()
     m_back->setObjectName(QStringLiteral("accPurchaseFormBack"));
     m_back->setMirroredRightToLeft(true);
     m_back->setCursor(Qt::PointingHandCursor);
-    m_save = barButton(AccIcons::save, AccButtonKind::filled, m_topBar);
-    m_post = barButton(AccIcons::publish, AccButtonKind::outlined, m_topBar);
+    m_save = accFormBarButton(AccIcons::save, AccButtonKind::filled, m_topBar);
+    m_post = accFormBarButton(AccIcons::publish, AccButtonKind::outlined, m_topBar);
     m_post->setGlyphColors(AccColors::color(AccColors::primary), AccColors::color(AccColors::primary));
     // A tonal button: the accent's light tint, its text in the accent.
     m_post->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-color: transparent; }")
                               .arg(AccColors::css(kTonalFill), AccColors::css(AccColors::primary)));
-    m_print = barButton(AccIcons::print, AccButtonKind::outlined, m_topBar);
-    m_addItem = barButton(AccIcons::add, AccButtonKind::outlined, m_topBar);
+    m_print = accFormBarButton(AccIcons::print, AccButtonKind::outlined, m_topBar);
+    m_addItem = accFormBarButton(AccIcons::add, AccButtonKind::outlined, m_topBar);
     for (QWidget *button : {static_cast<QWidget *>(m_back), static_cast<QWidget *>(m_save),
                             static_cast<QWidget *>(m_post), static_cast<QWidget *>(m_print),
                             static_cast<QWidget *>(m_addItem)})
@@ -330,7 +300,7 @@ void AccPurchaseFormPage::buildInvoiceFields()
 
 void AccPurchaseFormPage::buildLinesBlock()
 {
-    m_linesBlock = new FlexibleBox(m_content);
+    m_linesBlock = new AccFlexibleBox(m_content);
     m_linesBlock->setObjectName(QStringLiteral("accPurchaseFormLines"));
     auto *block = new QVBoxLayout(m_linesBlock);
     block->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
@@ -438,7 +408,7 @@ void AccPurchaseFormPage::buildLinesBlock()
     m_noLinesText->setWordWrap(true);
     AccText::pageSubtitle.applyTo(m_noLinesText);
     empty->addWidget(m_noLinesText);
-    m_noLinesAdd = barButton(AccIcons::add, AccButtonKind::filled, m_noLines);
+    m_noLinesAdd = accFormBarButton(AccIcons::add, AccButtonKind::filled, m_noLines);
     connect(m_noLinesAdd, &QPushButton::clicked, this, [this] { startAddItem(std::nullopt); });
     empty->addWidget(m_noLinesAdd, 0, Qt::AlignHCenter);
     empty->addStretch(1);
@@ -506,14 +476,7 @@ void AccPurchaseFormPage::relabel()
 
 void AccPurchaseFormPage::redraw()
 {
-    if (m_state->loading())
-        m_body->setCurrentWidget(m_spinner->parentWidget());
-    else if (const std::optional<QString> error = m_state->loadError()) {
-        m_error->setMessage(*error);
-        m_body->setCurrentWidget(m_error);
-    } else {
-        m_body->setCurrentWidget(m_content);
-    }
+    m_body->showState(m_state->loading(), m_state->loadError());
     redrawTopBar();
     redrawFields();
     redrawLines();

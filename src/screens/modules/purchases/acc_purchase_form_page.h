@@ -15,6 +15,7 @@ class AccDataTable;
 class AccDateField;
 class AccElidedLabel;
 class AccEmptyState;
+class AccFormBody;
 class AccLabeledField;
 class AccNumberEdit;
 class AccPurchaseLookupField;
@@ -167,7 +168,7 @@ private:
     AccBusyButton *m_post = nullptr;
     AccBusyButton *m_print = nullptr;
     AccBusyButton *m_addItem = nullptr;
-    QStackedWidget *m_body = nullptr;
+    AccFormBody *m_body = nullptr;
     AccSpinner *m_spinner = nullptr;
     AccEmptyState *m_error = nullptr;
     QWidget *m_content = nullptr;

@@ -1,0 +1,801 @@
+#include "screens/modules/inventory/acc_stock_count_form_page.h"
+
+#include "core/acc_json_coercion.h"
+#include "core/acc_request_scope.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "screens/modules/inventory/acc_stock_count_add_line_dialog.h"
+#include "theme/acc_colors.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_snack_bar.h"
+#include "theme/acc_spinner.h"
+#include "theme/acc_text.h"
+#include "theme/acc_theme.h"
+#include "utils/acc_number_format.h"
+#include "widgets/acc_accent_bar.h"
+#include "widgets/acc_adaptive_bar.h"
+#include "widgets/acc_busy_button.h"
+#include "widgets/acc_confirm.h"
+#include "widgets/acc_data_table.h"
+#include "widgets/acc_date_field.h"
+#include "widgets/acc_elided_label.h"
+#include "widgets/acc_empty_state.h"
+#include "widgets/acc_form_body.h"
+#include "widgets/acc_field_shell.h"
+#include "widgets/acc_labeled_field.h"
+#include "widgets/acc_lookup_resolvers.h"
+#include "widgets/acc_picker_dialogs.h"
+#include "widgets/acc_purchase_lookup_field.h"
+#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_value_box.h"
+#include "widgets/acc_wrap_layout.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+using VisibleLine = AccStockCountFormPage::VisibleLine;
+
+namespace {
+
+const QString kDash = QStringLiteral("\u2014");
+constexpr QRgb kGain = 0xFF10B981;
+
+AccLocale language()
+{
+    return AccLocaleController::instance()->locale();
+}
+
+// A quantity: "#,##0.##" with English digits, reading left to right.
+QString quantityText(double qty)
+{
+    return accLtrIsolated(accFormatAmount(qty));
+}
+
+// A price or a value: "#,##0".
+QString priceText(std::optional<double> price)
+{
+    return price ? accLtrIsolated(accFormatWholeAmount(*price)) : kDash;
+}
+
+// A value with its currency: "1,250 IQD".
+QString valueText(double value)
+{
+    return accLtrIsolated(accFormatWholeAmount(value) + QLatin1Char(' ') + accT(QStringLiteral("stockCounts.currencyIqd")));
+}
+
+// A total's colour: neutral within the tolerance, green above, red below.
+QRgb signColor(double total)
+{
+    if (std::abs(total) < kAccStockCountVarianceTolerance)
+        return AccColors::text;
+    return total > 0 ? kGain : AccColors::error;
+}
+
+// A cell of the lines: one line of 12-px text, weight 600, ink unless given.
+AccTableCell lineCell(const QString &text, int weight = 600, QRgb color = AccColors::text)
+{
+    return accTextCell(text, color, weight).withSize(12);
+}
+
+QCoro::Task<std::optional<AccJsonObject>> noPick()
+{
+    co_return std::nullopt;
+}
+
+} // namespace
+
+// ---- building ------------------------------------------------------------------------
+
+AccStockCountFormPage::AccStockCountFormPage(AccRepositories repositories, AccStockCountFormState::Options options,
+                                             QWidget *parent)
+    : QWidget(parent), m_repositories(std::move(repositories))
+{
+    setObjectName(QStringLiteral("accStockCountFormPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#accStockCountFormPage { background: %1; }").arg(AccColors::css(AccColors::surface)));
+    options.context = this;
+    m_state = new AccStockCountFormState(m_repositories, std::move(options), this);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    buildTopBar();
+    column->addWidget(m_topBar);
+
+    // A failed load is retried whole: the setup and the stored count.
+    m_body = new AccFormBody(
+        [this] {
+            const AccRequestScope::Use use(AccRequestScope::of(this));
+            m_state->loadSetup();
+        },
+        this);
+    column->addWidget(m_body, 1);
+    m_content = m_body->content();
+    m_content->setObjectName(QStringLiteral("accStockCountFormContent"));
+    auto *content = new QVBoxLayout(m_content);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(0);
+
+    buildHeader();
+    auto *divider = new QWidget(m_content);
+    divider->setFixedHeight(1);
+    divider->setAttribute(Qt::WA_StyledBackground);
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(AccColors::css(AccColors::border)));
+    buildLinesBlock();
+    buildFooter();
+    content->addWidget(m_header);
+    content->addWidget(divider);
+    content->addWidget(m_linesBlock, 1);
+    content->addWidget(m_footer);
+
+    connect(m_state, &AccStockCountFormState::changed, this, &AccStockCountFormPage::redraw);
+    accOnLocaleChanged(this, [this] {
+        relabel();
+        redraw();
+        arrange();
+    });
+    relabel();
+    redraw();
+    arrange();
+
+    // The setup's reads end with the page.
+    const AccRequestScope::Use use(AccRequestScope::of(this));
+    m_state->loadSetup();
+}
+
+AccStockCountFormPage::~AccStockCountFormPage() = default;
+
+AccSpinner *AccStockCountFormPage::spinner() const
+{
+    return m_body->spinner();
+}
+
+AccEmptyState *AccStockCountFormPage::errorState() const
+{
+    return m_body->errorState();
+}
+
+void AccStockCountFormPage::buildTopBar()
+{
+    m_topBar = new AccAdaptiveBar(this);
+    m_topBar->setObjectName(QStringLiteral("accStockCountFormTopBar"));
+    m_topBar->setPadding(QMargins(12, 8, 12, 8));
+    m_topBar->setDecoration(AccBarDecoration{AccColors::surface, AccColors::border});
+
+    m_back = new AccBusyButton(AccIcons::arrowBack, m_topBar);
+    m_back->setObjectName(QStringLiteral("accStockCountFormBack"));
+    m_back->setMirroredRightToLeft(true);
+    m_back->setCursor(Qt::PointingHandCursor);
+    m_save = accFormBarButton(AccIcons::save, AccButtonKind::filled, m_topBar);
+    m_shortage = accFormBarButton(AccIcons::output, AccButtonKind::outlined, m_topBar);
+    m_print = accFormBarButton(AccIcons::print, AccButtonKind::outlined, m_topBar);
+    m_addItem = accFormBarButton(AccIcons::add, AccButtonKind::outlined, m_topBar);
+    m_topBar->setGroups({m_back, m_save, m_shortage, m_print}, {m_addItem});
+
+    connect(m_back, &QPushButton::clicked, this, [this] { m_state->handleBack(); });
+    connect(m_addItem, &QPushButton::clicked, this, [this] { startAddLine(std::nullopt); });
+}
+
+void AccStockCountFormPage::buildHeader()
+{
+    m_header = new QWidget(m_content);
+    m_header->setObjectName(QStringLiteral("accStockCountFormHeader"));
+    auto *grid = new AccWrapLayout(gap, gap, m_header);
+    grid->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
+
+    m_reference = AccPurchaseUi::readOnlyValueBox(QString());
+    m_date = AccPurchaseUi::dateField(m_state->dateText());
+    connect(m_date->edit(), &QLineEdit::textChanged, m_state, &AccStockCountFormState::setDateText);
+
+    // The type: read-only once it cannot be chosen, else a drop-down.
+    m_typeStack = new QStackedWidget;
+    m_typeStack->setFixedHeight(AccTheme::inlineFieldHeight);
+    m_typeValue = AccPurchaseUi::readOnlyValueBox(QString(), AccColors::text, 700);
+    m_typeSelector = new QComboBox;
+    m_typeSelector->setObjectName(QStringLiteral("accStockCountType"));
+    m_typeSelector->setFont(AccTextStyle{.size = 12, .weight = 600}.font());
+    m_typeSelector->setFrame(false);
+    connect(m_typeSelector, &QComboBox::activated, this, [this](int index) {
+        m_state->chooseCountType(m_typeSelector->itemData(index).toString());
+        // A refused choice shows the type kept.
+        redrawHeader();
+    });
+    m_typeStack->addWidget(m_typeValue);
+    m_typeStack->addWidget(AccPurchaseUi::fieldShell({m_typeSelector}));
+
+    m_warehouse = new AccPurchaseLookupField(
+        std::nullopt, {}, [this](const std::optional<AccJsonObject> &row) { m_state->setWarehouse(row); },
+        [](const AccJsonObject &row) { return accWarehouseNameDisplay(row, language()); },
+        [](const QList<AccJsonObject> &rows, const QString &text) {
+            return accResolveWarehouseByCodeOrName(rows, text, language());
+        },
+        [this](QString query) -> QCoro::Task<std::optional<AccJsonObject>> {
+            // A view-only form opens nothing.
+            if (m_state->viewOnly())
+                return noPick();
+            return showAccPurchaseWarehousePickerDialog(this, m_state->warehouses(), std::move(query));
+        });
+
+    for (QWidget *field : {static_cast<QWidget *>(m_reference), static_cast<QWidget *>(m_date),
+                           static_cast<QWidget *>(m_typeStack), static_cast<QWidget *>(m_warehouse)}) {
+        AccLabeledField *labeled = AccPurchaseUi::labeledField(QString(), field);
+        m_headerFields.append(labeled);
+        grid->addWidget(labeled);
+    }
+}
+
+void AccStockCountFormPage::buildLinesBlock()
+{
+    m_linesBlock = new AccFlexibleBox(m_content);
+    m_linesBlock->setObjectName(QStringLiteral("accStockCountFormLines"));
+    auto *block = new QVBoxLayout(m_linesBlock);
+    block->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
+    block->setSpacing(8);
+
+    // Section heading: accent bar and title, the keyboard hint at the end.
+    auto *heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    heading->addWidget(new AccAccentBar(18, m_linesBlock), 0, Qt::AlignVCenter);
+    m_linesTitle = new QLabel(m_linesBlock);
+    m_linesTitle->setTextFormat(Qt::PlainText);
+    AccText::section.applyTo(m_linesTitle);
+    heading->addWidget(m_linesTitle, 0, Qt::AlignVCenter);
+    heading->addStretch(1);
+    AccTextStyle hintStyle = AccText::pageSubtitle;
+    hintStyle.size = 10;
+    m_linesHint = new AccElidedLabel(hintStyle, m_linesBlock);
+    m_linesHint->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_linesHint->setMinimumWidth(0);
+    heading->addWidget(m_linesHint, 0, Qt::AlignVCenter);
+    block->addLayout(heading);
+
+    // The search: a search icon, the text, and a clear button while it holds text.
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("accStockCountLineSearch"));
+    AccPurchaseUi::inlineInputDecoration(m_search);
+    m_search->addAction(accIcon(AccIcons::search, AccColors::color(AccColors::mutedText), 18),
+                        QLineEdit::LeadingPosition);
+    m_searchClear = AccPurchaseUi::suffixIconButton(AccIcons::close, [this] { m_search->clear(); },
+                                                    AccColors::mutedText);
+    m_searchField = AccPurchaseUi::fieldShell({m_search, m_searchClear});
+    m_searchField->setFixedHeight(AccTheme::inlineFieldHeight);
+    connect(m_search, &QLineEdit::textChanged, m_state, &AccStockCountFormState::setLineSearch);
+    block->addWidget(m_searchField);
+
+    // The surplus warning.
+    m_banner = new QWidget(m_linesBlock);
+    m_banner->setObjectName(QStringLiteral("accStockCountSurplusBanner"));
+    m_banner->setAttribute(Qt::WA_StyledBackground);
+    m_banner->setStyleSheet(QStringLiteral("#accStockCountSurplusBanner { background: %1; border: 1px solid %2; "
+                                           "border-radius: 8px; }")
+                                .arg(AccColors::css(AccColors::withOpacity(AccColors::error, 0.08)),
+                                     AccColors::css(AccColors::withOpacity(AccColors::error, 0.35))));
+    auto *banner = new QHBoxLayout(m_banner);
+    banner->setContentsMargins(10, 8, 10, 8);
+    banner->setSpacing(8);
+    auto *warning = new QLabel(m_banner);
+    warning->setPixmap(accIconPixmap(AccIcons::warning, AccColors::color(AccColors::error), 18));
+    banner->addWidget(warning, 0, Qt::AlignVCenter);
+    m_bannerText = new QLabel(m_banner);
+    m_bannerText->setTextFormat(Qt::PlainText);
+    m_bannerText->setWordWrap(true);
+    AccText::body.withColor(AccColors::error).applyTo(m_bannerText);
+    banner->addWidget(m_bannerText, 1);
+    block->addWidget(m_banner);
+
+    m_linesArea = new QStackedWidget(m_linesBlock);
+    m_linesArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    block->addWidget(m_linesArea, 1);
+    block->setSizeConstraint(QLayout::SetNoConstraint);
+
+    m_table = new AccDataTable(m_linesArea);
+    m_table->setObjectName(QStringLiteral("accStockCountLinesTable"));
+    m_table->setEmbedded(true);
+    m_table->setCompact(true);
+    m_table->setScrollable(true);
+    m_table->setFocusPolicy(Qt::StrongFocus);
+    m_table->installEventFilter(this);
+    m_table->setRowDecoration<VisibleLine>([this](int, const VisibleLine &row) {
+        return !m_state->viewOnly() && row.line.isSurplus()
+                   ? QColor::fromRgba(AccColors::withOpacity(AccColors::error, 0.12))
+                   : QColor();
+    });
+    connect(m_table, &AccDataTable::rowTapped, this, [this](int row) {
+        if (m_state->viewOnly())
+            return;
+        if (const std::optional<int> position = positionOfRow(row))
+            selectLine(*position);
+        m_table->setFocus();
+    });
+    connect(m_table, &AccDataTable::rowDoubleTapped, this, [this](int row) {
+        if (m_state->viewOnly())
+            return;
+        if (const std::optional<int> position = positionOfRow(row))
+            startAddLine(*position);
+    });
+    connect(m_table, &AccDataTable::actionTriggered, this, [this](int row, const QString &action) {
+        const std::optional<int> position = positionOfRow(row);
+        if (!m_state->viewOnly() && position && action == u"delete")
+            startRemoveLine(*position);
+    });
+    m_linesArea->addWidget(m_table);
+
+    // No line yet: an invitation to add the first.
+    m_noLines = new QWidget(m_linesArea);
+    auto *empty = new QVBoxLayout(m_noLines);
+    empty->setSpacing(12);
+    empty->addStretch(1);
+    auto *icon = new QLabel(m_noLines);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(accIconPixmap(AccIcons::playlistAddCheck,
+                                  QColor::fromRgba(AccColors::withOpacity(AccColors::primary, 0.5)), 48));
+    empty->addWidget(icon, 0, Qt::AlignHCenter);
+    m_noLinesText = new QLabel(m_noLines);
+    m_noLinesText->setTextFormat(Qt::PlainText);
+    m_noLinesText->setAlignment(Qt::AlignCenter);
+    m_noLinesText->setWordWrap(true);
+    AccText::body.withColor(AccColors::mutedText).applyTo(m_noLinesText);
+    empty->addWidget(m_noLinesText);
+    m_noLinesAdd = accFormBarButton(AccIcons::add, AccButtonKind::filled, m_noLines);
+    connect(m_noLinesAdd, &QPushButton::clicked, this, [this] { startAddLine(std::nullopt); });
+    empty->addWidget(m_noLinesAdd, 0, Qt::AlignHCenter);
+    empty->addStretch(1);
+    m_linesArea->addWidget(m_noLines);
+
+    // Lines, but the search hides them all.
+    m_noMatch = new QLabel(m_linesArea);
+    m_noMatch->setTextFormat(Qt::PlainText);
+    m_noMatch->setAlignment(Qt::AlignCenter);
+    m_noMatch->setWordWrap(true);
+    AccText::body.withColor(AccColors::mutedText).applyTo(m_noMatch);
+    m_linesArea->addWidget(m_noMatch);
+}
+
+void AccStockCountFormPage::setLineColumns(bool withNote, bool withActions)
+{
+    const std::pair<bool, bool> set(withNote, withActions);
+    if (m_columnSet == set)
+        return;
+    m_columnSet = set;
+    QList<AccTableColumn<VisibleLine>> columns{
+        {.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 32, .resizable = false,
+         .cell = [](int, const VisibleLine &row) { return lineCell(QString::number(row.position + 1)); }},
+        {.labelKey = QStringLiteral("stockCounts.colItemCode"), .width = 72,
+         .cell = [](int, const VisibleLine &row) { return lineCell(row.line.sku()); }},
+        {.labelKey = QStringLiteral("stockCounts.colItemName"), .width = 100,
+         .cell = [](int, const VisibleLine &row) { return lineCell(row.line.name()); }},
+        {.labelKey = QStringLiteral("stockCounts.colSystemQty"), .align = AccAlign::end, .width = 64,
+         .cell = [](int, const VisibleLine &row) { return lineCell(quantityText(row.line.systemQty())); }},
+        {.labelKey = QStringLiteral("stockCounts.colCountedQty"), .align = AccAlign::end, .width = 64,
+         .cell = [](int, const VisibleLine &row) { return lineCell(quantityText(row.line.countedQty()), 800); }},
+        {.labelKey = QStringLiteral("stockCounts.colVariance"), .align = AccAlign::end, .width = 64,
+         .cell =
+             [](int, const VisibleLine &row) {
+                 const QRgb color = row.line.isSurplus()    ? AccColors::error
+                                    : row.line.isShortage() ? AccColors::mutedText
+                                                            : AccColors::text;
+                 return lineCell(quantityText(row.line.variance()), 600, color);
+             }},
+        {.labelKey = QStringLiteral("stockCounts.colFirstPrice"), .align = AccAlign::end, .width = 72,
+         .cell = [](int, const VisibleLine &row) { return lineCell(priceText(row.line.firstPurchasePrice())); }},
+        {.labelKey = QStringLiteral("stockCounts.colLastPrice"), .align = AccAlign::end, .width = 72,
+         .cell = [](int, const VisibleLine &row) { return lineCell(priceText(row.line.lastPurchasePrice())); }},
+        {.labelKey = QStringLiteral("stockCounts.colAvgMonthPrice"), .align = AccAlign::end, .width = 72,
+         .cell =
+             [](int, const VisibleLine &row) {
+                 return lineCell(priceText(row.line.avgPurchasePriceMonth()), 600, AccColors::primary);
+             }},
+        {.labelKey = QStringLiteral("stockCounts.colCountedValue"), .align = AccAlign::end, .width = 88,
+         .cell =
+             [](int, const VisibleLine &row) {
+                 return lineCell(valueText(row.line.countedValue()), 800, AccColors::primary);
+             }},
+    };
+    if (withNote) {
+        columns.append({.labelKey = QStringLiteral("stockCounts.colLineNote"), .width = 108,
+                        .cell = [](int, const VisibleLine &row) {
+                            if (row.line.isSurplus())
+                                return accTextCell(accT(QStringLiteral("stockCounts.lineSurplusNote")), AccColors::error,
+                                                   700)
+                                    .withSize(10);
+                            return accTextCell(kDash, AccColors::mutedText, 500).withSize(10);
+                        }});
+    }
+    if (withActions) {
+        columns.append({.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 44,
+                        .resizable = false, .cell = [this](int, const VisibleLine &) {
+                            return accActionsCell({{.key = QStringLiteral("delete"), .glyph = AccIcons::deleteBin,
+                                                    .color = AccColors::error,
+                                                    .tooltip = accT(QStringLiteral("common.delete")),
+                                                    .enabled = !m_state->saving()}});
+                        }});
+    }
+    m_table->setColumns(columns);
+}
+
+void AccStockCountFormPage::buildFooter()
+{
+    m_footer = new QWidget(m_content);
+    m_footer->setObjectName(QStringLiteral("accStockCountFormFooter"));
+    m_footer->setAttribute(Qt::WA_StyledBackground);
+    m_footer->setStyleSheet(QStringLiteral("#accStockCountFormFooter { background: %1; border-top: 1px solid %2; }")
+                                .arg(AccColors::css(AccColors::surface), AccColors::css(AccColors::border)));
+    auto *footer = new QVBoxLayout(m_footer);
+    footer->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
+    footer->setSpacing(8);
+    m_totals = new QWidget(m_footer);
+    auto *totals = new AccWrapLayout(gap, 8, m_totals);
+    totals->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 5; ++i) {
+        AccValueBox *value = AccPurchaseUi::readOnlyValueBox(kDash, AccColors::text, 600);
+        AccLabeledField *labeled = AccPurchaseUi::labeledField(QString(), value);
+        m_footerValues.append(value);
+        m_footerFields.append(labeled);
+        totals->addWidget(labeled);
+    }
+    footer->addWidget(m_totals);
+    m_notes = AccPurchaseUi::inlineTextField();
+    m_notes->setObjectName(QStringLiteral("accStockCountNotes"));
+    connect(m_notes, &QLineEdit::textChanged, m_state, &AccStockCountFormState::setNotesText);
+    m_notesLabeled = AccPurchaseUi::labeledField(QString(), m_notes);
+    footer->addWidget(m_notesLabeled);
+}
+
+void AccStockCountFormPage::relabel()
+{
+    m_back->setToolTip(accT(QStringLiteral("stockCounts.backToList")));
+    m_save->setText(accT(QStringLiteral("common.save")));
+    m_print->setText(accT(QStringLiteral("stockCounts.print")));
+    m_addItem->setText(accT(QStringLiteral("stockCounts.toolbarAddItem")));
+    m_noLinesAdd->setText(accT(QStringLiteral("stockCounts.toolbarAddItem")));
+    const QStringList headerKeys = {QStringLiteral("stockCounts.fieldRef"), QStringLiteral("stockCounts.fieldDate"),
+                                    QStringLiteral("stockCounts.fieldType"),
+                                    QStringLiteral("stockCounts.fieldWarehouse")};
+    for (int i = 0; i < m_headerFields.size(); ++i)
+        m_headerFields[i]->setLabel(accT(headerKeys[i]));
+    m_warehouse->setHint(accT(QStringLiteral("purchases.warehouseLookupHint")));
+    {
+        const QSignalBlocker quiet(m_typeSelector);
+        m_typeSelector->clear();
+        m_typeSelector->addItem(accT(QStringLiteral("stockCounts.typeOpening")),
+                                QString::fromLatin1(AccStockCountFormState::opening));
+        m_typeSelector->addItem(accT(QStringLiteral("stockCounts.typePeriodic")),
+                                QString::fromLatin1(AccStockCountFormState::periodic));
+    }
+    m_linesTitle->setText(accT(QStringLiteral("stockCounts.linesSection")));
+    m_linesHint->setText(accT(QStringLiteral("stockCounts.linesKeyboardHint")));
+    m_search->setPlaceholderText(accT(QStringLiteral("stockCounts.linesSearchHint")));
+    m_searchClear->setToolTip(accT(QStringLiteral("common.cancel")));
+    m_bannerText->setText(accT(QStringLiteral("stockCounts.varianceWarningBanner")));
+    m_noLinesText->setText(accT(QStringLiteral("stockCounts.noLinesYet")));
+    m_noMatch->setText(accT(QStringLiteral("stockCounts.linesSearchEmpty")));
+    const QStringList footerKeys = {
+        QStringLiteral("stockCounts.footerLines"), QStringLiteral("stockCounts.footerVariance"),
+        QStringLiteral("stockCounts.footerSystemValue"), QStringLiteral("stockCounts.footerCountedValue"),
+        QStringLiteral("stockCounts.footerVarianceValue")};
+    for (int i = 0; i < m_footerFields.size(); ++i)
+        m_footerFields[i]->setLabel(accT(footerKeys[i]));
+    m_notesLabeled->setLabel(accT(QStringLiteral("stockCounts.fieldNotes")));
+}
+
+// ---- drawing the state ---------------------------------------------------------------
+
+void AccStockCountFormPage::redraw()
+{
+    m_body->showState(m_state->loading(), m_state->errorText());
+    redrawTopBar();
+    redrawHeader();
+    redrawLines();
+    redrawFooter();
+}
+
+void AccStockCountFormPage::redrawTopBar()
+{
+    const bool ready = m_state->ready();
+    const bool editable = ready && !m_state->viewOnly();
+    const bool saving = m_state->saving();
+    const bool sending = m_state->sendingShortage();
+    const bool sent = m_state->shortageSent();
+    m_back->setEnabled(!saving);
+    m_save->setVisible(editable);
+    m_save->setEnabled(!saving);
+    m_save->setBusy(saving);
+    // A posted count keeps the hand-over of its shortage, which does not change it.
+    m_shortage->setVisible(ready && !m_state->options().viewOnly && m_state->hasShortageLines());
+    m_shortage->setEnabled(!saving && !sending && !sent);
+    m_shortage->setBusy(sending);
+    m_shortage->setGlyph(sent ? AccIcons::check : AccIcons::output);
+    m_shortage->setText(accT(sent ? QStringLiteral("stockCounts.shortageAlreadySentShort")
+                                  : QStringLiteral("stockCounts.sendShortage")));
+    m_print->setVisible(ready && m_state->countId().has_value());
+    m_print->setEnabled(!saving);
+    m_addItem->setVisible(editable);
+    m_addItem->setEnabled(!saving);
+    m_noLinesAdd->setVisible(!m_state->viewOnly());
+    m_noLinesAdd->setEnabled(!saving);
+}
+
+void AccStockCountFormPage::redrawHeader()
+{
+    const bool viewOnly = m_state->viewOnly();
+    m_reference->setText(m_state->referenceNo());
+    if (m_date->edit()->text() != m_state->dateText())
+        m_date->edit()->setText(m_state->dateText());
+    m_date->setReadOnly(viewOnly);
+    m_date->edit()->setReadOnly(viewOnly);
+    m_date->calendarButton()->setEnabled(!viewOnly);
+
+    const bool opening = m_state->countType() == QLatin1String(AccStockCountFormState::opening);
+    m_typeValue->setText(accT(opening ? QStringLiteral("stockCounts.typeOpening")
+                                      : QStringLiteral("stockCounts.typePeriodic")));
+    if (m_state->typeReadOnly() || viewOnly) {
+        m_typeStack->setCurrentWidget(m_typeValue);
+    } else {
+        m_typeStack->setCurrentIndex(1);
+        const QSignalBlocker quiet(m_typeSelector);
+        m_typeSelector->setCurrentIndex(std::max(0, m_typeSelector->findData(m_state->countType())));
+        m_typeSelector->setEnabled(!m_state->saving());
+    }
+
+    m_warehouse->setRows(m_state->warehouses());
+    m_warehouse->setValue(m_state->selectedWarehouse());
+    m_warehouse->setReadOnly(viewOnly);
+    m_warehouse->lineEdit()->setReadOnly(viewOnly);
+    m_warehouse->tableButton()->setEnabled(!viewOnly);
+}
+
+void AccStockCountFormPage::redrawLines()
+{
+    const bool viewOnly = m_state->viewOnly();
+    const QList<AccStockCountLineDraft> &lines = m_state->lines();
+    const bool surplus = m_state->hasSurplusLines();
+
+    m_searchField->setVisible(!lines.isEmpty());
+    m_search->setReadOnly(viewOnly);
+    m_search->setFocusPolicy(viewOnly ? Qt::NoFocus : Qt::StrongFocus);
+    if (m_search->text() != m_state->lineSearch())
+        m_search->setText(m_state->lineSearch());
+    m_searchClear->setVisible(!m_search->text().isEmpty() && !viewOnly);
+    m_banner->setVisible(!viewOnly && surplus);
+
+    m_rows.clear();
+    for (const int position : m_state->visibleLineIndices())
+        m_rows.append({position, lines.at(position)});
+    setLineColumns(!viewOnly && surplus, !viewOnly);
+    m_table->setFocusPolicy(viewOnly ? Qt::NoFocus : Qt::StrongFocus);
+    m_table->setRows(m_rows);
+    m_table->setSelectedRow(m_state->selectedVisibleIndex().value_or(-1));
+
+    QWidget *shown = lines.isEmpty() ? m_noLines : m_rows.isEmpty() ? static_cast<QWidget *>(m_noMatch) : m_table;
+    if (m_linesArea->currentWidget() != shown) {
+        const bool hadFocus = m_table->hasFocus();
+        m_linesArea->setCurrentWidget(shown);
+        if (hadFocus && shown == m_table)
+            m_table->setFocus();
+    }
+}
+
+void AccStockCountFormPage::redrawFooter()
+{
+    const double variance = m_state->totalVariance();
+    const double varianceValue = m_state->totalVarianceValue();
+    const struct
+    {
+        QString text;
+        QRgb color;
+        int weight;
+    } values[] = {
+        {QString::number(m_state->lines().size()), AccColors::text, 600},
+        {quantityText(variance), signColor(variance), 700},
+        {valueText(m_state->totalSystemValue()), AccColors::text, 600},
+        {valueText(m_state->totalCountedValue()), AccColors::primary, 800},
+        {valueText(varianceValue), signColor(varianceValue), 700},
+    };
+    for (int i = 0; i < m_footerValues.size(); ++i) {
+        m_footerValues[i]->setText(values[i].text);
+        m_footerValues[i]->label()->setStyle(AccPurchaseUi::valueStyle(values[i].color, 12, values[i].weight));
+    }
+    if (m_notes->text() != m_state->notesText())
+        m_notes->setText(m_state->notesText());
+    m_notes->setReadOnly(m_state->viewOnly());
+}
+
+// ---- layout by width -----------------------------------------------------------------
+
+int AccStockCountFormPage::headerColumnsFor(int width)
+{
+    return width >= 720 ? 3 : width >= 480 ? 2 : 1;
+}
+
+void AccStockCountFormPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void AccStockCountFormPage::arrange()
+{
+    const int available = std::max(width() - 2 * innerSpace, 0);
+    m_headerColumns = headerColumnsFor(available);
+    const int fieldWidth = std::max((available - (m_headerColumns - 1) * gap) / m_headerColumns, 0);
+    for (AccLabeledField *field : std::as_const(m_headerFields))
+        field->setFixedWidth(fieldWidth);
+    m_header->setFixedHeight(std::max(m_header->layout()->totalHeightForWidth(width()), 0));
+
+    // The five totals share one row; a narrow form gives them three (or two)
+    // a row, so that no figure is cut.
+    m_footerColumns = footerColumnsFor(available);
+    const int totalWidth = std::max((available - (m_footerColumns - 1) * gap) / m_footerColumns, 0);
+    for (AccLabeledField *field : std::as_const(m_footerFields))
+        field->setFixedWidth(totalWidth);
+    m_totals->setFixedHeight(std::max(m_totals->layout()->totalHeightForWidth(available), 0));
+}
+
+int AccStockCountFormPage::footerColumnsFor(int width)
+{
+    return width >= 600 ? 5 : width >= 400 ? 3 : 2;
+}
+
+// ---- lines ---------------------------------------------------------------------------
+
+std::optional<int> AccStockCountFormPage::positionOfRow(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return std::nullopt;
+    return m_rows.at(row).position;
+}
+
+void AccStockCountFormPage::selectLine(int position)
+{
+    m_state->setSelectedLineIndex(position);
+    QTimer::singleShot(0, this, &AccStockCountFormPage::scrollToSelectedLine);
+}
+
+void AccStockCountFormPage::scrollToSelectedLine()
+{
+    if (const std::optional<int> place = m_state->selectedVisibleIndex())
+        m_table->scrollToRow(*place);
+}
+
+void AccStockCountFormPage::startAddLine(std::optional<int> editIndex)
+{
+    openAddLine(editIndex);
+}
+
+void AccStockCountFormPage::startRemoveLine(int index)
+{
+    confirmRemoveLine(index);
+}
+
+QCoro::Task<> AccStockCountFormPage::openAddLine(std::optional<int> editIndex)
+{
+    // One dialog at a time; nothing while view-only or saving.
+    if (m_state->viewOnly() || m_state->saving() || m_dialogOpen)
+        co_return;
+    const std::optional<qint64> warehouseId = m_state->selectedWarehouseId();
+    if (!m_state->selectedWarehouse()) {
+        showAccSnackBar(this, accT(QStringLiteral("stockCounts.selectWarehouseFirst")));
+        co_return;
+    }
+    std::optional<AccStockCountLineDraft> edited;
+    if (editIndex) {
+        if (*editIndex < 0 || *editIndex >= m_state->lines().size())
+            co_return;
+        edited = m_state->lines().at(*editIndex);
+    }
+    const QPointer<AccStockCountFormPage> self(this);
+    m_dialogOpen = true;
+    try {
+        const std::optional<AccStockCountLineDraft> line = co_await showAccStockCountAddLineDialog(
+            this, m_state->dateText().trimmed(), edited, m_state->items(), m_repositories,
+            m_state->systemQtyByItemId(), warehouseId);
+        if (!self)
+            co_return;
+        m_dialogOpen = false;
+        if (!line)
+            co_return;
+        const std::optional<int> target = m_state->mergeTargetFor(*line, editIndex);
+        if (!target) {
+            m_state->placeLine(*line, editIndex);
+            m_table->setFocus();
+            QTimer::singleShot(0, this, &AccStockCountFormPage::scrollToSelectedLine);
+            co_return;
+        }
+        const AccStockCountLineDraft existing = m_state->lines().at(*target);
+        m_dialogOpen = true;
+        const AccLabelParams figures = {
+            {QStringLiteral("name"), existing.name()},
+            {QStringLiteral("existing"), accFormatAmount(existing.countedQty())},
+            {QStringLiteral("add"), accFormatAmount(line->countedQty())},
+            {QStringLiteral("total"), accFormatAmount(existing.countedQty() + line->countedQty())}};
+        const QString question = accT(QStringLiteral("stockCounts.mergeQtyConfirm"), figures);
+        const AccAnswer answer =
+            co_await accConfirm(this, accT(QStringLiteral("stockCounts.mergeQtyTitle")), question,
+                                accT(QStringLiteral("common.cancel")), accT(QStringLiteral("stockCounts.mergeQtyAdd")));
+        if (!self)
+            co_return;
+        m_dialogOpen = false;
+        if (answer != AccAnswer::yes)
+            co_return;
+        m_state->mergeLine(*target, *line, editIndex);
+        m_table->setFocus();
+        QTimer::singleShot(0, this, &AccStockCountFormPage::scrollToSelectedLine);
+    } catch (...) {
+        if (self) {
+            m_dialogOpen = false;
+            showAccSnackBar(this, accErrorText(std::current_exception()));
+        }
+    }
+}
+
+QCoro::Task<> AccStockCountFormPage::confirmRemoveLine(int index)
+{
+    if (m_state->viewOnly() || m_state->saving() || m_dialogOpen || index < 0 || index >= m_state->lines().size())
+        co_return;
+    const AccStockCountLineDraft line = m_state->lines().at(index);
+    const QPointer<AccStockCountFormPage> self(this);
+    m_dialogOpen = true;
+    try {
+        const AccLabelParams named = {{QStringLiteral("name"), line.name()}};
+        const QString question = accT(QStringLiteral("stockCounts.deleteLineConfirm"), named);
+        const AccAnswer answer = co_await accConfirm(this, accT(QStringLiteral("common.delete")), question,
+                                                     accT(QStringLiteral("common.cancel")),
+                                                     accT(QStringLiteral("common.delete")), true);
+        if (!self)
+            co_return;
+        m_dialogOpen = false;
+        if (answer == AccAnswer::yes && index < m_state->lines().size() && m_state->lines().at(index) == line)
+            m_state->removeLineAt(index);
+    } catch (...) {
+        if (self) {
+            m_dialogOpen = false;
+            showAccSnackBar(this, accErrorText(std::current_exception()));
+        }
+    }
+}
+
+bool AccStockCountFormPage::onLinesKey(QKeyEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || event->isAutoRepeat() || m_state->viewOnly())
+        return false;
+    const QList<int> visible = m_state->visibleLineIndices();
+    const int count = int(visible.size());
+    if (count == 0)
+        return false;
+    const std::optional<int> place = m_state->selectedVisibleIndex();
+    switch (event->key()) {
+    case Qt::Key_Down:
+        selectLine(visible.at(place ? std::min(*place + 1, count - 1) : 0));
+        return true;
+    case Qt::Key_Up:
+        selectLine(visible.at(place ? std::max(*place - 1, 0) : count - 1));
+        return true;
+    case Qt::Key_Return:
+        if (place)
+            startAddLine(visible.at(*place));
+        return true;
+    case Qt::Key_Delete:
+        if (place)
+            startRemoveLine(visible.at(*place));
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool AccStockCountFormPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table && event->type() == QEvent::KeyPress && onLinesKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}

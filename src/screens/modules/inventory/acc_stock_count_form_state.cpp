@@ -1,0 +1,521 @@
+#include "screens/modules/inventory/acc_stock_count_form_state.h"
+
+#include "core/acc_json_coercion.h"
+#include "domain/mappers/acc_dto_mappers.h"
+#include "domain/repositories/acc_inventory_repository.h"
+#include "domain/usecases/acc_use_cases.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
+#include "theme/acc_snack_bar.h"
+#include "utils/acc_clock.h"
+#include "utils/acc_dates.h"
+
+#include <QPointer>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+QList<AccJsonObject> recordsOf(const auto &entities)
+{
+    QList<AccJsonObject> records;
+    records.reserve(entities.size());
+    for (const auto &entity : entities)
+        records.append(toDto(entity).toJson());
+    return records;
+}
+
+// A whole number of the service: an integer as itself, another number
+// truncated, a text read as a whole number; 0 for anything else.
+qint64 wholeOrZero(const AccJson *value)
+{
+    return value ? asInt(*value).value_or(0) : 0;
+}
+
+const AccJsonObject *findById(const QList<AccJsonObject> &records, qint64 id)
+{
+    for (const AccJsonObject &record : records) {
+        if (wholeOrZero(accJsonFind(record, "id")) == id)
+            return &record;
+    }
+    return nullptr;
+}
+
+// The first present text of `key` in the given objects (null ones skipped).
+std::optional<QString> firstText(std::initializer_list<const AccJsonObject *> objects, const char *key)
+{
+    for (const AccJsonObject *object : objects) {
+        if (!object)
+            continue;
+        if (std::optional<QString> text = asString(*object, key))
+            return text;
+    }
+    return std::nullopt;
+}
+
+// Puts `value` in `target` (a JSON object cannot be assigned over another).
+void replaceWith(std::optional<AccJsonObject> &target, std::optional<AccJsonObject> value)
+{
+    target.reset();
+    if (value)
+        target.emplace(std::move(*value));
+}
+
+template <typename T>
+double sumOf(const QList<AccStockCountLineDraft> &lines, T value)
+{
+    double total = 0;
+    for (const AccStockCountLineDraft &line : lines)
+        total += value(line);
+    return total;
+}
+
+} // namespace
+
+AccStockCountFormState::AccStockCountFormState(AccRepositories repositories, Options options, QObject *parent)
+    : QObject(parent)
+    , m_repositories(std::move(repositories))
+    , m_options(std::move(options))
+{
+    m_referenceNo = generateReferenceNo();
+    m_dateText = todayIso();
+    if (const AccJsonObject *record = asMap(m_options.initialRecord)) {
+        applyCountJson(*record, false);
+        m_loading = false;
+    }
+}
+
+AccStockCountFormState::~AccStockCountFormState() = default;
+
+QString AccStockCountFormState::generateReferenceNo()
+{
+    const QDateTime now = AccClock::now();
+    return QStringLiteral("CNT-%1-%2-%3")
+        .arg(now.date().year())
+        .arg(now.toString(QStringLiteral("MMdd")), now.toString(QStringLiteral("HHmmss")));
+}
+
+// ---- loading -------------------------------------------------------------------------
+
+QCoro::Task<> AccStockCountFormState::loadSetup()
+{
+    QPointer<AccStockCountFormState> self(this);
+    const quint64 load = m_loads.next();
+    const auto current = [&] { return self && m_loads.isCurrent(load); };
+    const AccJsonObject *initial = asMap(m_options.initialRecord);
+    if (!initial) {
+        m_loading = true;
+        m_errorKey.reset();
+        m_errorText.reset();
+        Q_EMIT changed();
+    }
+
+    // The bundle is copied: the requests must not reach into a state that
+    // went away while they ran.
+    const AccRepositories repositories = m_repositories;
+    std::exception_ptr failure;
+    try {
+        const QList<WarehouseEntity> warehouseRows = co_await repositories.inventory().listWarehouses();
+        if (!current())
+            co_return;
+        const QList<ItemEntity> itemRows = co_await repositories.inventory().listItems(true);
+        if (!current())
+            co_return;
+        const StockCountsSetupEntity setup = co_await repositories.inventory().getStockCountsSetup();
+        if (!current())
+            co_return;
+
+        QList<AccJsonObject> warehouses = recordsOf(warehouseRows);
+        QList<AccJsonObject> items = recordsOf(itemRows);
+        if (warehouses.isEmpty() || items.isEmpty()) {
+            m_loading = false;
+            m_errorKey = QStringLiteral("stockCounts.noSetup");
+            Q_EMIT changed();
+            co_return;
+        }
+        m_warehouses = std::move(warehouses);
+        m_items = std::move(items);
+        m_openingAvailable = setup.openingCountAvailable();
+        const bool isNew = !m_options.countId && !initial;
+        if (m_openingAvailable && isNew)
+            m_countType = QString::fromLatin1(opening);
+        else if (!m_openingAvailable)
+            m_countType = QString::fromLatin1(periodic);
+
+        if (initial) {
+            // Now the warehouse and the items can be matched and the names
+            // shown in the current language.
+            applyCountJson(*initial, true);
+            m_loading = false;
+            Q_EMIT changed();
+            co_await reloadSystemQty(false);
+            co_return;
+        }
+        if (!m_options.countId) {
+            m_loading = false;
+            Q_EMIT changed();
+            co_return;
+        }
+
+        // A stored count: the form stays loading until it is here, so that
+        // it never shows as an empty new count.
+        const StockCountEntity count = co_await repositories.inventory().getStockCount(*m_options.countId);
+        if (!current())
+            co_return;
+        applyCountJson(toDto(count).toJson(), true);
+        m_loading = false;
+        Q_EMIT changed();
+        // The lines keep the system quantities stored with them.
+        co_await reloadSystemQty(false);
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!current())
+        co_return;
+    m_loading = false;
+    m_errorText = accErrorText(failure);
+    Q_EMIT changed();
+}
+
+std::optional<QString> AccStockCountFormState::errorText() const
+{
+    if (m_errorKey)
+        return accT(*m_errorKey);
+    return m_errorText;
+}
+
+void AccStockCountFormState::applyCountJson(const AccJsonObject &count, bool refineLocale)
+{
+    std::optional<AccLocale> locale;
+    if (refineLocale)
+        locale = AccLocaleController::instance()->locale();
+    const AccJsonObject *warehouse = asMap(count, "warehouse");
+    const QList<AccJsonObject> lineMaps = mapList(count, "lines");
+
+    m_countType = asString(count, "count_type").value_or(QString::fromLatin1(periodic));
+    m_isOpeningCount = m_countType == QLatin1String(opening);
+    const std::optional<QString> status = asString(count, "status");
+    m_posted = status && status->trimmed() != QLatin1String("draft");
+
+    const qint64 id = m_options.countId ? *m_options.countId : wholeOrZero(accJsonFind(count, "id"));
+    if (id >= 1)
+        m_countId = id;
+    if (const std::optional<QString> reference = asString(count, "reference_no"))
+        m_referenceNo = *reference;
+    const AccJson *date = accJsonFind(count, "count_date");
+    const QString dateText = date && !date->is_null() ? formatApiDateOnly(*date, QString()) : QString();
+    m_dateText = dateText.isEmpty() ? todayIso() : dateText;
+    m_notesText = asString(count, "notes").value_or(QString());
+    replaceWith(m_selectedWarehouse, findWarehouse(warehouse));
+
+    m_lines.clear();
+    for (const AccJsonObject &lineMap : lineMaps) {
+        const AccJsonObject *item = asMap(lineMap, "item");
+        const qint64 itemId = wholeOrZero(item ? accJsonFind(*item, "id") : accJsonFind(lineMap, "item_id"));
+        const AccJsonObject *known = findById(m_items, itemId);
+        const QString sku = item ? asString(*item, "sku").value_or(QString())
+                                 : (known ? asString(*known, "sku").value_or(QString()) : QString());
+        QString name;
+        if (locale && item)
+            name = AccLocalizedName::resolve(*item, *locale);
+        else if (locale && known)
+            name = AccLocalizedName::resolve(*known, *locale);
+        else
+            name = firstText({item, known, &lineMap}, "name").value_or(QStringLiteral("\u2014"));
+        m_lines.append(AccStockCountLineDraft::fromApiLine(lineMap, itemId, name, sku));
+    }
+    syncSelectedLineIndex();
+}
+
+std::optional<AccJsonObject> AccStockCountFormState::findWarehouse(const AccJsonObject *warehouse) const
+{
+    if (!warehouse)
+        return std::nullopt;
+    if (const AccJsonObject *listed = findById(m_warehouses, wholeOrZero(accJsonFind(*warehouse, "id"))))
+        return *listed;
+    return *warehouse;
+}
+
+// ---- header --------------------------------------------------------------------------
+
+void AccStockCountFormState::chooseCountType(const QString &type)
+{
+    if (viewOnly() || m_saving || type == m_countType)
+        return;
+    if (type == QLatin1String(opening) && !m_openingAvailable) {
+        showMessage(accT(QStringLiteral("stockCounts.openingUsed")));
+        Q_EMIT changed();
+        return;
+    }
+    if (type != QLatin1String(opening) && type != QLatin1String(periodic))
+        return;
+    m_countType = type;
+    Q_EMIT changed();
+}
+
+void AccStockCountFormState::setDateText(const QString &text)
+{
+    if (m_dateText == text)
+        return;
+    m_dateText = text;
+    Q_EMIT changed();
+}
+
+void AccStockCountFormState::setNotesText(const QString &text)
+{
+    if (m_notesText == text)
+        return;
+    m_notesText = text;
+    Q_EMIT changed();
+}
+
+std::optional<qint64> AccStockCountFormState::selectedWarehouseId() const
+{
+    if (!m_selectedWarehouse)
+        return std::nullopt;
+    const AccJson *id = accJsonFind(*m_selectedWarehouse, "id");
+    return id ? asInt(*id) : std::nullopt;
+}
+
+void AccStockCountFormState::setWarehouse(const std::optional<AccJsonObject> &warehouse)
+{
+    if (m_options.viewOnly || m_posted)
+        return;
+    // The listed warehouse with that id, else the map as it came.
+    replaceWith(m_selectedWarehouse, warehouse ? findWarehouse(&*warehouse) : std::nullopt);
+    m_selectedLineIndex.reset();
+    Q_EMIT changed();
+    reloadSystemQty(!viewOnly());
+}
+
+QCoro::Task<> AccStockCountFormState::reloadSystemQty(bool applyToLines)
+{
+    QPointer<AccStockCountFormState> self(this);
+    // Each request is numbered: only the answer for the warehouse still
+    // selected is applied.
+    const quint64 load = m_systemQtyLoads.next();
+    const std::optional<qint64> warehouseId = selectedWarehouseId();
+    if (!warehouseId) {
+        m_systemQtyLoading = false;
+        m_systemQtyByItemId.clear();
+        if (applyToLines)
+            applySystemQtyToLines();
+        Q_EMIT changed();
+        co_return;
+    }
+    m_systemQtyLoading = true;
+    Q_EMIT changed();
+    const AccRepositories repositories = m_repositories;
+    std::exception_ptr failure;
+    try {
+        const QList<InventoryStockEntity> rows = co_await repositories.useCases().getInventoryList().execute(*warehouseId);
+        if (!self || !m_systemQtyLoads.isCurrent(load))
+            co_return;
+        QHash<qint64, double> quantities;
+        for (const AccJsonObject &row : recordsOf(rows)) {
+            const AccJson *item = accJsonFind(row, "item");
+            const qint64 itemId = item && item->is_object() ? wholeOrZero(accJsonFind(*asMap(*item), "id"))
+                                                            : wholeOrZero(accJsonFind(row, "item_id"));
+            if (itemId == 0)
+                continue;
+            const AccJson *qty = accJsonFind(row, "qty");
+            quantities.insert(itemId, qty ? asDouble(*qty).value_or(0) : 0);
+        }
+        m_systemQtyLoading = false;
+        m_systemQtyByItemId = std::move(quantities);
+        if (applyToLines)
+            applySystemQtyToLines();
+        Q_EMIT changed();
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !m_systemQtyLoads.isCurrent(load))
+        co_return;
+    // The quantities held stay: a failed request never reads as empty stock.
+    m_systemQtyLoading = false;
+    showMessage(accErrorText(failure));
+    Q_EMIT changed();
+}
+
+void AccStockCountFormState::applySystemQtyToLines()
+{
+    for (AccStockCountLineDraft &line : m_lines) {
+        line = AccStockCountLineDraft(line.itemId(), line.sku(), line.name(), m_systemQtyByItemId.value(line.itemId(), 0),
+                                      line.countedQty(), line.firstPurchasePrice(), line.lastPurchasePrice(),
+                                      line.lastPurchaseQty(), line.avgPurchasePriceMonth(), line.unitValuation());
+    }
+}
+
+// ---- lines ---------------------------------------------------------------------------
+
+void AccStockCountFormState::setLineSearch(const QString &text)
+{
+    if (m_lineSearch == text)
+        return;
+    m_lineSearch = text;
+    if (m_selectedLineIndex && !visibleLineIndices().contains(*m_selectedLineIndex))
+        m_selectedLineIndex.reset();
+    Q_EMIT changed();
+}
+
+QList<int> AccStockCountFormState::visibleLineIndices() const
+{
+    const QString search = m_lineSearch.trimmed().toLower();
+    QList<int> visible;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const AccStockCountLineDraft &line = m_lines.at(i);
+        if (search.isEmpty() || line.sku().toLower().contains(search) || line.name().toLower().contains(search))
+            visible.append(i);
+    }
+    return visible;
+}
+
+void AccStockCountFormState::setSelectedLineIndex(std::optional<int> index)
+{
+    if (index && (*index < 0 || *index >= m_lines.size()))
+        index.reset();
+    if (m_selectedLineIndex == index)
+        return;
+    m_selectedLineIndex = index;
+    Q_EMIT changed();
+}
+
+std::optional<int> AccStockCountFormState::selectedVisibleIndex() const
+{
+    if (!m_selectedLineIndex)
+        return std::nullopt;
+    const int place = int(visibleLineIndices().indexOf(*m_selectedLineIndex));
+    return place >= 0 ? std::optional<int>(place) : std::nullopt;
+}
+
+void AccStockCountFormState::syncSelectedLineIndex()
+{
+    if (m_lines.isEmpty() || (m_selectedLineIndex && *m_selectedLineIndex >= m_lines.size()))
+        m_selectedLineIndex.reset();
+}
+
+std::optional<int> AccStockCountFormState::mergeTargetFor(const AccStockCountLineDraft &line,
+                                                          std::optional<int> editIndex) const
+{
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (m_lines.at(i).itemId() == line.itemId())
+            return editIndex && *editIndex == i ? std::nullopt : std::optional<int>(i);
+    }
+    return std::nullopt;
+}
+
+void AccStockCountFormState::placeLine(const AccStockCountLineDraft &line, std::optional<int> editIndex)
+{
+    if (editIndex && *editIndex >= 0 && *editIndex < m_lines.size()) {
+        m_lines[*editIndex] = line;
+        m_selectedLineIndex = *editIndex;
+    } else {
+        m_lines.append(line);
+    }
+    syncSelectedLineIndex();
+    Q_EMIT changed();
+}
+
+void AccStockCountFormState::mergeLine(int target, const AccStockCountLineDraft &line, std::optional<int> editIndex)
+{
+    if (target < 0 || target >= m_lines.size())
+        return;
+    m_lines[target] = m_lines.at(target).mergedWith(line);
+    int merged = target;
+    if (editIndex && *editIndex >= 0 && *editIndex < m_lines.size() && *editIndex != target) {
+        m_lines.removeAt(*editIndex);
+        // The merged line moved up when the edited line stood before it.
+        if (*editIndex < target)
+            --merged;
+    }
+    m_selectedLineIndex = merged;
+    syncSelectedLineIndex();
+    Q_EMIT changed();
+}
+
+void AccStockCountFormState::removeLineAt(int index)
+{
+    if (index < 0 || index >= m_lines.size() || m_saving)
+        return;
+    m_lines.removeAt(index);
+    if (m_selectedLineIndex && *m_selectedLineIndex > index)
+        m_selectedLineIndex = *m_selectedLineIndex - 1;
+    else if (m_selectedLineIndex == index)
+        m_selectedLineIndex.reset();
+    syncSelectedLineIndex();
+    Q_EMIT changed();
+}
+
+bool AccStockCountFormState::hasSurplusLines() const
+{
+    return std::any_of(m_lines.begin(), m_lines.end(), [](const AccStockCountLineDraft &line) { return line.isSurplus(); });
+}
+
+bool AccStockCountFormState::hasShortageLines() const
+{
+    return std::any_of(m_lines.begin(), m_lines.end(),
+                       [](const AccStockCountLineDraft &line) { return line.isShortage(); });
+}
+
+QList<AccStockCountLineDraft> AccStockCountFormState::shortageLines() const
+{
+    QList<AccStockCountLineDraft> shortage;
+    for (const AccStockCountLineDraft &line : m_lines) {
+        if (line.isShortage())
+            shortage.append(line);
+    }
+    return shortage;
+}
+
+double AccStockCountFormState::totalVariance() const
+{
+    return sumOf(m_lines, [](const AccStockCountLineDraft &line) { return line.variance(); });
+}
+
+double AccStockCountFormState::totalSystemValue() const
+{
+    return sumOf(m_lines, [](const AccStockCountLineDraft &line) { return line.systemValue(); });
+}
+
+double AccStockCountFormState::totalCountedValue() const
+{
+    return sumOf(m_lines, [](const AccStockCountLineDraft &line) { return line.countedValue(); });
+}
+
+double AccStockCountFormState::totalVarianceValue() const
+{
+    return sumOf(m_lines, [](const AccStockCountLineDraft &line) { return line.varianceValue(); });
+}
+
+// ---- leaving -------------------------------------------------------------------------
+
+QCoro::Task<> AccStockCountFormState::handleBack()
+{
+    if (m_saving)
+        co_return;
+    if (viewOnly() || (m_lines.isEmpty() && !m_countId)) {
+        if (m_options.onClose)
+            m_options.onClose();
+        co_return;
+    }
+}
+
+// ---- busy flags ----------------------------------------------------------------------
+
+void AccStockCountFormState::setSaving(bool saving)
+{
+    if (m_saving == saving)
+        return;
+    m_saving = saving;
+    Q_EMIT changed();
+}
+
+void AccStockCountFormState::showMessage(const QString &text)
+{
+    if (m_options.context)
+        showAccSnackBar(m_options.context, text);
+}
