@@ -56,7 +56,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PAGE("suppliers", accSuppliersPage);
         ACC_PLACEHOLDER("debt_accounts");
         ACC_PLACEHOLDER("transfers");
-        ACC_PLACEHOLDER("stock_counts");
+        ACC_PAGE("stock_counts", accStockCountsPage);
         ACC_PLACEHOLDER("manufacturing_issue");
         ACC_PLACEHOLDER("waste_issue");
         ACC_PLACEHOLDER("recipes");

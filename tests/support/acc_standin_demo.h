@@ -47,6 +47,14 @@ AccJson accDemoItemStats(qint64 itemId);
 // warehouse, its lines with their items and prices, and its summary). A
 // posted opening count on MAIN (so no opening count is left) and a draft
 // periodic count on KITCHEN with a shortage, a surplus and an even line.
+// Also POST stock-counts (a draft; system quantities from "stock_lines",
+// prices from the item figures), PATCH stock-counts/{id}, POST
+// stock-counts/post (the counted quantities become the stock, the ledger
+// gets "count_adjust" or "opening" rows; posted counts and a second opening
+// count are refused), GET stock-counts/export, and the manufacturing issue
+// drafts a shortage goes to: GET manufacturing-issues ("drafts" with their
+// "source_ref") and POST manufacturing-issues/import-shortage ("draft" and
+// "message"; 422 with "already" for a reference sent before).
 void accInstallStockCountsDemo(AccStandin &standin);
 
 // GET suppliers/{id}/statement of the demo data: each demo supplier's account

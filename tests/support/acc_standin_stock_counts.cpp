@@ -26,6 +26,11 @@ qint64 idOf(const AccJson &row, const char *key)
     return value ? asInt(*value).value_or(0) : 0;
 }
 
+QString textOf(const AccJson &row, const char *key)
+{
+    return asString(row, key).value_or(QString());
+}
+
 // The prices of a stored line: those it carries, else the item's figures of
 // the demo.
 AccJson linePrices(const AccJson &line)
@@ -55,14 +60,14 @@ AccJson countWarehouse(AccStandin &standin, const AccJson &count)
 // A row of the list: the keys the list page reads.
 AccJson listRow(AccStandin &standin, const AccJson &count)
 {
-    return {{"id", count["id"]},
-            {"reference_no", count["reference_no"]},
-            {"count_date", count["count_date"]},
-            {"count_type", count["count_type"]},
-            {"status", count["status"]},
+    return {{"id", count.value("id", AccJson())},
+            {"reference_no", count.value("reference_no", AccJson())},
+            {"count_date", count.value("count_date", AccJson())},
+            {"count_type", count.value("count_type", AccJson())},
+            {"status", count.value("status", AccJson())},
             {"warehouse", countWarehouse(standin, count)},
             {"lines_count", count["lines"].size()},
-            {"created_by_name", count["created_by_name"]}};
+            {"created_by_name", count.value("created_by_name", AccJson())}};
 }
 
 // The whole count: its lines with their items and valued prices, and the
@@ -93,19 +98,113 @@ AccJson fullCount(AccStandin &standin, const AccJson &count)
                          {"variance", counted - system},
                          {"pricing", pricing}});
     }
-    return {{"id", count["id"]},
-            {"reference_no", count["reference_no"]},
-            {"count_date", count["count_date"]},
-            {"count_type", count["count_type"]},
-            {"status", count["status"]},
+    return {{"id", count.value("id", AccJson())},
+            {"reference_no", count.value("reference_no", AccJson())},
+            {"count_date", count.value("count_date", AccJson())},
+            {"count_type", count.value("count_type", AccJson())},
+            {"status", count.value("status", AccJson())},
             {"notes", count.value("notes", AccJson())},
             {"warehouse", countWarehouse(standin, count)},
-            {"created_by_name", count["created_by_name"]},
+            {"created_by_name", count.value("created_by_name", AccJson())},
             {"lines", lines},
             {"summary",
              {{"total_system_value", systemTotal},
               {"total_counted_value", countedTotal},
               {"total_variance_value", varianceTotal}}}};
+}
+
+// Why the service refuses a count's body; none when it takes it.
+std::optional<QString> countRefusal(AccStandin &standin, const AccJson &body)
+{
+    if (textOf(body, "reference_no").trimmed().isEmpty())
+        return QStringLiteral("رقم المرجع مطلوب");
+    if (!standin.collection("warehouses").find(idOf(body, "warehouse_id")))
+        return QStringLiteral("المستودع غير موجود");
+    const QString type = textOf(body, "count_type");
+    if (type != u"opening" && type != u"periodic")
+        return QStringLiteral("نوع الجرد غير صالح");
+    const AccJson *lines = accJsonFind(body, "lines");
+    if (!lines || !lines->is_array() || lines->empty())
+        return QStringLiteral("أضف بنداً واحداً على الأقل");
+    for (const AccJson &line : *lines) {
+        if (!line.is_object() || !standin.collection("items").find(idOf(line, "item_id"))
+            || !asDouble(line, "counted_qty"))
+            return QStringLiteral("بند غير صالح");
+    }
+    return std::nullopt;
+}
+
+// The stored lines of a body: system quantities from the warehouse's stock
+// now, prices from the item figures.
+AccJson storedLines(AccStandin &standin, const AccJson &body)
+{
+    const qint64 warehouseId = idOf(body, "warehouse_id");
+    AccJson lines = AccJson::array();
+    for (const AccJson &line : body["lines"]) {
+        const qint64 itemId = idOf(line, "item_id");
+        double system = 0;
+        for (const AccJson &stock : standin.collection("stock_lines").rows()) {
+            if (idOf(stock, "item_id") == itemId && idOf(stock, "warehouse_id") == warehouseId)
+                system = asDouble(stock, "qty").value_or(0);
+        }
+        AccJson stored = {{"item_id", itemId}, {"system_qty", system}, {"counted_qty", *asDouble(line, "counted_qty")}};
+        stored["pricing"] = linePrices(stored);
+        lines.push_back(std::move(stored));
+    }
+    return lines;
+}
+
+void applyBody(AccStandin &standin, AccJson &count, const AccJson &body)
+{
+    for (const char *key : {"reference_no", "count_type", "count_date", "notes"})
+        count[key] = body.value(key, AccJson());
+    count["warehouse_id"] = idOf(body, "warehouse_id");
+    count["lines"] = storedLines(standin, body);
+}
+
+// Posts one draft count: each counted item's stock becomes the counted
+// quantity, and the ledger gets a row for each difference.
+void postCount(AccStandin &standin, AccJson &count)
+{
+    const qint64 warehouseId = idOf(count, "warehouse_id");
+    const bool opening = textOf(count, "count_type") == u"opening";
+    for (const AccJson &line : count["lines"]) {
+        const qint64 itemId = idOf(line, "item_id");
+        const double counted = asDouble(line, "counted_qty").value_or(0);
+        double before = 0;
+        AccJson *stockRow = nullptr;
+        for (AccJson &stock : standin.collection("stock_lines").rows()) {
+            if (idOf(stock, "item_id") == itemId && idOf(stock, "warehouse_id") == warehouseId)
+                stockRow = &stock;
+        }
+        if (stockRow) {
+            before = asDouble(*stockRow, "qty").value_or(0);
+            (*stockRow)["qty"] = counted;
+        } else {
+            standin.collection("stock_lines").insert({{"item_id", itemId}, {"warehouse_id", warehouseId}, {"qty", counted}});
+        }
+        if (counted == before)
+            continue;
+        AccStandinCollection &movements = standin.collection("movements");
+        qint64 entry = 1000;
+        for (const AccJson &row : movements.rows())
+            entry = std::max(entry, idOf(row, "entry_no"));
+        AccJson movement = {
+            {"entry_no", entry + 1},
+            {"movement_date", count.value("count_date", AccJson())},
+            {"movement_type", opening ? "opening" : "count_adjust"},
+            {"item", embeddedRow(standin, "items", itemId, {"sku", "name", "name_en", "name_ar", "name_ku"})},
+            {"warehouse", embeddedRow(standin, "warehouses", warehouseId, {"code", "name", "name_en", "name_ar", "name_ku"})},
+            {"qty", counted - before},
+            {"notes", count.value("reference_no", AccJson())},
+            {"created_by_name", count.value("created_by_name", AccJson())}};
+        if (const std::optional<double> valuation = asDouble(linePrices(line), "unit_valuation"))
+            movement["unit_cost"] = *valuation;
+        movements.insert(std::move(movement));
+    }
+    count["status"] = "posted";
+    if (opening)
+        standin.state()["opening_count_available"] = false;
 }
 
 AccStandinHandler signedIn(AccStandin &standin, AccStandinHandler handler)
@@ -154,6 +253,101 @@ void accInstallStockCountsDemo(AccStandin &standin)
             200, {{"counts", rows},
                   {"opening_count_available", standin.state().value("opening_count_available", false)}});
     }));
+    // A new draft; a second opening count is refused once one was posted.
+    standin.route("POST", kBase, signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &) {
+        const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
+        if (!body.is_object())
+            return AccStandinReply::message(422, QStringLiteral("طلب غير صالح"));
+        if (const std::optional<QString> refusal = countRefusal(standin, body))
+            return AccStandinReply::message(422, *refusal);
+        if (textOf(body, "count_type") == u"opening" && !standin.state().value("opening_count_available", false))
+            return AccStandinReply::message(422, QStringLiteral("الجرد الافتتاحي مسموح مرة واحدة فقط"));
+        AccJson count = {{"status", "draft"}, {"created_by_name", "مدير النظام"}};
+        applyBody(standin, count, body);
+        AccJson &stored = standin.collection("stock_counts").insert(std::move(count));
+        return AccStandinReply::json(201, {{"count", fullCount(standin, stored)}});
+    }));
+    // Changes a draft; a posted count is refused.
+    standin.route("PATCH", kBase + "/{id}", signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &args) {
+        AccJson *count = standin.collection("stock_counts").find(args.value(0).toLongLong());
+        if (!count)
+            return AccStandinReply::message(404, QStringLiteral("الجرد غير موجود"));
+        if (textOf(*count, "status") != u"draft")
+            return AccStandinReply::message(422, QStringLiteral("لا يمكن تعديل جرد مرحّل"));
+        const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
+        if (!body.is_object())
+            return AccStandinReply::message(422, QStringLiteral("طلب غير صالح"));
+        if (const std::optional<QString> refusal = countRefusal(standin, body))
+            return AccStandinReply::message(422, *refusal);
+        applyBody(standin, *count, body);
+        return AccStandinReply::json(200, {{"count", fullCount(standin, *count)}});
+    }));
+    // Posts drafts: every id must be a draft, and an opening count only while allowed.
+    standin.route("POST", kBase + "/post", signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &) {
+        const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
+        const AccJson *ids = body.is_object() ? accJsonFind(body, "ids") : nullptr;
+        if (!ids || !ids->is_array() || ids->empty())
+            return AccStandinReply::message(422, QStringLiteral("اختر جرداً واحداً على الأقل"));
+        std::vector<AccJson *> counts;
+        for (const AccJson &id : *ids) {
+            AccJson *count = standin.collection("stock_counts").find(asInt(id).value_or(0));
+            if (!count)
+                return AccStandinReply::message(404, QStringLiteral("الجرد غير موجود"));
+            if (textOf(*count, "status") != u"draft")
+                return AccStandinReply::message(422, QStringLiteral("الجرد مرحّل مسبقاً"));
+            if (textOf(*count, "count_type") == u"opening" && !standin.state().value("opening_count_available", false))
+                return AccStandinReply::message(422, QStringLiteral("الجرد الافتتاحي مسموح مرة واحدة فقط"));
+            counts.push_back(count);
+        }
+        for (AccJson *count : counts)
+            postCount(standin, *count);
+        return AccStandinReply::json(200, {{"message", "تم ترحيل الجرد"}, {"posted", counts.size()}});
+    }));
+    // The list as a workbook.
+    standin.route("GET", kBase + "/export", signedIn(standin, [&standin](const AccRecordedRequest &, const QStringList &) {
+        QList<QStringList> rows;
+        for (const AccJson &count : standin.collection("stock_counts").rows()) {
+            rows << QStringList{textOf(count, "reference_no"), textOf(count, "count_date"), textOf(count, "count_type"),
+                                textOf(count, "status"), QString::number(count["lines"].size())};
+        }
+        return accDemoWorkbookReply({QStringLiteral("reference_no"), QStringLiteral("count_date"),
+                                     QStringLiteral("count_type"), QStringLiteral("status"), QStringLiteral("lines")},
+                                    rows);
+    }));
+
+    // Manufacturing issue drafts, as far as a count's shortage needs them:
+    // the list with each draft's "source_ref", and the hand-over of a
+    // shortage, refused when a draft already carries that reference.
+    standin.route("GET", "/api/v1/accounting/manufacturing-issues",
+                  signedIn(standin, [&standin](const AccRecordedRequest &, const QStringList &) {
+                      AccJson drafts = AccJson::array();
+                      for (const AccJson &draft : standin.collection("manufacturing_issues").rows())
+                          drafts.push_back(draft);
+                      return AccStandinReply::json(200, {{"drafts", drafts}});
+                  }));
+    standin.route("POST", "/api/v1/accounting/manufacturing-issues/import-shortage",
+                  signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &) {
+                      const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
+                      const AccJson *lines = body.is_object() ? accJsonFind(body, "lines") : nullptr;
+                      if (!lines || !lines->is_array() || lines->empty())
+                          return AccStandinReply::message(422, QStringLiteral("لا توجد بنود عجز"));
+                      const QString reference = textOf(body, "source_ref").trimmed();
+                      AccStandinCollection &drafts = standin.collection("manufacturing_issues");
+                      for (const AccJson &draft : drafts.rows()) {
+                          if (!reference.isEmpty() && textOf(draft, "source_ref").trimmed() == reference)
+                              return AccStandinReply::message(
+                                  422, QStringLiteral("Shortage for this count was already sent (") + reference
+                                           + QStringLiteral(")"));
+                      }
+                      AccJson &draft = drafts.insert({{"issue_date", body.value("issue_date", AccJson())},
+                                                      {"warehouse_id", idOf(body, "warehouse_id")},
+                                                      {"source_ref", reference.toStdString()},
+                                                      {"lines_count", lines->size()},
+                                                      {"lines", *lines}});
+                      return AccStandinReply::json(
+                          201, {{"draft", draft}, {"message", "تم إنشاء مسودة إخراج للتصنيع من عجز الجرد"}});
+                  }));
+
     standin.route("GET", kBase + "/{id}", signedIn(standin, [&standin](const AccRecordedRequest &, const QStringList &args) {
         const AccJson *count = standin.collection("stock_counts").find(args.value(0).toLongLong());
         if (!count)

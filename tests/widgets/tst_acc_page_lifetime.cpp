@@ -2,6 +2,7 @@
 #include "screens/modules/inventory/acc_items_page.h"
 #include "screens/modules/inventory/acc_units_page.h"
 #include "screens/modules/purchases/acc_purchases_page.h"
+#include "screens/modules/inventory/acc_stock_counts_page.h"
 #include "screens/modules/inventory/acc_movements_page.h"
 #include "screens/modules/suppliers/acc_suppliers_page.h"
 #include "screens/modules/purchases/acc_purchase_reversal_catalog.h"
@@ -81,6 +82,20 @@ AccPageCase purchasesPage()
     const auto list = [](QWidget *page) { return static_cast<AccPurchasesPage *>(page)->list(); };
     shown.make = [](AccPageBench &bench) -> QWidget * {
         return bench.host(new AccPurchasesPage(AccRepositories::load(bench.api()), QString(), {}));
+    };
+    shown.reload = [list](QWidget *page) { list(page)->reload(); };
+    shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
+    shown.showsError = [list](QWidget *page) { return list(page)->frame()->shown() == AccPageLayout::Shown::error; };
+    return shown;
+}
+
+// The stock counts page, whose list is a part of it.
+AccPageCase stockCountsPage()
+{
+    AccPageCase shown = listPageCase("/api/v1/accounting/stock-counts", R"({"counts": []})", {});
+    const auto list = [](QWidget *page) { return static_cast<AccStockCountsPage *>(page)->list(); };
+    shown.make = [](AccPageBench &bench) -> QWidget * {
+        return bench.host(new AccStockCountsPage(AccRepositories::load(bench.api()), QString(), {}, {}));
     };
     shown.reload = [list](QWidget *page) { list(page)->reload(); };
     shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
@@ -190,6 +205,7 @@ private:
         QTest::newRow("suppliers")
             << unitsLikePage<AccSuppliersPage>("/api/v1/accounting/suppliers", R"({"suppliers": []})");
         QTest::newRow("purchase returns") << purchaseReversalPage();
+        QTest::newRow("stock counts") << stockCountsPage();
     }
 };
 

@@ -183,6 +183,9 @@ void AccStockCountFormPage::buildTopBar()
     m_topBar->setGroups({m_back, m_save, m_shortage, m_print}, {m_addItem});
 
     connect(m_back, &QPushButton::clicked, this, [this] { m_state->handleBack(); });
+    connect(m_save, &QPushButton::clicked, this, [this] { m_state->save(); });
+    connect(m_shortage, &QPushButton::clicked, this, [this] { m_state->sendShortageToManufacturing(); });
+    connect(m_print, &QPushButton::clicked, this, [this] { m_state->printCount(); });
     connect(m_addItem, &QPushButton::clicked, this, [this] { startAddLine(std::nullopt); });
 }
 
@@ -518,7 +521,7 @@ void AccStockCountFormPage::redrawTopBar()
     m_shortage->setText(accT(sent ? QStringLiteral("stockCounts.shortageAlreadySentShort")
                                   : QStringLiteral("stockCounts.sendShortage")));
     m_print->setVisible(ready && m_state->countId().has_value());
-    m_print->setEnabled(!saving);
+    m_print->setEnabled(!saving && !m_state->printing());
     m_addItem->setVisible(editable);
     m_addItem->setEnabled(!saving);
     m_noLinesAdd->setVisible(!m_state->viewOnly());

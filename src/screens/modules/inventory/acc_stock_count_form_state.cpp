@@ -1,5 +1,6 @@
 #include "screens/modules/inventory/acc_stock_count_form_state.h"
 
+#include "core/acc_api_exception.h"
 #include "core/acc_json_coercion.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
@@ -7,9 +8,14 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
+#include "models/acc_manufacturing_issue_draft_response.h"
+#include "printing/acc_stock_count_printer.h"
+#include "screens/modules/inventory/acc_stock_count_print_options_dialog.h"
+#include "services/acc_api.h"
 #include "theme/acc_snack_bar.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
+#include "widgets/acc_confirm.h"
 
 #include <QPointer>
 
@@ -151,11 +157,14 @@ QCoro::Task<> AccStockCountFormState::loadSetup()
             m_loading = false;
             Q_EMIT changed();
             co_await reloadSystemQty(false);
+            if (current())
+                co_await refreshShortageSentFlag();
             co_return;
         }
         if (!m_options.countId) {
             m_loading = false;
             Q_EMIT changed();
+            co_await refreshShortageSentFlag();
             co_return;
         }
 
@@ -169,6 +178,8 @@ QCoro::Task<> AccStockCountFormState::loadSetup()
         Q_EMIT changed();
         // The lines keep the system quantities stored with them.
         co_await reloadSystemQty(false);
+        if (current())
+            co_await refreshShortageSentFlag();
         co_return;
     } catch (...) {
         failure = std::current_exception();
@@ -491,7 +502,95 @@ double AccStockCountFormState::totalVarianceValue() const
     return sumOf(m_lines, [](const AccStockCountLineDraft &line) { return line.varianceValue(); });
 }
 
-// ---- leaving -------------------------------------------------------------------------
+// ---- actions -------------------------------------------------------------------------
+
+AccJsonObject AccStockCountFormState::saveBody() const
+{
+    AccJson lines = AccJson::array();
+    for (const AccStockCountLineDraft &line : m_lines)
+        lines.push_back(line.toSaveJson());
+    const QString notes = m_notesText.trimmed();
+    AccJsonObject body;
+    body["reference_no"] = m_referenceNo.trimmed().toStdString();
+    body["count_type"] = m_countType.toStdString();
+    body["warehouse_id"] = selectedWarehouseId().value_or(0);
+    body["count_date"] = normalizeIsoDateText(m_dateText.trimmed()).value_or(m_dateText.trimmed()).toStdString();
+    body["notes"] = notes.isEmpty() ? AccJson() : AccJson(notes.toStdString());
+    body["lines"] = std::move(lines);
+    if (!m_countId)
+        body["post"] = false;
+    return body;
+}
+
+AccJsonObject AccStockCountFormState::shortageBody() const
+{
+    AccJson lines = AccJson::array();
+    for (const AccStockCountLineDraft &line : shortageLines())
+        lines.push_back(line.toShortageJson());
+    const QString date = m_dateText.trimmed();
+    const QString reference = m_referenceNo.trimmed();
+    AccJsonObject body;
+    body["warehouse_id"] = selectedWarehouseId().value_or(0);
+    body["issue_date"] = (date.isEmpty() ? todayIso() : normalizeIsoDateText(date).value_or(date)).toStdString();
+    if (!reference.isEmpty())
+        body["source_ref"] = reference.toStdString();
+    body["lines"] = std::move(lines);
+    return body;
+}
+
+QCoro::Task<bool> AccStockCountFormState::save()
+{
+    if (m_saving || viewOnly())
+        co_return false;
+    // The checks, in order; the first problem is shown and nothing is sent.
+    std::optional<QString> problem;
+    const std::optional<QString> date = normalizeIsoDateText(m_dateText.trimmed());
+    if (m_referenceNo.trimmed().isEmpty())
+        problem = QStringLiteral("stockCounts.refRequired");
+    else if (!date)
+        problem = QStringLiteral("stockCounts.dateRequired");
+    else if (!selectedWarehouseId())
+        problem = QStringLiteral("stockCounts.warehouseRequired");
+    else if (m_lines.isEmpty())
+        problem = QStringLiteral("stockCounts.noLines");
+    if (problem) {
+        showMessage(accT(*problem));
+        co_return false;
+    }
+    // The date goes out, and stays in the field, as yyyy-MM-dd.
+    setDateText(*date);
+
+    QPointer<AccStockCountFormState> self(this);
+    const AccRepositories repositories = m_repositories;
+    const AccJsonObject body = saveBody();
+    const std::optional<qint64> id = m_countId;
+    setSaving(true);
+    try {
+        if (id)
+            co_await repositories.inventory().updateStockCount(*id, body);
+        else
+            co_await repositories.inventory().createStockCount(body);
+    } catch (...) {
+        const QString text = accErrorText(std::current_exception());
+        if (self) {
+            setSaving(false);
+            showMessage(text);
+        }
+        co_return false;
+    }
+    if (!self)
+        co_return false;
+    showMessage(accT(QStringLiteral("common.saved")));
+    setSaving(false);
+    // The host may destroy the form from inside these.
+    const std::function<void()> onSaved = m_options.onSaved;
+    const std::function<void()> onClose = m_options.onClose;
+    if (onSaved)
+        onSaved();
+    if (self && onClose)
+        onClose();
+    co_return true;
+}
 
 QCoro::Task<> AccStockCountFormState::handleBack()
 {
@@ -502,6 +601,118 @@ QCoro::Task<> AccStockCountFormState::handleBack()
             m_options.onClose();
         co_return;
     }
+    co_await save();
+}
+
+QCoro::Task<> AccStockCountFormState::sendShortageToManufacturing()
+{
+    if (m_options.viewOnly || m_saving || m_sendingShortage)
+        co_return;
+    if (!selectedWarehouseId()) {
+        showMessage(accT(QStringLiteral("stockCounts.warehouseRequired")));
+        co_return;
+    }
+    if (m_shortageSent) {
+        showMessage(accT(QStringLiteral("stockCounts.shortageAlreadySent")));
+        co_return;
+    }
+    const QList<AccStockCountLineDraft> shortage = shortageLines();
+    if (shortage.isEmpty()) {
+        showMessage(accT(QStringLiteral("stockCounts.noShortage")));
+        co_return;
+    }
+    QPointer<AccStockCountFormState> self(this);
+    const AccLabelParams counted = {{QStringLiteral("count"), int(shortage.size())}};
+    const QString question = accT(QStringLiteral("stockCounts.sendShortageConfirm"), counted);
+    const AccAnswer answer = co_await accConfirm(m_options.context, accT(QStringLiteral("stockCounts.sendShortageTitle")),
+                                                 question, accT(QStringLiteral("common.cancel")),
+                                                 accT(QStringLiteral("stockCounts.sendShortage")));
+    if (!self || answer != AccAnswer::yes || m_sendingShortage)
+        co_return;
+
+    const AccRepositories repositories = m_repositories;
+    const AccJsonObject body = shortageBody();
+    m_sendingShortage = true;
+    Q_EMIT changed();
+    std::optional<qint64> draftId;
+    try {
+        const AccManufacturingIssueDraftResponse reply = co_await repositories.api().importManufacturingShortage(body);
+        if (!self)
+            co_return;
+        m_shortageSent = true;
+        showMessage(reply.message().value_or(accT(QStringLiteral("stockCounts.shortageSent"))));
+        draftId = asInt(reply.draft.toJson(), "id");
+    } catch (const AccApiException &refusal) {
+        if (!self)
+            co_return;
+        // The service already made a draft of this count's shortage.
+        const QString message = refusal.message();
+        if (message.contains(QStringLiteral("مسبقاً")) || message.toLower().contains(QStringLiteral("already")))
+            m_shortageSent = true;
+        showMessage(message);
+    } catch (...) {
+        if (!self)
+            co_return;
+        showMessage(accErrorText(std::current_exception()));
+    }
+    m_sendingShortage = false;
+    Q_EMIT changed();
+    if (draftId && *draftId > 0 && m_options.openManufacturingIssue)
+        m_options.openManufacturingIssue(*draftId);
+}
+
+QCoro::Task<> AccStockCountFormState::refreshShortageSentFlag()
+{
+    const QString reference = m_referenceNo.trimmed();
+    if (reference.isEmpty())
+        co_return;
+    QPointer<AccStockCountFormState> self(this);
+    const AccRepositories repositories = m_repositories;
+    try {
+        const QList<AccManufacturingIssueDraft> drafts = co_await repositories.api().listManufacturingIssueDrafts();
+        if (!self)
+            co_return;
+        // The reference may have changed meanwhile (a stored count applied).
+        const QString now = m_referenceNo.trimmed();
+        m_shortageSent = std::any_of(drafts.begin(), drafts.end(), [&now](const AccManufacturingIssueDraft &draft) {
+            return asString(draft.toJson(), "source_ref").value_or(QString()).trimmed() == now;
+        });
+        Q_EMIT changed();
+    } catch (...) {
+        // Not knowing leaves the flag as it was.
+    }
+}
+
+QCoro::Task<> AccStockCountFormState::printCount()
+{
+    if (!m_countId || m_printing || m_saving)
+        co_return;
+    QPointer<AccStockCountFormState> self(this);
+    const qint64 id = *m_countId;
+    m_printing = true;
+    Q_EMIT changed();
+    try {
+        const std::optional<AccStockCountPrintFilter> filter =
+            co_await showAccStockCountPrintOptionsDialog(m_options.context);
+        if (self && filter) {
+            const AccRepositories repositories = m_repositories;
+            // What is printed is the count as stored, not unsaved edits.
+            const StockCountEntity count = co_await repositories.inventory().getStockCount(id);
+            if (self) {
+                co_await AccStockCountPrinter::printCount(m_options.context, toDto(count).toJson(), *filter,
+                                                          AccLocaleController::instance()->locale(),
+                                                          repositories.api().createdByName(),
+                                                          m_options.restaurantName);
+            }
+        }
+    } catch (...) {
+        if (self)
+            showMessage(accErrorText(std::current_exception()));
+    }
+    if (!self)
+        co_return;
+    m_printing = false;
+    Q_EMIT changed();
 }
 
 // ---- busy flags ----------------------------------------------------------------------

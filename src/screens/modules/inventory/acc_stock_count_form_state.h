@@ -169,11 +169,42 @@ public:
     double totalCountedValue() const;
     double totalVarianceValue() const;
 
-    // ---- leaving -----------------------------------------------------------------
+    // ---- actions -----------------------------------------------------------------
 
-    // The back button: nothing while saving; a view-only form or an empty new
-    // count closes at once.
+    // The body of a save: "reference_no", "count_type", "warehouse_id",
+    // "count_date" (yyyy-MM-dd), "notes" (null when blank), "lines" and, for
+    // a new count, "post": false.
+    AccJsonObject saveBody() const;
+    // The body of the shortage hand-over: "warehouse_id", "issue_date" (today
+    // when the date is empty), "source_ref" (left out when blank) and the
+    // shortage lines.
+    AccJsonObject shortageBody() const;
+
+    // Stores the count as a draft: a new count is created (POST), a stored
+    // one updated (PATCH). First the checks, in order: a reference, a
+    // calendar date (written back as yyyy-MM-dd), a warehouse, a line; the
+    // first problem is shown and nothing is sent. On success "Saved" shows,
+    // the host is told onSaved and onClose, and it gives true. Every failure
+    // shows its text, keeps everything entered and gives false. Nothing while
+    // saving or view-only.
+    QCoro::Task<bool> save();
+    // The back button: nothing while saving; a view-only form (a posted
+    // count) or an empty new count closes at once with no request; otherwise
+    // leaving saves, and the form closes only when the save succeeds.
     QCoro::Task<> handleBack();
+    // Asks, then sends the shortage lines to a new manufacturing issue
+    // draft; on success the shortage counts as sent and, when the answer
+    // names the draft, openManufacturingIssue is asked to open it. A refusal
+    // saying the shortage was sent already ("already", "مسبقاً") also counts
+    // as sent. Every failure shows its text and clears the busy flag.
+    QCoro::Task<> sendShortageToManufacturing();
+    // Whether a manufacturing issue already carries this count's reference as
+    // its "source_ref"; a failure leaves the flag as it was, silently.
+    QCoro::Task<> refreshShortageSentFlag();
+    // Asks the print options, fetches the stored count and prints it. A
+    // failure shows its text. A second print does nothing while one runs.
+    QCoro::Task<> printCount();
+    bool printing() const { return m_printing; }
 
     // ---- busy flags (the actions that leave the form) ----------------------------
 
@@ -217,6 +248,7 @@ private:
     bool m_saving = false;
     bool m_sendingShortage = false;
     bool m_shortageSent = false;
+    bool m_printing = false;
 
     AccLoadTicket m_loads;
     AccLoadTicket m_systemQtyLoads;

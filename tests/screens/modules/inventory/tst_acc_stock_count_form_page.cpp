@@ -159,6 +159,8 @@ AccStockCountFormPage *TestAccStockCountFormPage::open(QSize size, std::optional
         return nullptr;
     if (waitReady && !state()->ready())
         return nullptr;
+    if (!m_bench->settle(5000))
+        return nullptr;
     QCoreApplication::processEvents();
     return m_page.get();
 }
@@ -237,7 +239,7 @@ void TestAccStockCountFormPage::setupRequestsAndReference()
     AccStockCountFormPage *page = open(QSize(1100, 700));
     QVERIFY(page);
     QCOMPARE(getPaths(), (QStringList{QStringLiteral("warehouses"), QStringLiteral("items?page=1&per_page=200"),
-                                      QStringLiteral("stock-counts")}));
+                                      QStringLiteral("stock-counts"), QStringLiteral("manufacturing-issues")}));
     QCOMPARE(page->referenceBox()->text(), QStringLiteral("CNT-2025-0305-142000"));
     QCOMPARE(page->dateField()->edit()->text(), QStringLiteral("2025-03-05"));
     QVERIFY(page->content()->isVisible());
@@ -431,7 +433,8 @@ void TestAccStockCountFormPage::storedCount()
     QVERIFY(page);
     QCOMPARE(getPaths(), (QStringList{QStringLiteral("warehouses"), QStringLiteral("items?page=1&per_page=200"),
                                       QStringLiteral("stock-counts"), QStringLiteral("stock-counts/2"),
-                                      QStringLiteral("inventory?warehouse_id=2")}));
+                                      QStringLiteral("inventory?warehouse_id=2"),
+                                      QStringLiteral("manufacturing-issues")}));
     QCOMPARE(page->referenceBox()->text(), QStringLiteral("CNT-2026-0310-183000"));
     QCOMPARE(page->dateField()->edit()->text(), QStringLiteral("2026-03-10"));
     QCOMPARE(page->typeBox()->text(), QStringLiteral("Periodic count"));

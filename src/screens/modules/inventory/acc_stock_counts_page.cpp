@@ -1,0 +1,428 @@
+#include "screens/modules/inventory/acc_stock_counts_page.h"
+
+#include "core/acc_async.h"
+#include "core/acc_json_coercion.h"
+#include "core/acc_request_scope.h"
+#include "domain/mappers/acc_dto_mappers.h"
+#include "domain/repositories/acc_inventory_repository.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
+#include "printing/acc_stock_count_printer.h"
+#include "screens/modules/inventory/acc_stock_count_form_page.h"
+#include "screens/modules/inventory/acc_stock_count_print_options_dialog.h"
+#include "services/acc_api.h"
+#include "theme/acc_colors.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_snack_bar.h"
+#include "theme/acc_theme.h"
+#include "utils/acc_dates.h"
+#include "utils/acc_number_format.h"
+#include "widgets/acc_busy_button.h"
+#include "widgets/acc_confirm.h"
+#include "widgets/acc_data_table.h"
+#include "widgets/acc_excel_helper.h"
+#include "widgets/acc_list_page.h"
+#include "widgets/acc_table_cell.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QRgb kDraftColor = 0xFFF59E0B;
+constexpr QRgb kPostedColor = 0xFF10B981;
+const QString kDash = QStringLiteral("—");
+
+QString idOf(const AccStockCount &row)
+{
+    return QString::number(row.id().value_or(0));
+}
+
+// A trimmed text of `row` under `key`; "—" when absent or blank.
+QString textOrDash(const AccJsonObject &row, std::string_view key)
+{
+    const QString text = asString(row, key).value_or(QString()).trimmed();
+    return text.isEmpty() ? kDash : text;
+}
+
+} // namespace
+
+AccStockCountsPage::AccStockCountsPage(AccRepositories repositories, QString restaurantName,
+                                       AccFormOpenCallback onFormOpenChanged,
+                                       std::function<void(qint64)> openManufacturingIssue, QWidget *parent)
+    : QWidget(parent),
+      m_repositories(std::move(repositories)),
+      m_restaurantName(std::move(restaurantName)),
+      m_onFormOpenChanged(std::move(onFormOpenChanged)),
+      m_openManufacturingIssue(std::move(openManufacturingIssue))
+{
+    setObjectName(QStringLiteral("stockCountsPage"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(this);
+    column->addWidget(m_stack);
+    m_list = new AccListPage(m_stack);
+    m_stack->addWidget(m_list);
+
+    buildToolbar();
+    const AccRepositories repos = m_repositories;
+    m_list->setUp<AccStockCount>({
+        .titleKey = QStringLiteral("nav.stock_counts"),
+        .emptyKey = QStringLiteral("stockCounts.empty"),
+        .columns =
+            {
+                {.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36,
+                 .resizable = false,
+                 .cell = [](int i, const AccStockCount &) { return accTextCell(QString::number(i + 1)).withWeight(700); }},
+                {.labelKey = QStringLiteral("stockCounts.colRef"), .width = 130,
+                 .cell = [](int, const AccStockCount &row) {
+                     return accTextCell(accLtrIsolated(textOrDash(row.json(), "reference_no")), AccColors::primary, 800);
+                 }},
+                {.labelKey = QStringLiteral("stockCounts.colDate"), .width = 96,
+                 .cell = [](int, const AccStockCount &row) {
+                     const auto it = row.json().find("count_date");
+                     return accTextCell(formatApiDateOnly(it == row.json().end() ? AccJson() : it->second));
+                 }},
+                {.labelKey = QStringLiteral("stockCounts.colType"), .width = 110,
+                 .cell = [](int, const AccStockCount &row) {
+                     return accTextCell(typeLabel(asString(row.json(), "count_type")));
+                 }},
+                {.labelKey = QStringLiteral("stockCounts.colWarehouse"), .width = 140,
+                 .cell = [](int, const AccStockCount &row) { return accTextCell(warehouseText(row.json())); }},
+                {.labelKey = QStringLiteral("stockCounts.colStatus"), .align = AccAlign::center, .width = 72,
+                 .cell = [](int, const AccStockCount &row) {
+                     return isDraft(row.json()) ? accPillCell(accT(QStringLiteral("stockCounts.statusDraft")), kDraftColor)
+                                                : accPillCell(accT(QStringLiteral("stockCounts.statusPosted")),
+                                                              kPostedColor);
+                 }},
+                {.labelKey = QStringLiteral("stockCounts.colLines"), .align = AccAlign::center, .width = 56,
+                 .cell = [](int, const AccStockCount &row) {
+                     const auto it = row.json().find("lines_count");
+                     const std::optional<QString> text =
+                         it == row.json().end() ? std::nullopt : asString(it->second);
+                     return accTextCell(text.value_or(kDash));
+                 }},
+                {.labelKey = QStringLiteral("stockCounts.colCreatedBy"), .width = 100,
+                 .cell = [](int, const AccStockCount &row) {
+                     return accTextCell(textOrDash(row.json(), "created_by_name"));
+                 }},
+                {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 96,
+                 .resizable = false,
+                 .cell = [](int, const AccStockCount &) {
+                     return accActionsCell({{QStringLiteral("edit"), AccIcons::edit, AccColors::mutedText,
+                                             accT(QStringLiteral("stockCounts.edit"))},
+                                            {QStringLiteral("print"), AccIcons::print, AccColors::mutedText,
+                                             accT(QStringLiteral("stockCounts.print"))}});
+                 }},
+            },
+        .load = [repos](AccListQuery) {
+            return accListAnswer(repos.api().getStockCountsSetup(), &AccStockCountsSetupResult::counts);
+        },
+        .rowId = idOf,
+        .open = [this](const AccStockCount &row) { editRow(row); },
+        .addKey = QStringLiteral("stockCounts.add"),
+        .onAdd = [this] { openNew(); },
+        .actions = {m_post, m_edit, m_print, m_export},
+        .pagesOnlyWhenSeveral = true,
+    });
+    connect(m_list->table(), &AccDataTable::actionTriggered, this, [this](int index, const QString &action) {
+        const std::optional<AccStockCount> row = rowAt(index);
+        if (!row)
+            return;
+        if (action == u"print")
+            printRow(*row);
+        else if (action == u"edit")
+            editRow(*row);
+    });
+    connect(m_list->table(), &AccDataTable::rowTapped, m_list->table(), qOverload<>(&QWidget::setFocus));
+    connect(m_list, &AccListPage::selectionChanged, this, &AccStockCountsPage::updateActions);
+    connect(m_list, &AccListPage::shownChanged, this, &AccStockCountsPage::updateActions);
+    updateActions();
+    m_list->reload();
+    m_list->table()->setFocus();
+}
+
+AccStockCountsPage::~AccStockCountsPage()
+{
+    // The shell no longer counts a form of this page.
+    m_onFormOpenChanged(false);
+}
+
+void AccStockCountsPage::buildToolbar()
+{
+    m_post = new AccBusyButton(AccIcons::publish, this);
+    m_post->setObjectName(QStringLiteral("stockCountsPost"));
+    accSetButtonKind(m_post, AccButtonKind::filled);
+    m_post->setGlyphColors(Qt::white, Qt::white);
+    m_post->setSpinnerColorKeptDisabled(true);
+    connect(m_post, &QPushButton::clicked, this, [this] { postSelected(); });
+
+    m_edit = new AccBusyButton(AccIcons::edit, this);
+    m_edit->setObjectName(QStringLiteral("stockCountsEdit"));
+    connect(m_edit, &QPushButton::clicked, this, [this] {
+        if (const std::optional<AccStockCount> row = selectedRow())
+            editRow(*row);
+    });
+
+    m_print = new AccBusyButton(AccIcons::print, this);
+    m_print->setObjectName(QStringLiteral("stockCountsPrint"));
+    connect(m_print, &QPushButton::clicked, this, [this] { printSelected(); });
+
+    m_export = AccExcelHelper::exportButton(false, this, false, [this] { exportExcel(); });
+    m_export->setObjectName(QStringLiteral("stockCountsExport"));
+
+    accOnLocaleChanged(this, [this] {
+        m_post->setText(accT(QStringLiteral("stockCounts.post")));
+        m_edit->setText(accT(QStringLiteral("stockCounts.edit")));
+        m_print->setText(accT(QStringLiteral("stockCounts.print")));
+    });
+}
+
+void AccStockCountsPage::updateActions()
+{
+    const bool selected = !m_list->selectedId().isEmpty();
+    m_post->setEnabled(selected && !m_posting);
+    m_post->setBusy(m_posting);
+    m_edit->setEnabled(selected);
+    m_print->setEnabled(selected && !m_printing);
+    m_print->setBusy(m_printing);
+    m_export->setEnabled(!m_list->isLoading() && !m_exporting && !m_list->shownIds().isEmpty());
+    m_export->setBusy(m_exporting);
+}
+
+QPushButton *AccStockCountsPage::postButton() const
+{
+    return m_post;
+}
+
+QPushButton *AccStockCountsPage::editButton() const
+{
+    return m_edit;
+}
+
+QPushButton *AccStockCountsPage::printButton() const
+{
+    return m_print;
+}
+
+QPushButton *AccStockCountsPage::exportButton() const
+{
+    return m_export;
+}
+
+// ---- rows ----------------------------------------------------------------------------
+
+QString AccStockCountsPage::typeLabel(const std::optional<QString> &type)
+{
+    if (!type)
+        return kDash;
+    if (*type == u"opening")
+        return accT(QStringLiteral("stockCounts.typeOpening"));
+    if (*type == u"periodic")
+        return accT(QStringLiteral("stockCounts.typePeriodic"));
+    return *type;
+}
+
+QString AccStockCountsPage::warehouseText(const AccJsonObject &row)
+{
+    const AccJsonObject *warehouse = asMap(row, "warehouse");
+    if (!warehouse)
+        return kDash;
+    return asString(*warehouse, "code").value_or(QString()) + QStringLiteral(" — ")
+           + AccLocalizedName::resolve(*warehouse, AccLocaleController::instance()->locale());
+}
+
+bool AccStockCountsPage::isDraft(const AccJsonObject &row)
+{
+    const std::optional<QString> status = asString(row, "status");
+    return !status || *status == u"draft";
+}
+
+std::optional<AccStockCount> AccStockCountsPage::rowAt(int index) const
+{
+    const AccStockCount *row = m_list->table()->rowData<AccStockCount>(index);
+    return row ? std::optional<AccStockCount>(*row) : std::nullopt;
+}
+
+std::optional<AccStockCount> AccStockCountsPage::selectedRow() const
+{
+    const QString id = m_list->selectedId();
+    return id.isEmpty() ? std::nullopt : rowAt(int(m_list->shownIds().indexOf(id)));
+}
+
+void AccStockCountsPage::snack(const QString &text)
+{
+    showAccSnackBar(this, text);
+}
+
+// ---- posting, printing and export ------------------------------------------------------
+
+QCoro::Task<> AccStockCountsPage::postSelected()
+{
+    const std::optional<AccStockCount> row = selectedRow();
+    if (!row || m_posting)
+        co_return;
+    QPointer<AccStockCountsPage> self(this);
+    AccAnswer answer = AccAnswer::none;
+    try {
+        QCoro::Task<AccAnswer> asking =
+            accConfirm(this, accT(QStringLiteral("stockCounts.post")), accT(QStringLiteral("stockCounts.postConfirm")),
+                       accT(QStringLiteral("common.cancel")), accT(QStringLiteral("stockCounts.post")));
+        answer = co_await std::move(asking);
+    } catch (...) {
+    }
+    if (!self || answer != AccAnswer::yes || m_posting)
+        co_return;
+    m_posting = true;
+    updateActions();
+    const AccRepositories repos = m_repositories;
+    const QList<qint64> ids{row->id().value_or(0)};
+    std::exception_ptr failure;
+    try {
+        co_await repos.inventory().postStockCounts(ids);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_posting = false;
+    if (failure) {
+        // The selection and the list stay as they were.
+        updateActions();
+        snack(accErrorText(failure));
+        co_return;
+    }
+    snack(accT(QStringLiteral("stockCounts.postSuccess")));
+    m_list->setSelectedId(QString());
+    updateActions();
+    m_list->reload();
+}
+
+QCoro::Task<> AccStockCountsPage::printSelected()
+{
+    const std::optional<AccStockCount> row = selectedRow();
+    if (!row || m_printing)
+        co_return;
+    m_printing = true;
+    updateActions();
+    QPointer<AccStockCountsPage> self(this);
+    QCoro::Task<> job = printRow(*row);
+    co_await std::move(job);
+    if (!self)
+        co_return;
+    m_printing = false;
+    updateActions();
+}
+
+QCoro::Task<> AccStockCountsPage::printRow(AccStockCount row)
+{
+    QPointer<AccStockCountsPage> self(this);
+    // Everything the print needs is read now: the page may go meanwhile.
+    const AccLocale locale = AccLocaleController::instance()->locale();
+    const AccRepositories repos = m_repositories;
+    const std::optional<QString> user = repos.api().createdByName();
+    const QString brand = m_restaurantName;
+    const qint64 id = row.id().value_or(0);
+    std::exception_ptr failure;
+    try {
+        const std::optional<AccStockCountPrintFilter> filter = co_await showAccStockCountPrintOptionsDialog(this);
+        if (!self || !filter)
+            co_return;
+        const StockCountEntity count = co_await repos.inventory().getStockCount(id);
+        if (!self)
+            co_return;
+        QCoro::Task<> preview = AccStockCountPrinter::printCount(this, toDto(count).toJson(), *filter, locale, user, brand);
+        co_await std::move(preview);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self && failure)
+        snack(accErrorText(failure));
+}
+
+QCoro::Task<> AccStockCountsPage::exportExcel()
+{
+    if (m_exporting || m_list->isLoading() || m_list->shownIds().isEmpty())
+        co_return;
+    // The callbacks are named first: g++ 12 destroys temporaries of a
+    // co_await expression twice.
+    const AccRepositories repos = m_repositories;
+    AccExcelHelper::Fetch fetch = [repos] { return repos.api().excel().exportStockCounts(); };
+    AccExcelHelper::Callback onDone = [this] {
+        m_exporting = false;
+        updateActions();
+    };
+    AccExcelHelper::MessageCallback onMessage = [this](const QString &text) { snack(text); };
+    AccExcelHelper::Callback onStart = [this] {
+        m_exporting = true;
+        updateActions();
+    };
+    QCoro::Task<> saving = AccExcelHelper::saveExport(this, QStringLiteral("stock-counts"), std::move(fetch),
+                                                      std::move(onDone), std::move(onMessage), std::move(onStart));
+    co_await std::move(saving);
+}
+
+// ---- the form in place -----------------------------------------------------------------
+
+void AccStockCountsPage::editRow(const AccStockCount &row)
+{
+    if (isFormOpen())
+        return;
+    // A posted count opens view-only in the form, which sees its status.
+    showForm(row.id());
+}
+
+void AccStockCountsPage::openNew()
+{
+    if (isFormOpen())
+        return;
+    showForm(std::nullopt);
+}
+
+void AccStockCountsPage::showForm(std::optional<qint64> countId)
+{
+    m_onFormOpenChanged(true);
+    QPointer<AccStockCountsPage> self(this);
+    AccStockCountFormState::Options options;
+    options.countId = countId;
+    options.restaurantName = m_restaurantName;
+    options.openManufacturingIssue = m_openManufacturingIssue;
+    options.onClose = [self] {
+        if (self)
+            self->closeForm();
+    };
+    options.onSaved = [self] {
+        // The list behind the form follows the save.
+        if (self)
+            self->m_list->reload();
+    };
+    m_form = new AccStockCountFormPage(m_repositories, std::move(options), m_stack);
+    m_stack->addWidget(m_form);
+    m_stack->setCurrentWidget(m_form);
+}
+
+void AccStockCountsPage::closeForm()
+{
+    m_onFormOpenChanged(false);
+    if (!m_form)
+        return;
+    // The form may be the caller: it goes once its call has returned.
+    QWidget *form = m_form;
+    m_form = nullptr;
+    m_stack->setCurrentWidget(m_list);
+    m_stack->removeWidget(form);
+    form->hide();
+    form->deleteLater();
+    m_list->table()->setFocus();
+    m_list->reload();
+}
+
+QWidget *accStockCountsPage(const AccPageContext &context, QWidget *parent)
+{
+    auto *page = new AccStockCountsPage(context.repositories, context.restaurantName, context.onFormOpenChanged,
+                                        context.openManufacturingIssue, parent);
+    page->setObjectName(QStringLiteral("shellPage_") + context.key);
+    return page;
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "data/repositories/acc_repositories.h"
+#include "models/acc_stock_count.h"
+#include "screens/acc_page_context.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class AccBusyButton;
+class AccExcelButton;
+class AccListPage;
+class QPushButton;
+class QStackedWidget;
+
+// The stock counts, all in one list in the service's order: posting a draft,
+// printing with a choice of lines, export, and the stock count form shown in
+// place of the list for a new count or a row's count. A posted row opens in
+// the form's view-only mode, whose Back closes it without a request.
+//
+// The page tells the shell when the form opens and closes (and that it is
+// closed when the page goes); a save reloads the list behind the form and
+// closing the form shows the list again and reloads it. The selection is
+// kept by count id and only the latest load is applied.
+class AccStockCountsPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AccStockCountsPage(AccRepositories repositories, QString restaurantName, AccFormOpenCallback onFormOpenChanged,
+                       std::function<void(qint64)> openManufacturingIssue, QWidget *parent = nullptr);
+    ~AccStockCountsPage() override;
+
+    // A row's cells as the list shows them.
+    static QString typeLabel(const std::optional<QString> &type);
+    static QString warehouseText(const AccJsonObject &row);
+    static bool isDraft(const AccJsonObject &row);
+
+    AccListPage *list() const { return m_list; }
+    // The form shown in place of the list; null while the list shows.
+    QWidget *form() const { return m_form; }
+    bool isFormOpen() const { return m_form != nullptr; }
+    std::optional<AccStockCount> selectedRow() const;
+
+    QPushButton *postButton() const;
+    QPushButton *editButton() const;
+    QPushButton *printButton() const;
+    QPushButton *exportButton() const;
+    bool isPosting() const { return m_posting; }
+    bool isPrinting() const { return m_printing; }
+    bool isExporting() const { return m_exporting; }
+
+    // The toolbar's and the rows' actions; each completes when its work is
+    // done and shows every failure in a snack bar.
+    QCoro::Task<> postSelected();
+    QCoro::Task<> printSelected();
+    QCoro::Task<> printRow(AccStockCount row);
+    QCoro::Task<> exportExcel();
+    // The form for the row's count, or for a new count.
+    void editRow(const AccStockCount &row);
+    void openNew();
+
+private:
+    void buildToolbar();
+    void updateActions();
+    void showForm(std::optional<qint64> countId);
+    void closeForm();
+    void snack(const QString &text);
+    std::optional<AccStockCount> rowAt(int index) const;
+
+    AccRepositories m_repositories;
+    QString m_restaurantName;
+    AccFormOpenCallback m_onFormOpenChanged;
+    std::function<void(qint64)> m_openManufacturingIssue;
+
+    QStackedWidget *m_stack = nullptr;
+    AccListPage *m_list = nullptr;
+    QPointer<QWidget> m_form;
+    AccBusyButton *m_post = nullptr;
+    QPushButton *m_edit = nullptr;
+    AccBusyButton *m_print = nullptr;
+    AccExcelButton *m_export = nullptr;
+    bool m_posting = false;
+    bool m_printing = false;
+    bool m_exporting = false;
+};
+
+// The page of the navigation key "stock_counts".
+QWidget *accStockCountsPage(const AccPageContext &context, QWidget *parent);
