@@ -288,6 +288,7 @@ void TstAccStockCountsPage::shortage_data()
                                   << "2026-03-10" << true << false;
     QTest::newRow("refused") << QString() << QByteArray(R"({"message":"No manufacturing warehouse"})") << 422
                              << "2026-03-10" << false << false;
+    QTest::newRow("service down") << QString() << QByteArray("down") << 503 << "2026-03-10" << false << false;
 }
 
 void TstAccStockCountsPage::shortage()
@@ -325,7 +326,7 @@ void TstAccStockCountsPage::shortage()
     QCOMPARE(form->shortageButton()->isEnabled(), !sent);
     QCOMPARE(m_opened.size(), opened ? 1 : 0);
     QVERIFY(!message().isEmpty());
-    if (!answer.isEmpty())
+    if (answer.startsWith('{'))
         QCOMPARE(message(), QString::fromUtf8(AccJson::parse(answer.constData())["message"].get<std::string>()));
     if (!opened || !answer.isEmpty() || !date.isNull())
         return;
