@@ -263,11 +263,18 @@ AccPdfElement infoColumn(const QList<std::pair<QString, QString>> &fields, const
     return AccPdf::column(rows, 5);
 }
 
-// A summary chip: "label: value", the value left to right (a minus stays in
-// front of its number in Arabic too), 8 points of space at its left.
-AccPdfElement chip(const QString &label, const QString &value, const AccPdfStyle &style, int index)
+// A summary chip: "label: value" (and the currency after a money value),
+// read in the label's direction; the figure stays left to right, so a minus
+// stays in front of its number in Arabic too. 8 points of space at its left.
+AccPdfElement chip(const QString &label, const QString &value, const AccPdfStyle &style, int index,
+                   const QString &currency = QString())
 {
-    return AccPdf::row({AccPdf::gap(8), AccPdfText::labelValueInline(label, style, value)})
+    QList<AccPdfElement> parts{AccPdfText::text(label, style), AccPdfText::ltr(QStringLiteral(": "), style),
+                               AccPdfText::ltr(value, style)};
+    if (!currency.isEmpty())
+        parts << AccPdfText::text(QStringLiteral(" ") + currency, style);
+    const Qt::LayoutDirection direction = AccPdfText::containsArabic(label) ? Qt::RightToLeft : Qt::LeftToRight;
+    return AccPdf::row({AccPdf::gap(8), AccPdf::row(parts).direction(direction)})
         .direction(Qt::LeftToRight)
         .tag(QStringLiteral("chip%1").arg(index));
 }
@@ -358,18 +365,18 @@ AccPdfDocument buildDocument(const Sheet &sheet, const Labels &labels)
     document.add(table.setTag(QStringLiteral("lines")));
     document.add(AccPdf::gap(8));
 
-    const QString iqd = QStringLiteral(" ") + labels(Label::iqd);
+    const QString iqd = labels(Label::iqd);
     QList<AccPdfElement> chips{
         chip(labels(Label::footerLines), QString::number(sheet.lines.size()), styles.bold75, 1),
         chip(labels(Label::footerVariance), fmtQty(totalVariance), styles.bold75.withColour(varianceColor(totalVariance)),
              2),
-        chip(labels(Label::footerCountedValue), fmtMoney(totalCounted) + iqd, styles.bold75, 3),
-        chip(labels(Label::footerVarianceValue), fmtMoney(totalVarianceValue) + iqd,
-             styles.bold75.withColour(varianceColor(totalVarianceValue)), 4),
-        chip(labels(Label::summaryPositiveValue), fmtMoney(positive) + iqd, styles.bold75.withColour(kGreen), 5),
-        chip(labels(Label::summaryNegativeValue), fmtMoney(negative) + iqd, styles.bold75.withColour(kRed), 6)};
+        chip(labels(Label::footerCountedValue), fmtMoney(totalCounted), styles.bold75, 3, iqd),
+        chip(labels(Label::footerVarianceValue), fmtMoney(totalVarianceValue),
+             styles.bold75.withColour(varianceColor(totalVarianceValue)), 4, iqd),
+        chip(labels(Label::summaryPositiveValue), fmtMoney(positive), styles.bold75.withColour(kGreen), 5, iqd),
+        chip(labels(Label::summaryNegativeValue), fmtMoney(negative), styles.bold75.withColour(kRed), 6, iqd)};
     if (sheet.documentValue)
-        chips << chip(labels(Label::docCountedValue), fmtMoney(*sheet.documentValue) + iqd, styles.bold75, 7);
+        chips << chip(labels(Label::docCountedValue), fmtMoney(*sheet.documentValue), styles.bold75, 7, iqd);
     document.add(AccPdf::wrap(chips, 4, 4).mainAlign(AccPdfAlign::left).tag(QStringLiteral("chips")));
     if (!sheet.notes.isEmpty()) {
         document.add(AccPdf::gap(8));
