@@ -34,6 +34,7 @@ struct AccIcons
     static constexpr char16_t checkCircle = 0xe86c;
     static constexpr char16_t systemUpdate = 0xe62a;
     static constexpr char16_t errorOutline = 0xe001;
+    static constexpr char16_t warningAmber = 0xe002;
     static constexpr char16_t dashboard = 0xe871;
 
     // The shell's navigation.

@@ -58,6 +58,18 @@ void AccPurchaseLookupField::setValue(const std::optional<AccJsonObject> &value)
         m_edit->setText(text);
 }
 
+QCoro::Task<std::optional<AccJsonObject>> AccPurchaseLookupField::noPick()
+{
+    co_return std::nullopt;
+}
+
+void AccPurchaseLookupField::revert()
+{
+    const QString text = m_value && m_display ? m_display(*m_value) : QString();
+    if (m_edit->text() != text)
+        m_edit->setText(text);
+}
+
 void AccPurchaseLookupField::setRows(QList<AccJsonObject> rows)
 {
     m_rows = std::move(rows);

@@ -51,6 +51,8 @@ public:
     using Resolve = std::function<std::optional<AccJsonObject>(const QList<AccJsonObject> &rows, const QString &text)>;
     // Opens the picker with the given search and gives the row chosen in it.
     using OpenPicker = std::function<QCoro::Task<std::optional<AccJsonObject>>(QString initialQuery)>;
+    // What a picker that must not open gives (a view-only form): nothing.
+    static QCoro::Task<std::optional<AccJsonObject>> noPick();
 
     // `controller`: a line edit of the caller, shown in the field as it
     // comes (its text is not changed at the start) and handed back to its
@@ -66,6 +68,10 @@ public:
     // text becomes its display text (empty for none), unless it already is.
     // onChanged is not told.
     void setValue(const std::optional<AccJsonObject> &value);
+    // Writes the current value's display text (empty for none) back into the
+    // field: after the owner refused a row the user chose, whose text the
+    // field shows. onChanged is not told.
+    void revert();
     const QList<AccJsonObject> &rows() const { return m_rows; }
     void setRows(QList<AccJsonObject> rows);
     void setHint(const QString &hint);

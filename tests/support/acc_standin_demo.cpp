@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <tuple>
 
@@ -1745,6 +1746,257 @@ void installMovementRoutes(AccStandin &standin)
 
 } // namespace
 
+// ---- Transfers demo ----
+
+namespace {
+
+// A warehouse or an item as a stored transfer embeds it.
+AccJson transferWarehouse(AccStandin &standin, qint64 id)
+{
+    return embedded(standin.collection("warehouses"), id, {"code", "name", "name_en", "name_ar", "name_ku"});
+}
+
+AccJson transferItem(AccStandin &standin, qint64 id)
+{
+    return embedded(standin.collection("items"), id, {"sku", "name", "name_en", "name_ar", "name_ku"});
+}
+
+// Why the service refuses to store the transfer `body`; empty when it takes it.
+QString transferRefusal(AccStandin &standin, const AccJson &body)
+{
+    const auto idOf = [&](const char *key) -> std::optional<qint64> {
+        const AccJson *id = accJsonFind(body, key);
+        return id && id->is_number_integer() ? std::optional<qint64>(id->get<qint64>()) : std::nullopt;
+    };
+    const std::optional<qint64> from = idOf("from_warehouse_id");
+    const std::optional<qint64> to = idOf("to_warehouse_id");
+    if (!from || !standin.collection("warehouses").find(*from))
+        return QStringLiteral("مستودع المصدر غير موجود");
+    if (!to || !standin.collection("warehouses").find(*to))
+        return QStringLiteral("مستودع الوجهة غير موجود");
+    if (*from == *to)
+        return QStringLiteral("لا يمكن التحويل إلى المستودع نفسه");
+    const AccJson *lines = accJsonFind(body, "lines");
+    if (!lines || !lines->is_array() || lines->empty())
+        return QStringLiteral("أضف بنداً واحداً على الأقل");
+    for (const AccJson &line : *lines) {
+        const AccJson *item = accJsonFind(line, "item_id");
+        if (!item || !item->is_number_integer() || !standin.collection("items").find(item->get<qint64>()))
+            return QStringLiteral("الصنف غير موجود");
+        const AccJson *qty = accJsonFind(line, "qty");
+        if (!qty || !qty->is_number() || qty->get<double>() <= 0)
+            return QStringLiteral("الكمية غير صالحة");
+    }
+    return QString();
+}
+
+// The transfer `body` as the service keeps it: warehouses and items embedded,
+// its lines numbered and counted, by the signed-in user.
+AccJson storedTransfer(AccStandin &standin, const AccJson &body)
+{
+    AccJson lines = AccJson::array();
+    for (const AccJson &line : body["lines"]) {
+        const qint64 itemId = line["item_id"].get<qint64>();
+        const qint64 lineId = standin.state().value("transfer_line_id", qint64(1));
+        standin.state()["transfer_line_id"] = lineId + 1;
+        lines.push_back({{"id", lineId}, {"item_id", itemId}, {"item", transferItem(standin, itemId)}, {"qty", line["qty"]}});
+    }
+    return {{"reference_no", body.value("reference_no", AccJson())},
+            {"transfer_date", body.value("transfer_date", AccJson())},
+            {"status", "draft"},
+            {"from_warehouse", transferWarehouse(standin, body["from_warehouse_id"].get<qint64>())},
+            {"to_warehouse", transferWarehouse(standin, body["to_warehouse_id"].get<qint64>())},
+            {"notes", body.value("notes", AccJson())},
+            {"lines", lines},
+            {"lines_count", qint64(lines.size())},
+            {"created_by_name", demoActor()["name"]}};
+}
+
+bool isDraftTransfer(const AccJson &transfer)
+{
+    const AccJson *status = accJsonFind(transfer, "status");
+    return !status || status->is_null() || *status == "draft";
+}
+
+// Posts the drafts among `transfers`: each line's quantity leaves the source
+// and reaches the destination (a stock row is made where there is none), and
+// the ledger gets a "transfer_out" and a "transfer_in" row. Refused, with
+// nothing changed, when one is already posted or a source holds too little.
+QString postTransfers(AccStandin &standin, const std::vector<AccJson *> &transfers)
+{
+    AccStandinCollection &stock = standin.collection("stock_lines");
+    const auto stockRow = [&stock](qint64 item, qint64 warehouse) -> AccJson * {
+        for (AccJson &row : stock.rows()) {
+            if (row.value("item_id", AccJson()) == item && row.value("warehouse_id", AccJson()) == warehouse)
+                return &row;
+        }
+        return nullptr;
+    };
+    // What every source gives, over the whole batch, before anything moves.
+    std::map<std::pair<qint64, qint64>, double> leaving;
+    for (const AccJson *transfer : transfers) {
+        if (!isDraftTransfer(*transfer))
+            return QStringLiteral("التحويل %1 مرحّل مسبقاً")
+                .arg(QString::fromStdString(transfer->value("reference_no", std::string())));
+        const qint64 from = (*transfer)["from_warehouse"]["id"].get<qint64>();
+        for (const AccJson &line : (*transfer)["lines"])
+            leaving[{line["item_id"].get<qint64>(), from}] += line["qty"].get<double>();
+    }
+    for (const auto &[key, qty] : leaving) {
+        const AccJson *row = stockRow(key.first, key.second);
+        const double onHand = row ? row->value("qty", 0.0) : 0.0;
+        if (qty > onHand + 0.0001) {
+            const AccJson *item = standin.collection("items").find(key.first);
+            return QStringLiteral("الكمية غير كافية في مستودع المصدر: %1")
+                .arg(item ? QString::fromStdString(item->value("sku", std::string())) : QString::number(key.first));
+        }
+    }
+    AccStandinCollection &movements = standin.collection("movements");
+    qint64 entry = 1000;
+    for (const AccJson &movement : movements.rows())
+        entry = std::max(entry, movement.value("entry_no", qint64(0)));
+    for (AccJson *transfer : transfers) {
+        const qint64 from = (*transfer)["from_warehouse"]["id"].get<qint64>();
+        const qint64 to = (*transfer)["to_warehouse"]["id"].get<qint64>();
+        const QString date = textOf(*transfer, "transfer_date").left(10);
+        for (const AccJson &line : (*transfer)["lines"]) {
+            const qint64 item = line["item_id"].get<qint64>();
+            const double qty = line["qty"].get<double>();
+            AccJson *source = stockRow(item, from);
+            (*source)["qty"] = (*source)["qty"].get<double>() - qty;
+            if (AccJson *destination = stockRow(item, to))
+                (*destination)["qty"] = destination->value("qty", 0.0) + qty;
+            else
+                stock.insert({{"item_id", item}, {"warehouse_id", to}, {"qty", qty}});
+            for (const auto &[type, warehouse, signedQty] :
+                 {std::tuple{"transfer_out", from, -qty}, std::tuple{"transfer_in", to, qty}}) {
+                movements.insert({{"entry_no", ++entry},
+                                  {"movement_date", date.toStdString()},
+                                  {"movement_type", type},
+                                  {"item", transferItem(standin, item)},
+                                  {"warehouse", transferWarehouse(standin, warehouse)},
+                                  {"qty", signedQty},
+                                  {"notes", transfer->value("reference_no", AccJson())},
+                                  {"created_by_name", demoActor()["name"]}});
+            }
+        }
+        (*transfer)["status"] = "posted";
+    }
+    return QString();
+}
+
+void installTransferRoutes(AccStandin &standin)
+{
+    const QByteArray base = "/api/v1/accounting/transfers";
+    // Every transfer, without its lines (the list counts them).
+    routeSignedIn(standin, "GET", base, [&standin](const AccRecordedRequest &, const QStringList &) {
+        AccJson rows = AccJson::array();
+        for (const AccJson &transfer : standin.collection("transfers").rows()) {
+            AccJson row = transfer;
+            row.erase("lines");
+            rows.push_back(std::move(row));
+        }
+        return AccStandinReply::json(200, {{"transfers", rows}});
+    });
+    routeSignedIn(standin, "GET", base + "/{id}", [&standin](const AccRecordedRequest &, const QStringList &args) {
+        const AccJson *transfer = standin.collection("transfers").find(args.value(0).toLongLong());
+        if (!transfer)
+            return AccStandinReply::message(404, QStringLiteral("التحويل غير موجود"));
+        return AccStandinReply::json(200, {{"transfer", *transfer}});
+    });
+    routeSignedIn(standin, "POST", base, [&standin](const AccRecordedRequest &request, const QStringList &) {
+        const AccJson body = request.json();
+        if (const QString refusal = transferRefusal(standin, body); !refusal.isEmpty())
+            return AccStandinReply::message(422, refusal);
+        AccJson &stored = standin.collection("transfers").insert(storedTransfer(standin, body));
+        if (body.value("post", false) == true) {
+            if (const QString refusal = postTransfers(standin, {&stored}); !refusal.isEmpty()) {
+                standin.collection("transfers").remove(stored["id"].get<qint64>());
+                return AccStandinReply::message(422, refusal);
+            }
+        }
+        return AccStandinReply::json(201, {{"transfer", stored}});
+    });
+    routeSignedIn(standin, "PATCH", base + "/{id}", [&standin](const AccRecordedRequest &request, const QStringList &args) {
+        AccJson *transfer = standin.collection("transfers").find(args.value(0).toLongLong());
+        if (!transfer)
+            return AccStandinReply::message(404, QStringLiteral("التحويل غير موجود"));
+        if (!isDraftTransfer(*transfer))
+            return AccStandinReply::message(422, QStringLiteral("لا يمكن تعديل تحويل مرحّل"));
+        const AccJson body = request.json();
+        if (const QString refusal = transferRefusal(standin, body); !refusal.isEmpty())
+            return AccStandinReply::message(422, refusal);
+        const AccJson id = (*transfer)["id"];
+        const AccJson createdBy = transfer->value("created_by_name", AccJson());
+        *transfer = storedTransfer(standin, body);
+        (*transfer)["id"] = id;
+        (*transfer)["created_by_name"] = createdBy;
+        return AccStandinReply::json(200, {{"transfer", *transfer}});
+    });
+    routeSignedIn(standin, "DELETE", base + "/{id}", [&standin](const AccRecordedRequest &, const QStringList &args) {
+        AccStandinCollection &transfers = standin.collection("transfers");
+        const qint64 id = args.value(0).toLongLong();
+        const AccJson *transfer = transfers.find(id);
+        if (!transfer)
+            return AccStandinReply::message(404, QStringLiteral("التحويل غير موجود"));
+        if (!isDraftTransfer(*transfer))
+            return AccStandinReply::message(422, QStringLiteral("لا يمكن حذف تحويل مرحّل"));
+        transfers.remove(id);
+        return AccStandinReply::json(200, {{"message", "تم حذف التحويل"}});
+    });
+    routeSignedIn(standin, "POST", base + "/post", [&standin](const AccRecordedRequest &request, const QStringList &) {
+        const AccJson body = request.json();
+        const AccJson *ids = accJsonFind(body, "ids");
+        if (!ids || !ids->is_array() || ids->empty())
+            return AccStandinReply::message(422, QStringLiteral("اختر تحويلاً واحداً على الأقل"));
+        std::vector<AccJson *> chosen;
+        for (const AccJson &id : *ids) {
+            AccJson *transfer = id.is_number_integer() ? standin.collection("transfers").find(id.get<qint64>()) : nullptr;
+            if (!transfer)
+                return AccStandinReply::message(404, QStringLiteral("التحويل غير موجود"));
+            chosen.push_back(transfer);
+        }
+        if (const QString refusal = postTransfers(standin, chosen); !refusal.isEmpty())
+            return AccStandinReply::message(422, refusal);
+        return AccStandinReply::json(200, {{"message", "تم ترحيل التحويل"}, {"posted", qint64(chosen.size())}});
+    });
+    routeSignedIn(standin, "GET", base + "/export", [&standin](const AccRecordedRequest &, const QStringList &) {
+        QList<QStringList> rows;
+        for (const AccJson &transfer : standin.collection("transfers").rows()) {
+            rows << QStringList{textOf(transfer, "reference_no"), textOf(transfer, "transfer_date"),
+                                textOf(transfer.value("from_warehouse", AccJson()), "code"),
+                                textOf(transfer.value("to_warehouse", AccJson()), "code"),
+                                textOf(transfer, "status"),
+                                QString::number(transfer.value("lines_count", qint64(0)))};
+        }
+        return workbookReply(demoWorkbook({QStringLiteral("reference_no"), QStringLiteral("transfer_date"),
+                                           QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("status"),
+                                           QStringLiteral("lines_count")},
+                                          rows));
+    });
+}
+
+// A draft from the main store to the kitchen with two lines, and an older
+// transfer already posted (dated with its time, as the service may send it).
+void installTransfersDemo(AccStandin &standin)
+{
+    AccStandinCollection &transfers = standin.collection("transfers");
+    const auto line = [](qint64 item, double qty) { return AccJson{{"item_id", item}, {"qty", qty}}; };
+    const AccJson draft = {{"reference_no", "TRF-2026-0610-091500"}, {"transfer_date", QDate::currentDate().toString(Qt::ISODate).toStdString()},
+                           {"from_warehouse_id", 1}, {"to_warehouse_id", 2}, {"notes", "للمطبخ — وجبة الغداء"},
+                           {"lines", {line(1, 10), line(3, 5)}}};
+    transfers.insert(storedTransfer(standin, draft));
+    const AccJson posted = {{"reference_no", "TRF-2025-0305-142000"}, {"transfer_date", "2025-03-05 14:20:00"},
+                            {"from_warehouse_id", 1}, {"to_warehouse_id", 2}, {"notes", nullptr},
+                            {"lines", {line(2, 6)}}};
+    AccJson &stored = transfers.insert(storedTransfer(standin, posted));
+    stored["status"] = "posted";
+    stored["created_by_name"] = "Omar";
+    installTransferRoutes(standin);
+}
+
+} // namespace
+
 void accAddDemoOptions(QCommandLineParser &parser)
 {
     parser.addOption(updateOption());
@@ -1787,4 +2039,7 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
 
     // ---- Stock counts demo ---- (refers to the items and warehouses above)
     accInstallStockCountsDemo(standin);
+
+    // ---- Transfers demo ---- (refers to the items, warehouses, stock and movements above)
+    installTransfersDemo(standin);
 }

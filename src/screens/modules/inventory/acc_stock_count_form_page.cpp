@@ -87,11 +87,6 @@ AccTableCell lineCell(const QString &text, int weight = 600, QRgb color = AccCol
     return accTextCell(text, color, weight).withSize(12);
 }
 
-QCoro::Task<std::optional<AccJsonObject>> noPick()
-{
-    co_return std::nullopt;
-}
-
 } // namespace
 
 // ---- building ------------------------------------------------------------------------
@@ -225,7 +220,7 @@ void AccStockCountFormPage::buildHeader()
         [this](QString query) -> QCoro::Task<std::optional<AccJsonObject>> {
             // A view-only form opens nothing.
             if (m_state->viewOnly())
-                return noPick();
+                return AccPurchaseLookupField::noPick();
             return showAccPurchaseWarehousePickerDialog(this, m_state->warehouses(), std::move(query));
         });
 

@@ -74,12 +74,6 @@ QString amountText(const QString &formatted)
     return accLtrIsolated(formatted);
 }
 
-// What a picker that does not open gives: nothing.
-QCoro::Task<std::optional<AccJsonObject>> noPick()
-{
-    co_return std::nullopt;
-}
-
 // Sets each of `fields` `width` wide (the wrap layout around them places n a row).
 void setWidths(const QList<AccLabeledField *> &fields, int width)
 {
@@ -223,7 +217,7 @@ void AccPurchaseFormPage::buildInvoiceFields()
         return [this, picker](QString query) -> QCoro::Task<std::optional<AccJsonObject>> {
             // A view-only form opens nothing.
             if (m_state->viewOnly())
-                return noPick();
+                return AccPurchaseLookupField::noPick();
             return picker(this, std::move(query));
         };
     };

@@ -1,0 +1,683 @@
+#include "screens/modules/inventory/acc_transfer_form_state.h"
+
+#include "core/acc_json_coercion.h"
+#include "core/acc_request_scope.h"
+#include "domain/mappers/acc_dto_mappers.h"
+#include "domain/repositories/acc_inventory_repository.h"
+#include "domain/usecases/acc_use_cases.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
+#include "theme/acc_snack_bar.h"
+#include "utils/acc_clock.h"
+#include "utils/acc_dates.h"
+#include "widgets/acc_confirm.h"
+#include "widgets/acc_transfer_add_line_dialog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+AccLocale currentLocale()
+{
+    return AccLocaleController::instance()->locale();
+}
+
+// The value of `key`, none when absent or null.
+const AccJson *presentValue(const AccJsonObject &object, const char *key)
+{
+    const AccJson *value = accJsonFind(object, key);
+    return value && !value->is_null() ? value : nullptr;
+}
+
+// A value of the service as text: a text as itself, a number as written;
+// none for anything else.
+std::optional<QString> textOf(const AccJson *value)
+{
+    if (!value || value->is_null())
+        return std::nullopt;
+    if (value->is_string())
+        return QString::fromStdString(value->get<std::string>());
+    if (value->is_number())
+        return QString::fromStdString(value->dump());
+    return std::nullopt;
+}
+
+// A number of the service as a real: a number as itself, a text read as a
+// number; 0 for anything else.
+double realOf(const AccJson *value)
+{
+    return value ? asDouble(*value).value_or(0) : 0;
+}
+
+QList<AccJsonObject> recordsOf(const auto &entities)
+{
+    QList<AccJsonObject> records;
+    records.reserve(entities.size());
+    for (const auto &entity : entities)
+        records.append(toDto(entity).toJson());
+    return records;
+}
+
+// The warehouse of a stored transfer as the form holds it: the loaded
+// warehouse with its id, or a copy of the object itself when the list no
+// longer holds it (so it is still shown and sent). Null for no object.
+AccJson findWarehouse(const QList<AccJsonObject> &warehouses, const AccJsonObject *object)
+{
+    if (!object)
+        return AccJson();
+    const qint64 id = AccTransferFormState::toInt(accJsonFind(*object, "id"));
+    for (const AccJsonObject &warehouse : warehouses) {
+        if (AccTransferFormState::toInt(accJsonFind(warehouse, "id")) == id)
+            return warehouse;
+    }
+    return *object;
+}
+
+const AccJsonObject *firstMap(const AccJsonObject &object, const char *key, const char *otherKey)
+{
+    const AccJsonObject *map = asMap(object, key);
+    return map ? map : asMap(object, otherKey);
+}
+
+} // namespace
+
+AccTransferFormState::AccTransferFormState(AccRepositories repositories, Options options, QObject *parent)
+    : QObject(parent), m_repositories(std::move(repositories)), m_options(std::move(options))
+{
+    m_referenceNo = generateReferenceNo();
+    m_texts[int(Text::date)] = todayIso();
+    m_viewOnly = m_options.viewOnly;
+}
+
+AccTransferFormState::~AccTransferFormState() = default;
+
+// ---- start -------------------------------------------------------------------------
+
+void AccTransferFormState::loadSetup()
+{
+    // The reads end with the state (and so with the page that owns it).
+    const AccRequestScope::Use use(AccRequestScope::of(this));
+    runLoadSetup();
+}
+
+QCoro::Task<> AccTransferFormState::runLoadSetup()
+{
+    QPointer<AccTransferFormState> self(this);
+    const quint64 load = m_setupLoads.next();
+    m_stockLoads.voidAll();
+    m_loading = true;
+    m_loadErrorKey.reset();
+    m_loadErrorText.reset();
+    m_stockCheckActive = false;
+    m_stockLoading = false;
+    m_stockError.reset();
+    Q_EMIT changed();
+    const auto current = [&] { return self && m_setupLoads.isCurrent(load); };
+
+    // The bundle is copied: the requests must not reach into a state that
+    // went away while they ran.
+    const AccRepositories repositories = m_repositories;
+    const std::optional<qint64> transferId = m_options.transferId;
+    std::exception_ptr failure;
+    try {
+        // The three reads run side by side.
+        QCoro::Task<QList<WarehouseEntity>> warehousesRead = repositories.inventory().listWarehouses();
+        QCoro::Task<QList<ItemEntity>> itemsRead = repositories.inventory().listItems(true);
+        std::optional<QCoro::Task<TransferEntity>> transferRead;
+        if (transferId)
+            transferRead.emplace(repositories.inventory().getTransfer(*transferId));
+
+        QList<AccJsonObject> warehouses = recordsOf(co_await std::move(warehousesRead));
+        if (!current())
+            co_return;
+        QList<AccJsonObject> items = recordsOf(co_await std::move(itemsRead));
+        if (!current())
+            co_return;
+        if (warehouses.size() < 2 || items.isEmpty()) {
+            // A transfer read still under way is left to end on its own.
+            m_loadErrorKey = QStringLiteral("transfers.noSetup");
+            m_loading = false;
+            Q_EMIT changed();
+            co_return;
+        }
+        if (transferRead) {
+            const AccJsonObject transfer = toDto(co_await std::move(*transferRead)).toJson();
+            if (!current())
+                co_return;
+            applyLoadedTransfer(transfer, std::move(items), std::move(warehouses));
+            co_return;
+        }
+        m_warehouses = std::move(warehouses);
+        m_items = std::move(items);
+        m_loading = false;
+        Q_EMIT changed();
+        co_return;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!current())
+        co_return;
+    m_loading = false;
+    m_loadErrorText = accErrorText(failure);
+    Q_EMIT changed();
+}
+
+void AccTransferFormState::applyLoadedTransfer(const AccJsonObject &transfer, QList<AccJsonObject> items,
+                                               QList<AccJsonObject> warehouses)
+{
+    m_warehouses = std::move(warehouses);
+    m_items = std::move(items);
+    m_from = findWarehouse(m_warehouses, firstMap(transfer, "from_warehouse", "fromWarehouse"));
+    m_to = findWarehouse(m_warehouses, firstMap(transfer, "to_warehouse", "toWarehouse"));
+    m_editingTransferId = asInt(transfer, "id");
+    if (!m_editingTransferId)
+        m_editingTransferId = m_options.transferId;
+    m_referenceNo = textOf(presentValue(transfer, "reference_no")).value_or(generateReferenceNo());
+    // A date stored with its time fills the field with its date.
+    const AccJson *date = presentValue(transfer, "transfer_date");
+    writeText(Text::date, date ? formatApiDateOnly(*date, todayIso()) : todayIso());
+    writeText(Text::notes, textOf(presentValue(transfer, "notes")).value_or(QString()));
+    // Anything but a draft is shown, never changed.
+    const std::optional<QString> status = textOf(presentValue(transfer, "status"));
+    if (status && !status->trimmed().isEmpty() && *status != u"draft")
+        m_viewOnly = true;
+    m_availableQtyByItemId.clear();
+    m_lines = parseTransferLines(mapList(transfer, "lines"), m_items, m_availableQtyByItemId, currentLocale());
+    m_selectedLineIndex.reset();
+    m_loading = false;
+    Q_EMIT changed();
+    // The stock of the source follows; the lines are tested once it came.
+    reloadAvailableQty();
+}
+
+QList<AccTransferLineDraft> AccTransferFormState::parseTransferLines(const QList<AccJsonObject> &lineMaps,
+                                                                     const QList<AccJsonObject> &items,
+                                                                     const QHash<qint64, double> &availableQtyByItemId,
+                                                                     AccLocale locale)
+{
+    QList<AccTransferLineDraft> lines;
+    lines.reserve(lineMaps.size());
+    for (const AccJsonObject &line : lineMaps) {
+        const AccJsonObject *item = asMap(line, "item");
+        const qint64 itemId = toInt(item ? accJsonFind(*item, "id") : accJsonFind(line, "item_id"));
+        const AccJsonObject *loaded = nullptr;
+        for (const AccJsonObject &candidate : items) {
+            if (toInt(accJsonFind(candidate, "id")) == itemId) {
+                loaded = &candidate;
+                break;
+            }
+        }
+        QString sku;
+        QString name = QStringLiteral("\u2014");
+        if (item) {
+            sku = asString(*item, "sku").value_or(QString());
+            name = AccLocalizedName::resolve(*item, locale);
+        } else if (loaded) {
+            sku = asString(*loaded, "sku").value_or(QString());
+            name = AccLocalizedName::resolve(*loaded, locale);
+        }
+        lines.append(AccTransferLineDraft(itemId, sku, name, realOf(accJsonFind(line, "qty")),
+                                          availableQtyByItemId.value(itemId, 0)));
+    }
+    return lines;
+}
+
+// ---- state -------------------------------------------------------------------------
+
+std::optional<QString> AccTransferFormState::loadError() const
+{
+    if (m_loadErrorKey)
+        return accT(*m_loadErrorKey);
+    return m_loadErrorText;
+}
+
+void AccTransferFormState::setText(Text which, const QString &value)
+{
+    if (m_texts[int(which)] == value)
+        return;
+    writeText(which, value);
+    if (which == Text::lineSearch && m_selectedLineIndex && !selectedVisiblePosition())
+        m_selectedLineIndex.reset();
+    Q_EMIT changed();
+}
+
+void AccTransferFormState::writeText(Text which, const QString &value)
+{
+    if (m_texts[int(which)] == value)
+        return;
+    m_texts[int(which)] = value;
+    Q_EMIT textChanged(which);
+}
+
+const AccJsonObject *AccTransferFormState::fromWarehouse() const
+{
+    return asMap(m_from);
+}
+
+const AccJsonObject *AccTransferFormState::toWarehouse() const
+{
+    return asMap(m_to);
+}
+
+void AccTransferFormState::setFromWarehouse(const AccJsonObject *warehouse)
+{
+    if (m_viewOnly)
+        return;
+    m_from = warehouse ? AccJson(*warehouse) : AccJson();
+    m_selectedLineIndex.reset();
+    m_stockCheckActive = false;
+    const AccJsonObject *to = toWarehouse();
+    if (warehouse && to && toInt(accJsonFind(*warehouse, "id")) == toInt(accJsonFind(*to, "id")))
+        m_to = AccJson();
+    Q_EMIT changed();
+    reloadAvailableQty();
+}
+
+bool AccTransferFormState::setToWarehouse(const AccJsonObject *warehouse)
+{
+    if (m_viewOnly)
+        return false;
+    const AccJsonObject *from = fromWarehouse();
+    if (warehouse && from && toInt(accJsonFind(*warehouse, "id")) == toInt(accJsonFind(*from, "id"))) {
+        showMessage(accT(QStringLiteral("transfers.sameWarehouse")));
+        Q_EMIT changed();
+        return false;
+    }
+    m_to = warehouse ? AccJson(*warehouse) : AccJson();
+    Q_EMIT changed();
+    return true;
+}
+
+void AccTransferFormState::reloadAvailableQty()
+{
+    const AccRequestScope::Use use(AccRequestScope::of(this));
+    fetchAvailableQty();
+}
+
+QCoro::Task<> AccTransferFormState::fetchAvailableQty()
+{
+    QPointer<AccTransferFormState> self(this);
+    // Each request is numbered: only the answer for the warehouse that is
+    // still the source is applied.
+    const quint64 load = m_stockLoads.next();
+    m_stockCheckActive = false;
+    m_stockError.reset();
+    const AccJsonObject *from = fromWarehouse();
+    const std::optional<qint64> warehouseId = from ? asInt(*from, "id") : std::nullopt;
+    if (!warehouseId) {
+        m_stockLoading = false;
+        m_availableQtyByItemId.clear();
+        applyAvailableQtyToLines();
+        Q_EMIT changed();
+        co_return;
+    }
+    m_stockLoading = true;
+    Q_EMIT changed();
+
+    const AccRepositories repositories = m_repositories;
+    std::optional<QHash<qint64, double>> quantities;
+    std::exception_ptr failure;
+    try {
+        const QList<InventoryStockEntity> rows = co_await repositories.useCases().getInventoryList().execute(*warehouseId);
+        quantities = availableQtyMap(recordsOf(rows));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !m_stockLoads.isCurrent(load))
+        co_return;
+    m_stockLoading = false;
+    if (failure) {
+        // The lines keep their quantities; the text stays with a retry.
+        m_stockError = accErrorText(failure);
+        Q_EMIT changed();
+        co_return;
+    }
+    m_availableQtyByItemId = std::move(*quantities);
+    m_stockCheckActive = true;
+    applyAvailableQtyToLines();
+    Q_EMIT changed();
+    if (hasStockWarnings())
+        showMessage(accT(QStringLiteral("transfers.stockWarningOnWarehouseChange")));
+}
+
+void AccTransferFormState::applyAvailableQtyToLines()
+{
+    for (AccTransferLineDraft &line : m_lines) {
+        line = AccTransferLineDraft(line.itemId(), line.sku(), line.name(), line.qty(),
+                                    m_availableQtyByItemId.value(line.itemId(), 0));
+    }
+}
+
+QHash<qint64, double> AccTransferFormState::availableQtyMap(const QList<AccJsonObject> &stockRows)
+{
+    QHash<qint64, double> quantities;
+    for (const AccJsonObject &row : stockRows) {
+        const AccJsonObject *item = asMap(row, "item");
+        const qint64 itemId = item ? toInt(accJsonFind(*item, "id")) : asInt(row, "item_id").value_or(0);
+        if (itemId == 0)
+            continue;
+        quantities.insert(itemId, realOf(accJsonFind(row, "qty")));
+    }
+    return quantities;
+}
+
+double AccTransferFormState::lineAvailable(const AccTransferLineDraft &line) const
+{
+    if (line.availableQty())
+        return *line.availableQty();
+    return m_availableQtyByItemId.value(line.itemId(), 0);
+}
+
+bool AccTransferFormState::lineExceedsAvailable(const AccTransferLineDraft &line) const
+{
+    if (!m_stockCheckActive)
+        return false;
+    std::optional<double> available = line.availableQty();
+    if (!available && m_availableQtyByItemId.contains(line.itemId()))
+        available = m_availableQtyByItemId.value(line.itemId());
+    if (!available)
+        return false;
+    return line.qty() > *available + qtyTolerance;
+}
+
+bool AccTransferFormState::hasStockWarnings() const
+{
+    return m_stockCheckActive && std::any_of(m_lines.begin(), m_lines.end(), [this](const AccTransferLineDraft &line) {
+               return lineExceedsAvailable(line);
+           });
+}
+
+double AccTransferFormState::totalQty() const
+{
+    double total = 0;
+    for (const AccTransferLineDraft &line : m_lines)
+        total += line.qty();
+    return total;
+}
+
+// ---- lines ---------------------------------------------------------------------------
+
+void AccTransferFormState::setSelectedLineIndex(std::optional<int> index)
+{
+    if (m_selectedLineIndex == index)
+        return;
+    m_selectedLineIndex = index;
+    syncSelectedLineIndex();
+    Q_EMIT changed();
+}
+
+void AccTransferFormState::syncSelectedLineIndex()
+{
+    if (m_selectedLineIndex && (*m_selectedLineIndex < 0 || *m_selectedLineIndex >= m_lines.size()))
+        m_selectedLineIndex.reset();
+}
+
+QList<int> AccTransferFormState::visibleLineIndices() const
+{
+    const QString search = text(Text::lineSearch).trimmed().toLower();
+    QList<int> visible;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const AccTransferLineDraft &line = m_lines.at(i);
+        if (search.isEmpty() || line.sku().toLower().contains(search) || line.name().toLower().contains(search))
+            visible.append(i);
+    }
+    return visible;
+}
+
+std::optional<int> AccTransferFormState::selectedVisiblePosition() const
+{
+    if (!m_selectedLineIndex)
+        return std::nullopt;
+    const qsizetype position = visibleLineIndices().indexOf(*m_selectedLineIndex);
+    return position < 0 ? std::nullopt : std::optional<int>(int(position));
+}
+
+void AccTransferFormState::moveSelection(int step)
+{
+    const QList<int> visible = visibleLineIndices();
+    const int count = int(visible.size());
+    if (count == 0 || step == 0)
+        return;
+    const int position = selectedVisiblePosition().value_or(-1);
+    const int next = step > 0 ? position + 1 : (position < 0 ? count : position) - 1;
+    setSelectedLineIndex(visible.at(std::clamp(next, 0, count - 1)));
+}
+
+bool AccTransferFormState::applyLineFromDialog(const AccTransferLineDraft &line,
+                                               const std::optional<AccTransferLineDraft> &edit,
+                                               std::optional<int> editIndex)
+{
+    const auto holdsItem = [&](int index) { return m_lines.at(index).itemId() == line.itemId(); };
+    if (!edit) {
+        for (int i = 0; i < m_lines.size(); ++i) {
+            if (holdsItem(i)) {
+                showMessage(accT(QStringLiteral("transfers.itemDuplicate")));
+                return false;
+            }
+        }
+        m_lines.append(line);
+        m_selectedLineIndex = int(m_lines.size()) - 1;
+        syncSelectedLineIndex();
+        Q_EMIT changed();
+        return true;
+    }
+    int index = editIndex.value_or(m_selectedLineIndex.value_or(-1));
+    if (!editIndex && !m_selectedLineIndex) {
+        for (int i = 0; i < m_lines.size(); ++i) {
+            if (m_lines.at(i) == *edit || m_lines.at(i).itemId() == edit->itemId()) {
+                index = i;
+                break;
+            }
+        }
+    }
+    bool taken = index < 0 || index >= m_lines.size();
+    for (int i = 0; !taken && i < m_lines.size(); ++i)
+        taken = i != index && holdsItem(i);
+    if (taken) {
+        showMessage(accT(QStringLiteral("transfers.itemDuplicate")));
+        return false;
+    }
+    m_lines[index] = line;
+    m_selectedLineIndex = index;
+    syncSelectedLineIndex();
+    Q_EMIT changed();
+    return true;
+}
+
+QCoro::Task<> AccTransferFormState::openAddLine(std::optional<int> editIndex)
+{
+    if (m_viewOnly || m_saving || m_asking || m_loading)
+        co_return;
+    if (!fromWarehouse() || !toWarehouse()) {
+        showMessage(accT(QStringLiteral("transfers.selectWarehousesFirst")));
+        co_return;
+    }
+    std::optional<AccTransferLineDraft> edit;
+    if (editIndex) {
+        if (*editIndex < 0 || *editIndex >= m_lines.size())
+            co_return;
+        edit = m_lines.at(*editIndex);
+    }
+    const QPointer<QWidget> context = m_options.context;
+    if (!context)
+        co_return;
+    QPointer<AccTransferFormState> self(this);
+    m_asking = true;
+    std::optional<AccTransferLineDraft> line;
+    std::exception_ptr failure;
+    try {
+        line = co_await showAccTransferAddLineDialog(context, m_repositories.api(), m_availableQtyByItemId, edit, m_items);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_asking = false;
+    if (failure) {
+        showMessage(accErrorText(failure));
+        co_return;
+    }
+    if (line && !m_viewOnly)
+        applyLineFromDialog(*line, edit, editIndex);
+}
+
+QCoro::Task<> AccTransferFormState::confirmRemoveLine(int index)
+{
+    if (m_viewOnly || m_saving || m_asking || index < 0 || index >= m_lines.size())
+        co_return;
+    QPointer<AccTransferFormState> self(this);
+    const AccTransferLineDraft line = m_lines.at(index);
+    m_asking = true;
+    const AccLabelParams params{{QStringLiteral("name"), line.name()}};
+    const QString question = accT(QStringLiteral("transfers.deleteLineConfirm"), params);
+    const AccAnswer answer = co_await accConfirm(m_options.context, accT(QStringLiteral("common.delete")), question,
+                                                 accT(QStringLiteral("common.cancel")),
+                                                 accT(QStringLiteral("common.delete")), true);
+    if (!self)
+        co_return;
+    m_asking = false;
+    if (answer != AccAnswer::yes || m_saving || index >= m_lines.size() || !(m_lines.at(index) == line))
+        co_return;
+    m_lines.removeAt(index);
+    syncSelectedLineIndex();
+    Q_EMIT changed();
+}
+
+// ---- actions ---------------------------------------------------------------------------
+
+std::optional<QString> AccTransferFormState::saveProblem(QString *date) const
+{
+    if (m_referenceNo.trimmed().isEmpty())
+        return accT(QStringLiteral("transfers.refRequired"));
+    // A calendar date, sent as yyyy-MM-dd.
+    const std::optional<QString> normalized = normalizeIsoDateText(text(Text::date));
+    if (!normalized)
+        return accT(QStringLiteral("transfers.dateRequired"));
+    *date = *normalized;
+    const AccJsonObject *from = fromWarehouse();
+    const AccJsonObject *to = toWarehouse();
+    if (!from)
+        return accT(QStringLiteral("transfers.fromRequired"));
+    if (!to)
+        return accT(QStringLiteral("transfers.toRequired"));
+    if (toInt(accJsonFind(*from, "id")) == toInt(accJsonFind(*to, "id")))
+        return accT(QStringLiteral("transfers.sameWarehouse"));
+    if (m_lines.isEmpty())
+        return accT(QStringLiteral("transfers.noLines"));
+    // The stock of the source could not be read: the lines cannot be tested.
+    if (m_stockError)
+        return m_stockError;
+    if (hasStockWarnings())
+        return accT(QStringLiteral("transfers.qtyExceedsAvailable"));
+    return std::nullopt;
+}
+
+AccJsonObject AccTransferFormState::requestBody(const QString &date) const
+{
+    const AccJsonObject *from = fromWarehouse();
+    const AccJsonObject *to = toWarehouse();
+    AccJsonObject body;
+    body.emplace("reference_no", m_referenceNo.trimmed().toStdString());
+    body.emplace("from_warehouse_id", from ? toInt(accJsonFind(*from, "id")) : 0);
+    body.emplace("to_warehouse_id", to ? toInt(accJsonFind(*to, "id")) : 0);
+    body.emplace("transfer_date", date.toStdString());
+    const QString notes = text(Text::notes).trimmed();
+    body.emplace("notes", notes.isEmpty() ? AccJson() : AccJson(notes.toStdString()));
+    AccJson lines = AccJson::array();
+    for (const AccTransferLineDraft &line : m_lines)
+        lines.push_back(AccJsonObject{{"item_id", line.itemId()}, {"qty", line.qty()}});
+    body.emplace("lines", std::move(lines));
+    return body;
+}
+
+QCoro::Task<bool> AccTransferFormState::save()
+{
+    if (m_saving || m_viewOnly || m_loading || loadError())
+        co_return false;
+    QString date;
+    if (const std::optional<QString> problem = saveProblem(&date)) {
+        showMessage(*problem);
+        co_return false;
+    }
+    writeText(Text::date, date);
+    AccJsonObject body = requestBody(date);
+
+    QPointer<AccTransferFormState> self(this);
+    m_saving = true;
+    Q_EMIT changed();
+    const AccRepositories repositories = m_repositories;
+    const std::optional<qint64> storedId = m_editingTransferId;
+    std::exception_ptr failure;
+    try {
+        if (storedId) {
+            co_await repositories.inventory().updateTransfer(*storedId, std::move(body));
+        } else {
+            body.emplace("post", false);
+            co_await repositories.useCases().transferStock().execute(std::move(body));
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (failure) {
+        m_saving = false;
+        showMessage(accErrorText(failure));
+        Q_EMIT changed();
+        co_return false;
+    }
+    showMessage(accT(QStringLiteral("common.saved")));
+    // Copies: the host may destroy the state from inside either callback.
+    const std::function<void()> onSaved = m_options.onSaved;
+    const std::function<void()> onClose = m_options.onClose;
+    if (onSaved)
+        onSaved();
+    if (self && onClose)
+        onClose();
+    if (self) {
+        m_saving = false;
+        Q_EMIT changed();
+    }
+    co_return true;
+}
+
+QCoro::Task<> AccTransferFormState::handleBack()
+{
+    if (m_saving || m_asking)
+        co_return;
+    const bool ready = !m_loading && !loadError();
+    if (!m_viewOnly && ready && (!m_lines.isEmpty() || m_editingTransferId)) {
+        co_await save();
+        co_return;
+    }
+    if (m_options.onClose)
+        m_options.onClose();
+}
+
+void AccTransferFormState::showMessage(const QString &text) const
+{
+    if (m_options.context)
+        showAccSnackBar(m_options.context, text);
+}
+
+// ---- rules -------------------------------------------------------------------------------
+
+QString AccTransferFormState::generateReferenceNo()
+{
+    return AccClock::now().toString(QStringLiteral("'TRF-'yyyy-MMdd-HHmmss"));
+}
+
+qint64 AccTransferFormState::toInt(const AccJson *value)
+{
+    if (!value)
+        return 0;
+    if (const std::optional<qint64> whole = asInt(*value))
+        return *whole;
+    const std::optional<double> real = asDouble(*value);
+    if (!real || std::abs(*real) >= 9.2e18)
+        return 0;
+    return qint64(std::trunc(*real));
+}
