@@ -55,7 +55,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PAGE("warehouses", accWarehousesPage);
         ACC_PAGE("suppliers", accSuppliersPage);
         ACC_PLACEHOLDER("debt_accounts");
-        ACC_PLACEHOLDER("transfers");
+        ACC_PAGE("transfers", accTransfersPage);
         ACC_PAGE("stock_counts", accStockCountsPage);
         ACC_PLACEHOLDER("manufacturing_issue");
         ACC_PLACEHOLDER("waste_issue");

@@ -1982,7 +1982,9 @@ void installTransfersDemo(AccStandin &standin)
 {
     AccStandinCollection &transfers = standin.collection("transfers");
     const auto line = [](qint64 item, double qty) { return AccJson{{"item_id", item}, {"qty", qty}}; };
-    const AccJson draft = {{"reference_no", "TRF-2026-0610-091500"}, {"transfer_date", QDate::currentDate().toString(Qt::ISODate).toStdString()},
+    const QDate today = QDate::currentDate();
+    const AccJson draft = {{"reference_no", today.toString(QStringLiteral("'TRF-'yyyy-MMdd-091500")).toStdString()},
+                           {"transfer_date", today.toString(Qt::ISODate).toStdString()},
                            {"from_warehouse_id", 1}, {"to_warehouse_id", 2}, {"notes", "للمطبخ — وجبة الغداء"},
                            {"lines", {line(1, 10), line(3, 5)}}};
     transfers.insert(storedTransfer(standin, draft));

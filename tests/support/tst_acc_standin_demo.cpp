@@ -748,6 +748,60 @@ private Q_SLOTS:
         QCOMPARE(mapList(*asMap(json, "payroll"), "payments_by_currency").size(), 1);
     }
 
+    void transferWritesAreChecked_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        const QByteArray good = R"({"reference_no":"T","from_warehouse_id":1,"to_warehouse_id":2,"transfer_date":"2025-03-05","notes":null,"lines":[{"item_id":1,"qty":2}]})";
+        const auto with = [&good](const char *from, const char *to) { return QByteArray(good).replace(from, to); };
+        QTest::newRow("create") << "create" << qint64(0) << good << 201;
+        QTest::newRow("same warehouse") << "create" << qint64(0) << with("\"to_warehouse_id\":2", "\"to_warehouse_id\":1") << 422;
+        QTest::newRow("unknown warehouse") << "create" << qint64(0) << with("\"to_warehouse_id\":2", "\"to_warehouse_id\":99") << 422;
+        QTest::newRow("unknown item") << "create" << qint64(0) << with("\"item_id\":1", "\"item_id\":99") << 422;
+        QTest::newRow("no lines") << "create" << qint64(0) << with(R"([{"item_id":1,"qty":2}])", "[]") << 422;
+        QTest::newRow("replace a draft") << "update" << qint64(1) << good << 200;
+        QTest::newRow("replace a posted one") << "update" << qint64(2) << good << 422;
+        QTest::newRow("delete a posted one") << "delete" << qint64(2) << QByteArray() << 422;
+        QTest::newRow("post a short source") << "post" << qint64(3) << QByteArray() << 422;
+        QTest::newRow("post a posted one") << "post" << qint64(2) << QByteArray() << 422;
+    }
+    // The stand-in's transfer writes refuse what the service refuses, with a
+    // message, and a refused post moves no stock.
+    void transferWritesAreChecked()
+    {
+        QFETCH(QString, op);
+        QFETCH(qint64, id);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        signIn();
+        // A draft asking for more rice than the main store holds.
+        m_standin->collection("transfers").insert(
+            {{"id", 3}, {"status", "draft"}, {"reference_no", "T3"}, {"from_warehouse", {{"id", 1}}},
+             {"to_warehouse", {{"id", 2}}}, {"lines", {{{"item_id", 1}, {"qty", 1000.0}}}}});
+        const std::vector<AccJson> stockBefore = m_standin->collection("stock_lines").rows();
+        const AccJson parsed = body.isEmpty() ? AccJson::object() : AccJson::parse(body.toStdString());
+        const AccJsonObject &sent = parsed.get_ref<const AccJsonObject &>();
+        int answered = 200;
+        try {
+            if (op == u"create")
+                accRunTask(m_api->createTransfer(sent));
+            else if (op == u"update")
+                accRunTask(m_api->updateTransfer(id, sent));
+            else if (op == u"delete")
+                accRunTask(m_api->deleteTransfer(id));
+            else
+                accRunTask(m_api->postTransfers({id}));
+            answered = op == u"create" ? 201 : 200;
+        } catch (const AccApiException &e) {
+            answered = e.statusCode();
+            QVERIFY(!e.message().isEmpty());
+        }
+        QCOMPARE(answered, status);
+        QCOMPARE(m_standin->collection("stock_lines").rows(), stockBefore);
+    }
+
 private:
     void signIn()
     {
@@ -757,6 +811,7 @@ private:
     std::unique_ptr<AccServiceBench> m_bench;
     AccStandin *m_standin = nullptr;
     AccApi *m_api = nullptr;
+
 };
 
 QTEST_GUILESS_MAIN(TstAccStandinDemo)

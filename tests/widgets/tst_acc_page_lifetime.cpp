@@ -1,6 +1,7 @@
 #include "data/repositories/acc_repositories.h"
 #include "screens/modules/inventory/acc_items_page.h"
 #include "screens/modules/inventory/acc_units_page.h"
+#include "screens/modules/inventory/acc_transfers_page.h"
 #include "screens/modules/purchases/acc_purchases_page.h"
 #include "screens/modules/inventory/acc_stock_counts_page.h"
 #include "screens/modules/inventory/acc_movements_page.h"
@@ -96,6 +97,20 @@ AccPageCase stockCountsPage()
     const auto list = [](QWidget *page) { return static_cast<AccStockCountsPage *>(page)->list(); };
     shown.make = [](AccPageBench &bench) -> QWidget * {
         return bench.host(new AccStockCountsPage(AccRepositories::load(bench.api()), QString(), {}, {}));
+    };
+    shown.reload = [list](QWidget *page) { list(page)->reload(); };
+    shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
+    shown.showsError = [list](QWidget *page) { return list(page)->frame()->shown() == AccPageLayout::Shown::error; };
+    return shown;
+}
+
+// The transfers page, whose list is a part of it.
+AccPageCase transfersPage()
+{
+    AccPageCase shown = listPageCase("/api/v1/accounting/transfers", R"({"transfers": []})", {});
+    const auto list = [](QWidget *page) { return static_cast<AccTransfersPage *>(page)->list(); };
+    shown.make = [](AccPageBench &bench) -> QWidget * {
+        return bench.host(new AccTransfersPage(AccRepositories::load(bench.api()), QString(), {}));
     };
     shown.reload = [list](QWidget *page) { list(page)->reload(); };
     shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
@@ -206,6 +221,7 @@ private:
             << unitsLikePage<AccSuppliersPage>("/api/v1/accounting/suppliers", R"({"suppliers": []})");
         QTest::newRow("purchase returns") << purchaseReversalPage();
         QTest::newRow("stock counts") << stockCountsPage();
+        QTest::newRow("transfers") << transfersPage();
     }
 };
 

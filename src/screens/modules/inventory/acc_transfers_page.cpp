@@ -1,0 +1,483 @@
+#include "screens/modules/inventory/acc_transfers_page.h"
+
+#include "core/acc_async.h"
+#include "core/acc_json_coercion.h"
+#include "core/acc_request_scope.h"
+#include "domain/mappers/acc_dto_mappers.h"
+#include "domain/repositories/acc_inventory_repository.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "printing/acc_transfer_printer.h"
+#include "screens/modules/inventory/acc_transfer_form_page.h"
+#include "services/acc_api.h"
+#include "theme/acc_colors.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_snack_bar.h"
+#include "theme/acc_theme.h"
+#include "utils/acc_dates.h"
+#include "utils/acc_number_format.h"
+#include "widgets/acc_busy_button.h"
+#include "widgets/acc_confirm.h"
+#include "widgets/acc_data_table.h"
+#include "widgets/acc_excel_button.h"
+#include "widgets/acc_excel_helper.h"
+#include "widgets/acc_form_body.h"
+#include "widgets/acc_list_page.h"
+#include "widgets/acc_table_cell.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+constexpr QRgb kDraftColor = 0xFFF59E0B;
+constexpr QRgb kPostedColor = 0xFF10B981;
+const QString kDash = QStringLiteral("—");
+
+QString idOf(const AccTransfer &row)
+{
+    return QString::number(row.id().value_or(0));
+}
+
+// A text of `row` under `key` as shown: trimmed, "—" when absent or blank.
+QString textOrDash(const AccJsonObject &row, std::string_view key)
+{
+    const AccJson *value = accJsonFind(row, key);
+    QString text;
+    if (value && value->is_string())
+        text = QString::fromStdString(value->get<std::string>()).trimmed();
+    else if (value && value->is_number())
+        text = QString::fromStdString(value->dump());
+    return text.isEmpty() ? kDash : text;
+}
+
+AccTableCell cell(const QString &text, QRgb color = AccColors::text, int weight = 600)
+{
+    return accTextCell(text, color, weight).withSize(12);
+}
+
+// Posts or deletes one transfer.
+using Request = QCoro::Task<> (*)(AccRepositories repositories, qint64 id);
+
+QCoro::Task<> postTransfer(AccRepositories repositories, qint64 id)
+{
+    const QList<qint64> ids{id};
+    co_await repositories.inventory().postTransfers(ids);
+}
+
+QCoro::Task<> deleteTransfer(AccRepositories repositories, qint64 id)
+{
+    co_await repositories.inventory().deleteTransfer(id);
+}
+
+} // namespace
+
+AccTransfersPage::AccTransfersPage(AccRepositories repositories, QString restaurantName,
+                                   AccFormOpenCallback onFormOpenChanged, QWidget *parent)
+    : QWidget(parent),
+      m_repositories(std::move(repositories)),
+      m_restaurantName(std::move(restaurantName)),
+      m_onFormOpenChanged(std::move(onFormOpenChanged))
+{
+    setObjectName(QStringLiteral("transfersPage"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(this);
+    column->addWidget(m_stack);
+    m_list = new AccListPage(m_stack);
+    m_stack->addWidget(m_list);
+    buildToolbar();
+
+    const AccRepositories repos = m_repositories;
+    m_list->setUp<AccTransfer>({
+        .titleKey = QStringLiteral("nav.transfers"),
+        .emptyKey = QStringLiteral("transfers.empty"),
+        .columns =
+            {
+                {.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36, .minWidth = 40,
+                 .resizable = false,
+                 .cell = [](int i, const AccTransfer &) { return cell(QString::number(i + 1), AccColors::text, 700); }},
+                {.labelKey = QStringLiteral("transfers.colRef"), .width = 130, .minWidth = 40,
+                 .cell = [](int, const AccTransfer &row) {
+                     // A code: left to right, cut at its end, in either direction.
+                     return cell(accLtrIsolated(textOrDash(row.json(), "reference_no")), AccColors::primary, 800);
+                 }},
+                {.labelKey = QStringLiteral("transfers.colDate"), .width = 96, .minWidth = 40,
+                 .cell = [](int, const AccTransfer &row) { return cell(dateText(row.json())); }},
+                {.labelKey = QStringLiteral("transfers.colFrom"), .width = 130, .minWidth = 40,
+                 .cell = [](int, const AccTransfer &row) {
+                     return cell(warehouseText(row.json(), "from_warehouse", "fromWarehouse"));
+                 }},
+                {.labelKey = QStringLiteral("transfers.colTo"), .width = 130, .minWidth = 40,
+                 .cell = [](int, const AccTransfer &row) {
+                     return cell(warehouseText(row.json(), "to_warehouse", "toWarehouse"));
+                 }},
+                {.labelKey = QStringLiteral("transfers.colStatus"), .align = AccAlign::center, .width = 72,
+                 .minWidth = 40,
+                 .cell = [](int, const AccTransfer &row) {
+                     return isDraft(row.json())
+                                ? accPillCell(accT(QStringLiteral("transfers.statusDraft")), kDraftColor)
+                                : accPillCell(accT(QStringLiteral("transfers.statusPosted")), kPostedColor);
+                 }},
+                {.labelKey = QStringLiteral("transfers.colLines"), .align = AccAlign::center, .width = 56,
+                 .minWidth = 40,
+                 .cell = [](int, const AccTransfer &row) { return cell(textOrDash(row.json(), "lines_count")); }},
+                {.labelKey = QStringLiteral("transfers.colCreatedBy"), .width = 100, .minWidth = 40,
+                 .cell = [](int, const AccTransfer &row) { return cell(textOrDash(row.json(), "created_by_name")); }},
+                {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 96, .minWidth = 40,
+                 .resizable = false,
+                 .cell = [](int, const AccTransfer &) {
+                     return accActionsCell({{QStringLiteral("edit"), AccIcons::edit, AccColors::mutedText,
+                                             accT(QStringLiteral("transfers.edit"))},
+                                            {QStringLiteral("print"), AccIcons::print, AccColors::mutedText,
+                                             accT(QStringLiteral("transfers.print"))}});
+                 }},
+            },
+        .load = [repos](AccListQuery) -> QCoro::Task<AccListAnswer<AccTransfer>> {
+            const QList<TransferEntity> rows = co_await repos.inventory().listTransfers();
+            AccListAnswer<AccTransfer> answer;
+            for (const TransferEntity &row : rows)
+                answer.rows.append(toDto(row));
+            co_return answer;
+        },
+        .rowId = idOf,
+        .open = [this](const AccTransfer &row) { editRow(row); },
+        .addKey = QStringLiteral("transfers.add"),
+        .onAdd = [this] { openForm(); },
+        .actions = {m_post, m_edit, m_print, m_export, m_delete},
+    });
+    connect(m_list->table(), &AccDataTable::actionTriggered, this, [this](int index, const QString &action) {
+        const std::optional<AccTransfer> row = rowAt(index);
+        if (!row)
+            return;
+        if (action == u"print")
+            printRow(*row);
+        else if (action == u"edit")
+            editRow(*row);
+    });
+    connect(m_list->table(), &AccDataTable::rowTapped, m_list->table(), qOverload<>(&QWidget::setFocus));
+    connect(m_list, &AccListPage::selectionChanged, this, &AccTransfersPage::updateActions);
+    connect(m_list, &AccListPage::shownChanged, this, &AccTransfersPage::updateActions);
+    updateActions();
+    m_list->reload();
+    m_list->table()->setFocus();
+}
+
+AccTransfersPage::~AccTransfersPage()
+{
+    // A form going with the page is no longer open work.
+    if (m_form)
+        m_onFormOpenChanged(false);
+}
+
+void AccTransfersPage::buildToolbar()
+{
+    m_post = accFormBarButton(AccIcons::publish, AccButtonKind::filled, this);
+    m_post->setObjectName(QStringLiteral("transfersPost"));
+    connect(m_post, &QPushButton::clicked, this, [this] { postSelected(); });
+    m_edit = accFormBarButton(AccIcons::edit, AccButtonKind::outlined, this);
+    m_edit->setObjectName(QStringLiteral("transfersEdit"));
+    connect(m_edit, &QPushButton::clicked, this, [this] {
+        if (const std::optional<AccTransfer> row = selectedRow())
+            editRow(*row);
+    });
+    m_print = accFormBarButton(AccIcons::print, AccButtonKind::outlined, this);
+    m_print->setObjectName(QStringLiteral("transfersPrint"));
+    connect(m_print, &QPushButton::clicked, this, [this] { printSelected(); });
+    m_export = AccExcelHelper::exportButton(false, this, false, [this] { exportExcel(); });
+    m_export->setObjectName(QStringLiteral("transfersExport"));
+    m_delete = accFormBarButton(AccIcons::deleteBin, AccButtonKind::outlined, this);
+    m_delete->setObjectName(QStringLiteral("transfersDelete"));
+    connect(m_delete, &QPushButton::clicked, this, [this] { deleteSelected(); });
+
+    accOnLocaleChanged(this, [this] {
+        m_post->setText(accT(QStringLiteral("transfers.post")));
+        m_edit->setText(accT(QStringLiteral("transfers.edit")));
+        m_print->setText(accT(QStringLiteral("transfers.print")));
+        m_delete->setText(accT(QStringLiteral("common.delete")));
+    });
+}
+
+void AccTransfersPage::updateActions()
+{
+    const bool selected = !m_list->selectedId().isEmpty();
+    m_post->setEnabled(selected && !m_posting && !m_deleting);
+    m_post->setBusy(m_posting);
+    m_edit->setEnabled(selected && !m_deleting);
+    m_print->setEnabled(selected && !m_printing);
+    m_print->setBusy(m_printing);
+    m_export->setEnabled(!m_list->isLoading() && !m_exporting && !m_list->shownIds().isEmpty());
+    m_export->setBusy(m_exporting);
+    m_delete->setEnabled(selected && !m_deleting && !m_posting);
+    m_delete->setBusy(m_deleting);
+}
+
+QPushButton *AccTransfersPage::postButton() const { return m_post; }
+QPushButton *AccTransfersPage::editButton() const { return m_edit; }
+QPushButton *AccTransfersPage::printButton() const { return m_print; }
+QPushButton *AccTransfersPage::exportButton() const { return m_export; }
+QPushButton *AccTransfersPage::deleteButton() const { return m_delete; }
+
+AccTransferFormPage *AccTransfersPage::form() const
+{
+    return qobject_cast<AccTransferFormPage *>(m_form.data());
+}
+
+// ---- rows ------------------------------------------------------------------------
+
+bool AccTransfersPage::isDraft(const AccJsonObject &row)
+{
+    const AccJson *status = accJsonFind(row, "status");
+    return !status || status->is_null() || (status->is_string() && status->get<std::string>() == "draft");
+}
+
+QString AccTransfersPage::warehouseText(const AccJsonObject &row, const char *key, const char *otherKey)
+{
+    const AccJsonObject *warehouse = asMap(row, key);
+    if (!warehouse)
+        warehouse = asMap(row, otherKey);
+    if (!warehouse)
+        return kDash;
+    return asString(*warehouse, "code").value_or(QString()) + QStringLiteral(" — ")
+           + asString(*warehouse, "name").value_or(QString());
+}
+
+QString AccTransfersPage::dateText(const AccJsonObject &row)
+{
+    const AccJson *date = accJsonFind(row, "transfer_date");
+    return formatApiDateOnly(date ? *date : AccJson());
+}
+
+std::optional<AccTransfer> AccTransfersPage::rowAt(int index) const
+{
+    const AccTransfer *row = m_list->table()->rowData<AccTransfer>(index);
+    return row ? std::optional<AccTransfer>(*row) : std::nullopt;
+}
+
+std::optional<AccTransfer> AccTransfersPage::selectedRow() const
+{
+    const QString id = m_list->selectedId();
+    return id.isEmpty() ? std::nullopt : rowAt(int(m_list->shownIds().indexOf(id)));
+}
+
+void AccTransfersPage::snack(const QString &text)
+{
+    showAccSnackBar(this, text);
+}
+
+// ---- posting and deleting ----------------------------------------------------------
+
+QCoro::Task<> AccTransfersPage::postSelected()
+{
+    const std::optional<AccTransfer> row = selectedRow();
+    if (!row) {
+        snack(accT(QStringLiteral("transfers.selectToPost")));
+        co_return;
+    }
+    if (m_posting || m_deleting)
+        co_return;
+    QPointer<AccTransfersPage> self(this);
+    const QString title = accT(QStringLiteral("transfers.post"));
+    const QString text = accT(QStringLiteral("transfers.postConfirm"));
+    const QString cancel = accT(QStringLiteral("common.cancel"));
+    const AccAnswer answer = co_await accConfirm(this, title, text, cancel, title);
+    // Another action may have started while the question was open.
+    if (!self || answer != AccAnswer::yes || m_posting || m_deleting)
+        co_return;
+    m_posting = true;
+    updateActions();
+    std::exception_ptr failure;
+    try {
+        co_await postTransfer(m_repositories, row->id().value_or(0));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_posting = false;
+    updateActions();
+    if (failure) {
+        snack(accErrorText(failure));
+        co_return;
+    }
+    snack(accT(QStringLiteral("transfers.postSuccess")));
+    m_list->setSelectedId(QString());
+    m_list->reload();
+}
+
+QCoro::Task<> AccTransfersPage::deleteSelected()
+{
+    const std::optional<AccTransfer> row = selectedRow();
+    if (!row) {
+        snack(accT(QStringLiteral("transfers.selectRow")));
+        co_return;
+    }
+    if (!isDraft(row->json())) {
+        snack(accT(QStringLiteral("transfers.cannotDeletePosted")));
+        co_return;
+    }
+    if (m_posting || m_deleting)
+        co_return;
+    QPointer<AccTransfersPage> self(this);
+    const QString title = accT(QStringLiteral("common.delete"));
+    const QString text = accT(QStringLiteral("transfers.deleteConfirm"));
+    const QString cancel = accT(QStringLiteral("common.cancel"));
+    const AccAnswer answer = co_await accConfirm(this, title, text, cancel, title, true);
+    if (!self || answer != AccAnswer::yes || m_posting || m_deleting)
+        co_return;
+    m_deleting = true;
+    updateActions();
+    std::exception_ptr failure;
+    try {
+        co_await deleteTransfer(m_repositories, row->id().value_or(0));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_deleting = false;
+    updateActions();
+    if (failure) {
+        snack(accErrorText(failure));
+        co_return;
+    }
+    snack(accT(QStringLiteral("transfers.deleteSuccess")));
+    m_list->setSelectedId(QString());
+    m_list->reload();
+}
+
+// ---- printing and export -------------------------------------------------------------
+
+QCoro::Task<> AccTransfersPage::printSelected()
+{
+    const std::optional<AccTransfer> row = selectedRow();
+    if (!row)
+        co_return;
+    co_await printRow(*row);
+}
+
+QCoro::Task<> AccTransfersPage::printRow(AccTransfer row)
+{
+    // The transfer's read belongs to the page: it ends with it.
+    const AccRequestScope::Use inPage(AccRequestScope::of(this));
+    return printing(std::move(row));
+}
+
+QCoro::Task<> AccTransfersPage::printing(AccTransfer row)
+{
+    if (m_printing)
+        co_return;
+    QPointer<AccTransfersPage> self(this);
+    m_printing = true;
+    updateActions();
+    // Everything the print needs is read now: the page may go meanwhile.
+    const AccLocale locale = AccLocaleController::instance()->locale();
+    const AccRepositories repos = m_repositories;
+    const QString user = repos.api().createdByName().value_or(QString());
+    const QString brand = m_restaurantName;
+    const qint64 id = row.id().value_or(0);
+    std::exception_ptr failure;
+    try {
+        // The whole transfer with its lines, not the list's row.
+        const TransferEntity transfer = co_await repos.inventory().getTransfer(id);
+        if (!self)
+            co_return;
+        QCoro::Task<> preview = AccTransferPrinter::printTransfer(this, locale, user, brand, toDto(transfer).toJson());
+        co_await std::move(preview);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_printing = false;
+    updateActions();
+    if (failure)
+        snack(accErrorText(failure));
+}
+
+QCoro::Task<> AccTransfersPage::exportExcel()
+{
+    if (m_exporting || m_list->isLoading() || m_list->shownIds().isEmpty())
+        co_return;
+    // The callbacks are named first: g++ 12 destroys temporaries of a
+    // co_await expression twice.
+    const AccRepositories repos = m_repositories;
+    AccExcelHelper::Fetch fetch = [repos] { return repos.api().excel().exportTransfers(); };
+    AccExcelHelper::Callback onDone = [this] {
+        m_exporting = false;
+        updateActions();
+    };
+    AccExcelHelper::MessageCallback onMessage = [this](const QString &text) { snack(text); };
+    AccExcelHelper::Callback onStart = [this] {
+        m_exporting = true;
+        updateActions();
+    };
+    QCoro::Task<> saving = AccExcelHelper::saveExport(this, QStringLiteral("transfers"), std::move(fetch),
+                                                      std::move(onDone), std::move(onMessage), std::move(onStart));
+    co_await std::move(saving);
+}
+
+// ---- the form in place ----------------------------------------------------------------
+
+void AccTransfersPage::editRow(const AccTransfer &row)
+{
+    if (m_deleting)
+        return;
+    // Anything but a draft is shown, never changed.
+    showForm(row.id(), !isDraft(row.json()));
+}
+
+void AccTransfersPage::openForm()
+{
+    showForm(std::nullopt, false);
+}
+
+void AccTransfersPage::showForm(std::optional<qint64> transferId, bool viewOnly)
+{
+    if (m_form)
+        return;
+    // The shell hears of the form before it shows.
+    m_onFormOpenChanged(true);
+    QPointer<AccTransfersPage> self(this);
+    AccTransferFormState::Options options;
+    options.transferId = transferId;
+    options.viewOnly = viewOnly;
+    options.onClose = [self] {
+        if (self)
+            self->closeForm();
+    };
+    options.onSaved = [self] {
+        if (self)
+            self->m_list->reload();
+    };
+    auto *form = new AccTransferFormPage(m_repositories, std::move(options), m_stack);
+    m_form = form;
+    m_stack->addWidget(form);
+    m_stack->setCurrentWidget(form);
+}
+
+void AccTransfersPage::closeForm()
+{
+    if (!m_form)
+        return;
+    m_onFormOpenChanged(false);
+    // The form may be the caller: it goes once its call has returned.
+    QWidget *form = m_form;
+    m_form = nullptr;
+    m_stack->setCurrentWidget(m_list);
+    m_stack->removeWidget(form);
+    form->hide();
+    form->deleteLater();
+    m_list->reload();
+    m_list->table()->setFocus();
+}
+
+QWidget *accTransfersPage(const AccPageContext &context, QWidget *parent)
+{
+    auto *page = new AccTransfersPage(context.repositories, context.restaurantName, context.onFormOpenChanged, parent);
+    page->setObjectName(QStringLiteral("shellPage_") + context.key);
+    return page;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "data/repositories/acc_repositories.h"
+#include "models/acc_transfer.h"
+#include "screens/acc_page_context.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class AccBusyButton;
+class AccExcelButton;
+class AccListPage;
+class AccTransferFormPage;
+class QPushButton;
+class QStackedWidget;
+
+// Every stock transfer, drafts and posted ones, in one list without pages:
+// posting the selected transfer (the service then moves the stock), deleting
+// a draft, printing a transfer, the spreadsheet of all transfers, and the
+// transfer form in place of the list for a new or a stored transfer. A
+// transfer that is not a draft opens in the form view-only.
+//
+// The selection is kept by transfer id and loads are numbered (the list
+// page kit), so Post and Delete act on the transfer shown selected. Post,
+// delete, print and export each catch every failure, clear their flag and
+// show its text. The shell is told true before the form shows and false
+// when it closes.
+class AccTransfersPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AccTransfersPage(AccRepositories repositories, QString restaurantName, AccFormOpenCallback onFormOpenChanged,
+                     QWidget *parent = nullptr);
+    ~AccTransfersPage() override;
+
+    // A status that is absent, null or "draft".
+    static bool isDraft(const AccJsonObject &row);
+    // "W1 — Main store" from the row's warehouse under `key` (else
+    // `otherKey`): its code, " — " and its name, each empty when missing;
+    // "—" without a warehouse object.
+    static QString warehouseText(const AccJsonObject &row, const char *key, const char *otherKey);
+    // The transfer date as the list shows it: "—" when empty, yyyy-MM-dd
+    // when it reads as a date, else as it came.
+    static QString dateText(const AccJsonObject &row);
+
+    AccListPage *list() const { return m_list; }
+    AccTransferFormPage *form() const;
+    bool isFormOpen() const { return m_form != nullptr; }
+    std::optional<AccTransfer> selectedRow() const;
+
+    QPushButton *postButton() const;
+    QPushButton *editButton() const;
+    QPushButton *printButton() const;
+    QPushButton *exportButton() const;
+    QPushButton *deleteButton() const;
+    bool isPosting() const { return m_posting; }
+    bool isDeleting() const { return m_deleting; }
+    bool isPrinting() const { return m_printing; }
+
+    // The actions; each completes when its work is done.
+    QCoro::Task<> postSelected();
+    QCoro::Task<> deleteSelected();
+    QCoro::Task<> printSelected();
+    QCoro::Task<> printRow(AccTransfer row);
+    QCoro::Task<> exportExcel();
+    // Opens `row` in the form (view-only when it is not a draft).
+    void editRow(const AccTransfer &row);
+    // A new transfer in the form.
+    void openForm();
+
+private:
+    void buildToolbar();
+    void updateActions();
+    void showForm(std::optional<qint64> transferId, bool viewOnly);
+    void closeForm();
+    void snack(const QString &text);
+    std::optional<AccTransfer> rowAt(int index) const;
+    QCoro::Task<> printing(AccTransfer row);
+
+    AccRepositories m_repositories;
+    QString m_restaurantName;
+    AccFormOpenCallback m_onFormOpenChanged;
+
+    QStackedWidget *m_stack = nullptr;
+    AccListPage *m_list = nullptr;
+    QPointer<QWidget> m_form;
+    AccBusyButton *m_post = nullptr;
+    AccBusyButton *m_edit = nullptr;
+    AccBusyButton *m_print = nullptr;
+    AccExcelButton *m_export = nullptr;
+    AccBusyButton *m_delete = nullptr;
+
+    bool m_posting = false;
+    bool m_deleting = false;
+    bool m_printing = false;
+    bool m_exporting = false;
+};
+
+// The page of the navigation key "transfers".
+QWidget *accTransfersPage(const AccPageContext &context, QWidget *parent);
