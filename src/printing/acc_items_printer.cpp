@@ -7,6 +7,7 @@
 #include "printing/acc_pdf_numbers.h"
 #include "printing/acc_pdf_table.h"
 #include "printing/acc_pdf_text.h"
+#include "printing/acc_printer_labels.h"
 #include "utils/acc_clock.h"
 
 #include <array>
@@ -17,10 +18,9 @@ namespace {
 enum class Label { title, search, metaUser, metaPage, colNo, colSku, colName, colUnit, colBarcode, colMinStock,
                    colStatus, active, inactive, footerRows, count };
 
-// Arabic, Kurdish, Persian, Turkish, English: the order of AccLocale.
-using Texts = std::array<const char *, AccLocale::count>;
+using Labels = AccPrinterLabels<Label>;
 
-const std::array<Texts, int(Label::count)> kLabels = {{
+const Labels::Table kLabels = {{
     {"قائمة أصناف المخزون", "لیستی بەرهەمەکان", "قائمه أصناف موجودی", "Stock items list", "Stock items list"},
     {"بحث", "گەڕان", "جستجو", "Ara", "Search"},
     {"المستخدم", "بەکارهێنەر", "کاربر", "Kullanıcı", "User"},
@@ -39,15 +39,6 @@ const std::array<Texts, int(Label::count)> kLabels = {{
 
 const QString kDash = QStringLiteral("—");
 
-class Labels
-{
-public:
-    explicit Labels(AccLocale locale) : m_locale(locale) {}
-    QString operator()(Label label) const { return QString::fromUtf8(kLabels[std::size_t(label)][m_locale.index()]); }
-
-private:
-    AccLocale m_locale;
-};
 
 // One printed row, read from an item map.
 struct RowData
@@ -141,7 +132,7 @@ AccPdfDocument buildDocument(const QList<RowData> &rows, const Labels &labels, c
 AccPreviewJob AccItemsPrinter::job(AccLocale locale, const AccItemsPrintOptions &options, const QString &createdByName,
                                    const QString &restaurantName, const QList<AccJsonObject> &items)
 {
-    const Labels labels(locale);
+    const Labels labels(kLabels, locale);
     QList<RowData> rows;
     for (const AccJsonObject &item : items)
         rows << RowData::from(item, locale, labels);

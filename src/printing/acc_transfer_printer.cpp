@@ -7,6 +7,7 @@
 #include "printing/acc_pdf_numbers.h"
 #include "printing/acc_pdf_table.h"
 #include "printing/acc_pdf_text.h"
+#include "printing/acc_printer_labels.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
 
@@ -18,10 +19,9 @@ enum class Label { title, statusDraft, statusPosted, notes, footerTotalQty, foot
                    colNo, fieldStatus, fieldFrom, fieldRef, fieldCreatedBy, fieldTo, fieldDate, metaPage, metaUser,
                    count };
 
-// Arabic, Kurdish, Persian, Turkish, English: the order of AccLocale.
-using Texts = std::array<const char *, AccLocale::count>;
+using Labels = AccPrinterLabels<Label>;
 
-const std::array<Texts, int(Label::count)> kLabels = {{
+const Labels::Table kLabels = {{
     {"تحويل مخزون", "گواستنەوەی کۆگا", "انتقال بین انبارها", "Depo transferi", "Stock transfer"},
     {"مسودة", "ڕەشنووس", "پیش\u200cنویس", "Taslak", "Draft"},
     {"مرحّل", "گواستراوە", "ثبت\u200cشده", "Kaydedildi", "Posted"},
@@ -44,16 +44,6 @@ const std::array<Texts, int(Label::count)> kLabels = {{
 
 const QString kDash = QStringLiteral("—");
 
-class Labels
-{
-public:
-    explicit Labels(AccLocale locale) : m_locale(locale) {}
-    QString operator()(Label label) const { return QString::fromUtf8(kLabels[std::size_t(label)][m_locale.index()]); }
-    AccLocale locale() const { return m_locale; }
-
-private:
-    AccLocale m_locale;
-};
 
 struct Styles
 {
@@ -275,7 +265,7 @@ AccPdfDocument buildDocument(const TransferData &data, const Labels &labels, con
 AccPreviewJob AccTransferPrinter::job(AccLocale locale, const QString &createdByName, const QString &restaurantName,
                                       const AccJsonObject &transfer)
 {
-    const Labels labels(locale);
+    const Labels labels(kLabels, locale);
     const TransferData data = readTransfer(transfer, labels);
     const QString user = createdByName.trimmed().isEmpty() ? kDash : createdByName.trimmed();
     const QString brand =

@@ -190,6 +190,19 @@ public:
     QStringList shownIds() const { return m_shownIds; }
     QString selectedId() const { return m_selectedId; }
     void setSelectedId(const QString &id);
+    // The row shown at `index`, and the selected row as shown; none when
+    // there is no such row (rows of the type the page was set up with).
+    template <typename Row>
+    std::optional<Row> rowAt(int index) const
+    {
+        const Row *row = m_table->rowData<Row>(index);
+        return row ? std::optional<Row>(*row) : std::nullopt;
+    }
+    template <typename Row>
+    std::optional<Row> selectedRow() const
+    {
+        return m_selectedId.isEmpty() ? std::nullopt : rowAt<Row>(int(m_shownIds.indexOf(m_selectedId)));
+    }
     // Describes the rows shown again (after what their cells show changed).
     void redrawRows();
 

@@ -3,6 +3,7 @@
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 
+#include "acc_pdf_reading.h"
 #include "acc_pdf_tools.h"
 
 #include <QtTest>
@@ -27,40 +28,14 @@ private Q_SLOTS:
 
 namespace {
 
-// The body rows (and the heading as the first row when asked) of the items
-// table on every page, each "cell|cell|…" from the left edge.
 QStringList tableRows(const AccPdfLayout &layout, bool withHeading = false)
 {
-    QStringList rows;
-    for (int page = 0; page < layout.pageCount(); ++page) {
-        const QList<AccPdfItem> texts = layout.items(page, AccPdfItem::Kind::text);
-        QMap<int, QMap<qreal, QString>> cells;
-        for (const AccPdfItem &cell : layout.items(page, AccPdfItem::Kind::tableCell)) {
-            if (!cell.isTagged(QStringLiteral("items")) || (cell.row < 0 && !withHeading))
-                continue;
-            QString text;
-            for (const AccPdfItem &item : texts) {
-                if (cell.rect.contains(item.textRect.center()))
-                    text += item.text;
-            }
-            cells[cell.row][cell.rect.left()] = text;
-        }
-        for (const QMap<qreal, QString> &row : std::as_const(cells))
-            rows << row.values().join(QLatin1Char('|'));
-    }
-    return rows;
+    return accPdfTableRows(layout, QStringLiteral("items"), withHeading);
 }
 
 QString tagged(const AccPdfLayout &layout, const QString &tag)
 {
-    QStringList texts;
-    for (int page = 0; page < layout.pageCount(); ++page) {
-        for (const AccPdfItem &item : layout.tagged(page, tag)) {
-            if (item.kind == AccPdfItem::Kind::text)
-                texts << item.text;
-        }
-    }
-    return texts.join(QLatin1Char('|'));
+    return accPdfTaggedText(layout, tag);
 }
 
 AccJsonObject item(const char *json)

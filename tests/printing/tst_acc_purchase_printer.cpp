@@ -3,6 +3,7 @@
 #include "core/acc_transport_exception.h"
 #include "l10n/acc_locale_controller.h"
 #include "printing/acc_pdf_text.h"
+#include "printing/acc_pdf_reading.h"
 #include "printing/acc_pdf_tools.h"
 #include "screens/korvane_accounting_app.h"
 #include "support/acc_pixels.h"
@@ -55,17 +56,9 @@ QList<AccJsonObject> objects(const char *text)
     return list;
 }
 
-// The texts of the items carrying `tag` on every page, in order, joined by "|".
 QString tagged(const AccPdfLayout &layout, const QString &tag)
 {
-    QStringList texts;
-    for (int page = 0; page < layout.pageCount(); ++page) {
-        for (const AccPdfItem &item : layout.tagged(page, tag)) {
-            if (item.kind == AccPdfItem::Kind::text)
-                texts << item.text;
-        }
-    }
-    return texts.join(QLatin1Char('|'));
+    return accPdfTaggedText(layout, tag);
 }
 
 // The value a field prints (the first text of its row).
@@ -74,28 +67,9 @@ QString field(const AccPdfLayout &layout, const QString &tag)
     return tagged(layout, tag).section(QLatin1Char('|'), 0, 0);
 }
 
-// The body rows of the lines table on every page, each "cell|cell|…" from
-// the left edge; the heading row as row -1 of the first page it stands on.
 QStringList tableRows(const AccPdfLayout &layout, bool withHeading = false)
 {
-    QStringList rows;
-    for (int page = 0; page < layout.pageCount(); ++page) {
-        const QList<AccPdfItem> texts = layout.items(page, AccPdfItem::Kind::text);
-        QMap<int, QMap<qreal, QString>> cells;
-        for (const AccPdfItem &cell : layout.items(page, AccPdfItem::Kind::tableCell)) {
-            if (!cell.isTagged(QStringLiteral("lines")) || (cell.row < 0 && !withHeading))
-                continue;
-            QString text;
-            for (const AccPdfItem &item : texts) {
-                if (cell.rect.contains(item.textRect.center()))
-                    text += item.text;
-            }
-            cells[cell.row][cell.rect.left()] = text;
-        }
-        for (const QMap<qreal, QString> &row : std::as_const(cells))
-            rows << row.values().join(QLatin1Char('|'));
-    }
-    return rows;
+    return accPdfTableRows(layout, QStringLiteral("lines"), withHeading);
 }
 
 AccPdfLayout layoutOf(const AccPreviewJob &job)

@@ -3,6 +3,7 @@
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 
+#include "acc_pdf_reading.h"
 #include "acc_pdf_tools.h"
 
 #include <QtTest>
@@ -27,36 +28,13 @@ namespace {
 
 QString tagged(const AccPdfLayout &layout, const QString &tag)
 {
-    QStringList texts;
-    for (int page = 0; page < layout.pageCount(); ++page) {
-        for (const AccPdfItem &item : layout.tagged(page, tag)) {
-            if (item.kind == AccPdfItem::Kind::text)
-                texts << item.text;
-        }
-    }
-    return texts.join(QLatin1Char('|'));
+    return accPdfTaggedText(layout, tag);
 }
 
-// The rows of the lines table, each "cell|cell|…" from the left edge; the
-// heading first.
+// The rows of the lines table, the heading first.
 QStringList tableRows(const AccPdfLayout &layout)
 {
-    QStringList rows;
-    const QList<AccPdfItem> texts = layout.items(0, AccPdfItem::Kind::text);
-    QMap<int, QMap<qreal, QString>> cells;
-    for (const AccPdfItem &cell : layout.items(0, AccPdfItem::Kind::tableCell)) {
-        if (!cell.isTagged(QStringLiteral("lines")))
-            continue;
-        QString text;
-        for (const AccPdfItem &item : texts) {
-            if (cell.rect.contains(item.textRect.center()))
-                text += item.text;
-        }
-        cells[cell.row][cell.rect.left()] = text;
-    }
-    for (const QMap<qreal, QString> &row : std::as_const(cells))
-        rows << row.values().join(QLatin1Char('|'));
-    return rows;
+    return accPdfTableRows(layout, QStringLiteral("lines"), true);
 }
 
 AccJsonObject map(const char *json)

@@ -22,6 +22,7 @@
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_excel_helper.h"
 #include "widgets/acc_form_body.h"
+#include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_table_cell.h"
 
@@ -187,7 +188,13 @@ void AccTransfersPage::buildToolbar()
     m_print = accFormBarButton(AccIcons::print, AccButtonKind::outlined, this);
     m_print->setObjectName(QStringLiteral("transfersPrint"));
     connect(m_print, &QPushButton::clicked, this, [this] { printSelected(); });
-    m_export = AccExcelHelper::exportButton(false, this, false, [this] { exportExcel(); });
+    const AccRepositories repos = m_repositories;
+    m_sheets = new AccSheetActions(this, {
+        .exportStem = QStringLiteral("transfers"),
+        .exportList = [repos] { return repos.api().excel().exportTransfers(); },
+    });
+    connect(m_sheets, &AccSheetActions::busyChanged, this, &AccTransfersPage::updateActions);
+    m_export = m_sheets->exportButton();
     m_export->setObjectName(QStringLiteral("transfersExport"));
     m_delete = accFormBarButton(AccIcons::deleteBin, AccButtonKind::outlined, this);
     m_delete->setObjectName(QStringLiteral("transfersDelete"));
@@ -209,8 +216,7 @@ void AccTransfersPage::updateActions()
     m_edit->setEnabled(selected && !m_deleting);
     m_print->setEnabled(selected && !m_printing);
     m_print->setBusy(m_printing);
-    m_export->setEnabled(!m_list->isLoading() && !m_exporting && !m_list->shownIds().isEmpty());
-    m_export->setBusy(m_exporting);
+    m_sheets->update(m_list->isLoading(), !m_list->shownIds().isEmpty());
     m_delete->setEnabled(selected && !m_deleting && !m_posting);
     m_delete->setBusy(m_deleting);
 }
@@ -253,14 +259,12 @@ QString AccTransfersPage::dateText(const AccJsonObject &row)
 
 std::optional<AccTransfer> AccTransfersPage::rowAt(int index) const
 {
-    const AccTransfer *row = m_list->table()->rowData<AccTransfer>(index);
-    return row ? std::optional<AccTransfer>(*row) : std::nullopt;
+    return m_list->rowAt<AccTransfer>(index);
 }
 
 std::optional<AccTransfer> AccTransfersPage::selectedRow() const
 {
-    const QString id = m_list->selectedId();
-    return id.isEmpty() ? std::nullopt : rowAt(int(m_list->shownIds().indexOf(id)));
+    return m_list->selectedRow<AccTransfer>();
 }
 
 void AccTransfersPage::snack(const QString &text)
@@ -400,24 +404,7 @@ QCoro::Task<> AccTransfersPage::printing(AccTransfer row)
 
 QCoro::Task<> AccTransfersPage::exportExcel()
 {
-    if (m_exporting || m_list->isLoading() || m_list->shownIds().isEmpty())
-        co_return;
-    // The callbacks are named first: g++ 12 destroys temporaries of a
-    // co_await expression twice.
-    const AccRepositories repos = m_repositories;
-    AccExcelHelper::Fetch fetch = [repos] { return repos.api().excel().exportTransfers(); };
-    AccExcelHelper::Callback onDone = [this] {
-        m_exporting = false;
-        updateActions();
-    };
-    AccExcelHelper::MessageCallback onMessage = [this](const QString &text) { snack(text); };
-    AccExcelHelper::Callback onStart = [this] {
-        m_exporting = true;
-        updateActions();
-    };
-    QCoro::Task<> saving = AccExcelHelper::saveExport(this, QStringLiteral("transfers"), std::move(fetch),
-                                                      std::move(onDone), std::move(onMessage), std::move(onStart));
-    co_await std::move(saving);
+    return m_sheets->exportList();
 }
 
 // ---- the form in place ----------------------------------------------------------------

@@ -14,6 +14,7 @@
 class AccBusyButton;
 class AccExcelButton;
 class AccListPage;
+class AccSheetActions;
 class AccTransferFormPage;
 class QPushButton;
 class QStackedWidget;
@@ -92,13 +93,13 @@ private:
     AccBusyButton *m_post = nullptr;
     AccBusyButton *m_edit = nullptr;
     AccBusyButton *m_print = nullptr;
+    AccSheetActions *m_sheets = nullptr;
     AccExcelButton *m_export = nullptr;
     AccBusyButton *m_delete = nullptr;
 
     bool m_posting = false;
     bool m_deleting = false;
     bool m_printing = false;
-    bool m_exporting = false;
 };
 
 // The page of the navigation key "transfers".

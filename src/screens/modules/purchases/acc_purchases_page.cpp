@@ -275,14 +275,12 @@ bool AccPurchasesPage::isDraft(const AccJsonObject &row)
 
 std::optional<AccPurchase> AccPurchasesPage::rowAt(int index) const
 {
-    const AccPurchase *row = m_list->table()->rowData<AccPurchase>(index);
-    return row ? std::optional<AccPurchase>(*row) : std::nullopt;
+    return m_list->rowAt<AccPurchase>(index);
 }
 
 std::optional<AccPurchase> AccPurchasesPage::selectedRow() const
 {
-    const QString id = m_list->selectedId();
-    return id.isEmpty() ? std::nullopt : rowAt(int(m_list->shownIds().indexOf(id)));
+    return m_list->selectedRow<AccPurchase>();
 }
 
 void AccPurchasesPage::snack(const QString &text)
