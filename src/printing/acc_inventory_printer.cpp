@@ -8,6 +8,7 @@
 #include "printing/acc_pdf_numbers.h"
 #include "printing/acc_pdf_table.h"
 #include "printing/acc_pdf_text.h"
+#include "printing/acc_printer_labels.h"
 #include "utils/acc_clock.h"
 
 #include <array>
@@ -17,10 +18,9 @@ namespace {
 enum class Label { title, filterWarehouse, lowStockOnly, search, metaUser, metaPage, colNo, colSku, colName, colUnit,
                    colQty, colMinStock, colStatus, footerRows, footerTotalQty, lowMark, count };
 
-// Arabic, Kurdish, Persian, Turkish, English: the order of AccLocale.
-using Texts = std::array<const char *, AccLocale::count>;
+using Labels = AccPrinterLabels<Label>;
 
-const std::array<Texts, int(Label::count)> kLabels = {{
+const Labels::Table kLabels = {{
     {"تقرير المخزون", "ڕاپۆرتی کۆگا", "گزارش موجودی", "Envanter raporu", "Inventory report"},
     {"المستودع", "کۆگا", "انبار", "Depo", "Warehouse"},
     {"منخفض المخزون فقط", "تەنها کەمبوونەوە", "فقط موجودی کم", "Yalnızca düşük stok", "Low stock only"},
@@ -41,16 +41,6 @@ const std::array<Texts, int(Label::count)> kLabels = {{
 
 const QString kDash = QStringLiteral("—");
 constexpr QRgb kRed = 0xFFC00000;
-
-class Labels
-{
-public:
-    explicit Labels(AccLocale locale) : m_locale(locale) {}
-    QString operator()(Label label) const { return QString::fromUtf8(kLabels[std::size_t(label)][m_locale.index()]); }
-
-private:
-    AccLocale m_locale;
-};
 
 // A cell text: an empty one prints as a dash.
 QString cellText(const QString &text)
@@ -172,14 +162,14 @@ AccPdfDocument buildDocument(const QList<RowData> &rows, const Labels &labels, c
 
 QString AccInventoryPrinter::title(AccLocale locale)
 {
-    return Labels(locale)(Label::title);
+    return Labels(kLabels, locale)(Label::title);
 }
 
 AccPreviewJob AccInventoryPrinter::job(AccLocale locale, const AccInventoryPrintOptions &options,
                                        const QString &createdByName, const QString &restaurantName,
                                        const QList<AccJsonObject> &rows)
 {
-    const Labels labels(locale);
+    const Labels labels(kLabels, locale);
     QList<RowData> data;
     for (const AccJsonObject &row : rows)
         data << RowData::from(row, locale);

@@ -39,7 +39,6 @@ const Labels::Table kLabels = {{
 
 const QString kDash = QStringLiteral("—");
 
-
 // One printed row, read from an item map.
 struct RowData
 {
