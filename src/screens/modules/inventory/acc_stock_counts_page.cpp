@@ -25,9 +25,8 @@
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_table_cell.h"
 
+#include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -52,23 +51,15 @@ QString textOrDash(const AccJsonObject &row, std::string_view key)
 AccStockCountsPage::AccStockCountsPage(AccRepositories repositories, QString restaurantName,
                                        AccFormOpenCallback onFormOpenChanged,
                                        std::function<void(qint64)> openManufacturingIssue, QWidget *parent)
-    : QWidget(parent),
+    : AccFormListPage(std::move(onFormOpenChanged), parent),
       m_repositories(std::move(repositories)),
       m_restaurantName(std::move(restaurantName)),
-      m_onFormOpenChanged(std::move(onFormOpenChanged)),
       m_openManufacturingIssue(std::move(openManufacturingIssue))
 {
     setObjectName(QStringLiteral("stockCountsPage"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(this);
-    column->addWidget(m_stack);
-    m_list = new AccListPage(m_stack);
-    m_stack->addWidget(m_list);
-
     buildToolbar();
     const AccRepositories repos = m_repositories;
-    m_list->setUp<AccStockCount>({
+    list()->setUp<AccStockCount>({
         .titleKey = QStringLiteral("nav.stock_counts"),
         .emptyKey = QStringLiteral("stockCounts.empty"),
         .columns =
@@ -127,28 +118,14 @@ AccStockCountsPage::AccStockCountsPage(AccRepositories repositories, QString res
         .actions = {m_post, m_edit, m_print, m_export},
         .pagesOnlyWhenSeveral = true,
     });
-    connect(m_list->table(), &AccDataTable::actionTriggered, this, [this](int index, const QString &action) {
-        const std::optional<AccStockCount> row = rowAt(index);
-        if (!row)
-            return;
-        if (action == u"print")
-            printRow(*row);
-        else if (action == u"edit")
-            editRow(*row);
+    setRowButtons<AccStockCount>({
+        {QStringLiteral("print"), [this](const AccStockCount &row) { printRow(row); }},
+        {QStringLiteral("edit"), [this](const AccStockCount &row) { editRow(row); }},
     });
-    connect(m_list->table(), &AccDataTable::rowTapped, m_list->table(), qOverload<>(&QWidget::setFocus));
-    connect(m_list, &AccListPage::selectionChanged, this, &AccStockCountsPage::updateActions);
-    connect(m_list, &AccListPage::shownChanged, this, &AccStockCountsPage::updateActions);
-    updateActions();
-    m_list->reload();
-    m_list->table()->setFocus();
+    startList();
 }
 
-AccStockCountsPage::~AccStockCountsPage()
-{
-    // The shell no longer counts a form of this page.
-    m_onFormOpenChanged(false);
-}
+AccStockCountsPage::~AccStockCountsPage() = default;
 
 void AccStockCountsPage::buildToolbar()
 {
@@ -182,13 +159,13 @@ void AccStockCountsPage::buildToolbar()
 
 void AccStockCountsPage::updateActions()
 {
-    const bool selected = !m_list->selectedId().isEmpty();
-    m_post->setEnabled(selected && !m_posting);
-    m_post->setBusy(m_posting);
+    const bool selected = !list()->selectedId().isEmpty();
+    m_post->setEnabled(selected && !isActing());
+    m_post->setBusy(isPosting());
     m_edit->setEnabled(selected);
     m_print->setEnabled(selected && !m_printing);
     m_print->setBusy(m_printing);
-    m_export->setEnabled(!m_list->isLoading() && !m_exporting && !m_list->shownIds().isEmpty());
+    m_export->setEnabled(!list()->isLoading() && !m_exporting && !list()->shownIds().isEmpty());
     m_export->setBusy(m_exporting);
 }
 
@@ -240,16 +217,9 @@ bool AccStockCountsPage::isDraft(const AccJsonObject &row)
     return !status || *status == u"draft";
 }
 
-std::optional<AccStockCount> AccStockCountsPage::rowAt(int index) const
-{
-    const AccStockCount *row = m_list->table()->rowData<AccStockCount>(index);
-    return row ? std::optional<AccStockCount>(*row) : std::nullopt;
-}
-
 std::optional<AccStockCount> AccStockCountsPage::selectedRow() const
 {
-    const QString id = m_list->selectedId();
-    return id.isEmpty() ? std::nullopt : rowAt(int(m_list->shownIds().indexOf(id)));
+    return list()->selectedRow<AccStockCount>();
 }
 
 void AccStockCountsPage::snack(const QString &text)
@@ -262,42 +232,19 @@ void AccStockCountsPage::snack(const QString &text)
 QCoro::Task<> AccStockCountsPage::postSelected()
 {
     const std::optional<AccStockCount> row = selectedRow();
-    if (!row || m_posting)
+    if (!row)
         co_return;
-    QPointer<AccStockCountsPage> self(this);
-    AccAnswer answer = AccAnswer::none;
-    try {
-        QCoro::Task<AccAnswer> asking =
-            accConfirm(this, accT(QStringLiteral("stockCounts.post")), accT(QStringLiteral("stockCounts.postConfirm")),
-                       accT(QStringLiteral("common.cancel")), accT(QStringLiteral("stockCounts.post")));
-        answer = co_await std::move(asking);
-    } catch (...) {
-    }
-    if (!self || answer != AccAnswer::yes || m_posting)
-        co_return;
-    m_posting = true;
-    updateActions();
     const AccRepositories repos = m_repositories;
     const QList<qint64> ids{row->id().value_or(0)};
-    std::exception_ptr failure;
-    try {
-        co_await repos.inventory().postStockCounts(ids);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_posting = false;
-    if (failure) {
-        // The selection and the list stay as they were.
-        updateActions();
-        snack(accErrorText(failure));
-        co_return;
-    }
-    snack(accT(QStringLiteral("stockCounts.postSuccess")));
-    m_list->setSelectedId(QString());
-    updateActions();
-    m_list->reload();
+    QCoro::Task<> posting = actOnSelected({
+        .name = QStringLiteral("post"),
+        .question = {.title = accT(QStringLiteral("stockCounts.post")),
+                     .text = accT(QStringLiteral("stockCounts.postConfirm")),
+                     .choices = {accT(QStringLiteral("common.cancel")), accT(QStringLiteral("stockCounts.post"))}},
+        .request = [repos, ids] { return repos.inventory().postStockCounts(ids); },
+        .doneKey = QStringLiteral("stockCounts.postSuccess"),
+    });
+    co_await std::move(posting);
 }
 
 QCoro::Task<> AccStockCountsPage::printSelected()
@@ -344,7 +291,7 @@ QCoro::Task<> AccStockCountsPage::printRow(AccStockCount row)
 
 QCoro::Task<> AccStockCountsPage::exportExcel()
 {
-    if (m_exporting || m_list->isLoading() || m_list->shownIds().isEmpty())
+    if (m_exporting || list()->isLoading() || list()->shownIds().isEmpty())
         co_return;
     // The callbacks are named first: g++ 12 destroys temporaries of a
     // co_await expression twice.
@@ -383,7 +330,6 @@ void AccStockCountsPage::openNew()
 
 void AccStockCountsPage::showForm(std::optional<qint64> countId)
 {
-    m_onFormOpenChanged(true);
     QPointer<AccStockCountsPage> self(this);
     AccStockCountFormState::Options options;
     options.countId = countId;
@@ -396,27 +342,11 @@ void AccStockCountsPage::showForm(std::optional<qint64> countId)
     options.onSaved = [self] {
         // The list behind the form follows the save.
         if (self)
-            self->m_list->reload();
+            self->list()->reload();
     };
-    m_form = new AccStockCountFormPage(m_repositories, std::move(options), m_stack);
-    m_stack->addWidget(m_form);
-    m_stack->setCurrentWidget(m_form);
-}
-
-void AccStockCountsPage::closeForm()
-{
-    m_onFormOpenChanged(false);
-    if (!m_form)
-        return;
-    // The form may be the caller: it goes once its call has returned.
-    QWidget *form = m_form;
-    m_form = nullptr;
-    m_stack->setCurrentWidget(m_list);
-    m_stack->removeWidget(form);
-    form->hide();
-    form->deleteLater();
-    m_list->table()->setFocus();
-    m_list->reload();
+    AccFormListPage::showForm([this, &options](QWidget *parent) {
+        return new AccStockCountFormPage(m_repositories, std::move(options), parent);
+    });
 }
 
 QWidget *accStockCountsPage(const AccPageContext &context, QWidget *parent)

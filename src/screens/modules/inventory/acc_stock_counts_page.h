@@ -3,6 +3,7 @@
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_stock_count.h"
 #include "screens/acc_page_context.h"
+#include "widgets/acc_form_list_page.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -13,9 +14,7 @@
 
 class AccBusyButton;
 class AccExcelButton;
-class AccListPage;
 class QPushButton;
-class QStackedWidget;
 
 // The stock counts, all in one list in the service's order: posting a draft,
 // printing with a choice of lines, export, and the stock count form shown in
@@ -26,7 +25,7 @@ class QStackedWidget;
 // closed when the page goes); a save reloads the list behind the form and
 // closing the form shows the list again and reloads it. The selection is
 // kept by count id and only the latest load is applied.
-class AccStockCountsPage : public QWidget
+class AccStockCountsPage : public AccFormListPage
 {
     Q_OBJECT
 
@@ -40,17 +39,13 @@ public:
     static QString warehouseText(const AccJsonObject &row);
     static bool isDraft(const AccJsonObject &row);
 
-    AccListPage *list() const { return m_list; }
-    // The form shown in place of the list; null while the list shows.
-    QWidget *form() const { return m_form; }
-    bool isFormOpen() const { return m_form != nullptr; }
     std::optional<AccStockCount> selectedRow() const;
 
     QPushButton *postButton() const;
     QPushButton *editButton() const;
     QPushButton *printButton() const;
     QPushButton *exportButton() const;
-    bool isPosting() const { return m_posting; }
+    bool isPosting() const { return isActing(QStringLiteral("post")); }
     bool isPrinting() const { return m_printing; }
     bool isExporting() const { return m_exporting; }
 
@@ -66,25 +61,18 @@ public:
 
 private:
     void buildToolbar();
-    void updateActions();
+    void updateActions() override;
     void showForm(std::optional<qint64> countId);
-    void closeForm();
     void snack(const QString &text);
-    std::optional<AccStockCount> rowAt(int index) const;
 
     AccRepositories m_repositories;
     QString m_restaurantName;
-    AccFormOpenCallback m_onFormOpenChanged;
     std::function<void(qint64)> m_openManufacturingIssue;
 
-    QStackedWidget *m_stack = nullptr;
-    AccListPage *m_list = nullptr;
-    QPointer<QWidget> m_form;
     AccBusyButton *m_post = nullptr;
     QPushButton *m_edit = nullptr;
     AccBusyButton *m_print = nullptr;
     AccExcelButton *m_export = nullptr;
-    bool m_posting = false;
     bool m_printing = false;
     bool m_exporting = false;
 };

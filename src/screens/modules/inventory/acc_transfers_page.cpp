@@ -26,9 +26,8 @@
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_table_cell.h"
 
+#include <QPointer>
 #include <QPushButton>
-#include <QStackedWidget>
-#include <QVBoxLayout>
 
 #include <utility>
 
@@ -60,40 +59,19 @@ AccTableCell cell(const QString &text, QRgb color = AccColors::text, int weight 
     return accTextCell(text, color, weight).withSize(12);
 }
 
-// Posts or deletes one transfer.
-using Request = QCoro::Task<> (*)(AccRepositories repositories, qint64 id);
-
-QCoro::Task<> postTransfer(AccRepositories repositories, qint64 id)
-{
-    const QList<qint64> ids{id};
-    co_await repositories.inventory().postTransfers(ids);
-}
-
-QCoro::Task<> deleteTransfer(AccRepositories repositories, qint64 id)
-{
-    co_await repositories.inventory().deleteTransfer(id);
-}
-
 } // namespace
 
 AccTransfersPage::AccTransfersPage(AccRepositories repositories, QString restaurantName,
                                    AccFormOpenCallback onFormOpenChanged, QWidget *parent)
-    : QWidget(parent),
+    : AccFormListPage(std::move(onFormOpenChanged), parent),
       m_repositories(std::move(repositories)),
-      m_restaurantName(std::move(restaurantName)),
-      m_onFormOpenChanged(std::move(onFormOpenChanged))
+      m_restaurantName(std::move(restaurantName))
 {
     setObjectName(QStringLiteral("transfersPage"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(this);
-    column->addWidget(m_stack);
-    m_list = new AccListPage(m_stack);
-    m_stack->addWidget(m_list);
     buildToolbar();
 
     const AccRepositories repos = m_repositories;
-    m_list->setUp<AccTransfer>({
+    list()->setUp<AccTransfer>({
         .titleKey = QStringLiteral("nav.transfers"),
         .emptyKey = QStringLiteral("transfers.empty"),
         .columns =
@@ -150,29 +128,14 @@ AccTransfersPage::AccTransfersPage(AccRepositories repositories, QString restaur
         .onAdd = [this] { openForm(); },
         .actions = {m_post, m_edit, m_print, m_export, m_delete},
     });
-    connect(m_list->table(), &AccDataTable::actionTriggered, this, [this](int index, const QString &action) {
-        const std::optional<AccTransfer> row = rowAt(index);
-        if (!row)
-            return;
-        if (action == u"print")
-            printRow(*row);
-        else if (action == u"edit")
-            editRow(*row);
+    setRowButtons<AccTransfer>({
+        {QStringLiteral("print"), [this](const AccTransfer &row) { printRow(row); }},
+        {QStringLiteral("edit"), [this](const AccTransfer &row) { editRow(row); }},
     });
-    connect(m_list->table(), &AccDataTable::rowTapped, m_list->table(), qOverload<>(&QWidget::setFocus));
-    connect(m_list, &AccListPage::selectionChanged, this, &AccTransfersPage::updateActions);
-    connect(m_list, &AccListPage::shownChanged, this, &AccTransfersPage::updateActions);
-    updateActions();
-    m_list->reload();
-    m_list->table()->setFocus();
+    startList();
 }
 
-AccTransfersPage::~AccTransfersPage()
-{
-    // A form going with the page is no longer open work.
-    if (m_form)
-        m_onFormOpenChanged(false);
-}
+AccTransfersPage::~AccTransfersPage() = default;
 
 void AccTransfersPage::buildToolbar()
 {
@@ -210,15 +173,15 @@ void AccTransfersPage::buildToolbar()
 
 void AccTransfersPage::updateActions()
 {
-    const bool selected = !m_list->selectedId().isEmpty();
-    m_post->setEnabled(selected && !m_posting && !m_deleting);
-    m_post->setBusy(m_posting);
-    m_edit->setEnabled(selected && !m_deleting);
+    const bool selected = !list()->selectedId().isEmpty();
+    m_post->setEnabled(selected && !isActing());
+    m_post->setBusy(isPosting());
+    m_edit->setEnabled(selected && !isDeleting());
     m_print->setEnabled(selected && !m_printing);
     m_print->setBusy(m_printing);
-    m_sheets->update(m_list->isLoading(), !m_list->shownIds().isEmpty());
-    m_delete->setEnabled(selected && !m_deleting && !m_posting);
-    m_delete->setBusy(m_deleting);
+    m_sheets->update(list()->isLoading(), !list()->shownIds().isEmpty());
+    m_delete->setEnabled(selected && !isActing());
+    m_delete->setBusy(isDeleting());
 }
 
 QPushButton *AccTransfersPage::postButton() const { return m_post; }
@@ -229,7 +192,7 @@ QPushButton *AccTransfersPage::deleteButton() const { return m_delete; }
 
 AccTransferFormPage *AccTransfersPage::form() const
 {
-    return qobject_cast<AccTransferFormPage *>(m_form.data());
+    return qobject_cast<AccTransferFormPage *>(AccFormListPage::form());
 }
 
 // ---- rows ------------------------------------------------------------------------
@@ -257,14 +220,9 @@ QString AccTransfersPage::dateText(const AccJsonObject &row)
     return formatApiDateOnly(date ? *date : AccJson());
 }
 
-std::optional<AccTransfer> AccTransfersPage::rowAt(int index) const
-{
-    return m_list->rowAt<AccTransfer>(index);
-}
-
 std::optional<AccTransfer> AccTransfersPage::selectedRow() const
 {
-    return m_list->selectedRow<AccTransfer>();
+    return list()->selectedRow<AccTransfer>();
 }
 
 void AccTransfersPage::snack(const QString &text)
@@ -281,35 +239,17 @@ QCoro::Task<> AccTransfersPage::postSelected()
         snack(accT(QStringLiteral("transfers.selectToPost")));
         co_return;
     }
-    if (m_posting || m_deleting)
-        co_return;
-    QPointer<AccTransfersPage> self(this);
-    const QString title = accT(QStringLiteral("transfers.post"));
-    const QString text = accT(QStringLiteral("transfers.postConfirm"));
-    const QString cancel = accT(QStringLiteral("common.cancel"));
-    const AccAnswer answer = co_await accConfirm(this, title, text, cancel, title);
-    // Another action may have started while the question was open.
-    if (!self || answer != AccAnswer::yes || m_posting || m_deleting)
-        co_return;
-    m_posting = true;
-    updateActions();
-    std::exception_ptr failure;
-    try {
-        co_await postTransfer(m_repositories, row->id().value_or(0));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_posting = false;
-    updateActions();
-    if (failure) {
-        snack(accErrorText(failure));
-        co_return;
-    }
-    snack(accT(QStringLiteral("transfers.postSuccess")));
-    m_list->setSelectedId(QString());
-    m_list->reload();
+    const AccRepositories repos = m_repositories;
+    const QList<qint64> ids{row->id().value_or(0)};
+    QCoro::Task<> posting = actOnSelected({
+        .name = QStringLiteral("post"),
+        .question = {.title = accT(QStringLiteral("transfers.post")),
+                     .text = accT(QStringLiteral("transfers.postConfirm")),
+                     .choices = {accT(QStringLiteral("common.cancel")), accT(QStringLiteral("transfers.post"))}},
+        .request = [repos, ids] { return repos.inventory().postTransfers(ids); },
+        .doneKey = QStringLiteral("transfers.postSuccess"),
+    });
+    co_await std::move(posting);
 }
 
 QCoro::Task<> AccTransfersPage::deleteSelected()
@@ -323,34 +263,18 @@ QCoro::Task<> AccTransfersPage::deleteSelected()
         snack(accT(QStringLiteral("transfers.cannotDeletePosted")));
         co_return;
     }
-    if (m_posting || m_deleting)
-        co_return;
-    QPointer<AccTransfersPage> self(this);
-    const QString title = accT(QStringLiteral("common.delete"));
-    const QString text = accT(QStringLiteral("transfers.deleteConfirm"));
-    const QString cancel = accT(QStringLiteral("common.cancel"));
-    const AccAnswer answer = co_await accConfirm(this, title, text, cancel, title, true);
-    if (!self || answer != AccAnswer::yes || m_posting || m_deleting)
-        co_return;
-    m_deleting = true;
-    updateActions();
-    std::exception_ptr failure;
-    try {
-        co_await deleteTransfer(m_repositories, row->id().value_or(0));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_deleting = false;
-    updateActions();
-    if (failure) {
-        snack(accErrorText(failure));
-        co_return;
-    }
-    snack(accT(QStringLiteral("transfers.deleteSuccess")));
-    m_list->setSelectedId(QString());
-    m_list->reload();
+    const AccRepositories repos = m_repositories;
+    const qint64 id = row->id().value_or(0);
+    QCoro::Task<> deleting = actOnSelected({
+        .name = QStringLiteral("delete"),
+        .question = {.title = accT(QStringLiteral("common.delete")),
+                     .text = accT(QStringLiteral("transfers.deleteConfirm")),
+                     .choices = {accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.delete"))},
+                     .destructive = true},
+        .request = [repos, id] { return repos.inventory().deleteTransfer(id); },
+        .doneKey = QStringLiteral("transfers.deleteSuccess"),
+    });
+    co_await std::move(deleting);
 }
 
 // ---- printing and export -------------------------------------------------------------
@@ -411,7 +335,7 @@ QCoro::Task<> AccTransfersPage::exportExcel()
 
 void AccTransfersPage::editRow(const AccTransfer &row)
 {
-    if (m_deleting)
+    if (isDeleting())
         return;
     // Anything but a draft is shown, never changed.
     showForm(row.id(), !isDraft(row.json()));
@@ -424,10 +348,6 @@ void AccTransfersPage::openForm()
 
 void AccTransfersPage::showForm(std::optional<qint64> transferId, bool viewOnly)
 {
-    if (m_form)
-        return;
-    // The shell hears of the form before it shows.
-    m_onFormOpenChanged(true);
     QPointer<AccTransfersPage> self(this);
     AccTransferFormState::Options options;
     options.transferId = transferId;
@@ -438,28 +358,11 @@ void AccTransfersPage::showForm(std::optional<qint64> transferId, bool viewOnly)
     };
     options.onSaved = [self] {
         if (self)
-            self->m_list->reload();
+            self->list()->reload();
     };
-    auto *form = new AccTransferFormPage(m_repositories, std::move(options), m_stack);
-    m_form = form;
-    m_stack->addWidget(form);
-    m_stack->setCurrentWidget(form);
-}
-
-void AccTransfersPage::closeForm()
-{
-    if (!m_form)
-        return;
-    m_onFormOpenChanged(false);
-    // The form may be the caller: it goes once its call has returned.
-    QWidget *form = m_form;
-    m_form = nullptr;
-    m_stack->setCurrentWidget(m_list);
-    m_stack->removeWidget(form);
-    form->hide();
-    form->deleteLater();
-    m_list->reload();
-    m_list->table()->setFocus();
+    AccFormListPage::showForm([this, &options](QWidget *parent) {
+        return new AccTransferFormPage(m_repositories, std::move(options), parent);
+    });
 }
 
 QWidget *accTransfersPage(const AccPageContext &context, QWidget *parent)

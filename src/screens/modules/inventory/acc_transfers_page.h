@@ -3,6 +3,7 @@
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_transfer.h"
 #include "screens/acc_page_context.h"
+#include "widgets/acc_form_list_page.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -13,11 +14,9 @@
 
 class AccBusyButton;
 class AccExcelButton;
-class AccListPage;
 class AccSheetActions;
 class AccTransferFormPage;
 class QPushButton;
-class QStackedWidget;
 
 // Every stock transfer, drafts and posted ones, in one list without pages:
 // posting the selected transfer (the service then moves the stock), deleting
@@ -30,7 +29,7 @@ class QStackedWidget;
 // delete, print and export each catch every failure, clear their flag and
 // show its text. The shell is told true before the form shows and false
 // when it closes.
-class AccTransfersPage : public QWidget
+class AccTransfersPage : public AccFormListPage
 {
     Q_OBJECT
 
@@ -49,9 +48,7 @@ public:
     // when it reads as a date, else as it came.
     static QString dateText(const AccJsonObject &row);
 
-    AccListPage *list() const { return m_list; }
     AccTransferFormPage *form() const;
-    bool isFormOpen() const { return m_form != nullptr; }
     std::optional<AccTransfer> selectedRow() const;
 
     QPushButton *postButton() const;
@@ -59,8 +56,8 @@ public:
     QPushButton *printButton() const;
     QPushButton *exportButton() const;
     QPushButton *deleteButton() const;
-    bool isPosting() const { return m_posting; }
-    bool isDeleting() const { return m_deleting; }
+    bool isPosting() const { return isActing(QStringLiteral("post")); }
+    bool isDeleting() const { return isActing(QStringLiteral("delete")); }
     bool isPrinting() const { return m_printing; }
 
     // The actions; each completes when its work is done.
@@ -76,20 +73,14 @@ public:
 
 private:
     void buildToolbar();
-    void updateActions();
+    void updateActions() override;
     void showForm(std::optional<qint64> transferId, bool viewOnly);
-    void closeForm();
     void snack(const QString &text);
-    std::optional<AccTransfer> rowAt(int index) const;
     QCoro::Task<> printing(AccTransfer row);
 
     AccRepositories m_repositories;
     QString m_restaurantName;
-    AccFormOpenCallback m_onFormOpenChanged;
 
-    QStackedWidget *m_stack = nullptr;
-    AccListPage *m_list = nullptr;
-    QPointer<QWidget> m_form;
     AccBusyButton *m_post = nullptr;
     AccBusyButton *m_edit = nullptr;
     AccBusyButton *m_print = nullptr;
@@ -97,8 +88,6 @@ private:
     AccExcelButton *m_export = nullptr;
     AccBusyButton *m_delete = nullptr;
 
-    bool m_posting = false;
-    bool m_deleting = false;
     bool m_printing = false;
 };
 

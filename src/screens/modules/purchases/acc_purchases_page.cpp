@@ -26,9 +26,7 @@
 #include "widgets/acc_table_cell.h"
 
 #include <QPushButton>
-#include <QStackedWidget>
-#include <QTimer>
-#include <QVBoxLayout>
+#include <QPointer>
 
 #include <utility>
 
@@ -69,24 +67,16 @@ AccPurchasesPage::FormMaker invoiceForm(const AccRepositories &repositories, con
 
 AccPurchasesPage::AccPurchasesPage(AccRepositories repositories, QString restaurantName,
                                    AccFormOpenCallback onFormOpenChanged, QWidget *parent, FormMaker makeForm)
-    : QWidget(parent),
+    : AccFormListPage(std::move(onFormOpenChanged), parent),
       m_repositories(std::move(repositories)),
       m_restaurantName(std::move(restaurantName)),
-      m_onFormOpenChanged(std::move(onFormOpenChanged)),
       m_makeForm(makeForm ? std::move(makeForm) : invoiceForm(m_repositories, m_restaurantName))
 {
     setObjectName(QStringLiteral("purchasesPage"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    m_stack = new QStackedWidget(this);
-    column->addWidget(m_stack);
-    m_list = new AccListPage(m_stack);
-    m_stack->addWidget(m_list);
-
     buildToolbar();
-    const auto page = [list = m_list] { return list->shownQuery() ? list->shownQuery()->page : 1; };
+    const auto page = [list = list()] { return list->shownQuery() ? list->shownQuery()->page : 1; };
     const AccRepositories repos = m_repositories;
-    m_list->setUp<AccPurchase>({
+    list()->setUp<AccPurchase>({
         .titleKey = QStringLiteral("purchases.title"),
         .emptyKey = QStringLiteral("purchases.empty"),
         .columns =
@@ -160,28 +150,14 @@ AccPurchasesPage::AccPurchasesPage(AccRepositories repositories, QString restaur
         .pagesOnlyWhenSeveral = true,
     });
     // The toolbar has no search field: the service's order, page by page.
-    connect(m_list->table(), &AccDataTable::actionTriggered, this, [this](int index, const QString &action) {
-        const std::optional<AccPurchase> row = rowAt(index);
-        if (!row)
-            return;
-        if (action == u"print")
-            printRow(*row);
-        else if (action == u"edit")
-            editRow(*row);
+    setRowButtons<AccPurchase>({
+        {QStringLiteral("print"), [this](const AccPurchase &row) { printRow(row); }},
+        {QStringLiteral("edit"), [this](const AccPurchase &row) { editRow(row); }},
     });
-    connect(m_list->table(), &AccDataTable::rowTapped, m_list->table(), qOverload<>(&QWidget::setFocus));
-    connect(m_list, &AccListPage::selectionChanged, this, &AccPurchasesPage::updateActions);
-    connect(m_list, &AccListPage::shownChanged, this, &AccPurchasesPage::updateActions);
-    updateActions();
-    m_list->reload();
-    m_list->table()->setFocus();
+    startList();
 }
 
-AccPurchasesPage::~AccPurchasesPage()
-{
-    // The shell no longer counts a form of this page.
-    m_onFormOpenChanged(false);
-}
+AccPurchasesPage::~AccPurchasesPage() = default;
 
 void AccPurchasesPage::buildToolbar()
 {
@@ -216,13 +192,13 @@ void AccPurchasesPage::buildToolbar()
 
 void AccPurchasesPage::updateActions()
 {
-    const bool selected = !m_list->selectedId().isEmpty();
-    m_post->setEnabled(selected && !m_posting && !m_deleting);
-    m_post->setBusy(m_posting);
+    const bool selected = !list()->selectedId().isEmpty();
+    m_post->setEnabled(selected && !isActing());
+    m_post->setBusy(isPosting());
     m_print->setEnabled(selected);
-    m_sheets->update(m_list->isLoading(), !m_list->shownIds().isEmpty());
-    m_delete->setEnabled(selected && !m_deleting && !m_posting);
-    m_delete->setBusy(m_deleting);
+    m_sheets->update(list()->isLoading(), !list()->shownIds().isEmpty());
+    m_delete->setEnabled(selected && !isActing());
+    m_delete->setBusy(isDeleting());
 }
 
 QPushButton *AccPurchasesPage::postButton() const
@@ -273,14 +249,9 @@ bool AccPurchasesPage::isDraft(const AccJsonObject &row)
     return !status || *status == u"draft";
 }
 
-std::optional<AccPurchase> AccPurchasesPage::rowAt(int index) const
-{
-    return m_list->rowAt<AccPurchase>(index);
-}
-
 std::optional<AccPurchase> AccPurchasesPage::selectedRow() const
 {
-    return m_list->selectedRow<AccPurchase>();
+    return list()->selectedRow<AccPurchase>();
 }
 
 void AccPurchasesPage::snack(const QString &text)
@@ -298,11 +269,6 @@ QCoro::Task<> postPurchase(AccRepositories repositories, qint64 id)
     co_await repositories.purchases().postPurchases(ids);
 }
 
-QCoro::Task<> deletePurchase(AccRepositories repositories, qint64 id)
-{
-    co_await repositories.purchases().deletePurchase(id);
-}
-
 } // namespace
 
 QCoro::Task<> AccPurchasesPage::postSelected()
@@ -313,12 +279,16 @@ QCoro::Task<> AccPurchasesPage::postSelected()
         co_return;
     }
     // Posting a posted invoice is the service's to refuse.
-    QCoro::Task<> posting = actOnSelected(*row, {.title = accT(QStringLiteral("purchases.post")),
-                                                 .text = accT(QStringLiteral("purchases.postConfirm")),
-                                                 .choices = {accT(QStringLiteral("common.cancel")),
-                                                             accT(QStringLiteral("purchases.post"))}},
-                                          &AccPurchasesPage::m_posting, postPurchase,
-                                          QStringLiteral("purchases.postSuccess"));
+    const AccRepositories repos = m_repositories;
+    const qint64 id = row->id().value_or(0);
+    QCoro::Task<> posting = actOnSelected({
+        .name = QStringLiteral("post"),
+        .question = {.title = accT(QStringLiteral("purchases.post")),
+                     .text = accT(QStringLiteral("purchases.postConfirm")),
+                     .choices = {accT(QStringLiteral("common.cancel")), accT(QStringLiteral("purchases.post"))}},
+        .request = [repos, id] { return postPurchase(repos, id); },
+        .doneKey = QStringLiteral("purchases.postSuccess"),
+    });
     co_await std::move(posting);
 }
 
@@ -333,54 +303,18 @@ QCoro::Task<> AccPurchasesPage::deleteSelected()
         snack(accT(QStringLiteral("purchases.cannotDeletePosted")));
         co_return;
     }
-    QCoro::Task<> deleting = actOnSelected(*row, {.title = accT(QStringLiteral("common.delete")),
-                                                  .text = accT(QStringLiteral("purchases.deleteConfirm")),
-                                                  .choices = {accT(QStringLiteral("common.cancel")),
-                                                              accT(QStringLiteral("common.delete"))},
-                                                  .destructive = true},
-                                           &AccPurchasesPage::m_deleting, deletePurchase,
-                                           QStringLiteral("purchases.deleteSuccess"));
+    const AccRepositories repos = m_repositories;
+    const qint64 id = row->id().value_or(0);
+    QCoro::Task<> deleting = actOnSelected({
+        .name = QStringLiteral("delete"),
+        .question = {.title = accT(QStringLiteral("common.delete")),
+                     .text = accT(QStringLiteral("purchases.deleteConfirm")),
+                     .choices = {accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.delete"))},
+                     .destructive = true},
+        .request = [repos, id] { return repos.purchases().deletePurchase(id); },
+        .doneKey = QStringLiteral("purchases.deleteSuccess"),
+    });
     co_await std::move(deleting);
-}
-
-QCoro::Task<> AccPurchasesPage::actOnSelected(AccPurchase row, AccQuestion question, bool AccPurchasesPage::*busy,
-                                              Request request, QString doneKey)
-{
-    // Post and delete exclude each other.
-    if (m_posting || m_deleting)
-        co_return;
-    QPointer<AccPurchasesPage> self(this);
-    AccAnswer answer = AccAnswer::none;
-    try {
-        QCoro::Task<AccAnswer> asking = accConfirm(this, question.title, question.text, question.choices.value(0),
-                                                   question.choices.value(1), question.destructive);
-        answer = co_await std::move(asking);
-    } catch (...) {
-    }
-    // Another action may have started while the question was open.
-    if (!self || answer != AccAnswer::yes || m_posting || m_deleting)
-        co_return;
-    this->*busy = true;
-    updateActions();
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> sending = request(m_repositories, row.id().value_or(0));
-        co_await std::move(sending);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    this->*busy = false;
-    if (failure) {
-        updateActions();
-        snack(accErrorText(failure));
-        co_return;
-    }
-    snack(accT(doneKey));
-    m_list->setSelectedId(QString());
-    updateActions();
-    m_list->reload();
 }
 
 // ---- printing and export -------------------------------------------------------
@@ -479,7 +413,6 @@ QCoro::Task<> AccPurchasesPage::editing(AccPurchase row)
         snack(accT(QStringLiteral("purchases.cannotEditPosted")));
         co_return;
     }
-    m_editing = fetched;
     showForm(fetched->toJson());
 }
 
@@ -487,60 +420,34 @@ void AccPurchasesPage::openForm()
 {
     if (isFormOpen())
         return;
-    m_editing.reset();
     showForm(AccJson());
 }
 
 void AccPurchasesPage::showForm(AccJson initialRecord)
 {
-    setFormOpen(true);
     QPointer<AccPurchasesPage> self(this);
     AccPurchaseFormRequest request;
     request.initialRecord = std::move(initialRecord);
+    // Left without saving: the list comes back as it was, not reloaded.
     request.onClose = [self] {
         if (self)
-            self->closeForm();
+            self->closeForm(false);
     };
     request.onSaved = [self] {
         if (self)
             self->formSaved();
     };
     request.onTitle = [self](const QString &title) {
-        if (self && self->isFormOpen())
-            self->m_onFormOpenChanged(true, title);
+        if (self)
+            self->tellFormTitle(title);
     };
-    m_form = m_makeForm(request, m_stack);
-    m_stack->addWidget(m_form);
-    m_stack->setCurrentWidget(m_form);
-}
-
-void AccPurchasesPage::closeForm()
-{
-    m_editing.reset();
-    setFormOpen(false);
+    AccFormListPage::showForm([this, &request](QWidget *parent) { return m_makeForm(request, parent); });
 }
 
 void AccPurchasesPage::formSaved()
 {
     snack(accT(QStringLiteral("common.saved")));
-    setFormOpen(false);
-    m_editing.reset();
-    m_list->reload();
-}
-
-void AccPurchasesPage::setFormOpen(bool open)
-{
-    m_onFormOpenChanged(open);
-    if (open || !m_form)
-        return;
-    // The form may be the caller: it goes once its call has returned.
-    QWidget *form = m_form;
-    m_form = nullptr;
-    m_stack->setCurrentWidget(m_list);
-    m_stack->removeWidget(form);
-    form->hide();
-    form->deleteLater();
-    m_list->table()->setFocus();
+    closeForm();
 }
 
 QWidget *accPurchasesPage(const AccPageContext &context, QWidget *parent)

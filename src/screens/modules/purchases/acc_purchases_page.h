@@ -4,7 +4,7 @@
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_purchase.h"
 #include "screens/acc_page_context.h"
-#include "widgets/acc_confirm.h"
+#include "widgets/acc_form_list_page.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -18,9 +18,7 @@
 class AccBusyButton;
 class AccExcelButton;
 class AccSheetActions;
-class AccListPage;
 class QPushButton;
-class QStackedWidget;
 
 // What the purchases page hands the invoice form it opens in place of its
 // list.
@@ -48,7 +46,7 @@ struct AccPurchaseFormRequest
 // The selection is kept by invoice id: a reload that moves the selected
 // invoice keeps it selected, one that drops it clears the selection, so that
 // Post and Delete never act on another invoice than the one shown selected.
-class AccPurchasesPage : public QWidget
+class AccPurchasesPage : public AccFormListPage
 {
     Q_OBJECT
 
@@ -73,10 +71,6 @@ public:
     // A status that is absent or "draft".
     static bool isDraft(const AccJsonObject &row);
 
-    AccListPage *list() const { return m_list; }
-    // The form shown in place of the list; null while the list shows.
-    QWidget *form() const { return m_form; }
-    bool isFormOpen() const { return m_form != nullptr; }
     // The selected invoice as shown in the list.
     std::optional<AccPurchase> selectedRow() const;
 
@@ -84,8 +78,8 @@ public:
     QPushButton *printButton() const;
     QPushButton *exportButton() const;
     QPushButton *deleteButton() const;
-    bool isPosting() const { return m_posting; }
-    bool isDeleting() const { return m_deleting; }
+    bool isPosting() const { return isActing(QStringLiteral("post")); }
+    bool isDeleting() const { return isActing(QStringLiteral("delete")); }
     bool isExporting() const;
 
     // The actions of the toolbar and the rows; each completes when its work
@@ -100,40 +94,24 @@ public:
     void openForm();
 
 private:
-    // A request for one invoice of the service.
-    using Request = QCoro::Task<> (*)(AccRepositories repositories, qint64 id);
-    // Asks `question`; on yes sends `request` for `row` with `busy` set, then
-    // shows `doneKey`, clears the selection and reloads the page.
-    QCoro::Task<> actOnSelected(AccPurchase row, AccQuestion question, bool AccPurchasesPage::*busy, Request request,
-                                QString doneKey);
     QCoro::Task<> printing(AccPurchase row);
     QCoro::Task<> editing(AccPurchase row);
     void buildToolbar();
-    void updateActions();
+    void updateActions() override;
     void showForm(AccJson initialRecord);
-    void closeForm();
     void formSaved();
-    void setFormOpen(bool open);
     void snack(const QString &text);
-    std::optional<AccPurchase> rowAt(int index) const;
 
     AccRepositories m_repositories;
     QString m_restaurantName;
-    AccFormOpenCallback m_onFormOpenChanged;
     FormMaker m_makeForm;
 
-    QStackedWidget *m_stack = nullptr;
-    AccListPage *m_list = nullptr;
-    QPointer<QWidget> m_form;
     AccBusyButton *m_post = nullptr;
     QPushButton *m_print = nullptr;
     AccExcelButton *m_export = nullptr;
     AccSheetActions *m_sheets = nullptr;
     AccBusyButton *m_delete = nullptr;
 
-    std::optional<AccPurchase> m_editing;
-    bool m_posting = false;
-    bool m_deleting = false;
     // An invoice is being fetched for the form.
     bool m_opening = false;
 };

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "screens/acc_page_context.h"
+#include "widgets/acc_confirm.h"
+#include "widgets/acc_data_table.h"
+#include "widgets/acc_list_page.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QStackedWidget;
+
+// A list page whose form shows in place of its list: a module page that
+// builds its toolbar, sets up list() and then calls startList().
+//
+//   class AccTransfersPage : public AccFormListPage { ... };
+//   AccTransfersPage::AccTransfersPage(...) : AccFormListPage(std::move(onFormOpenChanged), parent)
+//   {
+//       buildToolbar();
+//       list()->setUp<AccTransfer>({...});
+//       setRowButtons<AccTransfer>({{QStringLiteral("edit"), [this](const AccTransfer &row) { editRow(row); }}});
+//       startList();
+//   }
+//
+// - showForm() tells the shell true before the form shows; closeForm() tells
+//   it false, shows the list again and (unless told not to) reloads it; the
+//   shell hears false too when the page goes, a form going with it being no
+//   longer open work.
+// - The list keeps its rows, page and selection while the form shows.
+// - actOnSelected() runs an action on a row (post, delete): the question,
+//   the request with the action's name marked running, its done text, the
+//   selection let go and the list reloaded. Actions exclude each other; a
+//   failure shows its text and leaves the list as it was.
+// - updateActions() is called whenever the selection, the rows shown or the
+//   running action change.
+class AccFormListPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AccFormListPage(AccFormOpenCallback onFormOpenChanged, QWidget *parent = nullptr);
+    ~AccFormListPage() override;
+
+    AccListPage *list() const { return m_list; }
+    // The form shown in place of the list; null while the list shows.
+    QWidget *form() const { return m_form; }
+    bool isFormOpen() const { return m_form != nullptr; }
+
+    // The action running (its name), if any.
+    bool isActing() const { return !m_acting.isEmpty(); }
+    bool isActing(const QString &name) const { return !m_acting.isEmpty() && m_acting == name; }
+
+protected:
+    // One action on one row.
+    struct RowAction
+    {
+        // What isActing() knows it by ("post", "delete").
+        QString name;
+        AccQuestion question;
+        std::function<QCoro::Task<>()> request;
+        // The label key of the text shown when it is done.
+        QString doneKey;
+    };
+
+    // What the page's buttons show follows the page (see above).
+    virtual void updateActions() {}
+
+    // Wires the page (the buttons follow it, a click on a row takes the
+    // keyboard), loads the list and gives its table the keyboard. Called once,
+    // after list() is set up.
+    void startList();
+
+    // The rows' own buttons by their action key, each called with the row.
+    template <typename Row>
+    void setRowButtons(QList<QPair<QString, std::function<void(const Row &row)>>> buttons)
+    {
+        connect(m_list->table(), &AccDataTable::actionTriggered, this,
+                [this, buttons = std::move(buttons)](int index, const QString &action) {
+                    const std::optional<Row> row = m_list->rowAt<Row>(index);
+                    if (!row)
+                        return;
+                    for (const auto &[key, press] : buttons)
+                        if (key == action)
+                            return press(*row);
+                });
+    }
+
+    // Tells the shell, then shows the form `make` builds (as a child of
+    // `parent`) in place of the list. Nothing while a form shows.
+    void showForm(const std::function<QWidget *(QWidget *parent)> &make);
+    // The shell hears the form's title (while the form shows).
+    void tellFormTitle(const QString &title);
+    // Tells the shell and shows the list again; the form goes once the call
+    // that closes it (it may be the form's own) has returned.
+    void closeForm(bool reload = true);
+
+    // Asks the action's question; on yes runs its request (see above).
+    QCoro::Task<> actOnSelected(RowAction action);
+
+private:
+    AccFormOpenCallback m_onFormOpenChanged;
+    QStackedWidget *m_stack = nullptr;
+    AccListPage *m_list = nullptr;
+    QPointer<QWidget> m_form;
+    QString m_acting;
+};
