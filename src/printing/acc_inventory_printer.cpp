@@ -9,7 +9,6 @@
 #include "printing/acc_pdf_table.h"
 #include "printing/acc_pdf_text.h"
 #include "printing/acc_printer_labels.h"
-#include "utils/acc_clock.h"
 
 #include <array>
 
@@ -174,14 +173,10 @@ AccPreviewJob AccInventoryPrinter::job(AccLocale locale, const AccInventoryPrint
     for (const AccJsonObject &row : rows)
         data << RowData::from(row, locale);
 
-    AccPreviewJob job;
-    job.name = QStringLiteral("inventory-") + AccClock::now().toString(QStringLiteral("yyyyMMdd-HHmm"));
-    job.title = labels(Label::title);
-    job.landscape = true;
-    job.document = [data, labels, options, createdByName, restaurantName] {
-        return buildDocument(data, labels, options, createdByName, restaurantName);
-    };
-    return job;
+    return accListReportJob(QStringLiteral("inventory"), labels(Label::title),
+                            [data, labels, options, createdByName, restaurantName] {
+                                return buildDocument(data, labels, options, createdByName, restaurantName);
+                            });
 }
 
 QCoro::Task<> AccInventoryPrinter::printReport(QWidget *context, AccLocale locale, AccInventoryPrintOptions options,

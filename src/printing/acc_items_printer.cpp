@@ -8,7 +8,6 @@
 #include "printing/acc_pdf_table.h"
 #include "printing/acc_pdf_text.h"
 #include "printing/acc_printer_labels.h"
-#include "utils/acc_clock.h"
 
 #include <array>
 #include <cmath>
@@ -139,14 +138,10 @@ AccPreviewJob AccItemsPrinter::job(AccLocale locale, const AccItemsPrintOptions 
     if (options.search && !options.search->trimmed().isEmpty())
         search = options.search->trimmed();
 
-    AccPreviewJob job;
-    job.name = QStringLiteral("items-") + AccClock::now().toString(QStringLiteral("yyyyMMdd-HHmm"));
-    job.title = labels(Label::title);
-    job.landscape = true;
-    job.document = [rows, labels, search, createdByName, restaurantName] {
-        return buildDocument(rows, labels, search, createdByName, restaurantName);
-    };
-    return job;
+    return accListReportJob(QStringLiteral("items"), labels(Label::title),
+                            [rows, labels, search, createdByName, restaurantName] {
+                                return buildDocument(rows, labels, search, createdByName, restaurantName);
+                            });
 }
 
 QCoro::Task<> AccItemsPrinter::printReport(QWidget *context, AccLocale locale, AccItemsPrintOptions options,

@@ -4,6 +4,8 @@
 #include "printing/acc_pdf_text.h"
 #include "utils/acc_clock.h"
 
+#include <utility>
+
 AccPdfDocument accListReportDocument(const AccListReportFrame &frame)
 {
     const AccPdfStyle regular7(AccPdfFonts::regular(), 7);
@@ -43,4 +45,14 @@ AccPdfDocument accListReportDocument(const AccListReportFrame &frame)
                                                 regular7, AccPdfAlign::center)});
     });
     return document;
+}
+
+AccPreviewJob accListReportJob(const QString &stem, const QString &title, std::function<AccPdfDocument()> document)
+{
+    AccPreviewJob job;
+    job.name = stem + u'-' + AccClock::now().toString(QStringLiteral("yyyyMMdd-HHmm"));
+    job.title = title;
+    job.landscape = true;
+    job.document = std::move(document);
+    return job;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "printing/acc_pdf_document.h"
+#include "printing/acc_preview_job.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The page frame of the landscape list reports (stock on hand, stock items):
@@ -36,3 +38,7 @@ struct AccListReportFrame
 // - at the foot, centred, "Page k / n".
 // The printer adds its body.
 AccPdfDocument accListReportDocument(const AccListReportFrame &frame);
+
+// The preview job of a list report: named `stem`, "-" and the time of the
+// call ("yyyyMMdd-HHmm"), titled `title`, on landscape pages.
+AccPreviewJob accListReportJob(const QString &stem, const QString &title, std::function<AccPdfDocument()> document);

@@ -6,6 +6,7 @@
 #include "printing/acc_pdf_numbers.h"
 #include "printing/acc_pdf_table.h"
 #include "printing/acc_pdf_text.h"
+#include "printing/acc_printer_labels.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
 
@@ -23,11 +24,10 @@ enum class Label {
     footerVarianceValue, summaryPositiveValue, summaryNegativeValue, docCountedValue, iqd, notes, count
 };
 
-// Arabic, Kurdish, Persian, Turkish, English: the order of AccLocale. The
-// sheet's own texts, as the printed count has always carried them.
-using Texts = std::array<const char *, AccLocale::count>;
+using Labels = AccPrinterLabels<Label>;
 
-const std::array<Texts, int(Label::count)> kLabels = {{
+// The sheet's own texts, as the printed count has always carried them.
+const Labels::Table kLabels = {{
     {"جرد مخزون", "ژماردنی کۆگا", "جرد مخزون", "Stock count", "Stock count"},
     {"نطاق الطباعة", "بواری چاپ", "نطاق الطباعه", "Yazdır scope", "Print scope"},
     {"كل البنود", "هەموو هێڵەکان", "کل البنود", "Tümü lines", "All lines"},
@@ -72,16 +72,6 @@ const QString kDash = QStringLiteral("—");
 constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kGreen = 0xFF008000;
 constexpr QRgb kRed = 0xFFC00000;
-
-class Labels
-{
-public:
-    explicit Labels(AccLocale locale) : m_locale(locale) {}
-    QString operator()(Label label) const { return QString::fromUtf8(kLabels[std::size_t(label)][m_locale.index()]); }
-
-private:
-    AccLocale m_locale;
-};
 
 // One printed line.
 struct LineData
@@ -391,7 +381,7 @@ AccPdfDocument buildDocument(const Sheet &sheet, const Labels &labels)
 AccPreviewJob AccStockCountPrinter::job(const AccJsonObject &count, AccStockCountPrintFilter filter, AccLocale locale,
                                         const std::optional<QString> &createdByName, const QString &restaurantName)
 {
-    const Labels labels(locale);
+    const Labels labels(kLabels, locale);
     const std::optional<QString> reference = asString(count, "reference_no");
     AccPreviewJob job;
     job.name = reference ? *reference : QStringLiteral("stock-count");
