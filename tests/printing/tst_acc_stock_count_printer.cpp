@@ -3,6 +3,7 @@
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 
+#include "acc_pdf_reading.h"
 #include "acc_pdf_tools.h"
 
 #include <QtTest>
@@ -50,27 +51,11 @@ AccJsonObject countOf(AccJson lines)
     return count;
 }
 
-// The body rows of the lines table, each "cell|cell|…" from the left edge.
+// The body rows of the lines table, each "cell|cell|…" from the left edge
+// (blanks dropped).
 QStringList tableRows(const AccPdfLayout &layout)
 {
-    QStringList rows;
-    for (int page = 0; page < layout.pageCount(); ++page) {
-        const QList<AccPdfItem> texts = layout.items(page, AccPdfItem::Kind::text);
-        QMap<int, QMap<qreal, QString>> cells;
-        for (const AccPdfItem &cell : layout.items(page, AccPdfItem::Kind::tableCell)) {
-            if (!cell.isTagged(QStringLiteral("lines")) || cell.row < 0)
-                continue;
-            QString text;
-            for (const AccPdfItem &item : texts) {
-                if (cell.rect.contains(item.textRect.center()))
-                    text += item.text;
-            }
-            cells[cell.row][cell.rect.left()] = text;
-        }
-        for (const QMap<qreal, QString> &row : std::as_const(cells))
-            rows << row.values().join(QLatin1Char('|')).remove(QLatin1Char(' '));
-    }
-    return rows;
+    return accPdfTableRows(layout, QStringLiteral("lines")).replaceInStrings(QStringLiteral(" "), QString());
 }
 
 // The texts of the items tagged `tag`, in layout order.

@@ -2,6 +2,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "screens/modules/inventory/acc_inventory_page.h"
 #include "support/acc_page_bench.h"
+#include "support/acc_page_test.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_standin.h"
@@ -71,18 +72,11 @@ class TestAccInventoryPage : public QObject
 
 private Q_SLOTS:
     void initTestCase() { buildAccTheme().apply(qApp); }
-    void init()
-    {
-        AccLocaleController::instance()->setLocale(AccLocale::en);
-        AccClock::set([] { return QDateTime(QDate(2025, 3, 5), QTime(9, 30)); });
-        m_bench = std::make_unique<AccPageBench>();
-    }
+    void init() { m_bench = accStartPageTest(QDateTime(QDate(2025, 3, 5), QTime(9, 30))); }
     void cleanup()
     {
         m_page = nullptr;
-        m_bench.reset();
-        AccClock::set({});
-        AccLocaleController::instance()->setLocale(AccLocale::en);
+        accEndPageTest(m_bench);
     }
 
     void filtersSent()

@@ -6,6 +6,7 @@
 #include "screens/acc_page_factory.h"
 #include "screens/modules/inventory/acc_stock_count_form_page.h"
 #include "support/acc_page_bench.h"
+#include "support/acc_page_test.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_test_runner.h"
@@ -141,10 +142,7 @@ void TstAccStockCountsPage::chooseWarehouse(const char *code)
 
 QStringList TstAccStockCountsPage::requests() const
 {
-    QStringList list;
-    for (const AccRecordedRequest &request : m_bench->standin().requests())
-        list << QString::fromLatin1(request.verb + ' ' + request.target).remove(QStringLiteral("/api/v1/accounting/"));
-    return list;
+    return accRequestLines(*m_bench).replaceInStrings(QStringLiteral("/api/v1/accounting/"), QString());
 }
 
 QStringList TstAccStockCountsPage::writes() const
@@ -169,8 +167,7 @@ AccJson TstAccStockCountsPage::lastBody(const QByteArray &verb) const
 
 QString TstAccStockCountsPage::message() const
 {
-    AccSnackBar *bar = AccSnackBar::current(m_bench->window());
-    return bar ? bar->text() : QString();
+    return accSnackText(*m_bench);
 }
 
 // ---- the form's actions ------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "screens/modules/inventory/acc_transfer_form_page.h"
 #include "support/acc_page_bench.h"
+#include "support/acc_page_test.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_test_runner.h"
@@ -120,16 +121,12 @@ AccTransfersPage *TstAccTransfersPage::makePage()
 
 QString TstAccTransfersPage::message() const
 {
-    AccSnackBar *bar = AccSnackBar::current(m_bench->window());
-    return bar ? bar->text() : QString();
+    return accSnackText(*m_bench);
 }
 
 QStringList TstAccTransfersPage::requests() const
 {
-    QStringList list;
-    for (const AccRecordedRequest &request : m_bench->standin().requests())
-        list << QString::fromLatin1(request.verb + ' ' + request.target);
-    return list;
+    return accRequestLines(*m_bench);
 }
 
 QStringList TstAccTransfersPage::columnTexts(int column) const

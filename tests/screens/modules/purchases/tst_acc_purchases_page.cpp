@@ -5,6 +5,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_page_factory.h"
 #include "support/acc_page_bench.h"
+#include "support/acc_page_test.h"
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
@@ -160,16 +161,12 @@ QStringList TstAccPurchasesPage::columnTexts(int column) const
 
 QString TstAccPurchasesPage::message() const
 {
-    AccSnackBar *bar = AccSnackBar::current(m_bench->window());
-    return bar ? bar->text() : QString();
+    return accSnackText(*m_bench);
 }
 
 QStringList TstAccPurchasesPage::requests() const
 {
-    QStringList list;
-    for (const AccRecordedRequest &request : m_bench->standin().requests())
-        list << QString::fromLatin1(request.verb + ' ' + request.target);
-    return list;
+    return accRequestLines(*m_bench);
 }
 
 void TstAccPurchasesPage::holdInvoices(int count)
