@@ -76,6 +76,29 @@ void AccFormListPage::closeForm(bool reload)
 
 // ---- actions on the selected row ---------------------------------------------------
 
+AccFormListPage::RowAction AccFormListPage::postAction(const QString &area, std::function<QCoro::Task<>()> request)
+{
+    const QString post = accT(area + QStringLiteral(".post"));
+    return {.name = QStringLiteral("post"),
+            .question = {.title = post,
+                         .text = accT(area + QStringLiteral(".postConfirm")),
+                         .choices = {accT(QStringLiteral("common.cancel")), post}},
+            .request = std::move(request),
+            .doneKey = area + QStringLiteral(".postSuccess")};
+}
+
+AccFormListPage::RowAction AccFormListPage::deleteAction(const QString &area, std::function<QCoro::Task<>()> request)
+{
+    const QString remove = accT(QStringLiteral("common.delete"));
+    return {.name = QStringLiteral("delete"),
+            .question = {.title = remove,
+                         .text = accT(area + QStringLiteral(".deleteConfirm")),
+                         .choices = {accT(QStringLiteral("common.cancel")), remove},
+                         .destructive = true},
+            .request = std::move(request),
+            .doneKey = area + QStringLiteral(".deleteSuccess")};
+}
+
 QCoro::Task<> AccFormListPage::actOnSelected(RowAction action)
 {
     if (isActing())

@@ -69,6 +69,13 @@ protected:
         QString doneKey;
     };
 
+    // The post and the delete of the records whose labels stand under `area`
+    // ("transfers"): "<area>.post" asks "<area>.postConfirm" and tells
+    // "<area>.postSuccess"; "common.delete" asks "<area>.deleteConfirm" (in the
+    // error red) and tells "<area>.deleteSuccess".
+    static RowAction postAction(const QString &area, std::function<QCoro::Task<>()> request);
+    static RowAction deleteAction(const QString &area, std::function<QCoro::Task<>()> request);
+
     // What the page's buttons show follows the page (see above).
     virtual void updateActions() {}
 

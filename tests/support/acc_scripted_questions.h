@@ -30,6 +30,7 @@ public:
     // The index of the choice to answer with; none: dismissed.
     void answer(std::optional<int> choice) { m_answer = choice; }
     const QList<AccQuestion> &asked() const { return m_asked; }
+    void clearAsked() { m_asked.clear(); }
 
 private:
     QList<AccQuestion> m_asked;

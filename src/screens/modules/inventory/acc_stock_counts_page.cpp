@@ -236,14 +236,8 @@ QCoro::Task<> AccStockCountsPage::postSelected()
         co_return;
     const AccRepositories repos = m_repositories;
     const QList<qint64> ids{row->id().value_or(0)};
-    QCoro::Task<> posting = actOnSelected({
-        .name = QStringLiteral("post"),
-        .question = {.title = accT(QStringLiteral("stockCounts.post")),
-                     .text = accT(QStringLiteral("stockCounts.postConfirm")),
-                     .choices = {accT(QStringLiteral("common.cancel")), accT(QStringLiteral("stockCounts.post"))}},
-        .request = [repos, ids] { return repos.inventory().postStockCounts(ids); },
-        .doneKey = QStringLiteral("stockCounts.postSuccess"),
-    });
+    QCoro::Task<> posting = actOnSelected(
+        postAction(QStringLiteral("stockCounts"), [repos, ids] { return repos.inventory().postStockCounts(ids); }));
     co_await std::move(posting);
 }
 

@@ -241,14 +241,8 @@ QCoro::Task<> AccTransfersPage::postSelected()
     }
     const AccRepositories repos = m_repositories;
     const QList<qint64> ids{row->id().value_or(0)};
-    QCoro::Task<> posting = actOnSelected({
-        .name = QStringLiteral("post"),
-        .question = {.title = accT(QStringLiteral("transfers.post")),
-                     .text = accT(QStringLiteral("transfers.postConfirm")),
-                     .choices = {accT(QStringLiteral("common.cancel")), accT(QStringLiteral("transfers.post"))}},
-        .request = [repos, ids] { return repos.inventory().postTransfers(ids); },
-        .doneKey = QStringLiteral("transfers.postSuccess"),
-    });
+    QCoro::Task<> posting = actOnSelected(
+        postAction(QStringLiteral("transfers"), [repos, ids] { return repos.inventory().postTransfers(ids); }));
     co_await std::move(posting);
 }
 
@@ -265,15 +259,8 @@ QCoro::Task<> AccTransfersPage::deleteSelected()
     }
     const AccRepositories repos = m_repositories;
     const qint64 id = row->id().value_or(0);
-    QCoro::Task<> deleting = actOnSelected({
-        .name = QStringLiteral("delete"),
-        .question = {.title = accT(QStringLiteral("common.delete")),
-                     .text = accT(QStringLiteral("transfers.deleteConfirm")),
-                     .choices = {accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.delete"))},
-                     .destructive = true},
-        .request = [repos, id] { return repos.inventory().deleteTransfer(id); },
-        .doneKey = QStringLiteral("transfers.deleteSuccess"),
-    });
+    QCoro::Task<> deleting = actOnSelected(
+        deleteAction(QStringLiteral("transfers"), [repos, id] { return repos.inventory().deleteTransfer(id); }));
     co_await std::move(deleting);
 }
 

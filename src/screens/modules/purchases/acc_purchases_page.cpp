@@ -281,14 +281,8 @@ QCoro::Task<> AccPurchasesPage::postSelected()
     // Posting a posted invoice is the service's to refuse.
     const AccRepositories repos = m_repositories;
     const qint64 id = row->id().value_or(0);
-    QCoro::Task<> posting = actOnSelected({
-        .name = QStringLiteral("post"),
-        .question = {.title = accT(QStringLiteral("purchases.post")),
-                     .text = accT(QStringLiteral("purchases.postConfirm")),
-                     .choices = {accT(QStringLiteral("common.cancel")), accT(QStringLiteral("purchases.post"))}},
-        .request = [repos, id] { return postPurchase(repos, id); },
-        .doneKey = QStringLiteral("purchases.postSuccess"),
-    });
+    QCoro::Task<> posting =
+        actOnSelected(postAction(QStringLiteral("purchases"), [repos, id] { return postPurchase(repos, id); }));
     co_await std::move(posting);
 }
 
@@ -305,15 +299,8 @@ QCoro::Task<> AccPurchasesPage::deleteSelected()
     }
     const AccRepositories repos = m_repositories;
     const qint64 id = row->id().value_or(0);
-    QCoro::Task<> deleting = actOnSelected({
-        .name = QStringLiteral("delete"),
-        .question = {.title = accT(QStringLiteral("common.delete")),
-                     .text = accT(QStringLiteral("purchases.deleteConfirm")),
-                     .choices = {accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.delete"))},
-                     .destructive = true},
-        .request = [repos, id] { return repos.purchases().deletePurchase(id); },
-        .doneKey = QStringLiteral("purchases.deleteSuccess"),
-    });
+    QCoro::Task<> deleting = actOnSelected(
+        deleteAction(QStringLiteral("purchases"), [repos, id] { return repos.purchases().deletePurchase(id); }));
     co_await std::move(deleting);
 }
 

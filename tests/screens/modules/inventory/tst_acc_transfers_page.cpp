@@ -6,6 +6,7 @@
 #include "screens/modules/inventory/acc_transfer_form_page.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_page_test.h"
+#include "support/acc_scripted_questions.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_test_runner.h"
@@ -59,8 +60,7 @@ private:
     AccTransfersPage *m_page = nullptr;
     QList<bool> m_told; // onFormOpenChanged
     QList<bool> m_formShownWhenTold;
-    QList<AccQuestion> m_asked;
-    std::optional<int> m_answer = 1;
+    std::unique_ptr<AccScriptedQuestions> m_questions; // the confirm button unless told otherwise
 };
 
 namespace {
@@ -85,12 +85,7 @@ void TstAccTransfersPage::init()
     m_bench = std::make_unique<AccPageBench>();
     m_told.clear();
     m_formShownWhenTold.clear();
-    m_asked.clear();
-    m_answer = 1;
-    AccQuestionSeam::setAnswerer([this](const AccQuestion &question) {
-        m_asked.append(question);
-        return m_answer;
-    });
+    m_questions = std::make_unique<AccScriptedQuestions>();
 }
 
 void TstAccTransfersPage::cleanup()
@@ -101,7 +96,7 @@ void TstAccTransfersPage::cleanup()
     }
     m_bench.reset();
     m_page = nullptr;
-    AccQuestionSeam::setAnswerer({});
+    m_questions.reset();
     AccClock::set({});
 }
 
@@ -182,7 +177,7 @@ void TstAccTransfersPage::deleting()
     select(2);
     accRunTask(m_page->deleteSelected());
     QCOMPARE(message(), accT(QStringLiteral("transfers.cannotDeletePosted")));
-    QVERIFY(m_asked.isEmpty());
+    QVERIFY(m_questions->asked().isEmpty());
     QVERIFY(requests().isEmpty());
 
     select(1);
@@ -196,11 +191,11 @@ void TstAccTransfersPage::deleting()
 
     m_bench->standin().clearScripts();
     m_bench->standin().clearRequests();
-    m_asked.clear();
+    m_questions->clearAsked();
     accRunTask(m_page->deleteSelected());
-    QCOMPARE(m_asked.size(), 1);
-    QCOMPARE(m_asked.first().text, accT(QStringLiteral("transfers.deleteConfirm")));
-    QVERIFY(m_asked.first().destructive);
+    QCOMPARE(m_questions->asked().size(), 1);
+    QCOMPARE(m_questions->asked().first().text, accT(QStringLiteral("transfers.deleteConfirm")));
+    QVERIFY(m_questions->asked().first().destructive);
     QVERIFY(accWaitUntil([this] { return !m_page->list()->isLoading(); }));
     QCOMPARE(requests(), (QStringList{"DELETE " + kList + "/1", "GET " + kList}));
     QCOMPARE(message(), accT(QStringLiteral("transfers.deleteSuccess")));
@@ -237,11 +232,11 @@ void TstAccTransfersPage::postingMovesTheStock()
     const double riceInMain = onHand(1, 1);
     makePage();
     select(1);
-    m_answer = 0;
+    m_questions->answer(0);
     accRunTask(m_page->postSelected());
     QVERIFY(requests().isEmpty());
 
-    m_answer = 1;
+    m_questions->answer(1);
     standin.script("POST", (kList + QStringLiteral("/post")).toLatin1(),
                    AccStandinReply::json(200, {{"message", "ok"}}).heldBack());
     QCoro::Task<> posting = m_page->postSelected();

@@ -6,6 +6,7 @@
 #include "screens/acc_page_factory.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_page_test.h"
+#include "support/acc_scripted_questions.h"
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
@@ -111,8 +112,7 @@ private:
     AccPurchasesPage *m_page = nullptr;
     FormProbe m_form;
     QList<QPair<bool, QString>> m_told; // onFormOpenChanged
-    QList<AccQuestion> m_asked;
-    std::optional<int> m_answer = 1; // the confirm button
+    std::unique_ptr<AccScriptedQuestions> m_questions; // the confirm button unless told otherwise
 };
 
 void TstAccPurchasesPage::init()
@@ -121,19 +121,14 @@ void TstAccPurchasesPage::init()
     m_bench = std::make_unique<AccPageBench>();
     m_form = FormProbe();
     m_told.clear();
-    m_asked.clear();
-    m_answer = 1;
-    AccQuestionSeam::setAnswerer([this](const AccQuestion &question) {
-        m_asked.append(question);
-        return m_answer;
-    });
+    m_questions = std::make_unique<AccScriptedQuestions>();
 }
 
 void TstAccPurchasesPage::cleanup()
 {
     m_bench.reset();
     m_page = nullptr;
-    AccQuestionSeam::setAnswerer({});
+    m_questions.reset();
     AccClock::set({});
 }
 
@@ -300,7 +295,9 @@ void TstAccPurchasesPage::posting()
     const QString id = m_page->list()->shownIds().at(3);
     m_page->list()->setSelectedId(id);
     m_bench->standin().clearRequests();
-    m_answer = outcome == u"cancel" ? std::optional<int>(0) : outcome == u"dismiss" ? std::nullopt : std::optional<int>(1);
+    m_questions->answer(outcome == u"cancel"    ? std::optional<int>(0)
+                        : outcome == u"dismiss" ? std::nullopt
+                                                : std::optional<int>(1));
     AccStandin &standin = m_bench->standin();
     if (outcome == u"refused") {
         AccStandinReply refusal = AccStandinReply::message(422, QStringLiteral("Already posted"));
@@ -324,8 +321,8 @@ void TstAccPurchasesPage::posting()
     QCoro::Task<> post = m_page->postSelected();
     if (outcome == u"cancel" || outcome == u"dismiss") {
         accRunTask(std::move(post));
-        QCOMPARE(m_asked.size(), 1);
-        QCOMPARE(m_asked.first().title, QStringLiteral("Post"));
+        QCOMPARE(m_questions->asked().size(), 1);
+        QCOMPARE(m_questions->asked().first().title, QStringLiteral("Post"));
         QCOMPARE(requests(), QStringList());
         QCOMPARE(m_page->list()->selectedId(), id);
         return;
@@ -470,13 +467,13 @@ void TstAccPurchasesPage::deleting()
     QFETCH(bool, deleted);
     makePage();
     select(id);
-    m_answer = answer;
+    m_questions->answer(answer);
     accRunTask(m_page->deleteSelected());
     QVERIFY(m_bench->settle());
     QCOMPARE(message(), expected);
-    QCOMPARE(m_asked.size(), asked ? 1 : 0);
+    QCOMPARE(m_questions->asked().size(), asked ? 1 : 0);
     if (asked)
-        QVERIFY(m_asked.first().destructive);
+        QVERIFY(m_questions->asked().first().destructive);
     const QString path = QStringLiteral("DELETE %1/%2").arg(kList).arg(id);
     if (!deleted) {
         QVERIFY(!requests().contains(path));
