@@ -74,7 +74,36 @@ void AccFormListPage::closeForm(bool reload)
         m_list->reload();
 }
 
+std::function<void()> AccFormListPage::formCloser(bool reload)
+{
+    return [self = QPointer<AccFormListPage>(this), reload] {
+        if (self)
+            self->closeForm(reload);
+    };
+}
+
+std::function<void()> AccFormListPage::listReloader()
+{
+    return [self = QPointer<AccFormListPage>(this)] {
+        if (self)
+            self->m_list->reload();
+    };
+}
+
+std::function<void(const QString &title)> AccFormListPage::titleTeller()
+{
+    return [self = QPointer<AccFormListPage>(this)](const QString &title) {
+        if (self)
+            self->tellFormTitle(title);
+    };
+}
+
 // ---- actions on the selected row ---------------------------------------------------
+
+void AccFormListPage::tell(const QString &key)
+{
+    showAccSnackBar(this, accT(key));
+}
 
 AccFormListPage::RowAction AccFormListPage::postAction(const QString &area, std::function<QCoro::Task<>()> request)
 {

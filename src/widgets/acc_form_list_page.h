@@ -76,6 +76,43 @@ protected:
     static RowAction postAction(const QString &area, std::function<QCoro::Task<>()> request);
     static RowAction deleteAction(const QString &area, std::function<QCoro::Task<>()> request);
 
+    // The post of the selected row (rows of type Row, with id()): without
+    // one, the text of `noneKey` (nothing when it is empty); else postAction
+    // with `post` of the row's id.
+    template <typename Row>
+    QCoro::Task<> postSelectedRow(QString area, QString noneKey, std::function<QCoro::Task<>(qint64 id)> post)
+    {
+        const std::optional<Row> row = m_list->selectedRow<Row>();
+        if (!row) {
+            if (!noneKey.isEmpty())
+                tell(noneKey);
+            co_return;
+        }
+        const qint64 id = row->id().value_or(0);
+        QCoro::Task<> posting = actOnSelected(postAction(area, [post, id] { return post(id); }));
+        co_await std::move(posting);
+    }
+    // The delete of the selected row, a draft by `isDraft`: without one,
+    // "<area>.selectRow"; for a row that is not a draft,
+    // "<area>.cannotDeletePosted"; else deleteAction with `remove` of its id.
+    template <typename Row>
+    QCoro::Task<> deleteSelectedDraft(QString area, bool (*isDraft)(const AccJsonObject &row),
+                                      std::function<QCoro::Task<>(qint64 id)> remove)
+    {
+        const std::optional<Row> row = m_list->selectedRow<Row>();
+        if (!row) {
+            tell(area + QStringLiteral(".selectRow"));
+            co_return;
+        }
+        if (!isDraft(row->json())) {
+            tell(area + QStringLiteral(".cannotDeletePosted"));
+            co_return;
+        }
+        const qint64 id = row->id().value_or(0);
+        QCoro::Task<> deleting = actOnSelected(deleteAction(area, [remove, id] { return remove(id); }));
+        co_await std::move(deleting);
+    }
+
     // What the page's buttons show follows the page (see above).
     virtual void updateActions() {}
 
@@ -107,11 +144,19 @@ protected:
     // Tells the shell and shows the list again; the form goes once the call
     // that closes it (it may be the form's own) has returned.
     void closeForm(bool reload = true);
+    // What a form is handed, each doing nothing once the page has gone: its
+    // close (closeForm), the list's reload behind it, its title for the shell.
+    std::function<void()> formCloser(bool reload = true);
+    std::function<void()> listReloader();
+    std::function<void(const QString &title)> titleTeller();
 
     // Asks the action's question; on yes runs its request (see above).
     QCoro::Task<> actOnSelected(RowAction action);
 
 private:
+    // Shows the text of `key` in a snack bar.
+    void tell(const QString &key);
+
     AccFormOpenCallback m_onFormOpenChanged;
     QStackedWidget *m_stack = nullptr;
     AccListPage *m_list = nullptr;

@@ -231,14 +231,9 @@ void AccStockCountsPage::snack(const QString &text)
 
 QCoro::Task<> AccStockCountsPage::postSelected()
 {
-    const std::optional<AccStockCount> row = selectedRow();
-    if (!row)
-        co_return;
     const AccRepositories repos = m_repositories;
-    const QList<qint64> ids{row->id().value_or(0)};
-    QCoro::Task<> posting = actOnSelected(
-        postAction(QStringLiteral("stockCounts"), [repos, ids] { return repos.inventory().postStockCounts(ids); }));
-    co_await std::move(posting);
+    return postSelectedRow<AccStockCount>(QStringLiteral("stockCounts"), QString(),
+                                          [repos](qint64 id) { return repos.inventory().postStockCounts({id}); });
 }
 
 QCoro::Task<> AccStockCountsPage::printSelected()
@@ -324,20 +319,13 @@ void AccStockCountsPage::openNew()
 
 void AccStockCountsPage::showForm(std::optional<qint64> countId)
 {
-    QPointer<AccStockCountsPage> self(this);
     AccStockCountFormState::Options options;
     options.countId = countId;
     options.restaurantName = m_restaurantName;
     options.openManufacturingIssue = m_openManufacturingIssue;
-    options.onClose = [self] {
-        if (self)
-            self->closeForm();
-    };
-    options.onSaved = [self] {
-        // The list behind the form follows the save.
-        if (self)
-            self->list()->reload();
-    };
+    options.onClose = formCloser();
+    // The list behind the form follows the save.
+    options.onSaved = listReloader();
     AccFormListPage::showForm([this, &options](QWidget *parent) {
         return new AccStockCountFormPage(m_repositories, std::move(options), parent);
     });

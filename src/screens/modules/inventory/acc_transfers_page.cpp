@@ -234,34 +234,16 @@ void AccTransfersPage::snack(const QString &text)
 
 QCoro::Task<> AccTransfersPage::postSelected()
 {
-    const std::optional<AccTransfer> row = selectedRow();
-    if (!row) {
-        snack(accT(QStringLiteral("transfers.selectToPost")));
-        co_return;
-    }
     const AccRepositories repos = m_repositories;
-    const QList<qint64> ids{row->id().value_or(0)};
-    QCoro::Task<> posting = actOnSelected(
-        postAction(QStringLiteral("transfers"), [repos, ids] { return repos.inventory().postTransfers(ids); }));
-    co_await std::move(posting);
+    return postSelectedRow<AccTransfer>(QStringLiteral("transfers"), QStringLiteral("transfers.selectToPost"),
+                                        [repos](qint64 id) { return repos.inventory().postTransfers({id}); });
 }
 
 QCoro::Task<> AccTransfersPage::deleteSelected()
 {
-    const std::optional<AccTransfer> row = selectedRow();
-    if (!row) {
-        snack(accT(QStringLiteral("transfers.selectRow")));
-        co_return;
-    }
-    if (!isDraft(row->json())) {
-        snack(accT(QStringLiteral("transfers.cannotDeletePosted")));
-        co_return;
-    }
     const AccRepositories repos = m_repositories;
-    const qint64 id = row->id().value_or(0);
-    QCoro::Task<> deleting = actOnSelected(
-        deleteAction(QStringLiteral("transfers"), [repos, id] { return repos.inventory().deleteTransfer(id); }));
-    co_await std::move(deleting);
+    return deleteSelectedDraft<AccTransfer>(QStringLiteral("transfers"), isDraft,
+                                            [repos](qint64 id) { return repos.inventory().deleteTransfer(id); });
 }
 
 // ---- printing and export -------------------------------------------------------------
@@ -335,18 +317,11 @@ void AccTransfersPage::openForm()
 
 void AccTransfersPage::showForm(std::optional<qint64> transferId, bool viewOnly)
 {
-    QPointer<AccTransfersPage> self(this);
     AccTransferFormState::Options options;
     options.transferId = transferId;
     options.viewOnly = viewOnly;
-    options.onClose = [self] {
-        if (self)
-            self->closeForm();
-    };
-    options.onSaved = [self] {
-        if (self)
-            self->list()->reload();
-    };
+    options.onClose = formCloser();
+    options.onSaved = listReloader();
     AccFormListPage::showForm([this, &options](QWidget *parent) {
         return new AccTransferFormPage(m_repositories, std::move(options), parent);
     });

@@ -273,35 +273,17 @@ QCoro::Task<> postPurchase(AccRepositories repositories, qint64 id)
 
 QCoro::Task<> AccPurchasesPage::postSelected()
 {
-    const std::optional<AccPurchase> row = selectedRow();
-    if (!row) {
-        snack(accT(QStringLiteral("purchases.selectToPost")));
-        co_return;
-    }
     // Posting a posted invoice is the service's to refuse.
     const AccRepositories repos = m_repositories;
-    const qint64 id = row->id().value_or(0);
-    QCoro::Task<> posting =
-        actOnSelected(postAction(QStringLiteral("purchases"), [repos, id] { return postPurchase(repos, id); }));
-    co_await std::move(posting);
+    return postSelectedRow<AccPurchase>(QStringLiteral("purchases"), QStringLiteral("purchases.selectToPost"),
+                                        [repos](qint64 id) { return postPurchase(repos, id); });
 }
 
 QCoro::Task<> AccPurchasesPage::deleteSelected()
 {
-    const std::optional<AccPurchase> row = selectedRow();
-    if (!row) {
-        snack(accT(QStringLiteral("purchases.selectRow")));
-        co_return;
-    }
-    if (!isDraft(row->json())) {
-        snack(accT(QStringLiteral("purchases.cannotDeletePosted")));
-        co_return;
-    }
     const AccRepositories repos = m_repositories;
-    const qint64 id = row->id().value_or(0);
-    QCoro::Task<> deleting = actOnSelected(
-        deleteAction(QStringLiteral("purchases"), [repos, id] { return repos.purchases().deletePurchase(id); }));
-    co_await std::move(deleting);
+    return deleteSelectedDraft<AccPurchase>(QStringLiteral("purchases"), isDraft,
+                                            [repos](qint64 id) { return repos.purchases().deletePurchase(id); });
 }
 
 // ---- printing and export -------------------------------------------------------
@@ -416,18 +398,12 @@ void AccPurchasesPage::showForm(AccJson initialRecord)
     AccPurchaseFormRequest request;
     request.initialRecord = std::move(initialRecord);
     // Left without saving: the list comes back as it was, not reloaded.
-    request.onClose = [self] {
-        if (self)
-            self->closeForm(false);
-    };
+    request.onClose = formCloser(false);
     request.onSaved = [self] {
         if (self)
             self->formSaved();
     };
-    request.onTitle = [self](const QString &title) {
-        if (self)
-            self->tellFormTitle(title);
-    };
+    request.onTitle = titleTeller();
     AccFormListPage::showForm([this, &request](QWidget *parent) { return m_makeForm(request, parent); });
 }
 
