@@ -21,7 +21,8 @@
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_data_table.h"
-#include "widgets/acc_excel_helper.h"
+#include "widgets/acc_excel_button.h"
+#include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_table_cell.h"
 
@@ -147,7 +148,13 @@ void AccStockCountsPage::buildToolbar()
     m_print->setObjectName(QStringLiteral("stockCountsPrint"));
     connect(m_print, &QPushButton::clicked, this, [this] { printSelected(); });
 
-    m_export = AccExcelHelper::exportButton(false, this, false, [this] { exportExcel(); });
+    const AccRepositories repos = m_repositories;
+    m_sheets = new AccSheetActions(this, {
+        .exportStem = QStringLiteral("stock-counts"),
+        .exportList = [repos] { return repos.api().excel().exportStockCounts(); },
+    });
+    connect(m_sheets, &AccSheetActions::busyChanged, this, &AccStockCountsPage::updateActions);
+    m_export = m_sheets->exportButton();
     m_export->setObjectName(QStringLiteral("stockCountsExport"));
 
     accOnLocaleChanged(this, [this] {
@@ -165,8 +172,7 @@ void AccStockCountsPage::updateActions()
     m_edit->setEnabled(selected);
     m_print->setEnabled(selected && !m_printing);
     m_print->setBusy(m_printing);
-    m_export->setEnabled(!list()->isLoading() && !m_exporting && !list()->shownIds().isEmpty());
-    m_export->setBusy(m_exporting);
+    m_sheets->update(list()->isLoading(), !list()->shownIds().isEmpty());
 }
 
 QPushButton *AccStockCountsPage::postButton() const
@@ -278,26 +284,14 @@ QCoro::Task<> AccStockCountsPage::printRow(AccStockCount row)
         snack(accErrorText(failure));
 }
 
+bool AccStockCountsPage::isExporting() const
+{
+    return m_sheets->isExporting();
+}
+
 QCoro::Task<> AccStockCountsPage::exportExcel()
 {
-    if (m_exporting || list()->isLoading() || list()->shownIds().isEmpty())
-        co_return;
-    // The callbacks are named first: g++ 12 destroys temporaries of a
-    // co_await expression twice.
-    const AccRepositories repos = m_repositories;
-    AccExcelHelper::Fetch fetch = [repos] { return repos.api().excel().exportStockCounts(); };
-    AccExcelHelper::Callback onDone = [this] {
-        m_exporting = false;
-        updateActions();
-    };
-    AccExcelHelper::MessageCallback onMessage = [this](const QString &text) { snack(text); };
-    AccExcelHelper::Callback onStart = [this] {
-        m_exporting = true;
-        updateActions();
-    };
-    QCoro::Task<> saving = AccExcelHelper::saveExport(this, QStringLiteral("stock-counts"), std::move(fetch),
-                                                      std::move(onDone), std::move(onMessage), std::move(onStart));
-    co_await std::move(saving);
+    return m_sheets->exportList();
 }
 
 // ---- the form in place -----------------------------------------------------------------

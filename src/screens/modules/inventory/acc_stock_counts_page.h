@@ -14,6 +14,7 @@
 
 class AccBusyButton;
 class AccExcelButton;
+class AccSheetActions;
 class QPushButton;
 
 // The stock counts, all in one list in the service's order: posting a draft,
@@ -47,7 +48,7 @@ public:
     QPushButton *exportButton() const;
     bool isPosting() const { return isActing(QStringLiteral("post")); }
     bool isPrinting() const { return m_printing; }
-    bool isExporting() const { return m_exporting; }
+    bool isExporting() const;
 
     // The toolbar's and the rows' actions; each completes when its work is
     // done and shows every failure in a snack bar.
@@ -72,9 +73,9 @@ private:
     AccBusyButton *m_post = nullptr;
     QPushButton *m_edit = nullptr;
     AccBusyButton *m_print = nullptr;
+    AccSheetActions *m_sheets = nullptr;
     AccExcelButton *m_export = nullptr;
     bool m_printing = false;
-    bool m_exporting = false;
 };
 
 // The page of the navigation key "stock_counts".
