@@ -3,6 +3,7 @@
 #include "core/acc_async.h"
 #include "l10n/acc_l10n.h"
 #include "theme/acc_snack_bar.h"
+#include "widgets/acc_busy_button.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -99,6 +100,12 @@ std::function<void(const QString &title)> AccFormListPage::titleTeller()
 }
 
 // ---- actions on the selected row ---------------------------------------------------
+
+void AccFormListPage::showActionButton(AccBusyButton *button, const QString &name) const
+{
+    button->setEnabled(!m_list->selectedId().isEmpty() && !isActing());
+    button->setBusy(isActing(name));
+}
 
 void AccFormListPage::tell(const QString &key)
 {

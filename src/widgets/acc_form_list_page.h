@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+class AccBusyButton;
 class QStackedWidget;
 
 // A list page whose form shows in place of its list: a module page that
@@ -112,6 +113,10 @@ protected:
         QCoro::Task<> deleting = actOnSelected(deleteAction(area, [remove, id] { return remove(id); }));
         co_await std::move(deleting);
     }
+
+    // The toolbar button of the action `name` on the selected row: usable
+    // with a selection while no action runs, spinning while its own runs.
+    void showActionButton(AccBusyButton *button, const QString &name) const;
 
     // What the page's buttons show follows the page (see above).
     virtual void updateActions() {}

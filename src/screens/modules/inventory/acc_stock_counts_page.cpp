@@ -167,8 +167,7 @@ void AccStockCountsPage::buildToolbar()
 void AccStockCountsPage::updateActions()
 {
     const bool selected = !list()->selectedId().isEmpty();
-    m_post->setEnabled(selected && !isActing());
-    m_post->setBusy(isPosting());
+    showActionButton(m_post, QStringLiteral("post"));
     m_edit->setEnabled(selected);
     m_print->setEnabled(selected && !m_printing);
     m_print->setBusy(m_printing);

@@ -174,14 +174,12 @@ void AccTransfersPage::buildToolbar()
 void AccTransfersPage::updateActions()
 {
     const bool selected = !list()->selectedId().isEmpty();
-    m_post->setEnabled(selected && !isActing());
-    m_post->setBusy(isPosting());
+    showActionButton(m_post, QStringLiteral("post"));
     m_edit->setEnabled(selected && !isDeleting());
     m_print->setEnabled(selected && !m_printing);
     m_print->setBusy(m_printing);
     m_sheets->update(list()->isLoading(), !list()->shownIds().isEmpty());
-    m_delete->setEnabled(selected && !isActing());
-    m_delete->setBusy(isDeleting());
+    showActionButton(m_delete, QStringLiteral("delete"));
 }
 
 QPushButton *AccTransfersPage::postButton() const { return m_post; }

@@ -192,13 +192,10 @@ void AccPurchasesPage::buildToolbar()
 
 void AccPurchasesPage::updateActions()
 {
-    const bool selected = !list()->selectedId().isEmpty();
-    m_post->setEnabled(selected && !isActing());
-    m_post->setBusy(isPosting());
-    m_print->setEnabled(selected);
+    showActionButton(m_post, QStringLiteral("post"));
+    m_print->setEnabled(!list()->selectedId().isEmpty());
     m_sheets->update(list()->isLoading(), !list()->shownIds().isEmpty());
-    m_delete->setEnabled(selected && !isActing());
-    m_delete->setBusy(isDeleting());
+    showActionButton(m_delete, QStringLiteral("delete"));
 }
 
 QPushButton *AccPurchasesPage::postButton() const
