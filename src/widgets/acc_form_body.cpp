@@ -1,9 +1,12 @@
 #include "widgets/acc_form_body.h"
 
+#include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_spinner.h"
+#include "widgets/acc_adaptive_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_empty_state.h"
+#include "widgets/acc_form_lines.h"
 
 #include <QVBoxLayout>
 
@@ -33,6 +36,53 @@ void AccFormBody::showState(bool loading, const std::optional<QString> &error)
     } else {
         setCurrentWidget(m_content);
     }
+}
+
+void AccFormBody::placeUnder(QWidget *topBar)
+{
+    auto *column = new QVBoxLayout(parentWidget());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(topBar);
+    column->addWidget(this, 1);
+}
+
+QWidget *AccFormBody::setSections(QWidget *header, QWidget *lines, QWidget *footer)
+{
+    QWidget *divider = accFormDivider(m_content);
+    m_sections = new QVBoxLayout(m_content);
+    m_sections->setContentsMargins(0, 0, 0, 0);
+    m_sections->setSpacing(0);
+    m_sections->addWidget(header);
+    m_sections->addWidget(divider);
+    m_sections->addWidget(lines, 1);
+    m_sections->addWidget(footer);
+    return divider;
+}
+
+AccBusyButton *accFormBackButton(const QString &name, QWidget *parent)
+{
+    auto *back = new AccBusyButton(AccIcons::arrowBack, parent);
+    back->setObjectName(name);
+    back->setMirroredRightToLeft(true);
+    back->setCursor(Qt::PointingHandCursor);
+    return back;
+}
+
+AccAdaptiveBar *accFormTopBar(const QString &name, QWidget *parent)
+{
+    auto *bar = new AccAdaptiveBar(parent);
+    bar->setObjectName(name);
+    bar->setPadding(QMargins(12, 8, 12, 8));
+    bar->setDecoration(AccBarDecoration{AccColors::surface, AccColors::border});
+    return bar;
+}
+
+void accSetFormSurface(QWidget *page, const QString &name)
+{
+    page->setObjectName(name);
+    page->setAttribute(Qt::WA_StyledBackground);
+    page->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(name, AccColors::css(AccColors::surface)));
 }
 
 AccBusyButton *accFormBarButton(char16_t glyph, AccButtonKind kind, QWidget *parent)

@@ -21,6 +21,7 @@
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_body.h"
+#include "widgets/acc_form_lines.h"
 #include "widgets/acc_field_shell.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_resolvers.h"
@@ -95,18 +96,11 @@ AccStockCountFormPage::AccStockCountFormPage(AccRepositories repositories, AccSt
                                              QWidget *parent)
     : QWidget(parent), m_repositories(std::move(repositories))
 {
-    setObjectName(QStringLiteral("accStockCountFormPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#accStockCountFormPage { background: %1; }").arg(AccColors::css(AccColors::surface)));
+    accSetFormSurface(this, QStringLiteral("accStockCountFormPage"));
     options.context = this;
     m_state = new AccStockCountFormState(m_repositories, std::move(options), this);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     buildTopBar();
-    column->addWidget(m_topBar);
-
     // A failed load is retried whole: the setup and the stored count.
     m_body = new AccFormBody(
         [this] {
@@ -114,24 +108,13 @@ AccStockCountFormPage::AccStockCountFormPage(AccRepositories repositories, AccSt
             m_state->loadSetup();
         },
         this);
-    column->addWidget(m_body, 1);
+    m_body->placeUnder(m_topBar);
     m_content = m_body->content();
     m_content->setObjectName(QStringLiteral("accStockCountFormContent"));
-    auto *content = new QVBoxLayout(m_content);
-    content->setContentsMargins(0, 0, 0, 0);
-    content->setSpacing(0);
-
     buildHeader();
-    auto *divider = new QWidget(m_content);
-    divider->setFixedHeight(1);
-    divider->setAttribute(Qt::WA_StyledBackground);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(AccColors::css(AccColors::border)));
     buildLinesBlock();
     buildFooter();
-    content->addWidget(m_header);
-    content->addWidget(divider);
-    content->addWidget(m_linesBlock, 1);
-    content->addWidget(m_footer);
+    m_body->setSections(m_header, m_linesBlock, m_footer);
 
     connect(m_state, &AccStockCountFormState::changed, this, &AccStockCountFormPage::redraw);
     accOnLocaleChanged(this, [this] {
@@ -162,15 +145,8 @@ AccEmptyState *AccStockCountFormPage::errorState() const
 
 void AccStockCountFormPage::buildTopBar()
 {
-    m_topBar = new AccAdaptiveBar(this);
-    m_topBar->setObjectName(QStringLiteral("accStockCountFormTopBar"));
-    m_topBar->setPadding(QMargins(12, 8, 12, 8));
-    m_topBar->setDecoration(AccBarDecoration{AccColors::surface, AccColors::border});
-
-    m_back = new AccBusyButton(AccIcons::arrowBack, m_topBar);
-    m_back->setObjectName(QStringLiteral("accStockCountFormBack"));
-    m_back->setMirroredRightToLeft(true);
-    m_back->setCursor(Qt::PointingHandCursor);
+    m_topBar = accFormTopBar(QStringLiteral("accStockCountFormTopBar"), this);
+    m_back = accFormBackButton(QStringLiteral("accStockCountFormBack"), m_topBar);
     m_save = accFormBarButton(AccIcons::save, AccButtonKind::filled, m_topBar);
     m_shortage = accFormBarButton(AccIcons::output, AccButtonKind::outlined, m_topBar);
     m_print = accFormBarButton(AccIcons::print, AccButtonKind::outlined, m_topBar);
@@ -224,12 +200,7 @@ void AccStockCountFormPage::buildHeader()
             return showAccPurchaseWarehousePickerDialog(this, m_state->warehouses(), std::move(query));
         });
 
-    for (QWidget *field : {static_cast<QWidget *>(m_reference), static_cast<QWidget *>(m_date),
-                           static_cast<QWidget *>(m_typeStack), static_cast<QWidget *>(m_warehouse)}) {
-        AccLabeledField *labeled = AccPurchaseUi::labeledField(QString(), field);
-        m_headerFields.append(labeled);
-        grid->addWidget(labeled);
-    }
+    m_headerFields = accAddLabeledFields(grid, {m_reference, m_date, m_typeStack, m_warehouse});
 }
 
 void AccStockCountFormPage::buildLinesBlock()
@@ -241,21 +212,7 @@ void AccStockCountFormPage::buildLinesBlock()
     block->setSpacing(8);
 
     // Section heading: accent bar and title, the keyboard hint at the end.
-    auto *heading = new QHBoxLayout;
-    heading->setSpacing(8);
-    heading->addWidget(new AccAccentBar(18, m_linesBlock), 0, Qt::AlignVCenter);
-    m_linesTitle = new QLabel(m_linesBlock);
-    m_linesTitle->setTextFormat(Qt::PlainText);
-    AccText::section.applyTo(m_linesTitle);
-    heading->addWidget(m_linesTitle, 0, Qt::AlignVCenter);
-    heading->addStretch(1);
-    AccTextStyle hintStyle = AccText::pageSubtitle;
-    hintStyle.size = 10;
-    m_linesHint = new AccElidedLabel(hintStyle, m_linesBlock);
-    m_linesHint->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_linesHint->setMinimumWidth(0);
-    heading->addWidget(m_linesHint, 0, Qt::AlignVCenter);
-    block->addLayout(heading);
+    block->addLayout(accLinesHeading(m_linesBlock, &m_linesTitle, &m_linesHint, 10));
 
     // The search: a search icon, the text, and a clear button while it holds text.
     m_search = new QLineEdit;
@@ -271,24 +228,8 @@ void AccStockCountFormPage::buildLinesBlock()
     block->addWidget(m_searchField);
 
     // The surplus warning.
-    m_banner = new QWidget(m_linesBlock);
-    m_banner->setObjectName(QStringLiteral("accStockCountSurplusBanner"));
-    m_banner->setAttribute(Qt::WA_StyledBackground);
-    m_banner->setStyleSheet(QStringLiteral("#accStockCountSurplusBanner { background: %1; border: 1px solid %2; "
-                                           "border-radius: 8px; }")
-                                .arg(AccColors::css(AccColors::withOpacity(AccColors::error, 0.08)),
-                                     AccColors::css(AccColors::withOpacity(AccColors::error, 0.35))));
-    auto *banner = new QHBoxLayout(m_banner);
-    banner->setContentsMargins(10, 8, 10, 8);
-    banner->setSpacing(8);
-    auto *warning = new QLabel(m_banner);
-    warning->setPixmap(accIconPixmap(AccIcons::warning, AccColors::color(AccColors::error), 18));
-    banner->addWidget(warning, 0, Qt::AlignVCenter);
-    m_bannerText = new QLabel(m_banner);
-    m_bannerText->setTextFormat(Qt::PlainText);
-    m_bannerText->setWordWrap(true);
-    AccText::body.withColor(AccColors::error).applyTo(m_bannerText);
-    banner->addWidget(m_bannerText, 1);
+    m_banner = accWarningBanner(QStringLiteral("accStockCountSurplusBanner"), AccIcons::warning, AccText::body, 8,
+                                &m_bannerText, m_linesBlock);
     block->addWidget(m_banner);
 
     m_linesArea = new QStackedWidget(m_linesBlock);
@@ -351,11 +292,7 @@ void AccStockCountFormPage::buildLinesBlock()
     m_linesArea->addWidget(m_noLines);
 
     // Lines, but the search hides them all.
-    m_noMatch = new QLabel(m_linesArea);
-    m_noMatch->setTextFormat(Qt::PlainText);
-    m_noMatch->setAlignment(Qt::AlignCenter);
-    m_noMatch->setWordWrap(true);
-    AccText::body.withColor(AccColors::mutedText).applyTo(m_noMatch);
+    m_noMatch = accNoMatchLabel(AccText::body.withColor(AccColors::mutedText), true, m_linesArea);
     m_linesArea->addWidget(m_noMatch);
 }
 
@@ -529,9 +466,7 @@ void AccStockCountFormPage::redrawHeader()
     m_reference->setText(m_state->referenceNo());
     if (m_date->edit()->text() != m_state->dateText())
         m_date->edit()->setText(m_state->dateText());
-    m_date->setReadOnly(viewOnly);
-    m_date->edit()->setReadOnly(viewOnly);
-    m_date->calendarButton()->setEnabled(!viewOnly);
+    accSetFieldViewOnly(m_date, viewOnly);
 
     const bool opening = m_state->countType() == QLatin1String(AccStockCountFormState::opening);
     m_typeValue->setText(accT(opening ? QStringLiteral("stockCounts.typeOpening")
@@ -547,9 +482,7 @@ void AccStockCountFormPage::redrawHeader()
 
     m_warehouse->setRows(m_state->warehouses());
     m_warehouse->setValue(m_state->selectedWarehouse());
-    m_warehouse->setReadOnly(viewOnly);
-    m_warehouse->lineEdit()->setReadOnly(viewOnly);
-    m_warehouse->tableButton()->setEnabled(!viewOnly);
+    accSetFieldViewOnly(m_warehouse, viewOnly);
 }
 
 void AccStockCountFormPage::redrawLines()
@@ -575,12 +508,7 @@ void AccStockCountFormPage::redrawLines()
     m_table->setSelectedRow(m_state->selectedVisibleIndex().value_or(-1));
 
     QWidget *shown = lines.isEmpty() ? m_noLines : m_rows.isEmpty() ? static_cast<QWidget *>(m_noMatch) : m_table;
-    if (m_linesArea->currentWidget() != shown) {
-        const bool hadFocus = m_table->hasFocus();
-        m_linesArea->setCurrentWidget(shown);
-        if (hadFocus && shown == m_table)
-            m_table->setFocus();
-    }
+    accShowLinesPart(m_linesArea, shown, m_table);
 }
 
 void AccStockCountFormPage::redrawFooter()
@@ -612,7 +540,7 @@ void AccStockCountFormPage::redrawFooter()
 
 int AccStockCountFormPage::headerColumnsFor(int width)
 {
-    return width >= 720 ? 3 : width >= 480 ? 2 : 1;
+    return accFormHeaderColumnsFor(width);
 }
 
 void AccStockCountFormPage::resizeEvent(QResizeEvent *event)
@@ -625,17 +553,13 @@ void AccStockCountFormPage::arrange()
 {
     const int available = std::max(width() - 2 * innerSpace, 0);
     m_headerColumns = headerColumnsFor(available);
-    const int fieldWidth = std::max((available - (m_headerColumns - 1) * gap) / m_headerColumns, 0);
-    for (AccLabeledField *field : std::as_const(m_headerFields))
-        field->setFixedWidth(fieldWidth);
+    accSetFieldColumns(m_headerFields, available, m_headerColumns, gap);
     m_header->setFixedHeight(std::max(m_header->layout()->totalHeightForWidth(width()), 0));
 
     // The five totals share one row; a narrow form gives them three (or two)
     // a row, so that no figure is cut.
     m_footerColumns = footerColumnsFor(available);
-    const int totalWidth = std::max((available - (m_footerColumns - 1) * gap) / m_footerColumns, 0);
-    for (AccLabeledField *field : std::as_const(m_footerFields))
-        field->setFixedWidth(totalWidth);
+    accSetFieldColumns(m_footerFields, available, m_footerColumns, gap);
     m_totals->setFixedHeight(std::max(m_totals->layout()->totalHeightForWidth(available), 0));
 }
 
@@ -773,10 +697,10 @@ bool AccStockCountFormPage::onLinesKey(QKeyEvent *event)
     const std::optional<int> place = m_state->selectedVisibleIndex();
     switch (event->key()) {
     case Qt::Key_Down:
-        selectLine(visible.at(place ? std::min(*place + 1, count - 1) : 0));
+        selectLine(visible.at(accSteppedPlace(place, count, 1)));
         return true;
     case Qt::Key_Up:
-        selectLine(visible.at(place ? std::max(*place - 1, 0) : count - 1));
+        selectLine(visible.at(accSteppedPlace(place, count, -1)));
         return true;
     case Qt::Key_Return:
         if (place)

@@ -16,6 +16,7 @@
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
 #include "widgets/acc_confirm.h"
+#include "widgets/acc_form_lines.h"
 
 #include <QPointer>
 
@@ -375,14 +376,7 @@ void AccStockCountFormState::setLineSearch(const QString &text)
 
 QList<int> AccStockCountFormState::visibleLineIndices() const
 {
-    const QString search = m_lineSearch.trimmed().toLower();
-    QList<int> visible;
-    for (int i = 0; i < m_lines.size(); ++i) {
-        const AccStockCountLineDraft &line = m_lines.at(i);
-        if (search.isEmpty() || line.sku().toLower().contains(search) || line.name().toLower().contains(search))
-            visible.append(i);
-    }
-    return visible;
+    return accLinesMatching(m_lines, m_lineSearch);
 }
 
 void AccStockCountFormState::setSelectedLineIndex(std::optional<int> index)
@@ -397,10 +391,7 @@ void AccStockCountFormState::setSelectedLineIndex(std::optional<int> index)
 
 std::optional<int> AccStockCountFormState::selectedVisibleIndex() const
 {
-    if (!m_selectedLineIndex)
-        return std::nullopt;
-    const int place = int(visibleLineIndices().indexOf(*m_selectedLineIndex));
-    return place >= 0 ? std::optional<int>(place) : std::nullopt;
+    return accVisiblePlace(visibleLineIndices(), m_selectedLineIndex);
 }
 
 void AccStockCountFormState::syncSelectedLineIndex()

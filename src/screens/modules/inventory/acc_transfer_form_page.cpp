@@ -18,6 +18,7 @@
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_body.h"
+#include "widgets/acc_form_lines.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_picker_dialogs.h"
@@ -43,8 +44,6 @@ using Text = AccTransferFormState::Text;
 
 namespace {
 
-constexpr QRgb kWarningFill = AccColors::withOpacity(AccColors::error, 0.08);
-constexpr QRgb kWarningLine = AccColors::withOpacity(AccColors::error, 0.35);
 constexpr QRgb kExceedingRow = AccColors::withOpacity(AccColors::error, 0.12);
 
 AccLocale language()
@@ -69,33 +68,6 @@ QString qtyText(double qty)
     return accLtrIsolated(accFormatAmount(qty));
 }
 
-// A full-width banner tinted in the warning red: an icon, a text and, when
-// given, a button at its end.
-QWidget *banner(const QString &name, QLabel **text, QWidget *parent)
-{
-    auto *box = new QWidget(parent);
-    box->setObjectName(name);
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
-                           .arg(name, AccColors::css(kWarningFill), AccColors::css(kWarningLine)));
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(10, 6, 10, 6);
-    row->setSpacing(8);
-    auto *icon = new QLabel(box);
-    icon->setPixmap(accIconPixmap(AccIcons::warningAmber, AccColors::color(AccColors::error), 18));
-    row->addWidget(icon, 0, Qt::AlignVCenter);
-    *text = new QLabel(box);
-    (*text)->setTextFormat(Qt::PlainText);
-    (*text)->setWordWrap(true);
-    AccTextStyle style = AccText::body;
-    style.size = 10;
-    style.weight = 600;
-    style.color = AccColors::error;
-    style.applyTo(*text);
-    row->addWidget(*text, 1, Qt::AlignVCenter);
-    return box;
-}
-
 } // namespace
 
 // ---- building --------------------------------------------------------------------
@@ -104,35 +76,18 @@ AccTransferFormPage::AccTransferFormPage(AccRepositories repositories, AccTransf
                                          QWidget *parent)
     : QWidget(parent), m_repositories(std::move(repositories))
 {
-    setObjectName(QStringLiteral("accTransferFormPage"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#accTransferFormPage { background: %1; }").arg(AccColors::css(AccColors::surface)));
+    accSetFormSurface(this, QStringLiteral("accTransferFormPage"));
     options.context = this;
     m_state = new AccTransferFormState(m_repositories, std::move(options), this);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     buildTopBar();
-    column->addWidget(m_topBar);
-
     m_body = new AccFormBody([this] { m_state->loadSetup(); }, this);
-    column->addWidget(m_body, 1);
+    m_body->placeUnder(m_topBar);
     m_content = m_body->content();
-    auto *content = new QVBoxLayout(m_content);
-    content->setContentsMargins(0, 0, 0, 0);
-    content->setSpacing(0);
     buildHeader();
-    auto *divider = new QWidget(m_content);
-    divider->setFixedHeight(1);
-    divider->setAttribute(Qt::WA_StyledBackground);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(AccColors::css(AccColors::border)));
     buildLinesBlock();
     buildFooter();
-    content->addWidget(m_header);
-    content->addWidget(divider);
-    content->addWidget(m_linesBlock, 1);
-    content->addWidget(m_footer);
+    m_body->setSections(m_header, m_linesBlock, m_footer);
 
     connect(m_state, &AccTransferFormState::changed, this, &AccTransferFormPage::redraw);
     connect(m_state, &AccTransferFormState::textChanged, this, &AccTransferFormPage::showText);
@@ -153,15 +108,9 @@ AccEmptyState *AccTransferFormPage::errorState() const
 
 void AccTransferFormPage::buildTopBar()
 {
-    auto *bar = new AccAdaptiveBar(this);
-    bar->setObjectName(QStringLiteral("accTransferFormTopBar"));
-    bar->setPadding(QMargins(12, 8, 12, 8));
-    bar->setDecoration(AccBarDecoration{AccColors::surface, AccColors::border});
+    AccAdaptiveBar *bar = accFormTopBar(QStringLiteral("accTransferFormTopBar"), this);
     m_topBar = bar;
-    m_back = new AccBusyButton(AccIcons::arrowBack, bar);
-    m_back->setObjectName(QStringLiteral("accTransferFormBack"));
-    m_back->setMirroredRightToLeft(true);
-    m_back->setCursor(Qt::PointingHandCursor);
+    m_back = accFormBackButton(QStringLiteral("accTransferFormBack"), bar);
     m_save = accFormBarButton(AccIcons::save, AccButtonKind::filled, bar);
     m_addItem = accFormBarButton(AccIcons::add, AccButtonKind::outlined, bar);
     bar->setGroups({m_back, m_save}, {m_addItem});
@@ -206,12 +155,7 @@ void AccTransferFormPage::buildHeader()
             m_to->revert();
     });
 
-    for (QWidget *field : {static_cast<QWidget *>(m_reference), static_cast<QWidget *>(m_date),
-                           static_cast<QWidget *>(m_from), static_cast<QWidget *>(m_to)}) {
-        AccLabeledField *labeled = AccPurchaseUi::labeledField(QString(), field);
-        m_headerFields.append(labeled);
-        grid->addWidget(labeled);
-    }
+    m_headerFields = accAddLabeledFields(grid, {m_reference, m_date, m_from, m_to});
 }
 
 void AccTransferFormPage::buildLinesBlock()
@@ -254,9 +198,15 @@ void AccTransferFormPage::buildLinesBlock()
     });
     block->addWidget(m_search);
 
-    m_warningBanner = banner(QStringLiteral("accTransferStockWarning"), &m_warningText, m_linesBlock);
+    // The banners: an amber warning sign and a 10-px semi-bold red text.
+    AccTextStyle bannerStyle = AccText::body;
+    bannerStyle.size = 10;
+    bannerStyle.weight = 600;
+    m_warningBanner = accWarningBanner(QStringLiteral("accTransferStockWarning"), AccIcons::warningAmber, bannerStyle,
+                                       6, &m_warningText, m_linesBlock);
     block->addWidget(m_warningBanner);
-    m_stockErrorBanner = banner(QStringLiteral("accTransferStockError"), &m_stockErrorText, m_linesBlock);
+    m_stockErrorBanner = accWarningBanner(QStringLiteral("accTransferStockError"), AccIcons::warningAmber,
+                                          bannerStyle, 6, &m_stockErrorText, m_linesBlock);
     m_stockRetry = new QPushButton(m_stockErrorBanner);
     accSetButtonKind(m_stockRetry, AccButtonKind::text);
     m_stockRetry->setCursor(Qt::PointingHandCursor);
@@ -318,10 +268,7 @@ void AccTransferFormPage::buildLinesBlock()
     empty->addStretch(1);
     m_linesArea->addWidget(m_noLines);
 
-    m_noMatch = new QLabel(m_linesArea);
-    m_noMatch->setTextFormat(Qt::PlainText);
-    m_noMatch->setAlignment(Qt::AlignCenter);
-    mutedStyle.applyTo(m_noMatch);
+    m_noMatch = accNoMatchLabel(mutedStyle, false, m_linesArea);
     m_linesArea->addWidget(m_noMatch);
 }
 
@@ -446,14 +393,9 @@ void AccTransferFormPage::redraw()
     m_to->setRows(m_state->warehouses());
     m_to->setValue(optionalOf(m_state->toWarehouse()));
     // View-only: everything can be read, nothing changed.
-    for (AccPurchaseLookupField *lookup : {m_from, m_to}) {
-        lookup->setReadOnly(viewOnly);
-        lookup->lineEdit()->setReadOnly(viewOnly);
-        lookup->tableButton()->setEnabled(!viewOnly);
-    }
-    m_date->setReadOnly(viewOnly);
-    m_date->edit()->setReadOnly(viewOnly);
-    m_date->calendarButton()->setEnabled(!viewOnly);
+    accSetFieldViewOnly(m_from, viewOnly);
+    accSetFieldViewOnly(m_to, viewOnly);
+    accSetFieldViewOnly(m_date, viewOnly);
     m_notes->setReadOnly(viewOnly);
 
     m_lineCount->setText(QString::number(m_state->lines().size()));
@@ -485,12 +427,7 @@ void AccTransferFormPage::redrawLines()
     QWidget *shown = lines.isEmpty()     ? m_noLines
                      : m_visible.isEmpty() ? static_cast<QWidget *>(m_noMatch)
                                            : static_cast<QWidget *>(m_lines);
-    if (m_linesArea->currentWidget() != shown) {
-        const bool hadFocus = m_lines->hasFocus();
-        m_linesArea->setCurrentWidget(shown);
-        if (hadFocus && shown == m_lines)
-            m_lines->setFocus();
-    }
+    accShowLinesPart(m_linesArea, shown, m_lines);
 }
 
 void AccTransferFormPage::showText(Text which)
@@ -512,7 +449,7 @@ int AccTransferFormPage::lineIndexAt(int row) const
 
 int AccTransferFormPage::headerColumnsFor(int width)
 {
-    return width >= 720 ? 3 : width >= 480 ? 2 : 1;
+    return accFormHeaderColumnsFor(width);
 }
 
 void AccTransferFormPage::resizeEvent(QResizeEvent *event)
@@ -525,9 +462,7 @@ void AccTransferFormPage::arrange()
 {
     const int available = std::max(width() - 2 * innerSpace, 0);
     m_headerColumns = headerColumnsFor(available);
-    const int fieldWidth = std::max((available - (m_headerColumns - 1) * gap) / m_headerColumns, 0);
-    for (AccLabeledField *field : std::as_const(m_headerFields))
-        field->setFixedWidth(fieldWidth);
+    accSetFieldColumns(m_headerFields, available, m_headerColumns, gap);
 }
 
 // ---- lines -----------------------------------------------------------------------

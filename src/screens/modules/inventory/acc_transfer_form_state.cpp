@@ -12,6 +12,7 @@
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
 #include "widgets/acc_confirm.h"
+#include "widgets/acc_form_lines.h"
 #include "widgets/acc_transfer_add_line_dialog.h"
 
 #include <algorithm>
@@ -417,22 +418,12 @@ void AccTransferFormState::syncSelectedLineIndex()
 
 QList<int> AccTransferFormState::visibleLineIndices() const
 {
-    const QString search = text(Text::lineSearch).trimmed().toLower();
-    QList<int> visible;
-    for (int i = 0; i < m_lines.size(); ++i) {
-        const AccTransferLineDraft &line = m_lines.at(i);
-        if (search.isEmpty() || line.sku().toLower().contains(search) || line.name().toLower().contains(search))
-            visible.append(i);
-    }
-    return visible;
+    return accLinesMatching(m_lines, text(Text::lineSearch));
 }
 
 std::optional<int> AccTransferFormState::selectedVisiblePosition() const
 {
-    if (!m_selectedLineIndex)
-        return std::nullopt;
-    const qsizetype position = visibleLineIndices().indexOf(*m_selectedLineIndex);
-    return position < 0 ? std::nullopt : std::optional<int>(int(position));
+    return accVisiblePlace(visibleLineIndices(), m_selectedLineIndex);
 }
 
 void AccTransferFormState::moveSelection(int step)
@@ -441,9 +432,7 @@ void AccTransferFormState::moveSelection(int step)
     const int count = int(visible.size());
     if (count == 0 || step == 0)
         return;
-    const int position = selectedVisiblePosition().value_or(-1);
-    const int next = step > 0 ? position + 1 : (position < 0 ? count : position) - 1;
-    setSelectedLineIndex(visible.at(std::clamp(next, 0, count - 1)));
+    setSelectedLineIndex(visible.at(accSteppedPlace(selectedVisiblePosition(), count, step)));
 }
 
 bool AccTransferFormState::applyLineFromDialog(const AccTransferLineDraft &line,

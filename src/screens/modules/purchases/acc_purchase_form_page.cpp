@@ -20,6 +20,7 @@
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_body.h"
+#include "widgets/acc_form_lines.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_picker_dialogs.h"
 #include "widgets/acc_purchase_add_item_dialog.h"
@@ -101,38 +102,22 @@ AccPurchaseFormPage::AccPurchaseFormPage(AccRepositories repositories, AccPurcha
     options.context = this;
     m_state = new AccPurchaseFormState(m_repositories, std::move(options), this);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     buildTopBar();
-    column->addWidget(m_topBar);
-
     m_body = new AccFormBody(
         [this] {
             const AccRequestScope::Use use(AccRequestScope::of(this));
             m_state->loadSetup();
         },
         this);
-    column->addWidget(m_body, 1);
+    m_body->placeUnder(m_topBar);
     m_spinner = m_body->spinner();
     m_error = m_body->errorState();
     m_content = m_body->content();
     m_content->setObjectName(QStringLiteral("accPurchaseFormContent"));
-    m_contentLayout = new QVBoxLayout(m_content);
-    m_contentLayout->setContentsMargins(0, 0, 0, 0);
-    m_contentLayout->setSpacing(0);
-
     buildInvoiceFields();
-    m_divider = new QWidget(m_content);
-    m_divider->setFixedHeight(1);
-    m_divider->setAutoFillBackground(true);
-    m_divider->setStyleSheet(QStringLiteral("background: %1;").arg(AccColors::css(AccColors::border)));
     buildLinesBlock();
     buildFooter();
-    m_contentLayout->addWidget(m_headerScroll);
-    m_contentLayout->addWidget(m_divider);
-    m_contentLayout->addWidget(m_linesBlock);
-    m_contentLayout->addWidget(m_footer);
+    m_divider = m_body->setSections(m_headerScroll, m_linesBlock, m_footer);
 
     connect(m_state, &AccPurchaseFormState::changed, this, &AccPurchaseFormPage::redraw);
     connect(m_state, &AccPurchaseFormState::textChanged, this, &AccPurchaseFormPage::showText);
@@ -161,10 +146,7 @@ void AccPurchaseFormPage::buildTopBar()
     auto *bar = new AccWrapLayout(8, 8, m_topBar);
     bar->setContentsMargins(12, 8, 12, 8);
 
-    m_back = new AccBusyButton(AccIcons::arrowBack, m_topBar);
-    m_back->setObjectName(QStringLiteral("accPurchaseFormBack"));
-    m_back->setMirroredRightToLeft(true);
-    m_back->setCursor(Qt::PointingHandCursor);
+    m_back = accFormBackButton(QStringLiteral("accPurchaseFormBack"), m_topBar);
     m_save = accFormBarButton(AccIcons::save, AccButtonKind::filled, m_topBar);
     m_post = accFormBarButton(AccIcons::publish, AccButtonKind::outlined, m_topBar);
     m_post->setGlyphColors(AccColors::color(AccColors::primary), AccColors::color(AccColors::primary));
@@ -253,14 +235,8 @@ void AccPurchaseFormPage::buildInvoiceFields()
     m_grid->setObjectName(QStringLiteral("accPurchaseFormGrid"));
     auto *grid = new AccWrapLayout(gap, gap, m_grid);
     grid->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *field : {static_cast<QWidget *>(m_documentNo), static_cast<QWidget *>(m_invoiceDate),
-                           static_cast<QWidget *>(m_dueDate), static_cast<QWidget *>(m_warehouse),
-                           static_cast<QWidget *>(m_supplier), static_cast<QWidget *>(m_supplierInvoiceNo),
-                           static_cast<QWidget *>(m_currency), static_cast<QWidget *>(m_cashAccount)}) {
-        AccLabeledField *labeled = AccPurchaseUi::labeledField(QString(), field);
-        m_headerFields.append(labeled);
-        grid->addWidget(labeled);
-    }
+    m_headerFields = accAddLabeledFields(grid, {m_documentNo, m_invoiceDate, m_dueDate, m_warehouse, m_supplier,
+                                                m_supplierInvoiceNo, m_currency, m_cashAccount});
     header->addWidget(m_grid);
 
     // The rate: "—" without a currency, the rate as held for IQD, else typed.
@@ -300,21 +276,7 @@ void AccPurchaseFormPage::buildLinesBlock()
     block->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
     block->setSpacing(8);
 
-    auto *title = new QHBoxLayout;
-    title->setSpacing(8);
-    title->addWidget(new AccAccentBar(18, m_linesBlock), 0, Qt::AlignVCenter);
-    m_linesTitle = new QLabel(m_linesBlock);
-    m_linesTitle->setTextFormat(Qt::PlainText);
-    AccText::section.applyTo(m_linesTitle);
-    title->addWidget(m_linesTitle, 0, Qt::AlignVCenter);
-    title->addStretch(1);
-    AccTextStyle hintStyle = AccText::pageSubtitle;
-    hintStyle.size = 11;
-    m_linesHint = new AccElidedLabel(hintStyle, m_linesBlock);
-    m_linesHint->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_linesHint->setMinimumWidth(0);
-    title->addWidget(m_linesHint, 0, Qt::AlignVCenter);
-    block->addLayout(title);
+    block->addLayout(accLinesHeading(m_linesBlock, &m_linesTitle, &m_linesHint, 11));
 
     m_linesArea = new QStackedWidget(m_linesBlock);
     m_linesArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
@@ -424,12 +386,7 @@ void AccPurchaseFormPage::buildFooter()
     bindText(m_discountValue, Text::discountValue);
     m_subtotal = AccPurchaseUi::amountValueBox(kDash);
     m_grandTotal = AccPurchaseUi::amountValueBox(kDash, true);
-    for (QWidget *field : {static_cast<QWidget *>(m_discountPercent), static_cast<QWidget *>(m_discountValue),
-                           static_cast<QWidget *>(m_subtotal), static_cast<QWidget *>(m_grandTotal)}) {
-        AccLabeledField *labeled = AccPurchaseUi::labeledField(QString(), field);
-        m_footerFields.append(labeled);
-        footer->addWidget(labeled);
-    }
+    m_footerFields = accAddLabeledFields(footer, {m_discountPercent, m_discountValue, m_subtotal, m_grandTotal});
 }
 
 void AccPurchaseFormPage::relabel()
@@ -529,16 +486,10 @@ void AccPurchaseFormPage::redrawFields()
     }
 
     // View-only: every field can be read, none can be changed.
-    for (AccPurchaseLookupField *lookup : {m_warehouse, m_supplier, m_currency}) {
-        lookup->setReadOnly(viewOnly);
-        lookup->lineEdit()->setReadOnly(viewOnly);
-        lookup->tableButton()->setEnabled(!viewOnly);
-    }
-    for (AccDateField *date : {m_invoiceDate, m_dueDate}) {
-        date->setReadOnly(viewOnly);
-        date->edit()->setReadOnly(viewOnly);
-        date->calendarButton()->setEnabled(!viewOnly);
-    }
+    for (AccPurchaseLookupField *lookup : {m_warehouse, m_supplier, m_currency})
+        accSetFieldViewOnly(lookup, viewOnly);
+    for (AccDateField *date : {m_invoiceDate, m_dueDate})
+        accSetFieldViewOnly(date, viewOnly);
     for (QLineEdit *edit : {m_supplierInvoiceNo, m_notes, static_cast<QLineEdit *>(m_rateEdit),
                             static_cast<QLineEdit *>(m_discountPercent), static_cast<QLineEdit *>(m_discountValue)})
         edit->setReadOnly(viewOnly);
@@ -560,12 +511,7 @@ void AccPurchaseFormPage::redrawLines()
     const std::optional<int> selected = m_state->selectedLineIndex();
     m_lines->setSelectedRow(selected.value_or(-1));
     QWidget *shown = lines.isEmpty() ? m_noLines : static_cast<QWidget *>(m_lines);
-    if (m_linesArea->currentWidget() != shown) {
-        const bool hadFocus = m_lines->hasFocus();
-        m_linesArea->setCurrentWidget(shown);
-        if (hadFocus && shown == m_lines)
-            m_lines->setFocus();
-    }
+    accShowLinesPart(m_linesArea, shown, m_lines);
 }
 
 void AccPurchaseFormPage::showText(Text which)
@@ -653,15 +599,15 @@ void AccPurchaseFormPage::arrange()
         m_headerScroll->setMaximumHeight(QWIDGETSIZE_MAX);
         m_headerScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
         m_linesBlock->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-        m_contentLayout->setStretchFactor(m_headerScroll, 2);
-        m_contentLayout->setStretchFactor(m_linesBlock, 1);
+        m_body->sections()->setStretchFactor(m_headerScroll, 2);
+        m_body->sections()->setStretchFactor(m_linesBlock, 1);
     } else {
         m_headerScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_headerScroll->setFixedHeight(headerHeight);
         m_headerScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         m_linesBlock->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-        m_contentLayout->setStretchFactor(m_headerScroll, 0);
-        m_contentLayout->setStretchFactor(m_linesBlock, 1);
+        m_body->sections()->setStretchFactor(m_headerScroll, 0);
+        m_body->sections()->setStretchFactor(m_linesBlock, 1);
     }
 }
 
@@ -776,11 +722,11 @@ bool AccPurchaseFormPage::onLinesKey(QKeyEvent *event)
     const std::optional<int> selected = m_state->selectedLineIndex();
     switch (event->key()) {
     case Qt::Key_Down:
-        selectLine(std::clamp(selected.value_or(-1) + 1, 0, count - 1));
+        selectLine(accSteppedPlace(selected, count, 1));
         QTimer::singleShot(0, this, &AccPurchaseFormPage::scrollToSelectedLine);
         return true;
     case Qt::Key_Up:
-        selectLine(std::clamp(selected.value_or(count) - 1, 0, count - 1));
+        selectLine(accSteppedPlace(selected, count, -1));
         QTimer::singleShot(0, this, &AccPurchaseFormPage::scrollToSelectedLine);
         return true;
     case Qt::Key_Return:

@@ -161,7 +161,6 @@ private:
     int m_footerColumns = 0;
     bool m_dialogOpen = false;
 
-    QVBoxLayout *m_contentLayout = nullptr;
     QWidget *m_topBar = nullptr;
     AccBusyButton *m_back = nullptr;
     AccBusyButton *m_save = nullptr;

@@ -5,6 +5,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "screens/modules/inventory/acc_stock_count_add_line_dialog.h"
 #include "support/acc_line_dialog_probe.h"
+#include "support/acc_form_test_bench.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_test_runner.h"
@@ -104,16 +105,12 @@ QString qty(const QString &text)
 
 void TestAccStockCountFormPage::initTestCase()
 {
-    buildAccTheme().apply(qApp);
-    m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true});
-    m_repositories.emplace(AccRepositories::load(m_bench->api()));
+    accStartFormBench(m_bench, m_repositories);
 }
 
 void TestAccStockCountFormPage::init()
 {
-    AccLocaleController::instance()->setLocale(AccLocale::en);
-    AccClock::set([] { return QDateTime(QDate(2025, 3, 5), QTime(14, 20, 0)); });
-    m_bench->standin().clearScripts();
+    accBeginFormTest(*m_bench, QDateTime(QDate(2025, 3, 5), QTime(14, 20, 0)));
     m_bench->standin().clearRequests();
     m_closed = 0;
     m_asked.clear();
@@ -126,23 +123,15 @@ void TestAccStockCountFormPage::init()
 
 void TestAccStockCountFormPage::cleanup()
 {
-    AccQuestionSeam::setAnswerer({});
-    if (m_page) {
-        for (AccDialogShell *dialog : m_page->findChildren<AccDialogShell *>())
-            dialog->reject();
-    }
-    QVERIFY(accWaitUntil([this] { return !m_page || m_page->findChildren<AccDialogShell *>().isEmpty(); }));
+    QVERIFY(accCloseFormDialogs(m_page.get()));
     QVERIFY(m_bench->settle(10000));
     m_page.reset();
-    QCoreApplication::processEvents();
-    AccClock::set({});
-    AccLocaleController::instance()->setLocale(AccLocale::en);
+    accEndFormTest();
 }
 
 void TestAccStockCountFormPage::cleanupTestCase()
 {
-    m_repositories.reset();
-    m_bench.reset();
+    accStopFormBench(m_bench, m_repositories);
 }
 
 AccStockCountFormPage *TestAccStockCountFormPage::open(QSize size, std::optional<qint64> countId, bool waitReady)

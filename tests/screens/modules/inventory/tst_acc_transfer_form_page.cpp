@@ -3,6 +3,7 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "support/acc_form_test_bench.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_table_clicks.h"
@@ -94,38 +95,27 @@ AccJson stockAnswer(std::initializer_list<std::pair<qint64, double>> rows)
 
 void TestAccTransferFormPage::initTestCase()
 {
-    buildAccTheme().apply(qApp);
-    m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true});
-    m_repositories.emplace(AccRepositories::load(m_bench->api()));
+    accStartFormBench(m_bench, m_repositories);
 }
 
 void TestAccTransferFormPage::init()
 {
-    AccLocaleController::instance()->setLocale(AccLocale::en);
-    AccClock::set([] { return QDateTime(QDate(2025, 3, 5), QTime(14, 20, 0)); });
-    m_bench->standin().clearScripts();
+    accBeginFormTest(*m_bench, QDateTime(QDate(2025, 3, 5), QTime(14, 20, 0)));
     m_calls.clear();
 }
 
 void TestAccTransferFormPage::cleanup()
 {
-    AccQuestionSeam::setAnswerer({});
-    if (m_page) {
-        for (AccDialogShell *dialog : m_page->findChildren<AccDialogShell *>())
-            dialog->reject();
-    }
-    QVERIFY(accWaitUntil([this] { return !m_page || m_page->findChildren<AccDialogShell *>().isEmpty(); }));
+    QVERIFY(accCloseFormDialogs(m_page.get()));
     m_bench->standin().releaseHeld();
     QVERIFY(m_bench->settle(10000));
     m_page.reset();
-    QCoreApplication::processEvents();
-    AccClock::set({});
+    accEndFormTest();
 }
 
 void TestAccTransferFormPage::cleanupTestCase()
 {
-    m_repositories.reset();
-    m_bench.reset();
+    accStopFormBench(m_bench, m_repositories);
 }
 
 AccTransferFormPage *TestAccTransferFormPage::open(std::optional<qint64> transferId, QSize size)

@@ -7,6 +7,7 @@
 #include "domain/repositories/acc_purchases_repository.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "support/acc_form_test_bench.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
 #include "theme/acc_snack_bar.h"
@@ -105,38 +106,26 @@ QList<int> rowsOf(const QList<AccLabeledField *> &fields)
 
 void TestAccPurchaseFormPage::initTestCase()
 {
-    buildAccTheme().apply(qApp);
-    m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true});
-    m_repositories.emplace(AccRepositories::load(m_bench->api()));
+    accStartFormBench(m_bench, m_repositories);
 }
 
 void TestAccPurchaseFormPage::init()
 {
-    AccLocaleController::instance()->setLocale(AccLocale::en);
-    AccClock::set([] { return QDateTime(QDate(2026, 6, 15), QTime(9, 30, 0)); });
-    m_bench->standin().clearScripts();
+    accBeginFormTest(*m_bench, QDateTime(QDate(2026, 6, 15), QTime(9, 30, 0)));
     m_closed.clear();
 }
 
 void TestAccPurchaseFormPage::cleanup()
 {
-    AccQuestionSeam::setAnswerer({});
-    if (m_page) {
-        for (AccDialogShell *dialog : m_page->findChildren<AccDialogShell *>())
-            dialog->reject();
-    }
-    QVERIFY(accWaitUntil([this] { return !m_page || m_page->findChildren<AccDialogShell *>().isEmpty(); }));
+    QVERIFY(accCloseFormDialogs(m_page.get()));
     QVERIFY(m_bench->settle(10000));
     m_page.reset();
-    QCoreApplication::processEvents();
-    AccClock::set({});
-    AccLocaleController::instance()->setLocale(AccLocale::en);
+    accEndFormTest();
 }
 
 void TestAccPurchaseFormPage::cleanupTestCase()
 {
-    m_repositories.reset();
-    m_bench.reset();
+    accStopFormBench(m_bench, m_repositories);
 }
 
 AccPurchaseFormPage *TestAccPurchaseFormPage::open(QSize size, AccJson record, bool viewOnly)
