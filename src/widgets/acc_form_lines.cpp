@@ -3,8 +3,11 @@
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "widgets/acc_accent_bar.h"
+#include "widgets/acc_busy_button.h"
+#include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_form_body.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
@@ -12,8 +15,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -117,6 +122,42 @@ QWidget *accWarningBanner(const QString &name, char16_t glyph, AccTextStyle styl
     style.applyTo(*text);
     row->addWidget(*text, 1, Qt::AlignVCenter);
     return box;
+}
+
+QWidget *accNoLinesBox(QLabel *icon, const AccTextStyle &textStyle, QLabel **text, QPushButton **add,
+                       QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setSpacing(12);
+    column->addStretch(1);
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    *text = new QLabel(box);
+    (*text)->setTextFormat(Qt::PlainText);
+    (*text)->setAlignment(Qt::AlignCenter);
+    (*text)->setWordWrap(true);
+    textStyle.applyTo(*text);
+    column->addWidget(*text);
+    *add = accFormBarButton(AccIcons::add, AccButtonKind::filled, box);
+    column->addWidget(*add, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return box;
+}
+
+QLabel *accNoLinesIcon(char16_t glyph)
+{
+    auto *icon = new QLabel;
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(accIconPixmap(glyph, AccColors::color(AccColors::withOpacity(AccColors::primary, 0.5)), 48));
+    return icon;
+}
+
+void accSetUpLinesTable(AccDataTable *table, QObject *keys)
+{
+    table->setEmbedded(true);
+    table->setScrollable(true);
+    table->setFocusPolicy(Qt::StrongFocus);
+    table->installEventFilter(keys);
 }
 
 QLabel *accNoMatchLabel(const AccTextStyle &style, bool wrap, QWidget *parent)

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class AccDataTable;
 class AccDateField;
 class AccElidedLabel;
 class AccLabeledField;
@@ -14,6 +15,8 @@ class AccPurchaseLookupField;
 class AccWrapLayout;
 class QHBoxLayout;
 class QLabel;
+class QObject;
+class QPushButton;
 class QStackedWidget;
 class QWidget;
 
@@ -79,6 +82,17 @@ QHBoxLayout *accLinesHeading(QWidget *parent, QLabel **title, AccElidedLabel **h
 // layout takes a button at its end.
 QWidget *accWarningBanner(const QString &name, char16_t glyph, AccTextStyle style, int verticalMargin,
                           QLabel **text, QWidget *parent);
+
+// The lines area while there is no line yet: `icon` above a centred wrapping
+// text in `textStyle` and a filled add button, in the middle of the height.
+QWidget *accNoLinesBox(QLabel *icon, const AccTextStyle &textStyle, QLabel **text, QPushButton **add,
+                       QWidget *parent);
+// The plain icon of that box: `glyph`, 48 px, in the accent at half strength.
+QLabel *accNoLinesIcon(char16_t glyph);
+
+// Makes `table` the lines table of a form: inside its block, scrolling
+// itself, taking the keyboard and handing its keys to `keys` first.
+void accSetUpLinesTable(AccDataTable *table, QObject *keys);
 
 // A centred plain text in the lines area: the search hid every line.
 QLabel *accNoMatchLabel(const AccTextStyle &style, bool wrap, QWidget *parent);

@@ -239,11 +239,8 @@ void AccStockCountFormPage::buildLinesBlock()
 
     m_table = new AccDataTable(m_linesArea);
     m_table->setObjectName(QStringLiteral("accStockCountLinesTable"));
-    m_table->setEmbedded(true);
+    accSetUpLinesTable(m_table, this);
     m_table->setCompact(true);
-    m_table->setScrollable(true);
-    m_table->setFocusPolicy(Qt::StrongFocus);
-    m_table->installEventFilter(this);
     m_table->setRowDecoration<VisibleLine>([this](int, const VisibleLine &row) {
         return !m_state->viewOnly() && row.line.isSurplus()
                    ? QColor::fromRgba(AccColors::withOpacity(AccColors::error, 0.12))
@@ -270,25 +267,9 @@ void AccStockCountFormPage::buildLinesBlock()
     m_linesArea->addWidget(m_table);
 
     // No line yet: an invitation to add the first.
-    m_noLines = new QWidget(m_linesArea);
-    auto *empty = new QVBoxLayout(m_noLines);
-    empty->setSpacing(12);
-    empty->addStretch(1);
-    auto *icon = new QLabel(m_noLines);
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(accIconPixmap(AccIcons::playlistAddCheck,
-                                  QColor::fromRgba(AccColors::withOpacity(AccColors::primary, 0.5)), 48));
-    empty->addWidget(icon, 0, Qt::AlignHCenter);
-    m_noLinesText = new QLabel(m_noLines);
-    m_noLinesText->setTextFormat(Qt::PlainText);
-    m_noLinesText->setAlignment(Qt::AlignCenter);
-    m_noLinesText->setWordWrap(true);
-    AccText::body.withColor(AccColors::mutedText).applyTo(m_noLinesText);
-    empty->addWidget(m_noLinesText);
-    m_noLinesAdd = accFormBarButton(AccIcons::add, AccButtonKind::filled, m_noLines);
+    m_noLines = accNoLinesBox(accNoLinesIcon(AccIcons::playlistAddCheck), AccText::body.withColor(AccColors::mutedText),
+                              &m_noLinesText, &m_noLinesAdd, m_linesArea);
     connect(m_noLinesAdd, &QPushButton::clicked, this, [this] { startAddLine(std::nullopt); });
-    empty->addWidget(m_noLinesAdd, 0, Qt::AlignHCenter);
-    empty->addStretch(1);
     m_linesArea->addWidget(m_noLines);
 
     // Lines, but the search hides them all.

@@ -219,10 +219,7 @@ void AccTransferFormPage::buildLinesBlock()
 
     m_lines = new AccDataTable(m_linesArea);
     m_lines->setObjectName(QStringLiteral("accTransferLinesTable"));
-    m_lines->setEmbedded(true);
-    m_lines->setScrollable(true);
-    m_lines->setFocusPolicy(Qt::StrongFocus);
-    m_lines->installEventFilter(this);
+    accSetUpLinesTable(m_lines, this);
     m_lines->setRowDecoration<AccTransferLineDraft>([this](int, const AccTransferLineDraft &line) {
         return m_state->lineExceedsAvailable(line) ? QColor::fromRgba(kExceedingRow) : QColor();
     });
@@ -245,27 +242,10 @@ void AccTransferFormPage::buildLinesBlock()
     m_linesArea->addWidget(m_lines);
 
     // No line yet: the transfer icon, a text and Add item.
-    m_noLines = new QWidget(m_linesArea);
-    auto *empty = new QVBoxLayout(m_noLines);
-    empty->setSpacing(12);
-    empty->addStretch(1);
-    auto *icon = new QLabel(m_noLines);
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(accIconPixmap(AccIcons::swapHoriz, AccColors::color(AccColors::withOpacity(AccColors::primary, 0.5)), 48));
-    empty->addWidget(icon, 0, Qt::AlignHCenter);
-    m_noLinesText = new QLabel(m_noLines);
-    m_noLinesText->setTextFormat(Qt::PlainText);
-    m_noLinesText->setAlignment(Qt::AlignCenter);
-    m_noLinesText->setWordWrap(true);
-    AccTextStyle mutedStyle = AccText::body;
-    mutedStyle.size = 12;
-    mutedStyle.color = AccColors::mutedText;
-    mutedStyle.applyTo(m_noLinesText);
-    empty->addWidget(m_noLinesText);
-    m_noLinesAdd = accFormBarButton(AccIcons::add, AccButtonKind::filled, m_noLines);
+    const AccTextStyle mutedStyle = AccText::body.withColor(AccColors::mutedText);
+    m_noLines = accNoLinesBox(accNoLinesIcon(AccIcons::swapHoriz), mutedStyle, &m_noLinesText, &m_noLinesAdd,
+                              m_linesArea);
     connect(m_noLinesAdd, &QPushButton::clicked, this, [this] { startAddLine(std::nullopt); });
-    empty->addWidget(m_noLinesAdd, 0, Qt::AlignHCenter);
-    empty->addStretch(1);
     m_linesArea->addWidget(m_noLines);
 
     m_noMatch = accNoMatchLabel(mutedStyle, false, m_linesArea);

@@ -286,10 +286,7 @@ void AccPurchaseFormPage::buildLinesBlock()
 
     m_lines = new AccDataTable(m_linesArea);
     m_lines->setObjectName(QStringLiteral("accPurchaseFormLinesTable"));
-    m_lines->setEmbedded(true);
-    m_lines->setScrollable(true);
-    m_lines->setFocusPolicy(Qt::StrongFocus);
-    m_lines->installEventFilter(this);
+    accSetUpLinesTable(m_lines, this);
     m_lines->setColumns(QList<AccTableColumn<AccPurchaseLineDraft>>{
         {.labelKey = QStringLiteral("purchases.colSeq"), .align = AccAlign::center, .width = 40, .minWidth = 32,
          .resizable = false,
@@ -343,31 +340,18 @@ void AccPurchaseFormPage::buildLinesBlock()
     m_linesArea->addWidget(m_lines);
 
     // No line yet: a tinted box inviting the first one.
-    m_noLines = new QWidget(m_linesArea);
+    auto *circle = new QLabel;
+    circle->setFixedSize(64, 64);
+    circle->setAlignment(Qt::AlignCenter);
+    circle->setPixmap(accIconPixmap(AccIcons::playlistAdd, AccColors::color(AccColors::primary), 30));
+    circle->setStyleSheet(QStringLiteral("background: %1; border-radius: 32px;").arg(AccColors::css(kTonalFill)));
+    m_noLines = accNoLinesBox(circle, AccText::pageSubtitle, &m_noLinesText, &m_noLinesAdd, m_linesArea);
     m_noLines->setObjectName(QStringLiteral("accPurchaseFormNoLines"));
     m_noLines->setAttribute(Qt::WA_StyledBackground);
     m_noLines->setStyleSheet(QStringLiteral("#accPurchaseFormNoLines { background: %1; border: 1px solid %2; "
                                             "border-radius: 12px; }")
                                  .arg(AccColors::css(kNoLinesFill), AccColors::css(AccColors::border)));
-    auto *empty = new QVBoxLayout(m_noLines);
-    empty->setSpacing(12);
-    empty->addStretch(1);
-    auto *circle = new QLabel(m_noLines);
-    circle->setFixedSize(64, 64);
-    circle->setAlignment(Qt::AlignCenter);
-    circle->setPixmap(accIconPixmap(AccIcons::playlistAdd, AccColors::color(AccColors::primary), 30));
-    circle->setStyleSheet(QStringLiteral("background: %1; border-radius: 32px;").arg(AccColors::css(kTonalFill)));
-    empty->addWidget(circle, 0, Qt::AlignHCenter);
-    m_noLinesText = new QLabel(m_noLines);
-    m_noLinesText->setTextFormat(Qt::PlainText);
-    m_noLinesText->setAlignment(Qt::AlignCenter);
-    m_noLinesText->setWordWrap(true);
-    AccText::pageSubtitle.applyTo(m_noLinesText);
-    empty->addWidget(m_noLinesText);
-    m_noLinesAdd = accFormBarButton(AccIcons::add, AccButtonKind::filled, m_noLines);
     connect(m_noLinesAdd, &QPushButton::clicked, this, [this] { startAddItem(std::nullopt); });
-    empty->addWidget(m_noLinesAdd, 0, Qt::AlignHCenter);
-    empty->addStretch(1);
     m_linesArea->addWidget(m_noLines);
 }
 
