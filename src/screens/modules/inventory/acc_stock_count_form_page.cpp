@@ -12,7 +12,6 @@
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
-#include "widgets/acc_accent_bar.h"
 #include "widgets/acc_adaptive_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"

@@ -14,7 +14,6 @@
 #include "theme/acc_theme.h"
 #include "utils/acc_cash_by_currency.h"
 #include "utils/acc_number_format.h"
-#include "widgets/acc_accent_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_elided_label.h"
