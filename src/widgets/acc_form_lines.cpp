@@ -1,5 +1,6 @@
 #include "widgets/acc_form_lines.h"
 
+#include "l10n/acc_locale_controller.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "widgets/acc_accent_bar.h"
@@ -9,6 +10,8 @@
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_labeled_field.h"
+#include "widgets/acc_lookup_resolvers.h"
+#include "widgets/acc_picker_dialogs.h"
 #include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_wrap_layout.h"
@@ -70,6 +73,27 @@ void accSetFieldViewOnly(AccDateField *field, bool viewOnly)
     field->setReadOnly(viewOnly);
     field->edit()->setReadOnly(viewOnly);
     field->calendarButton()->setEnabled(!viewOnly);
+}
+
+AccPurchaseLookupField *accWarehouseLookupField(QWidget *page,
+                                                std::function<void(const std::optional<AccJsonObject> &)> onChosen,
+                                                std::function<QList<AccJsonObject>()> warehouses,
+                                                std::function<bool()> viewOnly)
+{
+    const auto language = [] { return AccLocaleController::instance()->locale(); };
+    return new AccPurchaseLookupField(
+        std::nullopt, {}, std::move(onChosen),
+        [language](const AccJsonObject &row) { return accWarehouseNameDisplay(row, language()); },
+        [language](const QList<AccJsonObject> &rows, const QString &text) {
+            return accResolveWarehouseByCodeOrName(rows, text, language());
+        },
+        [page, warehouses = std::move(warehouses),
+         viewOnly = std::move(viewOnly)](QString query) -> QCoro::Task<std::optional<AccJsonObject>> {
+            // A view-only form opens nothing.
+            if (viewOnly())
+                return AccPurchaseLookupField::noPick();
+            return showAccPurchaseWarehousePickerDialog(page, warehouses(), std::move(query));
+        });
 }
 
 QWidget *accFormDivider(QWidget *parent)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/acc_json.h"
 #include "theme/acc_text.h"
 
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class AccDataTable;
@@ -66,6 +68,15 @@ QList<AccLabeledField *> accAddLabeledFields(AccWrapLayout *layout, const QList<
 // typing and no picker.
 void accSetFieldViewOnly(AccPurchaseLookupField *field, bool viewOnly);
 void accSetFieldViewOnly(AccDateField *field, bool viewOnly);
+
+// A form's warehouse field: a code or a name typed (names in the current
+// language), or a row picked in the warehouse table, which opens on
+// `warehouses()` over `page` unless `viewOnly()` holds. `onChosen` gets the
+// warehouse, or none when the field was cleared.
+AccPurchaseLookupField *accWarehouseLookupField(QWidget *page,
+                                                std::function<void(const std::optional<AccJsonObject> &)> onChosen,
+                                                std::function<QList<AccJsonObject>()> warehouses,
+                                                std::function<bool()> viewOnly);
 
 // The one-pixel rule between the header and the lines.
 QWidget *accFormDivider(QWidget *parent);

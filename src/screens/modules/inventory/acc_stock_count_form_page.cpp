@@ -23,8 +23,6 @@
 #include "widgets/acc_form_lines.h"
 #include "widgets/acc_field_shell.h"
 #include "widgets/acc_labeled_field.h"
-#include "widgets/acc_lookup_resolvers.h"
-#include "widgets/acc_picker_dialogs.h"
 #include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_value_box.h"
@@ -49,11 +47,6 @@ namespace {
 
 const QString kDash = QStringLiteral("\u2014");
 constexpr QRgb kGain = 0xFF10B981;
-
-AccLocale language()
-{
-    return AccLocaleController::instance()->locale();
-}
 
 // A quantity: "#,##0.##" with English digits, reading left to right.
 QString quantityText(double qty)
@@ -186,18 +179,9 @@ void AccStockCountFormPage::buildHeader()
     m_typeStack->addWidget(m_typeValue);
     m_typeStack->addWidget(AccPurchaseUi::fieldShell({m_typeSelector}));
 
-    m_warehouse = new AccPurchaseLookupField(
-        std::nullopt, {}, [this](const std::optional<AccJsonObject> &row) { m_state->setWarehouse(row); },
-        [](const AccJsonObject &row) { return accWarehouseNameDisplay(row, language()); },
-        [](const QList<AccJsonObject> &rows, const QString &text) {
-            return accResolveWarehouseByCodeOrName(rows, text, language());
-        },
-        [this](QString query) -> QCoro::Task<std::optional<AccJsonObject>> {
-            // A view-only form opens nothing.
-            if (m_state->viewOnly())
-                return AccPurchaseLookupField::noPick();
-            return showAccPurchaseWarehousePickerDialog(this, m_state->warehouses(), std::move(query));
-        });
+    m_warehouse = accWarehouseLookupField(
+        this, [this](const std::optional<AccJsonObject> &row) { m_state->setWarehouse(row); },
+        [this] { return m_state->warehouses(); }, [this] { return m_state->viewOnly(); });
 
     m_headerFields = accAddLabeledFields(grid, {m_reference, m_date, m_typeStack, m_warehouse});
 }

@@ -20,8 +20,6 @@
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_form_lines.h"
 #include "widgets/acc_labeled_field.h"
-#include "widgets/acc_lookup_resolvers.h"
-#include "widgets/acc_picker_dialogs.h"
 #include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_section_actions.h"
@@ -45,11 +43,6 @@ using Text = AccTransferFormState::Text;
 namespace {
 
 constexpr QRgb kExceedingRow = AccColors::withOpacity(AccColors::error, 0.12);
-
-AccLocale language()
-{
-    return AccLocaleController::instance()->locale();
-}
 
 std::optional<AccJsonObject> optionalOf(const AccJsonObject *record)
 {
@@ -132,19 +125,10 @@ void AccTransferFormPage::buildHeader()
     connect(m_date->edit(), &QLineEdit::textChanged, this,
             [this](const QString &text) { m_state->setText(Text::date, text); });
 
-    const auto warehouseField = [this](auto onChosen) {
-        return new AccPurchaseLookupField(
-            std::nullopt, {}, onChosen,
-            [](const AccJsonObject &row) { return accWarehouseNameDisplay(row, language()); },
-            [](const QList<AccJsonObject> &rows, const QString &text) {
-                return accResolveWarehouseByCodeOrName(rows, text, language());
-            },
-            [this](QString query) -> QCoro::Task<std::optional<AccJsonObject>> {
-                // A view-only form opens nothing.
-                if (m_state->viewOnly())
-                    return AccPurchaseLookupField::noPick();
-                return showAccPurchaseWarehousePickerDialog(this, m_state->warehouses(), std::move(query));
-            });
+    const auto warehouseField = [this](std::function<void(const std::optional<AccJsonObject> &)> onChosen) {
+        return accWarehouseLookupField(
+            this, std::move(onChosen), [this] { return m_state->warehouses(); },
+            [this] { return m_state->viewOnly(); });
     };
     m_from = warehouseField([this](const std::optional<AccJsonObject> &row) {
         m_state->setFromWarehouse(row ? &*row : nullptr);

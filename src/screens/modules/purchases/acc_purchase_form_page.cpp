@@ -202,16 +202,9 @@ void AccPurchaseFormPage::buildInvoiceFields()
             return picker(this, std::move(query));
         };
     };
-    m_warehouse = new AccPurchaseLookupField(
-        std::nullopt, {},
-        [this](const std::optional<AccJsonObject> &row) { m_state->setWarehouse(pointerTo(row)); },
-        [](const AccJsonObject &row) { return accWarehouseNameDisplay(row, language()); },
-        [](const QList<AccJsonObject> &rows, const QString &text) {
-            return accResolveWarehouseByCodeOrName(rows, text, language());
-        },
-        guardedPicker([](AccPurchaseFormPage *page, QString query) {
-            return showAccPurchaseWarehousePickerDialog(page, page->m_state->warehouses(), std::move(query));
-        }));
+    m_warehouse = accWarehouseLookupField(
+        this, [this](const std::optional<AccJsonObject> &row) { m_state->setWarehouse(pointerTo(row)); },
+        [this] { return m_state->warehouses(); }, [this] { return m_state->viewOnly(); });
     m_supplier = new AccPurchaseLookupField(
         std::nullopt, {},
         [this](const std::optional<AccJsonObject> &row) { m_state->setSupplier(pointerTo(row)); },
