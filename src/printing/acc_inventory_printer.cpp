@@ -103,6 +103,7 @@ AccPdfDocument buildDocument(const QList<RowData> &rows, const Labels &labels, c
         .userLabel = labels(Label::metaUser),
         .pageLabel = labels(Label::metaPage),
         .filterLine = filters.join(QStringLiteral("  •  ")),
+        .filterDirection = AccPdfText::directionFor(labels(Label::filterWarehouse)),
     });
 
     using Column = AccPdfColumn;

@@ -92,6 +92,7 @@ AccPdfDocument buildDocument(const QList<RowData> &rows, const Labels &labels, c
         .filterLine = search ? labels(Label::search) + QStringLiteral(": ") + *search : QString(),
         .filterTag = QStringLiteral("search"),
         .filterAlign = search && AccPdfText::containsArabic(*search) ? AccPdfAlign::right : AccPdfAlign::left,
+        .filterDirection = AccPdfText::directionFor(labels(Label::search)),
     });
 
     using Column = AccPdfColumn;

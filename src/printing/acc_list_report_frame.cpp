@@ -34,7 +34,9 @@ AccPdfDocument accListReportDocument(const AccListReportFrame &frame)
         // A little room between an Arabic brand and the time beside it.
         QList<AccPdfElement> parts{AccPdf::row({start, end}, 12).crossAlign(AccPdfAlign::top)};
         if (!frame.filterLine.isEmpty())
-            parts << AccPdf::gap(6) << AccPdfText::text(frame.filterLine, regular7, frame.filterAlign).tag(frame.filterTag);
+            parts << AccPdf::gap(6)
+                  << AccPdfText::text(frame.filterLine, regular7, frame.filterAlign, frame.filterDirection)
+                         .tag(frame.filterTag);
         parts << AccPdf::gap(8) << AccPdf::rule(0.5, 0xFF000000, 16) << AccPdf::gap(6);
         return AccPdf::column(parts).tag(QStringLiteral("frame"));
     });

@@ -21,11 +21,15 @@ struct AccListReportFrame
     QString userLabel;
     QString pageLabel;
     // The line under the brand that tells what the list was made with; none
-    // when empty. Its items carry `filterTag`. Aligned by its script (right
-    // when it holds Arabic script) unless `filterAlign` says otherwise.
+    // when empty. Its items carry `filterTag`. Aligned to the start of its
+    // direction unless `filterAlign` says otherwise.
     QString filterLine = {};
     QString filterTag = QStringLiteral("filters");
     std::optional<AccPdfAlign> filterAlign = std::nullopt;
+    // The direction the filter line reads in: that of its labels' language, so
+    // that a typed search in another script ("Search: زيت" on an English list)
+    // does not turn the labels round. By its script when unset.
+    std::optional<Qt::LayoutDirection> filterDirection = std::nullopt;
 };
 
 // An A4 landscape document (margins 24, 18, 24, 22 points), laid out left to
@@ -34,7 +38,7 @@ struct AccListReportFrame
 //   its script (Arabic script to the right of the free width), and at the end
 //   side the date and time of printing ("yyyy-MM-dd  HH:mm:ss", taken once
 //   from AccClock) over "User: name"; then the filter line across the page
-//   (right aligned when it holds Arabic script) and a black rule;
+//   and a black rule;
 // - at the foot, centred, "Page k / n".
 // The printer adds its body.
 AccPdfDocument accListReportDocument(const AccListReportFrame &frame);

@@ -47,10 +47,11 @@ AccPdfStyle AccPdfText::withFallback(const AccPdfStyle &style)
     return copy;
 }
 
-AccPdfElement AccPdfText::text(const QString &text, const AccPdfStyle &style, std::optional<AccPdfAlign> textAlign)
+AccPdfElement AccPdfText::text(const QString &text, const AccPdfStyle &style, std::optional<AccPdfAlign> textAlign,
+                               std::optional<Qt::LayoutDirection> givenDirection)
 {
     const QString clean = sanitize(text);
-    const Qt::LayoutDirection direction = directionFor(clean);
+    const Qt::LayoutDirection direction = givenDirection.value_or(directionFor(clean));
     const AccPdfAlign align
         = textAlign.value_or(direction == Qt::RightToLeft ? AccPdfAlign::right : AccPdfAlign::left);
     return AccPdfElement::makeText(clean, withFallback(style), align, direction);

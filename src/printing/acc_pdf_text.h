@@ -43,8 +43,12 @@ public:
     static bool containsArabic(const QString &text);
     static Qt::LayoutDirection directionFor(const QString &text);
 
+    // A text in the direction of its script (right to left when it holds
+    // Arabic script) unless `direction` is given, aligned to its direction's
+    // start unless `textAlign` is given.
     static AccPdfElement text(const QString &text, const AccPdfStyle &style,
-                              std::optional<AccPdfAlign> textAlign = std::nullopt);
+                              std::optional<AccPdfAlign> textAlign = std::nullopt,
+                              std::optional<Qt::LayoutDirection> direction = std::nullopt);
     static AccPdfElement ltr(const QString &text, const AccPdfStyle &style,
                              AccPdfAlign textAlign = AccPdfAlign::left);
     // A row as wide as it needs, its children centred vertically and packed

@@ -165,6 +165,8 @@ void TstAccInventoryPrinter::filterLine_data()
     QTest::newRow("warehouse and low stock") << "Main" << true << "   " << "Warehouse: Main  •  Low stock only";
     QTest::newRow("warehouse alone") << "All warehouses" << false << "" << "Warehouse: All warehouses";
     QTest::newRow("with a search") << "Main" << false << " oil " << "Warehouse: Main  •  Search: oil";
+    // A search typed in Arabic keeps the English labels in their order.
+    QTest::newRow("an Arabic search") << "Main" << false << " زيت " << "Warehouse: Main  •  Search: زيت";
 }
 
 void TstAccInventoryPrinter::filterLine()
@@ -175,7 +177,12 @@ void TstAccInventoryPrinter::filterLine()
     QFETCH(QString, line);
     AccInventoryPrintOptions options{.warehouseName = warehouse, .lowStockOnly = low,
                                      .search = search.isEmpty() ? std::nullopt : std::optional<QString>(search)};
-    QCOMPARE(tagged(layoutOf(options, {row(R"({"qty": 1})")}), QStringLiteral("filters")), line);
+    const AccPdfLayout layout = layoutOf(options, {row(R"({"qty": 1})")});
+    QCOMPARE(tagged(layout, QStringLiteral("filters")), line);
+    for (const AccPdfItem &item : layout.tagged(0, QStringLiteral("filters"))) {
+        if (item.kind == AccPdfItem::Kind::text)
+            QCOMPARE(item.direction, Qt::LeftToRight);
+    }
 }
 
 void TstAccInventoryPrinter::summary_data()
