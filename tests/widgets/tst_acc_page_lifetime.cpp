@@ -1,4 +1,5 @@
 #include "data/repositories/acc_repositories.h"
+#include "screens/modules/inventory/acc_inventory_page.h"
 #include "screens/modules/inventory/acc_items_page.h"
 #include "screens/modules/inventory/acc_units_page.h"
 #include "screens/modules/inventory/acc_transfers_page.h"
@@ -217,6 +218,12 @@ private:
                                                    return bench.host(new AccItemsPage(
                                                        AccRepositories::load(bench.api()), QStringLiteral("Demo")));
                                                });
+        QTest::newRow("inventory")
+            << listPageCase("/api/v1/accounting/inventory", R"({"stock": [], "meta": {"total": 0}})",
+                            [](AccPageBench &bench) -> AccListPage * {
+                                return bench.host(
+                                    new AccInventoryPage(AccRepositories::load(bench.api()), QStringLiteral("Demo")));
+                            });
         QTest::newRow("suppliers")
             << unitsLikePage<AccSuppliersPage>("/api/v1/accounting/suppliers", R"({"suppliers": []})");
         QTest::newRow("purchase returns") << purchaseReversalPage();
