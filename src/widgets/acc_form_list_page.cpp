@@ -1,6 +1,7 @@
 #include "widgets/acc_form_list_page.h"
 
 #include "core/acc_async.h"
+#include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "theme/acc_snack_bar.h"
 #include "widgets/acc_busy_button.h"
@@ -173,4 +174,16 @@ QCoro::Task<> AccFormListPage::actOnSelected(RowAction action)
     m_list->setSelectedId(QString());
     updateActions();
     m_list->reload();
+}
+
+QString accTextOrDash(const AccJsonObject &row, std::string_view key)
+{
+    const QString text = asString(row, key).value_or(QString()).trimmed();
+    return text.isEmpty() ? QStringLiteral("—") : text;
+}
+
+AccTableCell accDocumentStatusPill(bool draft, const QString &area)
+{
+    return draft ? accPillCell(accT(area + QStringLiteral(".statusDraft")), 0xFFF59E0B)
+                 : accPillCell(accT(area + QStringLiteral(".statusPosted")), 0xFF10B981);
 }

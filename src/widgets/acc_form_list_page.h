@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/acc_json.h"
 #include "screens/acc_page_context.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_data_table.h"
@@ -11,6 +12,8 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <string_view>
 
 #include <functional>
 #include <optional>
@@ -168,3 +171,15 @@ private:
     QPointer<QWidget> m_form;
     QString m_acting;
 };
+
+// What the document lists (purchases, transfers, stock counts) show alike.
+// A row's id as the list keeps it ("0" without one).
+template <typename Row>
+QString accDocumentRowId(const Row &row)
+{
+    return QString::number(row.id().value_or(0));
+}
+// The text of `row` under `key` as a cell shows it: trimmed, "—" when absent or blank.
+QString accTextOrDash(const AccJsonObject &row, std::string_view key);
+// The status pill of a document: "<area>.statusDraft" in amber or "<area>.statusPosted" in green.
+AccTableCell accDocumentStatusPill(bool draft, const QString &area);

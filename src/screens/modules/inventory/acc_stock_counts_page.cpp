@@ -31,21 +31,7 @@
 
 namespace {
 
-constexpr QRgb kDraftColor = 0xFFF59E0B;
-constexpr QRgb kPostedColor = 0xFF10B981;
 const QString kDash = QStringLiteral("—");
-
-QString idOf(const AccStockCount &row)
-{
-    return QString::number(row.id().value_or(0));
-}
-
-// A trimmed text of `row` under `key`; "—" when absent or blank.
-QString textOrDash(const AccJsonObject &row, std::string_view key)
-{
-    const QString text = asString(row, key).value_or(QString()).trimmed();
-    return text.isEmpty() ? kDash : text;
-}
 
 } // namespace
 
@@ -70,7 +56,7 @@ AccStockCountsPage::AccStockCountsPage(AccRepositories repositories, QString res
                  .cell = [](int i, const AccStockCount &) { return accTextCell(QString::number(i + 1)).withWeight(700); }},
                 {.labelKey = QStringLiteral("stockCounts.colRef"), .width = 130,
                  .cell = [](int, const AccStockCount &row) {
-                     return accTextCell(accLtrIsolated(textOrDash(row.json(), "reference_no")), AccColors::primary, 800);
+                     return accTextCell(accLtrIsolated(accTextOrDash(row.json(), "reference_no")), AccColors::primary, 800);
                  }},
                 {.labelKey = QStringLiteral("stockCounts.colDate"), .width = 96,
                  .cell = [](int, const AccStockCount &row) {
@@ -85,9 +71,7 @@ AccStockCountsPage::AccStockCountsPage(AccRepositories repositories, QString res
                  .cell = [](int, const AccStockCount &row) { return accTextCell(warehouseText(row.json())); }},
                 {.labelKey = QStringLiteral("stockCounts.colStatus"), .align = AccAlign::center, .width = 72,
                  .cell = [](int, const AccStockCount &row) {
-                     return isDraft(row.json()) ? accPillCell(accT(QStringLiteral("stockCounts.statusDraft")), kDraftColor)
-                                                : accPillCell(accT(QStringLiteral("stockCounts.statusPosted")),
-                                                              kPostedColor);
+                     return accDocumentStatusPill(isDraft(row.json()), QStringLiteral("stockCounts"));
                  }},
                 {.labelKey = QStringLiteral("stockCounts.colLines"), .align = AccAlign::center, .width = 56,
                  .cell = [](int, const AccStockCount &row) {
@@ -98,7 +82,7 @@ AccStockCountsPage::AccStockCountsPage(AccRepositories repositories, QString res
                  }},
                 {.labelKey = QStringLiteral("stockCounts.colCreatedBy"), .width = 100,
                  .cell = [](int, const AccStockCount &row) {
-                     return accTextCell(textOrDash(row.json(), "created_by_name"));
+                     return accTextCell(accTextOrDash(row.json(), "created_by_name"));
                  }},
                 {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 96,
                  .resizable = false,
@@ -112,7 +96,7 @@ AccStockCountsPage::AccStockCountsPage(AccRepositories repositories, QString res
         .load = [repos](AccListQuery) {
             return accListAnswer(repos.api().getStockCountsSetup(), &AccStockCountsSetupResult::counts);
         },
-        .rowId = idOf,
+        .rowId = accDocumentRowId<AccStockCount>,
         .open = [this](const AccStockCount &row) { editRow(row); },
         .addKey = QStringLiteral("stockCounts.add"),
         .onAdd = [this] { openNew(); },

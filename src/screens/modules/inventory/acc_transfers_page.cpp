@@ -33,26 +33,7 @@
 
 namespace {
 
-constexpr QRgb kDraftColor = 0xFFF59E0B;
-constexpr QRgb kPostedColor = 0xFF10B981;
 const QString kDash = QStringLiteral("—");
-
-QString idOf(const AccTransfer &row)
-{
-    return QString::number(row.id().value_or(0));
-}
-
-// A text of `row` under `key` as shown: trimmed, "—" when absent or blank.
-QString textOrDash(const AccJsonObject &row, std::string_view key)
-{
-    const AccJson *value = accJsonFind(row, key);
-    QString text;
-    if (value && value->is_string())
-        text = QString::fromStdString(value->get<std::string>()).trimmed();
-    else if (value && value->is_number())
-        text = QString::fromStdString(value->dump());
-    return text.isEmpty() ? kDash : text;
-}
 
 AccTableCell cell(const QString &text, QRgb color = AccColors::text, int weight = 600)
 {
@@ -82,7 +63,7 @@ AccTransfersPage::AccTransfersPage(AccRepositories repositories, QString restaur
                 {.labelKey = QStringLiteral("transfers.colRef"), .width = 130, .minWidth = 40,
                  .cell = [](int, const AccTransfer &row) {
                      // A code: left to right, cut at its end, in either direction.
-                     return cell(accLtrIsolated(textOrDash(row.json(), "reference_no")), AccColors::primary, 800);
+                     return cell(accLtrIsolated(accTextOrDash(row.json(), "reference_no")), AccColors::primary, 800);
                  }},
                 {.labelKey = QStringLiteral("transfers.colDate"), .width = 96, .minWidth = 40,
                  .cell = [](int, const AccTransfer &row) { return cell(dateText(row.json())); }},
@@ -97,15 +78,13 @@ AccTransfersPage::AccTransfersPage(AccRepositories repositories, QString restaur
                 {.labelKey = QStringLiteral("transfers.colStatus"), .align = AccAlign::center, .width = 72,
                  .minWidth = 40,
                  .cell = [](int, const AccTransfer &row) {
-                     return isDraft(row.json())
-                                ? accPillCell(accT(QStringLiteral("transfers.statusDraft")), kDraftColor)
-                                : accPillCell(accT(QStringLiteral("transfers.statusPosted")), kPostedColor);
+                     return accDocumentStatusPill(isDraft(row.json()), QStringLiteral("transfers"));
                  }},
                 {.labelKey = QStringLiteral("transfers.colLines"), .align = AccAlign::center, .width = 56,
                  .minWidth = 40,
-                 .cell = [](int, const AccTransfer &row) { return cell(textOrDash(row.json(), "lines_count")); }},
+                 .cell = [](int, const AccTransfer &row) { return cell(accTextOrDash(row.json(), "lines_count")); }},
                 {.labelKey = QStringLiteral("transfers.colCreatedBy"), .width = 100, .minWidth = 40,
-                 .cell = [](int, const AccTransfer &row) { return cell(textOrDash(row.json(), "created_by_name")); }},
+                 .cell = [](int, const AccTransfer &row) { return cell(accTextOrDash(row.json(), "created_by_name")); }},
                 {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 96, .minWidth = 40,
                  .resizable = false,
                  .cell = [](int, const AccTransfer &) {
@@ -122,7 +101,7 @@ AccTransfersPage::AccTransfersPage(AccRepositories repositories, QString restaur
                 answer.rows.append(toDto(row));
             co_return answer;
         },
-        .rowId = idOf,
+        .rowId = accDocumentRowId<AccTransfer>,
         .open = [this](const AccTransfer &row) { editRow(row); },
         .addKey = QStringLiteral("transfers.add"),
         .onAdd = [this] { openForm(); },

@@ -32,21 +32,7 @@
 
 namespace {
 
-constexpr QRgb kDraftColor = 0xFFF59E0B;
-constexpr QRgb kPostedColor = 0xFF10B981;
 const QString kDash = QStringLiteral("—");
-
-QString idOf(const AccPurchase &row)
-{
-    return QString::number(row.id().value_or(0));
-}
-
-// A trimmed text of `row` under `key`; "—" when absent or blank.
-QString textOrDash(const AccJsonObject &row, std::string_view key)
-{
-    const QString text = asString(row, key).value_or(QString()).trimmed();
-    return text.isEmpty() ? kDash : text;
-}
 
 // The purchase invoice form for a request, over `repositories`, printing
 // `restaurantName` at the top of the invoice.
@@ -89,7 +75,7 @@ AccPurchasesPage::AccPurchasesPage(AccRepositories repositories, QString restaur
                 {.labelKey = QStringLiteral("purchases.colInvoiceNo"), .width = 120, .minWidth = 88,
                  .cell = [](int, const AccPurchase &row) {
                      // A code: left to right, cut at its end, in either direction.
-                     return accTextCell(accLtrIsolated(textOrDash(row.json(), "invoice_no")), AccColors::primary, 700);
+                     return accTextCell(accLtrIsolated(accTextOrDash(row.json(), "invoice_no")), AccColors::primary, 700);
                  }},
                 {.labelKey = QStringLiteral("purchases.colDate"), .width = 96, .minWidth = 80,
                  .cell = [](int, const AccPurchase &row) {
@@ -99,14 +85,12 @@ AccPurchasesPage::AccPurchasesPage(AccRepositories repositories, QString restaur
                 {.labelKey = QStringLiteral("purchases.colStatus"), .align = AccAlign::center, .width = 72,
                  .minWidth = 64,
                  .cell = [](int, const AccPurchase &row) {
-                     return isDraft(row.json())
-                                ? accPillCell(accT(QStringLiteral("purchases.statusDraft")), kDraftColor)
-                                : accPillCell(accT(QStringLiteral("purchases.statusPosted")), kPostedColor);
+                     return accDocumentStatusPill(isDraft(row.json()), QStringLiteral("purchases"));
                  }},
                 {.labelKey = QStringLiteral("purchases.colSupplier"), .width = 120, .minWidth = 80,
                  .cell = [](int, const AccPurchase &row) {
                      const AccJsonObject *supplier = asMap(row.json(), "supplier");
-                     return accTextCell(supplier ? textOrDash(*supplier, "name") : kDash);
+                     return accTextCell(supplier ? accTextOrDash(*supplier, "name") : kDash);
                  }},
                 {.labelKey = QStringLiteral("purchases.colWarehouse"), .width = 120, .minWidth = 80,
                  .cell = [](int, const AccPurchase &row) { return accTextCell(warehouseText(row.json())); }},
@@ -127,7 +111,7 @@ AccPurchasesPage::AccPurchasesPage(AccRepositories repositories, QString restaur
                  }},
                 {.labelKey = QStringLiteral("purchases.colCreatedBy"), .width = 110, .minWidth = 80,
                  .cell = [](int, const AccPurchase &row) {
-                     return accTextCell(textOrDash(row.json(), "created_by_name"));
+                     return accTextCell(accTextOrDash(row.json(), "created_by_name"));
                  }},
                 {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 88, .minWidth = 72,
                  .resizable = false,
@@ -142,7 +126,7 @@ AccPurchasesPage::AccPurchasesPage(AccRepositories repositories, QString restaur
             return accListAnswer(repos.api().listPurchasesPaged(query.page), &AccPurchasesListResult::purchases,
                                  &AccPurchasesListResult::meta);
         },
-        .rowId = idOf,
+        .rowId = accDocumentRowId<AccPurchase>,
         .open = [this](const AccPurchase &row) { editRow(row); },
         .addKey = QStringLiteral("purchases.add"),
         .onAdd = [this] { openForm(); },
