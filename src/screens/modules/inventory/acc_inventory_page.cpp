@@ -326,7 +326,6 @@ AccInventoryPrintOptions AccInventoryPage::printOptions() const
 
 QCoro::Task<> AccInventoryPage::printReport()
 {
-    const QPointer<AccInventoryPage> self(this);
     if (m_printing)
         co_return;
     if (m_rows.isEmpty()) {
@@ -339,16 +338,20 @@ QCoro::Task<> AccInventoryPage::printReport()
         rows.append(row.json());
     m_printing = true;
     updateFigures();
-    try {
-        co_await AccInventoryPrinter::printReport(this, language(), std::move(options),
-                                                  m_repositories.api().createdByName().value_or(QString()),
-                                                  m_restaurantName, std::move(rows));
-    } catch (...) {
-        if (self)
-            showAccSnackBar(this, accErrorText(std::current_exception()));
-    }
-    if (!self)
-        co_return;
-    m_printing = false;
-    updateFigures();
+    const auto ended = [this] {
+        m_printing = false;
+        updateFigures();
+    };
+    accRun(
+        this,
+        [this, options = std::move(options), rows = std::move(rows)]() mutable {
+            return AccInventoryPrinter::printReport(this, language(), std::move(options),
+                                                    m_repositories.api().createdByName().value_or(QString()),
+                                                    m_restaurantName, std::move(rows));
+        },
+        ended,
+        [this, ended](const QString &text) {
+            showAccSnackBar(this, text);
+            ended();
+        });
 }

@@ -297,7 +297,7 @@ QCoro::Task<> AccItemsPage::runBulk(bool AccItemsPage::*flag, int available, QSt
     const QPointer<AccItemsPage> self(this);
     if (this->*flag)
         co_return;
-    const auto label = [&area](const char *suffix) { return accT(QStringLiteral("items.") + area + QLatin1String(suffix)); };
+    const auto label = [area](const char *suffix) { return accT(QStringLiteral("items.") + area + QLatin1String(suffix)); };
     if (available <= 0) {
         showAccSnackBar(this, label("None"));
         co_return;
@@ -308,36 +308,35 @@ QCoro::Task<> AccItemsPage::runBulk(bool AccItemsPage::*flag, int available, QSt
         co_return;
     setBusy(this->*flag, true);
     const bool link = flag == &AccItemsPage::m_linking;
-    try {
-        const AccJsonObject result = co_await bulkRequest(m_repositories, link, unitId);
-        if (!self)
-            co_return;
-        QString text = label("Done");
-        const QList<std::pair<const char *, const char *>> figures =
-            link ? QList<std::pair<const char *, const char *>>{{"n", "linked"}, {"skip", "skipped_existing_recipe"},
-                                                                {"conflict", "skipped_conflicts"},
-                                                                {"menu", "unmatched_menu"},
-                                                                {"stock", "unmatched_stock"}}
-                 : QList<std::pair<const char *, const char *>>{{"created", "created_stock"},
-                                                                {"linked", "linked_existing"},
-                                                                {"skip", "skipped_existing_recipe"},
-                                                                {"err", "skipped_errors"},
-                                                                {"left", "remaining_without_recipe"}};
-        for (const auto &[name, key] : figures)
-            text.replace(QLatin1Char('{') + QLatin1String(name) + QLatin1Char('}'), figure(result, key));
-        showAccSnackBar(this, text);
-        goToPage(1);
-    } catch (...) {
-        if (self)
-            showAccSnackBar(this, accErrorText(std::current_exception()));
-    }
-    if (self)
-        setBusy(this->*flag, false);
+    accRun(
+        this, [repositories = m_repositories, link, unitId] { return bulkRequest(repositories, link, unitId); },
+        [this, flag, link, label](const AccJsonObject &result) {
+            QString text = label("Done");
+            const QList<std::pair<const char *, const char *>> figures =
+                link ? QList<std::pair<const char *, const char *>>{{"n", "linked"},
+                                                                    {"skip", "skipped_existing_recipe"},
+                                                                    {"conflict", "skipped_conflicts"},
+                                                                    {"menu", "unmatched_menu"},
+                                                                    {"stock", "unmatched_stock"}}
+                     : QList<std::pair<const char *, const char *>>{{"created", "created_stock"},
+                                                                    {"linked", "linked_existing"},
+                                                                    {"skip", "skipped_existing_recipe"},
+                                                                    {"err", "skipped_errors"},
+                                                                    {"left", "remaining_without_recipe"}};
+            for (const auto &[name, key] : figures)
+                text.replace(QLatin1Char('{') + QLatin1String(name) + QLatin1Char('}'), figure(result, key));
+            showAccSnackBar(this, text);
+            goToPage(1);
+            setBusy(this->*flag, false);
+        },
+        [this, flag](const QString &text) {
+            showAccSnackBar(this, text);
+            setBusy(this->*flag, false);
+        });
 }
 
 QCoro::Task<> AccItemsPage::printReport()
 {
-    const QPointer<AccItemsPage> self(this);
     if (m_printing)
         co_return;
     if (m_rows.isEmpty()) {
@@ -346,16 +345,18 @@ QCoro::Task<> AccItemsPage::printReport()
     }
     setBusy(m_printing, true);
     const QString search = query().search.trimmed();
-    try {
-        co_await AccItemsPrinter::printReport(
-            this, language(), AccItemsPrintOptions{search.isEmpty() ? std::nullopt : std::optional<QString>(search)},
-            m_repositories.api().createdByName().value_or(QString()), m_restaurantName, rows());
-    } catch (...) {
-        if (self)
-            showAccSnackBar(this, accErrorText(std::current_exception()));
-    }
-    if (self)
-        setBusy(m_printing, false);
+    accRun(
+        this,
+        [this, search] {
+            return AccItemsPrinter::printReport(
+                this, language(), AccItemsPrintOptions{search.isEmpty() ? std::nullopt : std::optional<QString>(search)},
+                m_repositories.api().createdByName().value_or(QString()), m_restaurantName, rows());
+        },
+        [this] { setBusy(m_printing, false); },
+        [this](const QString &text) {
+            showAccSnackBar(this, text);
+            setBusy(m_printing, false);
+        });
 }
 
 void AccItemsPage::setBusy(bool &flag, bool busy)
