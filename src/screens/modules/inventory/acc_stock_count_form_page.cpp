@@ -1,5 +1,6 @@
 #include "screens/modules/inventory/acc_stock_count_form_page.h"
 
+#include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
 #include "core/acc_request_scope.h"
 #include "l10n/acc_l10n.h"
@@ -563,91 +564,100 @@ void AccStockCountFormPage::startRemoveLine(int index)
     confirmRemoveLine(index);
 }
 
-QCoro::Task<> AccStockCountFormPage::openAddLine(std::optional<int> editIndex)
+void AccStockCountFormPage::openAddLine(std::optional<int> editIndex)
 {
     // One dialog at a time; nothing while view-only or saving.
     if (m_state->viewOnly() || m_state->saving() || m_dialogOpen)
-        co_return;
+        return;
     const std::optional<qint64> warehouseId = m_state->selectedWarehouseId();
     if (!m_state->selectedWarehouse()) {
         showAccSnackBar(this, accT(QStringLiteral("stockCounts.selectWarehouseFirst")));
-        co_return;
+        return;
     }
     std::optional<AccStockCountLineDraft> edited;
     if (editIndex) {
         if (*editIndex < 0 || *editIndex >= m_state->lines().size())
-            co_return;
+            return;
         edited = m_state->lines().at(*editIndex);
     }
-    const QPointer<AccStockCountFormPage> self(this);
     m_dialogOpen = true;
-    try {
-        const std::optional<AccStockCountLineDraft> line = co_await showAccStockCountAddLineDialog(
-            this, m_state->dateText().trimmed(), edited, m_state->items(), m_repositories,
-            m_state->systemQtyByItemId(), warehouseId);
-        if (!self)
-            co_return;
-        m_dialogOpen = false;
-        if (!line)
-            co_return;
-        const std::optional<int> target = m_state->mergeTargetFor(*line, editIndex);
-        if (!target) {
-            m_state->placeLine(*line, editIndex);
-            m_table->setFocus();
-            QTimer::singleShot(0, this, &AccStockCountFormPage::scrollToSelectedLine);
-            co_return;
-        }
-        const AccStockCountLineDraft existing = m_state->lines().at(*target);
-        m_dialogOpen = true;
-        const AccLabelParams figures = {
-            {QStringLiteral("name"), existing.name()},
-            {QStringLiteral("existing"), accFormatAmount(existing.countedQty())},
-            {QStringLiteral("add"), accFormatAmount(line->countedQty())},
-            {QStringLiteral("total"), accFormatAmount(existing.countedQty() + line->countedQty())}};
-        const QString question = accT(QStringLiteral("stockCounts.mergeQtyConfirm"), figures);
-        const AccAnswer answer =
-            co_await accConfirm(this, accT(QStringLiteral("stockCounts.mergeQtyTitle")), question,
-                                accT(QStringLiteral("common.cancel")), accT(QStringLiteral("stockCounts.mergeQtyAdd")));
-        if (!self)
-            co_return;
-        m_dialogOpen = false;
-        if (answer != AccAnswer::yes)
-            co_return;
-        m_state->mergeLine(*target, *line, editIndex);
-        m_table->setFocus();
-        QTimer::singleShot(0, this, &AccStockCountFormPage::scrollToSelectedLine);
-    } catch (...) {
-        if (self) {
+    accRun(
+        this,
+        [this, edited, warehouseId] {
+            return showAccStockCountAddLineDialog(this, m_state->dateText().trimmed(), edited, m_state->items(),
+                                                  m_repositories, m_state->systemQtyByItemId(), warehouseId);
+        },
+        [this, editIndex](const std::optional<AccStockCountLineDraft> &line) {
             m_dialogOpen = false;
-            showAccSnackBar(this, accErrorText(std::current_exception()));
-        }
-    }
+            if (line)
+                placeOrMerge(*line, editIndex);
+        },
+        [this](const QString &text) {
+            m_dialogOpen = false;
+            showAccSnackBar(this, text);
+        });
 }
 
-QCoro::Task<> AccStockCountFormPage::confirmRemoveLine(int index)
+void AccStockCountFormPage::placeOrMerge(const AccStockCountLineDraft &line, std::optional<int> editIndex)
+{
+    const std::optional<int> target = m_state->mergeTargetFor(line, editIndex);
+    if (!target) {
+        m_state->placeLine(line, editIndex);
+        m_table->setFocus();
+        QTimer::singleShot(0, this, &AccStockCountFormPage::scrollToSelectedLine);
+        return;
+    }
+    const AccStockCountLineDraft existing = m_state->lines().at(*target);
+    m_dialogOpen = true;
+    const AccLabelParams figures = {
+        {QStringLiteral("name"), existing.name()},
+        {QStringLiteral("existing"), accFormatAmount(existing.countedQty())},
+        {QStringLiteral("add"), accFormatAmount(line.countedQty())},
+        {QStringLiteral("total"), accFormatAmount(existing.countedQty() + line.countedQty())}};
+    const QString question = accT(QStringLiteral("stockCounts.mergeQtyConfirm"), figures);
+    accRun(
+        this,
+        [this, question] {
+            return accConfirm(this, accT(QStringLiteral("stockCounts.mergeQtyTitle")), question,
+                              accT(QStringLiteral("common.cancel")), accT(QStringLiteral("stockCounts.mergeQtyAdd")));
+        },
+        [this, target = *target, line, editIndex](AccAnswer answer) {
+            m_dialogOpen = false;
+            if (answer != AccAnswer::yes)
+                return;
+            m_state->mergeLine(target, line, editIndex);
+            m_table->setFocus();
+            QTimer::singleShot(0, this, &AccStockCountFormPage::scrollToSelectedLine);
+        },
+        [this](const QString &text) {
+            m_dialogOpen = false;
+            showAccSnackBar(this, text);
+        });
+}
+
+void AccStockCountFormPage::confirmRemoveLine(int index)
 {
     if (m_state->viewOnly() || m_state->saving() || m_dialogOpen || index < 0 || index >= m_state->lines().size())
-        co_return;
+        return;
     const AccStockCountLineDraft line = m_state->lines().at(index);
-    const QPointer<AccStockCountFormPage> self(this);
     m_dialogOpen = true;
-    try {
-        const AccLabelParams named = {{QStringLiteral("name"), line.name()}};
-        const QString question = accT(QStringLiteral("stockCounts.deleteLineConfirm"), named);
-        const AccAnswer answer = co_await accConfirm(this, accT(QStringLiteral("common.delete")), question,
-                                                     accT(QStringLiteral("common.cancel")),
-                                                     accT(QStringLiteral("common.delete")), true);
-        if (!self)
-            co_return;
-        m_dialogOpen = false;
-        if (answer == AccAnswer::yes && index < m_state->lines().size() && m_state->lines().at(index) == line)
-            m_state->removeLineAt(index);
-    } catch (...) {
-        if (self) {
+    const AccLabelParams named = {{QStringLiteral("name"), line.name()}};
+    const QString question = accT(QStringLiteral("stockCounts.deleteLineConfirm"), named);
+    accRun(
+        this,
+        [this, question] {
+            return accConfirm(this, accT(QStringLiteral("common.delete")), question, accT(QStringLiteral("common.cancel")),
+                              accT(QStringLiteral("common.delete")), true);
+        },
+        [this, index, line](AccAnswer answer) {
             m_dialogOpen = false;
-            showAccSnackBar(this, accErrorText(std::current_exception()));
-        }
-    }
+            if (answer == AccAnswer::yes && index < m_state->lines().size() && m_state->lines().at(index) == line)
+                m_state->removeLineAt(index);
+        },
+        [this](const QString &text) {
+            m_dialogOpen = false;
+            showAccSnackBar(this, text);
+        });
 }
 
 bool AccStockCountFormPage::onLinesKey(QKeyEvent *event)

@@ -83,9 +83,9 @@ public:
     // Opens the add-line dialog for a new line, or for the line at
     // `editIndex` (a position in the count's lines), and places, merges or
     // drops what it returns.
-    QCoro::Task<> openAddLine(std::optional<int> editIndex = std::nullopt);
+    void openAddLine(std::optional<int> editIndex = std::nullopt);
     // Asks, then removes the line at `index`.
-    QCoro::Task<> confirmRemoveLine(int index);
+    void confirmRemoveLine(int index);
     // The keys of the lines: returns whether `event` was handled.
     bool onLinesKey(QKeyEvent *event);
 
@@ -122,6 +122,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Places what the add-line dialog returned, or asks first when its item is
+    // on another line already and adds the quantities on a yes.
+    void placeOrMerge(const AccStockCountLineDraft &line, std::optional<int> editIndex);
     void buildTopBar();
     void buildHeader();
     void buildLinesBlock();

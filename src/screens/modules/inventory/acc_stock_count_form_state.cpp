@@ -106,90 +106,106 @@ QString AccStockCountFormState::generateReferenceNo()
 
 // ---- loading -------------------------------------------------------------------------
 
-QCoro::Task<> AccStockCountFormState::loadSetup()
+void AccStockCountFormState::loadSetup()
 {
-    QPointer<AccStockCountFormState> self(this);
     const quint64 load = m_loads.next();
-    const auto current = [&] { return self && m_loads.isCurrent(load); };
-    const AccJsonObject *initial = asMap(m_options.initialRecord);
-    if (!initial) {
+    if (!asMap(m_options.initialRecord)) {
         m_loading = true;
         m_errorKey.reset();
         m_errorText.reset();
         Q_EMIT changed();
     }
+    // The requests get a copy of the bundle: they must not reach into a state
+    // that went away while they ran. Each step starts only while its load is
+    // the latest one.
+    const auto failed = [this, load](const QString &text) {
+        if (!m_loads.isCurrent(load))
+            return;
+        m_loading = false;
+        m_errorText = text;
+        Q_EMIT changed();
+    };
+    accRun(
+        this, [repositories = m_repositories] { return repositories.inventory().listWarehouses(); },
+        [this, load, failed](QList<WarehouseEntity> warehouseRows) {
+            if (!m_loads.isCurrent(load))
+                return;
+            accRun(
+                this, [repositories = m_repositories] { return repositories.inventory().listItems(true); },
+                [this, load, failed, warehouseRows = std::move(warehouseRows)](QList<ItemEntity> itemRows) {
+                    if (!m_loads.isCurrent(load))
+                        return;
+                    accRun(
+                        this, [repositories = m_repositories] { return repositories.inventory().getStockCountsSetup(); },
+                        [this, load, failed, warehouseRows, itemRows = std::move(itemRows)](
+                            const StockCountsSetupEntity &setup) {
+                            if (m_loads.isCurrent(load))
+                                applySetup(load, warehouseRows, itemRows, setup, failed);
+                        },
+                        failed);
+                },
+                failed);
+        },
+        failed);
+}
 
-    // The bundle is copied: the requests must not reach into a state that
-    // went away while they ran.
-    const AccRepositories repositories = m_repositories;
-    std::exception_ptr failure;
-    try {
-        const QList<WarehouseEntity> warehouseRows = co_await repositories.inventory().listWarehouses();
-        if (!current())
-            co_return;
-        const QList<ItemEntity> itemRows = co_await repositories.inventory().listItems(true);
-        if (!current())
-            co_return;
-        const StockCountsSetupEntity setup = co_await repositories.inventory().getStockCountsSetup();
-        if (!current())
-            co_return;
+void AccStockCountFormState::applySetup(quint64 load, const QList<WarehouseEntity> &warehouseRows,
+                                        const QList<ItemEntity> &itemRows, const StockCountsSetupEntity &setup,
+                                        const std::function<void(const QString &)> &failed)
+{
+    const AccJsonObject *initial = asMap(m_options.initialRecord);
+    QList<AccJsonObject> warehouses = recordsOf(warehouseRows);
+    QList<AccJsonObject> items = recordsOf(itemRows);
+    if (warehouses.isEmpty() || items.isEmpty()) {
+        m_loading = false;
+        m_errorKey = QStringLiteral("stockCounts.noSetup");
+        Q_EMIT changed();
+        return;
+    }
+    m_warehouses = std::move(warehouses);
+    m_items = std::move(items);
+    m_openingAvailable = setup.openingCountAvailable();
+    const bool isNew = !m_options.countId && !initial;
+    if (m_openingAvailable && isNew)
+        m_countType = QString::fromLatin1(opening);
+    else if (!m_openingAvailable)
+        m_countType = QString::fromLatin1(periodic);
 
-        QList<AccJsonObject> warehouses = recordsOf(warehouseRows);
-        QList<AccJsonObject> items = recordsOf(itemRows);
-        if (warehouses.isEmpty() || items.isEmpty()) {
-            m_loading = false;
-            m_errorKey = QStringLiteral("stockCounts.noSetup");
-            Q_EMIT changed();
-            co_return;
-        }
-        m_warehouses = std::move(warehouses);
-        m_items = std::move(items);
-        m_openingAvailable = setup.openingCountAvailable();
-        const bool isNew = !m_options.countId && !initial;
-        if (m_openingAvailable && isNew)
-            m_countType = QString::fromLatin1(opening);
-        else if (!m_openingAvailable)
-            m_countType = QString::fromLatin1(periodic);
-
-        if (initial) {
-            // Now the warehouse and the items can be matched and the names
-            // shown in the current language.
-            applyCountJson(*initial, true);
-            m_loading = false;
-            Q_EMIT changed();
-            co_await reloadSystemQty(false);
-            if (current())
-                co_await refreshShortageSentFlag();
-            co_return;
-        }
-        if (!m_options.countId) {
-            m_loading = false;
-            Q_EMIT changed();
-            co_await refreshShortageSentFlag();
-            co_return;
-        }
-
-        // A stored count: the form stays loading until it is here, so that
-        // it never shows as an empty new count.
-        const StockCountEntity count = co_await repositories.inventory().getStockCount(*m_options.countId);
-        if (!current())
-            co_return;
-        applyCountJson(toDto(count).toJson(), true);
+    // The stock of the warehouse, then whether the shortage went out already.
+    const auto thenShortageFlag = [self = QPointer<AccStockCountFormState>(this), load] {
+        if (self && self->m_loads.isCurrent(load))
+            self->refreshShortageSentFlag();
+    };
+    if (initial) {
+        // Now the warehouse and the items can be matched and the names
+        // shown in the current language.
+        applyCountJson(*initial, true);
         m_loading = false;
         Q_EMIT changed();
-        // The lines keep the system quantities stored with them.
-        co_await reloadSystemQty(false);
-        if (current())
-            co_await refreshShortageSentFlag();
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
+        reloadSystemQty(false, thenShortageFlag);
+        return;
     }
-    if (!current())
-        co_return;
-    m_loading = false;
-    m_errorText = accErrorText(failure);
-    Q_EMIT changed();
+    if (!m_options.countId) {
+        m_loading = false;
+        Q_EMIT changed();
+        refreshShortageSentFlag();
+        return;
+    }
+
+    // A stored count: the form stays loading until it is here, so that
+    // it never shows as an empty new count.
+    accRun(
+        this, [repositories = m_repositories, id = *m_options.countId] { return repositories.inventory().getStockCount(id); },
+        [this, load, thenShortageFlag](const StockCountEntity &count) {
+            if (!m_loads.isCurrent(load))
+                return;
+            applyCountJson(toDto(count).toJson(), true);
+            m_loading = false;
+            Q_EMIT changed();
+            // The lines keep the system quantities stored with them.
+            reloadSystemQty(false, thenShortageFlag);
+        },
+        failed);
 }
 
 std::optional<QString> AccStockCountFormState::errorText() const
@@ -303,9 +319,8 @@ void AccStockCountFormState::setWarehouse(const std::optional<AccJsonObject> &wa
     reloadSystemQty(!viewOnly());
 }
 
-QCoro::Task<> AccStockCountFormState::reloadSystemQty(bool applyToLines)
+void AccStockCountFormState::reloadSystemQty(bool applyToLines, std::function<void()> then)
 {
-    QPointer<AccStockCountFormState> self(this);
     // Each request is numbered: only the answer for the warehouse still
     // selected is applied.
     const quint64 load = m_systemQtyLoads.next();
@@ -316,41 +331,48 @@ QCoro::Task<> AccStockCountFormState::reloadSystemQty(bool applyToLines)
         if (applyToLines)
             applySystemQtyToLines();
         Q_EMIT changed();
-        co_return;
+        if (then)
+            then();
+        return;
     }
     m_systemQtyLoading = true;
     Q_EMIT changed();
-    const AccRepositories repositories = m_repositories;
-    std::exception_ptr failure;
-    try {
-        const QList<InventoryStockEntity> rows = co_await repositories.useCases().getInventoryList().execute(*warehouseId);
-        if (!self || !m_systemQtyLoads.isCurrent(load))
-            co_return;
-        QHash<qint64, double> quantities;
-        for (const AccJsonObject &row : recordsOf(rows)) {
-            const AccJson *item = accJsonFind(row, "item");
-            const qint64 itemId = item && item->is_object() ? wholeOrZero(accJsonFind(*asMap(*item), "id"))
-                                                            : wholeOrZero(accJsonFind(row, "item_id"));
-            if (itemId == 0)
-                continue;
-            const AccJson *qty = accJsonFind(row, "qty");
-            quantities.insert(itemId, qty ? asDouble(*qty).value_or(0) : 0);
-        }
-        m_systemQtyLoading = false;
-        m_systemQtyByItemId = std::move(quantities);
-        if (applyToLines)
-            applySystemQtyToLines();
-        Q_EMIT changed();
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !m_systemQtyLoads.isCurrent(load))
-        co_return;
-    // The quantities held stay: a failed request never reads as empty stock.
-    m_systemQtyLoading = false;
-    showMessage(accErrorText(failure));
-    Q_EMIT changed();
+    accRun(
+        this,
+        [repositories = m_repositories, id = *warehouseId] {
+            return repositories.useCases().getInventoryList().execute(id);
+        },
+        [this, load, applyToLines, then](const QList<InventoryStockEntity> &rows) {
+            if (m_systemQtyLoads.isCurrent(load)) {
+                QHash<qint64, double> quantities;
+                for (const AccJsonObject &row : recordsOf(rows)) {
+                    const AccJson *item = accJsonFind(row, "item");
+                    const qint64 itemId = item && item->is_object() ? wholeOrZero(accJsonFind(*asMap(*item), "id"))
+                                                                    : wholeOrZero(accJsonFind(row, "item_id"));
+                    if (itemId == 0)
+                        continue;
+                    const AccJson *qty = accJsonFind(row, "qty");
+                    quantities.insert(itemId, qty ? asDouble(*qty).value_or(0) : 0);
+                }
+                m_systemQtyLoading = false;
+                m_systemQtyByItemId = std::move(quantities);
+                if (applyToLines)
+                    applySystemQtyToLines();
+                Q_EMIT changed();
+            }
+            if (then)
+                then();
+        },
+        [this, load, then](const QString &text) {
+            if (m_systemQtyLoads.isCurrent(load)) {
+                // The quantities held stay: a failed request never reads as empty stock.
+                m_systemQtyLoading = false;
+                showMessage(text);
+                Q_EMIT changed();
+            }
+            if (then)
+                then();
+        });
 }
 
 void AccStockCountFormState::applySystemQtyToLines()
@@ -556,6 +578,8 @@ QCoro::Task<bool> AccStockCountFormState::save()
     const AccJsonObject body = saveBody();
     const std::optional<qint64> id = m_countId;
     setSaving(true);
+    // Its callers wait for the answer (true once saved), which accRun cannot
+    // hand back: the one catch this form keeps.
     try {
         if (id)
             co_await repositories.inventory().updateStockCount(*id, body);
@@ -621,89 +645,96 @@ QCoro::Task<> AccStockCountFormState::sendShortageToManufacturing()
     if (!self || answer != AccAnswer::yes || m_sendingShortage)
         co_return;
 
-    const AccRepositories repositories = m_repositories;
-    const AccJsonObject body = shortageBody();
     m_sendingShortage = true;
     Q_EMIT changed();
-    std::optional<qint64> draftId;
-    try {
-        const AccManufacturingIssueDraftResponse reply = co_await repositories.api().importManufacturingShortage(body);
-        if (!self)
-            co_return;
-        m_shortageSent = true;
-        showMessage(reply.message().value_or(accT(QStringLiteral("stockCounts.shortageSent"))));
-        draftId = asInt(reply.draft.toJson(), "id");
-    } catch (const AccApiException &refusal) {
-        if (!self)
-            co_return;
-        // The service already made a draft of this count's shortage.
-        const QString message = refusal.message();
-        if (message.contains(QStringLiteral("مسبقاً")) || message.toLower().contains(QStringLiteral("already")))
-            m_shortageSent = true;
-        showMessage(message);
-    } catch (...) {
-        if (!self)
-            co_return;
-        showMessage(accErrorText(std::current_exception()));
-    }
-    m_sendingShortage = false;
-    Q_EMIT changed();
-    if (draftId && *draftId > 0 && m_options.openManufacturingIssue)
-        m_options.openManufacturingIssue(*draftId);
-}
-
-QCoro::Task<> AccStockCountFormState::refreshShortageSentFlag()
-{
-    const QString reference = m_referenceNo.trimmed();
-    if (reference.isEmpty())
-        co_return;
-    QPointer<AccStockCountFormState> self(this);
-    const AccRepositories repositories = m_repositories;
-    try {
-        const QList<AccManufacturingIssueDraft> drafts = co_await repositories.api().listManufacturingIssueDrafts();
-        if (!self)
-            co_return;
-        // The reference may have changed meanwhile (a stored count applied).
-        const QString now = m_referenceNo.trimmed();
-        m_shortageSent = std::any_of(drafts.begin(), drafts.end(), [&now](const AccManufacturingIssueDraft &draft) {
-            return asString(draft.toJson(), "source_ref").value_or(QString()).trimmed() == now;
-        });
+    // The busy flag clears, then the draft the service named opens.
+    const auto finished = [this](std::optional<qint64> draftId) {
+        m_sendingShortage = false;
         Q_EMIT changed();
-    } catch (...) {
-        // Not knowing leaves the flag as it was.
-    }
+        if (draftId && *draftId > 0 && m_options.openManufacturingIssue)
+            m_options.openManufacturingIssue(*draftId);
+    };
+    accRun(
+        this,
+        [repositories = m_repositories, body = shortageBody()] {
+            return repositories.api().importManufacturingShortage(body);
+        },
+        [this, finished](const AccManufacturingIssueDraftResponse &reply) {
+            m_shortageSent = true;
+            showMessage(reply.message().value_or(accT(QStringLiteral("stockCounts.shortageSent"))));
+            finished(asInt(reply.draft.toJson(), "id"));
+        },
+        [this, finished](std::exception_ptr failure) {
+            if (const std::optional<AccApiException> refusal = accApiRefusal(failure)) {
+                // The service already made a draft of this count's shortage.
+                const QString message = refusal->message();
+                if (message.contains(QStringLiteral("مسبقاً")) || message.toLower().contains(QStringLiteral("already")))
+                    m_shortageSent = true;
+                showMessage(message);
+            } else {
+                showMessage(accErrorText(failure));
+            }
+            finished(std::nullopt);
+        });
 }
 
-QCoro::Task<> AccStockCountFormState::printCount()
+void AccStockCountFormState::refreshShortageSentFlag()
+{
+    if (m_referenceNo.trimmed().isEmpty())
+        return;
+    accRun(
+        this, [repositories = m_repositories] { return repositories.api().listManufacturingIssueDrafts(); },
+        [this](const QList<AccManufacturingIssueDraft> &drafts) {
+            // The reference may have changed meanwhile (a stored count applied).
+            const QString now = m_referenceNo.trimmed();
+            m_shortageSent = std::any_of(drafts.begin(), drafts.end(), [&now](const AccManufacturingIssueDraft &draft) {
+                return asString(draft.toJson(), "source_ref").value_or(QString()).trimmed() == now;
+            });
+            Q_EMIT changed();
+        },
+        [](const QString &) {
+            // Not knowing leaves the flag as it was.
+        });
+}
+
+void AccStockCountFormState::printCount()
 {
     if (!m_countId || m_printing || m_saving)
-        co_return;
-    QPointer<AccStockCountFormState> self(this);
+        return;
     const qint64 id = *m_countId;
     m_printing = true;
     Q_EMIT changed();
-    try {
-        const std::optional<AccStockCountPrintFilter> filter =
-            co_await showAccStockCountPrintOptionsDialog(m_options.context);
-        if (self && filter) {
-            const AccRepositories repositories = m_repositories;
-            // What is printed is the count as stored, not unsaved edits.
-            const StockCountEntity count = co_await repositories.inventory().getStockCount(id);
-            if (self) {
-                co_await AccStockCountPrinter::printCount(m_options.context, toDto(count).toJson(), *filter,
-                                                          AccLocaleController::instance()->locale(),
-                                                          repositories.api().createdByName(),
-                                                          m_options.restaurantName);
+    const auto finished = [this] {
+        m_printing = false;
+        Q_EMIT changed();
+    };
+    const auto failed = [this, finished](const QString &text) {
+        showMessage(text);
+        finished();
+    };
+    accRun(
+        this, [context = m_options.context] { return showAccStockCountPrintOptionsDialog(context); },
+        [this, id, finished, failed](const std::optional<AccStockCountPrintFilter> &filter) {
+            if (!filter) {
+                finished();
+                return;
             }
-        }
-    } catch (...) {
-        if (self)
-            showMessage(accErrorText(std::current_exception()));
-    }
-    if (!self)
-        co_return;
-    m_printing = false;
-    Q_EMIT changed();
+            // What is printed is the count as stored, not unsaved edits.
+            accRun(
+                this, [repositories = m_repositories, id] { return repositories.inventory().getStockCount(id); },
+                [this, filter = *filter, finished, failed](const StockCountEntity &count) {
+                    accRun(
+                        this,
+                        [context = m_options.context, json = toDto(count).toJson(), filter,
+                         locale = AccLocaleController::instance()->locale(),
+                         createdBy = m_repositories.api().createdByName(), name = m_options.restaurantName] {
+                            return AccStockCountPrinter::printCount(context, json, filter, locale, createdBy, name);
+                        },
+                        finished, failed);
+                },
+                failed);
+        },
+        failed);
 }
 
 // ---- busy flags ----------------------------------------------------------------------

@@ -15,7 +15,10 @@
 #include <functional>
 #include <optional>
 
+class ItemEntity;
 class QWidget;
+class StockCountsSetupEntity;
+class WarehouseEntity;
 
 // The data and the rules of the stock count form, without widgets: what the
 // form offers (warehouses, the first 200 active items, whether an opening
@@ -79,7 +82,7 @@ public:
     // failure shows its text in the failed view; this is also its retry.
     // Never throws; answers after the state went away or after a newer load
     // started are dropped.
-    QCoro::Task<> loadSetup();
+    void loadSetup();
 
     // "CNT-" year "-" MMdd "-" HHmmss of the program's clock.
     static QString generateReferenceNo();
@@ -127,8 +130,9 @@ public:
     // latest request is applied. A failure keeps the quantities held and
     // shows its text. Without a warehouse the map empties at once. With
     // `applyToLines` every line's system quantity follows (0 for an item the
-    // warehouse does not hold).
-    QCoro::Task<> reloadSystemQty(bool applyToLines);
+    // warehouse does not hold). `then` runs once the request has ended, either
+    // way, while the state lives.
+    void reloadSystemQty(bool applyToLines, std::function<void()> then = {});
 
     // ---- lines -------------------------------------------------------------------
 
@@ -200,10 +204,10 @@ public:
     QCoro::Task<> sendShortageToManufacturing();
     // Whether a manufacturing issue already carries this count's reference as
     // its "source_ref"; a failure leaves the flag as it was, silently.
-    QCoro::Task<> refreshShortageSentFlag();
+    void refreshShortageSentFlag();
     // Asks the print options, fetches the stored count and prints it. A
     // failure shows its text. A second print does nothing while one runs.
-    QCoro::Task<> printCount();
+    void printCount();
     bool printing() const { return m_printing; }
 
     // ---- busy flags (the actions that leave the form) ----------------------------
@@ -218,6 +222,10 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // The set-up lists of load `load` arrived: the form is filled in, or the
+    // stored count fetched (its failure goes to `failed`).
+    void applySetup(quint64 load, const QList<WarehouseEntity> &warehouseRows, const QList<ItemEntity> &itemRows,
+                    const StockCountsSetupEntity &setup, const std::function<void(const QString &)> &failed);
     void applyCountJson(const AccJsonObject &count, bool refineLocale);
     void applySystemQtyToLines();
     void syncSelectedLineIndex();

@@ -521,8 +521,8 @@ void TestAccStockCountFormPage::postedCountIsViewOnly()
     state()->setSelectedLineIndex(0);
     QVERIFY(!page->onLinesKey(&enter));
     QVERIFY(!page->onLinesKey(&remove));
-    accRunTask(page->openAddLine(0));
-    accRunTask(page->confirmRemoveLine(0));
+    page->openAddLine(0);
+    page->confirmRemoveLine(0);
     QVERIFY(page->findChildren<AccDialogShell *>().isEmpty());
     QVERIFY(m_asked.isEmpty());
     QCOMPARE(state()->lines().size(), 2);
@@ -678,11 +678,16 @@ void TestAccStockCountFormPage::removingTheLastLine()
     QVERIFY(page->linesTable()->isVisible());
     // Cancel keeps it.
     m_answer = 0;
-    accRunTask(page->confirmRemoveLine(0));
+    page->confirmRemoveLine(0);
+    QVERIFY(accWaitUntil([this] { return m_asked.size() == 1; }));
     QCOMPARE(state()->lines().size(), 1);
+    // The question is over: a second one can be asked.
     m_answer = 1;
-    accRunTask(page->confirmRemoveLine(0));
-    QVERIFY(state()->lines().isEmpty());
+    QVERIFY(accWaitUntil([&] {
+        page->confirmRemoveLine(0);
+        return m_asked.size() == 2;
+    }));
+    QVERIFY(accWaitUntil([this] { return state()->lines().isEmpty(); }));
     QVERIFY(!state()->selectedLineIndex());
     QVERIFY(page->noLinesBox()->isVisible());
     QVERIFY(page->noLinesAddButton()->isVisible());
