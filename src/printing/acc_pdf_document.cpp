@@ -192,7 +192,8 @@ AccPdfLayout AccPdfDocument::layout() const
 
     AccPdfLayout result;
     result.format = m_format;
-    for (PagePlan &planned : plan) {
+    for (int k = 0; k < plan.size(); ++k) {
+        PagePlan &planned = plan[k];
         growSpacers(planned, slices);
         AccPdfPage page;
         page.headerRect = QRectF(content.left(), content.top(), width, planned.header.height);
@@ -204,6 +205,16 @@ AccPdfLayout AccPdfDocument::layout() const
         page.items += header;
         for (const Placed &placed : planned.placed)
             page.items += moved(slices[placed.slice].items, page.bodyRect.topLeft() + QPointF(0, placed.y));
+        // A frame that goes on over the break is closed at the foot of this
+        // page and opened again at the top of the next.
+        if (!planned.placed.isEmpty()) {
+            const Placed &first = planned.placed.first();
+            const Placed &last = planned.placed.last();
+            if (k > 0)
+                page.items += moved(slices[first.slice].opening, page.bodyRect.topLeft() + QPointF(0, first.y));
+            if (k + 1 < plan.size())
+                page.items += moved(slices[last.slice].closing, page.bodyRect.topLeft() + QPointF(0, last.y));
+        }
         QList<AccPdfItem> footer = moved(planned.footer.items, page.footerRect.topLeft());
         addTag(footer, QStringLiteral("footer"));
         page.items += footer;

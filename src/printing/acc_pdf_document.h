@@ -33,9 +33,12 @@
 // block that does not fit on the rest of a page moves to the next one, except
 // that a table goes on between two rows (never splitting a row, its heading
 // row once, at the top, with the first row), a text or a wrapping row between
-// two lines, and a plain column (no padding, fill, border, size or align())
-// between its children. Fixed gaps that would open a continued page are left
-// out there. A flexible spacer (AccPdf::spacer) takes the room that its page
+// two lines, a plain column (no padding, fill, border, size or align())
+// between its children, and an element made breakable() as that modifier
+// says: a framed block of several rows, say, whose description goes on over
+// the break inside a frame closed at the foot of the page and opened again
+// on the next. Fixed gaps that would open a continued page are left out
+// there, except inside such a frame. A flexible spacer (AccPdf::spacer) takes the room that its page
 // has left, so what follows it stands at the foot of that page (signatures
 // under a one-page form). A block taller than a whole page is placed alone on
 // a page and runs over its footer.

@@ -117,6 +117,11 @@ AccPdfElement AccPdfElement::keepWithNext() const
     return changed([](AccPdfNode &n) { n.keepWithNext = true; });
 }
 
+AccPdfElement AccPdfElement::breakable() const
+{
+    return changed([](AccPdfNode &n) { n.breakable = true; });
+}
+
 AccPdfElement AccPdfElement::tag(const QString &name) const
 {
     return changed([name](AccPdfNode &n) { n.tag = name; });

@@ -121,6 +121,14 @@ public:
     // In the body of a document: never the last thing on a page while what
     // follows it moves to the next page (a section title before its table).
     AccPdfElement keepWithNext() const;
+    // In the body of a document: may go on over a page break where it would
+    // otherwise move whole to the next page (see AccPdfDocument). A box
+    // (padding, border and least height only) breaks where its content
+    // breaks, its border closed at the foot of the page and opened again at
+    // the top of the next; a row breaks between the strips of its tallest
+    // child, its other children standing beside the first strip. Anywhere
+    // else, and outside a document's body, it changes nothing.
+    AccPdfElement breakable() const;
     // A name that the laid out items of this element carry (AccPdfItem::tags),
     // so that tests can find them.
     AccPdfElement tag(const QString &name) const;

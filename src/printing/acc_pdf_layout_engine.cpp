@@ -275,12 +275,24 @@ QList<AccPdfSlice> textSlices(const AccPdfNode &n, qreal width)
     return out;
 }
 
-AccPdfBlock layoutRow(const AccPdfNode &n, qreal width, Direction direction, std::optional<qreal> height)
+// The children of a row with their widths and where each stands, counted
+// from the start edge.
+struct RowPlan
 {
-    const QList<const AccPdfNode *> kids = visibleChildren(n);
+    QList<const AccPdfNode *> kids;
+    QList<qreal> widths;
+    QList<qreal> fromStart;
+};
+
+RowPlan planRow(const AccPdfNode &n, qreal width, Direction direction)
+{
+    RowPlan plan;
+    plan.kids = visibleChildren(n);
+    const QList<const AccPdfNode *> &kids = plan.kids;
     const int count = int(kids.size());
     const qreal spacing = n.spacing * qMax(0, count - 1);
-    QList<qreal> widths(count, 0);
+    QList<qreal> &widths = plan.widths;
+    widths = QList<qreal>(count, 0);
     qreal flexSum = 0;
     qreal fixedUsed = 0;
     for (int i = 0; i < count; ++i) {
@@ -297,16 +309,37 @@ AccPdfBlock layoutRow(const AccPdfNode &n, qreal width, Direction direction, std
             widths[i] = free * kids[i]->flex / flexSum;
     }
     const qreal used = spacing + std::accumulate(widths.cbegin(), widths.cend(), qreal(0));
-
-    QList<AccPdfBlock> blocks(count);
-    qreal rowHeight = 0;
+    qreal fromStart = mainStart(n.mainAlign, width - used, direction);
     for (int i = 0; i < count; ++i) {
-        if (isSpace(*kids[i]))
-            blocks[i] = AccPdfBlock{widths[i], 0, {}};
-        else
-            blocks[i] = layoutNode(*kids[i], widths[i], direction, std::nullopt);
-        rowHeight = qMax(rowHeight, blocks[i].height);
+        plan.fromStart << fromStart;
+        fromStart += widths[i] + n.spacing;
     }
+    return plan;
+}
+
+// The children of a row laid out at their widths; spaces are empty.
+QList<AccPdfBlock> rowBlocks(const RowPlan &plan, Direction direction)
+{
+    QList<AccPdfBlock> blocks;
+    for (int i = 0; i < plan.kids.size(); ++i) {
+        if (isSpace(*plan.kids[i]))
+            blocks << AccPdfBlock{plan.widths[i], 0, {}};
+        else
+            blocks << layoutNode(*plan.kids[i], plan.widths[i], direction, std::nullopt);
+    }
+    return blocks;
+}
+
+AccPdfBlock layoutRow(const AccPdfNode &n, qreal width, Direction direction, std::optional<qreal> height)
+{
+    const RowPlan plan = planRow(n, width, direction);
+    const QList<const AccPdfNode *> &kids = plan.kids;
+    const QList<qreal> &widths = plan.widths;
+    const int count = int(kids.size());
+    QList<AccPdfBlock> blocks = rowBlocks(plan, direction);
+    qreal rowHeight = 0;
+    for (const AccPdfBlock &block : blocks)
+        rowHeight = qMax(rowHeight, block.height);
     if (height)
         rowHeight = *height;
     for (int i = 0; i < count; ++i) {
@@ -317,12 +350,10 @@ AccPdfBlock layoutRow(const AccPdfNode &n, qreal width, Direction direction, std
     }
 
     AccPdfBlock out{width, rowHeight, {}};
-    qreal fromStart = mainStart(n.mainAlign, width - used, direction);
     for (int i = 0; i < count; ++i) {
-        const qreal x = startToX(fromStart, widths[i], width, direction);
+        const qreal x = startToX(plan.fromStart[i], widths[i], width, direction);
         const qreal y = offsetV(n.crossAlign, rowHeight - blocks[i].height);
         appendMoved(out.items, blocks[i].items, QPointF(x, y));
-        fromStart += widths[i] + n.spacing;
     }
     return out;
 }
@@ -651,10 +682,124 @@ QList<AccPdfSlice> tableSlices(const AccPdfNode &n, qreal width, Direction direc
     return out;
 }
 
+QList<AccPdfSlice> sliceNode(const AccPdfNode &n, qreal width, Direction context);
+
+void moveSlice(AccPdfSlice &slice, QPointF by)
+{
+    moveItems(slice.items, by);
+    moveItems(slice.closing, by);
+    moveItems(slice.opening, by);
+}
+
+// A breakable row: the strips of its tallest child, the other children
+// beside the first of them. None when that child stands in one strip.
+QList<AccPdfSlice> breakableRowSlices(const AccPdfNode &n, qreal width, Direction direction)
+{
+    const RowPlan plan = planRow(n, width, direction);
+    const QList<AccPdfBlock> blocks = rowBlocks(plan, direction);
+    int tallest = -1;
+    for (int i = 0; i < blocks.size(); ++i) {
+        if (!isSpace(*plan.kids[i]) && (tallest < 0 || blocks[i].height > blocks[tallest].height + tolerance))
+            tallest = i;
+    }
+    if (tallest < 0)
+        return {};
+    QList<AccPdfSlice> out = sliceNode(*plan.kids[tallest], plan.widths[tallest], direction);
+    if (out.size() < 2)
+        return {};
+    const auto xOf = [&](int i) { return startToX(plan.fromStart[i], plan.widths[i], width, direction); };
+    for (AccPdfSlice &slice : out)
+        moveSlice(slice, QPointF(xOf(tallest), 0));
+    AccPdfSlice &first = out.first();
+    qreal height = first.height;
+    for (int i = 0; i < blocks.size(); ++i) {
+        if (i != tallest)
+            height = qMax(height, blocks[i].height);
+    }
+    moveSlice(first, QPointF(0, offsetV(n.crossAlign, height - first.height)));
+    for (int i = 0; i < blocks.size(); ++i) {
+        if (i != tallest)
+            appendMoved(first.items, blocks[i].items, QPointF(xOf(i), offsetV(n.crossAlign, height - blocks[i].height)));
+    }
+    first.height = height;
+    first.type = AccPdfSlice::Type::content;
+    first.flex = 0;
+    return out;
+}
+
+// A breakable frame: the strips of its content inside its padding, each with
+// its share of the border. The top line stands over the first strip and the
+// foot line under the last; every other strip carries them as the lines that
+// close and open the frame at a page break. None when the content stands in
+// one strip.
+QList<AccPdfSlice> frameSlices(const AccPdfNode &n, qreal width, Direction context)
+{
+    AccPdfNode content = n;
+    content.padding = QMarginsF();
+    content.border = AccPdfBorder();
+    content.minHeight = 0;
+    content.tag.clear();
+    content.keepWithNext = false;
+    QList<AccPdfSlice> out = sliceNode(content, qMax<qreal>(0, width - paddingH(n)), context);
+    if (out.size() < 2)
+        return {};
+    qreal total = 0;
+    for (AccPdfSlice &slice : out) {
+        // Gaps and spacers inside the frame are part of it: its sides run
+        // past them and a page keeps them.
+        slice.type = AccPdfSlice::Type::content;
+        slice.flex = 0;
+        moveSlice(slice, QPointF(n.padding.left(), 0));
+        total += slice.height;
+    }
+    moveSlice(out.first(), QPointF(0, n.padding.top()));
+    out.first().height += n.padding.top();
+    out.last().height += n.padding.bottom();
+    total += paddingV(n);
+    if (total < n.minHeight)
+        out.last().height += n.minHeight - total;
+
+    const AccPdfBorder &border = n.border;
+    const qreal t = border.width;
+    if (t <= 0)
+        return out;
+    const auto line = [&border](const QRectF &rect) { return shapeItem(AccPdfItem::Kind::line, rect, border.colour); };
+    for (int i = 0; i < out.size(); ++i) {
+        AccPdfSlice &slice = out[i];
+        const bool first = i == 0;
+        const bool last = i == out.size() - 1;
+        const qreal top = first ? -t / 2 : 0;
+        const qreal bottom = last ? slice.height + t / 2 : slice.height;
+        if (border.sides & AccPdfSide::left)
+            slice.items << line(QRectF(-t / 2, top, t, bottom - top));
+        if (border.sides & AccPdfSide::right)
+            slice.items << line(QRectF(width - t / 2, top, t, bottom - top));
+        if (border.sides & AccPdfSide::top)
+            (first ? slice.items : slice.opening) << line(QRectF(-t / 2, -t / 2, width + t, t));
+        if (border.sides & AccPdfSide::bottom)
+            (last ? slice.items : slice.closing) << line(QRectF(-t / 2, slice.height - t / 2, width + t, t));
+    }
+    return out;
+}
+
 QList<AccPdfSlice> sliceNode(const AccPdfNode &n, qreal width, Direction context)
 {
     const Direction direction = n.direction.value_or(context);
     QList<AccPdfSlice> out;
+    if (n.breakable && n.isFrame())
+        out = frameSlices(n, width, context);
+    else if (n.breakable && n.kind == Kind::row && !n.isBoxed())
+        out = breakableRowSlices(n, width, direction);
+    if (!out.isEmpty()) {
+        for (AccPdfSlice &slice : out) {
+            addTag(slice.items, n.tag);
+            addTag(slice.closing, n.tag);
+            addTag(slice.opening, n.tag);
+        }
+        if (n.keepWithNext)
+            out.last().keepWithNext = true;
+        return out;
+    }
     const bool splittable = !n.isBoxed()
                             && (n.kind == Kind::column || n.kind == Kind::table || n.kind == Kind::wrap
                                 || n.kind == Kind::text);

@@ -18,8 +18,13 @@ struct AccPdfBlock
 // A horizontal strip of a laid out element, the unit the body of a document
 // is broken into pages by: a table gives one per row (the heading row kept
 // with the first), a wrapping row and a text one per line, a plain column the
-// strips of its children; anything else is one strip. Items are placed from the strip's
+// strips of its children, a breakable() frame or row the strips of its
+// content; anything else is one strip. Items are placed from the strip's
 // top and from the left of the width it was laid out in.
+//
+// Strips inside a breakable frame carry the lines that close the frame when
+// a page ends after them (`closing`, drawn along the strip's foot) and open
+// it again when a page begins with them (`opening`, along its top).
 struct AccPdfSlice
 {
     enum class Type : quint8 { content, gap, spacer };
@@ -28,6 +33,8 @@ struct AccPdfSlice
     qreal flex = 0; // spacers
     bool keepWithNext = false;
     QList<AccPdfItem> items;
+    QList<AccPdfItem> closing;
+    QList<AccPdfItem> opening;
 };
 
 // How elements are measured and placed (the rules are documented with

@@ -37,6 +37,7 @@ struct AccPdfNode
     // every kind
     qreal flex = 0;
     bool keepWithNext = false;
+    bool breakable = false;
     QString tag;
     std::optional<Qt::LayoutDirection> direction;
     QMarginsF padding;
@@ -54,4 +55,7 @@ struct AccPdfNode
     {
         return !padding.isNull() || fill || border.width > 0 || width || height || minHeight > 0 || alignH || alignV;
     }
+    // True when the box is no more than padding, a border and a least
+    // height: a frame that a breakable() element may break across pages.
+    bool isFrame() const { return isBoxed() && !fill && !width && !height && !alignH && !alignV; }
 };

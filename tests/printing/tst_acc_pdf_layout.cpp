@@ -29,6 +29,8 @@ private Q_SLOTS:
     void boxPaddingFillAndBorder();
     void spacerPushesToTheFoot();
     void keepWithNextAndContinuedPages();
+    void breakableFrameGoesOnOverTheBreak();
+    void breakableFrameKeepsItsLeastHeight();
 
 private:
     AccPdfStyle m_regular;
@@ -453,6 +455,126 @@ void TestAccPdfLayout::keepWithNextAndContinuedPages()
     const AccPdfLayout gappedLayout = gapped.layout();
     QCOMPARE(gappedLayout.pageCount(), 2);
     QCOMPARE(gappedLayout.items(1, AccPdfItem::Kind::text).first().rect.top(), 20.0);
+}
+
+void TestAccPdfLayout::breakableFrameGoesOnOverTheBreak()
+{
+    // A framed form whose description runs over the page: the description
+    // breaks between its lines beside its label, the frame is closed at the
+    // foot of each page and opened at the top of the next, and what follows
+    // the frame comes after its last line.
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i)
+        lines << QStringLiteral("Line %1").arg(i);
+    const AccPdfPageFormat format = AccPdfPageFormat::a4Portrait(QMarginsF(20, 20, 20, 20));
+    const QRectF content = format.contentRect();
+    const qreal t = 0.4;
+    const AccPdfElement description =
+        AccPdf::row({AccPdfText::ltr(QStringLiteral("Description:"), m_bold), AccPdf::gap(3),
+                     AccPdfText::ltr(lines.join(QLatin1Char('\n')), m_regular).tag(QStringLiteral("lines"))})
+            .crossAlign(AccPdfAlign::top)
+            .padding(6, 5)
+            .breakable();
+    AccPdfDocument document(format);
+    document.add(AccPdf::column({AccPdfText::ltr(QStringLiteral("Amount: 5.00"), m_regular).padding(6, 5),
+                                 AccPdf::rule(t), description})
+                     .border(t)
+                     .breakable()
+                     .tag(QStringLiteral("frame")));
+    document.add(AccPdfText::ltr(QStringLiteral("Signatures"), m_bold).tag(QStringLiteral("after")));
+    const AccPdfLayout layout = document.layout();
+    QVERIFY(layout.pageCount() >= 2);
+
+    QStringList placed;
+    for (int page = 0; page < layout.pageCount(); ++page) {
+        const QRectF body = layout.pages[page].bodyRect;
+        QList<AccPdfItem> texts;
+        for (const AccPdfItem &item : layout.tagged(page, QStringLiteral("lines"))) {
+            QVERIFY(item.rect.bottom() <= body.bottom() + eps);
+            placed << item.text;
+            texts << item;
+        }
+        QVERIFY(!texts.isEmpty());
+        // Lines across the width: the top of the frame and its rule on the
+        // first page, a line opening it on every later page, a line closing
+        // it on every page but the last, the foot under the last line.
+        QList<qreal> across;
+        qreal sideTop = 1e9;
+        qreal sideBottom = -1e9;
+        int sides = 0;
+        for (const AccPdfItem &item : layout.tagged(page, QStringLiteral("frame"))) {
+            if (item.kind != AccPdfItem::Kind::line)
+                continue;
+            if (item.rect.width() > content.width() - eps) {
+                across << item.rect.center().y();
+            } else if (item.rect.height() > t + eps) {
+                sideTop = qMin(sideTop, item.rect.top());
+                sideBottom = qMax(sideBottom, item.rect.bottom());
+                QVERIFY(qAbs(item.rect.center().x() - content.left()) < eps
+                        || qAbs(item.rect.center().x() - content.right()) < eps);
+                ++sides;
+            }
+        }
+        std::sort(across.begin(), across.end());
+        QVERIFY(sides > 0);
+        const bool first = page == 0;
+        const bool last = page == layout.pageCount() - 1;
+        QCOMPARE(across.size(), first ? 3 : 2);
+        QVERIFY(qAbs(across.first() - body.top()) < eps);
+        QVERIFY(qAbs(sideTop - (body.top() - (first ? t / 2 : 0))) < eps);
+        const qreal lastLine = texts.last().rect.bottom();
+        // The foot of the frame stands under the last line, 5 points of
+        // padding below it on the last page, right under it elsewhere.
+        QVERIFY2(qAbs(across.last() - (lastLine + (last ? 5 : 0))) < eps,
+                 qPrintable(QStringLiteral("%1 %2").arg(across.last()).arg(lastLine)));
+        QVERIFY(qAbs(sideBottom - (across.last() + (last ? t / 2 : 0))) < eps);
+        if (!first)
+            QVERIFY(qAbs(texts.first().rect.top() - body.top()) < eps);
+    }
+    QCOMPARE(placed, lines);
+
+    // The label once, beside the first line; the text after the frame follows
+    // the last line.
+    const QList<AccPdfItem> firstTexts = layout.items(0, AccPdfItem::Kind::text);
+    const auto label = std::find_if(firstTexts.cbegin(), firstTexts.cend(),
+                                    [](const AccPdfItem &item) { return item.text == QStringLiteral("Description:"); });
+    QVERIFY(label != firstTexts.cend());
+    const AccPdfItem firstLine = layout.tagged(0, QStringLiteral("lines")).first();
+    QCOMPARE(label->rect.top(), firstLine.rect.top());
+    QVERIFY(label->rect.right() < firstLine.rect.left());
+    QCOMPARE(layout.texts(0).count(QStringLiteral("Description:")), 1);
+    const int lastPage = layout.pageCount() - 1;
+    QCOMPARE(layout.tagged(lastPage, QStringLiteral("after")).size(), 1);
+    QVERIFY(layout.tagged(lastPage, QStringLiteral("after")).first().rect.top()
+            > layout.tagged(lastPage, QStringLiteral("lines")).last().rect.bottom());
+
+    // Without breakable() the same frame is one block: it moves whole and
+    // runs over the page.
+    AccPdfDocument whole(format);
+    whole.add(AccPdf::column({AccPdfText::ltr(lines.join(QLatin1Char('\n')), m_regular).padding(6, 5)}).border(t));
+    QCOMPARE(whole.layout().pageCount(), 1);
+}
+
+void TestAccPdfLayout::breakableFrameKeepsItsLeastHeight()
+{
+    // A short description still takes its least height; a long one is as
+    // high as its lines and padding; both stand as one block would.
+    const AccPdfElement shortFrame = AccPdfText::ltr(QStringLiteral("One\nTwo"), m_regular)
+                                         .padding(6, 5)
+                                         .minHeight(52)
+                                         .border(0.4)
+                                         .breakable();
+    AccPdfDocument document(AccPdfPageFormat::a4Portrait(QMarginsF(20, 20, 20, 20)));
+    document.add(shortFrame.tag(QStringLiteral("short")));
+    document.add(AccPdfText::ltr(QStringLiteral("Next"), m_regular).tag(QStringLiteral("next")));
+    const AccPdfLayout layout = document.layout();
+    const qreal top = layout.pages[0].bodyRect.top();
+    QCOMPARE(layout.tagged(0, QStringLiteral("next")).first().rect.top(), top + 52);
+    QCOMPARE(layout.texts(0), (QStringList{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Next")}));
+    QCOMPARE(layout.items(0, AccPdfItem::Kind::text).first().rect.topLeft(), QPointF(26, top + 5));
+
+    const AccPdfBlock block = AccPdfLayoutEngine::layout(shortFrame, 300, Qt::LeftToRight);
+    QCOMPARE(block.height, 52.0);
 }
 
 QTEST_MAIN(TestAccPdfLayout)
