@@ -65,8 +65,11 @@ AccPdfElement AccPdfText::ltr(const QString &text, const AccPdfStyle &style, Acc
 AccPdfElement AccPdfText::labelValueInline(const QString &label, const AccPdfStyle &style, const QString &value)
 {
     const QString shown = value.trimmed().isEmpty() ? QStringLiteral("-") : value.trimmed();
-    return AccPdf::row({text(label, style), text(QStringLiteral(": "), style), ltr(shown, style)})
+    // The colon reads in the label's direction, so that it stays against the
+    // label and the blank falls between it and the value ("المستخدم: سارة").
+    const Qt::LayoutDirection direction = directionFor(label);
+    return AccPdf::row({text(label, style), text(QStringLiteral(": "), style, std::nullopt, direction), ltr(shown, style)})
         .mainAlign(AccPdfAlign::start)
         .crossAlign(AccPdfAlign::center)
-        .direction(directionFor(label));
+        .direction(direction);
 }

@@ -54,7 +54,9 @@ public:
     // A row as wide as it needs, its children centred vertically and packed
     // at the start: text(label), text(": ") and ltr(value trimmed, "-" when
     // blank), all in `style`. It runs right to left when the label holds
-    // Arabic script (label at the right), else left to right.
+    // Arabic script (label at the right), else left to right; the colon
+    // reads in the same direction, so it follows the label and a blank
+    // stands between it and the value in every language.
     static AccPdfElement labelValueInline(const QString &label, const AccPdfStyle &style, const QString &value);
 
     // `style` with fontFallbacks after its own fallback fonts.

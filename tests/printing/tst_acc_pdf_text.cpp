@@ -172,6 +172,10 @@ void TestAccPdfText::labelValueInline()
     const AccPdfElement trimmed = AccPdfText::labelValueInline(QStringLiteral("المستخدم"), style, QStringLiteral(" سارة "));
     QCOMPARE(trimmed.children().last().text(), QStringLiteral("سارة"));
     QCOMPARE(trimmed.children().last().textDirection(), Qt::LeftToRight);
+    // The colon reads in the label's direction: against an Arabic label, with
+    // the blank between it and the value.
+    QCOMPARE(blank.children().at(1).textDirection(), Qt::LeftToRight);
+    QCOMPARE(trimmed.children().at(1).textDirection(), Qt::RightToLeft);
     QCOMPARE(blank.mainAlignment(), AccPdfAlign::start);
     QCOMPARE(blank.crossAlignment(), AccPdfAlign::center);
 
