@@ -6,6 +6,7 @@
 #include "printing/acc_pdf_numbers.h"
 #include "printing/acc_pdf_table.h"
 #include "printing/acc_pdf_text.h"
+#include "printing/acc_printed_value.h"
 #include "screens/modules/suppliers/acc_supplier_statement_rules.h"
 #include "utils/acc_clock.h"
 
@@ -126,20 +127,8 @@ const QString kIqdSymbol = QStringLiteral("د.ع");
     throw AccFormatException(QStringLiteral("The statement cannot be printed: %1.").arg(what));
 }
 
-const AccJson *present(const AccJsonObject &object, const char *key)
-{
-    const AccJson *value = accJsonFind(object, key);
-    return value && !value->is_null() ? value : nullptr;
-}
-
-// A value printed as text: a text as it stands, a number or a flag in its
-// text form; empty for none, a list or an object.
-QString printed(const AccJson *value)
-{
-    if (!value || value->is_null() || value->is_array() || value->is_object())
-        return QString();
-    return asString(*value).value_or(QString());
-}
+const auto &present = accPresentValue;
+const auto &printed = accPrintedValue;
 
 // The party of the statement: the supplier, which must be an object; for a
 // debt account the first of "account", "debt_account" and "supplier" that is
