@@ -16,8 +16,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QLocale>
 #include <QMarginsF>
+#include <QRgb>
+#include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>

@@ -10,6 +10,16 @@
 #include "utils/acc_clock.h"
 #include "widgets/acc_print_preview_page.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QMarginsF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QWidget>
 #include <QtTest>
 
 // The monthly payroll report and the employee statement, read through their
