@@ -1,5 +1,4 @@
 #include "l10n/acc_locale_controller.h"
-#include "screens/acc_bench_probe.h"
 #include "screens/korvane_accounting_app.h"
 #include "services/acc_api.h"
 #include "theme/acc_theme.h"
@@ -8,6 +7,10 @@
 #include <QApplication>
 #include <QCoroTask>
 #include <QMessageBox>
+
+#ifdef ACC_BENCH_PROBE
+#include "acc_bench_probe.h"
+#endif
 
 #include <exception>
 #include <memory>
@@ -61,7 +64,11 @@ int main(int argc, char *argv[])
         window.activateWindow();
 
         api = AccApi::load();
+#ifdef ACC_BENCH_PROBE
+        // Only in the bench's copy of the program (tools/bench), never in
+        // the program a user runs.
         accInstallBenchProbe(window, *api);
+#endif
         runRootView(window, *api);
         return app.exec();
     } catch (const std::exception &error) {

@@ -107,7 +107,7 @@ void TestAccSubmit::reportsTheOutcome()
 
 void TestAccSubmit::unreachableServiceShowsTheShortText()
 {
-    AccApiClient offline(QStringLiteral("http://127.0.0.1:9"));
+    AccApiClient offline(accClosedAddress());
     accRunTask(offline.saveToken(QStringLiteral("tok")));
     QVERIFY(!accRunTask(accSubmit(m_page, postVia(&offline, kPath))));
     QCOMPARE(snackText(m_window.get()), QStringLiteral("لا يمكن الوصول إلى الخادم. تحقق من اتصال الإنترنت."));

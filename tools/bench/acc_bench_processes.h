@@ -13,7 +13,7 @@
 //   of the shell's navigation (ACC_BENCH_SIGNIN).
 struct AccBenchPrograms
 {
-    QString program;    // korvane-accounting
+    QString program;    // korvane-accounting-bench: the program with the bench's hooks
     QString bareWindow; // acc-bench-window
     QString standin;    // acc-standin
 };

@@ -76,7 +76,7 @@ int main(int argc, char *argv[])
         return 64;
     }
 
-    const AccBenchPrograms programs{beside(QStringLiteral("../../korvane-accounting")),
+    const AccBenchPrograms programs{beside(QStringLiteral("korvane-accounting-bench")),
                                     beside(QStringLiteral("acc-bench-window")),
                                     beside(QStringLiteral("../standin/acc-standin"))};
     for (const QString &program : {programs.program, programs.bareWindow, programs.standin}) {

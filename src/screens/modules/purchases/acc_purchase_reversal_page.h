@@ -3,6 +3,7 @@
 #include "models/acc_purchase.h"
 #include "screens/acc_page_context.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QWidget>
 

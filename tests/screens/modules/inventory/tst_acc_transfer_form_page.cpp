@@ -24,6 +24,7 @@
 #include "widgets/acc_value_box.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>

@@ -15,6 +15,7 @@
 #include "widgets/acc_print_preview_page.h"
 #include "screens/modules/purchases/acc_purchase_reversal_picker_dialog.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 

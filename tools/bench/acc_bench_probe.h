@@ -3,8 +3,10 @@
 class AccApi;
 class QWidget;
 
-// The program's only hooks for the performance bench (scripts/bench), each
-// switched on by an environment variable and otherwise doing nothing:
+// The hooks of the bench's copy of the program (korvane-accounting-bench,
+// built from the program's own main.cpp with ACC_BENCH_PROBE defined; the
+// program a user runs has none of them), each switched on by an environment
+// variable and otherwise doing nothing:
 //
 // - ACC_BENCH_STARTUP=1: reports the first paint of the window and the moment
 //   the login card is drawn and ready for typing (see accBenchNowNs), then

@@ -1,4 +1,4 @@
-#include "screens/acc_bench_probe.h"
+#include "acc_bench_probe.h"
 
 #include "screens/acc_shell_screen.h"
 #include "screens/login_screen.h"
