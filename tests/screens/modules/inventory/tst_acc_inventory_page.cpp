@@ -191,9 +191,9 @@ private Q_SLOTS:
         open();
         targets();
 
-        // Two changes within 350 ms: one request, for the final text.
+        // Two changes within the search delay: one request, for the final text.
         accTypeText(m_page->frame()->searchField(), QStringLiteral("ri"));
-        QTest::qWait(150);
+        QCOMPARE(m_bench->standin().count(), 0);
         accTypeText(m_page->frame()->searchField(), QStringLiteral("c"));
         QVERIFY(accWaitUntil([&] { return m_bench->standin().count() > 0; }));
         QVERIFY(m_bench->settle());
@@ -215,8 +215,8 @@ private Q_SLOTS:
         QVERIFY(accWaitUntil([&] { return m_bench->standin().count() > 0; }));
         m_page->frame()->searchField()->setText(QStringLiteral("ric"));
         QVERIFY(accWaitUntil([&] { return m_bench->standin().count() > 1; }));
+        // Every answer has landed, the late one for "ri" too.
         QVERIFY(m_bench->settle());
-        QTest::qWait(1000);
         QCOMPARE(targets(), QList<QByteArray>({target("search=ri&page=1&per_page=50"),
                                                target("search=ric&page=1&per_page=50")}));
         QCOMPARE(table->cellAt(0, number).text, QStringLiteral("1"));

@@ -160,7 +160,7 @@ void TstAccItemFormDialog::minStock()
     if (sent.isEmpty()) {
         QCOMPARE(dialog->minStockError(), std::optional<QString>(QStringLiteral("Enter a valid number")));
         QVERIFY(!dialog->isSaving());
-        QTest::qWait(100);
+        QVERIFY(m_bench->settle());
         QVERIFY(writes().isEmpty());
         return;
     }
@@ -204,10 +204,10 @@ void TstAccItemFormDialog::saveTwiceSendsOnce()
     dialog->save();
     QTest::mouseClick(dialog->actionsRow()->confirmButton(), Qt::LeftButton);
     QVERIFY(accWaitUntil([this] { return !writes().isEmpty(); }, 10000));
-    QTest::qWait(100);
-    QCOMPARE(writes().size(), 1);
     QVERIFY(dialog->isSaving());
     m_bench->standin().releaseHeld();
+    QVERIFY(m_bench->settle());
+    QCOMPARE(writes().size(), 1);
 }
 
 void TstAccItemFormDialog::cancelWhileSavingReloadsWhenItEnds()
@@ -224,7 +224,9 @@ void TstAccItemFormDialog::cancelWhileSavingReloadsWhenItEnds()
     QVERIFY(accWaitUntil([this] { return !writes().isEmpty(); }, 10000));
     QVERIFY(dialog->actionsRow()->cancelButton()->isEnabled());
     dialog->cancel();
-    QTest::qWait(200);
+    // Nothing but the held save is in flight: no reload started.
+    QCoreApplication::processEvents();
+    QCOMPARE(m_bench->api().client().requestsInFlight(), 1);
     const auto loads = [this] { return m_bench->standin().requestsTo("/api/v1/accounting/items") - writes().size(); };
     QCOMPARE(loads(), 0);
     m_bench->standin().releaseHeld();
@@ -260,7 +262,7 @@ void TstAccItemFormDialog::pictures()
                              .arg(locale.code(), width > 600 ? QStringLiteral("wide") : QStringLiteral("narrow"));
     QVERIFY(dialog->grab().save(dir + QLatin1Char('/') + name));
     dialog->cancel();
-    QTest::qWait(100);
+    QVERIFY(accWaitUntil([dialog = QPointer(dialog)] { return !dialog || !dialog->isVisible(); }, 10000));
     // The page behind it once it closed (the page's own pictures are tst_acc_items_page's).
     QVERIFY(m_bench->window()->grab().save(dir + QLatin1Char('/') + QString(name).replace(QStringLiteral("item_form_dialog"), QStringLiteral("item_form_dialog_closed"))));
 }
