@@ -214,7 +214,7 @@ void TstAccItemsPage::lateAnswerOfAnOlderSearchIsDropped()
     accTypeText(field, QStringLiteral("sugar"));
     QVERIFY(accWaitUntil([this] { return shownSkus() == QStringList{"SUG-01"} && !m_page->isLoading(); }));
     QCOMPARE(m_bench->standin().releaseHeld(), 1);
-    QTest::qWait(150);
+    QVERIFY(m_bench->settle());
     QCOMPARE(shownSkus(), QStringList{"SUG-01"});
     QCOMPARE(m_page->query().search, QStringLiteral("sugar"));
     QCOMPARE(m_page->frame()->toolbar()->recordCount()->count(), 1);
@@ -233,7 +233,7 @@ void TstAccItemsPage::noUnitsOpensNothing()
     QCoreApplication::processEvents();
     QCOMPARE(snackText(), QStringLiteral("Add a unit of measure first"));
     QVERIFY(!m_bench->window()->findChild<AccItemFormDialog *>());
-    QTest::qWait(50);
+    QVERIFY(m_bench->settle());
     QCOMPARE(m_bench->standin().count(), before);
 }
 
@@ -268,7 +268,7 @@ void TstAccItemsPage::deleteGuard()
     QCoreApplication::processEvents();
     QCOMPARE(snackText(), text);
     QVERIFY(m_questions->asked().isEmpty());
-    QTest::qWait(50);
+    QVERIFY(m_bench->settle());
     QCOMPARE(m_bench->standin().count(), 0);
 }
 
@@ -400,10 +400,10 @@ void TstAccItemsPage::exportCoversTheSearch()
     QVERIFY(m_page->exportButton()->isBusy() && !m_page->exportButton()->isEnabled());
     QVERIFY(!m_page->printButton()->isEnabled());
     m_page->exportButton()->click();
-    QTest::qWait(50);
-    QCOMPARE(m_bench->standin().requestsTo(kItems + "/export"), 1);
     m_bench->standin().releaseHeld();
     QVERIFY(accWaitUntil([this] { return !m_page->exportButton()->isBusy(); }));
+    QVERIFY(m_bench->settle());
+    QCOMPARE(m_bench->standin().requestsTo(kItems + "/export"), 1);
     QCOMPARE(dialogs.saveRequests().size(), 1);
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("items.xlsx"))));
     QVERIFY(m_page->exportButton()->isEnabled() && m_page->printButton()->isEnabled());

@@ -183,7 +183,7 @@ void TstAccUnitsPage::searchIsLocal()
     field->clear();
     QCOMPARE(shownCodes(), all);
     QVERIFY(m_page->exportButton()->isEnabled());
-    QTest::qWait(50);
+    QVERIFY(m_bench->settle());
     QCOMPARE(m_bench->standin().count(), before); // not one request
 }
 
