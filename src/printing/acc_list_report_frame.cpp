@@ -18,15 +18,21 @@ AccPdfDocument accListReportDocument(const AccListReportFrame &frame)
                                                                    : frame.restaurantName.trimmed().toUpper();
     const QString user = frame.createdByName.trimmed().isEmpty() ? QStringLiteral("—") : frame.createdByName.trimmed();
 
+    // A document with a direction puts its start texts at its reading start;
+    // without one, each stands where its script's alignment puts it.
+    std::optional<AccPdfAlign> startAlign;
+    if (frame.direction)
+        startAlign = *frame.direction == Qt::RightToLeft ? AccPdfAlign::right : AccPdfAlign::left;
+    const std::optional<AccPdfAlign> filterAlign = frame.filterAlign ? frame.filterAlign : startAlign;
+
     AccPdfDocument document(AccPdfPageFormat::a4Landscape(QMarginsF(24, 18, 24, 22)));
-    document.setDirection(Qt::LeftToRight);
+    document.setDirection(frame.direction.value_or(Qt::LeftToRight));
     document.setTitle(frame.title);
     document.setHeader([=](int, int) {
-        // The start column stretches its texts across the free width, so each
-        // stands where its script's alignment puts it.
-        const AccPdfElement start =
-            AccPdf::column({AccPdfText::text(brand, bold10), AccPdf::gap(4), AccPdfText::text(frame.title, bold12)})
-                .expanded();
+        // The start column stretches its texts across the free width.
+        const AccPdfElement start = AccPdf::column({AccPdfText::text(brand, bold10, startAlign), AccPdf::gap(4),
+                                                    AccPdfText::text(frame.title, bold12, startAlign)})
+                                        .expanded();
         const AccPdfElement end =
             AccPdf::column({AccPdfText::ltr(printedAt, regular7, AccPdfAlign::right),
                             AccPdfText::labelValueInline(frame.userLabel, regular7, user)})
@@ -35,7 +41,7 @@ AccPdfDocument accListReportDocument(const AccListReportFrame &frame)
         QList<AccPdfElement> parts{AccPdf::row({start, end}, 12).crossAlign(AccPdfAlign::top)};
         if (!frame.filterLine.isEmpty())
             parts << AccPdf::gap(6)
-                  << AccPdfText::text(frame.filterLine, regular7, frame.filterAlign, frame.filterDirection)
+                  << AccPdfText::text(frame.filterLine, regular7, filterAlign, frame.filterDirection)
                          .tag(frame.filterTag);
         parts << AccPdf::gap(8) << AccPdf::rule(0.5, 0xFF000000, 16) << AccPdf::gap(6);
         return AccPdf::column(parts).tag(QStringLiteral("frame"));

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-// The page frame of the landscape list reports (stock on hand, stock items):
-// what stands above and below the table on every page.
+// The page frame of the landscape list reports (stock on hand, stock items,
+// the reports): what stands above and below the body on every page.
 struct AccListReportFrame
 {
     // The restaurant's name: printed trimmed and upper-cased, "KORVANE" when blank.
@@ -30,13 +30,19 @@ struct AccListReportFrame
     // that a typed search in another script ("Search: زيت" on an English list)
     // does not turn the labels round. By its script when unset.
     std::optional<Qt::LayoutDirection> filterDirection = std::nullopt;
+    // The direction the whole document reads in. Unset: left to right, with
+    // the brand and the title each aligned by its script (the stock lists).
+    // Set: the header, the body and the footer read in it, and the brand, the
+    // title and the filter line stand at its reading start (at the right in
+    // a right-to-left document) whatever their script.
+    std::optional<Qt::LayoutDirection> direction = std::nullopt;
 };
 
-// An A4 landscape document (margins 24, 18, 24, 22 points), laid out left to
-// right, titled `frame.title`, with on every page:
-// - at the top, the brand over the title at the start side, each aligned by
-//   its script (Arabic script to the right of the free width), and at the end
-//   side the date and time of printing ("yyyy-MM-dd  HH:mm:ss", taken once
+// An A4 landscape document (margins 24, 18, 24, 22 points), laid out in
+// `frame.direction` (left to right when unset), titled `frame.title`, with on
+// every page:
+// - at the top, the brand over the title at the start side (see `direction`
+//   for how they are aligned), and at the end side the date and time of printing ("yyyy-MM-dd  HH:mm:ss", taken once
 //   from AccClock) over "User: name"; then the filter line across the page
 //   and a black rule;
 // - at the foot, centred, "Page k / n".
