@@ -149,12 +149,10 @@ AccPdfElement AccReportsPrinter::summaryChips(const AccPdfFont &bold, const Labe
     QList<AccPdfElement> chips;
     for (const auto &[label, text] : pairs)
         chips << AccPdfText::labelValueInline(label, bold8, text).padding(4, 0);
-    // The chips run from the left in their order; the group stands at the
-    // reading side.
-    return AccPdf::wrap(chips, 0, 4)
-        .mainAlign(readingSide(labels))
-        .direction(Qt::LeftToRight)
-        .tag(QStringLiteral("chips"));
+    // In reading order from the reading start, as the columns of the tables
+    // under them run.
+    Q_UNUSED(labels)
+    return AccPdf::wrap(chips, 0, 4).mainAlign(AccPdfAlign::start).tag(QStringLiteral("chips"));
 }
 
 QList<AccPdfElement> AccReportsPrinter::section(const AccPdfFont &bold, const Labels &labels, const QString &title,

@@ -93,8 +93,9 @@ public:
     static AccPdfElement tableChunk(const Fonts &fonts, const Labels &labels, const QStringList &headers,
                                     const QList<AccJsonObject> &rows, const RowBuilder &build, int first,
                                     const QString &tag);
-    // A row of "label: value" pairs, running from the left in the order
-    // given and gathered at the reading start's edge; tagged "chips".
+    // A row of "label: value" pairs in the order given from the reading
+    // start (the right edge in a right-to-left document), going on in a new
+    // line when the width runs out; tagged "chips".
     static AccPdfElement summaryChips(const AccPdfFont &bold, const Labels &labels,
                                       const QList<std::pair<QString, QString>> &pairs);
     // A title at the reading start, 4 points, then the blocks.

@@ -413,8 +413,7 @@ void TstAccReportsPrinter::chipsAndSections()
     body << AccReportsPrinter::section(bold, labels, labels(Key::invoices), itemsTable(labels, itemRows(2)));
     const AccPdfLayout layout = layoutWith(locale, body);
 
-    // Two chips, "label: value", the first at the left of the second, the
-    // pair gathered at the reading side.
+    // Two chips, "label: value", in reading order from the reading side.
     const QList<AccPdfItem> chips = layout.tagged(0, QStringLiteral("chips"));
     QString chipText;
     qreal left = 1e9;
@@ -442,7 +441,7 @@ void TstAccReportsPrinter::chipsAndSections()
         if (item.text == u"1,500")
             total = item.textRect.left();
     }
-    QVERIFY(count < total);
+    QVERIFY(locale.isRightToLeft() ? count > total : count < total);
 
     // The section's title at the reading side, 4 points over its table.
     const AccPdfItem title = layout.tagged(0, QStringLiteral("section")).first();
