@@ -42,6 +42,7 @@ class AccReportsPrinter
 {
 public:
     class Labels;
+    struct Column;
 
     // The two faces every report text is set in.
     struct Fonts
@@ -53,6 +54,9 @@ public:
     // The cell texts of one row, in the order of the table's headers, given
     // the row and its index in its whole list (from 0).
     using RowBuilder = std::function<QStringList(const AccJsonObject &row, int index)>;
+    // The text of one cell, given its row and the row's index in its whole
+    // list (from 0).
+    using Cell = std::function<QString(const AccJsonObject &row, int index)>;
     // The blocks of a report kind's body, from the report map (only the debt
     // body reads the include-payments flag).
     using Body = std::function<QList<AccPdfElement>(const Fonts &fonts, const Labels &labels,
@@ -87,6 +91,9 @@ public:
     // "<tag>#1", "<tag>#2" …; the dash "<tag>#empty".
     static QList<AccPdfElement> table(const Fonts &fonts, const Labels &labels, const QStringList &headers,
                                       const QList<AccJsonObject> &rows, const RowBuilder &build, const QString &tag);
+    // The same, its headers and cells given by its columns.
+    static QList<AccPdfElement> table(const Fonts &fonts, const Labels &labels, const QList<Column> &columns,
+                                      const QList<AccJsonObject> &rows, const QString &tag);
     // One chunk: the heading row and the rows from `first`, at most 16, in
     // columns of equal width across the page; the first column at the
     // reading start (the right edge in a right-to-left document).
@@ -119,6 +126,13 @@ public:
     static QString trimOrDash(const AccJson &value);
     // The document's direction: that of the language.
     static Qt::LayoutDirection pwDir(AccLocale locale);
+
+    // The reason of a daily expense row: the fixed "مصروف بدون تصنيف" (in
+    // every language) for an expense without a type ("is_uncategorized" true,
+    // or the service's marker as its reason), else the first of "reason",
+    // "type_name" and "payee" that is not null, trimmed; "—" when that is
+    // blank or there is none.
+    static QString expenseReason(const AccJsonObject &row);
 };
 
 // The printer's own texts in the five languages, bound to the document's
@@ -163,4 +177,11 @@ public:
 
 private:
     AccPrinterLabels<Key> m_texts;
+};
+
+// A column of a report table: the label over it and the rule of its cells.
+struct AccReportsPrinter::Column
+{
+    Labels::Key header;
+    Cell cell;
 };
