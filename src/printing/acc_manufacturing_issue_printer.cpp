@@ -1,0 +1,64 @@
+#include "printing/acc_manufacturing_issue_printer.h"
+
+#include "core/acc_json_coercion.h"
+#include "printing/acc_printer_labels.h"
+#include "printing/acc_stock_issue_document.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+enum class Label { title, fieldSource, colSystem, colCounted, colUnit, count };
+
+using Labels = AccPrinterLabels<Label>;
+
+// The texts of this document beside those of every stock issue.
+const Labels::Table kLabels = {{
+    {"إخراج للتصنيع", "دەرهێنان بۆ بەرهەمهێنان", "خروج برای تولید", "Üretim çıkışı", "Manufacturing issue"},
+    {"المصدر", "سەرچاوە", "منبع", "Kaynak", "Source"},
+    {"كمية النظام", "بڕی سیستەم", "مقدار سیستم", "Sistem", "System"},
+    {"المجرود", "ژمێردراو", "شمارش\u200cشده", "Sayılan", "Counted"},
+    {"متوسط الشهر", "تێکڕای مانگ", "میانگین ماه", "Aylık ortalama", "Month avg"},
+}};
+
+// A key's value as text, trimmed; empty when absent.
+QString trimmedText(const AccJsonObject &issue, const char *key)
+{
+    return asString(issue, key).value_or(QString()).trimmed();
+}
+
+} // namespace
+
+AccPreviewJob AccManufacturingIssuePrinter::job(const AccJsonObject &issue, AccLocale locale,
+                                                const std::optional<QString> &createdByName,
+                                                const QString &restaurantName)
+{
+    const Labels labels(kLabels, locale);
+    const AccStockIssueLabels shared = accStockIssueLabels(locale);
+    using Cell = AccStockIssueCell;
+    using ShLabel = AccStockIssueLabel;
+    const QString source = trimmedText(issue, "source_ref");
+    const QString id = trimmedText(issue, "id");
+    AccStockIssueForm form;
+    form.jobName = QStringLiteral("MFG-")
+                   + (!source.isEmpty() ? source : !id.isEmpty() ? id : QStringLiteral("manufacturing-issue"));
+    form.title = labels(Label::title);
+    form.thirdLabel = labels(Label::fieldSource);
+    form.thirdValue = source;
+    form.columns = {{Cell::number, shared(ShLabel::colNo)},
+                    {Cell::sku, shared(ShLabel::colSku), 0.8},
+                    {Cell::name, shared(ShLabel::colName), 1.6},
+                    {Cell::systemQty, labels(Label::colSystem), 0.7},
+                    {Cell::countedQty, labels(Label::colCounted), 0.7},
+                    {Cell::qty, shared(ShLabel::colQty), 0.7},
+                    {Cell::unitValuation, labels(Label::colUnit), 0.75},
+                    {Cell::value, shared(ShLabel::colValue), 0.85}};
+    return accStockIssueJob(std::move(form), locale, issue, createdByName, restaurantName);
+}
+
+QCoro::Task<> AccManufacturingIssuePrinter::printIssue(QWidget *context, AccJsonObject issue, AccLocale locale,
+                                                       std::optional<QString> createdByName, QString restaurantName)
+{
+    co_await AccPreviewJob::open(context, job(issue, locale, createdByName, restaurantName));
+}

@@ -1,0 +1,68 @@
+#include "printing/acc_waste_issue_printer.h"
+
+#include "core/acc_json_coercion.h"
+#include "printing/acc_printer_labels.h"
+#include "printing/acc_stock_issue_document.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+enum class Label { title, fieldType, colUnit, typeDamage, typeSpoilage, typeLoss, typeOther, count };
+
+using Labels = AccPrinterLabels<Label>;
+
+// The texts of this document beside those of every stock issue.
+const Labels::Table kLabels = {{
+    {"إتلاف / خسارة", "تەلەف / کەمی", "ضایعات / زیان", "Fire / kayıp", "Waste / loss"},
+    {"نوع الإتلاف", "جۆری تەلەف", "نوع ضایعات", "Fire türü", "Waste type"},
+    {"سعر التقييم", "نرخی هەڵسەنگاندن", "نرخ ارزش\u200cگذاری", "Değerleme fiyatı", "Unit value"},
+    {"تلف", "تێکچوون", "خرابی", "Hasar", "Damage"},
+    {"تعفّن / انتهاء", "بەسەرچوون", "فساد / انقضا", "Bozulma", "Spoilage"},
+    {"فقد / سرقة", "ونبوون", "مفقودی / سرقت", "Kayıp", "Loss"},
+    {"أخرى", "هیتر", "سایر", "Diğer", "Other"},
+}};
+
+// The kind of waste as printed. The service's words are compared exactly:
+// any other text, and none, is damage.
+QString wasteTypeLabel(const Labels &labels, const QString &type)
+{
+    if (type == u"spoilage")
+        return labels(Label::typeSpoilage);
+    if (type == u"loss")
+        return labels(Label::typeLoss);
+    if (type == u"other")
+        return labels(Label::typeOther);
+    return labels(Label::typeDamage);
+}
+
+} // namespace
+
+AccPreviewJob AccWasteIssuePrinter::job(const AccJsonObject &issue, AccLocale locale,
+                                        const std::optional<QString> &createdByName, const QString &restaurantName)
+{
+    const Labels labels(kLabels, locale);
+    const AccStockIssueLabels shared = accStockIssueLabels(locale);
+    using Cell = AccStockIssueCell;
+    using ShLabel = AccStockIssueLabel;
+    const QString id = asString(issue, "id").value_or(QString()).trimmed();
+    AccStockIssueForm form;
+    form.jobName = QStringLiteral("WASTE-") + (id.isEmpty() ? QStringLiteral("waste-issue") : id);
+    form.title = labels(Label::title);
+    form.thirdLabel = labels(Label::fieldType);
+    form.thirdValue = wasteTypeLabel(labels, asString(issue, "waste_type").value_or(QStringLiteral("damage")));
+    form.columns = {{Cell::number, shared(ShLabel::colNo)},
+                    {Cell::sku, shared(ShLabel::colSku), 0.9},
+                    {Cell::name, shared(ShLabel::colName), 2.0},
+                    {Cell::qty, shared(ShLabel::colQty), 0.8},
+                    {Cell::unitValuation, labels(Label::colUnit), 0.85},
+                    {Cell::value, shared(ShLabel::colValue), 0.95}};
+    return accStockIssueJob(std::move(form), locale, issue, createdByName, restaurantName);
+}
+
+QCoro::Task<> AccWasteIssuePrinter::printIssue(QWidget *context, AccJsonObject issue, AccLocale locale,
+                                               std::optional<QString> createdByName, QString restaurantName)
+{
+    co_await AccPreviewJob::open(context, job(issue, locale, createdByName, restaurantName));
+}
