@@ -19,24 +19,24 @@ enum class Label { title, filterWarehouse, lowStockOnly, search, metaUser, metaP
 
 using Labels = AccPrinterLabels<Label>;
 
-const Labels::Table kLabels = {{
-    {"تقرير المخزون", "ڕاپۆرتی کۆگا", "گزارش موجودی", "Envanter raporu", "Inventory report"},
-    {"المستودع", "کۆگا", "انبار", "Depo", "Warehouse"},
-    {"منخفض المخزون فقط", "تەنها کەمبوونەوە", "فقط موجودی کم", "Yalnızca düşük stok", "Low stock only"},
-    {"بحث", "گەڕان", "جستجو", "Ara", "Search"},
-    {"المستخدم", "بەکارهێنەر", "کاربر", "Kullanıcı", "User"},
-    {"الصفحة", "لاپەڕە", "صفحه", "Sayfa", "Page"},
-    {"م", "ژ", "ش", "#", "#"},
-    {"رمز الصنف", "کۆد", "کد", "SKU", "SKU"},
-    {"اسم الصنف", "ناوی بەرهەم", "قلم", "Kalem", "Item"},
-    {"الوحدة", "یەکە", "واحد", "Birim", "Unit"},
-    {"الكمية", "بڕ", "مقدار", "Miktar", "Qty"},
+const Labels::Table kLabels("inventory", {{
+    accScreenLabel("inventory.printTitle"),
+    accScreenLabel("inventory.colWarehouse"),
+    {"منخفض المخزون فقط", "تەنها بڕی کەم", "فقط موجودی کم", "Yalnızca düşük stok", "Low stock only"},
+    accScreenLabel("inventory.search"),
+    AccPrinterWords::user,
+    AccPrinterWords::page,
+    AccPrinterWords::rowNo,
+    accScreenLabel("inventory.colSku"),
+    AccPrinterWords::itemName,
+    accScreenLabel("inventory.colUnit"),
+    accScreenLabel("inventory.colQty"),
     {"الحد الأدنى", "کەمترین", "حداقل", "Min", "Min"},
-    {"الحالة", "دۆخ", "وضعیت", "Durum", "Status"},
-    {"عدد الأصناف", "ژمارەی بەرهەم", "تعداد اقلام", "Kalem sayısı", "Item count"},
-    {"إجمالي الكميات", "کۆی بڕ", "جمع مقدار", "Toplam miktar", "Total qty"},
-    {"منخفض", "کەم", "پایین", "Düşük", "Low"},
-}};
+    accScreenLabel("common.status"),
+    accScreenLabel("inventory.footerRows"),
+    AccPrinterWords::totalQty,
+    accScreenLabel("inventory.lowStock"),
+}});
 
 const QString kDash = QStringLiteral("—");
 constexpr QRgb kRed = 0xFFC00000;

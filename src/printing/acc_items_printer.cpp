@@ -19,22 +19,22 @@ enum class Label { title, search, metaUser, metaPage, colNo, colSku, colName, co
 
 using Labels = AccPrinterLabels<Label>;
 
-const Labels::Table kLabels = {{
-    {"قائمة أصناف المخزون", "لیستی بەرهەمەکان", "قائمه أصناف موجودی", "Stock items list", "Stock items list"},
-    {"بحث", "گەڕان", "جستجو", "Ara", "Search"},
-    {"المستخدم", "بەکارهێنەر", "کاربر", "Kullanıcı", "User"},
-    {"الصفحة", "لاپەڕە", "صفحه", "Sayfa", "Page"},
-    {"م", "ژ", "ش", "#", "#"},
-    {"الرمز", "کۆد", "کد", "SKU", "SKU"},
-    {"الاسم", "ناو", "نام", "Ad", "Name"},
-    {"الوحدة", "یەکە", "واحد", "Birim", "Unit"},
-    {"الباركود", "بارکۆد", "البارکود", "Barkod", "Barcode"},
-    {"حد أدنى", "کەمترین", "حد أدنى", "Min", "Min"},
-    {"الحالة", "دۆخ", "وضعیت", "Durum", "Status"},
-    {"نشط", "چالاک", "فعال", "Aktif", "Active"},
-    {"غير نشط", "ناچالاک", "غیر فعال", "Pasif", "Inactive"},
-    {"عدد الأصناف", "ژمارەی بەرهەم", "عدد اقلام", "Kalem count", "Item count"},
-}};
+const Labels::Table kLabels("items", {{
+    {"قائمة أصناف المخزون", "لیستی بەرهەمەکانی کۆگا", "فهرست اقلام انبار", "Stok kalemleri listesi", "Stock items list"},
+    accScreenLabel("inventory.search"),
+    AccPrinterWords::user,
+    AccPrinterWords::page,
+    AccPrinterWords::rowNo,
+    accScreenLabel("items.colSku"),
+    accScreenLabel("items.colName"),
+    accScreenLabel("items.colUnit"),
+    accScreenLabel("items.colBarcode"),
+    {"حد أدنى", "کەمترین", "حداقل", "Min", "Min"},
+    accScreenLabel("common.status"),
+    accScreenLabel("common.active"),
+    {"غير نشط", "ناچالاک", "غیرفعال", "Pasif", "Inactive"},
+    accScreenLabel("inventory.footerRows"),
+}});
 
 const QString kDash = QStringLiteral("—");
 

@@ -2,37 +2,114 @@
 
 #include "l10n/acc_locale.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
 #include <cstddef>
+#include <span>
 
-// The fixed texts of a printer in the five languages, bound to the language
-// of the document. A printer lists its labels in an enum whose last value is
-// `count`, and their texts in a table of the same order, each row in the
-// order of AccLocale (Arabic, Kurdish, Persian, Turkish, English):
+// One fixed text of a printed document in the five languages: either its own
+// five texts, in the order of AccLocale (Arabic, Kurdish, Persian, Turkish,
+// English), or a label of the screen label table that says the same thing
+// (accScreenLabel), so that the printed word and the word on the screen
+// cannot drift apart.
+class AccPrinterText
+{
+public:
+    constexpr AccPrinterText(const char *ar, const char *ku, const char *fa, const char *tr, const char *en)
+        : m_texts{ar, ku, fa, tr, en}
+    {
+    }
+
+    // The text in `locale`: its own, or the screen label's.
+    QString text(AccLocale locale) const;
+    // The screen label it reads; null for a text of its own.
+    const char *screenKey() const { return m_screenKey; }
+
+private:
+    friend constexpr AccPrinterText accScreenLabel(const char *key);
+    constexpr AccPrinterText() = default;
+
+    std::array<const char *, AccLocale::count> m_texts{};
+    const char *m_screenKey = nullptr;
+};
+
+// A printed text read from the screen label `key` ("stockCounts.statusDraft").
+constexpr AccPrinterText accScreenLabel(const char *key)
+{
+    AccPrinterText text;
+    text.m_screenKey = key;
+    return text;
+}
+
+// Words that every printed document writes the same way; a printer's table
+// takes them as rows (AccPrinterWords::user).
+struct AccPrinterWords
+{
+    static constexpr AccPrinterText user{"المستخدم", "بەکارهێنەر", "کاربر", "Kullanıcı", "User"};
+    static constexpr AccPrinterText page{"الصفحة", "لاپەڕە", "صفحه", "Sayfa", "Page"};
+    static constexpr AccPrinterText rowNo{"م", "ژ", "ش", "#", "#"};
+    static constexpr AccPrinterText itemName{"اسم الصنف", "ناوی بەرهەم", "قلم", "Kalem", "Item"};
+    static constexpr AccPrinterText totalQty{"إجمالي الكميات", "کۆی بڕ", "جمع مقدار", "Toplam miktar", "Total qty"};
+    static constexpr AccPrinterText lineCount{"عدد البنود", "ژمارەی هێڵ", "تعداد ردیف\u200cها", "Satırlar", "Lines"};
+};
+
+// Every printer's label table, as the tables register themselves when the
+// program starts: what the label checks read.
+struct AccPrinterLabelTableInfo
+{
+    const char *printer;
+    std::span<const AccPrinterText> rows;
+};
+
+const QList<AccPrinterLabelTableInfo> &accPrinterLabelTables();
+void accRegisterPrinterLabelTable(const char *printer, std::span<const AccPrinterText> rows);
+
+// A printer's label table: one row per value of its `Label` enum, whose last
+// value is `count`. Defined once, at namespace scope, it registers itself
+// under the printer's name; a row missing or too many does not compile.
+template <typename Label>
+class AccPrinterLabelTable
+{
+public:
+    using Rows = std::array<AccPrinterText, std::size_t(Label::count)>;
+
+    AccPrinterLabelTable(const char *printer, const Rows &rows) : m_rows(rows)
+    {
+        accRegisterPrinterLabelTable(printer, m_rows);
+    }
+    AccPrinterLabelTable(const AccPrinterLabelTable &) = delete;
+    AccPrinterLabelTable &operator=(const AccPrinterLabelTable &) = delete;
+
+    const AccPrinterText &operator[](Label label) const { return m_rows[std::size_t(label)]; }
+
+private:
+    Rows m_rows;
+};
+
+// The fixed texts of a printer, bound to the language of the document. A
+// printer lists its labels in an enum whose last value is `count`, and their
+// texts in a table of the same order:
 //
-//   enum class Label { title, colNo, count };
-//   const AccPrinterLabels<Label>::Table kLabels = {{
+//   enum class Label { title, colNo, notes, count };
+//   const AccPrinterLabels<Label>::Table kLabels("transfer", {{
 //       {"تحويل مخزون", "گواستنەوەی کۆگا", "انتقال بین انبارها", "Depo transferi", "Stock transfer"},
 //       {"م", "ژ", "ش", "#", "#"},
-//   }};
+//       accScreenLabel("transfers.fieldNotes"),
+//   }});
 //   const AccPrinterLabels<Label> labels(kLabels, locale);
 //   labels(Label::title);
 template <typename Label>
 class AccPrinterLabels
 {
 public:
-    using Texts = std::array<const char *, AccLocale::count>;
-    using Table = std::array<Texts, std::size_t(Label::count)>;
+    using Table = AccPrinterLabelTable<Label>;
 
     AccPrinterLabels(const Table &table, AccLocale locale) : m_table(&table), m_locale(locale) {}
 
     AccLocale locale() const { return m_locale; }
-    QString operator()(Label label) const
-    {
-        return QString::fromUtf8((*m_table)[std::size_t(label)][m_locale.index()]);
-    }
+    QString operator()(Label label) const { return (*m_table)[label].text(m_locale); }
 
 private:
     const Table *m_table;

@@ -8,6 +8,7 @@
 #include "printing/acc_pdf_numbers.h"
 #include "printing/acc_pdf_table.h"
 #include "printing/acc_pdf_text.h"
+#include "printing/acc_printer_labels.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_currency_names.h"
 #include "utils/acc_dates.h"
@@ -53,58 +54,53 @@ enum class Label {
     count
 };
 
-// Arabic, Kurdish, Persian, Turkish, English: the order of AccLocale.
-using Texts = std::array<const char *, AccLocale::count>;
-
-const std::array<Texts, int(Label::count)> kLabels = {{
-    {"فاتورة مشتريات", "پسوولەی کڕین", "فاکتور خرید", "Satın alma faturası", "Purchase invoice"},
+const AccPrinterLabelTable<Label> kLabels("purchase", {{
+    accScreenLabel("purchases.formHeader"),
     {"فاتورة مرتجع مشتريات", "پسوولەی گەڕاندنەوەی کڕین", "فاکتور مرجوعی خرید", "Satın alma iade faturası",
      "Purchase return invoice"},
-    {"التاريخ", "بەروار", "تاریخ", "Tarih", "Date"},
+    accScreenLabel("purchases.colDate"),
     {"الوقت", "کات", "زمان", "Saat", "Time"},
-    {"المستخدم", "بەکارهێنەر", "کاربر", "Kullanıcı", "User"},
+    AccPrinterWords::user,
     {"صفحة", "لاپەڕە", "صفحه", "Sayfa", "Page"},
     {"الفاتورة الأصلية", "پسوولەی سەرەکی", "فاکتور اصلی", "Orijinal fatura", "Original invoice"},
     {"رقم السند", "ژمارەی بەڵگە", "شماره سند", "Belge no.", "Doc. no."},
     {"تاريخ السند", "بەرواری بەڵگە", "تاریخ سند", "Belge tarihi", "Doc. date"},
-    {"المورد", "دابینکەر", "تأمین\u200cکننده", "Tedarikçi", "Supplier"},
-    {"ملاحظات", "تێبینی", "یادداشت\u200cها", "Notlar", "Notes"},
-    {"العملة", "دراو", "ارز", "Para birimi", "Currency"},
-    {"سعر العملة", "نرخی دراو", "نرخ ارز", "Döviz kuru", "Exchange rate"},
+    accScreenLabel("purchases.fieldSupplier"),
+    accScreenLabel("purchases.fieldNotes"),
+    accScreenLabel("purchases.fieldCurrencyType"),
+    accScreenLabel("purchases.fieldExchangeRate"),
     {"المخزن", "کۆگا", "انبار", "Depo", "Warehouse"},
-    {"ت", "ژ", "ش", "#", "#"},
-    {"رمز المادة", "کۆدی بەرهەم", "رمز الماده", "Kalem code", "Item code"},
-    {"وصف المادة", "وەسفی بەرهەم", "وصف الماده", "Açıklama", "Description"},
-    {"الوحدة", "یەکە", "واحد", "Birim", "Unit"},
-    {"الكمية", "بڕ", "مقدار", "Adet", "Qty"},
-    {"سعر الوحدة", "نرخی یەکە", "سعر الوحده", "Birim price", "Unit price"},
+    accScreenLabel("purchases.colSeq"),
+    accScreenLabel("purchases.colItemCode"),
+    accScreenLabel("purchases.colItemDesc"),
+    accScreenLabel("inventory.colUnit"),
+    accScreenLabel("purchases.colQty"),
+    accScreenLabel("purchases.colUnitPrice"),
     {"المجموع", "کۆ", "جمع", "Toplam", "Total"},
-    {"الهدايا", "دیاری", "الهدایا", "Gifts", "Gifts"},
-    {"قيمة الخصم", "بڕی داشکاندن", "قیمه الخصم", "İndirim", "Discount"},
-    {"مجموع الكميات", "کۆی بڕ", "مجموع الکمیات", "Bitişplam qty", "Total qty"},
-    {"عدد المواد", "ژمارەی بەرهەم", "اقلام", "Kalemler", "Items"},
-    {"صافي السعر", "نرخی پوخت", "صافی قیمت", "Net price", "Net price"},
-    {"الصافي", "پوخت", "خالص", "Net total", "Net total"},
-    {"المستلم", "وەرگر", "المستلم", "Receiver", "Receiver"},
-    {"مجهز الفاتورة", "ئامادەکاری پسوولە", "مجهز الفاتوره", "Prepared by", "Prepared by"},
-}};
+    {"الهدايا", "دیارییەکان", "اشانتیون", "Bedelsiz ürünler", "Gifts"},
+    {"قيمة الخصم", "بڕی داشکاندن", "مبلغ تخفیف", "İndirim", "Discount"},
+    {"مجموع الكميات", "کۆی بڕ", "جمع مقدار", "Toplam miktar", "Total qty"},
+    {"عدد المواد", "ژمارەی بەرهەمەکان", "تعداد اقلام", "Kalem sayısı", "Items"},
+    {"صافي السعر", "نرخی پوخت", "قیمت خالص", "Net fiyat", "Net price"},
+    {"الصافي", "پوخت", "خالص", "Net toplam", "Net total"},
+    {"المستلم", "وەرگر", "تحویل\u200cگیرنده", "Teslim alan", "Receiver"},
+    {"مجهز الفاتورة", "ئامادەکەری پسوولە", "تهیه\u200cکننده فاکتور", "Hazırlayan", "Prepared by"},
+}});
 
 // The printer's texts in one language, for a purchase invoice or its return.
 class Labels
 {
 public:
-    Labels(AccLocale locale, bool isReturn) : m_locale(locale), m_isReturn(isReturn) {}
+    Labels(AccLocale locale, bool isReturn) : m_labels(kLabels, locale), m_isReturn(isReturn) {}
 
-    AccLocale locale() const { return m_locale; }
+    AccLocale locale() const { return m_labels.locale(); }
     QString operator()(Label label) const
     {
-        if (label == Label::title && m_isReturn)
-            label = Label::returnTitle;
-        return QString::fromUtf8(kLabels[std::size_t(label)][m_locale.index()]);
+        return m_labels(label == Label::title && m_isReturn ? Label::returnTitle : label);
     }
 
 private:
-    AccLocale m_locale;
+    AccPrinterLabels<Label> m_labels;
     bool m_isReturn;
 };
 

@@ -7,21 +7,23 @@
 #include "printing/acc_pdf_table.h"
 #include "printing/acc_pdf_text.h"
 #include "printing/acc_printed_value.h"
+#include "printing/acc_printer_labels.h"
 #include "screens/modules/suppliers/acc_supplier_statement_rules.h"
 #include "utils/acc_clock.h"
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
 
 // ---- labels ------------------------------------------------------------------------
 
-// Arabic, Kurdish, Persian, Turkish, English: the order of AccLocale.
-using Texts = std::array<const char *, AccLocale::count>;
-
 enum class Label {
+    supplierTitle,
+    debtTitle,
+    supplierPreviewTitle,
     periodTo,
     allPeriod,
     opening,
@@ -35,67 +37,70 @@ enum class Label {
     colCredit,
     openingRow,
     page,
+    typeOpening,
+    typePurchase,
+    typePurchaseReturn,
+    typePayment,
+    typeDebtSale,
+    typeDebtPayment,
     count
 };
 
-const std::array<Texts, int(Label::count)> kLabels = {{
-    {"إلى", "تا", "تا", "ile", "to"},
-    {"كل الفترات", "هەموو ماوەکان", "کل الفترات", "Tümü periods", "All periods"},
-    {"رصيد سابق", "ماوەی پێشوو", "افتتاحیه", "Açılış", "Opening"},
-    {"إجمالي مدين", "کۆی قەرز", "إجمالی مدین", "Bitişplam debit", "Total debit"},
-    {"إجمالي دائن", "کۆی پارەدراو", "إجمالی دائن", "Bitişplam credit", "Total credit"},
-    {"الرصيد", "ماوە", "مانده", "Bakiye", "Balance"},
-    {"التاريخ", "بەروار", "تاریخ", "Tarih", "Date"},
-    {"النوع", "جۆر", "نوع", "Tür", "Type"},
-    {"البيان", "ڕوونکردنەوە", "البیان", "Açıklama", "Description"},
-    {"مدين", "قەرز", "بدهکار", "Borç", "Debit"},
-    {"دائن", "پارەدراو", "بستانکار", "Alacak", "Credit"},
-    {"رصيد سابق", "ماوەی پێشوو", "رصید سابق", "Brought forward", "Brought forward"},
+const AccPrinterLabelTable<Label> kLabels("statement", {{
+    {"كشف حساب مورد", "کشفی دابینکەر", "صورتحساب تأمین\u200cکننده", "Tedarikçi ekstresi", "Supplier statement"},
+    {"كشف حساب ذمة", "کشفی هەژماری قەرز", "صورتحساب بدهی", "Cari hesap ekstresi", "Debt account statement"},
+    {"كشف مورد", "کشفی دابینکەر", "صورتحساب تأمین\u200cکننده", "Tedarikçi ekstresi", "Supplier statement"},
+    {"إلى", "تا", "تا", "–", "to"},
+    {"كل الفترات", "هەموو ماوەکانی کات", "همه دوره\u200cها", "Tüm dönemler", "All periods"},
+    {"رصيد سابق", "ماوەی سەرەتا", "مانده اول دوره", "Açılış bakiyesi", "Opening"},
+    accScreenLabel("suppliers.totalDebit"),
+    accScreenLabel("suppliers.totalCredit"),
+    accScreenLabel("suppliers.colBalance"),
+    accScreenLabel("suppliers.fieldDate"),
+    accScreenLabel("suppliers.colType"),
+    {"البيان", "ڕوونکردنەوە", "شرح", "Açıklama", "Description"},
+    accScreenLabel("suppliers.colDebit"),
+    accScreenLabel("suppliers.colCredit"),
+    {"رصيد سابق", "ماوەی پێشوو", "مانده از قبل", "Devreden bakiye", "Brought forward"},
     {"صفحة", "لاپەڕە", "صفحه", "Sayfa", "Page"},
-}};
+    {"افتتاحي", "ماوەی سەرەتا", "مانده اول دوره", "Açılış bakiyesi", "Opening"},
+    {"فاتورة", "پسوولەی کڕین", "فاکتور خرید", "Satın alma", "Purchase"},
+    {"مرتجع مشتريات", "گەڕاندنەوەی کڕین", "مرجوعی خرید", "Satın alma iadesi", "Purchase return"},
+    accScreenLabel("suppliers.typePayment"),
+    {"مبيعات ذمة", "فرۆشتنی قەرز", "فروش نسیه", "Vadeli satış", "Debt sale"},
+    {"استلام/دفعة", "وەرگرتن/پارەدان", "دریافت/پرداخت", "Tahsilat/ödeme", "Receipt/payment"},
+}});
 
 struct TypeLabel
 {
     const char *type;
-    Texts texts;
+    Label label;
 };
 
-const Texts kOpeningType = {"افتتاحي", "افتتاحی", "افتتاحیه", "Açılış", "Opening"};
-
 const std::array<TypeLabel, 4> kSupplierTypes = {{
-    {"opening", kOpeningType},
-    {"purchase", {"فاتورة", "پسوولە", "فاکتور", "Satın alma", "Purchase"}},
-    {"purchase_return", {"مرتجع مشتريات", "گەڕاندنەوەی کڕین", "مرتجع مشتریات", "Satın alma return", "Purchase return"}},
-    {"payment", {"دفعة", "پارەدان", "دفعه", "Ödeme", "Payment"}},
+    {"opening", Label::typeOpening},
+    {"purchase", Label::typePurchase},
+    {"purchase_return", Label::typePurchaseReturn},
+    {"payment", Label::typePayment},
 }};
 
 const std::array<TypeLabel, 3> kDebtTypes = {{
-    {"opening", kOpeningType},
-    {"sale", {"مبيعات ذمة", "فرۆشی قەرز", "مبیعات ذمه", "Cari sale", "Debt sale"}},
-    {"payment", {"استلام/دفعة", "وەرگرتن/پارەدان", "دریافت/دفعه", "Tahsilat/payment", "Receipt/payment"}},
+    {"opening", Label::typeOpening},
+    {"sale", Label::typeDebtSale},
+    {"payment", Label::typeDebtPayment},
 }};
-
-const Texts kSupplierTitle = {"كشف حساب مورد", "کشفی دابینکەر", "کشف حساب مورد", "Tedarikçi statement",
-                              "Supplier statement"};
-const Texts kDebtTitle = {"كشف حساب ذمة", "کشفی هەژماری قەرز", "کشف حساب ذمه", "Cari account statement",
-                          "Debt account statement"};
-const Texts kSupplierPreviewTitle = {"كشف مورد", "کشفی دابینکەر", "صورتحساب تأمینکننده", "Tedarikçi ekstresi",
-                                     "Supplier statement"};
-const Texts kDebtPreviewTitle = {"كشف حساب ذمة", "کشفی هەژماری قەرز", "صورتحساب بدهی", "Cari hesap ekstresi",
-                                 "Debt account statement"};
 
 // The statement's texts in one language.
 class Labels
 {
 public:
-    Labels(AccLocale locale, AccStatementKind kind) : m_locale(locale), m_kind(kind) {}
+    Labels(AccLocale locale, AccStatementKind kind) : m_labels(kLabels, locale), m_kind(kind) {}
 
-    QString operator()(Label label) const { return pick(kLabels[std::size_t(label)]); }
-    QString title() const { return pick(m_kind == AccStatementKind::supplier ? kSupplierTitle : kDebtTitle); }
-    QString previewTitle() const
-    {
-        return pick(m_kind == AccStatementKind::supplier ? kSupplierPreviewTitle : kDebtPreviewTitle);
-    }
+    QString operator()(Label label) const { return m_labels(label); }
+    QString title() const { return m_labels(supplier() ? Label::supplierTitle : Label::debtTitle); }
+    // The preview's title: a shorter Arabic one for a supplier, the
+    // document's own for a debt account.
+    QString previewTitle() const { return m_labels(supplier() ? Label::supplierPreviewTitle : Label::debtTitle); }
     // The name of an entry type; a type the statement does not know (the
     // case counts) as it stands.
     QString typeLabel(const QString &type) const
@@ -103,17 +108,17 @@ public:
         const auto find = [&](const auto &table) -> std::optional<QString> {
             for (const TypeLabel &entry : table) {
                 if (type == QLatin1String(entry.type))
-                    return pick(entry.texts);
+                    return m_labels(entry.label);
             }
             return std::nullopt;
         };
-        return (m_kind == AccStatementKind::supplier ? find(kSupplierTypes) : find(kDebtTypes)).value_or(type);
+        return (supplier() ? find(kSupplierTypes) : find(kDebtTypes)).value_or(type);
     }
 
 private:
-    QString pick(const Texts &texts) const { return QString::fromUtf8(texts[std::size_t(m_locale.index())]); }
+    bool supplier() const { return m_kind == AccStatementKind::supplier; }
 
-    AccLocale m_locale;
+    AccPrinterLabels<Label> m_labels;
     AccStatementKind m_kind;
 };
 

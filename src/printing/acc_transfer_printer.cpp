@@ -21,26 +21,26 @@ enum class Label { title, statusDraft, statusPosted, notes, footerTotalQty, foot
 
 using Labels = AccPrinterLabels<Label>;
 
-const Labels::Table kLabels = {{
+const Labels::Table kLabels("transfer", {{
     {"تحويل مخزون", "گواستنەوەی کۆگا", "انتقال بین انبارها", "Depo transferi", "Stock transfer"},
-    {"مسودة", "ڕەشنووس", "پیش\u200cنویس", "Taslak", "Draft"},
-    {"مرحّل", "گواستراوە", "ثبت\u200cشده", "Kaydedildi", "Posted"},
-    {"ملاحظات", "تێبینی", "یادداشت\u200cها", "Notlar", "Notes"},
-    {"إجمالي الكميات", "کۆی بڕ", "جمع مقدار", "Toplam miktar", "Total qty"},
-    {"عدد البنود", "ژمارەی هێڵ", "تعداد ردیف\u200cها", "Satırlar", "Lines"},
-    {"الكمية", "بڕ", "مقدار", "Miktar", "Qty"},
-    {"اسم الصنف", "ناوی بەرهەم", "قلم", "Kalem", "Item"},
-    {"رمز الصنف", "کۆد", "کد", "SKU", "SKU"},
-    {"م", "ژ", "ش", "#", "#"},
-    {"الحالة", "دۆخ", "وضعیت", "Durum", "Status"},
-    {"من مستودع", "لە کۆگا", "از انبار", "Kaynak depo", "From"},
-    {"رقم المرجع", "ژمارەی سەرچاوە", "مرجع", "Referans", "Reference"},
-    {"أُدخل بواسطة", "تۆمارکراو لەلایەن", "ایجادکننده", "Oluşturan", "Created by"},
-    {"إلى مستودع", "بۆ کۆگا", "به انبار", "Hedef depo", "To"},
-    {"التاريخ", "بەروار", "تاریخ", "Tarih", "Date"},
-    {"الصفحة", "لاپەڕە", "صفحه", "Sayfa", "Page"},
-    {"المستخدم", "بەکارهێنەر", "کاربر", "Kullanıcı", "User"},
-}};
+    accScreenLabel("transfers.statusDraft"),
+    accScreenLabel("transfers.statusPosted"),
+    accScreenLabel("movements.colNotes"),
+    AccPrinterWords::totalQty,
+    AccPrinterWords::lineCount,
+    accScreenLabel("transfers.colQty"),
+    AccPrinterWords::itemName,
+    accScreenLabel("inventory.colSku"),
+    AccPrinterWords::rowNo,
+    accScreenLabel("transfers.colStatus"),
+    accScreenLabel("transfers.colFrom"),
+    accScreenLabel("transfers.colRef"),
+    accScreenLabel("transfers.colCreatedBy"),
+    accScreenLabel("transfers.colTo"),
+    accScreenLabel("transfers.colDate"),
+    AccPrinterWords::page,
+    AccPrinterWords::user,
+}});
 
 const QString kDash = QStringLiteral("—");
 

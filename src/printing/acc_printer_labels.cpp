@@ -1,0 +1,30 @@
+#include "printing/acc_printer_labels.h"
+
+#include "l10n/acc_strings_data.h"
+
+namespace {
+
+QList<AccPrinterLabelTableInfo> &tables()
+{
+    static QList<AccPrinterLabelTableInfo> registered;
+    return registered;
+}
+
+} // namespace
+
+QString AccPrinterText::text(AccLocale locale) const
+{
+    if (m_screenKey)
+        return AccStringsData::instance().lookup(locale, QString::fromLatin1(m_screenKey));
+    return QString::fromUtf8(m_texts[std::size_t(locale.index())]);
+}
+
+const QList<AccPrinterLabelTableInfo> &accPrinterLabelTables()
+{
+    return tables();
+}
+
+void accRegisterPrinterLabelTable(const char *printer, std::span<const AccPrinterText> rows)
+{
+    tables().append({printer, rows});
+}
