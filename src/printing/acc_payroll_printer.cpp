@@ -60,49 +60,49 @@ enum class Label {
 };
 
 // Arabic, Kurdish, Persian, Turkish, English.
-const AccPrinterLabels<Label>::Table kLabels = {{
+const AccPrinterLabels<Label>::Table kLabels("payroll", {{
     {"تقرير رواتب الشهر", "ڕاپۆرتی مووچەی مانگ", "گزارش حقوق ماهانه", "Aylık bordro raporu", "Monthly payroll report"},
     {"كشف حساب موظف", "کشفی کارمەند", "صورتحساب حقوق کارمند", "Personel bordro ekstresi", "Employee payroll statement"},
-    {"المستخدم", "بەکارهێنەر", "کاربر", "Kullanıcı", "User"},
-    {"الصفحة", "لاپەڕە", "صفحه", "Sayfa", "Page"},
-    {"م", "ژ", "ش", "#", "#"},
-    {"الاسم", "ناو", "نام", "Ad", "Name"},
+    AccPrinterWords::user,
+    AccPrinterWords::page,
+    AccPrinterWords::rowNo,
+    accScreenLabel("expense.colName"),
     {"المسمى", "پیشە", "سمت", "Görev", "Job"},
     {"الراتب", "مووچە", "حقوق", "Maaş", "Salary"},
     {"سلف", "سەلەف", "مساعده", "Avans", "Advances"},
     {"خصومات", "لێبڕین", "کسورات", "Kesinti", "Deductions"},
     {"مدفوعات", "پارەدراو", "پرداخت\u200cشده", "Ödenen", "Paid"},
-    {"المتبقي", "ماوە", "مانده", "Kalan", "Remaining"},
+    accScreenLabel("purchaseReversal.colRemaining"),
     {"عدد الموظفين", "ژمارەی کارمەند", "تعداد کارکنان", "Personel sayısı", "Staff count"},
     {"بدء العمل", "بەرواری دامەزراندن", "تاریخ استخدام", "İşe giriş tarihi", "Hire date"},
     {"حركات الفترة", "جووڵەکان", "تراکنش\u200cهای دوره", "Dönem hareketleri", "Period transactions"},
     {"لا حركات في هذه الفترة", "هیچ جووڵەیەک نییە", "در این دوره تراکنشی وجود ندارد", "Bu dönemde hareket yok",
      "No transactions"},
-    {"التاريخ", "بەروار", "تاریخ", "Tarih", "Date"},
-    {"النوع", "جۆر", "نوع", "Tür", "Type"},
-    {"المبلغ", "بڕ", "مبلغ", "Tutar", "Amount"},
-    {"ملاحظات", "تێبینی", "یادداشت\u200cها", "Notlar", "Notes"},
-    {"الفترة", "ماوە", "دوره", "Dönem", "Period"},
+    accScreenLabel("suppliers.fieldDate"),
+    accScreenLabel("suppliers.colType"),
+    accScreenLabel("suppliers.fieldAmount"),
+    accScreenLabel("movements.colNotes"),
+    accScreenLabel("suppliers.period"),
     {"إلى", "تا", "تا", "–", "to"},
-}};
+}});
 
 // The transaction types the statement names; any other type prints as sent.
 enum class TxType { advance, deduction, payment, count };
 
 const std::array<const char *, std::size_t(TxType::count)> kTxTypeKeys = {"advance", "deduction", "payment"};
-const AccPrinterLabels<TxType>::Table kTxTypes = {{
+const AccPrinterLabels<TxType>::Table kTxTypes("payroll transaction types", {{
     {"سلفة", "سەلەف", "مساعده", "Avans", "Advance"},
     {"خصم", "لێبڕین", "کسر از حقوق", "Kesinti", "Deduction"},
     {"دفع", "پارەدان", "پرداخت", "Ödeme", "Payment"},
-}};
+}});
 
 // The preview's titles.
 enum class Document { monthly, staff, count };
 
-const AccPrinterLabels<Document>::Table kPreviewTitles = {{
+const AccPrinterLabels<Document>::Table kPreviewTitles("payroll preview titles", {{
     {"تقرير رواتب الشهر", "ڕاپۆرتی مووچەی مانگ", "گزارش حقوق ماهانه", "Aylık bordro raporu", "Monthly payroll report"},
     {"كشف موظف", "کشفی کارمەند", "صورتحساب کارمند", "Personel ekstresi", "Employee statement"},
-}};
+}});
 
 class Labels
 {

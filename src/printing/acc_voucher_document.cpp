@@ -51,18 +51,18 @@ enum class Label {
 
 using Labels = AccPrinterLabels<Label>;
 
-const Labels::Table kLabels = {{
+const Labels::Table kLabels("voucher", {{
     {"أمر صرف", "فەرمانی خەرجی", "سند پرداخت", "Ödeme fişi", "Payment order"},
     {"أمر قبض", "فەرمانی وەرگرتن", "سند دریافت", "Tahsilat fişi", "Receipt voucher"},
     {"الأنظمة", "سیستەم", "سیستم\u200cها", "Sistemler", "Systems"},
-    {"التاريخ", "بەروار", "تاریخ", "Tarih", "Date"},
+    accScreenLabel("suppliers.fieldDate"),
     {"الوقت", "کات", "زمان", "Saat", "Time"},
-    {"المستخدم", "بەکارهێنەر", "کاربر", "Kullanıcı", "User"},
-    {"الصفحة", "لاپەڕە", "صفحه", "Sayfa", "Page"},
+    AccPrinterWords::user,
+    AccPrinterWords::page,
     {"الرقم", "ژمارە", "شماره", "No.", "No."},
     {"نقداً", "نەقد", "نقداً", "Kasa", "Cash"},
-    {"المبلغ", "بڕی پارە", "مبلغ", "Tutar", "Amount"},
-    {"العملة", "دراو", "ارز", "Para birimi", "Currency"},
+    accScreenLabel("suppliers.fieldAmount"),
+    accScreenLabel("purchases.fieldCurrencyType"),
     {"رقم الحساب", "ژمارەی هەژمار", "شماره حساب", "Hesap no.", "Account no."},
     {"اسم الحساب", "ناوی هەژمار", "نام حساب", "Hesap adı", "Account name"},
     {"البيان", "ڕوونکردنەوە", "شرح", "Açıklama", "Description"},
@@ -73,17 +73,17 @@ const Labels::Table kLabels = {{
     {"المدير العام", "بەڕێوەبەری گشتی", "مدیر عامل", "Genel müdür", "General manager"},
     {"المدير المالي", "بەڕێوەبەری دارایی", "مدیر مالی", "Mali müdür", "Finance manager"},
     {"اسم وتوقيع المدقق", "پشکنەر", "نام و امضای حسابرس", "Denetçi", "Auditor"},
-}};
+}});
 
 // The cash box a voucher's money goes through: the dollar and the euro have
 // their own, every other currency goes through the dinar's.
 enum class CashBox { usd, eur, dinar, count };
 
-const AccPrinterLabels<CashBox>::Table kCashBoxes = {{
+const AccPrinterLabels<CashBox>::Table kCashBoxes("voucher cash boxes", {{
     {"صندوق الدولار", "سندووقی دۆلار", "صندوق دلار", "USD kasa", "USD Cash"},
     {"صندوق اليورو", "سندووقی یۆرۆ", "صندوق یورو", "EUR kasa", "EUR Cash"},
     {"صندوق الدينار", "سندووقی دینار", "صندوق دینار", "IQD kasa", "IQD Cash"},
-}};
+}});
 
 const QString kDash = QStringLiteral("—");
 // The first line of notes that holds the voucher's reference, not printed.

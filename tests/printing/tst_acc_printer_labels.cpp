@@ -2,6 +2,7 @@
 
 #include "l10n/acc_strings_data.h"
 
+#include <QDebug>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -152,6 +153,15 @@ Language languageOf(AccLocale locale)
     return Language(locale.index());
 }
 
+// Fails with every fault on its own line: a failure message alone is cut
+// short.
+void expectNone(const QStringList &faults)
+{
+    for (const QString &fault : faults)
+        qWarning().noquote() << fault;
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 fault(s), listed above").arg(faults.size())));
+}
+
 QString rowName(const AccPrinterLabelTableInfo &table, qsizetype row)
 {
     const AccPrinterText &text = table.rows[std::size_t(row)];
@@ -189,7 +199,8 @@ void TstAccPrinterLabels::everyPrinterRegistersItsTable()
         QVERIFY2(!table.rows.empty(), qPrintable(name));
         printers << name;
     }
-    for (const char *printer : {"inventory", "items", "purchase", "statement", "stock count", "transfer"}) {
+    for (const char *printer : {"inventory", "items", "payroll", "purchase", "statement", "stock count", "transfer",
+                                "voucher"}) {
         QVERIFY2(printers.contains(QString::fromUtf8(printer)),
                  qPrintable(QStringLiteral("no label table of the %1 printer among: %2")
                                 .arg(QString::fromUtf8(printer), QStringList(printers.values()).join(u", "))));
@@ -271,7 +282,7 @@ void TstAccPrinterLabels::everyCellInItsLanguage()
                 faults << QStringLiteral("%1, %2 «%3»: %4").arg(rowName(info, row), locale.code(), shown, fault);
         }
     }
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    expectNone(faults);
 }
 
 // Texts whose Arabic and English are the same say the same thing: a printed
@@ -310,7 +321,7 @@ void TstAccPrinterLabels::oneConceptPrintsOneWay()
                               .arg(rowName(info, row), others.join(u" | "), first->first, first->second.join(u" | "));
         }
     }
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    expectNone(faults);
 }
 
 QTEST_GUILESS_MAIN(TstAccPrinterLabels)
