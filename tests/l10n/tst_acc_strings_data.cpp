@@ -106,7 +106,7 @@ void TstAccStringsData::sampleTexts_data()
     row("module row en", "purchases.itemPickerCount", AccLocale::en, u"{n} items");
     row("English-only row", "exchangeRates.ratePreview", AccLocale::en, u"1 {currency} = {rate} {base}");
     row("English-only row 2", "stockCounts.mergeQtyConfirm", AccLocale::en,
-        u"«{name}» has counted qty {existing}. Add {add} on top for {total}?");
+        u"«{name}» has a counted quantity of {existing}. Add {add} on top for {total}?");
     row("mended tr", "pagination.loadingMore", AccLocale::tr, u"Daha fazlası yükleniyor…");
     row("mended fa", "purchases.itemPickerTitle", AccLocale::fa, u"انتخاب قلم");
     row("reviewed fa export", "excel.exportExcel", AccLocale::fa, u"خروجی اکسل");

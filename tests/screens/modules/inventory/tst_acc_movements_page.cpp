@@ -214,7 +214,7 @@ private Q_SLOTS:
         QTest::newRow("missing qty") << QByteArray(R"({})") << 7 << "+0" << green;
         QTest::newRow("large qty grouped") << QByteArray(R"({"qty": 1234.567})") << 7 << "+1,234.57" << green;
         QTest::newRow("count adjust in: amber chip")
-            << QByteArray(R"({"movement_type": "count_adjust", "qty": 3})") << 3 << "Count adjust" << amber;
+            << QByteArray(R"({"movement_type": "count_adjust", "qty": 3})") << 3 << "Count adjustment" << amber;
         QTest::newRow("count adjust in: green qty")
             << QByteArray(R"({"movement_type": "count_adjust", "qty": 3})") << 7 << "+3" << green;
         QTest::newRow("transfer out: red chip") << QByteArray(R"({"movement_type": "transfer_out"})") << 3

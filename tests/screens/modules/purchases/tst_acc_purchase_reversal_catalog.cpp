@@ -722,8 +722,8 @@ void TstAccPurchaseReversalCatalog::printUsesTheOpenForm_data()
 
     QTest::newRow("typed quantity printed") << "3" << "";
     QTest::newRow("above the remaining: refused as saving is")
-        << "41" << "Return qty of RICE-01 — Basmati rice is above the remaining qty";
-    QTest::newRow("not a number") << "1,5" << "Return qty of RICE-01 — Basmati rice is not a valid number";
+        << "41" << "Return quantity of RICE-01 — Basmati rice is above the remaining quantity";
+    QTest::newRow("not a number") << "1,5" << "Return quantity of RICE-01 — Basmati rice is not a valid number";
     QTest::newRow("nothing typed") << "" << "Enter a return qty for at least one line";
 }
 

@@ -293,8 +293,8 @@ void TstAccPurchaseReversalState::refusedBeforeSending_data()
 
     const QByteArray nothingLeft = R"({"id": 77, "lines": [{"id": 11, "remaining_qty": 0, "unit_cost": 5},
                                                           {"id": 12, "unit_cost": 5}]})";
-    const QString invalid = QStringLiteral("Return qty of RICE-01 — Basmati rice is not a valid number");
-    const QString above = QStringLiteral("Return qty of OIL-01 — Sunflower oil is above the remaining qty");
+    const QString invalid = QStringLiteral("Return quantity of RICE-01 — Basmati rice is not a valid number");
+    const QString above = QStringLiteral("Return quantity of OIL-01 — Sunflower oil is above the remaining quantity");
     const QString required = QStringLiteral("Enter a return qty for at least one line");
     for (const bool post : {false, true}) {
         const QByteArray action = post ? "post: " : "save: ";

@@ -326,7 +326,7 @@ void TestAccSupplierFormDialog::switchRow()
     AccSwitch *control = row->switchButton();
     QSignalSpy toggled(row, &AccSwitchRow::toggled);
     QCOMPARE(row->title(), QStringLiteral("Pay on purchase posting"));
-    QCOMPARE(row->subtitle(), QStringLiteral("Records payment and cash deduction when posting purchase"));
+    QCOMPARE(row->subtitle(), QStringLiteral("Posting a purchase records the payment and takes the amount from cash"));
     QVERIFY(!row->isChecked());
     // The switch, its texts (the start of the row) and Space toggle it.
     QTest::mouseClick(control, Qt::LeftButton);
