@@ -24,7 +24,15 @@ const QList<AccPrinterLabelTableInfo> &accPrinterLabelTables()
     return tables();
 }
 
-void accRegisterPrinterLabelTable(const char *printer, std::span<const AccPrinterText> rows)
+void accRegisterPrinterLabelTable(const QString &printer, std::span<const AccPrinterText> rows)
 {
     tables().append({printer, rows});
+}
+
+void accRegisterPrinterLabelTable(const std::source_location &where, std::span<const AccPrinterText> rows)
+{
+    const QString file = QString::fromUtf8(where.file_name());
+    accRegisterPrinterLabelTable(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1) + QLatin1Char(':')
+                                     + QString::number(where.line()),
+                                 rows);
 }

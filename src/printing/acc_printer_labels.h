@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <source_location>
 #include <span>
 
 // One fixed text of a printed document in the five languages: either its own
@@ -59,16 +60,19 @@ struct AccPrinterWords
 // program starts: what the label checks read.
 struct AccPrinterLabelTableInfo
 {
-    const char *printer;
+    QString printer;
     std::span<const AccPrinterText> rows;
 };
 
 const QList<AccPrinterLabelTableInfo> &accPrinterLabelTables();
-void accRegisterPrinterLabelTable(const char *printer, std::span<const AccPrinterText> rows);
+void accRegisterPrinterLabelTable(const QString &printer, std::span<const AccPrinterText> rows);
+// A table given no name goes by where it is defined ("acc_x_printer.cpp:17").
+void accRegisterPrinterLabelTable(const std::source_location &where, std::span<const AccPrinterText> rows);
 
 // A printer's label table: one row per value of its `Label` enum, whose last
 // value is `count`. Defined once, at namespace scope, it registers itself
-// under the printer's name; a row missing or too many does not compile.
+// under the printer's name, or where it stands when it has none; a row
+// missing or too many does not compile.
 template <typename Label>
 class AccPrinterLabelTable
 {
@@ -77,7 +81,13 @@ public:
 
     AccPrinterLabelTable(const char *printer, const Rows &rows) : m_rows(rows)
     {
-        accRegisterPrinterLabelTable(printer, m_rows);
+        accRegisterPrinterLabelTable(QString::fromUtf8(printer), m_rows);
+    }
+    AccPrinterLabelTable(const AccPrinterText (&rows)[std::size_t(Label::count)],
+                         const std::source_location &where = std::source_location::current())
+        : m_rows(std::to_array(rows))
+    {
+        accRegisterPrinterLabelTable(where, m_rows);
     }
     AccPrinterLabelTable(const AccPrinterLabelTable &) = delete;
     AccPrinterLabelTable &operator=(const AccPrinterLabelTable &) = delete;

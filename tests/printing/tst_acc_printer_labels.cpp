@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTest>
 
+#include <algorithm>
 #include <utility>
 
 // The printers' label tables: every table of the program registers itself, so
@@ -32,6 +33,12 @@ private Q_SLOTS:
 namespace {
 
 enum class Language { ar, ku, fa, tr, en };
+
+// A table defined without a printer's name, as a new printer may write it.
+enum class Probe { stamp, count };
+const AccPrinterLabels<Probe>::Table kProbe = {{
+    {"الختم", "مۆر", "مهر", "Kaşe", "Stamp"},
+}};
 
 QRegularExpression pattern(const QString &expression)
 {
@@ -166,7 +173,7 @@ QString rowName(const AccPrinterLabelTableInfo &table, qsizetype row)
 {
     const AccPrinterText &text = table.rows[std::size_t(row)];
     return QStringLiteral("%1 printer, row %2 «%3»%4")
-        .arg(QString::fromUtf8(table.printer))
+        .arg(table.printer)
         .arg(row + 1)
         .arg(text.text(AccLocale::en),
              text.screenKey() ? QStringLiteral(" (screen label %1)").arg(QString::fromLatin1(text.screenKey()))
@@ -194,11 +201,16 @@ void TstAccPrinterLabels::everyPrinterRegistersItsTable()
 {
     QSet<QString> printers;
     for (const AccPrinterLabelTableInfo &table : accPrinterLabelTables()) {
-        const QString name = QString::fromUtf8(table.printer);
+        const QString &name = table.printer;
         QVERIFY2(!printers.contains(name), qPrintable(QStringLiteral("two tables named %1").arg(name)));
         QVERIFY2(!table.rows.empty(), qPrintable(name));
         printers << name;
     }
+    // One without a name goes by where it stands.
+    QVERIFY2(std::any_of(printers.cbegin(), printers.cend(),
+                         [](const QString &name) { return name.startsWith(u"tst_acc_printer_labels.cpp:"); }),
+             qPrintable(QStringList(printers.values()).join(u", ")));
+    QCOMPARE(kProbe[Probe::stamp].text(AccLocale::tr), QStringLiteral("Kaşe"));
     for (const char *printer : {"inventory", "items", "payroll", "purchase", "statement", "stock count", "transfer",
                                 "voucher"}) {
         QVERIFY2(printers.contains(QString::fromUtf8(printer)),
@@ -260,7 +272,7 @@ void TstAccPrinterLabels::everyCellInItsLanguage_data()
     QTest::addColumn<int>("table");
     const QList<AccPrinterLabelTableInfo> &tables = accPrinterLabelTables();
     for (qsizetype i = 0; i < tables.size(); ++i)
-        QTest::addRow("%s", tables.at(i).printer) << int(i);
+        QTest::addRow("%s", qPrintable(tables.at(i).printer)) << int(i);
 }
 
 // Every cell of one printer's table, every fault listed at once.
