@@ -360,6 +360,12 @@ void TstAccPurchasePrinter::printedPages_data()
                                << QStringList{"فاتورة مرتجع مشتريات", "RET-PUR-2026-0601-101500", "الفاتورة الأصلية",
                                               "زيت زهرة الشمس", "450.00", "50.00", "02-06-2026", "أكياس ممزقة",
                                               "فقط أربعة مائة وخمسون دولار أمريكي لا غير"};
+    QTest::newRow("fa-invoice") << int(AccLocale::fa) << false
+                                << QStringList{"فاکتور خرید", "شماره سند", "PUR-2026-0601-101500", "انبار",
+                                               "جمع مقدار", "تعداد اقلام", "قیمت خالص", "خالص"};
+    QTest::newRow("tr-invoice") << int(AccLocale::tr) << false
+                                << QStringList{"Satın alma faturası", "Belge no.", "PUR-2026-0601-101500", "Depo",
+                                               "Toplam miktar", "Kalem sayısı", "Net fiyat", "Teslim alan", "Hazırlayan"};
     QTest::newRow("en-invoice") << int(AccLocale::en) << false
                                 << QStringList{"Purchase invoice", "Doc.no.:", "PUR-2026-0601-101500",
                                                "Exchangerate:", "1480.000000", "Basmatirice", "Kilogram",

@@ -414,6 +414,12 @@ void TstAccStatementPrinters::printedPages_data()
     QTest::newRow("supplier-en") << int(AccLocale::en) << false
                                  << QStringList{"Supplierstatement", "Broughtforward", "Totaldebit", "Purchasereturn",
                                                 "Page1"};
+    QTest::newRow("supplier-fa") << int(AccLocale::fa) << false
+                                 << QStringList{"صورتحساب", "مانده از قبل", "جمع بدهکار", "جمع بستانکار", "فاکتور خرید",
+                                                "مرجوعی خرید", "پرداخت", "1,250,000", "صفحه"};
+    QTest::newRow("supplier-tr") << int(AccLocale::tr) << false
+                                 << QStringList{"Tedarikçi ekstresi", "Devreden bakiye", "Toplam borç", "Toplam alacak",
+                                                "Satın alma iadesi", "Ödeme", "Sayfa"};
     QTest::newRow("debt-ar") << int(AccLocale::ar) << true
                              << QStringList{"كشف حساب ذمة", "مبيعات ذمة", "صفحة"};
 }

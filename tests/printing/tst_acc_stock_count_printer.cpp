@@ -228,6 +228,8 @@ void TstAccStockCountPrinter::printedPages_data()
 {
     QTest::addColumn<AccLocale>("locale");
     QTest::newRow("ar") << AccLocale(AccLocale::ar);
+    QTest::newRow("fa") << AccLocale(AccLocale::fa);
+    QTest::newRow("tr") << AccLocale(AccLocale::tr);
     QTest::newRow("en") << AccLocale(AccLocale::en);
 }
 
