@@ -26,13 +26,12 @@ const QList<AccPrinterLabelTableInfo> &accPrinterLabelTables()
 
 void accRegisterPrinterLabelTable(const QString &printer, std::span<const AccPrinterText> rows)
 {
-    tables().append({printer, rows});
+    tables().append({printer, rows, true});
 }
 
 void accRegisterPrinterLabelTable(const std::source_location &where, std::span<const AccPrinterText> rows)
 {
     const QString file = QString::fromUtf8(where.file_name());
-    accRegisterPrinterLabelTable(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1) + QLatin1Char(':')
-                                     + QString::number(where.line()),
-                                 rows);
+    tables().append({file.mid(file.lastIndexOf(QLatin1Char('/')) + 1) + QLatin1Char(':') + QString::number(where.line()),
+                     rows, false});
 }

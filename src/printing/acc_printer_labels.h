@@ -62,6 +62,8 @@ struct AccPrinterLabelTableInfo
 {
     QString printer;
     std::span<const AccPrinterText> rows;
+    // False for a table given no name, which goes by where it stands.
+    bool named = true;
 };
 
 const QList<AccPrinterLabelTableInfo> &accPrinterLabelTables();

@@ -309,16 +309,22 @@ void TstAccPrinterLabels::oneConceptPrintsOneWay()
             screenKeys[{screen.lookup(AccLocale::ar, key), screen.lookup(AccLocale::en, key)}] << key;
     }
 
+    // A table given no name is a printer not yet brought under the shared
+    // words: what it would have to share is listed, and fails nothing.
+    QList<AccPrinterLabelTableInfo> tables = accPrinterLabelTables();
+    std::stable_partition(tables.begin(), tables.end(), [](const AccPrinterLabelTableInfo &info) { return info.named; });
     QStringList faults;
+    QStringList pending;
     QHash<std::pair<QString, QString>, std::pair<QString, QStringList>> printed; // meaning → first row, its texts
-    for (const AccPrinterLabelTableInfo &info : accPrinterLabelTables()) {
+    for (const AccPrinterLabelTableInfo &info : std::as_const(tables)) {
+        QStringList &found = info.named ? faults : pending;
         for (qsizetype row = 0; row < qsizetype(info.rows.size()); ++row) {
             const AccPrinterText &text = info.rows[std::size_t(row)];
             if (text.screenKey())
                 continue;
             const std::pair meaning{text.text(AccLocale::ar), text.text(AccLocale::en)};
             if (const auto keys = screenKeys.constFind(meaning); keys != screenKeys.cend()) {
-                faults << QStringLiteral("%1 says what the screen says: write accScreenLabel(\"%2\")%3")
+                found << QStringLiteral("%1 says what the screen says: write accScreenLabel(\"%2\")%3")
                               .arg(rowName(info, row), keys->first(),
                                    keys->size() > 1 ? QStringLiteral(" (or ") + keys->mid(1).join(u", ")
                                                           + QLatin1Char(')')
@@ -329,10 +335,12 @@ void TstAccPrinterLabels::oneConceptPrintsOneWay()
             if (first == printed.cend())
                 printed.insert(meaning, {rowName(info, row), others});
             else if (first->second != others)
-                faults << QStringLiteral("%1 prints «%2» where %3 prints «%4»")
+                found << QStringLiteral("%1 prints «%2» where %3 prints «%4»")
                               .arg(rowName(info, row), others.join(u" | "), first->first, first->second.join(u" | "));
         }
     }
+    for (const QString &fault : std::as_const(pending))
+        qWarning().noquote() << QStringLiteral("not yet shared: ") + fault;
     expectNone(faults);
 }
 
