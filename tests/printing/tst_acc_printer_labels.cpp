@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QList>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
