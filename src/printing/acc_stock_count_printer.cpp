@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -259,11 +260,14 @@ AccPdfElement infoColumn(const QList<std::pair<QString, QString>> &fields, const
 AccPdfElement chip(const QString &label, const QString &value, const AccPdfStyle &style, int index,
                    const QString &currency = QString())
 {
-    QList<AccPdfElement> parts{AccPdfText::text(label, style), AccPdfText::ltr(QStringLiteral(": "), style),
+    // The colon reads in the label's direction too, so it stands against the
+    // label with the blank before the value ("ارزش سند: 45,625").
+    const Qt::LayoutDirection direction = AccPdfText::directionFor(label);
+    QList<AccPdfElement> parts{AccPdfText::text(label, style),
+                               AccPdfText::text(QStringLiteral(": "), style, std::nullopt, direction),
                                AccPdfText::ltr(value, style)};
     if (!currency.isEmpty())
         parts << AccPdfText::text(QStringLiteral(" ") + currency, style);
-    const Qt::LayoutDirection direction = AccPdfText::containsArabic(label) ? Qt::RightToLeft : Qt::LeftToRight;
     return AccPdf::row({AccPdf::gap(8), AccPdf::row(parts).direction(direction)})
         .direction(Qt::LeftToRight)
         .tag(QStringLiteral("chip%1").arg(index));

@@ -177,6 +177,15 @@ void TstAccStockCountPrinter::chips()
     QCOMPARE(texts.value(1).second, QRgb(0xFF000000));
     QCOMPARE(texts.value(4).second, QRgb(0xFF008000));
     QCOMPARE(texts.value(5).second, QRgb(0xFFC00000));
+    // A chip's colon reads in its label's direction, so it stands against
+    // the label: "ارزش سند: 45,625", never "ارزش سند :45,625".
+    for (const AccLocale locale : {AccLocale(AccLocale::fa), AccLocale(AccLocale::en)}) {
+        const QList<AccPdfItem> chip = taggedTexts(layoutOf(count, AccStockCountPrintFilter::all, locale),
+                                                   QStringLiteral("chip1"));
+        QVERIFY(chip.size() >= 2);
+        QCOMPARE(chip.at(1).text, QStringLiteral(": "));
+        QCOMPARE(chip.at(1).direction, chip.at(0).direction);
+    }
 }
 
 void TstAccStockCountPrinter::labelsAndName()
