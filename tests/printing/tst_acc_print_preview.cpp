@@ -100,6 +100,8 @@ namespace {
 struct BuildLog
 {
     int calls = 0;
+    // Builds that have answered (a document or a failure).
+    int answered = 0;
     QList<QPageLayout> formats;
     std::optional<QString> failure;
     bool arabic = false;
@@ -132,6 +134,7 @@ QCoro::Task<QByteArray> buildSample(std::shared_ptr<BuildLog> log, QPageLayout f
             co_await timer;
         }
     }
+    ++log->answered;
     if (log->failure)
         throw std::runtime_error(log->failure->toStdString());
     co_return samplePdf(log->arabic, log->landscape, log->rows);
@@ -448,7 +451,7 @@ void TestAccPrintPreview::olderBuildAnsweringLateIsDropped()
     QTRY_COMPARE(page->pagesView()->state(), AccPdfPagesView::State::pages);
     QCOMPARE(page->pagesView()->zoom(), 2.0);
     // The first build ends later and changes nothing.
-    QTest::qWait(500);
+    QVERIFY(accWaitUntil([] { return g_log->answered == 2; }));
     QCOMPARE(g_log->calls, 2);
     QCOMPARE(page->pagesView()->zoom(), 2.0);
     QCOMPARE(page->pagesView()->pageRects().constFirst().width(), AccPdfPagesView::pageWidth(900 - 269, 2.0));
@@ -604,7 +607,7 @@ void TestAccPrintPreview::closedPageShowsNothingAfterwards()
     gate.release();
     QTRY_COMPARE(gate.openDialogs(), 0);
     QTRY_VERIFY(!page);
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     QVERIFY(snackBars(m_window.get()).isEmpty());
 }
 
@@ -796,6 +799,7 @@ void TestAccPrintPreview::pictures_data()
 
 void TestAccPrintPreview::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(QSize, size);
     QFETCH(bool, landscape);

@@ -451,9 +451,9 @@ void TstAccPurchasePrinter::printingOpensThePreview()
     QCOMPARE(page->pageFormat().orientation(), QPageLayout::Portrait);
     QTRY_COMPARE(page->pagesView()->state(), AccPdfPagesView::State::pages);
     QCOMPARE(page->pagesView()->pageCount(), 1);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     const QString name = QStringLiteral("purchase_preview_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
-    QVERIFY(window.grab().toImage().save(QDir(accTestOutputFolder()).filePath(name)));
+    QVERIFY(accSavePicture(window.grab().toImage(), name));
 
     QVERIFY(!print.isReady());
     page->closePage();

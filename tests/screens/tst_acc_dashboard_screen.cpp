@@ -158,7 +158,7 @@ void TestAccDashboardScreen::rights()
     QVERIFY(page);
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     QVERIFY(m_bench->settle());
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
     QVERIFY(m_bench->settle());
 
     if (canViewReports) {

@@ -79,7 +79,7 @@ void TestAccDashboardScreenLook::screenshots()
     shell.show();
     QVERIFY(QTest::qWaitForWindowExposed(&shell));
     QVERIFY(m_bench->settle());
-    QTest::qWait(30);
+    QCoreApplication::processEvents();
     QVERIFY(m_bench->settle());
     m_bench->standin().clearScripts();
 

@@ -18,6 +18,31 @@ inline QString accTestOutputFolder()
     return folder;
 }
 
+// Pictures for a look by eye are taken only when ACC_TEST_PICTURES is set.
+// CTest runs a test that takes them twice: as itself, without pictures, and as
+// <test>_pictures (label "picture") with the variable set and only the test
+// functions that take them (see tests/CMakeLists.txt), so that
+// `ctest -LE picture` takes none.
+inline bool accTakingPictures()
+{
+    return !qEnvironmentVariableIsEmpty("ACC_TEST_PICTURES");
+}
+
+// Saves `image` as `fileName` in accTestOutputFolder() when pictures are taken.
+// True when saved or not asked for.
+inline bool accSavePicture(const QImage &image, const QString &fileName)
+{
+    return !accTakingPictures() || image.save(QDir(accTestOutputFolder()).filePath(fileName));
+}
+
+// The first line of a test function that is there for its pictures: skipped
+// when they are not taken.
+#define ACC_PICTURES_ONLY() \
+    do { \
+        if (!accTakingPictures()) \
+            QSKIP("takes pictures (ACC_TEST_PICTURES)"); \
+    } while (false)
+
 // Colour checks in pictures of widgets (QWidget::grab()).
 //
 //   const QImage image = window.grab().toImage();
@@ -42,8 +67,8 @@ inline QString accColourName(QRgb color)
     return QColor::fromRgb(color).name();
 }
 
-#define ACC_VERIFY_COLOUR(actual, expected)                                                                  \
-    QVERIFY2(accColourNear((actual), (expected)),                                                            \
+#define ACC_VERIFY_COLOUR(actual, expected) \
+    QVERIFY2(accColourNear((actual), (expected)), \
              qPrintable(QStringLiteral("%1 instead of %2").arg(accColourName(actual), accColourName(expected))))
 
 // The first and last columns inside `area` holding a pixel that differs from

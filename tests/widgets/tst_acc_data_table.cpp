@@ -361,7 +361,7 @@ void TestAccDataTable::tapsWithBothSignals()
     // One click: one tap, once the double-click interval has passed.
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, rowPoint(&table, 2) + QPoint(20, 8));
     QCOMPARE(taps.size(), 0);
-    QTest::qWait(wait);
+    QVERIFY(taps.wait());
     QCOMPARE(taps.size(), 1);
     QCOMPARE(taps.at(0).at(0).toInt(), 2);
     QCOMPARE(doubleTaps.size(), 0);

@@ -155,6 +155,7 @@ void TestAccDatePicker::screenshot_data()
 
 void TestAccDatePicker::screenshot()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     const AccLocale language(static_cast<AccLocale::Value>(locale));
     AccLocaleController::instance()->setLocale(language);

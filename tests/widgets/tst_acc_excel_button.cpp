@@ -189,6 +189,7 @@ void TestAccExcelButton::pictures_data()
 
 void TestAccExcelButton::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     const AccLocale language(static_cast<AccLocale::Value>(locale));
     AccLocaleController::instance()->setLocale(language);

@@ -514,6 +514,7 @@ void TestAccExcelHelper::pictures_data()
 // question before a completed name replaces a file.
 void TestAccExcelHelper::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     const AccLocale language(static_cast<AccLocale::Value>(locale));
     AccLocaleController::instance()->setLocale(language);

@@ -179,6 +179,7 @@ private Q_SLOTS:
     }
     void pictures()
     {
+        ACC_PICTURES_ONLY();
         QFETCH(int, locale);
         QFETCH(QSize, window);
         QFETCH(QString, state);

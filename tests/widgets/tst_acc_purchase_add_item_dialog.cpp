@@ -771,6 +771,7 @@ void TestAccPurchaseAddItemDialog::pictures_data()
 // The dialog as the user sees it, saved as pictures to be looked at.
 void TestAccPurchaseAddItemDialog::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(bool, edit);
     QFETCH(QSize, window);

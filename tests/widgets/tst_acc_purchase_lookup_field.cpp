@@ -368,7 +368,7 @@ void TestAccPurchaseLookupField::formRow()
         for (int x = 9; x < 27 && !grey; ++x)
             grey = accColourNear(accPixelAt(image, &page, button, {x, y}), AccColors::mutedText, 24);
     QVERIFY(grey);
-    QVERIFY(image.save(accTestOutputFolder() + QStringLiteral("/lookup_field_%1.png").arg(language.code())));
+    QVERIFY(accSavePicture(image, QStringLiteral("lookup_field_%1.png").arg(language.code())));
 }
 
 QTEST_MAIN(TestAccPurchaseLookupField)

@@ -249,7 +249,8 @@ void TestAccTablePickerDialog::typingWithinThePauseSendsOneSearch()
     QCOMPARE(picker->table()->rowCount(), 0);
 
     QVERIFY(accWaitUntil([&] { return m_standin->count() == 1 && !picker->isSearching(); }));
-    QTest::qWait(AccTablePickerView::pauseMs + 100);
+    // No pause left running that could send a second one.
+    QVERIFY(!picker->isPausing());
     QVERIFY(settle());
     QCOMPARE(m_standin->count(), 1);
     QCOMPARE(m_standin->last().verb, QByteArray("GET"));
@@ -334,7 +335,6 @@ void TestAccTablePickerDialog::clearingTheFieldShowsAllRowsAndVoidsSearches()
     // The answer of the search in flight, when it comes, changes nothing.
     QVERIFY(settle());
     showsTheHeldRows();
-    QTest::qWait(AccTablePickerView::pauseMs + 50);
     QCOMPARE(m_standin->count(), 1);
     // Nor does it come back while the next search pauses.
     QTest::keyClicks(picker->searchField(), QStringLiteral("x"));
@@ -537,6 +537,7 @@ void TestAccTablePickerDialog::pictures_data()
 
 void TestAccTablePickerDialog::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(QString, picker);
     QFETCH(QSize, window);

@@ -418,6 +418,7 @@ void TestAccTransferAddLineDialog::pictures_data()
 // The dialog as the user sees it, saved as pictures to be looked at.
 void TestAccTransferAddLineDialog::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(bool, edit);
     QFETCH(QSize, window);

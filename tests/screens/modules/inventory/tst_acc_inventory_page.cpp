@@ -364,6 +364,7 @@ private Q_SLOTS:
     }
     void pictures()
     {
+        ACC_PICTURES_ONLY();
         QFETCH(int, locale);
         QFETCH(int, width);
         m_bench = std::make_unique<AccPageBench>(AccServiceBenchOptions{.demo = true}, QSize(width, 800));

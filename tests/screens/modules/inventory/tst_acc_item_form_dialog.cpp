@@ -5,6 +5,7 @@
 #include "screens/modules/inventory/acc_item_form_dialog.h"
 #include "screens/modules/inventory/acc_items_page.h"
 #include "support/acc_page_bench.h"
+#include "support/acc_pixels.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
@@ -245,6 +246,7 @@ void TstAccItemFormDialog::pictures_data()
 
 void TstAccItemFormDialog::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(AccLocale, locale);
     QFETCH(int, width);
     AccLocaleController::instance()->setLocale(locale);

@@ -176,8 +176,7 @@ void TstAccItemsPage::searchRequest()
     m_bench->standin().clearRequests();
     field->selectAll();
     accTypeText(field, typed);
-    QTest::qWait(AccItemsPage::searchDelay + 150);
-    QVERIFY(accWaitUntil([this] { return !m_page->isLoading(); }));
+    QVERIFY(accWaitUntil([this] { return !itemLoads().isEmpty() && !m_page->isLoading(); }));
     QCOMPARE(itemLoads(), QList<QByteArray>{sent});
     QCOMPARE(shownSkus().size(), skus.isEmpty() ? 12 : skus.size());
     if (!skus.isEmpty())
@@ -461,6 +460,7 @@ void TstAccItemsPage::pictures_data()
 
 void TstAccItemsPage::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(QSize, window);
     AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));

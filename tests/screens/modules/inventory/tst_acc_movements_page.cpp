@@ -181,7 +181,7 @@ private Q_SLOTS:
         }));
         const QList<QPushButton *> entries = dialog->findChildren<QPushButton *>(QStringLiteral("accChoiceEntry"));
         QCOMPARE(entries.size(), 4); // all, then the three warehouses
-        QVERIFY(dialog->grab().toImage().save(accTestOutputFolder() + "/movements_warehouse_filter_en.png"));
+        QVERIFY(accSavePicture(dialog->grab().toImage(), QStringLiteral("movements_warehouse_filter_en.png")));
         QTest::mouseClick(entries.at(2), Qt::LeftButton);
         QVERIFY(accWaitUntil([&] { return m_page->warehouseButton()->text() == QStringLiteral("Kitchen"); }));
         QVERIFY(m_bench->settle());
@@ -347,6 +347,7 @@ private Q_SLOTS:
     }
     void pictures()
     {
+        ACC_PICTURES_ONLY();
         QFETCH(int, locale);
         QFETCH(int, width);
         const AccLocale language(static_cast<AccLocale::Value>(locale));

@@ -683,6 +683,7 @@ void TestAccStockCountAddLineDialog::pictures_data()
 // rice chosen and counted above the books.
 void TestAccStockCountAddLineDialog::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(QSize, window);
     const AccLocale language(static_cast<AccLocale::Value>(locale));

@@ -748,6 +748,7 @@ void TestAccStockCountFormPage::pictures_data()
 
 void TestAccStockCountFormPage::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(QSize, size);
     QFETCH(int, countId);

@@ -178,6 +178,7 @@ void TestAccStockCountPrintOptionsDialog::pictures_data()
 
 void TestAccStockCountPrintOptionsDialog::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     const AccLocale language(static_cast<AccLocale::Value>(locale));
     AccLocaleController::instance()->setLocale(language);

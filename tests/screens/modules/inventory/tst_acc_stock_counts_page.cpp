@@ -488,6 +488,7 @@ void TstAccStockCountsPage::pictures_data()
 
 void TstAccStockCountsPage::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(QSize, size);
     AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));

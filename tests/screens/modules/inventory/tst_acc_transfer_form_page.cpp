@@ -705,6 +705,7 @@ void TestAccTransferFormPage::pictures_data()
 // The form as the user sees it, saved as pictures to be looked at.
 void TestAccTransferFormPage::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(QSize, size);
     QFETCH(QString, kind);

@@ -373,6 +373,7 @@ void TstAccTransfersPage::pictures_data()
 
 void TstAccTransfersPage::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(QSize, size);
     AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));

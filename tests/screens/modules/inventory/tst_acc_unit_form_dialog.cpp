@@ -377,6 +377,7 @@ void TstAccUnitFormDialog::pictures_data()
 
 void TstAccUnitFormDialog::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(bool, warehouses);
     QFETCH(QSize, window);

@@ -254,7 +254,8 @@ void TstAccUnitsPage::deletionRunsOnItsRow()
     m_questions->answer(std::nullopt); // dismissed
     Q_EMIT m_page->table()->actionTriggered(gram, QStringLiteral("delete"));
     QVERIFY(accWaitUntil([this] { return m_questions->asked().size() == 1; }));
-    QTest::qWait(20);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_bench->api().client().requestsInFlight(), 0);
     QCOMPARE(requests("DELETE", kUnits + "/5"), 0);
     QCOMPARE(m_questions->asked().first().title, QStringLiteral("Delete"));
     QCOMPARE(m_questions->asked().first().text, QStringLiteral("Delete this unit?\nGram"));
@@ -379,6 +380,7 @@ void TstAccUnitsPage::pictures_data()
 
 void TstAccUnitsPage::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(bool, warehouses);
     QFETCH(QSize, window);

@@ -606,6 +606,7 @@ void TestAccPurchaseFormPage::pictures_data()
 // The form as the user sees it, saved as pictures to be looked at.
 void TestAccPurchaseFormPage::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(QSize, size);
     QFETCH(bool, stored);

@@ -189,12 +189,12 @@ void TstAccPurchaseReversalPage::buttonsFollowTheSelection()
                            b.page->deleteButton()->isEnabled()};
     };
     QCOMPARE(enabled(), QList<bool>({false, false, false}));
-    accClickTableRow(b.page->catalogTable(), 1);
+    QVERIFY(accClickTableRow(b.page->catalogTable(), 1));
     QCOMPARE(b.catalog()->selectedId(), std::optional<qint64>(4));
     QCOMPARE(enabled(), QList<bool>({true, true, true}));
     QCOMPARE(b.page->catalogTable()->selectedRows(), QSet<int>({1}));
     // A second click clears the selection and the buttons.
-    accClickTableRow(b.page->catalogTable(), 1);
+    QVERIFY(accClickTableRow(b.page->catalogTable(), 1));
     QCOMPARE(enabled(), QList<bool>({false, false, false}));
     QVERIFY(b.page->catalogTable()->selectedRows().isEmpty());
     // A double click opens the row in the form.
@@ -462,6 +462,7 @@ void TstAccPurchaseReversalPage::pictures_data()
 
 void TstAccPurchaseReversalPage::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(QSize, window);
     QFETCH(bool, form);
@@ -478,7 +479,7 @@ void TstAccPurchaseReversalPage::pictures()
                                                                      ? QStringLiteral("أكياس ممزقة")
                                                                      : QStringLiteral("Torn bags"));
     } else {
-        accClickTableRow(b.page->catalogTable(), 1);
+        QVERIFY(accClickTableRow(b.page->catalogTable(), 1));
     }
     // Past the mode selector's slide.
     QTest::qWait(AccDualChoiceSelector::animationMs + 100);

@@ -241,10 +241,10 @@ void TstAccPurchaseReversalPickerDialog::selectRules()
     QVERIFY(dialog);
     showRecent();
     if (clicked >= 0) {
-        accClickTableRow(dialog->table(), clicked);
+        QVERIFY(accClickTableRow(dialog->table(), clicked));
         QCOMPARE(dialog->selectedIndex(), clicked);
         // A second click keeps it selected.
-        accClickTableRow(dialog->table(), clicked);
+        QVERIFY(accClickTableRow(dialog->table(), clicked));
         QCOMPARE(dialog->selectedIndex(), clicked);
         QCOMPARE(dialog->table()->selectedRows(), QSet<int>({clicked}));
     }
@@ -277,7 +277,7 @@ void TstAccPurchaseReversalPickerDialog::closingReturnsNone()
     AccPurchaseReversalPickerDialog *dialog = open();
     QVERIFY(dialog);
     showRecent();
-    accClickTableRow(dialog->table(), 0);
+    QVERIFY(accClickTableRow(dialog->table(), 0));
     QTest::mouseClick(dialog->footer()->cancelButton(), Qt::LeftButton);
     QVERIFY(accWaitUntil([this] { return m_pick->done; }));
     QVERIFY(!m_pick->row);
@@ -288,7 +288,7 @@ void TstAccPurchaseReversalPickerDialog::failedReloadKeepsTheRows()
     AccPurchaseReversalPickerDialog *dialog = open();
     QVERIFY(dialog);
     showRecent();
-    accClickTableRow(dialog->table(), 1);
+    QVERIFY(accClickTableRow(dialog->table(), 1));
     QCOMPARE(dialog->selectedIndex(), 1);
 
     m_bench->standin().script("GET", kPath + "?search=x&from=2026-05-09&scope=reversible",
@@ -377,6 +377,7 @@ void TstAccPurchaseReversalPickerDialog::pictures_data()
 
 void TstAccPurchaseReversalPickerDialog::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(QSize, window);
     const AccLocale language(static_cast<AccLocale::Value>(locale));
@@ -391,7 +392,7 @@ void TstAccPurchaseReversalPickerDialog::pictures()
     dialog->load();
     QVERIFY(accWaitUntil([&] { return !dialog->loading(); }));
     QCOMPARE(dialog->table()->rowCount(), 4);
-    accClickTableRow(dialog->table(), 1);
+    QVERIFY(accClickTableRow(dialog->table(), 1));
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QCOMPARE(dialog->layoutDirection(), language.textDirection());
     QCoreApplication::processEvents();

@@ -613,6 +613,7 @@ void TstAccPurchaseReversalState::questionAndMessageLook_data()
 
 void TstAccPurchaseReversalState::questionAndMessageLook()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(AccLocale, locale);
     AccLocaleController::instance()->setLocale(locale);
     Bench bench;

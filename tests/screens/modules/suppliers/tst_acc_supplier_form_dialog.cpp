@@ -374,6 +374,7 @@ void TestAccSupplierFormDialog::pictures_data()
 
 void TestAccSupplierFormDialog::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(QSize, window);
     QFETCH(bool, edit);

@@ -210,7 +210,7 @@ void TestAccSupplierPrintDialog::printWaitsForBothFields()
     QVERIFY(dialog);
     QPushButton *print = dialog->buttons().constLast();
     QTest::mouseClick(print, Qt::LeftButton);
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     QVERIFY(!m_outcome->done);
     QVERIFY(dialog->isVisible());
     QCOMPARE(m_window->findChildren<AccQuestionDialog *>().size(), 1);
@@ -279,6 +279,7 @@ void TestAccSupplierPrintDialog::pictures_data()
 
 void TestAccSupplierPrintDialog::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(QSize, size);
     AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));

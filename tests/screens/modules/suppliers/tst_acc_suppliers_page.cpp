@@ -281,7 +281,6 @@ void TestAccSuppliersPage::markFollowsTheSupplier()
     // A click on the marked row clears the mark; another marks again.
     click(1);
     QTRY_COMPARE(m_page->selectedId(), QString());
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
     click(1);
     QTRY_COMPARE(m_page->selectedId(), QStringLiteral("4"));
     // A search that hides it clears the mark, for good.
@@ -443,7 +442,7 @@ void TestAccSuppliersPage::deleting()
         // Deleted, or failed: either way its text ends it.
         QVERIFY(accWaitUntil([this] { return !snackText().isEmpty(); }));
     } else {
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
     }
     QVERIFY(m_bench->settle());
     QTRY_VERIFY(!m_page->isLoading());
@@ -559,6 +558,7 @@ void TestAccSuppliersPage::pictures_data()
 
 void TestAccSuppliersPage::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(QSize, window);
     QFETCH(QString, search);
