@@ -118,14 +118,33 @@ QCoro::Task<> drive(QPointer<QObject> owner, Start start, Done done, Failed fail
 // - The task must not touch the owner after its own waits; the callbacks may
 //   (they run only while it lives), and may destroy it.
 //
+// - The run is returned: a caller that must know when it has ended (an
+//   action that keeps its button busy) awaits it; it never throws. Nobody
+//   needs to: the run goes on by itself when its task is dropped.
+//
 //     accRun(this, [api = &m_api, id] { return api->purchases().getPurchase(id); },
 //            [this](AccPurchase purchase) { openForm(purchase); },
 //            [this](const QString &text) { showAccSnackBar(this, text); });
 template <typename Start, typename Done, typename Failed>
-void accRun(QObject *owner, Start start, Done done, Failed failed)
+QCoro::Task<> accRun(QObject *owner, Start start, Done done, Failed failed)
 {
     Q_ASSERT(owner);
-    AccAsyncDetail::drive(QPointer<QObject>(owner), std::move(start), std::move(done), std::move(failed));
+    return AccAsyncDetail::drive(QPointer<QObject>(owner), std::move(start), std::move(done), std::move(failed));
+}
+
+// Starts the task `start()` returns with `owner`'s request scope current and
+// returns it: its GET requests end with the owner. For a read inside a
+// coroutine that starts after another wait (a dialog), when the scope that
+// accRun made current has long gone:
+//
+//     const std::optional<Filter> filter = co_await askFilter(page);
+//     if (!page || !filter) co_return;
+//     const StockCountEntity count = co_await accInScope(page, [&] { return repos.inventory().getStockCount(id); });
+template <typename Start>
+auto accInScope(QObject *owner, Start start)
+{
+    const AccRequestScope::Use inOwner(AccRequestScope::of(owner));
+    return start();
 }
 
 // The loads of a page, numbered: each new load voids the ones before it, so

@@ -95,9 +95,18 @@ QCoro::Task<> fetchAndSave(QWidget *page, QString titleKey, std::function<QStrin
     std::optional<QString> failure;
     try {
         callIfGiven(onStart);
-        const QByteArray bytes = co_await fetch();
+        // The read belongs to the page: it is aborted when the page goes.
+        QByteArray bytes;
+        std::exception_ptr fetchFailure;
+        // (Named: g++ 12 destroys a closure built inside a co_await expression twice.)
+        const auto arrived = [&bytes](QByteArray fetched) { bytes = std::move(fetched); };
+        const auto refused = [&fetchFailure](std::exception_ptr fetched) { fetchFailure = fetched; };
+        QCoro::Task<> fetching = accRun(context, std::move(fetch), arrived, refused);
+        co_await std::move(fetching);
         if (!context)
             co_return;
+        if (fetchFailure)
+            std::rethrow_exception(fetchFailure);
         const std::optional<QString> target = co_await chooseTarget(context, accT(titleKey), fileName());
         if (!context)
             co_return;

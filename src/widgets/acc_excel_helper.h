@@ -25,9 +25,10 @@ class QWidget;
 //    page's filters). They are kept alive until the action ends, so a
 //    capturing lambda is safe here.
 //
-// `context` is the page. When it is destroyed while an action waits, the
-// action ends quietly and calls none of its callbacks (they belong to the
-// page). Every failure is caught and shown through onMessage; an action
+// `context` is the page. The export's and the template's reads belong to
+// it (accRun): they are aborted when it is destroyed. When it is destroyed
+// while an action waits, the action ends quietly and calls none of its
+// callbacks (they belong to the page). Every failure is caught and shown through onMessage; an action
 // never throws, so a page may start one from a slot and not await it.
 //
 //   m_export = AccExcelHelper::exportButton(false, this, true, [this] { exportList(); });

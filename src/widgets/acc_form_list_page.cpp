@@ -1,15 +1,11 @@
 #include "widgets/acc_form_list_page.h"
 
-#include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
-#include "theme/acc_snack_bar.h"
-#include "widgets/acc_busy_button.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <utility>
 
 AccFormListPage::AccFormListPage(AccFormOpenCallback onFormOpenChanged, QWidget *parent)
@@ -32,9 +28,6 @@ AccFormListPage::~AccFormListPage()
 void AccFormListPage::startList()
 {
     connect(m_list->table(), &AccDataTable::rowTapped, m_list->table(), qOverload<>(&QWidget::setFocus));
-    connect(m_list, &AccListPage::selectionChanged, this, [this] { updateActions(); });
-    connect(m_list, &AccListPage::shownChanged, this, [this] { updateActions(); });
-    updateActions();
     m_list->reload();
     m_list->table()->setFocus();
 }
@@ -98,82 +91,6 @@ std::function<void(const QString &title)> AccFormListPage::titleTeller()
         if (self)
             self->tellFormTitle(title);
     };
-}
-
-// ---- actions on the selected row ---------------------------------------------------
-
-void AccFormListPage::showActionButton(AccBusyButton *button, const QString &name) const
-{
-    button->setEnabled(!m_list->selectedId().isEmpty() && !isActing());
-    button->setBusy(isActing(name));
-}
-
-void AccFormListPage::tell(const QString &key)
-{
-    showAccSnackBar(this, accT(key));
-}
-
-AccFormListPage::RowAction AccFormListPage::postAction(const QString &area, std::function<QCoro::Task<>()> request)
-{
-    const QString post = accT(area + QStringLiteral(".post"));
-    return {.name = QStringLiteral("post"),
-            .question = {.title = post,
-                         .text = accT(area + QStringLiteral(".postConfirm")),
-                         .choices = {accT(QStringLiteral("common.cancel")), post}},
-            .request = std::move(request),
-            .doneKey = area + QStringLiteral(".postSuccess")};
-}
-
-AccFormListPage::RowAction AccFormListPage::deleteAction(const QString &area, std::function<QCoro::Task<>()> request)
-{
-    const QString remove = accT(QStringLiteral("common.delete"));
-    return {.name = QStringLiteral("delete"),
-            .question = {.title = remove,
-                         .text = accT(area + QStringLiteral(".deleteConfirm")),
-                         .choices = {accT(QStringLiteral("common.cancel")), remove},
-                         .destructive = true},
-            .request = std::move(request),
-            .doneKey = area + QStringLiteral(".deleteSuccess")};
-}
-
-QCoro::Task<> AccFormListPage::actOnSelected(RowAction action)
-{
-    if (isActing())
-        co_return;
-    QPointer<AccFormListPage> self(this);
-    AccAnswer answer = AccAnswer::none;
-    try {
-        QCoro::Task<AccAnswer> asking =
-            accConfirm(this, action.question.title, action.question.text, action.question.choices.value(0),
-                       action.question.choices.value(1), action.question.destructive);
-        answer = co_await std::move(asking);
-    } catch (...) {
-    }
-    // Another action may have started while the question was open.
-    if (!self || answer != AccAnswer::yes || isActing())
-        co_return;
-    m_acting = action.name;
-    updateActions();
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> sending = action.request();
-        co_await std::move(sending);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_acting.clear();
-    if (failure) {
-        // The selection and the list stay as they were.
-        updateActions();
-        showAccSnackBar(this, accErrorText(failure));
-        co_return;
-    }
-    showAccSnackBar(this, accT(action.doneKey));
-    m_list->setSelectedId(QString());
-    updateActions();
-    m_list->reload();
 }
 
 QString accTextOrDash(const AccJsonObject &row, std::string_view key)

@@ -6,11 +6,14 @@
 #include "l10n/acc_localized_name.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
+#include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_pagination_bar.h"
+#include "widgets/acc_sheet_actions.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -41,6 +44,12 @@ AccListPage::AccListPage(QWidget *parent) : QWidget(parent)
     m_pagination = new AccPaginationBar(body);
     bodyColumn->addWidget(m_pagination);
     m_frame->setBody(body);
+
+    m_host = std::make_unique<AccWidgetHost>(this);
+    m_runner = new AccActionRunner(this, m_host.get());
+    connect(m_runner, &AccActionRunner::changed, this, &AccListPage::refreshActions);
+    connect(this, &AccListPage::selectionChanged, this, &AccListPage::refreshActions);
+    connect(this, &AccListPage::shownChanged, this, &AccListPage::refreshActions);
 
     m_searchTimer.setSingleShot(true);
     m_searchTimer.setInterval(searchDelayMs);
@@ -90,14 +99,25 @@ void AccListPage::install(Typed typed, QString titleKey, QString emptyKey, QStri
             if (m_typed.open)
                 m_typed.open(row);
         });
-    if (m_typed.record)
+    if (hasRowActionsColumn())
         connect(m_table, &AccDataTable::actionTriggered, this, &AccListPage::rowAction);
+    refreshActions();
 
     accOnLocaleChanged(this, [this, titleKey, emptyKey, addKey] {
         m_frame->setTitle(accT(titleKey));
         m_table->setEmptyText(accT(emptyKey));
         m_frame->setAddLabel(addKey.isEmpty() ? std::nullopt : std::optional<QString>(accT(addKey)));
     });
+}
+
+void AccListPage::followSheets(AccSheetActions *sheets)
+{
+    const auto follow = [this, sheets = QPointer<AccSheetActions>(sheets)] {
+        if (sheets)
+            sheets->update(isLoading(), !shownIds().isEmpty());
+    };
+    connect(this, &AccListPage::shownChanged, sheets, follow);
+    follow();
 }
 
 void AccListPage::reload()
@@ -274,24 +294,52 @@ QString AccListPage::blockedText(const AccJsonObject &row) const
     return reason.isEmpty() ? accT(m_rowActions.blockedKey) : reason;
 }
 
-AccTableCell AccListPage::rowActionsCell(const AccJsonObject &row) const
+bool AccListPage::hasRowActionsColumn() const
 {
-    const std::optional<qint64> id = asInt(row, "id");
-    const bool deleting = id && m_deleting.contains(*id);
-    const bool allowed = deletable(row);
-    // A blocked bin stays pressable: its press says why.
-    return accActionsCell({
-        {.key = kEdit, .glyph = AccIcons::edit, .color = AccColors::mutedText, .tooltip = accT(m_rowActions.editKey),
-         .enabled = id && !deleting},
-        {.key = kDelete, .glyph = AccIcons::deleteBin,
-         .color = allowed ? AccColors::error : AccColors::withOpacity(AccColors::mutedText, 0.45),
-         .tooltip = allowed ? accT(QStringLiteral("common.delete")) : blockedText(row), .enabled = id && !deleting,
-         .busy = deleting},
-    });
+    if (m_rowActions.remove)
+        return true;
+    for (const Declared &entry : m_declared) {
+        if (entry.inRows)
+            return true;
+    }
+    return false;
+}
+
+AccTableCell AccListPage::rowActionsCell(const AccJsonObject *row) const
+{
+    QList<AccTableAction> actions;
+    // A row's own icons rest never: a press while the action runs does nothing.
+    for (const Declared &entry : m_declared) {
+        if (entry.inRows)
+            actions.append({.key = entry.key, .glyph = entry.glyph, .color = AccColors::mutedText,
+                            .tooltip = accT(entry.labelKey)});
+    }
+    if (row) {
+        const std::optional<qint64> id = asInt(*row, "id");
+        const bool deleting = id && m_deleting.contains(*id);
+        const bool allowed = deletable(*row);
+        // A blocked bin stays pressable: its press says why.
+        actions.append({.key = kEdit, .glyph = AccIcons::edit, .color = AccColors::mutedText,
+                        .tooltip = accT(m_rowActions.editKey), .enabled = id && !deleting});
+        actions.append({.key = kDelete, .glyph = AccIcons::deleteBin,
+                        .color = allowed ? AccColors::error : AccColors::withOpacity(AccColors::mutedText, 0.45),
+                        .tooltip = allowed ? accT(QStringLiteral("common.delete")) : blockedText(*row),
+                        .enabled = id && !deleting, .busy = deleting});
+    }
+    return accActionsCell(actions);
 }
 
 void AccListPage::rowAction(int index, const QString &action)
 {
+    for (const Declared &entry : std::as_const(m_declared)) {
+        if (entry.inRows && entry.key == action) {
+            if (const std::optional<AccAction<>> bound = entry.at(index))
+                m_runner->run(*bound);
+            return;
+        }
+    }
+    if (!m_typed.record)
+        return;
     const std::optional<AccJsonObject> row = m_typed.record(index);
     const std::optional<qint64> id = row ? asInt(*row, "id") : std::nullopt;
     // A row whose deletion runs takes no action.
@@ -309,7 +357,7 @@ QCoro::Task<> AccListPage::deleteRow(AccJsonObject row)
     if (!m_rowActions.remove)
         co_return;
     if (!deletable(row)) {
-        showAccSnackBar(this, blockedText(row));
+        m_host->tell(blockedText(row));
         co_return;
     }
     const std::optional<qint64> id = asInt(row, "id");
@@ -318,30 +366,99 @@ QCoro::Task<> AccListPage::deleteRow(AccJsonObject row)
     const QString name = m_rowActions.name ? m_rowActions.name(row)
                                            : AccLocalizedName::resolve(row, AccLocaleController::instance()->locale());
     const QString title = accT(QStringLiteral("common.delete"));
-    const QString text = accT(m_rowActions.confirmKey) + QLatin1Char('\n') + name;
-    const QString cancel = accT(QStringLiteral("common.cancel"));
-    const AccAnswer answer = co_await accConfirm(this, title, text, cancel, title, true);
-    if (!self || answer != AccAnswer::yes || m_deleting.contains(*id))
+    const AccQuestion question{.title = title,
+                               .text = accT(m_rowActions.confirmKey) + QLatin1Char('\n') + name,
+                               .choices = {accT(QStringLiteral("common.cancel")), title},
+                               .destructive = true};
+    const bool yes = co_await accConfirmed(m_host.get(), question);
+    if (!self || !yes || m_deleting.contains(*id))
         co_return;
     m_deleting.insert(*id);
     redrawRows();
-    const std::function<QCoro::Task<>(qint64)> remove = m_rowActions.remove;
-    QString failure;
-    try {
-        co_await remove(*id);
-    } catch (...) {
-        failure = accErrorText(std::current_exception());
-    }
-    if (!self)
-        co_return;
-    m_deleting.remove(*id);
-    if (!failure.isEmpty()) {
+    // Every row's deletion runs by itself: the other rows stay usable.
+    // (Named: g++ 12 destroys a closure built inside a co_await expression twice.)
+    const auto start = [remove = m_rowActions.remove, id] { return remove(*id); };
+    const auto deleted = [this, id] {
+        m_deleting.remove(*id);
+        m_host->tell(accT(m_rowActions.deletedKey));
+        setSelectedId(QString());
         redrawRows();
-        showAccSnackBar(this, failure);
-        co_return;
+        reload();
+    };
+    const auto failed = [this, id](const QString &failure) {
+        m_deleting.remove(*id);
+        redrawRows();
+        m_host->tell(failure);
+    };
+    QCoro::Task<> deleting = accRun(this, start, deleted, failed);
+    co_await std::move(deleting);
+}
+
+// ---- row numbers and actions ----
+
+AccTableCell AccListPage::rowNumberCell(int index) const
+{
+    const int page = m_shownQuery ? m_shownQuery->page : 1;
+    return accTextCell(QString::number((page - 1) * m_rowsPerPage + index + 1)).withWeight(700);
+}
+
+const AccListPage::Declared *AccListPage::declared(const QString &key) const
+{
+    for (const Declared &entry : m_declared) {
+        if (entry.key == key)
+            return &entry;
     }
-    showAccSnackBar(this, accT(m_rowActions.deletedKey));
-    setSelectedId(QString());
-    redrawRows();
-    reload();
+    return nullptr;
+}
+
+AccBusyButton *AccListPage::declaredButton(const AccAction<> &looks)
+{
+    AccBusyButton *button = accActionButton(looks, this);
+    const QString key = looks.key;
+    connect(button, &QPushButton::clicked, this, [this, key] { trigger(key); });
+    return button;
+}
+
+AccBusyButton *AccListPage::actionButton(const QString &key) const
+{
+    const Declared *entry = declared(key);
+    return entry ? entry->button : nullptr;
+}
+
+QCoro::Task<> AccListPage::trigger(const QString &key)
+{
+    const Declared *entry = declared(key);
+    if (!entry)
+        return m_runner->run({});
+    const int index = m_selectedId.isEmpty() ? -1 : int(m_shownIds.indexOf(m_selectedId));
+    std::optional<AccAction<>> bound = entry->at(index);
+    if (!bound) {
+        if (!entry->noneKey.isEmpty())
+            m_host->tell(accT(entry->noneKey));
+        return m_runner->run({});
+    }
+    return m_runner->run(std::move(*bound));
+}
+
+QCoro::Task<> AccListPage::triggerOnRow(const QString &key, const void *row, const std::type_info &type)
+{
+    const Declared *entry = declared(key);
+    if (!entry || !entry->on || *entry->rowType != type) {
+        Q_ASSERT_X(!entry || !entry->on, "AccListPage::triggerOn", "a row of another type");
+        return m_runner->run({});
+    }
+    return m_runner->run(entry->on(row));
+}
+
+void AccListPage::refreshActions()
+{
+    const int selected = m_selectedId.isEmpty() ? -1 : int(m_shownIds.indexOf(m_selectedId));
+    for (const Declared &entry : std::as_const(m_declared)) {
+        if (!entry.button)
+            continue;
+        entry.button->setBusy(m_runner->isRunning(entry.key));
+        const std::optional<AccAction<>> bound = entry.at(selected);
+        entry.button->setEnabled(bound && m_runner->canStart(entry.key, entry.group)
+                                 && (!bound->enabled || bound->enabled()));
+    }
 }

@@ -3,7 +3,10 @@
 #include "core/acc_async.h"
 #include "core/acc_json.h"
 #include "models/acc_pagination_meta.h"
+#include "widgets/acc_action.h"
+#include "widgets/acc_busy_button.h"
 #include "widgets/acc_data_table.h"
+#include "widgets/acc_host.h"
 #include "widgets/acc_table_column.h"
 
 #include <QCoroTask>
@@ -17,9 +20,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 
 class AccPageLayout;
 class AccPaginationBar;
+class AccSheetActions;
 
 // What one load of a list asks for: the page (from 1), the search text and
 // the page's own filters by name.
@@ -84,6 +89,23 @@ struct AccListRowActions
     std::function<QCoro::Task<>(qint64 id)> remove = {};
 };
 
+// One entry of a list's toolbar, in order: an action on the selected row
+// (AccAction<Row>, also an icon in each row when inRows), an action of the
+// page (AccAction<>), or widgets of the page's own (a spreadsheet button,
+// m_sheets->buttons()).
+template <typename Row>
+struct AccListTool
+{
+    AccListTool(AccAction<Row> action) : onRow(std::move(action)) {}
+    AccListTool(AccAction<> action) : ofPage(std::move(action)) {}
+    AccListTool(QWidget *widget) : widgets{widget} {}
+    AccListTool(QList<QWidget *> group) : widgets(std::move(group)) {}
+
+    std::optional<AccAction<Row>> onRow;
+    std::optional<AccAction<>> ofPage;
+    QList<QWidget *> widgets;
+};
+
 // What a list page declares (see AccListPage).
 template <typename Row>
 struct AccListSetup
@@ -92,6 +114,10 @@ struct AccListSetup
     QString titleKey = {};
     QString emptyKey = QStringLiteral("common.noRecords");
     QList<AccTableColumn<Row>> columns = {};
+    // A first column numbering the rows across the pages of the list
+    // ("common.rowNum"): the first row of page p is (p - 1) × rowsPerPage + 1.
+    bool rowNumbers = false;
+    int rowsPerPage = 50;
     // One load: the rows of the query (and the figures of a paged list).
     std::function<QCoro::Task<AccListAnswer<Row>>(AccListQuery query)> load = {};
     // Told every row of an answer when it is applied (the rows a local
@@ -109,12 +135,16 @@ struct AccListSetup
     // rows at each keystroke; without, it loads page 1 of the search.
     bool searchable = false;
     std::function<bool(const Row &row, const QString &search)> localFilter = {};
-    // The add button (both needed) and the page's own toolbar controls.
+    // The add button (both needed) and the toolbar's actions and controls
+    // (see AccListTool and AccAction).
     QString addKey = {};
     std::function<void()> onAdd = {};
-    QList<QWidget *> actions = {};
+    QList<AccListTool<Row>> actions = {};
     // The page's filter bar (it calls setFilter() when a filter changes).
     QWidget *filters = nullptr;
+    // The page's spreadsheet buttons (placed among the actions), kept in step
+    // with the list: resting while it loads, export while it shows rows.
+    AccSheetActions *sheets = nullptr;
     // The pagination bar only when the list has more than one page.
     bool pagesOnlyWhenSeveral = false;
     // Rows with a pencil and a bin (rows that are JSON records: `json()`);
@@ -130,13 +160,25 @@ struct AccListSetup
 //   page->setUp<AccUnit>({
 //       .titleKey = QStringLiteral("nav.units"),
 //       .columns = unitColumns(),
+//       .rowNumbers = true,
 //       .load = [repos](AccListQuery) { return unitsAnswer(repos); },
 //       .rowId = [](const AccUnit &u) { return QString::number(u.id()); },
 //       .open = [this](const AccUnit &u) { openForm(u); },
 //       .searchable = true,
 //       .localFilter = [](const AccUnit &u, const QString &s) { return u.name().contains(s, Qt::CaseInsensitive); },
+//       .actions = {AccAction<AccUnit>{.key = QStringLiteral("print"), .labelKey = QStringLiteral("units.print"),
+//                                      .glyph = AccIcons::print, .inRows = true,
+//                                      .task = [this](AccUnit unit) { return printUnit(unit); }}},
 //   });
 //   page->reload();
+//
+// How actions go (AccAction): a toolbar button of an action on a row rests
+// without a selected row; its press acts on the selected row (the
+// declaration's noneKey is told when a press comes without one), its row
+// icon on its own row. The buttons follow the selection, the loads and the
+// runs by themselves; refreshActions() reads the declarations' `enabled`
+// again when something else they test has changed. An action that `reloads`
+// lets the selection go and reloads the list once done.
 //
 // How loads go:
 // - Each load has a number; only the latest one's answer is applied.
@@ -217,6 +259,27 @@ public:
     AccDataTable *table() const { return m_table; }
     AccPaginationBar *pagination() const { return m_pagination; }
 
+    // ---- actions ----
+    // The toolbar button of the declared action `key`; null without one.
+    AccBusyButton *actionButton(const QString &key) const;
+    // Runs the declared action `key` as its toolbar button does (on the
+    // selected row); ends when it has.
+    QCoro::Task<> trigger(const QString &key);
+    // Runs the declared action `key` on `row` (a row of the type the page
+    // was set up with), as its row icon does.
+    template <typename Row>
+    QCoro::Task<> triggerOn(const QString &key, Row row)
+    {
+        return triggerOnRow(key, &row, typeid(Row));
+    }
+    // The task of the action `key` runs.
+    bool isRunning(const QString &key) const { return m_runner->isRunning(key); }
+    // Reads the actions' `enabled` again.
+    void refreshActions();
+    // Where the page's actions ask, tell and open (the page itself).
+    AccHost *host() const { return m_host.get(); }
+    AccActionRunner *runner() const { return m_runner; }
+
 Q_SIGNALS:
     void selectionChanged(const QString &id);
     // An answer was applied, or a failure shown.
@@ -240,8 +303,36 @@ private:
         bool localFilter = false;
     };
 
+    // One declared action, its row bound when it runs.
+    struct Declared
+    {
+        QString key;
+        QString group;
+        QString noneKey;
+        bool onRow = false;
+        bool inRows = false;
+        QString labelKey;
+        char16_t glyph = 0;
+        AccBusyButton *button = nullptr;
+        // The action bound to the shown row `index` (any index for an action
+        // of the page); none past the end.
+        std::function<std::optional<AccAction<>>(int index)> at;
+        // The action bound to a row given by address, of the type `rowType`.
+        std::function<AccAction<>(const void *row)> on;
+        const std::type_info *rowType = nullptr;
+    };
+
+    template <typename Row>
+    void declare(QList<AccListTool<Row>> tools, QList<QWidget *> *toolbar);
+    QCoro::Task<> triggerOnRow(const QString &key, const void *row, const std::type_info &type);
+    const Declared *declared(const QString &key) const;
+    AccBusyButton *declaredButton(const AccAction<> &looks);
+    // The number of the shown row `index` across the pages.
+    AccTableCell rowNumberCell(int index) const;
+
     void install(Typed typed, QString titleKey, QString emptyKey, QString addKey, std::function<void()> onAdd,
                  QList<QWidget *> actions, QWidget *filters, bool searchable, bool openOnTap, bool selectable);
+    void followSheets(AccSheetActions *sheets);
     void startLoad(AccListQuery query);
     void loaded(const AccListQuery &query, const std::optional<AccPaginationMeta> &meta);
     void failed(const QString &text);
@@ -249,7 +340,10 @@ private:
     void selectIndex(int index);
     void searchTyped(const QString &text);
     void rowAction(int index, const QString &action);
-    AccTableCell rowActionsCell(const AccJsonObject &row) const;
+    // The icons of a row's actions column: the declared row actions, then
+    // the pencil and the bin of a JSON row (none: no pencil and bin).
+    AccTableCell rowActionsCell(const AccJsonObject *row) const;
+    bool hasRowActionsColumn() const;
     static bool deletable(const AccJsonObject &row);
     QString blockedText(const AccJsonObject &row) const;
 
@@ -271,7 +365,61 @@ private:
     QTimer m_searchTimer;
     AccListRowActions m_rowActions;
     QSet<qint64> m_deleting;
+    std::unique_ptr<AccWidgetHost> m_host;
+    AccActionRunner *m_runner = nullptr;
+    QList<Declared> m_declared;
+    int m_rowsPerPage = 50;
 };
+
+template <typename Row>
+void AccListPage::declare(QList<AccListTool<Row>> tools, QList<QWidget *> *toolbar)
+{
+    for (AccListTool<Row> &tool : tools) {
+        if (!tool.widgets.isEmpty()) {
+            toolbar->append(tool.widgets);
+            continue;
+        }
+        Declared entry;
+        if (tool.ofPage) {
+            const AccAction<> action = *tool.ofPage;
+            entry.key = action.key;
+            entry.group = action.group;
+            entry.at = [action](int) { return std::optional<AccAction<>>(action); };
+            entry.button = declaredButton(action);
+        } else if (tool.onRow) {
+            AccAction<Row> action = *tool.onRow;
+            if (action.reloads) {
+                // Done: the row has changed, the list shows it again.
+                action.then = [this, then = action.then](const Row &row) {
+                    if (then)
+                        then(row);
+                    setSelectedId(QString());
+                    reload();
+                };
+            }
+            entry.key = action.key;
+            entry.group = action.group;
+            entry.noneKey = action.noneKey;
+            entry.onRow = true;
+            entry.inRows = action.inRows;
+            entry.labelKey = action.labelKey;
+            entry.glyph = action.glyph;
+            entry.at = [this, action](int index) -> std::optional<AccAction<>> {
+                const std::optional<Row> row = rowAt<Row>(index);
+                if (!row)
+                    return std::nullopt;
+                return accActionOn(action, *row);
+            };
+            entry.on = [action](const void *row) { return accActionOn(action, *static_cast<const Row *>(row)); };
+            entry.rowType = &typeid(Row);
+            if (action.toolbar)
+                entry.button = declaredButton(accActionLooks(action));
+        }
+        if (entry.button)
+            toolbar->append(entry.button);
+        m_declared.append(std::move(entry));
+    }
+}
 
 template <typename Row>
 void AccListPage::setUp(AccListSetup<Row> setup)
@@ -279,12 +427,17 @@ void AccListPage::setUp(AccListSetup<Row> setup)
     auto loadedRows = std::make_shared<QList<Row>>();
     auto shownRows = std::make_shared<QList<Row>>();
     Typed typed;
+    QList<QWidget *> toolbar;
+    declare<Row>(std::move(setup.actions), &toolbar);
+    m_rowsPerPage = setup.rowsPerPage;
+    if (setup.rowNumbers) {
+        setup.columns.prepend({.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36,
+                               .minWidth = 40, .resizable = false,
+                               .cell = [this](int index, const Row &) { return rowNumberCell(index); }});
+    }
     if constexpr (requires(const Row &row) { AccJsonObject(row.json()); }) {
         if (setup.rowActions.remove) {
             m_rowActions = setup.rowActions;
-            setup.columns.append({.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 76,
-                                  .minWidth = 68, .resizable = false,
-                                  .cell = [this](int, const Row &row) { return rowActionsCell(row.json()); }});
             typed.record = [shownRows](int index) -> std::optional<AccJsonObject> {
                 if (index < 0 || index >= shownRows->size())
                     return std::nullopt;
@@ -297,6 +450,23 @@ void AccListPage::setUp(AccListSetup<Row> setup)
         }
     } else {
         Q_ASSERT_X(!setup.rowActions.remove, "AccListPage::setUp", "row actions need rows with json()");
+    }
+    if (hasRowActionsColumn()) {
+        int icons = 0;
+        for (const Declared &entry : std::as_const(m_declared))
+            icons += entry.inRows ? 1 : 0;
+        // The pencil and the bin alone keep their narrower column.
+        const qreal width = icons == 0 ? 76.0 : 40.0 + 28.0 * (icons + (m_rowActions.remove ? 2 : 0));
+        setup.columns.append({.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = width,
+                              .minWidth = icons == 0 ? 68.0 : 72.0, .resizable = false,
+                              .cell = [this](int, const Row &row) {
+                                  if constexpr (requires { AccJsonObject(row.json()); }) {
+                                      const auto &json = row.json();
+                                      return rowActionsCell(m_rowActions.remove ? &json : nullptr);
+                                  } else {
+                                      return rowActionsCell(nullptr);
+                                  }
+                              }});
     }
     m_table->setColumns(setup.columns);
     m_pagesOnlyWhenSeveral = setup.pagesOnlyWhenSeveral;
@@ -336,5 +506,7 @@ void AccListPage::setUp(AccListSetup<Row> setup)
             open(shownRows->at(index));
     };
     install(std::move(typed), setup.titleKey, setup.emptyKey, setup.addKey, std::move(setup.onAdd),
-            setup.actions, setup.filters, setup.searchable, setup.openOnTap, setup.selectable);
+            std::move(toolbar), setup.filters, setup.searchable, setup.openOnTap, setup.selectable);
+    if (setup.sheets)
+        followSheets(setup.sheets);
 }

@@ -76,7 +76,10 @@ QCoro::Task<> AccSheetActions::exportList()
 {
     if (!m_setup.exportList || m_exporting || m_loading)
         co_return;
-    if (!m_hasRows) {
+    if (m_setup.exportReady) {
+        if (!m_setup.exportReady())
+            co_return;
+    } else if (!m_hasRows) {
         if (!m_setup.exportEmptyKey.isEmpty())
             showAccSnackBar(m_page, accT(m_setup.exportEmptyKey));
         co_return;

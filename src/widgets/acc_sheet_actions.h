@@ -24,7 +24,7 @@ class QWidget;
 //       .importFile = [api](QString path) { return api->excel().importUnits(std::move(path)); },
 //       .imported = [this] { reload(); },
 //   });
-//   ... .actions = m_sheets->buttons() ...
+//   ... .actions = {m_sheets->buttons()} ...
 //   connect(this, &AccListPage::shownChanged, this, [this] { m_sheets->update(isLoading(), !shownIds().isEmpty()); });
 //
 // A button exists only for a declared action (its request set). Each one
@@ -43,6 +43,10 @@ public:
         AccExcelHelper::Fetch exportList = {};
         // Shown by an export asked for while the list has no rows.
         QString exportEmptyKey = {};
+        // Asked before an export starts, instead of whether the list has
+        // rows (the page's own check, such as its filters' dates): false
+        // starts nothing (it has told why).
+        std::function<bool()> exportReady = {};
         // A page's own export texts: the button's label and the save
         // dialog's title, and the message once saved (the spreadsheet
         // kit's texts when not set).

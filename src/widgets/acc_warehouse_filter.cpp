@@ -5,18 +5,61 @@
 #include "domain/mappers/catalogue_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
 #include "l10n/acc_l10n.h"
+#include "theme/acc_colors.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_snack_bar.h"
+#include "theme/acc_text.h"
 #include "widgets/acc_choice_list_dialog.h"
 
-#include <QWidget>
+namespace {
 
-void accPickWarehouseFilter(QWidget *page, AccRepositories repositories, QString titleKey, QString allKey,
-                            std::function<void(AccWarehouseFilter chosen)> onChosen)
+constexpr int kIconSize = 18;
+
+} // namespace
+
+AccWarehouseFilterButton::AccWarehouseFilterButton(AccRepositories repositories, QString titleKey, QString allKey,
+                                                   QWidget *parent)
+    : QPushButton(parent),
+      m_repositories(std::move(repositories)),
+      m_titleKey(std::move(titleKey)),
+      m_allKey(std::move(allKey))
 {
+    setAutoDefault(false);
+    setFont(AccTextStyle{.size = 12, .weight = 700}.font());
+    setIcon(accIcon(AccIcons::warehouse, AccColors::color(AccColors::text), kIconSize));
+    setIconSize(QSize(kIconSize, kIconSize));
+    connect(this, &QPushButton::clicked, this, &AccWarehouseFilterButton::pick);
+    accOnLocaleChanged(this, [this] { showValue(); });
+}
+
+void AccWarehouseFilterButton::setValue(AccWarehouseFilter value)
+{
+    m_value = value.id ? std::move(value) : AccWarehouseFilter{};
+    showValue();
+}
+
+void AccWarehouseFilterButton::showValue()
+{
+    setText(m_value.name.value_or(accT(m_allKey)));
+}
+
+void AccWarehouseFilterButton::setReading(bool reading)
+{
+    m_reading = reading;
+    setEnabled(!reading);
+}
+
+void AccWarehouseFilterButton::pick()
+{
+    if (m_reading)
+        return;
+    setReading(true);
     accRun(
-        page, [repositories] { return repositories.inventory().listWarehouses(); },
-        [page, titleKey, allKey, onChosen](const QList<WarehouseEntity> &entities) {
+        this, [repositories = m_repositories] { return repositories.inventory().listWarehouses(); },
+        [this](const QList<WarehouseEntity> &entities) {
+            setReading(false);
             QList<AccJsonObject> warehouses;
-            QList<AccChoiceEntry> entries{{accT(allKey), true}};
+            QList<AccChoiceEntry> entries{{accT(m_allKey), true}};
             for (const WarehouseEntity &entity : entities) {
                 const AccJsonObject row = toDto(entity).json();
                 warehouses << row;
@@ -24,16 +67,21 @@ void accPickWarehouseFilter(QWidget *page, AccRepositories repositories, QString
                                           asString(row, "name").value_or(QString())};
             }
             accRun(
-                page, [page, titleKey, entries] { return showAccChoiceListDialog(page, accT(titleKey), entries); },
-                [warehouses, onChosen](std::optional<int> chosen) {
-                    if (!chosen)
+                this, [this, entries] { return showAccChoiceListDialog(this, accT(m_titleKey), entries); },
+                [this, warehouses](std::optional<int> choice) {
+                    if (!choice)
                         return;
-                    if (*chosen == 0)
-                        return onChosen({});
-                    const AccJsonObject &row = warehouses.at(*chosen - 1);
-                    onChosen({asInt(row, "id"), asString(row, "name").value_or(QString())});
+                    if (*choice == 0)
+                        setValue({});
+                    else
+                        setValue({asInt(warehouses.at(*choice - 1), "id"),
+                                  asString(warehouses.at(*choice - 1), "name").value_or(QString())});
+                    Q_EMIT chosen(m_value);
                 },
-                [](const QString &) {});
+                [this](const QString &text) { showAccSnackBar(this, text); });
         },
-        [](const QString &) {});
+        [this](const QString &text) {
+            setReading(false);
+            showAccSnackBar(this, text);
+        });
 }

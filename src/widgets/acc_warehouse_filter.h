@@ -2,12 +2,10 @@
 
 #include "data/repositories/acc_repositories.h"
 
+#include <QPushButton>
 #include <QString>
 
-#include <functional>
 #include <optional>
-
-class QWidget;
 
 // A warehouse filter's value: none for all warehouses, else the chosen
 // warehouse's id and name.
@@ -17,11 +15,39 @@ struct AccWarehouseFilter
     std::optional<QString> name = std::nullopt;
 };
 
-// The warehouse filter of the list pages: reads every warehouse, then offers,
-// in the 320-wide choice list titled `titleKey`, `allKey` (bold) and each
-// warehouse in the service's order as "code — name" (a missing code as an
-// empty text). Choosing tells `onChosen` the new value; closing the list
-// tells nothing. A failure to read the warehouses opens nothing and says
-// nothing. Nothing is told once `page` is gone.
-void accPickWarehouseFilter(QWidget *page, AccRepositories repositories, QString titleKey, QString allKey,
-                            std::function<void(AccWarehouseFilter chosen)> onChosen);
+// The warehouse filter of the list pages: a button showing the chosen
+// warehouse's name, or the text of `allKey`. A press reads every warehouse,
+// then offers, in the 320-wide choice list titled `titleKey`, `allKey`
+// (bold) and each warehouse in the service's order as "code — name" (a
+// missing code as an empty text). Choosing sets the value and emits chosen();
+// closing the list changes nothing. While the warehouses are read the button
+// rests (a second press does nothing); a failure to read them shows its text
+// and opens nothing. The read ends with the page.
+class AccWarehouseFilterButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    AccWarehouseFilterButton(AccRepositories repositories, QString titleKey, QString allKey,
+                             QWidget *parent = nullptr);
+
+    const AccWarehouseFilter &value() const { return m_value; }
+    // Sets the value without a choice (Clear: all warehouses); emits nothing.
+    void setValue(AccWarehouseFilter value);
+    // What a press does.
+    void pick();
+    bool isReading() const { return m_reading; }
+
+Q_SIGNALS:
+    void chosen(const AccWarehouseFilter &value);
+
+private:
+    void showValue();
+    void setReading(bool reading);
+
+    AccRepositories m_repositories;
+    QString m_titleKey;
+    QString m_allKey;
+    AccWarehouseFilter m_value;
+    bool m_reading = false;
+};

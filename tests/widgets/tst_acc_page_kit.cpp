@@ -1,3 +1,4 @@
+#include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "support/acc_pixels.h"
 #include "theme/acc_card.h"
@@ -7,7 +8,9 @@
 #include "theme/acc_theme.h"
 #include "widgets/acc_content_card.h"
 #include "widgets/acc_empty_state.h"
+#include "widgets/acc_filter_bar.h"
 #include "widgets/acc_info_pill.h"
+#include "widgets/acc_labeled_field.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
 #include "widgets/acc_record_count.h"
@@ -323,6 +326,40 @@ private Q_SLOTS:
         pill.setLabel(QStringLiteral("Posted to the ledger"));
         pill.resize(pill.sizeHint());
         QVERIFY(pill.shownLabel().endsWith(QChar(0x2026)));
+    }
+
+    // A filter bar: its labels and buttons follow the language; Apply and
+    // Clear run what they were given and rest while the list loads.
+    void filterBar()
+    {
+        AccFilterBar bar(QStringLiteral("sampleFilters"));
+        QCOMPARE(bar.objectName(), QStringLiteral("sampleFilters"));
+        auto *from = new QWidget;
+        AccLabeledField *field = bar.addField(QStringLiteral("movements.filterFrom"), from, 130);
+        bar.addWidget(control(QStringLiteral("chip")));
+        int applied = 0;
+        int cleared = 0;
+        bar.addApplyClear(QStringLiteral("movements.applyFilters"), [&applied] { ++applied; },
+                          QStringLiteral("movements.clearFilters"), [&cleared] { ++cleared; });
+        QCOMPARE(bar.fields(), QList<AccLabeledField *>{field});
+        QCOMPARE(field->field(), from);
+        QCOMPARE(field->width(), 130);
+        QCOMPARE(field->label(), QStringLiteral("From date"));
+        QCOMPARE(bar.applyButton()->text(), QStringLiteral("Apply"));
+        QCOMPARE(bar.clearButton()->text(), QStringLiteral("Clear"));
+        AccLocaleController::instance()->setLocale(AccLocale::ar);
+        QCOMPARE(field->label(), accT(QStringLiteral("movements.filterFrom")));
+        QCOMPARE(bar.applyButton()->text(), accT(QStringLiteral("movements.applyFilters")));
+        QVERIFY(field->label() != QStringLiteral("From date"));
+
+        bar.applyButton()->click();
+        bar.clearButton()->click();
+        QCOMPARE(applied, 1);
+        QCOMPARE(cleared, 1);
+        bar.setBusy(true);
+        QVERIFY(!bar.applyButton()->isEnabled() && !bar.clearButton()->isEnabled());
+        bar.setBusy(false);
+        QVERIFY(bar.applyButton()->isEnabled() && bar.clearButton()->isEnabled());
     }
 };
 

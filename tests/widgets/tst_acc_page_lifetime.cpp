@@ -10,11 +10,16 @@
 #include "screens/modules/purchases/acc_purchase_reversal_catalog.h"
 #include "screens/modules/purchases/acc_purchase_reversal_page.h"
 #include "support/acc_page_bench.h"
+#include "support/acc_scripted_file_dialogs.h"
+#include "support/acc_scripted_questions.h"
 #include "support/acc_sample_list_page.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_date_field.h"
+#include "widgets/acc_excel_button.h"
 #include "widgets/acc_page_layout.h"
+#include "widgets/acc_print_preview_page.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -136,6 +141,23 @@ AccPageCase purchaseReversalPage()
     };
 }
 
+// A read that a page's action starts (an export, a print's fetch): `start`
+// presses it on the page `make` built, once that page has loaded.
+struct ActionReadCase
+{
+    QByteArray path;
+    std::function<QWidget *(AccPageBench &bench)> make;
+    std::function<void(QWidget *page)> start;
+};
+
+template <typename Page>
+ActionReadCase actionRead(QByteArray path, std::function<Page *(AccPageBench &bench)> make,
+                          std::function<void(Page *page)> start)
+{
+    return {std::move(path), [make](AccPageBench &bench) -> QWidget * { return make(bench); },
+            [start](QWidget *page) { start(static_cast<Page *>(page)); }};
+}
+
 // The page's empty answer, held until released.
 AccStandinReply heldEmpty(const AccPageCase &page)
 {
@@ -145,6 +167,8 @@ AccStandinReply heldEmpty(const AccPageCase &page)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ActionReadCase)
 
 // What every page must survive: going away while it loads, answers that
 // arrive out of order, and a failure followed by a retry. Each list page
@@ -201,6 +225,180 @@ private Q_SLOTS:
         bench.standin().clearScripts();
         page.reload(shown);
         QVERIFY(accWaitUntil([&] { return page.rowCount(shown) > 0 && !page.showsError(shown); }));
+    }
+
+    // The reads of a page's actions belong to the page: they are aborted when
+    // it goes, and nothing reaches it.
+    void actionReadsEndWithThePage_data()
+    {
+        QTest::addColumn<ActionReadCase>("read");
+        const auto repositories = [](AccPageBench &bench) { return AccRepositories::load(bench.api()); };
+        const auto purchases = [repositories](AccPageBench &bench) {
+            return bench.host(new AccPurchasesPage(repositories(bench), QString(), {}));
+        };
+        const auto transfers = [repositories](AccPageBench &bench) {
+            return bench.host(new AccTransfersPage(repositories(bench), QString(), {}));
+        };
+        QTest::newRow("purchases export") << actionRead<AccPurchasesPage>(
+            "/api/v1/accounting/purchases/export", purchases, [](AccPurchasesPage *page) { page->exportExcel(); });
+        QTest::newRow("purchases print") << actionRead<AccPurchasesPage>(
+            "/api/v1/accounting/purchases/1", purchases, [](AccPurchasesPage *page) {
+                page->list()->setSelectedId(QStringLiteral("1"));
+                page->printSelected();
+            });
+        QTest::newRow("transfers export") << actionRead<AccTransfersPage>(
+            "/api/v1/accounting/transfers/export", transfers, [](AccTransfersPage *page) { page->exportExcel(); });
+        QTest::newRow("transfers print") << actionRead<AccTransfersPage>(
+            "/api/v1/accounting/transfers/1", transfers, [](AccTransfersPage *page) {
+                page->list()->setSelectedId(QStringLiteral("1"));
+                page->printSelected();
+            });
+        QTest::newRow("stock counts export") << actionRead<AccStockCountsPage>(
+            "/api/v1/accounting/stock-counts/export",
+            [repositories](AccPageBench &bench) {
+                return bench.host(new AccStockCountsPage(repositories(bench), QString(), {}, {}));
+            },
+            [](AccStockCountsPage *page) { page->exportExcel(); });
+        QTest::newRow("units export") << actionRead<AccUnitsPage>(
+            "/api/v1/accounting/units/export",
+            [repositories](AccPageBench &bench) { return bench.host(new AccUnitsPage(repositories(bench))); },
+            [](AccUnitsPage *page) { page->exportButton()->click(); });
+        QTest::newRow("suppliers export") << actionRead<AccSuppliersPage>(
+            "/api/v1/accounting/suppliers/export",
+            [repositories](AccPageBench &bench) { return bench.host(new AccSuppliersPage(repositories(bench))); },
+            [](AccSuppliersPage *page) { page->exportExcel(); });
+        QTest::newRow("movements export") << actionRead<AccMovementsPage>(
+            "/api/v1/accounting/movements/export",
+            [repositories](AccPageBench &bench) { return bench.host(new AccMovementsPage(repositories(bench))); },
+            [](AccMovementsPage *page) { page->exportExcel(); });
+        QTest::newRow("stock export") << actionRead<AccInventoryPage>(
+            "/api/v1/accounting/inventory/export",
+            [repositories](AccPageBench &bench) {
+                return bench.host(new AccInventoryPage(repositories(bench), QStringLiteral("Demo")));
+            },
+            [](AccInventoryPage *page) { page->exportExcel(); });
+    }
+    void actionReadsEndWithThePage()
+    {
+        QFETCH(ActionReadCase, read);
+        AccPageBench bench;
+        QPointer<QWidget> page = read.make(bench);
+        QVERIFY(bench.settle());
+        AccStandinReply held;
+        held.body = "PK";
+        bench.standin().script("GET", read.path, held.heldBack());
+        read.start(page);
+        QVERIFY(accWaitUntil([&] { return bench.standin().heldCount() == 1; }));
+        delete page;
+        QVERIFY(accWaitUntil([&] { return bench.service().client().requestsInFlight() == 0; }));
+        QVERIFY(accWaitUntil([&] { return bench.standin().heldOpen() == 0; }));
+        QCOMPARE(bench.standin().releaseHeld(), 0);
+    }
+
+    // Pressed twice, each action starts one task: the second press of a
+    // button whose task runs does nothing.
+    void aSecondPressStartsOneTask_data()
+    {
+        QTest::addColumn<ActionReadCase>("press");
+        QTest::addColumn<QByteArray>("verb");
+        const auto repositories = [](AccPageBench &bench) { return AccRepositories::load(bench.api()); };
+        const auto purchases = [repositories](AccPageBench &bench) {
+            return bench.host(new AccPurchasesPage(repositories(bench), QString(), {}));
+        };
+        const auto transfers = [repositories](AccPageBench &bench) {
+            return bench.host(new AccTransfersPage(repositories(bench), QString(), {}));
+        };
+        const auto counts = [repositories](AccPageBench &bench) {
+            return bench.host(new AccStockCountsPage(repositories(bench), QString(), {}, {}));
+        };
+        // Selects the draft `id` and clicks the button of `key`.
+        const auto onRow = [](QString id, QString key) {
+            return [id, key](auto *page) {
+                page->list()->setSelectedId(id);
+                page->list()->actionButton(key)->click();
+            };
+        };
+        const auto exportOf = [](auto *page) { page->exportButton()->click(); };
+        QTest::newRow("purchases post") << actionRead<AccPurchasesPage>(
+            "/api/v1/accounting/purchases/post", purchases, onRow(QStringLiteral("1"), QStringLiteral("post")))
+                                        << QByteArray("POST");
+        QTest::newRow("purchases delete") << actionRead<AccPurchasesPage>(
+            "/api/v1/accounting/purchases/1", purchases, onRow(QStringLiteral("1"), QStringLiteral("delete")))
+                                          << QByteArray("DELETE");
+        QTest::newRow("purchases print") << actionRead<AccPurchasesPage>(
+            "/api/v1/accounting/purchases/1", purchases, onRow(QStringLiteral("1"), QStringLiteral("print")))
+                                         << QByteArray("GET");
+        QTest::newRow("purchases export") << actionRead<AccPurchasesPage>("/api/v1/accounting/purchases/export",
+                                                                          purchases, exportOf)
+                                          << QByteArray("GET");
+        QTest::newRow("transfers post") << actionRead<AccTransfersPage>(
+            "/api/v1/accounting/transfers/post", transfers, onRow(QStringLiteral("1"), QStringLiteral("post")))
+                                        << QByteArray("POST");
+        QTest::newRow("transfers delete") << actionRead<AccTransfersPage>(
+            "/api/v1/accounting/transfers/1", transfers, onRow(QStringLiteral("1"), QStringLiteral("delete")))
+                                          << QByteArray("DELETE");
+        QTest::newRow("transfers print") << actionRead<AccTransfersPage>(
+            "/api/v1/accounting/transfers/1", transfers, onRow(QStringLiteral("1"), QStringLiteral("print")))
+                                         << QByteArray("GET");
+        QTest::newRow("transfers export") << actionRead<AccTransfersPage>("/api/v1/accounting/transfers/export",
+                                                                          transfers, exportOf)
+                                          << QByteArray("GET");
+        QTest::newRow("stock counts post") << actionRead<AccStockCountsPage>(
+            "/api/v1/accounting/stock-counts/post", counts, onRow(QStringLiteral("2"), QStringLiteral("post")))
+                                           << QByteArray("POST");
+        QTest::newRow("stock counts export") << actionRead<AccStockCountsPage>(
+            "/api/v1/accounting/stock-counts/export", counts, exportOf)
+                                             << QByteArray("GET");
+        QTest::newRow("units export") << actionRead<AccUnitsPage>(
+            "/api/v1/accounting/units/export",
+            [repositories](AccPageBench &bench) { return bench.host(new AccUnitsPage(repositories(bench))); },
+            exportOf) << QByteArray("GET");
+        QTest::newRow("suppliers export") << actionRead<AccSuppliersPage>(
+            "/api/v1/accounting/suppliers/export",
+            [repositories](AccPageBench &bench) { return bench.host(new AccSuppliersPage(repositories(bench))); },
+            exportOf) << QByteArray("GET");
+        QTest::newRow("movements export") << actionRead<AccMovementsPage>(
+            "/api/v1/accounting/movements/export",
+            [repositories](AccPageBench &bench) {
+                auto *page = bench.host(new AccMovementsPage(repositories(bench)));
+                // Every date, so that the demo's rows show whatever today is.
+                page->fromField()->setText(QString());
+                page->toField()->setText(QString());
+                page->applyFilters();
+                return page;
+            },
+            exportOf) << QByteArray("GET");
+        QTest::newRow("stock export") << actionRead<AccInventoryPage>(
+            "/api/v1/accounting/inventory/export",
+            [repositories](AccPageBench &bench) {
+                return bench.host(new AccInventoryPage(repositories(bench), QStringLiteral("Demo")));
+            },
+            exportOf) << QByteArray("GET");
+    }
+    void aSecondPressStartsOneTask()
+    {
+        QFETCH(ActionReadCase, press);
+        QFETCH(QByteArray, verb);
+        AccPageBench bench;
+        AccScriptedQuestions questions;
+        AccScriptedFileDialogs dialogs;
+        dialogs.cancelSave();
+        dialogs.cancelSave();
+        QWidget *page = press.make(bench);
+        QVERIFY(bench.settle());
+        AccStandinReply held = AccStandinReply::json(200, AccJson::object());
+        held.body = verb == "GET" && press.path.endsWith("/export") ? QByteArray("PK") : held.body;
+        bench.standin().script(verb, press.path, held.heldBack());
+        press.start(page);
+        QVERIFY(accWaitUntil([&] { return bench.standin().heldCount() == 1; }));
+        press.start(page);
+        QCoreApplication::processEvents();
+        QCOMPARE(bench.standin().heldCount(), 1);
+        bench.standin().releaseHeld();
+        QVERIFY(bench.settle());
+        QCOMPARE(bench.standin().requestsTo(press.path), 1);
+        for (QWidget *preview : bench.window()->findChildren<AccPrintPreviewPage *>())
+            static_cast<AccPrintPreviewPage *>(preview)->closePage();
     }
 
 private:

@@ -36,7 +36,6 @@ const QString kWarehouse = QStringLiteral("warehouse_id");
 const QString kLowStock = QStringLiteral("low_stock_only");
 
 const QString kDash = QStringLiteral("—");
-constexpr int kIconSize = 18;
 constexpr int kValueBoxWidth = 150;
 
 AccLocale language()
@@ -133,13 +132,10 @@ QWidget *AccInventoryPage::buildFilters()
     auto *row = new AccWrapLayout(12, 10, card);
     row->setContentsMargins(14, 12, 14, 12);
 
-    m_warehouseButton = new QPushButton(card);
+    m_warehouseButton = new AccWarehouseFilterButton(m_repositories, QStringLiteral("inventory.filterWarehouse"),
+                                                     QStringLiteral("inventory.allWarehouses"), card);
     m_warehouseButton->setObjectName(QStringLiteral("inventoryWarehouse"));
-    m_warehouseButton->setAutoDefault(false);
-    m_warehouseButton->setFont(AccTextStyle{.size = 12, .weight = 700}.font());
-    m_warehouseButton->setIcon(accIcon(AccIcons::warehouse, AccColors::color(AccColors::text), kIconSize));
-    m_warehouseButton->setIconSize(QSize(kIconSize, kIconSize));
-    connect(m_warehouseButton, &QPushButton::clicked, this, &AccInventoryPage::pickWarehouseFilter);
+    connect(m_warehouseButton, &AccWarehouseFilterButton::chosen, this, [this] { applyFilters(filters()); });
 
     m_lowStock = new AccFilterChip(QString(), card);
     m_lowStock->setObjectName(QStringLiteral("inventoryLowStock"));
@@ -167,7 +163,6 @@ void AccInventoryPage::relabel()
     frame()->setSubtitle(accT(QStringLiteral("inventory.subtitle")));
     frame()->searchField()->setPlaceholderText(accT(QStringLiteral("inventory.searchHint")));
     frame()->searchField()->setAccessibleName(accT(QStringLiteral("inventory.search")));
-    m_warehouseButton->setText(m_warehouseName.value_or(accT(QStringLiteral("inventory.allWarehouses"))));
     m_lowStock->setText(accT(QStringLiteral("inventory.lowStockOnly")));
     m_print->setText(accT(QStringLiteral("inventory.print")));
     m_itemCountField->setLabel(accT(QStringLiteral("inventory.footerRows")));
@@ -258,8 +253,8 @@ int AccInventoryPage::shownPage() const
 QMap<QString, QString> AccInventoryPage::filters() const
 {
     QMap<QString, QString> filters;
-    if (m_warehouseId)
-        filters.insert(kWarehouse, QString::number(*m_warehouseId));
+    if (const std::optional<qint64> warehouse = warehouseId())
+        filters.insert(kWarehouse, QString::number(*warehouse));
     if (m_lowStock->isMarked())
         filters.insert(kLowStock, QStringLiteral("1"));
     return filters;
@@ -280,17 +275,18 @@ void AccInventoryPage::updateFigures()
 
 void AccInventoryPage::pickWarehouseFilter()
 {
-    accPickWarehouseFilter(this, m_repositories, QStringLiteral("inventory.filterWarehouse"),
-                           QStringLiteral("inventory.allWarehouses"),
-                           [this](AccWarehouseFilter chosen) { setWarehouseFilter(chosen.id, chosen.name); });
+    m_warehouseButton->pick();
 }
 
 void AccInventoryPage::setWarehouseFilter(std::optional<qint64> id, std::optional<QString> name)
 {
-    m_warehouseId = id;
-    m_warehouseName = id ? name : std::nullopt;
-    m_warehouseButton->setText(m_warehouseName.value_or(accT(QStringLiteral("inventory.allWarehouses"))));
+    m_warehouseButton->setValue({id, name});
     applyFilters(filters());
+}
+
+std::optional<qint64> AccInventoryPage::warehouseId() const
+{
+    return m_warehouseButton->value().id;
 }
 
 QCoro::Task<> AccInventoryPage::exportExcel()
@@ -317,10 +313,10 @@ AccInventoryPrintOptions AccInventoryPage::printOptions() const
 {
     const QString search = shownQuery().value_or(query()).search.trimmed();
     return {
-        .warehouseName = m_warehouseName.value_or(accT(QStringLiteral("inventory.allWarehouses"))),
+        .warehouseName = m_warehouseButton->value().name.value_or(accT(QStringLiteral("inventory.allWarehouses"))),
         .lowStockOnly = m_lowStock->isMarked(),
         .search = search.isEmpty() ? std::nullopt : std::optional<QString>(search),
-        .allWarehouses = !m_warehouseId,
+        .allWarehouses = !warehouseId(),
     };
 }
 

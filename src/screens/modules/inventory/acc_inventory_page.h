@@ -15,6 +15,7 @@ class AccFilterChip;
 class AccLabeledField;
 class AccSheetActions;
 class AccValueBox;
+class AccWarehouseFilterButton;
 class QPushButton;
 
 // The stock on hand: one row per item and warehouse with its quantity and the
@@ -41,7 +42,7 @@ public:
 
     // The rows on screen, in table order.
     const QList<AccInventoryStock> &rows() const { return m_rows; }
-    std::optional<qint64> warehouseId() const { return m_warehouseId; }
+    std::optional<qint64> warehouseId() const;
     bool lowStockOnly() const;
     // The sum of the quantities of the rows on screen (this page only).
     double totalQty() const;
@@ -49,7 +50,7 @@ public:
     // else the rows on screen); 0 while no list is shown.
     qint64 totalRows() const;
 
-    QPushButton *warehouseButton() const { return m_warehouseButton; }
+    AccWarehouseFilterButton *warehouseButton() const { return m_warehouseButton; }
     AccFilterChip *lowStockChip() const { return m_lowStock; }
     AccExcelButton *exportButton() const;
     AccBusyButton *printButton() const { return m_print; }
@@ -81,11 +82,9 @@ private:
     AccRepositories m_repositories;
     QString m_restaurantName;
     QList<AccInventoryStock> m_rows;
-    std::optional<qint64> m_warehouseId;
-    std::optional<QString> m_warehouseName;
     bool m_printing = false;
 
-    QPushButton *m_warehouseButton = nullptr;
+    AccWarehouseFilterButton *m_warehouseButton = nullptr;
     AccFilterChip *m_lowStock = nullptr;
     AccSheetActions *m_sheets = nullptr;
     AccBusyButton *m_print = nullptr;

@@ -12,7 +12,6 @@
 #include "screens/modules/inventory/acc_movement_detail_dialog.h"
 #include "screens/modules/inventory/acc_movement_display.h"
 #include "services/acc_api.h"
-#include "theme/acc_card.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
@@ -22,8 +21,7 @@
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_excel_button.h"
-#include "widgets/acc_excel_helper.h"
-#include "widgets/acc_labeled_field.h"
+#include "widgets/acc_filter_bar.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_page_layout.h"
@@ -31,7 +29,7 @@
 #include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_warehouse_filter.h"
-#include "widgets/acc_wrap_layout.h"
+#include "widgets/acc_sheet_actions.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -48,8 +46,6 @@ const QString kTo = QStringLiteral("to");
 const QString kWarehouse = QStringLiteral("warehouse_id");
 const QString kItem = QStringLiteral("item_id");
 const QString kSearch = QStringLiteral("search");
-
-constexpr int kIconSize = 18;
 
 AccLocale language()
 {
@@ -101,7 +97,7 @@ QString movementId(const AccMovement &movement)
     return QString::fromStdString(AccJson(movement.json()).dump());
 }
 
-QList<AccTableColumn<AccMovement>> movementColumns(const AccListPage *list)
+QList<AccTableColumn<AccMovement>> movementColumns()
 {
     using Column = AccTableColumn<AccMovement>;
     const auto text = [](const QString &value) { return accTextCell(value); };
@@ -109,13 +105,6 @@ QList<AccTableColumn<AccMovement>> movementColumns(const AccListPage *list)
         return accTextCell(accLtrIsolated(value), color, weight);
     };
     return {
-        Column{.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36, .minWidth = 40,
-               .resizable = false,
-               .cell = [list](int index, const AccMovement &) {
-                   const int page = list->shownQuery() ? list->shownQuery()->page : 1;
-                   return accTextCell(QString::number((page - 1) * AccMovementsPage::perPage + index + 1))
-                       .withWeight(700);
-               }},
         Column{.labelKey = QStringLiteral("movements.colEntryNo"), .width = 100,
                .cell = [number](int, const AccMovement &m) {
                    return number(accMovementEntryNo(m.json()), AccColors::primary, 800);
@@ -157,26 +146,7 @@ QList<AccTableColumn<AccMovement>> movementColumns(const AccListPage *list)
                .cell = [text](int, const AccMovement &m) {
                    return text(dashIfBlank(asString(m.json(), "created_by_name")));
                }},
-        Column{.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 72,
-               .resizable = false,
-               .cell = [](int, const AccMovement &) {
-                   return accActionsCell({AccTableAction{.key = QStringLiteral("view"), .glyph = AccIcons::visibility,
-                                                         .tooltip = accT(QStringLiteral("movements.view"))}});
-               }},
     };
-}
-
-QPushButton *iconButton(char16_t glyph, AccButtonKind kind, QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    button->setAutoDefault(false);
-    accSetButtonKind(button, kind);
-    if (glyph) {
-        const QRgb color = kind == AccButtonKind::filled ? AccColors::surface : AccColors::text;
-        button->setIcon(accIcon(glyph, AccColors::color(color), kIconSize));
-        button->setIconSize(QSize(kIconSize, kIconSize));
-    }
-    return button;
 }
 
 } // namespace
@@ -190,33 +160,33 @@ AccMovementsPage::AccMovementsPage(AccRepositories repositories, QWidget *parent
     m_list = new AccListPage(this);
     column->addWidget(m_list);
 
-    m_view = iconButton(AccIcons::visibility, AccButtonKind::outlined, this);
-    connect(m_view, &QPushButton::clicked, this, [this] {
-        const int index = int(m_list->shownIds().indexOf(m_list->selectedId()));
-        if (const AccMovement *row = m_list->table()->rowData<AccMovement>(index))
-            viewRow(*row);
-    });
-    m_export = AccExcelHelper::exportButton(false, this, false, [this] { exportExcel(); });
-
     AccApi *api = &m_repositories.api();
+    m_sheets = new AccSheetActions(this, {
+        .exportStem = QStringLiteral("movements"),
+        .exportList = [this] { return exportRequest(); },
+        .exportReady = [this] { return readFilters().has_value(); },
+    });
     m_list->setUp<AccMovement>({
         .titleKey = QStringLiteral("nav.movements"),
         .emptyKey = QStringLiteral("movements.empty"),
-        .columns = movementColumns(m_list),
+        .columns = movementColumns(),
+        .rowNumbers = true,
+        .rowsPerPage = perPage,
         .load = [api](AccListQuery query) { return loadMovements(api, std::move(query)); },
         .rowId = movementId,
-        .open = [this](const AccMovement &row) { viewRow(row); },
-        .actions = {m_view, m_export},
+        .open = [this](const AccMovement &row) { m_list->triggerOn(QStringLiteral("view"), row); },
+        .actions = {AccAction<AccMovement>{.key = QStringLiteral("view"), .labelKey = QStringLiteral("movements.view"),
+                                           .glyph = AccIcons::visibility, .inRows = true,
+                                           .task = [this](AccMovement movement) {
+                                               return showAccMovementDetailDialog(this, movement.json(),
+                                                                                  accMovementTypeLabel);
+                                           }},
+                    m_sheets->exportButton()},
         .filters = buildFilters(),
+        .sheets = m_sheets,
     });
-    connect(m_list->table(), &AccDataTable::actionTriggered, this, [this](int index, const QString &) {
-        if (const AccMovement *row = m_list->table()->rowData<AccMovement>(index))
-            viewRow(*row);
-    });
-    connect(m_list, &AccListPage::selectionChanged, this, &AccMovementsPage::updateButtons);
-    connect(m_list, &AccListPage::shownChanged, this, &AccMovementsPage::updateButtons);
+    connect(m_list, &AccListPage::shownChanged, this, [this] { m_filters->setBusy(m_list->isLoading()); });
     accOnLocaleChanged(this, [this] { relabel(); });
-    updateButtons();
     m_list->table()->setFocus();
     start();
 }
@@ -225,11 +195,7 @@ AccMovementsPage::~AccMovementsPage() = default;
 
 QWidget *AccMovementsPage::buildFilters()
 {
-    auto *card = new AccCard;
-    card->setObjectName(QStringLiteral("accMovementsFilters"));
-    auto *row = new AccWrapLayout(12, 10, card);
-    row->setContentsMargins(14, 12, 14, 12);
-
+    m_filters = new AccFilterBar(QStringLiteral("accMovementsFilters"));
     m_itemField = new AccPurchaseLookupField(
         std::nullopt, {}, [this](const std::optional<AccJsonObject> &item) { onItemFilterChanged(item); },
         accItemSkuDisplay, accResolveItemBySkuOrName,
@@ -241,42 +207,22 @@ QWidget *AccMovementsPage::buildFilters()
     m_typeBox->setFrame(false);
     m_from = AccPurchaseUi::dateField(todayIso());
     m_to = AccPurchaseUi::dateField(todayIso());
-    const struct
-    {
-        QString key;
-        QWidget *field;
-        int width;
-    } labeled[] = {
-        {QStringLiteral("movements.filterItemLabel"), m_itemField, 220},
-        {QStringLiteral("movements.filterType"), AccPurchaseUi::fieldShell({m_typeBox}), 160},
-        {QStringLiteral("movements.filterFrom"), m_from, 130},
-        {QStringLiteral("movements.filterTo"), m_to, 130},
-    };
-    for (const auto &entry : labeled) {
-        AccLabeledField *field = AccPurchaseUi::labeledField(accT(entry.key), entry.field);
-        field->setProperty("labelKey", entry.key);
-        field->setFixedWidth(entry.width);
-        m_labeled << field;
-        row->addWidget(field);
-    }
-
-    m_warehouseButton = iconButton(AccIcons::warehouse, AccButtonKind::outlined, card);
+    m_filters->addField(QStringLiteral("movements.filterItemLabel"), m_itemField, 220);
+    m_filters->addField(QStringLiteral("movements.filterType"), AccPurchaseUi::fieldShell({m_typeBox}), 160);
+    m_filters->addField(QStringLiteral("movements.filterFrom"), m_from, 130);
+    m_filters->addField(QStringLiteral("movements.filterTo"), m_to, 130);
+    m_warehouseButton = new AccWarehouseFilterButton(m_repositories, QStringLiteral("movements.filterWarehouse"),
+                                                     QStringLiteral("movements.allWarehouses"));
     m_warehouseButton->setObjectName(QStringLiteral("accMovementsWarehouse"));
-    m_warehouseButton->setFont(AccTextStyle{.size = 12, .weight = 700}.font());
-    connect(m_warehouseButton, &QPushButton::clicked, this, [this] { pickWarehouseFilter(); });
-    m_apply = iconButton(0, AccButtonKind::filled, card);
-    connect(m_apply, &QPushButton::clicked, this, &AccMovementsPage::applyFilters);
-    m_clear = iconButton(0, AccButtonKind::text, card);
-    connect(m_clear, &QPushButton::clicked, this, &AccMovementsPage::clearFilters);
-    for (QPushButton *button : {m_warehouseButton, m_apply, m_clear})
-        row->addWidget(button);
-    return card;
+    connect(m_warehouseButton, &AccWarehouseFilterButton::chosen, this, &AccMovementsPage::applyFilters);
+    m_filters->addWidget(m_warehouseButton);
+    m_filters->addApplyClear(QStringLiteral("movements.applyFilters"), [this] { applyFilters(); },
+                             QStringLiteral("movements.clearFilters"), [this] { clearFilters(); });
+    return m_filters;
 }
 
 void AccMovementsPage::relabel()
 {
-    for (AccLabeledField *field : std::as_const(m_labeled))
-        field->setLabel(accT(field->property("labelKey").toString()));
     m_itemField->setHint(accT(QStringLiteral("purchases.itemCodeHint")));
     const QVariant chosen = m_typeBox->currentData();
     const QSignalBlocker quiet(m_typeBox);
@@ -287,24 +233,30 @@ void AccMovementsPage::relabel()
             m_typeBox->addItem(accMovementTypeLabel(type.value), type.value);
     }
     m_typeBox->setCurrentIndex(std::max(0, m_typeBox->findData(chosen)));
-    m_warehouseButton->setText(m_warehouseName.value_or(accT(QStringLiteral("movements.allWarehouses"))));
-    m_apply->setText(accT(QStringLiteral("movements.applyFilters")));
-    m_clear->setText(accT(QStringLiteral("movements.clearFilters")));
-    m_view->setText(accT(QStringLiteral("movements.view")));
     m_list->frame()->setSubtitle(accT(QStringLiteral("movements.subtitle")));
 }
 
-void AccMovementsPage::updateButtons()
+QPushButton *AccMovementsPage::applyButton() const
 {
-    const bool loading = m_list->isLoading();
-    m_view->setEnabled(!m_list->selectedId().isEmpty());
-    m_export->setBusy(m_exporting);
-    m_export->setEnabled(!loading && !m_exporting && !m_list->shownIds().isEmpty());
-    m_apply->setEnabled(!loading);
-    m_clear->setEnabled(!loading);
+    return m_filters->applyButton();
 }
 
-QCoro::Task<> AccMovementsPage::start()
+QPushButton *AccMovementsPage::clearButton() const
+{
+    return m_filters->clearButton();
+}
+
+QPushButton *AccMovementsPage::viewButton() const
+{
+    return m_list->actionButton(QStringLiteral("view"));
+}
+
+AccExcelButton *AccMovementsPage::exportButton() const
+{
+    return m_sheets->exportButton();
+}
+
+void AccMovementsPage::start()
 {
     // The items a typed code resolves against; without them (a failure is
     // silent) the text goes out as a search.
@@ -318,7 +270,6 @@ QCoro::Task<> AccMovementsPage::start()
             applyFilters();
         },
         [this](const QString &) { applyFilters(); });
-    co_return;
 }
 
 std::optional<QString> AccMovementsPage::checkedDate(AccDateField *field)
@@ -352,8 +303,8 @@ std::optional<QMap<QString, QString>> AccMovementsPage::readFilters()
         filters.insert(kFrom, *from);
     if (!to->isEmpty())
         filters.insert(kTo, *to);
-    if (m_warehouseId)
-        filters.insert(kWarehouse, QString::number(*m_warehouseId));
+    if (const std::optional<qint64> warehouse = m_warehouseButton->value().id)
+        filters.insert(kWarehouse, QString::number(*warehouse));
 
     // The item text: an item's id when it names one of the items read, else a
     // search text. The text stays as typed.
@@ -396,9 +347,7 @@ void AccMovementsPage::clearFilters()
 
 void AccMovementsPage::setWarehouseFilter(std::optional<qint64> id, std::optional<QString> name)
 {
-    m_warehouseId = id;
-    m_warehouseName = id ? name : std::nullopt;
-    m_warehouseButton->setText(m_warehouseName.value_or(accT(QStringLiteral("movements.allWarehouses"))));
+    m_warehouseButton->setValue({id, name});
 }
 
 void AccMovementsPage::onItemFilterChanged(const std::optional<AccJsonObject> &item)
@@ -417,50 +366,29 @@ QCoro::Task<std::optional<AccJsonObject>> AccMovementsPage::openItemPicker(QStri
     });
 }
 
-QCoro::Task<> AccMovementsPage::pickWarehouseFilter()
+void AccMovementsPage::pickWarehouseFilter()
 {
-    accPickWarehouseFilter(this, m_repositories, QStringLiteral("movements.filterWarehouse"),
-                           QStringLiteral("movements.allWarehouses"), [this](AccWarehouseFilter chosen) {
-                               setWarehouseFilter(chosen.id, chosen.name);
-                               applyFilters();
-                           });
-    co_return;
+    m_warehouseButton->pick();
 }
 
 QCoro::Task<> AccMovementsPage::exportExcel()
 {
-    const std::optional<QMap<QString, QString>> filters = readFilters();
-    if (!filters)
-        co_return;
+    return m_sheets->exportList();
+}
+
+QCoro::Task<QByteArray> AccMovementsPage::exportRequest()
+{
+    const QMap<QString, QString> filters = readFilters().value_or(QMap<QString, QString>());
     const auto given = [](const QString &text) { return text.isEmpty() ? std::nullopt : std::optional<QString>(text); };
     // The item's text goes as the search, even when the list asks by its id.
     AccMovementsExportQuery query{
-        .from = given(filters->value(kFrom)),
-        .to = given(filters->value(kTo)),
-        .type = given(filters->value(kType)),
+        .from = given(filters.value(kFrom)),
+        .to = given(filters.value(kTo)),
+        .type = given(filters.value(kType)),
         .search = given(m_itemField->lineEdit()->text().trimmed()),
-        .warehouseId = filterId(*filters, kWarehouse),
+        .warehouseId = filterId(filters, kWarehouse),
     };
-    // The callbacks are named first: g++ 12 destroys closures built inside a
-    // co_await expression twice.
-    AccApi *api = &m_repositories.api();
-    AccExcelHelper::Fetch fetch = [api, query] { return api->excel().exportMovements(query); };
-    AccExcelHelper::Callback onDone = [this] {
-        m_exporting = false;
-        updateButtons();
-    };
-    AccExcelHelper::MessageCallback onMessage = [this](const QString &text) { showAccSnackBar(this, text); };
-    AccExcelHelper::Callback onStart = [this] {
-        m_exporting = true;
-        updateButtons();
-    };
-    co_await AccExcelHelper::saveExport(this, QStringLiteral("movements"), std::move(fetch), std::move(onDone),
-                                        std::move(onMessage), std::move(onStart));
-}
-
-QCoro::Task<> AccMovementsPage::viewRow(AccMovement movement)
-{
-    co_await showAccMovementDetailDialog(this, movement.json(), accMovementTypeLabel);
+    return m_repositories.api().excel().exportMovements(std::move(query));
 }
 
 QWidget *accMovementsPage(const AccPageContext &context, QWidget *parent)

@@ -4,6 +4,7 @@
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_movement.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QMap>
 #include <QWidget>
@@ -12,8 +13,11 @@
 
 class AccDateField;
 class AccExcelButton;
+class AccFilterBar;
 class AccListPage;
 class AccPurchaseLookupField;
+class AccSheetActions;
+class AccWarehouseFilterButton;
 class QComboBox;
 class QPushButton;
 
@@ -44,24 +48,25 @@ public:
     QComboBox *typeBox() const { return m_typeBox; }
     AccDateField *fromField() const { return m_from; }
     AccDateField *toField() const { return m_to; }
-    QPushButton *warehouseButton() const { return m_warehouseButton; }
-    QPushButton *applyButton() const { return m_apply; }
-    QPushButton *clearButton() const { return m_clear; }
-    QPushButton *viewButton() const { return m_view; }
-    AccExcelButton *exportButton() const { return m_export; }
+    AccWarehouseFilterButton *warehouseButton() const { return m_warehouseButton; }
+    QPushButton *applyButton() const;
+    QPushButton *clearButton() const;
+    QPushButton *viewButton() const;
+    AccExcelButton *exportButton() const;
     const QList<AccJsonObject> &itemRows() const { return m_itemRows; }
     const std::optional<AccJsonObject> &selectedItem() const { return m_selectedItem; }
 
     // What the buttons do.
     void applyFilters();
     void clearFilters();
-    QCoro::Task<> pickWarehouseFilter();
+    void pickWarehouseFilter();
     QCoro::Task<> exportExcel();
     // The warehouse filter as the warehouse dialog sets it (none: all).
     void setWarehouseFilter(std::optional<qint64> id, std::optional<QString> name);
 
 private:
-    QCoro::Task<> start();
+    void start();
+    QCoro::Task<QByteArray> exportRequest();
     QWidget *buildFilters();
     // The filters as the controls hold them, dates checked and written back
     // as yyyy-MM-dd; none (with the message shown) when a date is no date.
@@ -69,27 +74,18 @@ private:
     std::optional<QString> checkedDate(AccDateField *field);
     void onItemFilterChanged(const std::optional<AccJsonObject> &item);
     QCoro::Task<std::optional<AccJsonObject>> openItemPicker(QString query);
-    QCoro::Task<> viewRow(AccMovement movement);
-    void updateButtons();
     void relabel();
 
     AccRepositories m_repositories;
     AccListPage *m_list = nullptr;
     QList<AccJsonObject> m_itemRows;
     std::optional<AccJsonObject> m_selectedItem;
-    std::optional<qint64> m_warehouseId;
-    std::optional<QString> m_warehouseName;
-    bool m_exporting = false;
-    bool m_started = false;
+    AccFilterBar *m_filters = nullptr;
+    AccSheetActions *m_sheets = nullptr;
 
     AccPurchaseLookupField *m_itemField = nullptr;
     QComboBox *m_typeBox = nullptr;
     AccDateField *m_from = nullptr;
     AccDateField *m_to = nullptr;
-    QPushButton *m_warehouseButton = nullptr;
-    QPushButton *m_apply = nullptr;
-    QPushButton *m_clear = nullptr;
-    QPushButton *m_view = nullptr;
-    AccExcelButton *m_export = nullptr;
-    QList<class AccLabeledField *> m_labeled;
+    AccWarehouseFilterButton *m_warehouseButton = nullptr;
 };

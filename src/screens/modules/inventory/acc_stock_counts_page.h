@@ -2,18 +2,19 @@
 
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_stock_count.h"
+#include "printing/acc_stock_count_printer.h"
 #include "screens/acc_page_context.h"
 #include "widgets/acc_form_list_page.h"
+#include "widgets/acc_list_page.h"
 
 #include <QCoroTask>
-#include <QPointer>
+#include <QList>
+#include <QPushButton>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
-class AccBusyButton;
-class AccExcelButton;
 class AccSheetActions;
 class QPushButton;
 
@@ -40,42 +41,35 @@ public:
     static QString warehouseText(const AccJsonObject &row);
     static bool isDraft(const AccJsonObject &row);
 
-    std::optional<AccStockCount> selectedRow() const;
+    std::optional<AccStockCount> selectedRow() const { return list()->selectedRow<AccStockCount>(); }
 
-    QPushButton *postButton() const;
-    QPushButton *editButton() const;
-    QPushButton *printButton() const;
+    QPushButton *postButton() const { return list()->actionButton(QStringLiteral("post")); }
+    QPushButton *editButton() const { return list()->actionButton(QStringLiteral("edit")); }
+    QPushButton *printButton() const { return list()->actionButton(QStringLiteral("print")); }
     QPushButton *exportButton() const;
     bool isPosting() const { return isActing(QStringLiteral("post")); }
-    bool isPrinting() const { return m_printing; }
+    bool isPrinting() const { return isActing(QStringLiteral("print")); }
     bool isExporting() const;
 
-    // The toolbar's and the rows' actions; each completes when its work is
-    // done and shows every failure in a snack bar.
-    QCoro::Task<> postSelected();
-    QCoro::Task<> printSelected();
-    QCoro::Task<> printRow(AccStockCount row);
+    // The toolbar's and the rows' actions, as their buttons run them; each
+    // completes when its work is done.
+    QCoro::Task<> postSelected() { return list()->trigger(QStringLiteral("post")); }
+    QCoro::Task<> printSelected() { return list()->trigger(QStringLiteral("print")); }
+    QCoro::Task<> printRow(AccStockCount row) { return list()->triggerOn(QStringLiteral("print"), std::move(row)); }
     QCoro::Task<> exportExcel();
     // The form for the row's count, or for a new count.
     void editRow(const AccStockCount &row);
     void openNew();
 
 private:
-    void buildToolbar();
-    void updateActions() override;
+    QList<AccTableColumn<AccStockCount>> columns() const;
+    QCoro::Task<> printCount(AccJsonObject count, AccStockCountPrintFilter filter);
     void showForm(std::optional<qint64> countId);
-    void snack(const QString &text);
 
     AccRepositories m_repositories;
     QString m_restaurantName;
     std::function<void(qint64)> m_openManufacturingIssue;
-
-    AccBusyButton *m_post = nullptr;
-    QPushButton *m_edit = nullptr;
-    AccBusyButton *m_print = nullptr;
     AccSheetActions *m_sheets = nullptr;
-    AccExcelButton *m_export = nullptr;
-    bool m_printing = false;
 };
 
 // The page of the navigation key "stock_counts".

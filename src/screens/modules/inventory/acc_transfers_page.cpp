@@ -1,8 +1,6 @@
 #include "screens/modules/inventory/acc_transfers_page.h"
 
-#include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
-#include "core/acc_request_scope.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
 #include "l10n/acc_l10n.h"
@@ -12,22 +10,13 @@
 #include "services/acc_api.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
-#include "theme/acc_theme.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
-#include "widgets/acc_busy_button.h"
-#include "widgets/acc_confirm.h"
-#include "widgets/acc_data_table.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_excel_button.h"
-#include "widgets/acc_excel_helper.h"
-#include "widgets/acc_form_body.h"
-#include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_list_page.h"
+#include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_table_cell.h"
-
-#include <QPointer>
-#include <QPushButton>
 
 #include <utility>
 
@@ -49,51 +38,17 @@ AccTransfersPage::AccTransfersPage(AccRepositories repositories, QString restaur
       m_restaurantName(std::move(restaurantName))
 {
     setObjectName(QStringLiteral("transfersPage"));
-    buildToolbar();
-
     const AccRepositories repos = m_repositories;
+    m_sheets = new AccSheetActions(this, {
+        .exportStem = QStringLiteral("transfers"),
+        .exportList = [repos] { return repos.api().excel().exportTransfers(); },
+    });
+    m_sheets->exportButton()->setObjectName(QStringLiteral("transfersExport"));
     list()->setUp<AccTransfer>({
         .titleKey = QStringLiteral("nav.transfers"),
         .emptyKey = QStringLiteral("transfers.empty"),
-        .columns =
-            {
-                {.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36, .minWidth = 40,
-                 .resizable = false,
-                 .cell = [](int i, const AccTransfer &) { return cell(QString::number(i + 1), AccColors::text, 700); }},
-                {.labelKey = QStringLiteral("transfers.colRef"), .width = 130, .minWidth = 40,
-                 .cell = [](int, const AccTransfer &row) {
-                     // A code: left to right, cut at its end, in either direction.
-                     return cell(accLtrIsolated(accTextOrDash(row.json(), "reference_no")), AccColors::primary, 800);
-                 }},
-                {.labelKey = QStringLiteral("transfers.colDate"), .width = 96, .minWidth = 40,
-                 .cell = [](int, const AccTransfer &row) { return cell(dateText(row.json())); }},
-                {.labelKey = QStringLiteral("transfers.colFrom"), .width = 130, .minWidth = 40,
-                 .cell = [](int, const AccTransfer &row) {
-                     return cell(warehouseText(row.json(), "from_warehouse", "fromWarehouse"));
-                 }},
-                {.labelKey = QStringLiteral("transfers.colTo"), .width = 130, .minWidth = 40,
-                 .cell = [](int, const AccTransfer &row) {
-                     return cell(warehouseText(row.json(), "to_warehouse", "toWarehouse"));
-                 }},
-                {.labelKey = QStringLiteral("transfers.colStatus"), .align = AccAlign::center, .width = 72,
-                 .minWidth = 40,
-                 .cell = [](int, const AccTransfer &row) {
-                     return accDocumentStatusPill(isDraft(row.json()), QStringLiteral("transfers"));
-                 }},
-                {.labelKey = QStringLiteral("transfers.colLines"), .align = AccAlign::center, .width = 56,
-                 .minWidth = 40,
-                 .cell = [](int, const AccTransfer &row) { return cell(accTextOrDash(row.json(), "lines_count")); }},
-                {.labelKey = QStringLiteral("transfers.colCreatedBy"), .width = 100, .minWidth = 40,
-                 .cell = [](int, const AccTransfer &row) { return cell(accTextOrDash(row.json(), "created_by_name")); }},
-                {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 96, .minWidth = 40,
-                 .resizable = false,
-                 .cell = [](int, const AccTransfer &) {
-                     return accActionsCell({{QStringLiteral("edit"), AccIcons::edit, AccColors::mutedText,
-                                             accT(QStringLiteral("transfers.edit"))},
-                                            {QStringLiteral("print"), AccIcons::print, AccColors::mutedText,
-                                             accT(QStringLiteral("transfers.print"))}});
-                 }},
-            },
+        .columns = columns(),
+        .rowNumbers = true,
         .load = [repos](AccListQuery) -> QCoro::Task<AccListAnswer<AccTransfer>> {
             const QList<TransferEntity> rows = co_await repos.inventory().listTransfers();
             AccListAnswer<AccTransfer> answer;
@@ -105,67 +60,71 @@ AccTransfersPage::AccTransfersPage(AccRepositories repositories, QString restaur
         .open = [this](const AccTransfer &row) { editRow(row); },
         .addKey = QStringLiteral("transfers.add"),
         .onAdd = [this] { openForm(); },
-        .actions = {m_post, m_edit, m_print, m_export, m_delete},
-    });
-    setRowButtons<AccTransfer>({
-        {QStringLiteral("print"), [this](const AccTransfer &row) { printRow(row); }},
-        {QStringLiteral("edit"), [this](const AccTransfer &row) { editRow(row); }},
+        .actions =
+            {
+                accPostAction<AccTransfer>(
+                    QStringLiteral("transfers"),
+                    [repos](AccTransfer row) { return repos.inventory().postTransfers({row.id().value_or(0)}); },
+                    QStringLiteral("transfers.selectToPost")),
+                // Edit rests while a delete runs.
+                AccAction<AccTransfer>{.key = QStringLiteral("edit"), .labelKey = QStringLiteral("transfers.edit"),
+                                       .glyph = AccIcons::edit, .objectName = QStringLiteral("transfersEdit"),
+                                       .inRows = true,
+                                       .enabled = [this](const AccTransfer &) { return !isDeleting(); },
+                                       .task = [this](AccTransfer row) {
+                                           editRow(row);
+                                           return accDone();
+                                       }},
+                // The whole transfer with its lines, not the list's row.
+                AccAction<AccTransfer>{
+                    .key = QStringLiteral("print"), .labelKey = QStringLiteral("transfers.print"),
+                    .glyph = AccIcons::print, .objectName = QStringLiteral("transfersPrint"), .inRows = true,
+                    .task = accFetchThen(
+                        this, [repos](AccTransfer row) { return repos.inventory().getTransfer(row.id().value_or(0)); },
+                        [this](TransferEntity transfer) { return printTransfer(toDto(transfer).toJson()); })},
+                m_sheets->exportButton(),
+                accDeleteDraftAction<AccTransfer>(
+                    QStringLiteral("transfers"), [](const AccTransfer &row) { return isDraft(row.json()); },
+                    [repos](AccTransfer row) { return repos.inventory().deleteTransfer(row.id().value_or(0)); }),
+            },
+        .sheets = m_sheets,
     });
     startList();
 }
 
 AccTransfersPage::~AccTransfersPage() = default;
 
-void AccTransfersPage::buildToolbar()
+QList<AccTableColumn<AccTransfer>> AccTransfersPage::columns() const
 {
-    m_post = accFormBarButton(AccIcons::publish, AccButtonKind::filled, this);
-    m_post->setObjectName(QStringLiteral("transfersPost"));
-    connect(m_post, &QPushButton::clicked, this, [this] { postSelected(); });
-    m_edit = accFormBarButton(AccIcons::edit, AccButtonKind::outlined, this);
-    m_edit->setObjectName(QStringLiteral("transfersEdit"));
-    connect(m_edit, &QPushButton::clicked, this, [this] {
-        if (const std::optional<AccTransfer> row = selectedRow())
-            editRow(*row);
-    });
-    m_print = accFormBarButton(AccIcons::print, AccButtonKind::outlined, this);
-    m_print->setObjectName(QStringLiteral("transfersPrint"));
-    connect(m_print, &QPushButton::clicked, this, [this] { printSelected(); });
-    const AccRepositories repos = m_repositories;
-    m_sheets = new AccSheetActions(this, {
-        .exportStem = QStringLiteral("transfers"),
-        .exportList = [repos] { return repos.api().excel().exportTransfers(); },
-    });
-    connect(m_sheets, &AccSheetActions::busyChanged, this, &AccTransfersPage::updateActions);
-    m_export = m_sheets->exportButton();
-    m_export->setObjectName(QStringLiteral("transfersExport"));
-    m_delete = accFormBarButton(AccIcons::deleteBin, AccButtonKind::outlined, this);
-    m_delete->setObjectName(QStringLiteral("transfersDelete"));
-    connect(m_delete, &QPushButton::clicked, this, [this] { deleteSelected(); });
-
-    accOnLocaleChanged(this, [this] {
-        m_post->setText(accT(QStringLiteral("transfers.post")));
-        m_edit->setText(accT(QStringLiteral("transfers.edit")));
-        m_print->setText(accT(QStringLiteral("transfers.print")));
-        m_delete->setText(accT(QStringLiteral("common.delete")));
-    });
+    return {
+        {.labelKey = QStringLiteral("transfers.colRef"), .width = 130, .minWidth = 40,
+         .cell = [](int, const AccTransfer &row) {
+             // A code: left to right, cut at its end, in either direction.
+             return cell(accLtrIsolated(accTextOrDash(row.json(), "reference_no")), AccColors::primary, 800);
+         }},
+        {.labelKey = QStringLiteral("transfers.colDate"), .width = 96, .minWidth = 40,
+         .cell = [](int, const AccTransfer &row) { return cell(dateText(row.json())); }},
+        {.labelKey = QStringLiteral("transfers.colFrom"), .width = 130, .minWidth = 40,
+         .cell = [](int, const AccTransfer &row) {
+             return cell(warehouseText(row.json(), "from_warehouse", "fromWarehouse"));
+         }},
+        {.labelKey = QStringLiteral("transfers.colTo"), .width = 130, .minWidth = 40,
+         .cell = [](int, const AccTransfer &row) { return cell(warehouseText(row.json(), "to_warehouse", "toWarehouse")); }},
+        {.labelKey = QStringLiteral("transfers.colStatus"), .align = AccAlign::center, .width = 72, .minWidth = 40,
+         .cell = [](int, const AccTransfer &row) {
+             return accDocumentStatusPill(isDraft(row.json()), QStringLiteral("transfers"));
+         }},
+        {.labelKey = QStringLiteral("transfers.colLines"), .align = AccAlign::center, .width = 56, .minWidth = 40,
+         .cell = [](int, const AccTransfer &row) { return cell(accTextOrDash(row.json(), "lines_count")); }},
+        {.labelKey = QStringLiteral("transfers.colCreatedBy"), .width = 100, .minWidth = 40,
+         .cell = [](int, const AccTransfer &row) { return cell(accTextOrDash(row.json(), "created_by_name")); }},
+    };
 }
 
-void AccTransfersPage::updateActions()
+QPushButton *AccTransfersPage::exportButton() const
 {
-    const bool selected = !list()->selectedId().isEmpty();
-    showActionButton(m_post, QStringLiteral("post"));
-    m_edit->setEnabled(selected && !isDeleting());
-    m_print->setEnabled(selected && !m_printing);
-    m_print->setBusy(m_printing);
-    m_sheets->update(list()->isLoading(), !list()->shownIds().isEmpty());
-    showActionButton(m_delete, QStringLiteral("delete"));
+    return m_sheets->exportButton();
 }
-
-QPushButton *AccTransfersPage::postButton() const { return m_post; }
-QPushButton *AccTransfersPage::editButton() const { return m_edit; }
-QPushButton *AccTransfersPage::printButton() const { return m_print; }
-QPushButton *AccTransfersPage::exportButton() const { return m_export; }
-QPushButton *AccTransfersPage::deleteButton() const { return m_delete; }
 
 AccTransferFormPage *AccTransfersPage::form() const
 {
@@ -197,87 +156,19 @@ QString AccTransfersPage::dateText(const AccJsonObject &row)
     return formatApiDateOnly(date ? *date : AccJson());
 }
 
-std::optional<AccTransfer> AccTransfersPage::selectedRow() const
+// ---- printing and the form -------------------------------------------------------------
+
+QCoro::Task<> AccTransfersPage::printTransfer(AccJsonObject transfer)
 {
-    return list()->selectedRow<AccTransfer>();
-}
-
-void AccTransfersPage::snack(const QString &text)
-{
-    showAccSnackBar(this, text);
-}
-
-// ---- posting and deleting ----------------------------------------------------------
-
-QCoro::Task<> AccTransfersPage::postSelected()
-{
-    const AccRepositories repos = m_repositories;
-    return postSelectedRow<AccTransfer>(QStringLiteral("transfers"), QStringLiteral("transfers.selectToPost"),
-                                        [repos](qint64 id) { return repos.inventory().postTransfers({id}); });
-}
-
-QCoro::Task<> AccTransfersPage::deleteSelected()
-{
-    const AccRepositories repos = m_repositories;
-    return deleteSelectedDraft<AccTransfer>(QStringLiteral("transfers"), isDraft,
-                                            [repos](qint64 id) { return repos.inventory().deleteTransfer(id); });
-}
-
-// ---- printing and export -------------------------------------------------------------
-
-QCoro::Task<> AccTransfersPage::printSelected()
-{
-    const std::optional<AccTransfer> row = selectedRow();
-    if (!row)
-        co_return;
-    co_await printRow(*row);
-}
-
-QCoro::Task<> AccTransfersPage::printRow(AccTransfer row)
-{
-    // The transfer's read belongs to the page: it ends with it.
-    const AccRequestScope::Use inPage(AccRequestScope::of(this));
-    return printing(std::move(row));
-}
-
-QCoro::Task<> AccTransfersPage::printing(AccTransfer row)
-{
-    if (m_printing)
-        co_return;
-    QPointer<AccTransfersPage> self(this);
-    m_printing = true;
-    updateActions();
-    // Everything the print needs is read now: the page may go meanwhile.
     const AccLocale locale = AccLocaleController::instance()->locale();
-    const AccRepositories repos = m_repositories;
-    const QString user = repos.api().createdByName().value_or(QString());
-    const QString brand = m_restaurantName;
-    const qint64 id = row.id().value_or(0);
-    std::exception_ptr failure;
-    try {
-        // The whole transfer with its lines, not the list's row.
-        const TransferEntity transfer = co_await repos.inventory().getTransfer(id);
-        if (!self)
-            co_return;
-        QCoro::Task<> preview = AccTransferPrinter::printTransfer(this, locale, user, brand, toDto(transfer).toJson());
-        co_await std::move(preview);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_printing = false;
-    updateActions();
-    if (failure)
-        snack(accErrorText(failure));
+    const QString user = m_repositories.api().createdByName().value_or(QString());
+    return AccTransferPrinter::printTransfer(this, locale, user, m_restaurantName, std::move(transfer));
 }
 
 QCoro::Task<> AccTransfersPage::exportExcel()
 {
     return m_sheets->exportList();
 }
-
-// ---- the form in place ----------------------------------------------------------------
 
 void AccTransfersPage::editRow(const AccTransfer &row)
 {

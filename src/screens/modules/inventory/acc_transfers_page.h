@@ -4,16 +4,16 @@
 #include "models/acc_transfer.h"
 #include "screens/acc_page_context.h"
 #include "widgets/acc_form_list_page.h"
+#include "widgets/acc_list_page.h"
 
 #include <QCoroTask>
-#include <QPointer>
+#include <QList>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 
-class AccBusyButton;
-class AccExcelButton;
 class AccSheetActions;
 class AccTransferFormPage;
 class QPushButton;
@@ -26,9 +26,9 @@ class QPushButton;
 //
 // The selection is kept by transfer id and loads are numbered (the list
 // page kit), so Post and Delete act on the transfer shown selected. Post,
-// delete, print and export each catch every failure, clear their flag and
-// show its text. The shell is told true before the form shows and false
-// when it closes.
+// delete, print and export are kit actions: each shows every failure's
+// text and refuses a second press while it runs. The shell is told true
+// before the form shows and false when it closes.
 class AccTransfersPage : public AccFormListPage
 {
     Q_OBJECT
@@ -49,22 +49,22 @@ public:
     static QString dateText(const AccJsonObject &row);
 
     AccTransferFormPage *form() const;
-    std::optional<AccTransfer> selectedRow() const;
+    std::optional<AccTransfer> selectedRow() const { return list()->selectedRow<AccTransfer>(); }
 
-    QPushButton *postButton() const;
-    QPushButton *editButton() const;
-    QPushButton *printButton() const;
+    QPushButton *postButton() const { return list()->actionButton(QStringLiteral("post")); }
+    QPushButton *editButton() const { return list()->actionButton(QStringLiteral("edit")); }
+    QPushButton *printButton() const { return list()->actionButton(QStringLiteral("print")); }
     QPushButton *exportButton() const;
-    QPushButton *deleteButton() const;
+    QPushButton *deleteButton() const { return list()->actionButton(QStringLiteral("delete")); }
     bool isPosting() const { return isActing(QStringLiteral("post")); }
     bool isDeleting() const { return isActing(QStringLiteral("delete")); }
-    bool isPrinting() const { return m_printing; }
+    bool isPrinting() const { return isActing(QStringLiteral("print")); }
 
-    // The actions; each completes when its work is done.
-    QCoro::Task<> postSelected();
-    QCoro::Task<> deleteSelected();
-    QCoro::Task<> printSelected();
-    QCoro::Task<> printRow(AccTransfer row);
+    // The actions, as their buttons run them; each completes when its work is done.
+    QCoro::Task<> postSelected() { return list()->trigger(QStringLiteral("post")); }
+    QCoro::Task<> deleteSelected() { return list()->trigger(QStringLiteral("delete")); }
+    QCoro::Task<> printSelected() { return list()->trigger(QStringLiteral("print")); }
+    QCoro::Task<> printRow(AccTransfer row) { return list()->triggerOn(QStringLiteral("print"), std::move(row)); }
     QCoro::Task<> exportExcel();
     // Opens `row` in the form (view-only when it is not a draft).
     void editRow(const AccTransfer &row);
@@ -72,23 +72,13 @@ public:
     void openForm();
 
 private:
-    void buildToolbar();
-    void updateActions() override;
+    QList<AccTableColumn<AccTransfer>> columns() const;
+    QCoro::Task<> printTransfer(AccJsonObject transfer);
     void showForm(std::optional<qint64> transferId, bool viewOnly);
-    void snack(const QString &text);
-    QCoro::Task<> printing(AccTransfer row);
 
     AccRepositories m_repositories;
     QString m_restaurantName;
-
-    AccBusyButton *m_post = nullptr;
-    AccBusyButton *m_edit = nullptr;
-    AccBusyButton *m_print = nullptr;
     AccSheetActions *m_sheets = nullptr;
-    AccExcelButton *m_export = nullptr;
-    AccBusyButton *m_delete = nullptr;
-
-    bool m_printing = false;
 };
 
 // The page of the navigation key "transfers".

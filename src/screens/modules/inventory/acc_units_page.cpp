@@ -72,7 +72,7 @@ AccUnitsPage::AccUnitsPage(const AccUnitsKind &kind, AccRepositories repositorie
         },
         .addKey = kind.area() + QStringLiteral(".add"),
         .onAdd = [this] { openForm(); },
-        .actions = m_sheets->buttons(),
+        .actions = {m_sheets->buttons()},
         .edit = [this](const AccJsonRecord &row) { openForm(row); },
         .rowActions = {.editKey = kind.area() + QStringLiteral(".edit"),
                        .blockedKey = kind.area() + QStringLiteral(".deleteBlocked"),

@@ -1,8 +1,6 @@
 #include "screens/modules/purchases/acc_purchases_page.h"
 
-#include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
-#include "core/acc_request_scope.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_purchases_repository.h"
 #include "domain/value_objects/currency_math.h"
@@ -13,16 +11,12 @@
 #include "services/acc_api.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
-#include "theme/acc_theme.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
-#include "widgets/acc_busy_button.h"
-#include "widgets/acc_confirm.h"
-#include "widgets/acc_data_table.h"
-#include "widgets/acc_sheet_actions.h"
+#include "widgets/acc_action.h"
+#include "widgets/acc_excel_button.h"
 #include "widgets/acc_list_page.h"
-#include "widgets/acc_page_layout.h"
+#include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_table_cell.h"
 
 #include <QPushButton>
@@ -49,6 +43,12 @@ AccPurchasesPage::FormMaker invoiceForm(const AccRepositories &repositories, con
     };
 }
 
+QCoro::Task<> postPurchase(AccRepositories repositories, qint64 id)
+{
+    const QList<qint64> ids{id};
+    co_await repositories.purchases().postPurchases(ids);
+}
+
 } // namespace
 
 AccPurchasesPage::AccPurchasesPage(AccRepositories repositories, QString restaurantName,
@@ -59,69 +59,25 @@ AccPurchasesPage::AccPurchasesPage(AccRepositories repositories, QString restaur
       m_makeForm(makeForm ? std::move(makeForm) : invoiceForm(m_repositories, m_restaurantName))
 {
     setObjectName(QStringLiteral("purchasesPage"));
-    buildToolbar();
-    const auto page = [list = list()] { return list->shownQuery() ? list->shownQuery()->page : 1; };
     const AccRepositories repos = m_repositories;
+    m_sheets = new AccSheetActions(this, {
+        .exportStem = QStringLiteral("purchases"),
+        .exportList = [repos] { return repos.api().excel().exportPurchases(); },
+    });
+    m_sheets->exportButton()->setObjectName(QStringLiteral("purchasesExport"));
+    const auto fetch = [repos](AccPurchase row) { return repos.purchases().getPurchase(row.id().value_or(0)); };
+
+    // Posting a posted invoice is the service's to refuse.
+    AccAction<AccPurchase> post = accPostAction<AccPurchase>(
+        QStringLiteral("purchases"), [repos](AccPurchase row) { return postPurchase(repos, row.id().value_or(0)); },
+        QStringLiteral("purchases.selectToPost"));
+    post.glyph = AccIcons::check;
     list()->setUp<AccPurchase>({
         .titleKey = QStringLiteral("purchases.title"),
         .emptyKey = QStringLiteral("purchases.empty"),
-        .columns =
-            {
-                {.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36, .minWidth = 32,
-                 .resizable = false,
-                 .cell = [page](int i, const AccPurchase &) {
-                     return accTextCell(QString::number((page() - 1) * rowsPerPage + i + 1)).withWeight(700);
-                 }},
-                {.labelKey = QStringLiteral("purchases.colInvoiceNo"), .width = 120, .minWidth = 88,
-                 .cell = [](int, const AccPurchase &row) {
-                     // A code: left to right, cut at its end, in either direction.
-                     return accTextCell(accLtrIsolated(accTextOrDash(row.json(), "invoice_no")), AccColors::primary, 700);
-                 }},
-                {.labelKey = QStringLiteral("purchases.colDate"), .width = 96, .minWidth = 80,
-                 .cell = [](int, const AccPurchase &row) {
-                     const auto it = row.json().find("invoice_date");
-                     return accTextCell(formatApiDateOnly(it == row.json().end() ? AccJson() : it->second));
-                 }},
-                {.labelKey = QStringLiteral("purchases.colStatus"), .align = AccAlign::center, .width = 72,
-                 .minWidth = 64,
-                 .cell = [](int, const AccPurchase &row) {
-                     return accDocumentStatusPill(isDraft(row.json()), QStringLiteral("purchases"));
-                 }},
-                {.labelKey = QStringLiteral("purchases.colSupplier"), .width = 120, .minWidth = 80,
-                 .cell = [](int, const AccPurchase &row) {
-                     const AccJsonObject *supplier = asMap(row.json(), "supplier");
-                     return accTextCell(supplier ? accTextOrDash(*supplier, "name") : kDash);
-                 }},
-                {.labelKey = QStringLiteral("purchases.colWarehouse"), .width = 120, .minWidth = 80,
-                 .cell = [](int, const AccPurchase &row) { return accTextCell(warehouseText(row.json())); }},
-                {.labelKey = QStringLiteral("purchases.colSubtotal"), .align = AccAlign::end, .width = 100,
-                 .minWidth = 80,
-                 .cell = [](int, const AccPurchase &row) {
-                     return accTextCell(accLtrIsolated(rowAmountText(row.json(), "subtotal")));
-                 }},
-                {.labelKey = QStringLiteral("purchases.colDiscount"), .align = AccAlign::end, .width = 88,
-                 .minWidth = 72,
-                 .cell = [](int, const AccPurchase &row) {
-                     return accTextCell(accLtrIsolated(rowAmountText(row.json(), "discount")));
-                 }},
-                {.labelKey = QStringLiteral("purchases.colTotal"), .align = AccAlign::end, .width = 110,
-                 .minWidth = 88,
-                 .cell = [](int, const AccPurchase &row) {
-                     return accTextCell(accLtrIsolated(rowAmountText(row.json(), "total")), AccColors::primary, 700);
-                 }},
-                {.labelKey = QStringLiteral("purchases.colCreatedBy"), .width = 110, .minWidth = 80,
-                 .cell = [](int, const AccPurchase &row) {
-                     return accTextCell(accTextOrDash(row.json(), "created_by_name"));
-                 }},
-                {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 88, .minWidth = 72,
-                 .resizable = false,
-                 .cell = [](int, const AccPurchase &) {
-                     return accActionsCell({{QStringLiteral("print"), AccIcons::print, AccColors::mutedText,
-                                             accT(QStringLiteral("purchases.print"))},
-                                            {QStringLiteral("edit"), AccIcons::edit, AccColors::mutedText,
-                                             accT(QStringLiteral("purchases.edit"))}});
-                 }},
-            },
+        .columns = columns(),
+        .rowNumbers = true,
+        .rowsPerPage = rowsPerPage,
         .load = [repos](AccListQuery query) {
             return accListAnswer(repos.api().listPurchasesPaged(query.page), &AccPurchasesListResult::purchases,
                                  &AccPurchasesListResult::meta);
@@ -130,76 +86,84 @@ AccPurchasesPage::AccPurchasesPage(AccRepositories repositories, QString restaur
         .open = [this](const AccPurchase &row) { editRow(row); },
         .addKey = QStringLiteral("purchases.add"),
         .onAdd = [this] { openForm(); },
-        .actions = {m_post, m_print, m_export, m_delete},
+        .actions =
+            {
+                post,
+                AccAction<AccPurchase>{
+                    .key = QStringLiteral("print"), .labelKey = QStringLiteral("purchases.print"),
+                    .glyph = AccIcons::print, .objectName = QStringLiteral("purchasesPrint"), .inRows = true,
+                    .noneKey = QStringLiteral("purchases.selectRow"),
+                    .task = accFetchThen(this, fetch,
+                                         [this](PurchaseEntity invoice) { return printInvoice(toDto(invoice).toJson()); })},
+                m_sheets->exportButton(),
+                accDeleteDraftAction<AccPurchase>(
+                    QStringLiteral("purchases"), [](const AccPurchase &row) { return isDraft(row.json()); },
+                    [repos](AccPurchase row) { return repos.purchases().deletePurchase(row.id().value_or(0)); }),
+                // The stored invoice, fetched whole, in the form.
+                AccAction<AccPurchase>{
+                    .key = QStringLiteral("edit"), .labelKey = QStringLiteral("purchases.edit"),
+                    .glyph = AccIcons::edit, .toolbar = false, .inRows = true,
+                    .refuse = [this](const AccPurchase &row) -> std::optional<QString> {
+                        if (!isDraft(row.json()))
+                            return accT(QStringLiteral("purchases.cannotEditPosted"));
+                        return isFormOpen() ? std::optional<QString>(QString()) : std::nullopt;
+                    },
+                    .task = accFetchThen(this, fetch,
+                                         [this](PurchaseEntity invoice) { openFetched(toDto(invoice)); })},
+            },
+        .sheets = m_sheets,
         .pagesOnlyWhenSeveral = true,
     });
     // The toolbar has no search field: the service's order, page by page.
-    setRowButtons<AccPurchase>({
-        {QStringLiteral("print"), [this](const AccPurchase &row) { printRow(row); }},
-        {QStringLiteral("edit"), [this](const AccPurchase &row) { editRow(row); }},
-    });
     startList();
 }
 
 AccPurchasesPage::~AccPurchasesPage() = default;
 
-void AccPurchasesPage::buildToolbar()
+QList<AccTableColumn<AccPurchase>> AccPurchasesPage::columns() const
 {
-    m_post = new AccBusyButton(AccIcons::check, this);
-    m_post->setObjectName(QStringLiteral("purchasesPost"));
-    accSetButtonKind(m_post, AccButtonKind::filled);
-    m_post->setGlyphColors(Qt::white, Qt::white);
-    connect(m_post, &QPushButton::clicked, this, [this] { postSelected(); });
-
-    m_print = new AccBusyButton(AccIcons::print, this);
-    m_print->setObjectName(QStringLiteral("purchasesPrint"));
-    connect(m_print, &QPushButton::clicked, this, [this] { printSelected(); });
-
-    const AccRepositories repos = m_repositories;
-    m_sheets = new AccSheetActions(this, {
-        .exportStem = QStringLiteral("purchases"),
-        .exportList = [repos] { return repos.api().excel().exportPurchases(); },
-    });
-    m_export = m_sheets->exportButton();
-    m_export->setObjectName(QStringLiteral("purchasesExport"));
-
-    m_delete = new AccBusyButton(AccIcons::deleteBin, this);
-    m_delete->setObjectName(QStringLiteral("purchasesDelete"));
-    connect(m_delete, &QPushButton::clicked, this, [this] { deleteSelected(); });
-
-    accOnLocaleChanged(this, [this] {
-        m_post->setText(accT(QStringLiteral("purchases.post")));
-        m_print->setText(accT(QStringLiteral("purchases.print")));
-        m_delete->setText(accT(QStringLiteral("common.delete")));
-    });
-}
-
-void AccPurchasesPage::updateActions()
-{
-    showActionButton(m_post, QStringLiteral("post"));
-    m_print->setEnabled(!list()->selectedId().isEmpty());
-    m_sheets->update(list()->isLoading(), !list()->shownIds().isEmpty());
-    showActionButton(m_delete, QStringLiteral("delete"));
-}
-
-QPushButton *AccPurchasesPage::postButton() const
-{
-    return m_post;
-}
-
-QPushButton *AccPurchasesPage::printButton() const
-{
-    return m_print;
+    return {
+        {.labelKey = QStringLiteral("purchases.colInvoiceNo"), .width = 120, .minWidth = 88,
+         .cell = [](int, const AccPurchase &row) {
+             // A code: left to right, cut at its end, in either direction.
+             return accTextCell(accLtrIsolated(accTextOrDash(row.json(), "invoice_no")), AccColors::primary, 700);
+         }},
+        {.labelKey = QStringLiteral("purchases.colDate"), .width = 96, .minWidth = 80,
+         .cell = [](int, const AccPurchase &row) {
+             const auto it = row.json().find("invoice_date");
+             return accTextCell(formatApiDateOnly(it == row.json().end() ? AccJson() : it->second));
+         }},
+        {.labelKey = QStringLiteral("purchases.colStatus"), .align = AccAlign::center, .width = 72, .minWidth = 64,
+         .cell = [](int, const AccPurchase &row) {
+             return accDocumentStatusPill(isDraft(row.json()), QStringLiteral("purchases"));
+         }},
+        {.labelKey = QStringLiteral("purchases.colSupplier"), .width = 120, .minWidth = 80,
+         .cell = [](int, const AccPurchase &row) {
+             const AccJsonObject *supplier = asMap(row.json(), "supplier");
+             return accTextCell(supplier ? accTextOrDash(*supplier, "name") : kDash);
+         }},
+        {.labelKey = QStringLiteral("purchases.colWarehouse"), .width = 120, .minWidth = 80,
+         .cell = [](int, const AccPurchase &row) { return accTextCell(warehouseText(row.json())); }},
+        {.labelKey = QStringLiteral("purchases.colSubtotal"), .align = AccAlign::end, .width = 100, .minWidth = 80,
+         .cell = [](int, const AccPurchase &row) {
+             return accTextCell(accLtrIsolated(rowAmountText(row.json(), "subtotal")));
+         }},
+        {.labelKey = QStringLiteral("purchases.colDiscount"), .align = AccAlign::end, .width = 88, .minWidth = 72,
+         .cell = [](int, const AccPurchase &row) {
+             return accTextCell(accLtrIsolated(rowAmountText(row.json(), "discount")));
+         }},
+        {.labelKey = QStringLiteral("purchases.colTotal"), .align = AccAlign::end, .width = 110, .minWidth = 88,
+         .cell = [](int, const AccPurchase &row) {
+             return accTextCell(accLtrIsolated(rowAmountText(row.json(), "total")), AccColors::primary, 700);
+         }},
+        {.labelKey = QStringLiteral("purchases.colCreatedBy"), .width = 110, .minWidth = 80,
+         .cell = [](int, const AccPurchase &row) { return accTextCell(accTextOrDash(row.json(), "created_by_name")); }},
+    };
 }
 
 QPushButton *AccPurchasesPage::exportButton() const
 {
-    return m_export;
-}
-
-QPushButton *AccPurchasesPage::deleteButton() const
-{
-    return m_delete;
+    return m_sheets->exportButton();
 }
 
 // ---- rows ----------------------------------------------------------------------
@@ -230,84 +194,13 @@ bool AccPurchasesPage::isDraft(const AccJsonObject &row)
     return !status || *status == u"draft";
 }
 
-std::optional<AccPurchase> AccPurchasesPage::selectedRow() const
+// ---- printing and the form -----------------------------------------------------
+
+QCoro::Task<> AccPurchasesPage::printInvoice(AccJsonObject invoice)
 {
-    return list()->selectedRow<AccPurchase>();
-}
-
-void AccPurchasesPage::snack(const QString &text)
-{
-    showAccSnackBar(this, text);
-}
-
-// ---- posting and deleting ------------------------------------------------------
-
-namespace {
-
-QCoro::Task<> postPurchase(AccRepositories repositories, qint64 id)
-{
-    const QList<qint64> ids{id};
-    co_await repositories.purchases().postPurchases(ids);
-}
-
-} // namespace
-
-QCoro::Task<> AccPurchasesPage::postSelected()
-{
-    // Posting a posted invoice is the service's to refuse.
-    const AccRepositories repos = m_repositories;
-    return postSelectedRow<AccPurchase>(QStringLiteral("purchases"), QStringLiteral("purchases.selectToPost"),
-                                        [repos](qint64 id) { return postPurchase(repos, id); });
-}
-
-QCoro::Task<> AccPurchasesPage::deleteSelected()
-{
-    const AccRepositories repos = m_repositories;
-    return deleteSelectedDraft<AccPurchase>(QStringLiteral("purchases"), isDraft,
-                                            [repos](qint64 id) { return repos.purchases().deletePurchase(id); });
-}
-
-// ---- printing and export -------------------------------------------------------
-
-QCoro::Task<> AccPurchasesPage::printSelected()
-{
-    const std::optional<AccPurchase> row = selectedRow();
-    if (!row) {
-        snack(accT(QStringLiteral("purchases.selectRow")));
-        co_return;
-    }
-    QCoro::Task<> job = printRow(*row);
-    co_await std::move(job);
-}
-
-QCoro::Task<> AccPurchasesPage::printRow(AccPurchase row)
-{
-    // The invoice's read belongs to the page: it ends with it.
-    const AccRequestScope::Use inPage(AccRequestScope::of(this));
-    return printing(std::move(row));
-}
-
-QCoro::Task<> AccPurchasesPage::printing(AccPurchase row)
-{
-    QPointer<AccPurchasesPage> self(this);
-    // Everything the print needs is read now: the page may go meanwhile.
     const AccLocale locale = AccLocaleController::instance()->locale();
-    const AccRepositories repos = m_repositories;
-    const QString user = repos.api().createdByName().value_or(QString());
-    const QString brand = m_restaurantName;
-    const qint64 id = row.id().value_or(0);
-    std::exception_ptr failure;
-    try {
-        const PurchaseEntity purchase = co_await repos.purchases().getPurchase(id);
-        if (!self)
-            co_return;
-        QCoro::Task<> preview = AccPurchasePrinter::printInvoice(this, locale, user, toDto(purchase).toJson(), brand);
-        co_await std::move(preview);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self && failure)
-        snack(accErrorText(failure));
+    const QString user = m_repositories.api().createdByName().value_or(QString());
+    return AccPurchasePrinter::printInvoice(this, locale, user, std::move(invoice), m_restaurantName);
 }
 
 bool AccPurchasesPage::isExporting() const
@@ -320,50 +213,17 @@ QCoro::Task<> AccPurchasesPage::exportExcel()
     return m_sheets->exportList();
 }
 
-// ---- the form in place ---------------------------------------------------------
-
-QCoro::Task<> AccPurchasesPage::editRow(AccPurchase row)
+void AccPurchasesPage::openFetched(const AccPurchase &invoice)
 {
-    const AccRequestScope::Use inPage(AccRequestScope::of(this));
-    return editing(std::move(row));
-}
-
-QCoro::Task<> AccPurchasesPage::editing(AccPurchase row)
-{
-    if (!isDraft(row.json())) {
-        snack(accT(QStringLiteral("purchases.cannotEditPosted")));
-        co_return;
-    }
-    if (m_opening || isFormOpen())
-        co_return;
-    QPointer<AccPurchasesPage> self(this);
-    m_opening = true;
-    const AccRepositories repos = m_repositories;
-    const qint64 id = row.id().value_or(0);
-    std::optional<AccPurchase> fetched;
-    std::exception_ptr failure;
-    try {
-        const PurchaseEntity purchase = co_await repos.purchases().getPurchase(id);
-        fetched = toDto(purchase);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_opening = false;
     // A new invoice was opened meanwhile.
     if (isFormOpen())
-        co_return;
-    if (failure) {
-        snack(accErrorText(failure));
-        co_return;
-    }
+        return;
     // Posted by someone else meanwhile.
-    if (!isDraft(fetched->json())) {
-        snack(accT(QStringLiteral("purchases.cannotEditPosted")));
-        co_return;
+    if (!isDraft(invoice.json())) {
+        list()->host()->tell(accT(QStringLiteral("purchases.cannotEditPosted")));
+        return;
     }
-    showForm(fetched->toJson());
+    showForm(invoice.toJson());
 }
 
 void AccPurchasesPage::openForm()
@@ -381,17 +241,13 @@ void AccPurchasesPage::showForm(AccJson initialRecord)
     // Left without saving: the list comes back as it was, not reloaded.
     request.onClose = formCloser(false);
     request.onSaved = [self] {
-        if (self)
-            self->formSaved();
+        if (!self)
+            return;
+        self->list()->host()->tell(accT(QStringLiteral("common.saved")));
+        self->closeForm();
     };
     request.onTitle = titleTeller();
     AccFormListPage::showForm([this, &request](QWidget *parent) { return m_makeForm(request, parent); });
-}
-
-void AccPurchasesPage::formSaved()
-{
-    snack(accT(QStringLiteral("common.saved")));
-    closeForm();
 }
 
 QWidget *accPurchasesPage(const AccPageContext &context, QWidget *parent)

@@ -5,9 +5,11 @@
 #include "models/acc_purchase.h"
 #include "screens/acc_page_context.h"
 #include "widgets/acc_form_list_page.h"
+#include "widgets/acc_list_page.h"
 
 #include <QCoroTask>
-#include <QPointer>
+#include <QList>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -15,8 +17,6 @@
 #include <optional>
 #include <string_view>
 
-class AccBusyButton;
-class AccExcelButton;
 class AccSheetActions;
 class QPushButton;
 
@@ -72,48 +72,38 @@ public:
     static bool isDraft(const AccJsonObject &row);
 
     // The selected invoice as shown in the list.
-    std::optional<AccPurchase> selectedRow() const;
+    std::optional<AccPurchase> selectedRow() const { return list()->selectedRow<AccPurchase>(); }
 
-    QPushButton *postButton() const;
-    QPushButton *printButton() const;
+    QPushButton *postButton() const { return list()->actionButton(QStringLiteral("post")); }
+    QPushButton *printButton() const { return list()->actionButton(QStringLiteral("print")); }
     QPushButton *exportButton() const;
-    QPushButton *deleteButton() const;
+    QPushButton *deleteButton() const { return list()->actionButton(QStringLiteral("delete")); }
     bool isPosting() const { return isActing(QStringLiteral("post")); }
     bool isDeleting() const { return isActing(QStringLiteral("delete")); }
+    bool isPrinting() const { return isActing(QStringLiteral("print")); }
     bool isExporting() const;
 
-    // The actions of the toolbar and the rows; each completes when its work
-    // is done and shows every failure in a snack bar.
-    QCoro::Task<> postSelected();
-    QCoro::Task<> deleteSelected();
-    QCoro::Task<> printSelected();
-    QCoro::Task<> printRow(AccPurchase row);
+    // The actions of the toolbar and the rows, as their buttons run them;
+    // each completes when its work is done.
+    QCoro::Task<> postSelected() { return list()->trigger(QStringLiteral("post")); }
+    QCoro::Task<> deleteSelected() { return list()->trigger(QStringLiteral("delete")); }
+    QCoro::Task<> printSelected() { return list()->trigger(QStringLiteral("print")); }
+    QCoro::Task<> printRow(AccPurchase row) { return list()->triggerOn(QStringLiteral("print"), std::move(row)); }
+    QCoro::Task<> editRow(AccPurchase row) { return list()->triggerOn(QStringLiteral("edit"), std::move(row)); }
     QCoro::Task<> exportExcel();
-    QCoro::Task<> editRow(AccPurchase row);
     // A new invoice in the form.
     void openForm();
 
 private:
-    QCoro::Task<> printing(AccPurchase row);
-    QCoro::Task<> editing(AccPurchase row);
-    void buildToolbar();
-    void updateActions() override;
+    QList<AccTableColumn<AccPurchase>> columns() const;
+    QCoro::Task<> printInvoice(AccJsonObject invoice);
+    void openFetched(const AccPurchase &invoice);
     void showForm(AccJson initialRecord);
-    void formSaved();
-    void snack(const QString &text);
 
     AccRepositories m_repositories;
     QString m_restaurantName;
     FormMaker m_makeForm;
-
-    AccBusyButton *m_post = nullptr;
-    QPushButton *m_print = nullptr;
-    AccExcelButton *m_export = nullptr;
     AccSheetActions *m_sheets = nullptr;
-    AccBusyButton *m_delete = nullptr;
-
-    // An invoice is being fetched for the form.
-    bool m_opening = false;
 };
 
 // The page of the navigation key "purchases".

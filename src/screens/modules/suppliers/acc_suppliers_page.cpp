@@ -72,7 +72,7 @@ AccSuppliersPage::AccSuppliersPage(AccRepositories repositories, QWidget *parent
         .localFilter = accSupplierMatches,
         .addKey = QStringLiteral("suppliers.add"),
         .onAdd = [this] { add(); },
-        .actions = m_sheets->buttons(),
+        .actions = {m_sheets->buttons()},
         .edit = [this](const AccSupplier &supplier) { edit(supplier); },
         .rowActions = {.editKey = QStringLiteral("suppliers.edit"),
                        .blockedKey = QStringLiteral("suppliers.deleteBlocked"),

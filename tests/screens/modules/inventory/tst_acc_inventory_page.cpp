@@ -19,6 +19,7 @@
 #include "widgets/acc_pagination_bar.h"
 #include "widgets/acc_print_preview_page.h"
 #include "widgets/acc_value_box.h"
+#include "widgets/acc_warehouse_filter.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -23,6 +23,7 @@
 #include "widgets/acc_pagination_bar.h"
 #include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_value_box.h"
+#include "widgets/acc_warehouse_filter.h"
 #include "widgets/acc_elided_label.h"
 
 #include <QComboBox>

@@ -562,8 +562,12 @@ void TstAccPurchasesPage::printing()
     QVERIFY(accWaitUntil([&] { return bool(preview = AccPrintPreviewPage::current(m_bench->window())); }));
     QCOMPARE(requests(), QStringList{QStringLiteral("GET %1/%2").arg(kList).arg(kPostedId)});
     QCOMPARE(preview->jobName(), QStringLiteral("PUR-2026-0520-141000"));
+    // While the preview shows, the print is busy: a second press does nothing.
+    QVERIFY(m_page->isPrinting());
+    accRunTask(m_page->printRow(*m_page->list()->rowAt<AccPurchase>(index)));
+    QCOMPARE(requests().size(), 1);
     preview->closePage();
-    QVERIFY(accWaitUntil([&] { return !AccPrintPreviewPage::current(m_bench->window()); }));
+    QVERIFY(accWaitUntil([&] { return !AccPrintPreviewPage::current(m_bench->window()) && !m_page->isPrinting(); }));
 
     // A failed fetch or a record the printer cannot read: its text.
     m_bench->standin().scriptJson("GET", kList + "/2", {{"purchase", {{"id", 2}, {"warehouse", "W1"}}}});

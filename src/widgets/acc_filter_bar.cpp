@@ -1,0 +1,76 @@
+#include "widgets/acc_filter_bar.h"
+
+#include "l10n/acc_l10n.h"
+#include "theme/acc_theme.h"
+#include "widgets/acc_labeled_field.h"
+#include "widgets/acc_wrap_layout.h"
+
+#include <QPushButton>
+
+AccFilterBar::AccFilterBar(const QString &objectName, QWidget *parent) : AccCard(parent)
+{
+    setObjectName(objectName);
+    m_row = new AccWrapLayout(12, 10, this);
+    m_row->setContentsMargins(14, 12, 14, 12);
+    accOnLocaleChanged(this, [this] { relabel(); });
+}
+
+AccLabeledField *AccFilterBar::addField(const QString &labelKey, QWidget *field, int width)
+{
+    auto *labeled = new AccLabeledField(accT(labelKey), field, false, this);
+    if (width > 0)
+        labeled->setFixedWidth(width);
+    m_fields.append({labeled, labelKey});
+    m_row->addWidget(labeled);
+    return labeled;
+}
+
+void AccFilterBar::addWidget(QWidget *widget)
+{
+    widget->setParent(this);
+    m_row->addWidget(widget);
+}
+
+void AccFilterBar::addApplyClear(const QString &applyKey, std::function<void()> apply, const QString &clearKey,
+                                 std::function<void()> clear)
+{
+    m_applyKey = applyKey;
+    m_clearKey = clearKey;
+    m_apply = new QPushButton(this);
+    m_apply->setAutoDefault(false);
+    accSetButtonKind(m_apply, AccButtonKind::filled);
+    connect(m_apply, &QPushButton::clicked, this, std::move(apply));
+    m_clear = new QPushButton(this);
+    m_clear->setAutoDefault(false);
+    accSetButtonKind(m_clear, AccButtonKind::text);
+    connect(m_clear, &QPushButton::clicked, this, std::move(clear));
+    m_row->addWidget(m_apply);
+    m_row->addWidget(m_clear);
+    relabel();
+}
+
+QList<AccLabeledField *> AccFilterBar::fields() const
+{
+    QList<AccLabeledField *> fields;
+    for (const auto &[field, key] : m_fields)
+        fields.append(field);
+    return fields;
+}
+
+void AccFilterBar::setBusy(bool busy)
+{
+    if (m_apply)
+        m_apply->setEnabled(!busy);
+    if (m_clear)
+        m_clear->setEnabled(!busy);
+}
+
+void AccFilterBar::relabel()
+{
+    for (const auto &[field, key] : std::as_const(m_fields))
+        field->setLabel(accT(key));
+    if (m_apply)
+        m_apply->setText(accT(m_applyKey));
+    if (m_clear)
+        m_clear->setText(accT(m_clearKey));
+}

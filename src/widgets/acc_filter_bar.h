@@ -1,0 +1,56 @@
+#pragma once
+
+#include "theme/acc_card.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class AccLabeledField;
+class AccWrapLayout;
+class QPushButton;
+
+// The filter bar of a list page: a card whose controls wrap onto more lines
+// when the window is narrow, each field under its label. The labels and the
+// Apply and Clear buttons follow the language by themselves.
+//
+//     auto *bar = new AccFilterBar(QStringLiteral("accMovementsFilters"));
+//     bar->addField(QStringLiteral("movements.filterFrom"), m_from, 130);
+//     bar->addWidget(m_warehouse);
+//     bar->addApplyClear(QStringLiteral("movements.applyFilters"), [this] { applyFilters(); },
+//                        QStringLiteral("movements.clearFilters"), [this] { clearFilters(); });
+//     ... .filters = bar ...
+//     bar->setBusy(list->isLoading());          // Apply and Clear rest while a load runs
+class AccFilterBar : public AccCard
+{
+    Q_OBJECT
+
+public:
+    explicit AccFilterBar(const QString &objectName, QWidget *parent = nullptr);
+
+    // `field` under the label of `labelKey`, `width` wide (0: as wide as it
+    // wants); the labelled field is returned.
+    AccLabeledField *addField(const QString &labelKey, QWidget *field, int width = 0);
+    // A control without a label (a chip, a choice button).
+    void addWidget(QWidget *widget);
+    // Apply (filled) and Clear (a text button) at the end.
+    void addApplyClear(const QString &applyKey, std::function<void()> apply, const QString &clearKey,
+                       std::function<void()> clear);
+
+    QPushButton *applyButton() const { return m_apply; }
+    QPushButton *clearButton() const { return m_clear; }
+    QList<AccLabeledField *> fields() const;
+    // Apply and Clear rest while the list loads.
+    void setBusy(bool busy);
+
+private:
+    void relabel();
+
+    AccWrapLayout *m_row = nullptr;
+    QList<QPair<AccLabeledField *, QString>> m_fields;
+    QPushButton *m_apply = nullptr;
+    QPushButton *m_clear = nullptr;
+    QString m_applyKey;
+    QString m_clearKey;
+};

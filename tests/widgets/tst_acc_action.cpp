@@ -1,0 +1,319 @@
+#include "core/acc_api_client.h"
+#include "core/acc_json_coercion.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "support/acc_page_bench.h"
+#include "support/acc_sample_list_page.h"
+#include "support/acc_scripted_host.h"
+#include "support/acc_standin.h"
+#include "support/acc_test_runner.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_snack_bar.h"
+#include "theme/acc_theme.h"
+#include "widgets/acc_action.h"
+#include "widgets/acc_busy_button.h"
+#include "widgets/acc_data_table.h"
+#include "widgets/acc_list_page.h"
+#include "widgets/acc_pagination_bar.h"
+
+#include <QPointer>
+#include <QtTest>
+
+#include <memory>
+
+// Actions as the kit runs them: the course of a press (refusal, question,
+// task, done text, what follows), a second press while one runs, groups that
+// exclude each other, reads that end with their owner, the buttons that
+// follow the runner, and the actions of a list on its rows.
+namespace {
+
+const QByteArray kPost = "/api/v1/accounting/sample/post";
+const QByteArray kRead = "/api/v1/accounting/sample/read";
+
+QCoro::Task<> postVia(AccApiClient *client)
+{
+    co_await client->post(QString::fromLatin1(kPost), AccJsonObject());
+}
+
+QCoro::Task<AccJsonObject> postAnswer(AccApiClient *client)
+{
+    co_return co_await client->post(QString::fromLatin1(kPost), AccJsonObject());
+}
+
+QCoro::Task<> readVia(AccApiClient *client)
+{
+    co_await client->get(QString::fromLatin1(kRead));
+}
+
+} // namespace
+
+class TestAccAction : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { buildAccTheme().apply(qApp); }
+    void init()
+    {
+        AccLocaleController::instance()->setLocale(AccLocale::en);
+        m_bench = std::make_unique<AccPageBench>();
+        m_owner = new QObject;
+        m_host = std::make_unique<AccScriptedHost>();
+        m_runner = new AccActionRunner(m_owner, m_host.get());
+    }
+    void cleanup()
+    {
+        QVERIFY(m_bench->settle());
+        delete m_owner;
+        m_host.reset();
+        m_bench.reset();
+    }
+
+    void aPressGoesThroughItsSteps_data()
+    {
+        QTest::addColumn<QString>("course");
+        QTest::addColumn<std::optional<int>>("answer");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("posts");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<bool>("followed");
+        const std::optional<int> yes = 1;
+        QTest::newRow("refused") << "refuse" << yes << 200 << 0 << 0 << QStringList{"Posted ones cannot"} << false;
+        QTest::newRow("refused quietly") << "quiet" << yes << 200 << 0 << 0 << QStringList() << false;
+        QTest::newRow("cancelled") << "ask" << std::optional<int>(0) << 200 << 1 << 0 << QStringList() << false;
+        QTest::newRow("dismissed") << "ask" << std::optional<int>() << 200 << 1 << 0 << QStringList() << false;
+        QTest::newRow("done") << "ask" << yes << 200 << 1 << 1 << QStringList{"Purchase posted"} << true;
+        QTest::newRow("done without a question") << "plain" << yes << 200 << 0 << 1 << QStringList{"Purchase posted"} << true;
+        QTest::newRow("its answer's text") << "answer" << yes << 200 << 0 << 1 << QStringList{"3 linked"} << true;
+        QTest::newRow("refused by the service") << "ask" << yes << 422 << 1 << 1 << QStringList{"Already posted"}
+                                                << false;
+        QTest::newRow("a text of its own") << "own" << yes << 422 << 0 << 1 << QStringList{"Code taken"} << false;
+    }
+    void aPressGoesThroughItsSteps()
+    {
+        QFETCH(QString, course);
+        QFETCH(std::optional<int>, answer);
+        QFETCH(int, status);
+        QFETCH(int, asked);
+        QFETCH(int, posts);
+        QFETCH(QStringList, told);
+        QFETCH(bool, followed);
+        AccStandin &standin = m_bench->standin();
+        standin.script("POST", kPost,
+                       status == 200 ? AccStandinReply::json(200, {{"linked", 3}})
+                                     : AccStandinReply::message(status, QStringLiteral("Already posted")));
+        m_host->answer(answer);
+        bool then = false;
+        AccApiClient *client = &m_bench->service().client();
+        AccAction<> action{.key = QStringLiteral("post"), .doneKey = QStringLiteral("purchases.postSuccess"),
+                           .then = [&then] { then = true; }};
+        if (course == u"refuse")
+            action.refuse = [] { return std::optional<QString>(QStringLiteral("Posted ones cannot")); };
+        if (course == u"quiet")
+            action.refuse = [] { return std::optional<QString>(QString()); };
+        if (course != u"plain" && course != u"answer" && course != u"own")
+            action.question = {.titleKey = QStringLiteral("purchases.post"),
+                               .textKey = QStringLiteral("purchases.postConfirm")};
+        if (course == u"answer")
+            action.answer = [client] {
+                return accAnswerText(postAnswer(client), [](const AccJsonObject &answer) {
+                    return QString::number(asInt(answer, "linked").value_or(0)) + QStringLiteral(" linked");
+                });
+            };
+        else
+            action.task = [client] { return postVia(client); };
+        if (course == u"own")
+            action.failureText = [](std::exception_ptr) { return QStringLiteral("Code taken"); };
+
+        accRunTask(m_runner->run(action));
+        QCOMPARE(m_host->asked().size(), asked);
+        if (asked) {
+            QCOMPARE(m_host->asked().first().title, QStringLiteral("Post"));
+            QCOMPARE(m_host->asked().first().choices.last(), QStringLiteral("Post"));
+        }
+        QCOMPARE(standin.requestsTo(kPost), posts);
+        QCOMPARE(m_host->told(), told);
+        QCOMPARE(then, followed);
+        QVERIFY(!m_runner->isRunning(QStringLiteral("post")));
+        QVERIFY(m_runner->canStart(QStringLiteral("post"), QString()));
+    }
+
+    // One task per action, and one per group: a second press of it, or of
+    // another of its group, starts nothing while it runs.
+    void aSecondPressStartsNothing()
+    {
+        AccStandin &standin = m_bench->standin();
+        standin.script("POST", kPost, AccStandinReply::json(200, AccJson::object()).heldBack());
+        AccApiClient *client = &m_bench->service().client();
+        const AccAction<> post{.key = QStringLiteral("post"), .group = QStringLiteral("document"),
+                               .task = [client] { return postVia(client); }};
+        AccAction<> remove = post;
+        remove.key = QStringLiteral("delete");
+        int changes = 0;
+        connect(m_runner, &AccActionRunner::changed, this, [&changes] { ++changes; });
+
+        QCoro::Task<> first = m_runner->run(post);
+        QVERIFY(accWaitUntil([&] { return standin.heldCount() == 1; }));
+        QVERIFY(m_runner->isRunning(QStringLiteral("post")));
+        QVERIFY(m_runner->isGroupBusy(QStringLiteral("document")));
+        accRunTask(m_runner->run(post));
+        accRunTask(m_runner->run(remove));
+        QCOMPARE(standin.requestsTo(kPost), 1);
+        QVERIFY(!m_runner->isRunning(QStringLiteral("delete")));
+
+        QCOMPARE(standin.releaseHeld(), 1);
+        accRunTask(std::move(first));
+        QVERIFY(!m_runner->isRunning(QStringLiteral("post")) && !m_runner->isGroupBusy(QStringLiteral("document")));
+        QVERIFY(changes >= 2);
+        // Free again.
+        standin.clearScripts();
+        accRunTask(m_runner->run(remove));
+        QCOMPARE(standin.requestsTo(kPost), 2);
+    }
+
+    // The reads of a task belong to its owner: they are aborted when it goes,
+    // and nothing is told or followed.
+    void readsEndWithTheOwner()
+    {
+        AccStandin &standin = m_bench->standin();
+        standin.script("GET", kRead, AccStandinReply::json(200, AccJson::object()).heldBack());
+        AccApiClient *client = &m_bench->service().client();
+        bool then = false;
+        QCoro::Task<> run = m_runner->run({.key = QStringLiteral("print"), .task = [client] { return readVia(client); },
+                                           .doneKey = QStringLiteral("common.saved"),
+                                           .then = [&then] { then = true; }});
+        QVERIFY(accWaitUntil([&] { return standin.heldCount() == 1; }));
+        delete m_owner;
+        m_owner = nullptr;
+        QVERIFY(accWaitUntil([&] { return standin.heldOpen() == 0; }));
+        accRunTask(std::move(run));
+        QCOMPARE(standin.releaseHeld(), 0);
+        QVERIFY(!then);
+        QCOMPARE(m_host->told(), QStringList());
+    }
+
+    // A bar's buttons: labelled in the current language, resting while their
+    // action cannot start or is not enabled, turning while it runs.
+    void buttonsFollowTheRunner()
+    {
+        QWidget bar;
+        auto *buttons = new AccActionButtons(m_runner, &bar);
+        AccStandin &standin = m_bench->standin();
+        standin.script("POST", kPost, AccStandinReply::json(200, AccJson::object()).heldBack());
+        AccApiClient *client = &m_bench->service().client();
+        bool enabled = true;
+        AccBusyButton *save = buttons->add({.key = QStringLiteral("save"), .labelKey = QStringLiteral("common.save"),
+                                            .glyph = AccIcons::save, .kind = AccButtonKind::filled,
+                                            .objectName = QStringLiteral("sampleSave"),
+                                            .enabled = [&enabled] { return enabled; },
+                                            .task = [client] { return postVia(client); }});
+        QCOMPARE(buttons->button(QStringLiteral("save")), save);
+        QCOMPARE(save->objectName(), QStringLiteral("sampleSave"));
+        QCOMPARE(save->text(), QStringLiteral("Save"));
+        QVERIFY(save->isEnabled() && !save->isBusy());
+        AccLocaleController::instance()->setLocale(AccLocale::ar);
+        QCOMPARE(save->text(), accT(QStringLiteral("common.save")));
+        AccLocaleController::instance()->setLocale(AccLocale::en);
+
+        save->click();
+        save->click();
+        QVERIFY(accWaitUntil([&] { return standin.heldCount() == 1; }));
+        QVERIFY(save->isBusy() && !save->isEnabled());
+        standin.releaseHeld();
+        QVERIFY(accWaitUntil([&] { return !save->isBusy(); }));
+        QVERIFY(save->isEnabled());
+        QCOMPARE(standin.requestsTo(kPost), 1);
+        enabled = false;
+        buttons->refresh();
+        QVERIFY(!save->isEnabled());
+    }
+
+    // A list's actions: a toolbar button for the selected row, an icon in each
+    // row for its own row, the none text without a selection, and a reload
+    // once a row has changed. The row numbers count across the pages.
+    void actionsOfAList()
+    {
+        QList<qint64> acted;
+        AccStandin &standin = m_bench->standin();
+        standin.script("POST", kPost, AccStandinReply::json(200, AccJson::object()));
+        AccApiClient *client = &m_bench->service().client();
+        auto *page = new AccListPage;
+        page->setUp<AccItem>({
+            .titleKey = QStringLiteral("nav.items"),
+            .columns = {{.labelKey = QStringLiteral("items.colSku"), .width = 110,
+                         .cell = [](int, const AccItem &item) { return accTextCell(item.sku().value_or(QString())); }}},
+            .rowNumbers = true,
+            .rowsPerPage = 3,
+            .load = [api = &m_bench->api()](AccListQuery query) {
+                return accListAnswer(api->listItemsPaged({.page = query.page, .perPage = 3}), &AccItemsListResult::items,
+                                     &AccItemsListResult::meta);
+            },
+            .rowId = [](const AccItem &item) { return QString::number(item.id().value_or(0)); },
+            .actions = {AccAction<AccItem>{.key = QStringLiteral("post"), .labelKey = QStringLiteral("purchases.post"),
+                                           .glyph = AccIcons::publish, .inRows = true,
+                                           .noneKey = QStringLiteral("purchases.selectToPost"),
+                                           .enabled = [](const AccItem &item) { return item.id() != 2; },
+                                           .task = [client, &acted](AccItem item) {
+                                               acted.append(item.id().value_or(0));
+                                               return postVia(client);
+                                           },
+                                           .doneKey = QStringLiteral("purchases.postSuccess"),
+                                           .reloads = true}},
+        });
+        m_bench->host(page);
+        page->reload();
+        QVERIFY(m_bench->settle());
+        AccBusyButton *post = page->actionButton(QStringLiteral("post"));
+        QVERIFY(post && !post->isEnabled());
+        QCOMPARE(post->text(), QStringLiteral("Post"));
+        QCOMPARE(page->table()->cellAt(0, 0).text, QStringLiteral("1"));
+
+        // Nothing selected: the none text, nothing sent.
+        accRunTask(page->trigger(QStringLiteral("post")));
+        QCOMPARE(accSnackText(), QStringLiteral("Select a purchase row to post"));
+        QCOMPARE(standin.requestsTo(kPost), 0);
+
+        // Not enabled for the second row; the third one posts and goes.
+        page->setSelectedId(QStringLiteral("2"));
+        QVERIFY(!post->isEnabled());
+        page->setSelectedId(QStringLiteral("3"));
+        QVERIFY(post->isEnabled());
+        standin.clearRequests();
+        post->click();
+        QVERIFY(m_bench->settle());
+        QCOMPARE(acted, QList<qint64>{3});
+        QCOMPARE(accSnackText(), QStringLiteral("Purchase posted"));
+        QCOMPARE(page->selectedId(), QString());
+        QCOMPARE(standin.requestsTo("/api/v1/accounting/items"), 1);
+
+        // A row's icon acts on its row, selected or not.
+        const int actions = page->table()->columnCount() - 1;
+        QCOMPARE(page->table()->cellAt(0, actions).actions.first().key, QStringLiteral("post"));
+        Q_EMIT page->table()->actionTriggered(0, QStringLiteral("post"));
+        QVERIFY(m_bench->settle());
+        QCOMPARE(acted, (QList<qint64>{3, 1}));
+
+        // Page 2 numbers its rows from 4.
+        page->goToPage(2);
+        QVERIFY(m_bench->settle());
+        QCOMPARE(page->table()->cellAt(0, 0).text, QStringLiteral("4"));
+    }
+
+private:
+    QString accSnackText() const;
+
+    std::unique_ptr<AccPageBench> m_bench;
+    QObject *m_owner = nullptr;
+    std::unique_ptr<AccScriptedHost> m_host;
+    AccActionRunner *m_runner = nullptr;
+};
+
+QString TestAccAction::accSnackText() const
+{
+    AccSnackBar *bar = AccSnackBar::current(m_bench->window());
+    return bar ? bar->text() : QString();
+}
+
+QTEST_MAIN(TestAccAction)
+#include "tst_acc_action.moc"
