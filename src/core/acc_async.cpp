@@ -19,3 +19,8 @@ QString accErrorText(std::exception_ptr failure)
         return AccNetworkErrors::friendlyMessage(std::runtime_error("unknown failure"));
     }
 }
+
+QCoro::Task<> accDone()
+{
+    co_return;
+}

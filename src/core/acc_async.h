@@ -147,6 +147,25 @@ auto accInScope(QObject *owner, Start start)
     return start();
 }
 
+// A task that has ended: for what returns a task and has nothing to wait
+// for (an action that only opens a form in place).
+QCoro::Task<> accDone();
+
+// The value of `task`, or none when it fails: a read whose failure only
+// means that something is not offered (a failed set-up hides the operations
+// it would allow). The failure is dropped.
+//
+//     const std::optional<AccJsonObject> setup = co_await accValueOrNone(api->retailProductsSetup());
+template <typename T>
+QCoro::Task<std::optional<T>> accValueOrNone(QCoro::Task<T> task)
+{
+    try {
+        co_return co_await std::move(task);
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
 // The loads of a page, numbered: each new load voids the ones before it, so
 // that only the answer of the latest one is applied (an earlier answer that
 // arrives late is dropped).

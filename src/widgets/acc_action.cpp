@@ -23,10 +23,6 @@ QCoro::Task<QString> AccActionDetail::withoutText(QCoro::Task<> task)
     co_return QString();
 }
 
-QCoro::Task<> accDone()
-{
-    co_return;
-}
 
 // ---- the runner -----------------------------------------------------------------------
 

@@ -180,10 +180,6 @@ AccAction<> accActionLooks(const AccAction<Row> &action)
             .look = action.look, .objectName = action.objectName, .group = action.group};
 }
 
-// A task that has ended: the task of an action that has nothing to wait for
-// (opening a form in place).
-QCoro::Task<> accDone();
-
 // The done text of an answer: awaits `request` and gives `text` of its
 // value.
 //
@@ -218,7 +214,12 @@ QCoro::Task<> askFetchThen(QPointer<QObject> owner, QCoro::Task<std::optional<Ch
     if (!owner || !choice)
         co_return;
     // Started after the wait for the answer: in the owner's scope again.
-    auto fetching = accInScope(owner, std::move(fetch));
+    auto fetching = accInScope(owner, [&fetch, &choice] {
+        if constexpr (std::is_invocable_v<Fetch &, Choice &>)
+            return fetch(*choice);
+        else
+            return fetch();
+    });
     auto record = co_await std::move(fetching);
     if (!owner)
         co_return;
@@ -244,9 +245,11 @@ auto accFetchThen(QObject *owner, Fetch fetch, Use use)
     };
 }
 
-// As accFetchThen, with a choice made first (the lines to print): `ask`
-// gives it (none: the user cancelled, nothing is fetched), then the record
-// is fetched in the owner's request scope and `use` gets both.
+// As accFetchThen, with a choice made first (the lines or the period to
+// print): `ask` gives it (none: the user cancelled, nothing is fetched), then
+// the record is fetched in the owner's request scope (`fetch` may take the
+// choice after the row) and `use` gets both. The action is busy from the
+// press, the dialog included.
 //
 //     .task = accAskFetchThen(this, [this] { return showPrintOptionsDialog(this); },
 //                             [repos](AccStockCount row) { return repos.inventory().getStockCount(*row.id()); },
@@ -256,7 +259,10 @@ auto accAskFetchThen(QObject *owner, Ask ask, Fetch fetch, Use use)
 {
     return [owner = QPointer<QObject>(owner), ask = std::move(ask), fetch = std::move(fetch),
             use = std::move(use)](auto... row) {
-        return AccActionDetail::askFetchThen(owner, ask(), [fetch, row...] { return fetch(row...); }, use);
+        const auto fetchRow = [fetch, row...](auto &...choice) -> decltype(fetch(row..., choice...)) {
+            return fetch(row..., choice...);
+        };
+        return AccActionDetail::askFetchThen(owner, ask(), fetchRow, use);
     };
 }
 

@@ -15,9 +15,9 @@ AccFilterBar::AccFilterBar(const QString &objectName, QWidget *parent) : AccCard
     accOnLocaleChanged(this, [this] { relabel(); });
 }
 
-AccLabeledField *AccFilterBar::addField(const QString &labelKey, QWidget *field, int width)
+AccLabeledField *AccFilterBar::addField(const QString &labelKey, QWidget *field, int width, bool compact)
 {
-    auto *labeled = new AccLabeledField(accT(labelKey), field, false, this);
+    auto *labeled = new AccLabeledField(accT(labelKey), field, compact, this);
     if (width > 0)
         labeled->setFixedWidth(width);
     m_fields.append({labeled, labelKey});

@@ -30,8 +30,8 @@ public:
     explicit AccFilterBar(const QString &objectName, QWidget *parent = nullptr);
 
     // `field` under the label of `labelKey`, `width` wide (0: as wide as it
-    // wants); the labelled field is returned.
-    AccLabeledField *addField(const QString &labelKey, QWidget *field, int width = 0);
+    // wants), the label small when `compact`; the labelled field is returned.
+    AccLabeledField *addField(const QString &labelKey, QWidget *field, int width = 0, bool compact = false);
     // A control without a label (a chip, a choice button).
     void addWidget(QWidget *widget);
     // Apply (filled) and Clear (a text button) at the end.

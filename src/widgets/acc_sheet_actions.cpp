@@ -89,7 +89,7 @@ QCoro::Task<> AccSheetActions::exportList()
     AccExcelHelper::Callback onDone = busySetter(&AccSheetActions::m_exporting, false);
     AccExcelHelper::MessageCallback onMessage = [page](const QString &text) { showAccSnackBar(page, text); };
     AccExcelHelper::Callback onStart = busySetter(&AccSheetActions::m_exporting, true);
-    if (m_setup.exportLabelKey.isEmpty() && m_setup.exportDoneKey.isEmpty()) {
+    if (m_setup.exportLabelKey.isEmpty() && m_setup.exportDoneKey.isEmpty() && !m_setup.exportName) {
         QCoro::Task<> saving = AccExcelHelper::saveExport(m_page, m_setup.exportStem, m_setup.exportList,
                                                           std::move(onDone), std::move(onMessage), std::move(onStart));
         co_await std::move(saving);
@@ -99,8 +99,10 @@ QCoro::Task<> AccSheetActions::exportList()
                                                               : m_setup.exportLabelKey;
     const QString doneKey = m_setup.exportDoneKey.isEmpty() ? QStringLiteral("excel.exportExcelDone")
                                                             : m_setup.exportDoneKey;
+    const QString fileName = m_setup.exportName ? m_setup.exportName()
+                                                : AccExcelHelper::exportFileName(m_setup.exportStem, AccClock::now());
     QCoro::Task<> saving = AccExcelHelper::saveFetched(
-        m_page, titleKey, AccExcelHelper::exportFileName(m_setup.exportStem, AccClock::now()), m_setup.exportList,
+        m_page, titleKey, fileName, m_setup.exportList,
         doneKey, std::move(onDone), std::move(onMessage), std::move(onStart));
     co_await std::move(saving);
 }

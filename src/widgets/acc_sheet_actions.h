@@ -47,6 +47,9 @@ public:
         // rows (the page's own check, such as its filters' dates): false
         // starts nothing (it has told why).
         std::function<bool()> exportReady = {};
+        // The name the export is offered under, when not the stem's dated
+        // one (a statement names its supplier and period).
+        std::function<QString()> exportName = {};
         // A page's own export texts: the button's label and the save
         // dialog's title, and the message once saved (the spreadsheet
         // kit's texts when not set).

@@ -8,22 +8,20 @@
 #include "models/acc_inventory_list_result.h"
 #include "screens/acc_page_context.h"
 #include "services/acc_api.h"
-#include "theme/acc_card.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
-#include "widgets/acc_busy_button.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_excel_button.h"
-#include "widgets/acc_sheet_actions.h"
+#include "widgets/acc_filter_bar.h"
 #include "widgets/acc_filter_chip.h"
-#include "widgets/acc_labeled_field.h"
 #include "widgets/acc_page_layout.h"
+#include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_value_box.h"
 #include "widgets/acc_warehouse_filter.h"
-#include "widgets/acc_wrap_layout.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -94,21 +92,40 @@ AccInventoryPage::AccInventoryPage(AccRepositories repositories, QString restaur
         .exportDoneKey = QStringLiteral("inventory.exportExcelDone"),
     });
     connect(m_sheets, &AccSheetActions::busyChanged, this, &AccInventoryPage::updateFigures);
-    m_print = new AccBusyButton(AccIcons::print, this);
-    m_print->setObjectName(QStringLiteral("inventoryPrint"));
-    m_print->setFont(AccTextStyle{.size = AccExcelButton::labelSizeNormal, .weight = 700}.font());
-    connect(m_print, &QPushButton::clicked, this, [this] { printReport(); });
 
     AccApi *api = &m_repositories.api();
     setUp<AccInventoryStock>({
         .titleKey = QStringLiteral("nav.inventory"),
         .emptyKey = QStringLiteral("inventory.empty"),
         .columns = columns(),
+        .rowNumbers = true,
+        .rowsPerPage = perPage,
         .load = [api](AccListQuery query) { return loadStock(api, std::move(query)); },
         .onLoaded = [this](const QList<AccInventoryStock> &rows) { m_rows = rows; },
         .rowId = stockRowId,
         .searchable = true,
-        .actions = {m_sheets->exportButton(), m_print},
+        .actions = {m_sheets->exportButton(),
+                    // The rows on screen, with what their list was asked for.
+                    AccAction<>{.key = QStringLiteral("print"), .labelKey = QStringLiteral("inventory.print"),
+                                .glyph = AccIcons::print, .look = AccActionLook::sheet,
+                                .objectName = QStringLiteral("inventoryPrint"),
+                                .enabled = [this] {
+                                    return !isLoading() && !m_sheets->isExporting() && !m_rows.isEmpty();
+                                },
+                                .refuse = [this]() -> std::optional<QString> {
+                                    if (m_rows.isEmpty())
+                                        return accT(QStringLiteral("inventory.printEmpty"));
+                                    return std::nullopt;
+                                },
+                                .task = [this] {
+                                    QList<AccJsonObject> rows;
+                                    for (const AccInventoryStock &row : std::as_const(m_rows))
+                                        rows.append(row.json());
+                                    return AccInventoryPrinter::printReport(
+                                        this, language(), printOptions(),
+                                        m_repositories.api().createdByName().value_or(QString()), m_restaurantName,
+                                        std::move(rows));
+                                }}},
         .filters = buildFilters(),
         .pagesOnlyWhenSeveral = true,
     });
@@ -127,35 +144,26 @@ QWidget *accInventoryPage(const AccPageContext &context, QWidget *parent)
 
 QWidget *AccInventoryPage::buildFilters()
 {
-    auto *card = new AccCard;
-    card->setObjectName(QStringLiteral("inventoryFilters"));
-    auto *row = new AccWrapLayout(12, 10, card);
-    row->setContentsMargins(14, 12, 14, 12);
-
+    auto *bar = new AccFilterBar(QStringLiteral("inventoryFilters"));
     m_warehouseButton = new AccWarehouseFilterButton(m_repositories, QStringLiteral("inventory.filterWarehouse"),
-                                                     QStringLiteral("inventory.allWarehouses"), card);
+                                                     QStringLiteral("inventory.allWarehouses"));
     m_warehouseButton->setObjectName(QStringLiteral("inventoryWarehouse"));
     connect(m_warehouseButton, &AccWarehouseFilterButton::chosen, this, [this] { applyFilters(filters()); });
+    bar->addWidget(m_warehouseButton);
 
-    m_lowStock = new AccFilterChip(QString(), card);
+    m_lowStock = new AccFilterChip(QString());
     m_lowStock->setObjectName(QStringLiteral("inventoryLowStock"));
     connect(m_lowStock, &QAbstractButton::clicked, this, [this] {
         m_lowStock->setMarked(!m_lowStock->isMarked());
         applyFilters(filters());
     });
+    bar->addWidget(m_lowStock);
 
     m_itemCount = AccPurchaseUi::readOnlyValueBox(QStringLiteral("0"), AccColors::text, 700);
     m_totalQty = AccPurchaseUi::readOnlyValueBox(QStringLiteral("0"), AccColors::primary, 800);
-    m_itemCountField = AccPurchaseUi::labeledField(QString(), m_itemCount, true);
-    m_totalQtyField = AccPurchaseUi::labeledField(QString(), m_totalQty, true);
-    for (AccLabeledField *field : {m_itemCountField, m_totalQtyField})
-        field->setFixedWidth(kValueBoxWidth);
-
-    row->addWidget(m_warehouseButton);
-    row->addWidget(m_lowStock);
-    row->addWidget(m_itemCountField);
-    row->addWidget(m_totalQtyField);
-    return card;
+    bar->addField(QStringLiteral("inventory.footerRows"), m_itemCount, kValueBoxWidth, true);
+    bar->addField(QStringLiteral("inventory.footerTotalQty"), m_totalQty, kValueBoxWidth, true);
+    return bar;
 }
 
 void AccInventoryPage::relabel()
@@ -164,20 +172,12 @@ void AccInventoryPage::relabel()
     frame()->searchField()->setPlaceholderText(accT(QStringLiteral("inventory.searchHint")));
     frame()->searchField()->setAccessibleName(accT(QStringLiteral("inventory.search")));
     m_lowStock->setText(accT(QStringLiteral("inventory.lowStockOnly")));
-    m_print->setText(accT(QStringLiteral("inventory.print")));
-    m_itemCountField->setLabel(accT(QStringLiteral("inventory.footerRows")));
-    m_totalQtyField->setLabel(accT(QStringLiteral("inventory.footerTotalQty")));
 }
 
 QList<AccTableColumn<AccInventoryStock>> AccInventoryPage::columns()
 {
     using Column = AccTableColumn<AccInventoryStock>;
     return {
-        Column{.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36, .minWidth = 40,
-               .resizable = false,
-               .cell = [this](int index, const AccInventoryStock &) {
-                   return accTextCell(QString::number((shownPage() - 1) * perPage + index + 1)).withWeight(700);
-               }},
         Column{.labelKey = QStringLiteral("inventory.colSku"), .width = 88, .minWidth = 40,
                .cell = [](int, const AccInventoryStock &row) {
                    const AccJsonObject *item = asMap(row.json(), "item");
@@ -245,11 +245,6 @@ qint64 AccInventoryPage::totalRows() const
     return shownQuery() ? total().value_or(m_rows.size()) : 0;
 }
 
-int AccInventoryPage::shownPage() const
-{
-    return shownQuery() ? shownQuery()->page : 1;
-}
-
 QMap<QString, QString> AccInventoryPage::filters() const
 {
     QMap<QString, QString> filters;
@@ -267,10 +262,8 @@ void AccInventoryPage::updateFigures()
         m_rows.clear();
     m_itemCount->setText(QString::number(totalRows()));
     m_totalQty->setText(formatQty(totalQty()));
-    const bool loading = isLoading();
-    m_sheets->update(loading, totalRows() > 0);
-    m_print->setBusy(m_printing);
-    m_print->setEnabled(!loading && !m_sheets->isExporting() && !m_printing && !m_rows.isEmpty());
+    m_sheets->update(isLoading(), totalRows() > 0);
+    refreshActions();
 }
 
 void AccInventoryPage::pickWarehouseFilter()
@@ -318,36 +311,4 @@ AccInventoryPrintOptions AccInventoryPage::printOptions() const
         .search = search.isEmpty() ? std::nullopt : std::optional<QString>(search),
         .allWarehouses = !warehouseId(),
     };
-}
-
-QCoro::Task<> AccInventoryPage::printReport()
-{
-    if (m_printing)
-        co_return;
-    if (m_rows.isEmpty()) {
-        showAccSnackBar(this, accT(QStringLiteral("inventory.printEmpty")));
-        co_return;
-    }
-    AccInventoryPrintOptions options = printOptions();
-    QList<AccJsonObject> rows;
-    for (const AccInventoryStock &row : std::as_const(m_rows))
-        rows.append(row.json());
-    m_printing = true;
-    updateFigures();
-    const auto ended = [this] {
-        m_printing = false;
-        updateFigures();
-    };
-    accRun(
-        this,
-        [this, options = std::move(options), rows = std::move(rows)]() mutable {
-            return AccInventoryPrinter::printReport(this, language(), std::move(options),
-                                                    m_repositories.api().createdByName().value_or(QString()),
-                                                    m_restaurantName, std::move(rows));
-        },
-        ended,
-        [this, ended](const QString &text) {
-            showAccSnackBar(this, text);
-            ended();
-        });
 }

@@ -9,10 +9,8 @@
 
 #include <optional>
 
-class AccBusyButton;
 class AccExcelButton;
 class AccFilterChip;
-class AccLabeledField;
 class AccSheetActions;
 class AccValueBox;
 class AccWarehouseFilterButton;
@@ -53,7 +51,7 @@ public:
     AccWarehouseFilterButton *warehouseButton() const { return m_warehouseButton; }
     AccFilterChip *lowStockChip() const { return m_lowStock; }
     AccExcelButton *exportButton() const;
-    AccBusyButton *printButton() const { return m_print; }
+    AccBusyButton *printButton() const { return actionButton(QStringLiteral("print")); }
     AccValueBox *itemCountBox() const { return m_itemCount; }
     AccValueBox *totalQtyBox() const { return m_totalQty; }
 
@@ -62,7 +60,7 @@ public:
     // The warehouse filter as the warehouse list sets it (none: all); loads page 1.
     void setWarehouseFilter(std::optional<qint64> id, std::optional<QString> name);
     QCoro::Task<> exportExcel();
-    QCoro::Task<> printReport();
+    QCoro::Task<> printReport() { return trigger(QStringLiteral("print")); }
     // What the print of the rows shown states of their list.
     AccInventoryPrintOptions printOptions() const;
 
@@ -75,21 +73,16 @@ private:
     QCoro::Task<QByteArray> exportRequest();
     QWidget *buildFilters();
     QMap<QString, QString> filters() const;
-    int shownPage() const;
     void updateFigures();
     void relabel();
 
     AccRepositories m_repositories;
     QString m_restaurantName;
     QList<AccInventoryStock> m_rows;
-    bool m_printing = false;
 
     AccWarehouseFilterButton *m_warehouseButton = nullptr;
     AccFilterChip *m_lowStock = nullptr;
     AccSheetActions *m_sheets = nullptr;
-    AccBusyButton *m_print = nullptr;
-    AccLabeledField *m_itemCountField = nullptr;
-    AccLabeledField *m_totalQtyField = nullptr;
     AccValueBox *m_itemCount = nullptr;
     AccValueBox *m_totalQty = nullptr;
 };

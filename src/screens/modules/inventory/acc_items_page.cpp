@@ -16,8 +16,7 @@
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
 #include "utils/acc_typed_number.h"
-#include "widgets/acc_busy_button.h"
-#include "widgets/acc_confirm.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_page_layout.h"
@@ -74,14 +73,11 @@ QCoro::Task<AccListAnswer<AccJsonRecord>> answerOf(QPointer<AccItemsPage> page, 
         QList<AccJsonObject> units;
         for (const AccJsonRecord &unit : co_await AccUnitsKind::units().load(repositories))
             units.append(unit.json());
-        AccRetailSetup setup;
-        try {
-            setup = AccRetailSetup::fromJson(co_await repositories.api().retailProductsSetup());
-        } catch (...) {
-            // No setup: the bulk operations are simply not offered.
-        }
+        // No setup: the bulk operations are simply not offered.
+        QCoro::Task<std::optional<AccJsonObject>> reading = accValueOrNone(repositories.api().retailProductsSetup());
+        const std::optional<AccJsonObject> setup = co_await std::move(reading);
         if (page)
-            page->takeSetup(std::move(units), setup);
+            page->takeSetup(std::move(units), setup ? AccRetailSetup::fromJson(*setup) : AccRetailSetup());
     }
     co_return answer;
 }
@@ -94,19 +90,15 @@ QCoro::Task<> saveItem(AccRepositories repositories, std::optional<qint64> id, A
         co_await repositories.inventory().createItem(std::move(body));
 }
 
-QCoro::Task<AccJsonObject> bulkRequest(AccRepositories repositories, bool link, std::optional<qint64> unitId)
+// The done text of a bulk operation: the label of "items.<area>Done" with its
+// placeholders replaced by the answer's figures.
+QString bulkDoneText(const QString &area, const QList<std::pair<const char *, const char *>> &figures,
+                     const AccJsonObject &answer)
 {
-    if (link)
-        co_return co_await repositories.api().linkRetailProductsByBarcode();
-    co_return co_await repositories.api().importRetailProductsFromMenu(unitId);
-}
-
-AccBusyButton *bulkButton(char16_t glyph, std::function<void()> onPressed)
-{
-    auto *button = new AccBusyButton(glyph);
-    AccPurchaseUi::compactButtonStyle(button);
-    QObject::connect(button, &QPushButton::clicked, button, std::move(onPressed));
-    return button;
+    QString text = accT(QStringLiteral("items.") + area + QStringLiteral("Done"));
+    for (const auto &[name, key] : figures)
+        text.replace(QLatin1Char('{') + QLatin1String(name) + QLatin1Char('}'), figure(answer, key));
+    return text;
 }
 
 } // namespace
@@ -122,10 +114,6 @@ AccItemsPage::AccItemsPage(AccRepositories repositories, QString restaurantName,
 {
     // Named like every page the shell hosts.
     setObjectName(QStringLiteral("shellPage_items"));
-    m_importMenu = bulkButton(AccIcons::menu, [this] { importFromMenu(); });
-    m_importMenu->setObjectName(QStringLiteral("itemsImportFromMenu"));
-    m_link = bulkButton(AccIcons::qrCode, [this] { linkByBarcode(); });
-    m_link->setObjectName(QStringLiteral("itemsLinkByBarcode"));
     AccApi *api = &m_repositories.api();
     m_sheets = new AccSheetActions(this, {
         .exportStem = QStringLiteral("items"),
@@ -138,11 +126,7 @@ AccItemsPage::AccItemsPage(AccRepositories repositories, QString restaurantName,
         .imported = [this] { goToPage(1); },
         .compact = true,
     });
-    connect(m_sheets, &AccSheetActions::busyChanged, this, &AccItemsPage::updateButtons);
-    m_print = bulkButton(AccIcons::print, [this] { printReport(); });
-    m_print->setObjectName(QStringLiteral("itemsPrint"));
-    m_importMenu->hide();
-    m_link->hide();
+    connect(m_sheets, &AccSheetActions::busyChanged, this, &AccListPage::refreshActions);
 
     const AccRepositories bundle = m_repositories;
     const QPointer<AccItemsPage> self(this);
@@ -150,6 +134,8 @@ AccItemsPage::AccItemsPage(AccRepositories repositories, QString restaurantName,
         .titleKey = QStringLiteral("items.title"),
         .emptyKey = QStringLiteral("items.empty"),
         .columns = columns(),
+        .rowNumbers = true,
+        .rowsPerPage = perPage,
         .load = [self, bundle](AccListQuery query) { return answerOf(self, bundle, std::move(query)); },
         .onLoaded = [this](const QList<AccJsonRecord> &rows) { m_rows = rows; },
         .rowId = [](const AccJsonRecord &row) { return QString::number(asInt(row.json(), "id").value_or(0)); },
@@ -157,7 +143,41 @@ AccItemsPage::AccItemsPage(AccRepositories repositories, QString restaurantName,
         .searchable = true,
         .addKey = QStringLiteral("items.add"),
         .onAdd = [this] { openForm(); },
-        .actions = {QList<QWidget *>{m_importMenu, m_link} + m_sheets->buttons() + QList<QWidget *>{m_print}},
+        .actions = {bulkAction(QStringLiteral("importFromMenu"), AccIcons::menu,
+                               {{"created", "created_stock"},
+                                {"linked", "linked_existing"},
+                                {"skip", "skipped_existing_recipe"},
+                                {"err", "skipped_errors"},
+                                {"left", "remaining_without_recipe"}}),
+                    bulkAction(QStringLiteral("linkByBarcode"), AccIcons::qrCode,
+                               {{"n", "linked"},
+                                {"skip", "skipped_existing_recipe"},
+                                {"conflict", "skipped_conflicts"},
+                                {"menu", "unmatched_menu"},
+                                {"stock", "unmatched_stock"}}),
+                    m_sheets->buttons(),
+                    // The rows on screen, with the search they answer.
+                    AccAction<>{.key = QStringLiteral("print"), .labelKey = QStringLiteral("items.print"),
+                                .glyph = AccIcons::print, .look = AccActionLook::compact,
+                                .objectName = QStringLiteral("itemsPrint"),
+                                .enabled = [this] {
+                                    return !isLoading() && !m_sheets->isExporting() && !shownIds().isEmpty();
+                                },
+                                .refuse = [this]() -> std::optional<QString> {
+                                    if (m_rows.isEmpty())
+                                        return accT(QStringLiteral("items.printEmpty"));
+                                    return std::nullopt;
+                                },
+                                .task = [this] {
+                                    const QString search = query().search.trimmed();
+                                    return AccItemsPrinter::printReport(
+                                        this, language(),
+                                        AccItemsPrintOptions{search.isEmpty() ? std::nullopt
+                                                                              : std::optional<QString>(search)},
+                                        m_repositories.api().createdByName().value_or(QString()), m_restaurantName,
+                                        rows());
+                                }}},
+        .sheets = m_sheets,
         .pagesOnlyWhenSeveral = true,
         .edit = [this](const AccJsonRecord &row) { openForm(row); },
         .rowActions = {.editKey = QStringLiteral("items.edit"),
@@ -166,9 +186,10 @@ AccItemsPage::AccItemsPage(AccRepositories repositories, QString restaurantName,
                        .deletedKey = QStringLiteral("items.deleted"),
                        .remove = [bundle](qint64 id) { return bundle.inventory().deleteItem(id); }},
     });
+    importFromMenuButton()->hide();
+    linkByBarcodeButton()->hide();
     setSearchDelay(searchDelay);
-    connect(this, &AccListPage::shownChanged, this, &AccItemsPage::updateButtons);
-    accOnLocaleChanged(this, [this] { relabel(); });
+    accOnLocaleChanged(this, [this] { frame()->setSubtitle(accT(QStringLiteral("items.subtitle"))); });
     reload();
 }
 
@@ -178,22 +199,13 @@ QWidget *accItemsPage(const AccPageContext &context, QWidget *parent)
     return new AccItemsPage(context.repositories, context.restaurantName, parent);
 }
 
-void AccItemsPage::relabel()
-{
-    frame()->setSubtitle(accT(QStringLiteral("items.subtitle")));
-    m_importMenu->setText(accT(QStringLiteral("items.importFromMenu")));
-    m_link->setText(accT(QStringLiteral("items.linkByBarcode")));
-    m_print->setText(accT(QStringLiteral("items.print")));
-}
-
 void AccItemsPage::takeSetup(QList<AccJsonObject> units, AccRetailSetup setup)
 {
     m_units = std::move(units);
     m_setup = setup;
     m_setupLoaded = true;
-    m_importMenu->setVisible(m_setup.unifiedProducts && m_setup.canCreate);
-    m_link->setVisible(m_setup.unifiedProducts && m_setup.canLink);
-    updateButtons();
+    importFromMenuButton()->setVisible(m_setup.unifiedProducts && m_setup.canCreate);
+    linkByBarcodeButton()->setVisible(m_setup.unifiedProducts && m_setup.canLink);
 }
 
 QList<AccJsonObject> AccItemsPage::rows() const
@@ -204,19 +216,9 @@ QList<AccJsonObject> AccItemsPage::rows() const
     return rows;
 }
 
-int AccItemsPage::shownPage() const
-{
-    return shownQuery() ? shownQuery()->page : 1;
-}
-
 QList<AccTableColumn<AccJsonRecord>> AccItemsPage::columns()
 {
     return {
-        {.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36, .minWidth = 32,
-         .resizable = false,
-         .cell = [this](int index, const AccJsonRecord &) {
-             return accTextCell(QString::number((shownPage() - 1) * perPage + index + 1)).withWeight(700);
-         }},
         {.labelKey = QStringLiteral("items.colSku"), .width = 80, .minWidth = 64,
          .cell = [](int, const AccJsonRecord &row) {
              return accTextCell(asString(row.json(), "sku").value_or(QString()), AccColors::primary, 800);
@@ -274,106 +276,31 @@ QCoro::Task<> AccItemsPage::openForm(std::optional<AccJsonRecord> existing)
     }
 }
 
-QCoro::Task<> AccItemsPage::deleteItem(AccJsonRecord item)
+AccAction<> AccItemsPage::bulkAction(const QString &area, char16_t glyph,
+                                     QList<std::pair<const char *, const char *>> figures)
 {
-    return deleteRow(item.json());
-}
-
-QCoro::Task<> AccItemsPage::linkByBarcode()
-{
-    return runBulk(&AccItemsPage::m_linking, m_setup.matchablePairs, QStringLiteral("linkByBarcode"), std::nullopt);
-}
-
-QCoro::Task<> AccItemsPage::importFromMenu()
-{
-    const std::optional<qint64> first = m_units.isEmpty() ? std::nullopt : asInt(m_units.first(), "id");
-    return runBulk(&AccItemsPage::m_importingMenu, m_setup.menuWithoutRecipe, QStringLiteral("importFromMenu"),
-                   first && *first > 0 ? first : std::nullopt);
-}
-
-QCoro::Task<> AccItemsPage::runBulk(bool AccItemsPage::*flag, int available, QString area,
-                                    std::optional<qint64> unitId)
-{
-    const QPointer<AccItemsPage> self(this);
-    if (this->*flag)
-        co_return;
-    const auto label = [area](const char *suffix) { return accT(QStringLiteral("items.") + area + QLatin1String(suffix)); };
-    if (available <= 0) {
-        showAccSnackBar(this, label("None"));
-        co_return;
-    }
-    const AccAnswer answer = co_await accConfirm(this, label(""), label("Confirm"), accT(QStringLiteral("common.cancel")),
-                                                 label(""), false);
-    if (!self || answer != AccAnswer::yes || this->*flag)
-        co_return;
-    setBusy(this->*flag, true);
-    const bool link = flag == &AccItemsPage::m_linking;
-    accRun(
-        this, [repositories = m_repositories, link, unitId] { return bulkRequest(repositories, link, unitId); },
-        [this, flag, link, label](const AccJsonObject &result) {
-            QString text = label("Done");
-            const QList<std::pair<const char *, const char *>> figures =
-                link ? QList<std::pair<const char *, const char *>>{{"n", "linked"},
-                                                                    {"skip", "skipped_existing_recipe"},
-                                                                    {"conflict", "skipped_conflicts"},
-                                                                    {"menu", "unmatched_menu"},
-                                                                    {"stock", "unmatched_stock"}}
-                     : QList<std::pair<const char *, const char *>>{{"created", "created_stock"},
-                                                                    {"linked", "linked_existing"},
-                                                                    {"skip", "skipped_existing_recipe"},
-                                                                    {"err", "skipped_errors"},
-                                                                    {"left", "remaining_without_recipe"}};
-            for (const auto &[name, key] : figures)
-                text.replace(QLatin1Char('{') + QLatin1String(name) + QLatin1Char('}'), figure(result, key));
-            showAccSnackBar(this, text);
-            goToPage(1);
-            setBusy(this->*flag, false);
-        },
-        [this, flag](const QString &text) {
-            showAccSnackBar(this, text);
-            setBusy(this->*flag, false);
-        });
-}
-
-QCoro::Task<> AccItemsPage::printReport()
-{
-    if (m_printing)
-        co_return;
-    if (m_rows.isEmpty()) {
-        showAccSnackBar(this, accT(QStringLiteral("items.printEmpty")));
-        co_return;
-    }
-    setBusy(m_printing, true);
-    const QString search = query().search.trimmed();
-    accRun(
-        this,
-        [this, search] {
-            return AccItemsPrinter::printReport(
-                this, language(), AccItemsPrintOptions{search.isEmpty() ? std::nullopt : std::optional<QString>(search)},
-                m_repositories.api().createdByName().value_or(QString()), m_restaurantName, rows());
-        },
-        [this] { setBusy(m_printing, false); },
-        [this](const QString &text) {
-            showAccSnackBar(this, text);
-            setBusy(m_printing, false);
-        });
-}
-
-void AccItemsPage::setBusy(bool &flag, bool busy)
-{
-    flag = busy;
-    updateButtons();
-}
-
-void AccItemsPage::updateButtons()
-{
-    const bool loading = isLoading();
-    const bool any = !shownIds().isEmpty();
-    m_sheets->update(loading, any);
-    m_importMenu->setBusy(m_importingMenu);
-    m_importMenu->setEnabled(!loading && !m_importingMenu);
-    m_link->setBusy(m_linking);
-    m_link->setEnabled(!loading && !m_linking);
-    m_print->setBusy(m_printing);
-    m_print->setEnabled(!loading && !m_sheets->isExporting() && !m_printing && any);
+    const QString key = QStringLiteral("items.") + area;
+    const bool link = area == u"linkByBarcode";
+    const AccRepositories repositories = m_repositories;
+    return {.key = area, .labelKey = key, .glyph = glyph, .look = AccActionLook::compact,
+            .objectName = QStringLiteral("items") + area.at(0).toUpper() + area.mid(1),
+            .enabled = [this] { return !isLoading(); },
+            .refuse = [this, link, key]() -> std::optional<QString> {
+                if ((link ? m_setup.matchablePairs : m_setup.menuWithoutRecipe) <= 0)
+                    return accT(key + QStringLiteral("None"));
+                return std::nullopt;
+            },
+            .question = {.titleKey = key, .textKey = key + QStringLiteral("Confirm")},
+            .answer = [this, repositories, link, area, figures] {
+                const auto text = [area, figures](const AccJsonObject &answer) {
+                    return bulkDoneText(area, figures, answer);
+                };
+                if (link)
+                    return accAnswerText(repositories.api().linkRetailProductsByBarcode(), text);
+                // The first unit for the items it creates.
+                const std::optional<qint64> first = m_units.isEmpty() ? std::nullopt : asInt(m_units.first(), "id");
+                return accAnswerText(
+                    repositories.api().importRetailProductsFromMenu(first && *first > 0 ? first : std::nullopt), text);
+            },
+            .then = [this] { goToPage(1); }};
 }

@@ -9,8 +9,8 @@
 #include <QSet>
 
 #include <optional>
+#include <utility>
 
-class AccBusyButton;
 
 // The retail-products setup: whether the restaurant runs one catalogue for
 // point-of-sale products and stock, and what the two bulk operations could
@@ -54,33 +54,31 @@ public:
     // The rows on screen, in table order.
     QList<AccJsonObject> rows() const;
 
-    AccBusyButton *importFromMenuButton() const { return m_importMenu; }
-    AccBusyButton *linkByBarcodeButton() const { return m_link; }
+    AccBusyButton *importFromMenuButton() const { return actionButton(QStringLiteral("importFromMenu")); }
+    AccBusyButton *linkByBarcodeButton() const { return actionButton(QStringLiteral("linkByBarcode")); }
     AccExcelButton *templateButton() const { return m_sheets->templateButton(); }
     AccExcelButton *importButton() const { return m_sheets->importButton(); }
     AccExcelButton *exportButton() const { return m_sheets->exportButton(); }
-    AccBusyButton *printButton() const { return m_print; }
+    AccBusyButton *printButton() const { return actionButton(QStringLiteral("print")); }
 
     // The add button (none) and a row's pencil.
     QCoro::Task<> openForm(std::optional<AccJsonRecord> existing = std::nullopt);
     // A row's bin: the reason it cannot go, or the question, then the request.
-    QCoro::Task<> deleteItem(AccJsonRecord item);
-    QCoro::Task<> linkByBarcode();
-    QCoro::Task<> importFromMenu();
-    QCoro::Task<> printReport();
+    QCoro::Task<> deleteItem(AccJsonRecord item) { return deleteRow(item.json()); }
+    // The bulk operations and the print, as their buttons run them.
+    QCoro::Task<> linkByBarcode() { return trigger(QStringLiteral("linkByBarcode")); }
+    QCoro::Task<> importFromMenu() { return trigger(QStringLiteral("importFromMenu")); }
+    QCoro::Task<> printReport() { return trigger(QStringLiteral("print")); }
 
     // Applies what the first load fetched besides the rows.
     void takeSetup(QList<AccJsonObject> units, AccRetailSetup setup);
 
 private:
     QList<AccTableColumn<AccJsonRecord>> columns();
-    // Link by barcode and import from menu: the guard, the question, the
-    // request, its figures in a snack bar and a reload of page 1.
-    QCoro::Task<> runBulk(bool AccItemsPage::*flag, int available, QString area, std::optional<qint64> unitId);
-    void setBusy(bool &flag, bool busy);
-    void updateButtons();
-    void relabel();
-    int shownPage() const;
+    // Link by barcode and import from menu (`area`): nothing to do tells
+    // "<key>None"; else the question, the request and the answer's figures
+    // in "<key>Done", then page 1 again.
+    AccAction<> bulkAction(const QString &area, char16_t glyph, QList<std::pair<const char *, const char *>> figures);
 
     AccRepositories m_repositories;
     QString m_restaurantName;
@@ -88,11 +86,5 @@ private:
     AccRetailSetup m_setup;
     bool m_setupLoaded = false;
     QList<AccJsonRecord> m_rows;
-    bool m_printing = false;
-    bool m_linking = false;
-    bool m_importingMenu = false;
-    AccBusyButton *m_importMenu = nullptr;
-    AccBusyButton *m_link = nullptr;
     AccSheetActions *m_sheets = nullptr;
-    AccBusyButton *m_print = nullptr;
 };

@@ -9,7 +9,6 @@
 #include "screens/modules/inventory/acc_unit_form_dialog.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
-#include "widgets/acc_confirm.h"
 #include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_page_layout.h"
 
@@ -62,6 +61,7 @@ AccUnitsPage::AccUnitsPage(const AccUnitsKind &kind, AccRepositories repositorie
         .titleKey = kind.area() + QStringLiteral(".title"),
         .emptyKey = kind.area() + QStringLiteral(".empty"),
         .columns = columns(),
+        .rowNumbers = true,
         .load = [list, bundle](AccListQuery) { return answerOf(list, bundle); },
         .onLoaded = [this](const QList<AccJsonRecord> &rows) { m_state.setUnits(rows); },
         .rowId = idText,
@@ -73,6 +73,7 @@ AccUnitsPage::AccUnitsPage(const AccUnitsKind &kind, AccRepositories repositorie
         .addKey = kind.area() + QStringLiteral(".add"),
         .onAdd = [this] { openForm(); },
         .actions = {m_sheets->buttons()},
+        .sheets = m_sheets,
         .edit = [this](const AccJsonRecord &row) { openForm(row); },
         .rowActions = {.editKey = kind.area() + QStringLiteral(".edit"),
                        .blockedKey = kind.area() + QStringLiteral(".deleteBlocked"),
@@ -80,7 +81,6 @@ AccUnitsPage::AccUnitsPage(const AccUnitsKind &kind, AccRepositories repositorie
                        .deletedKey = kind.area() + QStringLiteral(".deleted"),
                        .remove = [list, bundle](qint64 id) { return list->remove(bundle, id); }},
     });
-    connect(this, &AccListPage::shownChanged, this, [this] { m_sheets->update(isLoading(), !shownIds().isEmpty()); });
     accOnLocaleChanged(this, [this] { relabel(); });
     reload();
 }
@@ -106,9 +106,6 @@ QList<AccTableColumn<AccJsonRecord>> AccUnitsPage::columns() const
     const AccUnitsKind &kind = m_state.kind();
     const QString area = kind.area();
     QList<AccTableColumn<AccJsonRecord>> columns = {
-        {.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36, .minWidth = 32,
-         .resizable = false,
-         .cell = [](int index, const AccJsonRecord &) { return accTextCell(QString::number(index + 1)).withWeight(700); }},
         {.labelKey = area + QStringLiteral(".colCode"), .width = 72, .minWidth = 56,
          .cell = [](int, const AccJsonRecord &row) {
              return accTextCell(asString(row.json(), "code").value_or(QString()), AccColors::primary, 800);
@@ -149,11 +146,6 @@ QCoro::Task<> AccUnitsPage::openForm(std::optional<AccJsonRecord> existing)
         co_return;
     showAccSnackBar(this, accT(QStringLiteral("common.saved")));
     reload();
-}
-
-QCoro::Task<> AccUnitsPage::deleteUnit(AccJsonRecord unit)
-{
-    return deleteRow(unit.json());
 }
 
 AccWarehousesPage::AccWarehousesPage(AccRepositories repositories, QWidget *parent)

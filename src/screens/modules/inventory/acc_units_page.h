@@ -43,7 +43,7 @@ public:
     // after a save.
     QCoro::Task<> openForm(std::optional<AccJsonRecord> existing = std::nullopt);
     // A row's bin: the reason it cannot go, or the question, then the request.
-    QCoro::Task<> deleteUnit(AccJsonRecord unit);
+    QCoro::Task<> deleteUnit(AccJsonRecord unit) { return deleteRow(unit.json()); }
 
 protected:
     AccUnitsPage(const AccUnitsKind &kind, AccRepositories repositories, QWidget *parent);

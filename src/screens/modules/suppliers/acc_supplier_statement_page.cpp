@@ -19,14 +19,15 @@
 #include "utils/acc_number_format.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_excel_button.h"
-#include "widgets/acc_excel_helper.h"
 #include "widgets/acc_filter_chip.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_picker_dialogs.h"
 #include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_statement_tiles.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_wrap_layout.h"
@@ -125,13 +126,6 @@ QLabel *hintBox()
     return box;
 }
 
-AccBusyButton *toolbarButton(char16_t glyph, const char *labelKey, QWidget *parent)
-{
-    auto *button = new AccExcelButton(glyph, QString::fromLatin1(labelKey), false, parent);
-    button->setGlyphSize(16);
-    return button;
-}
-
 } // namespace
 
 AccSupplierStatementPage::AccSupplierStatementPage(AccRepositories repositories, QString restaurantName,
@@ -150,6 +144,10 @@ AccSupplierStatementPage::AccSupplierStatementPage(AccRepositories repositories,
     column->addWidget(m_frame);
 
     m_state = new AccSupplierStatementState(std::move(repositories), this, this);
+    m_host = std::make_unique<AccWidgetHost>(this);
+    m_runner = new AccActionRunner(this, m_host.get());
+    m_actions = new AccActionButtons(m_runner, this);
+    connect(m_runner, &AccActionRunner::changed, this, &AccSupplierStatementPage::redraw);
     buildToolbar();
     buildStatement();
     connect(m_state, &AccSupplierStatementState::changed, this, &AccSupplierStatementPage::redraw);
@@ -215,12 +213,50 @@ void AccSupplierStatementPage::buildToolbar()
                     << chip("suppliers.displayUsd", [this] { m_state->setDisplayCurrency(AccStatementCurrency::usd); })
                     << chip("suppliers.displayEur", [this] { m_state->setDisplayCurrency(AccStatementCurrency::eur); });
 
-    m_export = toolbarButton(AccIcons::download, "suppliers.exportExcel", controls);
-    connect(m_export, &QPushButton::clicked, this, [this] { exportExcel(); });
-    row->addWidget(m_export);
-    m_print = toolbarButton(AccIcons::print, "suppliers.print", controls);
-    connect(m_print, &QPushButton::clicked, this, [this] { printStatement(); });
-    row->addWidget(m_print);
+    // The workbook of the page's period, named by the supplier and the period.
+    m_sheets = new AccSheetActions(controls, {
+        .exportList = [this] { return exportRequest(); },
+        .exportReady = [this] {
+            if (!m_state->selectedSupplier()) {
+                showAccSnackBar(this, label("suppliers.selectFirst"));
+                return false;
+            }
+            return m_state->validatePeriod();
+        },
+        .exportName = [this] {
+            return accStatementExportFileName(*m_state->selectedSupplier(), m_state->from(), m_state->to());
+        },
+        .exportLabelKey = QStringLiteral("suppliers.exportExcel"),
+        .exportDoneKey = QStringLiteral("suppliers.exportExcelDone"),
+    });
+    m_sheets->exportButton()->setGlyphSize(16);
+    connect(m_sheets, &AccSheetActions::busyChanged, this, &AccSupplierStatementPage::redraw);
+    row->addWidget(m_sheets->exportButton());
+    // The statement of the period the print dialog asks for, fetched afresh:
+    // the page's own period and statement stay as they are.
+    const AccRepositories repositories = m_repositories;
+    AccBusyButton *print = m_actions->add({
+        .key = QStringLiteral("print"), .labelKey = QStringLiteral("suppliers.print"), .glyph = AccIcons::print,
+        .look = AccActionLook::sheet,
+        .enabled = [this] {
+            return !m_state->loadingList() && !m_sheets->isExporting() && m_state->selectedSupplier().has_value();
+        },
+        .refuse = [this]() -> std::optional<QString> {
+            if (!m_state->selectedSupplier())
+                return label("suppliers.selectFirst");
+            return std::nullopt;
+        },
+        .task = accAskFetchThen(
+            this, [this] { return showAccSupplierPrintDialog(this, m_state->from(), m_state->to()); },
+            [this, repositories](AccPrintPeriod period) {
+                const AccPeriod asked{.from = period.from, .to = period.to};
+                return repositories.customers().getSupplierStatement(m_state->selectedId().value_or(0), asked);
+            },
+            [this](JsonSnapshot statement, AccPrintPeriod) { return printFetched(statement.toJson()); }),
+    });
+    print->setGlyphSize(16);
+    print->setParent(controls);
+    row->addWidget(print);
     m_refresh = AccPurchaseUi::suffixIconButton(AccIcons::refresh, [this] { m_state->loadList(true); });
     m_refresh->setParent(controls);
     m_refresh->setToolTip(label("common.refresh"));
@@ -350,12 +386,9 @@ void AccSupplierStatementPage::redraw()
     for (int i = 0; i < 3; ++i)
         m_currencyChips.at(i)->setMarked(m_state->displayCurrency() == currencies.at(std::size_t(i)));
 
-    const bool busy = m_state->printing() || m_state->exporting();
-    const bool canRun = !m_state->loadingList() && !busy && m_state->selectedSupplier().has_value();
-    m_export->setBusy(m_state->exporting());
-    m_export->setEnabled(canRun);
-    m_print->setBusy(m_state->printing());
-    m_print->setEnabled(canRun);
+    // Export and print exclude each other.
+    m_sheets->update(m_state->loadingList() || isPrinting(), m_state->selectedSupplier().has_value());
+    m_actions->refresh();
     m_refresh->setEnabled(!m_state->loadingList());
 
     redrawStatement();
@@ -421,80 +454,50 @@ void AccSupplierStatementPage::onRowTapped(int row)
 
 // ---- export and print -----------------------------------------------------------------------
 
-void AccSupplierStatementPage::showMessage(const QString &text)
+QCoro::Task<QByteArray> AccSupplierStatementPage::exportRequest()
 {
-    showAccSnackBar(this, text);
+    const AccStatementExportQuery query{.currency = accStatementCurrencyCode(m_state->displayCurrency()),
+                                        .from = m_state->from(),
+                                        .to = m_state->to()};
+    return m_repositories.api().exportSupplierStatement(m_state->selectedId().value_or(0), query);
 }
 
 QCoro::Task<> AccSupplierStatementPage::exportExcel()
 {
-    const std::optional<AccJsonObject> supplier = m_state->selectedSupplier();
-    if (!supplier) {
-        showMessage(label("suppliers.selectFirst"));
-        co_return;
-    }
-    if (!m_state->validatePeriod())
-        co_return;
-    const qint64 id = m_state->selectedId().value_or(0);
-    const AccStatementExportQuery query{.currency = accStatementCurrencyCode(m_state->displayCurrency()),
-                                        .from = m_state->from(),
-                                        .to = m_state->to()};
-    QString fileName = accStatementExportFileName(*supplier, query.from, query.to);
-    AccExcelHelper::Fetch fetch = [api = &m_repositories.api(), id, query] {
-        return api->exportSupplierStatement(id, query);
-    };
-    const QPointer<AccSupplierStatementState> state = m_state;
-    AccExcelHelper::Callback onStart = [state] {
-        if (state)
-            state->setExporting(true);
-    };
-    AccExcelHelper::Callback onDone = [state] {
-        if (state)
-            state->setExporting(false);
-    };
-    AccExcelHelper::MessageCallback onMessage = [self = QPointer<AccSupplierStatementPage>(this)](const QString &text) {
-        if (self)
-            self->showMessage(text);
-    };
-    co_await AccExcelHelper::saveFetched(this, QStringLiteral("suppliers.exportExcel"), std::move(fileName),
-                                         std::move(fetch), QStringLiteral("suppliers.exportExcelDone"),
-                                         std::move(onDone), std::move(onMessage), std::move(onStart));
+    return m_sheets->exportList();
 }
 
 QCoro::Task<> AccSupplierStatementPage::printStatement()
 {
-    const QPointer<AccSupplierStatementPage> self(this);
-    if (!m_state->selectedSupplier()) {
-        showMessage(label("suppliers.selectFirst"));
-        co_return;
-    }
-    if (m_state->printing() || m_state->exporting())
-        co_return;
-    const QString pageFrom = m_state->from();
-    const QString pageTo = m_state->to();
-    const std::optional<AccPrintPeriod> period = co_await showAccSupplierPrintDialog(this, pageFrom, pageTo);
-    if (!self || !period || !m_state->selectedSupplier())
-        co_return;
-    m_state->setPrinting(true);
-    try {
-        const qint64 id = m_state->selectedId().value_or(0);
-        const AccPeriod asked{.from = period->from, .to = period->to};
-        AccRepositories repositories = m_repositories;
-        const JsonSnapshot statement = co_await repositories.customers().getSupplierStatement(id, asked);
-        if (!self)
-            co_return;
-        // Named locals: g++ 12 mishandles temporaries inside a co_await expression.
-        const QString currency = accStatementCurrencyCode(m_state->displayCurrency());
-        const AccLocale locale = AccLocaleController::instance()->locale();
-        const QString user = repositories.api().createdByName().value_or(QString());
-        const QString brand = m_restaurantName;
-        co_await AccSupplierPrinter::printStatement(this, currency, locale, user, statement.toJson(), brand);
-    } catch (...) {
-        if (self)
-            showMessage(accErrorText(std::current_exception()));
-    }
-    if (self)
-        m_state->setPrinting(false);
+    return m_actions->trigger(QStringLiteral("print"));
+}
+
+QCoro::Task<> AccSupplierStatementPage::printFetched(AccJsonObject statement)
+{
+    const QString currency = accStatementCurrencyCode(m_state->displayCurrency());
+    const AccLocale locale = AccLocaleController::instance()->locale();
+    const QString user = m_repositories.api().createdByName().value_or(QString());
+    return AccSupplierPrinter::printStatement(this, currency, locale, user, std::move(statement), m_restaurantName);
+}
+
+AccBusyButton *AccSupplierStatementPage::exportButton() const
+{
+    return m_sheets->exportButton();
+}
+
+AccBusyButton *AccSupplierStatementPage::printButton() const
+{
+    return m_actions->button(QStringLiteral("print"));
+}
+
+bool AccSupplierStatementPage::isExporting() const
+{
+    return m_sheets->isExporting();
+}
+
+bool AccSupplierStatementPage::isPrinting() const
+{
+    return m_runner->isRunning(QStringLiteral("print"));
 }
 
 QWidget *accSupplierStatementPage(const AccPageContext &context, QWidget *parent)

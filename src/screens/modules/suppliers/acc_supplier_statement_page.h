@@ -1,18 +1,26 @@
 #pragma once
 
+#include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
+#include "widgets/acc_host.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QList>
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
+class AccActionButtons;
+class AccActionRunner;
 class AccBusyButton;
 class AccDataTable;
 class AccDateField;
 class AccFilterChip;
 class AccPageLayout;
 class AccPurchaseLookupField;
+class AccSheetActions;
 class AccStatementTiles;
 class AccSupplierStatementState;
 class QLabel;
@@ -36,8 +44,8 @@ class QToolButton;
 //
 // Export saves the service's workbook of the page's period; print asks for a
 // period of its own, fetches that statement afresh and opens its preview,
-// leaving the page's period and statement as they are. Each disables both
-// buttons while it runs.
+// leaving the page's period and statement as they are. Each rests both
+// buttons while it runs (print from its press, its dialog included).
 //
 // The page starts on the current month up to today, with no supplier chosen,
 // and loads the supplier list once. It tells its work scope whether a
@@ -64,8 +72,10 @@ public:
     QList<AccFilterChip *> periodChips() const { return m_periodChips; }
     // IQD, USD, EUR.
     QList<AccFilterChip *> currencyChips() const { return m_currencyChips; }
-    AccBusyButton *exportButton() const { return m_export; }
-    AccBusyButton *printButton() const { return m_print; }
+    AccBusyButton *exportButton() const;
+    AccBusyButton *printButton() const;
+    bool isExporting() const;
+    bool isPrinting() const;
     QToolButton *refreshButton() const { return m_refresh; }
 
     // ---- the statement ------------------------------------------------------------------
@@ -92,7 +102,8 @@ private:
     void showPeriodTexts();
     void onRowRequested(int row);
     void onRowTapped(int row);
-    void showMessage(const QString &text);
+    QCoro::Task<QByteArray> exportRequest();
+    QCoro::Task<> printFetched(AccJsonObject statement);
 
     AccRepositories m_repositories;
     QString m_restaurantName;
@@ -106,8 +117,10 @@ private:
     AccDateField *m_to = nullptr;
     QList<AccFilterChip *> m_periodChips;
     QList<AccFilterChip *> m_currencyChips;
-    AccBusyButton *m_export = nullptr;
-    AccBusyButton *m_print = nullptr;
+    std::unique_ptr<AccWidgetHost> m_host;
+    AccActionRunner *m_runner = nullptr;
+    AccActionButtons *m_actions = nullptr;
+    AccSheetActions *m_sheets = nullptr;
     QToolButton *m_refresh = nullptr;
 
     QStackedWidget *m_bodyStack = nullptr;

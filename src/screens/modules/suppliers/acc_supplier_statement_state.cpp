@@ -1,5 +1,6 @@
 #include "screens/modules/suppliers/acc_supplier_statement_state.h"
 
+#include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
 #include "domain/mappers/customer_mappers.h"
 #include "domain/repositories/acc_customers_repository.h"
@@ -168,23 +169,26 @@ void AccSupplierStatementState::applyPeriodFromFields()
 
 QCoro::Task<> AccSupplierStatementState::pickDate(bool fromField)
 {
-    QPointer<AccSupplierStatementState> self(this);
     if (!m_context)
-        co_return;
-    try {
-        const QDate initial = parseLenientIsoDate(fromField ? from() : to()).value_or(AccClock::today());
-        const std::optional<QDate> chosen = co_await showAccDatePicker(m_context->window(), initial,
-                                                                       AccDateField::firstDate(), AccDateField::lastDate());
-        if (!self || !chosen)
-            co_return;
-        (fromField ? m_fromText : m_toText) = formatIsoDate(*chosen);
-        Q_EMIT periodTextChanged();
-        Q_EMIT changed();
-        if (const std::optional<qint64> id = selectedId())
-            loadStatement(*id);
-    } catch (...) {
-        // The picker has no failure of its own to show; the period stays.
-    }
+        return accDone();
+    const QDate initial = parseLenientIsoDate(fromField ? from() : to()).value_or(AccClock::today());
+    return accRun(
+        this,
+        [window = m_context->window(), initial] {
+            return showAccDatePicker(window, initial, AccDateField::firstDate(), AccDateField::lastDate());
+        },
+        [this, fromField](std::optional<QDate> chosen) {
+            if (!chosen)
+                return;
+            (fromField ? m_fromText : m_toText) = formatIsoDate(*chosen);
+            Q_EMIT periodTextChanged();
+            Q_EMIT changed();
+            if (const std::optional<qint64> id = selectedId())
+                loadStatement(*id);
+        },
+        [](const QString &) {
+            // The picker has no failure of its own to show; the period stays.
+        });
 }
 
 bool AccSupplierStatementState::isThisMonth() const
@@ -278,22 +282,6 @@ void AccSupplierStatementState::setSelectedRow(std::optional<int> row)
     if (row == m_selectedRow)
         return;
     m_selectedRow = row;
-    Q_EMIT changed();
-}
-
-void AccSupplierStatementState::setPrinting(bool printing)
-{
-    if (printing == m_printing)
-        return;
-    m_printing = printing;
-    Q_EMIT changed();
-}
-
-void AccSupplierStatementState::setExporting(bool exporting)
-{
-    if (exporting == m_exporting)
-        return;
-    m_exporting = exporting;
     Q_EMIT changed();
 }
 

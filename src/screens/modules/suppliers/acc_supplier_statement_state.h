@@ -120,12 +120,6 @@ public:
     std::optional<int> selectedRow() const { return m_selectedRow; }
     void setSelectedRow(std::optional<int> row);
 
-    // Printing and exporting run; each disables both.
-    bool printing() const { return m_printing; }
-    bool exporting() const { return m_exporting; }
-    void setPrinting(bool printing);
-    void setExporting(bool exporting);
-
 Q_SIGNALS:
     // Anything shown changed.
     void changed();
@@ -155,6 +149,4 @@ private:
     QString m_fromText;
     QString m_toText;
     AccStatementCurrency m_display = AccStatementCurrency::iqd;
-    bool m_printing = false;
-    bool m_exporting = false;
 };

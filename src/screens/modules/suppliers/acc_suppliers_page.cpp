@@ -10,8 +10,7 @@
 #include "screens/modules/suppliers/acc_supplier_rules.h"
 #include "services/acc_api.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
-#include "widgets/acc_confirm.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_page_layout.h"
 
 #include <QPointer>
@@ -36,6 +35,14 @@ QString textOr(const AccSupplier &supplier, std::string_view key)
 {
     const QString text = asString(supplier.json(), key).value_or(QString()).trimmed();
     return text.isEmpty() ? kDash : text;
+}
+
+QCoro::Task<> saveSupplier(AccRepositories repositories, AccJsonObject body, std::optional<qint64> id)
+{
+    if (id)
+        co_await repositories.customers().updateSupplier(*id, std::move(body));
+    else
+        co_await repositories.customers().createSupplier(std::move(body));
 }
 
 QString idText(const AccSupplier &supplier)
@@ -64,6 +71,7 @@ AccSuppliersPage::AccSuppliersPage(AccRepositories repositories, QWidget *parent
         .titleKey = QStringLiteral("suppliers.title"),
         .emptyKey = QStringLiteral("suppliers.empty"),
         .columns = columns(),
+        .rowNumbers = true,
         .load = [repositories = m_repositories](AccListQuery) { return loadSuppliers(repositories); },
         .onLoaded = [this](const QList<AccSupplier> &rows) { m_suppliers = rows; },
         .rowId = idText,
@@ -94,9 +102,6 @@ AccSuppliersPage::AccSuppliersPage(AccRepositories repositories, QWidget *parent
 QList<AccTableColumn<AccSupplier>> AccSuppliersPage::columns()
 {
     return {
-        {.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36, .minWidth = 40,
-         .resizable = false,
-         .cell = [](int index, const AccSupplier &) { return accTextCell(QString::number(index + 1)).withWeight(700); }},
         {.labelKey = QStringLiteral("suppliers.fieldCode"), .width = 72, .minWidth = 40,
          .cell = [](int, const AccSupplier &supplier) {
              return accTextCell(textOr(supplier, "code"), AccColors::primary, 700);
@@ -136,9 +141,8 @@ QCoro::Task<> AccSuppliersPage::add()
     const std::optional<AccSupplierFields> fields = co_await showAccSupplierFormDialog(this, taken, title);
     if (!self || !fields)
         co_return;
-    const bool saved = co_await save(*fields, std::nullopt);
-    if (saved && self)
-        reload();
+    QCoro::Task<> saving = save(*fields, std::nullopt);
+    co_await std::move(saving);
 }
 
 QCoro::Task<> AccSuppliersPage::edit(AccSupplier supplier)
@@ -156,39 +160,21 @@ QCoro::Task<> AccSuppliersPage::edit(AccSupplier supplier)
     const std::optional<AccSupplierFields> fields = co_await showAccSupplierFormDialog(this, taken, title, existing);
     if (!self || !fields)
         co_return;
-    const bool saved = co_await save(*fields, id);
-    if (saved && self)
-        reload();
+    QCoro::Task<> saving = save(*fields, id);
+    co_await std::move(saving);
 }
 
-QCoro::Task<bool> AccSuppliersPage::save(AccSupplierFields fields, std::optional<qint64> id)
+QCoro::Task<> AccSuppliersPage::save(AccSupplierFields fields, std::optional<qint64> id)
 {
-    const QPointer<AccSuppliersPage> self(this);
-    std::exception_ptr failure;
-    try {
-        AccCustomersRepository &customers = m_repositories.customers();
-        const AccJsonObject body = accSupplierPayload(fields, !id);
-        if (id)
-            co_await customers.updateSupplier(*id, body);
-        else
-            co_await customers.createSupplier(body);
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        snack(accSupplierSaveFailureText(failure));
-    co_return false;
-}
-
-QCoro::Task<> AccSuppliersPage::deleteSupplier(AccSupplier supplier)
-{
-    return deleteRow(supplier.json());
-}
-
-void AccSuppliersPage::snack(const QString &text)
-{
-    showAccSnackBar(this, text);
+    // A refused save tells the service's reason (a taken code in words of its
+    // own) and keeps the list as it was.
+    const AccRepositories repositories = m_repositories;
+    return runner()->run({.key = QStringLiteral("save"),
+                          .task = [repositories, body = accSupplierPayload(fields, !id), id] {
+                              return saveSupplier(repositories, body, id);
+                          },
+                          .then = [this] { reload(); },
+                          .failureText = accSupplierSaveFailureText});
 }
 
 QWidget *accSuppliersPage(const AccPageContext &context, QWidget *parent)

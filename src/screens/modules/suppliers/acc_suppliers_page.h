@@ -23,7 +23,7 @@ struct AccPageContext;
 // downloaded as spreadsheets. Double click or Enter opens the marked supplier
 // in the form. It reports no open work to the shell.
 //
-// Every action catches its failures and shows their text: a refused save the
+// Every action shows its failure's text (kit actions): a refused save the
 // service's message (a mention of the code as the duplicate-code text), any
 // other failure its short text; the list stays as it was.
 class AccSuppliersPage : public AccListPage
@@ -45,17 +45,16 @@ public:
     // The toolbar's and the rows' actions.
     QCoro::Task<> add();
     QCoro::Task<> edit(AccSupplier supplier);
-    QCoro::Task<> deleteSupplier(AccSupplier supplier);
+    QCoro::Task<> deleteSupplier(AccSupplier supplier) { return deleteRow(supplier.json()); }
     void exportExcel() { m_sheets->exportList(); }
     void importExcel() { m_sheets->importList(); }
     void downloadTemplate() { m_sheets->downloadTemplate(); }
 
 private:
     QList<AccTableColumn<AccSupplier>> columns();
-    // Saves a new supplier (no id) or a changed one; false when it failed
-    // (its text is shown).
-    QCoro::Task<bool> save(AccSupplierFields fields, std::optional<qint64> id);
-    void snack(const QString &text);
+    // Saves a new supplier (no id) or a changed one, then reloads; a failure
+    // shows its text.
+    QCoro::Task<> save(AccSupplierFields fields, std::optional<qint64> id);
 
     AccRepositories m_repositories;
     QList<AccSupplier> m_suppliers;

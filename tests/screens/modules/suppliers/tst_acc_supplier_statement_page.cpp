@@ -223,7 +223,7 @@ void TestAccSupplierStatementPage::withoutASupplier()
     QCOMPARE(m_page->fromField()->parentWidget()->width(), 168);
     accRunTask(m_page->exportExcel());
     QCOMPARE(snackText(), QStringLiteral("Select a supplier first"));
-    QVERIFY(!state()->exporting());
+    QVERIFY(!m_page->isExporting());
 
     QVERIFY(show(1, daysAgo(30), daysAgo(0)));
     QCOMPARE(m_page->statementStack()->currentWidget(), m_page->statementCard());
@@ -428,7 +428,7 @@ void TestAccSupplierStatementPage::exportRequestAndName()
     AccScriptedFileDialogs dialogs;
     dialogs.answerSave(dir.filePath(QStringLiteral("statement")));
     QCoro::Task<> exporting = m_page->exportExcel();
-    QVERIFY(state()->exporting());
+    QVERIFY(m_page->isExporting());
     QVERIFY(!m_page->exportButton()->isEnabled());
     QVERIFY(!m_page->printButton()->isEnabled());
     QVERIFY(m_page->exportButton()->isBusy());
@@ -443,7 +443,7 @@ void TestAccSupplierStatementPage::exportRequestAndName()
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().startsWith("PK"));
     QCOMPARE(snackText(), QStringLiteral("Excel file saved"));
-    QVERIFY(!state()->exporting());
+    QVERIFY(!m_page->isExporting());
     QVERIFY(m_page->exportButton()->isEnabled());
 }
 
@@ -473,7 +473,7 @@ void TestAccSupplierStatementPage::exportAsksBeforeReplacingACompletedName()
     QCOMPARE(older.readAll(), QByteArray("older"));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("report.xls"))));
     QCOMPARE(snackText(), QString());
-    QVERIFY(!state()->exporting());
+    QVERIFY(!m_page->isExporting());
 }
 
 void TestAccSupplierStatementPage::exportQueryLeavesOutEmptyDates()
@@ -505,12 +505,13 @@ void TestAccSupplierStatementPage::printFetchesTheDialogsPeriod()
     QCOMPARE(view->fromField()->text(), daysAgo(30));
     view->fromField()->setText(daysAgo(50));
     view->toField()->setText(daysAgo(22));
-    QVERIFY(!state()->printing());
+    // The print is under way from its press: its button turns.
+    QVERIFY(m_page->isPrinting() && m_page->printButton()->isBusy());
     dialog->buttons().constLast()->click();
 
     AccPrintPreviewPage *preview = nullptr;
     QVERIFY(accWaitUntil([&] { return (preview = AccPrintPreviewPage::current(m_bench->window())) != nullptr; }));
-    QVERIFY(state()->printing());
+    QVERIFY(m_page->isPrinting());
     QVERIFY(!m_page->printButton()->isEnabled());
     QVERIFY(!m_page->exportButton()->isEnabled());
     QCOMPARE(m_bench->standin().last().target, kSupplierPath + "1/statement?from=" + daysAgo(50).toLatin1() + "&to="
@@ -542,7 +543,7 @@ void TestAccSupplierStatementPage::printFetchesTheDialogsPeriod()
 
     preview->closePage();
     accRunTask(std::move(printing));
-    QVERIFY(!state()->printing());
+    QVERIFY(!m_page->isPrinting());
     QVERIFY(m_page->printButton()->isEnabled());
 }
 
@@ -559,7 +560,7 @@ void TestAccSupplierStatementPage::printFailureShowsItsText()
     dialog->reject();
     accRunTask(std::move(cancelled));
     QCOMPARE(m_bench->standin().requests().size(), requests);
-    QVERIFY(!state()->printing());
+    QVERIFY(!m_page->isPrinting());
 
     QCoro::Task<> refused = m_page->printStatement();
     dialog = printDialog();
@@ -570,7 +571,7 @@ void TestAccSupplierStatementPage::printFailureShowsItsText()
     dialog->buttons().constLast()->click();
     accRunTask(std::move(refused));
     QCOMPARE(snackText(), QStringLiteral("تاريخ النهاية قبل تاريخ البداية"));
-    QVERIFY(!state()->printing());
+    QVERIFY(!m_page->isPrinting());
     QVERIFY(!AccPrintPreviewPage::current(m_bench->window()));
 }
 
