@@ -4,6 +4,24 @@
 
 #include <QWidget>
 
+namespace {
+
+class AccSilentHost final : public AccHost
+{
+public:
+    QCoro::Task<std::optional<int>> ask(AccQuestion) override { co_return std::nullopt; }
+    void tell(const QString &) override {}
+    QCoro::Task<> open(Job) override { co_return; }
+};
+
+} // namespace
+
+AccHost &accSilentHost()
+{
+    static AccSilentHost silent;
+    return silent;
+}
+
 QCoro::Task<bool> accConfirmed(AccHost *host, AccQuestion question)
 {
     const int confirm = int(question.choices.size()) - 1;

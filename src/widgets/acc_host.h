@@ -45,6 +45,10 @@ public:
     virtual QCoro::Task<> open(Job job) = 0;
 };
 
+// The host of what was given none: it asks nothing (the answer is none),
+// tells nothing and opens nothing.
+AccHost &accSilentHost();
+
 // Asks a yes/no question through `host`: true when its last choice (the
 // confirm button) was taken.
 QCoro::Task<bool> accConfirmed(AccHost *host, AccQuestion question);

@@ -2,7 +2,6 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
-#include "core/acc_request_scope.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "screens/modules/inventory/acc_stock_count_add_line_dialog.h"
@@ -90,17 +89,13 @@ AccStockCountFormPage::AccStockCountFormPage(AccRepositories repositories, AccSt
     : QWidget(parent), m_repositories(std::move(repositories))
 {
     accSetFormSurface(this, QStringLiteral("accStockCountFormPage"));
-    options.context = this;
+    m_host = std::make_unique<AccWidgetHost>(this);
+    options.host = m_host.get();
     m_state = new AccStockCountFormState(m_repositories, std::move(options), this);
 
     buildTopBar();
     // A failed load is retried whole: the setup and the stored count.
-    m_body = new AccFormBody(
-        [this] {
-            const AccRequestScope::Use use(AccRequestScope::of(this));
-            m_state->loadSetup();
-        },
-        this);
+    m_body = new AccFormBody([this] { m_state->loadSetup(); }, this);
     m_body->placeUnder(m_topBar);
     m_content = m_body->content();
     m_content->setObjectName(QStringLiteral("accStockCountFormContent"));
@@ -120,7 +115,6 @@ AccStockCountFormPage::AccStockCountFormPage(AccRepositories repositories, AccSt
     arrange();
 
     // The setup's reads end with the page.
-    const AccRequestScope::Use use(AccRequestScope::of(this));
     m_state->loadSetup();
 }
 

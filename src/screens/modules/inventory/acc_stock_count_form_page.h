@@ -7,6 +7,7 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class AccAdaptiveBar;
@@ -144,6 +145,7 @@ private:
     std::optional<int> positionOfRow(int row) const;
 
     AccRepositories m_repositories;
+    std::unique_ptr<AccWidgetHost> m_host;
     AccStockCountFormState *m_state = nullptr;
     int m_headerColumns = 0;
     int m_footerColumns = 0;

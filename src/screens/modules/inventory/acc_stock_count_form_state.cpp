@@ -12,10 +12,9 @@
 #include "printing/acc_stock_count_printer.h"
 #include "screens/modules/inventory/acc_stock_count_print_options_dialog.h"
 #include "services/acc_api.h"
-#include "theme/acc_snack_bar.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
-#include "widgets/acc_confirm.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_form_lines.h"
 
 #include <QPointer>
@@ -24,6 +23,14 @@
 #include <utility>
 
 namespace {
+
+QCoro::Task<> storeCount(AccRepositories repositories, std::optional<qint64> id, AccJsonObject body)
+{
+    if (id)
+        co_await repositories.inventory().updateStockCount(*id, std::move(body));
+    else
+        co_await repositories.inventory().createStockCount(std::move(body));
+}
 
 QList<AccJsonObject> recordsOf(const auto &entities)
 {
@@ -106,6 +113,25 @@ QString AccStockCountFormState::generateReferenceNo()
 
 // ---- loading -------------------------------------------------------------------------
 
+struct AccStockCountFormState::Setup
+{
+    QList<WarehouseEntity> warehouses;
+    QList<ItemEntity> items;
+    std::optional<StockCountsSetupEntity> counts;
+};
+
+QCoro::Task<AccStockCountFormState::Setup> AccStockCountFormState::readSetup(AccRepositories repositories)
+{
+    QCoro::Task<QList<WarehouseEntity>> warehouses = repositories.inventory().listWarehouses();
+    QCoro::Task<QList<ItemEntity>> items = repositories.inventory().listItems(true);
+    QCoro::Task<StockCountsSetupEntity> counts = repositories.inventory().getStockCountsSetup();
+    Setup setup;
+    setup.warehouses = co_await std::move(warehouses);
+    setup.items = co_await std::move(items);
+    setup.counts.emplace(co_await std::move(counts));
+    co_return setup;
+}
+
 void AccStockCountFormState::loadSetup()
 {
     const quint64 load = m_loads.next();
@@ -115,9 +141,8 @@ void AccStockCountFormState::loadSetup()
         m_errorText.reset();
         Q_EMIT changed();
     }
-    // The requests get a copy of the bundle: they must not reach into a state
-    // that went away while they ran. Each step starts only while its load is
-    // the latest one.
+    // The three reads start together; the requests get a copy of the bundle,
+    // and their answers count only while their load is the latest one.
     const auto failed = [this, load](const QString &text) {
         if (!m_loads.isCurrent(load))
             return;
@@ -126,28 +151,14 @@ void AccStockCountFormState::loadSetup()
         Q_EMIT changed();
     };
     accRun(
-        this, [repositories = m_repositories] { return repositories.inventory().listWarehouses(); },
-        [this, load, failed](QList<WarehouseEntity> warehouseRows) {
-            if (!m_loads.isCurrent(load))
-                return;
-            accRun(
-                this, [repositories = m_repositories] { return repositories.inventory().listItems(true); },
-                [this, load, failed, warehouseRows = std::move(warehouseRows)](QList<ItemEntity> itemRows) {
-                    if (!m_loads.isCurrent(load))
-                        return;
-                    accRun(
-                        this, [repositories = m_repositories] { return repositories.inventory().getStockCountsSetup(); },
-                        [this, load, failed, warehouseRows, itemRows = std::move(itemRows)](
-                            const StockCountsSetupEntity &setup) {
-                            if (m_loads.isCurrent(load))
-                                applySetup(load, warehouseRows, itemRows, setup, failed);
-                        },
-                        failed);
-                },
-                failed);
+        this, [repositories = m_repositories] { return readSetup(repositories); },
+        [this, load, failed](const Setup &setup) {
+            if (m_loads.isCurrent(load))
+                applySetup(load, setup.warehouses, setup.items, *setup.counts, failed);
         },
         failed);
 }
+
 
 void AccStockCountFormState::applySetup(quint64 load, const QList<WarehouseEntity> &warehouseRows,
                                         const QList<ItemEntity> &itemRows, const StockCountsSetupEntity &setup,
@@ -274,7 +285,7 @@ void AccStockCountFormState::chooseCountType(const QString &type)
     if (viewOnly() || m_saving || type == m_countType)
         return;
     if (type == QLatin1String(opening) && !m_openingAvailable) {
-        showMessage(accT(QStringLiteral("stockCounts.openingUsed")));
+        tell(accT(QStringLiteral("stockCounts.openingUsed")));
         Q_EMIT changed();
         return;
     }
@@ -367,7 +378,7 @@ void AccStockCountFormState::reloadSystemQty(bool applyToLines, std::function<vo
             if (m_systemQtyLoads.isCurrent(load)) {
                 // The quantities held stay: a failed request never reads as empty stock.
                 m_systemQtyLoading = false;
-                showMessage(text);
+                tell(text);
                 Q_EMIT changed();
             }
             if (then)
@@ -567,35 +578,28 @@ QCoro::Task<bool> AccStockCountFormState::save()
     else if (m_lines.isEmpty())
         problem = QStringLiteral("stockCounts.noLines");
     if (problem) {
-        showMessage(accT(*problem));
+        tell(accT(*problem));
         co_return false;
     }
     // The date goes out, and stays in the field, as yyyy-MM-dd.
     setDateText(*date);
 
     QPointer<AccStockCountFormState> self(this);
-    const AccRepositories repositories = m_repositories;
-    const AccJsonObject body = saveBody();
-    const std::optional<qint64> id = m_countId;
     setSaving(true);
-    // Its callers wait for the answer (true once saved), which accRun cannot
-    // hand back: the one catch this form keeps.
-    try {
-        if (id)
-            co_await repositories.inventory().updateStockCount(*id, body);
-        else
-            co_await repositories.inventory().createStockCount(body);
-    } catch (...) {
-        const QString text = accErrorText(std::current_exception());
-        if (self) {
-            setSaving(false);
-            showMessage(text);
-        }
+    bool saved = false;
+    const auto start = [repositories = m_repositories, body = saveBody(), id = m_countId] {
+        return storeCount(repositories, id, body);
+    };
+    const auto stored = [&saved] { saved = true; };
+    const auto failed = [this](const QString &text) {
+        setSaving(false);
+        tell(text);
+    };
+    QCoro::Task<> saving = accRun(this, start, stored, failed);
+    co_await std::move(saving);
+    if (!self || !saved)
         co_return false;
-    }
-    if (!self)
-        co_return false;
-    showMessage(accT(QStringLiteral("common.saved")));
+    tell(accT(QStringLiteral("common.saved")));
     setSaving(false);
     // The host may destroy the form from inside these.
     const std::function<void()> onSaved = m_options.onSaved;
@@ -624,25 +628,27 @@ QCoro::Task<> AccStockCountFormState::sendShortageToManufacturing()
     if (m_options.viewOnly || m_saving || m_sendingShortage)
         co_return;
     if (!selectedWarehouseId()) {
-        showMessage(accT(QStringLiteral("stockCounts.warehouseRequired")));
+        tell(accT(QStringLiteral("stockCounts.warehouseRequired")));
         co_return;
     }
     if (m_shortageSent) {
-        showMessage(accT(QStringLiteral("stockCounts.shortageAlreadySent")));
+        tell(accT(QStringLiteral("stockCounts.shortageAlreadySent")));
         co_return;
     }
     const QList<AccStockCountLineDraft> shortage = shortageLines();
     if (shortage.isEmpty()) {
-        showMessage(accT(QStringLiteral("stockCounts.noShortage")));
+        tell(accT(QStringLiteral("stockCounts.noShortage")));
         co_return;
     }
     QPointer<AccStockCountFormState> self(this);
     const AccLabelParams counted = {{QStringLiteral("count"), int(shortage.size())}};
-    const QString question = accT(QStringLiteral("stockCounts.sendShortageConfirm"), counted);
-    const AccAnswer answer = co_await accConfirm(m_options.context, accT(QStringLiteral("stockCounts.sendShortageTitle")),
-                                                 question, accT(QStringLiteral("common.cancel")),
-                                                 accT(QStringLiteral("stockCounts.sendShortage")));
-    if (!self || answer != AccAnswer::yes || m_sendingShortage)
+    const AccQuestion question{.title = accT(QStringLiteral("stockCounts.sendShortageTitle")),
+                               .text = accT(QStringLiteral("stockCounts.sendShortageConfirm"), counted),
+                               .choices = {accT(QStringLiteral("common.cancel")),
+                                           accT(QStringLiteral("stockCounts.sendShortage"))}};
+    QCoro::Task<bool> asking = accConfirmed(host(), question);
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes || m_sendingShortage)
         co_return;
 
     m_sendingShortage = true;
@@ -661,7 +667,7 @@ QCoro::Task<> AccStockCountFormState::sendShortageToManufacturing()
         },
         [this, finished](const AccManufacturingIssueDraftResponse &reply) {
             m_shortageSent = true;
-            showMessage(reply.message().value_or(accT(QStringLiteral("stockCounts.shortageSent"))));
+            tell(reply.message().value_or(accT(QStringLiteral("stockCounts.shortageSent"))));
             finished(asInt(reply.draft.toJson(), "id"));
         },
         [this, finished](std::exception_ptr failure) {
@@ -670,9 +676,9 @@ QCoro::Task<> AccStockCountFormState::sendShortageToManufacturing()
                 const QString message = refusal->message();
                 if (message.contains(QStringLiteral("مسبقاً")) || message.toLower().contains(QStringLiteral("already")))
                     m_shortageSent = true;
-                showMessage(message);
+                tell(message);
             } else {
-                showMessage(accErrorText(failure));
+                tell(accErrorText(failure));
             }
             finished(std::nullopt);
         });
@@ -701,40 +707,36 @@ void AccStockCountFormState::printCount()
 {
     if (!m_countId || m_printing || m_saving)
         return;
-    const qint64 id = *m_countId;
     m_printing = true;
     Q_EMIT changed();
+    // The lines to print are asked first; what is printed is the count as
+    // stored, not unsaved edits.
+    const auto print = accAskFetchThen(
+        this,
+        [this] {
+            std::function<QCoro::Task<std::optional<AccStockCountPrintFilter>>(QWidget *)> dialog =
+                [](QWidget *over) { return showAccStockCountPrintOptionsDialog(over); };
+            return accOpenOver(host(), std::move(dialog));
+        },
+        [repositories = m_repositories](qint64 id) { return repositories.inventory().getStockCount(id); },
+        [this](StockCountEntity count, AccStockCountPrintFilter filter) {
+            AccHost::Job job = [json = toDto(count).toJson(), filter, locale = AccLocaleController::instance()->locale(),
+                                createdBy = m_repositories.api().createdByName(),
+                                name = m_options.restaurantName](QWidget *over) {
+                return AccStockCountPrinter::printCount(over, json, filter, locale, createdBy, name);
+            };
+            return host()->open(std::move(job));
+        });
     const auto finished = [this] {
         m_printing = false;
         Q_EMIT changed();
     };
-    const auto failed = [this, finished](const QString &text) {
-        showMessage(text);
-        finished();
-    };
     accRun(
-        this, [context = m_options.context] { return showAccStockCountPrintOptionsDialog(context); },
-        [this, id, finished, failed](const std::optional<AccStockCountPrintFilter> &filter) {
-            if (!filter) {
-                finished();
-                return;
-            }
-            // What is printed is the count as stored, not unsaved edits.
-            accRun(
-                this, [repositories = m_repositories, id] { return repositories.inventory().getStockCount(id); },
-                [this, filter = *filter, finished, failed](const StockCountEntity &count) {
-                    accRun(
-                        this,
-                        [context = m_options.context, json = toDto(count).toJson(), filter,
-                         locale = AccLocaleController::instance()->locale(),
-                         createdBy = m_repositories.api().createdByName(), name = m_options.restaurantName] {
-                            return AccStockCountPrinter::printCount(context, json, filter, locale, createdBy, name);
-                        },
-                        finished, failed);
-                },
-                failed);
-        },
-        failed);
+        this, [print, id = *m_countId] { return print(id); }, finished,
+        [this, finished](const QString &text) {
+            tell(text);
+            finished();
+        });
 }
 
 // ---- busy flags ----------------------------------------------------------------------
@@ -747,8 +749,12 @@ void AccStockCountFormState::setSaving(bool saving)
     Q_EMIT changed();
 }
 
-void AccStockCountFormState::showMessage(const QString &text)
+AccHost *AccStockCountFormState::host() const
 {
-    if (m_options.context)
-        showAccSnackBar(m_options.context, text);
+    return m_options.host ? m_options.host : &accSilentHost();
+}
+
+void AccStockCountFormState::tell(const QString &text)
+{
+    host()->tell(text);
 }

@@ -4,19 +4,18 @@
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_stock_count_line_draft.h"
+#include "widgets/acc_host.h"
 
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
 class ItemEntity;
-class QWidget;
 class StockCountsSetupEntity;
 class WarehouseEntity;
 
@@ -32,7 +31,7 @@ class WarehouseEntity;
 //
 //   AccStockCountFormState::Options options;
 //   options.countId = 7;                               // none for a new count
-//   options.context = this;                            // snack bars appear over it
+//   options.host = m_host.get();                       // questions, texts, the print preview (the page)
 //   options.onClose = onClose;
 //   m_state = new AccStockCountFormState(repositories, std::move(options), this);
 //   connect(m_state, &AccStockCountFormState::changed, this, &Page::redraw);
@@ -50,9 +49,9 @@ public:
         AccJson initialRecord;
         // Shown without any editing, saving or sending.
         bool viewOnly = false;
-        // The widget over whose window messages appear (the page); without
-        // one nothing is shown.
-        QPointer<QWidget> context;
+        // Where questions, messages and the print preview go: the page, or a
+        // test's script. Without one nothing is asked (no), told or shown.
+        AccHost *host = nullptr;
         // Closes the form and returns to the host.
         std::function<void()> onClose;
         // Told after a successful save.
@@ -222,6 +221,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    struct Setup;
+    static QCoro::Task<Setup> readSetup(AccRepositories repositories);
     // The set-up lists of load `load` arrived: the form is filled in, or the
     // stored count fetched (its failure goes to `failed`).
     void applySetup(quint64 load, const QList<WarehouseEntity> &warehouseRows, const QList<ItemEntity> &itemRows,
@@ -229,7 +230,8 @@ private:
     void applyCountJson(const AccJsonObject &count, bool refineLocale);
     void applySystemQtyToLines();
     void syncSelectedLineIndex();
-    void showMessage(const QString &text);
+    AccHost *host() const;
+    void tell(const QString &text);
     std::optional<AccJsonObject> findWarehouse(const AccJsonObject *warehouse) const;
 
     AccRepositories m_repositories;

@@ -1,7 +1,6 @@
 #include "screens/modules/inventory/acc_transfer_form_page.h"
 
 #include "core/acc_json_coercion.h"
-#include "core/acc_request_scope.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "theme/acc_colors.h"
@@ -70,7 +69,8 @@ AccTransferFormPage::AccTransferFormPage(AccRepositories repositories, AccTransf
     : QWidget(parent), m_repositories(std::move(repositories))
 {
     accSetFormSurface(this, QStringLiteral("accTransferFormPage"));
-    options.context = this;
+    m_host = std::make_unique<AccWidgetHost>(this);
+    options.host = m_host.get();
     m_state = new AccTransferFormState(m_repositories, std::move(options), this);
 
     buildTopBar();

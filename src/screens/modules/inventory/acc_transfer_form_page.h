@@ -6,6 +6,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
 class AccBusyButton;
 class AccDataTable;
 class AccDateField;
@@ -110,6 +112,7 @@ private:
     int lineIndexAt(int row) const;
 
     AccRepositories m_repositories;
+    std::unique_ptr<AccWidgetHost> m_host;
     AccTransferFormState *m_state = nullptr;
     int m_headerColumns = 0;
     bool m_noteColumnShown = false;

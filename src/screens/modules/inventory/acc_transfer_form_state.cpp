@@ -1,19 +1,20 @@
 #include "screens/modules/inventory/acc_transfer_form_state.h"
 
+#include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
-#include "core/acc_request_scope.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
 #include "domain/usecases/acc_use_cases.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
-#include "theme/acc_snack_bar.h"
+#include "services/acc_api.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
-#include "widgets/acc_confirm.h"
 #include "widgets/acc_form_lines.h"
 #include "widgets/acc_transfer_add_line_dialog.h"
+
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -97,16 +98,34 @@ AccTransferFormState::~AccTransferFormState() = default;
 
 // ---- start -------------------------------------------------------------------------
 
-void AccTransferFormState::loadSetup()
+// What the form offers, and the stored transfer, read side by side.
+struct AccTransferFormState::Setup
 {
-    // The reads end with the state (and so with the page that owns it).
-    const AccRequestScope::Use use(AccRequestScope::of(this));
-    runLoadSetup();
+    QList<WarehouseEntity> warehouses;
+    QList<ItemEntity> items;
+    std::optional<TransferEntity> transfer;
+};
+
+QCoro::Task<AccTransferFormState::Setup> AccTransferFormState::readSetup(AccRepositories repositories,
+                                                                         std::optional<qint64> transferId)
+{
+    QCoro::Task<QList<WarehouseEntity>> warehouses = repositories.inventory().listWarehouses();
+    QCoro::Task<QList<ItemEntity>> items = repositories.inventory().listItems(true);
+    std::optional<QCoro::Task<TransferEntity>> transfer;
+    if (transferId)
+        transfer.emplace(repositories.inventory().getTransfer(*transferId));
+    Setup setup;
+    setup.warehouses = co_await std::move(warehouses);
+    setup.items = co_await std::move(items);
+    // Without two warehouses and an item the transfer is not needed: its
+    // read is left to end on its own.
+    if (transfer && setup.warehouses.size() >= 2 && !setup.items.isEmpty())
+        setup.transfer = co_await std::move(*transfer);
+    co_return setup;
 }
 
-QCoro::Task<> AccTransferFormState::runLoadSetup()
+void AccTransferFormState::loadSetup()
 {
-    QPointer<AccTransferFormState> self(this);
     const quint64 load = m_setupLoads.next();
     m_stockLoads.voidAll();
     m_loading = true;
@@ -116,54 +135,34 @@ QCoro::Task<> AccTransferFormState::runLoadSetup()
     m_stockLoading = false;
     m_stockError.reset();
     Q_EMIT changed();
-    const auto current = [&] { return self && m_setupLoads.isCurrent(load); };
-
-    // The bundle is copied: the requests must not reach into a state that
-    // went away while they ran.
-    const AccRepositories repositories = m_repositories;
-    const std::optional<qint64> transferId = m_options.transferId;
-    std::exception_ptr failure;
-    try {
-        // The three reads run side by side.
-        QCoro::Task<QList<WarehouseEntity>> warehousesRead = repositories.inventory().listWarehouses();
-        QCoro::Task<QList<ItemEntity>> itemsRead = repositories.inventory().listItems(true);
-        std::optional<QCoro::Task<TransferEntity>> transferRead;
-        if (transferId)
-            transferRead.emplace(repositories.inventory().getTransfer(*transferId));
-
-        QList<AccJsonObject> warehouses = recordsOf(co_await std::move(warehousesRead));
-        if (!current())
-            co_return;
-        QList<AccJsonObject> items = recordsOf(co_await std::move(itemsRead));
-        if (!current())
-            co_return;
-        if (warehouses.size() < 2 || items.isEmpty()) {
-            // A transfer read still under way is left to end on its own.
-            m_loadErrorKey = QStringLiteral("transfers.noSetup");
+    // The reads end with the state (and so with the page that owns it).
+    accRun(
+        this, [repositories = m_repositories, id = m_options.transferId] { return readSetup(repositories, id); },
+        [this, load](Setup setup) {
+            if (!m_setupLoads.isCurrent(load))
+                return;
+            QList<AccJsonObject> warehouses = recordsOf(setup.warehouses);
+            QList<AccJsonObject> items = recordsOf(setup.items);
+            if (warehouses.size() < 2 || items.isEmpty()) {
+                m_loadErrorKey = QStringLiteral("transfers.noSetup");
+                m_loading = false;
+                Q_EMIT changed();
+                return;
+            }
+            if (setup.transfer)
+                return applyLoadedTransfer(toDto(*setup.transfer).toJson(), std::move(items), std::move(warehouses));
+            m_warehouses = std::move(warehouses);
+            m_items = std::move(items);
             m_loading = false;
             Q_EMIT changed();
-            co_return;
-        }
-        if (transferRead) {
-            const AccJsonObject transfer = toDto(co_await std::move(*transferRead)).toJson();
-            if (!current())
-                co_return;
-            applyLoadedTransfer(transfer, std::move(items), std::move(warehouses));
-            co_return;
-        }
-        m_warehouses = std::move(warehouses);
-        m_items = std::move(items);
-        m_loading = false;
-        Q_EMIT changed();
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!current())
-        co_return;
-    m_loading = false;
-    m_loadErrorText = accErrorText(failure);
-    Q_EMIT changed();
+        },
+        [this, load](const QString &text) {
+            if (!m_setupLoads.isCurrent(load))
+                return;
+            m_loading = false;
+            m_loadErrorText = text;
+            Q_EMIT changed();
+        });
 }
 
 void AccTransferFormState::applyLoadedTransfer(const AccJsonObject &transfer, QList<AccJsonObject> items,
@@ -283,7 +282,7 @@ bool AccTransferFormState::setToWarehouse(const AccJsonObject *warehouse)
         return false;
     const AccJsonObject *from = fromWarehouse();
     if (warehouse && from && toInt(accJsonFind(*warehouse, "id")) == toInt(accJsonFind(*from, "id"))) {
-        showMessage(accT(QStringLiteral("transfers.sameWarehouse")));
+        tell(accT(QStringLiteral("transfers.sameWarehouse")));
         Q_EMIT changed();
         return false;
     }
@@ -294,15 +293,8 @@ bool AccTransferFormState::setToWarehouse(const AccJsonObject *warehouse)
 
 void AccTransferFormState::reloadAvailableQty()
 {
-    const AccRequestScope::Use use(AccRequestScope::of(this));
-    fetchAvailableQty();
-}
-
-QCoro::Task<> AccTransferFormState::fetchAvailableQty()
-{
-    QPointer<AccTransferFormState> self(this);
     // Each request is numbered: only the answer for the warehouse that is
-    // still the source is applied.
+    // still the source is applied. Its read ends with the state.
     const quint64 load = m_stockLoads.next();
     m_stockCheckActive = false;
     m_stockError.reset();
@@ -313,35 +305,34 @@ QCoro::Task<> AccTransferFormState::fetchAvailableQty()
         m_availableQtyByItemId.clear();
         applyAvailableQtyToLines();
         Q_EMIT changed();
-        co_return;
+        return;
     }
     m_stockLoading = true;
     Q_EMIT changed();
-
-    const AccRepositories repositories = m_repositories;
-    std::optional<QHash<qint64, double>> quantities;
-    std::exception_ptr failure;
-    try {
-        const QList<InventoryStockEntity> rows = co_await repositories.useCases().getInventoryList().execute(*warehouseId);
-        quantities = availableQtyMap(recordsOf(rows));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !m_stockLoads.isCurrent(load))
-        co_return;
-    m_stockLoading = false;
-    if (failure) {
-        // The lines keep their quantities; the text stays with a retry.
-        m_stockError = accErrorText(failure);
-        Q_EMIT changed();
-        co_return;
-    }
-    m_availableQtyByItemId = std::move(*quantities);
-    m_stockCheckActive = true;
-    applyAvailableQtyToLines();
-    Q_EMIT changed();
-    if (hasStockWarnings())
-        showMessage(accT(QStringLiteral("transfers.stockWarningOnWarehouseChange")));
+    accRun(
+        this,
+        [repositories = m_repositories, id = *warehouseId] {
+            return repositories.useCases().getInventoryList().execute(id);
+        },
+        [this, load](const QList<InventoryStockEntity> &rows) {
+            if (!m_stockLoads.isCurrent(load))
+                return;
+            m_stockLoading = false;
+            m_availableQtyByItemId = availableQtyMap(recordsOf(rows));
+            m_stockCheckActive = true;
+            applyAvailableQtyToLines();
+            Q_EMIT changed();
+            if (hasStockWarnings())
+                tell(accT(QStringLiteral("transfers.stockWarningOnWarehouseChange")));
+        },
+        [this, load](const QString &text) {
+            if (!m_stockLoads.isCurrent(load))
+                return;
+            // The lines keep their quantities; the text stays with a retry.
+            m_stockLoading = false;
+            m_stockError = text;
+            Q_EMIT changed();
+        });
 }
 
 void AccTransferFormState::applyAvailableQtyToLines()
@@ -443,7 +434,7 @@ bool AccTransferFormState::applyLineFromDialog(const AccTransferLineDraft &line,
     if (!edit) {
         for (int i = 0; i < m_lines.size(); ++i) {
             if (holdsItem(i)) {
-                showMessage(accT(QStringLiteral("transfers.itemDuplicate")));
+                tell(accT(QStringLiteral("transfers.itemDuplicate")));
                 return false;
             }
         }
@@ -466,7 +457,7 @@ bool AccTransferFormState::applyLineFromDialog(const AccTransferLineDraft &line,
     for (int i = 0; !taken && i < m_lines.size(); ++i)
         taken = i != index && holdsItem(i);
     if (taken) {
-        showMessage(accT(QStringLiteral("transfers.itemDuplicate")));
+        tell(accT(QStringLiteral("transfers.itemDuplicate")));
         return false;
     }
     m_lines[index] = line;
@@ -481,7 +472,7 @@ QCoro::Task<> AccTransferFormState::openAddLine(std::optional<int> editIndex)
     if (m_viewOnly || m_saving || m_asking || m_loading)
         co_return;
     if (!fromWarehouse() || !toWarehouse()) {
-        showMessage(accT(QStringLiteral("transfers.selectWarehousesFirst")));
+        tell(accT(QStringLiteral("transfers.selectWarehousesFirst")));
         co_return;
     }
     std::optional<AccTransferLineDraft> edit;
@@ -490,25 +481,17 @@ QCoro::Task<> AccTransferFormState::openAddLine(std::optional<int> editIndex)
             co_return;
         edit = m_lines.at(*editIndex);
     }
-    const QPointer<QWidget> context = m_options.context;
-    if (!context)
-        co_return;
     QPointer<AccTransferFormState> self(this);
     m_asking = true;
-    std::optional<AccTransferLineDraft> line;
-    std::exception_ptr failure;
-    try {
-        line = co_await showAccTransferAddLineDialog(context, m_repositories.api(), m_availableQtyByItemId, edit, m_items);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    std::function<QCoro::Task<std::optional<AccTransferLineDraft>>(QWidget *)> dialog =
+        [api = &m_repositories.api(), available = m_availableQtyByItemId, edit, items = m_items](QWidget *over) {
+            return showAccTransferAddLineDialog(over, *api, available, edit, items);
+        };
+    QCoro::Task<std::optional<AccTransferLineDraft>> asking = accOpenOver(host(), std::move(dialog));
+    const std::optional<AccTransferLineDraft> line = co_await std::move(asking);
     if (!self)
         co_return;
     m_asking = false;
-    if (failure) {
-        showMessage(accErrorText(failure));
-        co_return;
-    }
     if (line && !m_viewOnly)
         applyLineFromDialog(*line, edit, editIndex);
 }
@@ -521,14 +504,17 @@ QCoro::Task<> AccTransferFormState::confirmRemoveLine(int index)
     const AccTransferLineDraft line = m_lines.at(index);
     m_asking = true;
     const AccLabelParams params{{QStringLiteral("name"), line.name()}};
-    const QString question = accT(QStringLiteral("transfers.deleteLineConfirm"), params);
-    const AccAnswer answer = co_await accConfirm(m_options.context, accT(QStringLiteral("common.delete")), question,
-                                                 accT(QStringLiteral("common.cancel")),
-                                                 accT(QStringLiteral("common.delete")), true);
+    const QString remove = accT(QStringLiteral("common.delete"));
+    const AccQuestion question{.title = remove,
+                               .text = accT(QStringLiteral("transfers.deleteLineConfirm"), params),
+                               .choices = {accT(QStringLiteral("common.cancel")), remove},
+                               .destructive = true};
+    QCoro::Task<bool> asking = accConfirmed(host(), question);
+    const bool yes = co_await std::move(asking);
     if (!self)
         co_return;
     m_asking = false;
-    if (answer != AccAnswer::yes || m_saving || index >= m_lines.size() || !(m_lines.at(index) == line))
+    if (!yes || m_saving || index >= m_lines.size() || !(m_lines.at(index) == line))
         co_return;
     m_lines.removeAt(index);
     syncSelectedLineIndex();
@@ -582,43 +568,50 @@ AccJsonObject AccTransferFormState::requestBody(const QString &date) const
     return body;
 }
 
+namespace {
+
+QCoro::Task<> storeTransfer(AccRepositories repositories, std::optional<qint64> storedId, AccJsonObject body)
+{
+    if (storedId) {
+        co_await repositories.inventory().updateTransfer(*storedId, std::move(body));
+        co_return;
+    }
+    body.emplace("post", false);
+    co_await repositories.useCases().transferStock().execute(std::move(body));
+}
+
+} // namespace
+
 QCoro::Task<bool> AccTransferFormState::save()
 {
     if (m_saving || m_viewOnly || m_loading || loadError())
         co_return false;
     QString date;
     if (const std::optional<QString> problem = saveProblem(&date)) {
-        showMessage(*problem);
+        tell(*problem);
         co_return false;
     }
     writeText(Text::date, date);
-    AccJsonObject body = requestBody(date);
 
     QPointer<AccTransferFormState> self(this);
     m_saving = true;
     Q_EMIT changed();
-    const AccRepositories repositories = m_repositories;
-    const std::optional<qint64> storedId = m_editingTransferId;
-    std::exception_ptr failure;
-    try {
-        if (storedId) {
-            co_await repositories.inventory().updateTransfer(*storedId, std::move(body));
-        } else {
-            body.emplace("post", false);
-            co_await repositories.useCases().transferStock().execute(std::move(body));
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return false;
-    if (failure) {
+    bool saved = false;
+    const auto start = [repositories = m_repositories, storedId = m_editingTransferId, body = requestBody(date)] {
+        return storeTransfer(repositories, storedId, body);
+    };
+    const auto stored = [&saved] { saved = true; };
+    // A failure keeps everything entered.
+    const auto failed = [this](const QString &text) {
         m_saving = false;
-        showMessage(accErrorText(failure));
+        tell(text);
         Q_EMIT changed();
+    };
+    QCoro::Task<> saving = accRun(this, start, stored, failed);
+    co_await std::move(saving);
+    if (!self || !saved)
         co_return false;
-    }
-    showMessage(accT(QStringLiteral("common.saved")));
+    tell(accT(QStringLiteral("common.saved")));
     // Copies: the host may destroy the state from inside either callback.
     const std::function<void()> onSaved = m_options.onSaved;
     const std::function<void()> onClose = m_options.onClose;
@@ -639,17 +632,22 @@ QCoro::Task<> AccTransferFormState::handleBack()
         co_return;
     const bool ready = !m_loading && !loadError();
     if (!m_viewOnly && ready && (!m_lines.isEmpty() || m_editingTransferId)) {
-        co_await save();
+        QCoro::Task<bool> saving = save();
+        co_await std::move(saving);
         co_return;
     }
     if (m_options.onClose)
         m_options.onClose();
 }
 
-void AccTransferFormState::showMessage(const QString &text) const
+AccHost *AccTransferFormState::host() const
 {
-    if (m_options.context)
-        showAccSnackBar(m_options.context, text);
+    return m_options.host ? m_options.host : &accSilentHost();
+}
+
+void AccTransferFormState::tell(const QString &text) const
+{
+    host()->tell(text);
 }
 
 // ---- rules -------------------------------------------------------------------------------

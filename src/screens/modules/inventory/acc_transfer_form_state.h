@@ -5,18 +5,16 @@
 #include "data/repositories/acc_repositories.h"
 #include "l10n/acc_locale.h"
 #include "models/acc_transfer_line_draft.h"
+#include "widgets/acc_host.h"
 
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <optional>
-
-class QWidget;
 
 // The data and the rules of the transfer form, without widgets: the
 // warehouses and items it offers, the reference number, date, notes, the two
@@ -39,7 +37,7 @@ class QWidget;
 //
 //   AccTransferFormState::Options options;
 //   options.transferId = id;                       // none for a new transfer
-//   options.context = page;                        // messages, questions and dialogs appear over it
+//   options.host = m_host.get();                   // messages, questions and the line dialog (the page)
 //   options.onSaved = onSaved;
 //   options.onClose = onClose;
 //   m_state = new AccTransferFormState(repositories, std::move(options), page);
@@ -60,9 +58,10 @@ public:
         std::optional<qint64> transferId;
         // Opened read-only whatever the stored transfer says.
         bool viewOnly = false;
-        // The widget over whose window messages, questions and the line
-        // dialog appear. Without one nothing is shown; the actions still run.
-        QPointer<QWidget> context;
+        // Where messages, questions and the line dialog go: the page, or a
+        // test's script. Without one nothing is asked (no), told or opened;
+        // the actions still run.
+        AccHost *host = nullptr;
         // Told after a successful save, before onClose.
         std::function<void()> onSaved;
         // Closes the form; the host may destroy the state from inside it.
@@ -209,15 +208,16 @@ Q_SIGNALS:
     void textChanged(AccTransferFormState::Text which);
 
 private:
-    QCoro::Task<> runLoadSetup();
-    QCoro::Task<> fetchAvailableQty();
+    struct Setup;
+    static QCoro::Task<Setup> readSetup(AccRepositories repositories, std::optional<qint64> transferId);
     void applyLoadedTransfer(const AccJsonObject &transfer, QList<AccJsonObject> items,
                              QList<AccJsonObject> warehouses);
     void applyAvailableQtyToLines();
     void syncSelectedLineIndex();
     void writeText(Text which, const QString &value);
     std::optional<QString> saveProblem(QString *date) const;
-    void showMessage(const QString &text) const;
+    AccHost *host() const;
+    void tell(const QString &text) const;
 
     AccRepositories m_repositories;
     Options m_options;

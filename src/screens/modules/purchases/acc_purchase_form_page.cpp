@@ -2,7 +2,6 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
-#include "core/acc_request_scope.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
@@ -98,16 +97,12 @@ AccPurchaseFormPage::AccPurchaseFormPage(AccRepositories repositories, AccPurcha
     : QWidget(parent), m_repositories(std::move(repositories))
 {
     setObjectName(QStringLiteral("accPurchaseFormPage"));
-    options.context = this;
+    m_host = std::make_unique<AccWidgetHost>(this);
+    options.host = m_host.get();
     m_state = new AccPurchaseFormState(m_repositories, std::move(options), this);
 
     buildTopBar();
-    m_body = new AccFormBody(
-        [this] {
-            const AccRequestScope::Use use(AccRequestScope::of(this));
-            m_state->loadSetup();
-        },
-        this);
+    m_body = new AccFormBody([this] { m_state->loadSetup(); }, this);
     m_body->placeUnder(m_topBar);
     m_spinner = m_body->spinner();
     m_error = m_body->errorState();
@@ -129,7 +124,6 @@ AccPurchaseFormPage::AccPurchaseFormPage(AccRepositories repositories, AccPurcha
     arrange();
 
     // The setup's reads end with the page.
-    const AccRequestScope::Use use(AccRequestScope::of(this));
     m_state->loadSetup();
 }
 
@@ -162,10 +156,7 @@ void AccPurchaseFormPage::buildTopBar()
     connect(m_back, &QPushButton::clicked, this, [this] { m_state->handleBack(); });
     connect(m_save, &QPushButton::clicked, this, [this] { m_state->save(); });
     connect(m_post, &QPushButton::clicked, this, [this] { m_state->postInvoice(); });
-    connect(m_print, &QPushButton::clicked, this, [this] {
-        const AccRequestScope::Use use(AccRequestScope::of(this));
-        m_state->printInvoice();
-    });
+    connect(m_print, &QPushButton::clicked, this, [this] { m_state->printInvoice(); });
     connect(m_addItem, &QPushButton::clicked, this, [this] { startAddItem(std::nullopt); });
 }
 

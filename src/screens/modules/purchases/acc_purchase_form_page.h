@@ -8,6 +8,7 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class AccBusyButton;
@@ -154,6 +155,7 @@ private:
     void bindText(QLineEdit *edit, AccPurchaseFormState::Text which);
 
     AccRepositories m_repositories;
+    std::unique_ptr<AccWidgetHost> m_host;
     AccPurchaseFormState *m_state = nullptr;
     bool m_firstShown = false;
     bool m_narrow = false;

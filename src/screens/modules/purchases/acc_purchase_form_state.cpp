@@ -15,13 +15,13 @@
 #include "l10n/acc_strings_data.h"
 #include "printing/acc_purchase_printer.h"
 #include "services/acc_api.h"
-#include "theme/acc_snack_bar.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
 #include "utils/acc_typed_number.h"
-#include "widgets/acc_confirm.h"
+#include "widgets/acc_action.h"
+#include "widgets/acc_host.h"
 
 #include <QPointer>
 
@@ -123,79 +123,91 @@ AccPurchaseFormState::~AccPurchaseFormState() = default;
 
 // ---- start -------------------------------------------------------------------------
 
+// What the form offers.
+struct AccPurchaseFormState::Setup
+{
+    QList<WarehouseEntity> warehouses;
+    QList<SupplierEntity> suppliers;
+    AccItemsListResult items;
+    std::optional<ExchangeRatesEntity> rates;
+    std::optional<CashSetupEntity> cash;
+};
+
+// The five reads start together, then are awaited one by one.
+QCoro::Task<AccPurchaseFormState::Setup> AccPurchaseFormState::readSetup(AccRepositories repositories)
+{
+    const AccItemsQuery activeItems{.activeOnly = true, .page = 1, .perPage = 200};
+    QCoro::Task<QList<WarehouseEntity>> warehouses = repositories.inventory().listWarehouses();
+    QCoro::Task<QList<SupplierEntity>> suppliers = repositories.customers().listSuppliersWithBalance();
+    QCoro::Task<AccItemsListResult> items = repositories.api().listItemsPaged(activeItems);
+    QCoro::Task<ExchangeRatesEntity> rates = repositories.cash().getExchangeRates();
+    QCoro::Task<CashSetupEntity> cash = repositories.useCases().getCashAccounts().execute();
+    Setup setup;
+    setup.warehouses = co_await std::move(warehouses);
+    setup.suppliers = co_await std::move(suppliers);
+    setup.items = co_await std::move(items);
+    setup.rates.emplace(co_await std::move(rates));
+    setup.cash.emplace(co_await std::move(cash));
+    co_return setup;
+}
+
 QCoro::Task<> AccPurchaseFormState::loadSetup()
 {
-    QPointer<AccPurchaseFormState> self(this);
-    const quint64 sequence = ++m_loadSequence;
-    const auto current = [&] { return self && sequence == m_loadSequence; };
+    const quint64 load = m_loads.next();
     m_loading = true;
     m_loadErrorKey.reset();
     m_loadErrorText.reset();
     Q_EMIT changed();
+    // The reads belong to the state: they end with it (and with its page).
+    return accRun(
+        this, [repositories = m_repositories] { return readSetup(repositories); },
+        [this, load](Setup setup) {
+            if (m_loads.isCurrent(load))
+                applySetup(std::move(setup));
+        },
+        [this, load](const QString &text) {
+            if (!m_loads.isCurrent(load))
+                return;
+            m_loading = false;
+            m_loadErrorText = text;
+            Q_EMIT changed();
+        });
+}
 
-    // The bundle is copied: the requests must not reach into a state that went
-    // away while they ran.
-    const AccRepositories repositories = m_repositories;
-    std::exception_ptr failure;
-    try {
-        const QList<WarehouseEntity> warehouseRows = co_await repositories.inventory().listWarehouses();
-        if (!current())
-            co_return;
-        const QList<SupplierEntity> supplierRows = co_await repositories.customers().listSuppliersWithBalance();
-        if (!current())
-            co_return;
-        const AccItemsQuery activeItems{.activeOnly = true, .page = 1, .perPage = 200};
-        const AccItemsListResult itemRows = co_await repositories.api().listItemsPaged(activeItems);
-        if (!current())
-            co_return;
-        const ExchangeRatesEntity rates = co_await repositories.cash().getExchangeRates();
-        if (!current())
-            co_return;
-        const CashSetupEntity cash = co_await repositories.useCases().getCashAccounts().execute();
-        if (!current())
-            co_return;
-
-        QList<AccJsonObject> warehouses = recordsOf(warehouseRows);
-        QList<AccJsonObject> suppliers = recordsOf(supplierRows);
-        QList<AccJsonObject> items;
-        for (const AccItem &item : itemRows.items)
-            items.append(item.toJson());
-        AccJson accounts = AccJson::array();
-        for (const AccJsonObject &account : recordsOf(cash.accounts()))
-            accounts.push_back(account);
-        AccCashByCurrency::Index cashByCurrency = AccCashByCurrency::index(accounts);
-        QList<AccJsonObject> currencies;
-        for (const AccJsonObject &currency : recordsOf(rates.currencies())) {
-            if (AccCashByCurrency::forCode(cashByCurrency, accJsonTrimmed(currency, "code")))
-                currencies.append(currency);
-        }
-
-        m_loading = false;
-        if (warehouses.isEmpty() || items.isEmpty()) {
-            m_loadErrorKey = QStringLiteral("purchases.noSetup");
-        } else if (currencies.isEmpty()) {
-            m_loadErrorKey = QStringLiteral("expenses.noCashAccounts");
-        } else {
-            m_warehouses = std::move(warehouses);
-            m_suppliers = std::move(suppliers);
-            m_items = std::move(items);
-            m_currencies = std::move(currencies);
-            m_cashByCurrency = std::move(cashByCurrency);
-            m_warehouse = nullptr;
-            m_supplier = nullptr;
-            m_currency = nullptr;
-            if (const AccJsonObject *record = asMap(m_options.initialRecord))
-                applyInitialPurchase(*record);
-        }
-        Q_EMIT changed();
-        co_return;
-    } catch (...) {
-        failure = std::current_exception();
+void AccPurchaseFormState::applySetup(Setup setup)
+{
+    QList<AccJsonObject> warehouses = recordsOf(setup.warehouses);
+    QList<AccJsonObject> suppliers = recordsOf(setup.suppliers);
+    QList<AccJsonObject> items;
+    for (const AccItem &item : setup.items.items)
+        items.append(item.toJson());
+    AccJson accounts = AccJson::array();
+    for (const AccJsonObject &account : recordsOf(setup.cash->accounts()))
+        accounts.push_back(account);
+    AccCashByCurrency::Index cashByCurrency = AccCashByCurrency::index(accounts);
+    QList<AccJsonObject> currencies;
+    for (const AccJsonObject &currency : recordsOf(setup.rates->currencies())) {
+        if (AccCashByCurrency::forCode(cashByCurrency, accJsonTrimmed(currency, "code")))
+            currencies.append(currency);
     }
-    if (!current())
-        co_return;
+
     m_loading = false;
-    m_loadErrorText = accErrorText(failure);
+    if (warehouses.isEmpty() || items.isEmpty()) {
+        m_loadErrorKey = QStringLiteral("purchases.noSetup");
+    } else if (currencies.isEmpty()) {
+        m_loadErrorKey = QStringLiteral("expenses.noCashAccounts");
+    } else {
+        m_warehouses = std::move(warehouses);
+        m_suppliers = std::move(suppliers);
+        m_items = std::move(items);
+        m_currencies = std::move(currencies);
+        m_cashByCurrency = std::move(cashByCurrency);
+        m_warehouse = nullptr;
+        m_supplier = nullptr;
+        m_currency = nullptr;
+        if (const AccJsonObject *record = asMap(m_options.initialRecord))
+            applyInitialPurchase(*record);
+    }
     Q_EMIT changed();
 }
 
@@ -454,7 +466,7 @@ bool AccPurchaseFormState::validateDatesForSave()
     if (!problem)
         problem = validateDueDate();
     if (problem)
-        showMessage(accT(*problem));
+        tell(accT(*problem));
     return !problem;
 }
 
@@ -516,6 +528,31 @@ AccJsonObject AccPurchaseFormState::requestBody(const QString &invoiceDate) cons
     return body;
 }
 
+namespace {
+
+// Stores the invoice: an update of the stored one, else a new one whose id
+// comes back. Without that id a later save would store it a second time.
+QCoro::Task<std::optional<qint64>> storePurchase(AccRepositories repositories, std::optional<qint64> storedId,
+                                                 AccJsonObject body)
+{
+    if (storedId) {
+        co_await repositories.useCases().updatePurchase().execute(*storedId, std::move(body));
+        co_return std::nullopt;
+    }
+    const PurchaseEntity created = co_await repositories.useCases().createPurchase().execute(std::move(body));
+    if (!created.id())
+        throw AccFormatException(QStringLiteral("The service did not give the stored purchase's id."));
+    co_return created.id();
+}
+
+QCoro::Task<> postPurchase(AccRepositories repositories, qint64 id)
+{
+    const QList<qint64> ids{id};
+    co_await repositories.purchases().postPurchases(ids);
+}
+
+} // namespace
+
 QCoro::Task<bool> AccPurchaseFormState::save(bool closeOnSuccess)
 {
     if (m_busy)
@@ -524,42 +561,31 @@ QCoro::Task<bool> AccPurchaseFormState::save(bool closeOnSuccess)
         co_return false;
     const QString invoiceDate = invoiceDateText().trimmed();
     if (const std::optional<QString> problem = choiceProblem()) {
-        showMessage(accT(*problem));
+        tell(accT(*problem));
         co_return false;
     }
-    AccJsonObject body = requestBody(invoiceDate);
-
     QPointer<AccPurchaseFormState> self(this);
     setBusy(true);
-    // The bundle is copied: the request must not reach into a state that went
-    // away while it ran.
-    const AccRepositories repositories = m_repositories;
-    const std::optional<qint64> storedId = m_invoiceId;
-    std::optional<qint64> createdId;
-    std::exception_ptr failure;
-    try {
-        if (storedId) {
-            co_await repositories.useCases().updatePurchase().execute(*storedId, std::move(body));
-        } else {
-            const PurchaseEntity created = co_await repositories.useCases().createPurchase().execute(std::move(body));
-            // Without its id a later save would store the invoice a second time.
-            if (!created.id())
-                throw AccFormatException(QStringLiteral("The service did not give the stored purchase's id."));
-            createdId = created.id();
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return false;
-    if (failure) {
-        showMessage(accErrorText(failure));
+    bool saved = false;
+    // The callbacks run only while the state lives; a failure shows its text
+    // and keeps everything entered.
+    const auto start = [repositories = m_repositories, storedId = m_invoiceId, body = requestBody(invoiceDate)] {
+        return storePurchase(repositories, storedId, body);
+    };
+    const auto stored = [this, &saved](std::optional<qint64> createdId) {
+        if (createdId)
+            m_invoiceId = createdId;
+        saved = true;
         setBusy(false);
+    };
+    const auto failed = [this](const QString &text) {
+        tell(text);
+        setBusy(false);
+    };
+    QCoro::Task<> saving = accRun(this, start, stored, failed);
+    co_await std::move(saving);
+    if (!self || !saved)
         co_return false;
-    }
-    if (createdId)
-        m_invoiceId = createdId;
-    setBusy(false);
     if (closeOnSuccess && !tellSavedAndClose(true))
         co_return false;
     co_return true;
@@ -584,37 +610,35 @@ QCoro::Task<> AccPurchaseFormState::postInvoice()
         co_return;
     QPointer<AccPurchaseFormState> self(this);
     m_asking = true;
-    const AccAnswer answer =
-        co_await accConfirm(m_options.context, accT(QStringLiteral("purchases.post")),
-                            accT(QStringLiteral("purchases.postConfirm")), accT(QStringLiteral("common.cancel")),
-                            accT(QStringLiteral("purchases.post")));
+    const QString post = accT(QStringLiteral("purchases.post"));
+    const AccQuestion question{.title = post,
+                               .text = accT(QStringLiteral("purchases.postConfirm")),
+                               .choices = {accT(QStringLiteral("common.cancel")), post}};
+    QCoro::Task<bool> asking = accConfirmed(host(), question);
+    const bool yes = co_await std::move(asking);
     if (!self)
         co_return;
     m_asking = false;
-    if (answer != AccAnswer::yes || m_busy)
+    if (!yes || m_busy)
         co_return;
-    const bool saved = co_await save(false);
+    QCoro::Task<bool> saving = save(false);
+    const bool saved = co_await std::move(saving);
     if (!self || !saved || !m_invoiceId)
         co_return;
 
     setBusy(true);
-    const AccRepositories repositories = m_repositories;
-    const QList<qint64> ids{*m_invoiceId};
-    std::exception_ptr failure;
-    try {
-        co_await repositories.purchases().postPurchases(ids);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    setBusy(false);
-    if (failure) {
-        // The invoice stays stored as a draft, and open.
-        showMessage(accErrorText(failure));
-        co_return;
-    }
-    tellSavedAndClose(true);
+    const auto start = [repositories = m_repositories, id = *m_invoiceId] { return postPurchase(repositories, id); };
+    const auto posted = [this] {
+        setBusy(false);
+        tellSavedAndClose(true);
+    };
+    // A refused post leaves the invoice stored as a draft, and open.
+    const auto refused = [this](const QString &text) {
+        setBusy(false);
+        tell(text);
+    };
+    QCoro::Task<> posting = accRun(this, start, posted, refused);
+    co_await std::move(posting);
 }
 
 QCoro::Task<> AccPurchaseFormState::printInvoice()
@@ -627,27 +651,23 @@ QCoro::Task<> AccPurchaseFormState::printInvoice()
     // A new invoice is stored first, and stays open.
     bool stored = m_invoiceId.has_value();
     if (!stored) {
-        stored = co_await save(false);
+        QCoro::Task<bool> saving = save(false);
+        stored = co_await std::move(saving);
         if (!self)
             co_return;
     }
     if (stored && m_invoiceId) {
-        const AccRepositories repositories = m_repositories;
-        const qint64 id = *m_invoiceId;
-        std::exception_ptr failure;
-        try {
-            // What was stored, not what the form holds now.
-            const PurchaseEntity purchase = co_await repositories.purchases().getPurchase(id);
-            if (!self)
-                co_return;
-            co_await printStored(toDto(purchase).toJson());
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        // What was stored, not what the form holds now.
+        const auto start = [this, repositories = m_repositories, id = *m_invoiceId] {
+            return accFetchThen(
+                this, [repositories](qint64 fetched) { return repositories.purchases().getPurchase(fetched); },
+                [this](PurchaseEntity purchase) { return printStored(toDto(purchase).toJson()); })(id);
+        };
+        const auto failed = [this](const QString &text) { tell(text); };
+        QCoro::Task<> printing = accRun(this, start, [] {}, failed);
+        co_await std::move(printing);
         if (!self)
             co_return;
-        if (failure)
-            showMessage(accErrorText(failure));
     }
     m_printing = false;
     Q_EMIT changed();
@@ -655,15 +675,14 @@ QCoro::Task<> AccPurchaseFormState::printInvoice()
 
 QCoro::Task<> AccPurchaseFormState::printStored(AccJsonObject record)
 {
-    // Everything is read before the preview opens: the state may go away
-    // while it is shown.
-    const QPointer<QWidget> context = m_options.context;
     const AccLocale locale = currentLocale();
     const QString user = m_repositories.api().createdByName().value_or(QString());
     const QString brand = m_options.restaurantName;
     if (!m_options.returnView) {
-        co_await AccPurchasePrinter::printInvoice(context, locale, user, std::move(record), brand);
-        co_return;
+        AccHost::Job job = [locale, user, record = std::move(record), brand](QWidget *over) {
+            return AccPurchasePrinter::printInvoice(over, locale, user, record, brand);
+        };
+        return host()->open(std::move(job));
     }
 
     // The lines with something returned, each with the returned quantity.
@@ -682,8 +701,11 @@ QCoro::Task<> AccPurchaseFormState::printStored(AccJsonObject record)
     const AccJson *date = dated ? draftDate : accJsonFind(record, "invoice_date");
     const QString returnDate = isoDateField(date ? *date : AccJson());
     const std::optional<QString> notes = draft ? asString(*draft, "notes") : std::nullopt;
-    co_await AccPurchasePrinter::printReturnInvoice(context, locale, user, std::move(record), brand, returnDate,
-                                                    std::move(returned), notes);
+    AccHost::Job job = [locale, user, record = std::move(record), brand, returnDate, returned = std::move(returned),
+                        notes](QWidget *over) {
+        return AccPurchasePrinter::printReturnInvoice(over, locale, user, record, brand, returnDate, returned, notes);
+    };
+    return host()->open(std::move(job));
 }
 
 QCoro::Task<> AccPurchaseFormState::handleBack()
@@ -693,23 +715,29 @@ QCoro::Task<> AccPurchaseFormState::handleBack()
     QPointer<AccPurchaseFormState> self(this);
     if (!m_options.viewOnly && !m_lines.isEmpty()) {
         m_asking = true;
-        const AccAnswer answer = co_await accConfirm(
-            m_options.context, accT(QStringLiteral("purchases.backToList")),
-            accT(QStringLiteral("purchases.discardDraftConfirm")), accT(QStringLiteral("common.cancel")),
-            accT(QStringLiteral("purchases.backToList")));
+        const QString back = accT(QStringLiteral("purchases.backToList"));
+        const AccQuestion question{.title = back,
+                                   .text = accT(QStringLiteral("purchases.discardDraftConfirm")),
+                                   .choices = {accT(QStringLiteral("common.cancel")), back}};
+        QCoro::Task<bool> asking = accConfirmed(host(), question);
+        const bool yes = co_await std::move(asking);
         if (!self)
             co_return;
         m_asking = false;
-        if (answer != AccAnswer::yes || m_busy)
+        if (!yes || m_busy)
             co_return;
     }
     tellSavedAndClose(false);
 }
 
-void AccPurchaseFormState::showMessage(const QString &text) const
+AccHost *AccPurchaseFormState::host() const
 {
-    if (m_options.context)
-        showAccSnackBar(m_options.context, text);
+    return m_options.host ? m_options.host : &accSilentHost();
+}
+
+void AccPurchaseFormState::tell(const QString &text) const
+{
+    host()->tell(text);
 }
 
 // ---- value rules ----------------------------------------------------------------------

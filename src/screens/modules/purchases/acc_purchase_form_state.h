@@ -1,21 +1,21 @@
 #pragma once
 
+#include "core/acc_async.h"
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
 #include "l10n/acc_locale.h"
 #include "models/acc_purchase_line_draft.h"
 #include "utils/acc_cash_by_currency.h"
+#include "widgets/acc_host.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
-class QWidget;
 
 // The data and the rules of the purchase invoice form, without widgets: what
 // the form offers (warehouses, suppliers, items, currencies with a cash
@@ -32,7 +32,7 @@ class QWidget;
 //   AccPurchaseFormState::Options options;
 //   options.initialRecord = purchase.toJson();        // none for a new invoice
 //   options.onDocumentTitle = [this](const QString &title) { ... };
-//   options.context = this;                            // messages, questions and the preview appear over it
+//   options.host = m_host.get();                       // messages, questions and the preview (the page)
 //   options.onSaved = onSaved;                         // the host's callbacks
 //   options.onClose = onClose;
 //   options.restaurantName = restaurantName;           // printed at the top of the invoice
@@ -63,10 +63,10 @@ public:
         bool returnView = false;
         // Told the document number once, after the first frame.
         std::function<void(const QString &)> onDocumentTitle;
-        // The widget over whose window messages, questions and the print
-        // preview appear (the page). Without one nothing is shown; the
-        // actions still run.
-        QPointer<QWidget> context;
+        // Where messages, questions and the print preview go: the page, or
+        // a test's script. Without one nothing is asked (no), told or
+        // shown; the actions still run.
+        AccHost *host = nullptr;
         // Told after a save that closes the form and after a post, before
         // onClose; none for the operations history.
         std::function<void()> onSaved;
@@ -86,15 +86,15 @@ public:
 
     // ---- start -------------------------------------------------------------------
 
-    // Loads what the form offers, one request after the other: the warehouses,
+    // Loads what the form offers, the five requests together: the warehouses,
     // the suppliers with their balances, page 1 of the active items (200), the
     // exchange rates and the cash accounts. Only currencies with a cash account
     // are offered. Then the choices start empty and the stored purchase, when
     // there is one, is applied. No warehouse or no item ends with
     // "purchases.noSetup", no currency with a cash account with
     // "expenses.noCashAccounts", a failed request with its text; the lists
-    // keep what they held. It never throws, and an answer that comes after the
-    // state is gone, or after a newer load started, is dropped.
+    // keep what they held. It never throws, its reads end with the state, and
+    // an answer that comes after a newer load started is dropped.
     QCoro::Task<> loadSetup();
 
     // Tells onDocumentTitle the document number, the first time only. The page
@@ -270,6 +270,9 @@ Q_SIGNALS:
     void textChanged(AccPurchaseFormState::Text which);
 
 private:
+    struct Setup;
+    static QCoro::Task<Setup> readSetup(AccRepositories repositories);
+    void applySetup(Setup setup);
     void applyInitialPurchase(const AccJsonObject &record);
     void syncDiscountFromPercent();
     void writeText(Text which, const QString &value);
@@ -278,7 +281,8 @@ private:
     std::optional<QString> choiceProblem() const;
     AccJsonObject requestBody(const QString &invoiceDate) const;
     QCoro::Task<> printStored(AccJsonObject record);
-    void showMessage(const QString &text) const;
+    AccHost *host() const;
+    void tell(const QString &text) const;
     // Tells onSaved (when given) and onClose; false when the state went away.
     bool tellSavedAndClose(bool saved);
 
@@ -304,5 +308,5 @@ private:
     bool m_printing = false;
     bool m_asking = false; // a question of post or back is open
     bool m_titleReported = false;
-    quint64 m_loadSequence = 0;
+    AccLoadTicket m_loads;
 };

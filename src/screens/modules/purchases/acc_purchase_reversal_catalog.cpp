@@ -10,10 +10,9 @@
 #include "printing/acc_purchase_printer.h"
 #include "screens/modules/purchases/acc_purchase_reversal_picker_dialog.h"
 #include "services/acc_api.h"
-#include "theme/acc_snack_bar.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_json_display.h"
-#include "widgets/acc_confirm.h"
+#include "widgets/acc_action.h"
 
 #include <QHash>
 #include <QWidget>
@@ -52,8 +51,10 @@ std::optional<QString> nonBlank(const QString &text)
 // outlive it.
 QCoro::Task<> loadCatalogOf(QPointer<AccPurchaseReversalCatalog> catalog)
 {
-    if (catalog)
-        co_await catalog->loadCatalog();
+    if (catalog) {
+        QCoro::Task<> loading = catalog->loadCatalog();
+        co_await std::move(loading);
+    }
 }
 
 } // namespace
@@ -65,7 +66,7 @@ AccPurchaseReversalCatalog::AccPurchaseReversalCatalog(AccRepositories repositor
     , m_options(std::move(options))
 {
     AccPurchaseReversalState::Options formOptions;
-    formOptions.context = m_options.context;
+    formOptions.host = m_options.host;
     formOptions.onFormOpenChanged = m_options.onFormOpenChanged;
     formOptions.loadCatalog = [catalog = QPointer<AccPurchaseReversalCatalog>(this)] {
         return loadCatalogOf(catalog);
@@ -81,7 +82,6 @@ AccPurchaseReversalCatalog::~AccPurchaseReversalCatalog() = default;
 
 QCoro::Task<> AccPurchaseReversalCatalog::loadCatalog()
 {
-    QPointer<AccPurchaseReversalCatalog> self(this);
     const bool formClosed = !m_form->openedInvoice();
     const quint64 load = m_loads.next();
     if (formClosed) {
@@ -89,45 +89,46 @@ QCoro::Task<> AccPurchaseReversalCatalog::loadCatalog()
         m_errorText.reset();
         Q_EMIT changed();
     }
-    // The bundle is copied: the request must not reach into a catalog that
-    // went away while it ran.
-    const AccRepositories repositories = m_repositories;
-    QList<AccPurchase> found;
-    std::optional<QString> failure;
-    try {
-        const AccPurchasesForReversalQuery pending{.scope = QStringLiteral("pending")};
-        const QList<PurchaseEntity> entities = co_await repositories.purchases().listPurchasesForReversal(pending);
-        for (const PurchaseEntity &entity : entities)
-            found.append(toDto(entity));
-    } catch (...) {
-        failure = accErrorText(std::current_exception());
-    }
-    // A later load voids this one, answer and failure alike.
-    if (!self || !m_loads.isCurrent(load))
-        co_return;
-
-    if (!failure) {
-        m_rows = filterCatalogPurchases(found);
-        const std::optional<AccPurchase> &open = m_form->openedInvoice();
-        if (!open) {
-            m_selectedId.reset();
-        } else {
-            if (selectedIndex() < 0)
+    // A later load voids this one, answer and failure alike; the latest load
+    // ends whatever loading shows.
+    return accRun(
+        this,
+        [repositories = m_repositories] {
+            const AccPurchasesForReversalQuery pending{.scope = QStringLiteral("pending")};
+            return repositories.purchases().listPurchasesForReversal(pending);
+        },
+        [this, load](const QList<PurchaseEntity> &entities) {
+            if (!m_loads.isCurrent(load))
+                return;
+            QList<AccPurchase> found;
+            for (const PurchaseEntity &entity : entities)
+                found.append(toDto(entity));
+            m_rows = filterCatalogPurchases(found);
+            const std::optional<AccPurchase> &open = m_form->openedInvoice();
+            if (!open) {
                 m_selectedId.reset();
-            const std::optional<qint64> openId = idOf(*open);
-            for (const AccPurchase &row : std::as_const(m_rows)) {
-                if (openId && idOf(row) == openId) {
-                    m_form->refreshOpenedInvoice(row);
-                    break;
+            } else {
+                if (selectedIndex() < 0)
+                    m_selectedId.reset();
+                const std::optional<qint64> openId = idOf(*open);
+                for (const AccPurchase &row : std::as_const(m_rows)) {
+                    if (openId && idOf(row) == openId) {
+                        m_form->refreshOpenedInvoice(row);
+                        break;
+                    }
                 }
             }
-        }
-    } else if (formClosed) {
-        m_errorText = failure;
-    }
-    // The latest load ends whatever loading shows.
-    m_loading = false;
-    Q_EMIT changed();
+            m_loading = false;
+            Q_EMIT changed();
+        },
+        [this, load, formClosed](const QString &text) {
+            if (!m_loads.isCurrent(load))
+                return;
+            if (formClosed)
+                m_errorText = text;
+            m_loading = false;
+            Q_EMIT changed();
+        });
 }
 
 // ---- selection -------------------------------------------------------------------------
@@ -187,38 +188,33 @@ bool AccPurchaseReversalCatalog::canDelete() const
 QCoro::Task<> AccPurchaseReversalCatalog::openInvoicePicker()
 {
     QPointer<AccPurchaseReversalCatalog> self(this);
-    std::optional<AccPurchase> chosen;
-    try {
-        const QString initialQuery = m_form->invoiceText().trimmed();
-        chosen = co_await showAccPurchaseReversalInvoicePickerDialog(m_options.context, initialQuery, m_repositories);
-    } catch (...) {
-        if (self)
-            showMessage(accErrorText(std::current_exception()));
-        co_return;
-    }
+    std::function<QCoro::Task<std::optional<AccPurchase>>(QWidget *)> picker =
+        [initialQuery = m_form->invoiceText().trimmed(), repositories = m_repositories](QWidget *over) {
+            return showAccPurchaseReversalInvoicePickerDialog(over, initialQuery, repositories);
+        };
+    QCoro::Task<std::optional<AccPurchase>> picking = accOpenOver(host(), std::move(picker));
+    std::optional<AccPurchase> chosen = co_await std::move(picking);
     if (!self || !chosen)
         co_return;
-    co_await openPicked(std::move(*chosen));
+    QCoro::Task<> opening = openPicked(std::move(*chosen));
+    co_await std::move(opening);
 }
 
 QCoro::Task<> AccPurchaseReversalCatalog::openPicked(AccPurchase row)
 {
-    QPointer<AccPurchaseReversalCatalog> self(this);
-    if (const std::optional<qint64> id = idOf(row)) {
-        const AccRepositories repositories = m_repositories;
-        try {
-            const PurchaseEntity whole = co_await repositories.purchases().getPurchase(*id);
-            if (!self)
-                co_return;
-            m_form->applyPurchase(toDto(whole));
-            co_return;
-        } catch (...) {
-            if (!self)
-                co_return;
-            showMessage(accErrorText(std::current_exception()));
-        }
+    const std::optional<qint64> id = idOf(row);
+    if (!id) {
+        m_form->applyPurchase(std::move(row));
+        return accDone();
     }
-    m_form->applyPurchase(std::move(row));
+    // Fetched whole; a failed fetch shows its text and opens the row as listed.
+    return accRun(
+        this, [repositories = m_repositories, id] { return repositories.purchases().getPurchase(*id); },
+        [this](const PurchaseEntity &whole) { m_form->applyPurchase(toDto(whole)); },
+        [this, row](const QString &text) {
+            showMessage(text);
+            m_form->applyPurchase(row);
+        });
 }
 
 QCoro::Task<> AccPurchaseReversalCatalog::deleteSelectedDraft()
@@ -241,28 +237,31 @@ QCoro::Task<> AccPurchaseReversalCatalog::deleteDraft(qint64 id)
     m_deleting = true;
     Q_EMIT changed();
     const QString title = label("common.delete");
-    const QString question = label("purchaseReversal.deleteDraftConfirm");
-    const QString cancel = label("common.cancel");
-    const AccAnswer answer = co_await accConfirm(m_options.context, title, question, cancel, title, true);
+    const AccQuestion question{.title = title,
+                               .text = label("purchaseReversal.deleteDraftConfirm"),
+                               .choices = {label("common.cancel"), title},
+                               .destructive = true};
+    QCoro::Task<bool> asking = accConfirmed(host(), question);
+    const bool yes = co_await std::move(asking);
     if (!self)
         co_return;
-    if (answer == AccAnswer::yes && !m_form->saving()) {
+    if (yes && !m_form->saving()) {
         m_form->setSaving(true);
-        const AccRepositories repositories = m_repositories;
-        std::optional<QString> failure;
-        try {
-            co_await repositories.purchases().deletePurchaseReversalDraft(id);
-        } catch (...) {
-            failure = accErrorText(std::current_exception());
-        }
+        bool deleted = false;
+        const auto start = [repositories = m_repositories, id] {
+            return repositories.purchases().deletePurchaseReversalDraft(id);
+        };
+        const auto done = [&deleted] { deleted = true; };
+        const auto failed = [this](const QString &text) { showMessage(text); };
+        QCoro::Task<> deleting = accRun(this, start, done, failed);
+        co_await std::move(deleting);
         if (!self)
             co_return;
-        if (failure) {
-            showMessage(*failure);
-        } else {
+        if (deleted) {
             showMessage(label("purchaseReversal.draftDeleted"));
             m_selectedId.reset();
-            co_await loadCatalog();
+            QCoro::Task<> loading = loadCatalog();
+            co_await std::move(loading);
             if (!self)
                 co_return;
         }
@@ -282,7 +281,8 @@ QCoro::Task<> AccPurchaseReversalCatalog::postSelectedDraft()
     if (m_form->posting() || m_form->saving())
         co_return;
     m_form->applyPurchase(*row);
-    co_await m_form->postReversal();
+    QCoro::Task<> posting = m_form->postReversal();
+    co_await std::move(posting);
 }
 
 QCoro::Task<> AccPurchaseReversalCatalog::printSelectedCatalog()
@@ -292,7 +292,8 @@ QCoro::Task<> AccPurchaseReversalCatalog::printSelectedCatalog()
         showMessage(label("purchaseReversal.selectInvoice"));
         co_return;
     }
-    co_await printPurchase(*row);
+    QCoro::Task<> printing = printPurchase(*row);
+    co_await std::move(printing);
 }
 
 QCoro::Task<> AccPurchaseReversalCatalog::printPurchase(AccPurchase row)
@@ -303,60 +304,57 @@ QCoro::Task<> AccPurchaseReversalCatalog::printPurchase(AccPurchase row)
     QPointer<AccPurchaseReversalCatalog> self(this);
     m_printing = true;
     Q_EMIT changed();
-    const AccRepositories repositories = m_repositories;
-    try {
-        const PurchaseEntity fetched = co_await repositories.purchases().getPurchase(*id);
-        if (!self)
-            co_return;
-        const AccJsonObject invoice = toDto(fetched).toJson();
-
-        QList<AccJsonObject> lines;
-        QString date;
-        std::optional<QString> notes;
-        std::optional<QString> refusal;
-        const std::optional<AccPurchase> &open = m_form->openedInvoice();
-        if (open && idOf(*open) == id) {
-            // The form as it stands, refused as saving it would be.
-            refusal = m_form->quantityProblem();
-            lines = buildReturnLinesForPrint();
-            date = m_form->reversalDateText().trimmed();
-            notes = nonBlank(m_form->notesText());
-        } else {
-            const AccJsonObject *draft = asMap(row.json(), "reversal_draft");
-            if (!draft)
-                draft = asMap(invoice, "reversal_draft");
-            if (draft) {
-                lines = returnLinesFromDraft(invoice, *draft);
-                const AccJson *stored = accJsonFind(*draft, "reversal_date");
-                date = stored ? formatApiDateOnly(*stored, QString()) : QString();
-                notes = nonBlank(asString(*draft, "notes").value_or(QString()));
-            }
-        }
-        if (!refusal && lines.isEmpty())
-            refusal = label("purchaseReversal.qtyRequired");
-        if (refusal) {
-            showMessage(*refusal);
-        } else {
-            // Everything is read before the preview opens: the catalog may go
-            // away while it is shown. (Named locals: g++ 12 mishandles
-            // temporaries inside a co_await expression.)
-            const QPointer<QWidget> context = m_options.context;
-            const AccLocale locale = AccLocaleController::instance()->locale();
-            const QString user = repositories.api().createdByName().value_or(QString());
-            const QString brand = m_options.restaurantName;
-            const QString returnDate = date.isEmpty() ? todayIso() : date;
-            co_await AccPurchasePrinter::printReturnInvoice(context, locale, user, invoice, brand, returnDate,
-                                                            std::move(lines), std::move(notes));
-            if (!self)
-                co_return;
-        }
-    } catch (...) {
-        if (!self)
-            co_return;
-        showMessage(accErrorText(std::current_exception()));
-    }
+    const auto print = accFetchThen(
+        this, [repositories = m_repositories](qint64 fetched) { return repositories.purchases().getPurchase(fetched); },
+        [this, row](PurchaseEntity fetched) { return printFetched(row, toDto(fetched).toJson()); });
+    const auto failed = [this](const QString &text) { showMessage(text); };
+    QCoro::Task<> printing = accRun(this, [print, id] { return print(*id); }, [] {}, failed);
+    co_await std::move(printing);
+    if (!self)
+        co_return;
     m_printing = false;
     Q_EMIT changed();
+}
+
+QCoro::Task<> AccPurchaseReversalCatalog::printFetched(AccPurchase row, AccJsonObject invoice)
+{
+    QList<AccJsonObject> lines;
+    QString date;
+    std::optional<QString> notes;
+    std::optional<QString> refusal;
+    const std::optional<AccPurchase> &open = m_form->openedInvoice();
+    if (open && idOf(*open) == idOf(row)) {
+        // The form as it stands, refused as saving it would be.
+        refusal = m_form->quantityProblem();
+        lines = buildReturnLinesForPrint();
+        date = m_form->reversalDateText().trimmed();
+        notes = nonBlank(m_form->notesText());
+    } else {
+        const AccJsonObject *draft = asMap(row.json(), "reversal_draft");
+        if (!draft)
+            draft = asMap(invoice, "reversal_draft");
+        if (draft) {
+            lines = returnLinesFromDraft(invoice, *draft);
+            const AccJson *stored = accJsonFind(*draft, "reversal_date");
+            date = stored ? formatApiDateOnly(*stored, QString()) : QString();
+            notes = nonBlank(asString(*draft, "notes").value_or(QString()));
+        }
+    }
+    if (!refusal && lines.isEmpty())
+        refusal = label("purchaseReversal.qtyRequired");
+    if (refusal) {
+        showMessage(*refusal);
+        return accDone();
+    }
+    // Everything is read before the preview opens: the catalog may go away
+    // while it is shown.
+    AccHost::Job job = [locale = AccLocaleController::instance()->locale(),
+                        user = m_repositories.api().createdByName().value_or(QString()), invoice,
+                        brand = m_options.restaurantName, returnDate = date.isEmpty() ? todayIso() : date,
+                        lines = std::move(lines), notes](QWidget *over) {
+        return AccPurchasePrinter::printReturnInvoice(over, locale, user, invoice, brand, returnDate, lines, notes);
+    };
+    return host()->open(std::move(job));
 }
 
 QList<AccJsonObject> AccPurchaseReversalCatalog::buildReturnLinesForPrint() const
@@ -370,10 +368,14 @@ QList<AccJsonObject> AccPurchaseReversalCatalog::buildReturnLinesForPrint() cons
     return result;
 }
 
+AccHost *AccPurchaseReversalCatalog::host() const
+{
+    return m_options.host ? m_options.host : &accSilentHost();
+}
+
 void AccPurchaseReversalCatalog::showMessage(const QString &text) const
 {
-    if (m_options.context)
-        showAccSnackBar(m_options.context, text);
+    host()->tell(text);
 }
 
 // ---- rules ---------------------------------------------------------------------------

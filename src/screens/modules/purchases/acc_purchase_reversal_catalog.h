@@ -25,7 +25,7 @@ class QWidget;
 // both; tests drive them against the stand-in service.
 //
 //   AccPurchaseReversalCatalog::Options options;
-//   options.context = this;                          // questions, messages and prints appear over the page
+//   options.host = m_host.get();                     // questions, messages, the picker and prints (the page)
 //   options.restaurantName = context.restaurantName;
 //   options.onFormOpenChanged = context.onFormOpenChanged;
 //   m_catalog = new AccPurchaseReversalCatalog(repositories, std::move(options), this);
@@ -42,9 +42,9 @@ class AccPurchaseReversalCatalog : public QObject
 public:
     struct Options
     {
-        // The widget over whose window questions, messages, the picker and
-        // the print preview appear (the page). Without one nothing is shown.
-        QPointer<QWidget> context;
+        // Where questions, messages, the picker and the print preview go:
+        // the page, or a test's script. Without one nothing is shown.
+        AccHost *host = nullptr;
         // Printed as the brand of return invoices.
         QString restaurantName;
         // Told true when an invoice is opened in the form and false when the
@@ -174,6 +174,10 @@ Q_SIGNALS:
 
 private:
     const AccPurchase *selectedRow() const;
+    // The return of `row` as the form or its stored draft says, from the
+    // fetched invoice, in the preview.
+    QCoro::Task<> printFetched(AccPurchase row, AccJsonObject invoice);
+    AccHost *host() const;
     void showMessage(const QString &text) const;
 
     AccRepositories m_repositories;

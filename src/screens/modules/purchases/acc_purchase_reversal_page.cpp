@@ -98,8 +98,9 @@ AccPurchaseReversalPage::AccPurchaseReversalPage(const AccPageContext &context, 
     setStyleSheet(QStringLiteral("#shellPage_purchase_reversal { background-color: %1; }")
                       .arg(AccColors::css(AccColors::surface)));
 
+    m_host = std::make_unique<AccWidgetHost>(this);
     AccPurchaseReversalCatalog::Options options;
-    options.context = this;
+    options.host = m_host.get();
     options.restaurantName = context.restaurantName;
     options.onFormOpenChanged = [report = context.onFormOpenChanged](bool open) { report(open); };
     m_catalog = new AccPurchaseReversalCatalog(context.repositories, std::move(options), this);

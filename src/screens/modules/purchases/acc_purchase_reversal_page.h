@@ -2,10 +2,13 @@
 
 #include "models/acc_purchase.h"
 #include "screens/acc_page_context.h"
+#include "widgets/acc_host.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QWidget>
+
+#include <memory>
 
 class AccBusyButton;
 class AccDataTable;
@@ -65,6 +68,7 @@ private:
     void run(QCoro::Task<> (AccPurchaseReversalCatalog::*action)());
 
     AccFormOpenCallback m_onFormOpenChanged;
+    std::unique_ptr<AccWidgetHost> m_host;
     AccPurchaseReversalCatalog *m_catalog = nullptr;
     AccPageLayout *m_frame = nullptr;
     QStackedWidget *m_views = nullptr;

@@ -6,12 +6,10 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
-#include "theme/acc_snack_bar.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
 #include "utils/acc_typed_number.h"
-#include "widgets/acc_confirm.h"
 
 #include <QSet>
 #include <QWidget>
@@ -42,18 +40,6 @@ QString label(const char *key)
     return accT(QString::fromLatin1(key));
 }
 
-// Runs `request` to its end and gives the text of its failure; none when it
-// succeeded.
-template<typename T>
-QCoro::Task<std::optional<QString>> failureOf(QCoro::Task<T> request)
-{
-    try {
-        co_await std::move(request);
-    } catch (...) {
-        co_return accErrorText(std::current_exception());
-    }
-    co_return std::nullopt;
-}
 
 } // namespace
 
@@ -242,16 +228,10 @@ void AccPurchaseReversalState::clearInvoice()
 
 QCoro::Task<> AccPurchaseReversalState::loadCatalogQuietly()
 {
-    // The loader is copied into this frame: it must outlive the state when
-    // the page goes away while the load runs.
-    const std::function<QCoro::Task<>()> load = m_options.loadCatalog;
-    if (!load)
-        co_return;
-    try {
-        co_await load();
-    } catch (...) {
-        // The catalog shows its own failures; none may escape into the event loop.
-    }
+    if (!m_options.loadCatalog)
+        return accDone();
+    // The catalog shows its own failures; none may escape into the event loop.
+    return accRun(this, m_options.loadCatalog, [] {}, [](const QString &) {});
 }
 
 // ---- quantities and summary --------------------------------------------------------
@@ -418,8 +398,14 @@ QCoro::Task<> AccPurchaseReversalState::saveDraft()
     const AccRepositories repositories = m_repositories;
     const AccPurchaseReversal reversal{
         .isFull = input->isFull, .lines = input->lines, .notes = notesToSend(), .reversalDate = *date};
-    const std::optional<QString> failure =
-        co_await failureOf(repositories.purchases().savePurchaseReversalDraft(*id, reversal));
+    std::optional<QString> failure;
+    const auto start = [repositories, id = *id, reversal] {
+        return repositories.purchases().savePurchaseReversalDraft(id, reversal);
+    };
+    const auto saved = [](const auto &...) {};
+    const auto failed = [&failure](const QString &text) { failure = text; };
+    QCoro::Task<> saving = accRun(this, start, saved, failed);
+    co_await std::move(saving);
     if (!self)
         co_return;
     if (failure) {
@@ -450,18 +436,26 @@ QCoro::Task<> AccPurchaseReversalState::postReversal()
     const std::optional<QString> notes = notesToSend();
 
     QPointer<AccPurchaseReversalState> self(this);
-    const AccAnswer answer =
-        co_await accConfirm(m_options.context, label("purchaseReversal.confirmTitle"), confirmationText(isFull, summary),
-                            label("common.cancel"), label("purchaseReversal.confirmAction"));
-    if (!self || answer != AccAnswer::yes)
+    const AccQuestion question{.title = label("purchaseReversal.confirmTitle"),
+                               .text = confirmationText(isFull, summary),
+                               .choices = {label("common.cancel"), label("purchaseReversal.confirmAction")}};
+    QCoro::Task<bool> asking = accConfirmed(host(), question);
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes)
         co_return;
 
     m_posting = true;
     Q_EMIT changed();
     const AccRepositories repositories = m_repositories;
     const AccPurchaseReversal reversal{.isFull = isFull, .lines = lines, .notes = notes, .reversalDate = *date};
-    const std::optional<QString> failure =
-        co_await failureOf(repositories.purchases().postPurchaseReversalDraft(*id, reversal));
+    std::optional<QString> failure;
+    const auto start = [repositories, id = *id, reversal] {
+        return repositories.purchases().postPurchaseReversalDraft(id, reversal);
+    };
+    const auto posted = [](const auto &...) {};
+    const auto failed = [&failure](const QString &text) { failure = text; };
+    QCoro::Task<> posting = accRun(this, start, posted, failed);
+    co_await std::move(posting);
     if (!self)
         co_return;
     if (failure) {
@@ -470,7 +464,8 @@ QCoro::Task<> AccPurchaseReversalState::postReversal()
         showMessage(label("purchaseReversal.success"));
         // One catalog load, awaited, instead of the one closing would start.
         applyPurchase(std::nullopt);
-        co_await loadCatalogQuietly();
+        QCoro::Task<> loading = loadCatalogQuietly();
+        co_await std::move(loading);
         if (!self)
             co_return;
     }
@@ -486,10 +481,14 @@ QString AccPurchaseReversalState::confirmationText(bool isFull, const Summary &s
            + accLtrIsolated(formatMoney(currencyCode(), summary.amount));
 }
 
+AccHost *AccPurchaseReversalState::host() const
+{
+    return m_options.host ? m_options.host : &accSilentHost();
+}
+
 void AccPurchaseReversalState::showMessage(const QString &text) const
 {
-    if (m_options.context)
-        showAccSnackBar(m_options.context, text);
+    host()->tell(text);
 }
 
 // ---- formats -----------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_purchase.h"
+#include "widgets/acc_host.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -28,7 +29,7 @@ class QWidget;
 // ("remaining_qty") are the service's; nothing here computes them.
 //
 //   AccPurchaseReversalState::Options options;
-//   options.context = this;                          // questions and messages appear over the page
+//   options.host = host;                             // questions and messages (the page)
 //   options.onFormOpenChanged = onFormOpenChanged;   // the shell's callback
 //   options.loadCatalog = [this] { return loadCatalog(); };
 //   m_state = new AccPurchaseReversalState(repositories, std::move(options), this);
@@ -52,10 +53,10 @@ public:
 
     struct Options
     {
-        // The widget over whose window the confirmation and the messages
-        // appear (the page). Without one nothing is shown; the operations
+        // Where the confirmation and the messages go: the page, or a test's
+        // script. Without one nothing is asked (no) or told; the operations
         // still run.
-        QPointer<QWidget> context;
+        AccHost *host = nullptr;
         // Told true when an invoice is opened in the form and false when the
         // form is closed.
         std::function<void(bool open)> onFormOpenChanged;
@@ -216,6 +217,7 @@ private:
     void emptyQtyFields();
     void putQtyFields();
     void putDraft(const AccPurchase &invoice);
+    AccHost *host() const;
     void showMessage(const QString &text) const;
     // What saving and posting send. Each shows why it cannot, and gives none:
     // no open invoice with an id ("purchaseReversal.selectInvoice") or a

@@ -8,7 +8,7 @@
 #include "services/acc_api.h"
 #include "support/acc_fake_print_bridges.h"
 #include "support/acc_service_bench.h"
-#include "theme/acc_snack_bar.h"
+#include "widgets/acc_host.h"
 #include "utils/acc_clock.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_print_preview_page.h"
@@ -31,7 +31,9 @@ const QByteArray kPost = "/api/v1/accounting/purchases/post";
 // The id the demo service gives the next purchase it stores.
 constexpr qint64 kNewId = 61;  // after its 60 invoices
 
-struct Bench
+// The host of the form, scripted: it answers questions with `answer`, keeps
+// what it was told and opens previews over its window.
+struct Bench : AccHost
 {
     AccServiceBench service{AccServiceBenchOptions{.demo = true}};
     AccStandin &standin = service.standin();
@@ -40,6 +42,7 @@ struct Bench
     QStringList told;              // "saved" and "close", in order
     QList<AccQuestion> asked;
     std::optional<int> answer = 1; // the confirm button
+    QString lastTold;
     AccFakePrintBridge printer;
     struct Preview
     {
@@ -54,16 +57,12 @@ struct Bench
     {
         window.resize(640, 480);
         window.show();
-        AccQuestionSeam::setAnswerer([this](const AccQuestion &question) {
-            asked.append(question);
-            return answer;
-        });
 
         AccPurchaseFormState::Options options;
         options.initialRecord = record;
         options.viewOnly = viewOnly;
         options.returnView = returnView;
-        options.context = &window;
+        options.host = this;
         options.onSaved = [this] { told << QStringLiteral("saved"); };
         options.onClose = [this] { told << QStringLiteral("close"); };
         options.restaurantName = QStringLiteral("Diwan");
@@ -72,9 +71,16 @@ struct Bench
         standin.clearRequests();
     }
 
-    ~Bench()
+    QCoro::Task<std::optional<int>> ask(AccQuestion question) override
     {
-        AccQuestionSeam::setAnswerer({});
+        asked.append(question);
+        co_return answer;
+    }
+    void tell(const QString &text) override { lastTold = text; }
+    QCoro::Task<> open(Job job) override
+    {
+        QCoro::Task<> opened = job(&window);
+        co_await std::move(opened);
     }
 
     const AccJsonObject *byCode(const QList<AccJsonObject> &records, const char *code) const
@@ -111,11 +117,7 @@ struct Bench
 
     QString body(int index) const { return QString::fromStdString(standin.requests().at(index).json().dump()); }
 
-    QString message()
-    {
-        AccSnackBar *bar = AccSnackBar::current(&window);
-        return bar ? bar->text() : QString();
-    }
+    QString message() const { return lastTold; }
 
     // Prints to the end: a preview that opens is read (its title, its job
     // name and the document it prints) and closed.

@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 #include <memory>
 #include <optional>
 
@@ -94,7 +96,8 @@ private Q_SLOTS:
 
     void newInvoiceStartsFromTheClock();
     void titleIsToldOnceAfterTheFirstFrame();
-    void setupAsksInOrderAndOffersCurrenciesWithCash();
+    void setupAsksTogetherAndOffersCurrenciesWithCash();
+    void setupReadsGoOutTogether();
     void setupRefusals_data();
     void setupRefusals();
     void failedReloadKeepsTheListsAndRetryStartsAfresh();
@@ -158,7 +161,7 @@ void TstAccPurchaseFormState::titleIsToldOnceAfterTheFirstFrame()
     bench.form()->afterFirstFrame();
 }
 
-void TstAccPurchaseFormState::setupAsksInOrderAndOffersCurrenciesWithCash()
+void TstAccPurchaseFormState::setupAsksTogetherAndOffersCurrenciesWithCash()
 {
     Bench bench;
     int redraws = 0;
@@ -166,14 +169,16 @@ void TstAccPurchaseFormState::setupAsksInOrderAndOffersCurrenciesWithCash()
     connect(state.get(), &AccPurchaseFormState::changed, state.get(), [&redraws] { ++redraws; });
     accRunTask(state->loadSetup());
 
+    // The five reads go out together (their order is not theirs to keep).
     QList<QByteArray> targets;
     for (const AccRecordedRequest &request : bench.standin.requests())
         targets << request.verb + ' ' + request.target;
-    QCOMPARE(targets, (QList<QByteArray>{"GET /api/v1/accounting/warehouses",
-                                         "GET /api/v1/accounting/suppliers?with_balance=1",
-                                         "GET /api/v1/accounting/items?page=1&per_page=200",
+    std::sort(targets.begin(), targets.end());
+    QCOMPARE(targets, (QList<QByteArray>{"GET /api/v1/accounting/cash/accounts",
                                          "GET /api/v1/accounting/exchange-rates",
-                                         "GET /api/v1/accounting/cash/accounts"}));
+                                         "GET /api/v1/accounting/items?page=1&per_page=200",
+                                         "GET /api/v1/accounting/suppliers?with_balance=1",
+                                         "GET /api/v1/accounting/warehouses"}));
     QVERIFY(!state->loading());
     QCOMPARE(state->loadError(), std::nullopt);
     QCOMPARE(redraws, 2); // loading on, then the result
@@ -192,6 +197,33 @@ void TstAccPurchaseFormState::setupAsksInOrderAndOffersCurrenciesWithCash()
     state->setCurrency(byCode(state->currencies(), QStringLiteral("USD")));
     QVERIFY(state->linkedCashAccount());
     QCOMPARE(asString(*state->linkedCashAccount(), "code"), QStringLiteral("CASH-USD"));
+}
+
+// The five set-up reads are in flight at once: none waits for another.
+void TstAccPurchaseFormState::setupReadsGoOutTogether()
+{
+    Bench bench;
+    const QList<QPair<QByteArray, QByteArray>> reads{
+        {"/api/v1/accounting/warehouses", R"({"warehouses": []})"},
+        {"/api/v1/accounting/suppliers", R"({"suppliers": []})"},
+        {"/api/v1/accounting/items", R"({"items": [], "meta": {"total": 0}})"},
+        {"/api/v1/accounting/exchange-rates", R"({"currencies": []})"},
+        {"/api/v1/accounting/cash/accounts", R"({"accounts": []})"},
+    };
+    for (const auto &[path, body] : reads) {
+        AccStandinReply held;
+        held.body = body;
+        bench.standin.script("GET", path, held.heldBack());
+    }
+    const auto state = bench.form();
+    QCoro::Task<> load = state->loadSetup();
+    QVERIFY(accWaitUntil([&] { return bench.standin.heldCount() == 5; }));
+    QCOMPARE(bench.standin.count(), 5);
+    QVERIFY(state->loading());
+    QCOMPARE(bench.standin.releaseHeld(), 5);
+    accRunTask(std::move(load));
+    QVERIFY(!state->loading());
+    QCOMPARE(state->loadError(), std::optional<QString>(QStringLiteral("Add a warehouse and items first")));
 }
 
 void TstAccPurchaseFormState::setupRefusals_data()
@@ -264,13 +296,15 @@ void TstAccPurchaseFormState::stateGoneStopsTheLoad()
 {
     Bench bench;
     bench.standin.script("GET", "/api/v1/accounting/suppliers",
-                         AccStandinReply::json(200, json(R"({"suppliers": []})"), 200));
+                         AccStandinReply::json(200, json(R"({"suppliers": []})")).heldBack());
     auto state = bench.form();
     QCoro::Task<> load = state->loadSetup();
-    QVERIFY(accWaitUntil([&] { return bench.standin.count() == 2; }));
+    QVERIFY(accWaitUntil([&] { return bench.standin.heldCount() == 1; }));
     state.reset();
+    // The reads in flight end with the state; nothing reaches it.
     QVERIFY(accWaitUntil([&] { return load.isReady(); }));
-    QCOMPARE(bench.standin.count(), 2); // no request after the state went away
+    QVERIFY(accWaitUntil([&] { return bench.standin.heldOpen() == 0; }));
+    QCOMPARE(bench.standin.count(), 5); // no request after the state went away
 }
 
 void TstAccPurchaseFormState::ratesFollowTheRule_data()

@@ -10,6 +10,7 @@
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "widgets/acc_confirm.h"
+#include "widgets/acc_host.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_print_preview_page.h"
@@ -75,6 +76,7 @@ struct Bench
     AccApi *api = &service.api();
     std::optional<AccRepositories> repositories = AccRepositories::load(service.api());
     QWidget window;
+    AccWidgetHost host{&window};
     QList<bool> shellTold;
     QList<AccQuestion> asked;
     std::optional<int> answer = 1; // the confirm button
@@ -91,7 +93,7 @@ struct Bench
             return answer;
         });
         AccPurchaseReversalCatalog::Options options;
-        options.context = &window;
+        options.host = &host;
         options.restaurantName = QStringLiteral("Diwan");
         options.onFormOpenChanged = [this](bool open) { shellTold.append(open); };
         catalog = std::make_unique<AccPurchaseReversalCatalog>(*repositories, std::move(options));

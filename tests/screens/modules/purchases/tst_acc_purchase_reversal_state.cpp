@@ -10,6 +10,7 @@
 #include "utils/acc_clock.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_confirm.h"
+#include "widgets/acc_host.h"
 #include "widgets/acc_question_dialog.h"
 
 #include <QCoroTimer>
@@ -82,6 +83,7 @@ struct Bench
     AccApi *api = &service.api();
     std::optional<AccRepositories> repositories = AccRepositories::load(service.api());
     QWidget window;
+    AccWidgetHost host{&window};
     CatalogProbe catalog;
     QList<bool> shellTold;
     QList<AccQuestion> asked;
@@ -98,7 +100,7 @@ struct Bench
             return answer;
         });
         AccPurchaseReversalState::Options options;
-        options.context = &window;
+        options.host = &host;
         options.onFormOpenChanged = [this](bool open) { shellTold.append(open); };
         options.loadCatalog = [this] { return catalog.load(); };
         state = std::make_unique<AccPurchaseReversalState>(*repositories, std::move(options));
