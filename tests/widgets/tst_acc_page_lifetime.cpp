@@ -3,7 +3,9 @@
 #include "screens/modules/inventory/acc_items_page.h"
 #include "screens/modules/inventory/acc_units_page.h"
 #include "screens/modules/inventory/acc_transfers_page.h"
+#include "screens/modules/purchases/acc_purchase_form_page.h"
 #include "screens/modules/purchases/acc_purchases_page.h"
+#include "screens/modules/inventory/acc_stock_count_form_page.h"
 #include "screens/modules/inventory/acc_stock_counts_page.h"
 #include "screens/modules/inventory/acc_movements_page.h"
 #include "screens/modules/suppliers/acc_suppliers_page.h"
@@ -16,6 +18,7 @@
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_busy_button.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_page_layout.h"
@@ -23,6 +26,8 @@
 
 #include <QPointer>
 #include <QtTest>
+
+#include <algorithm>
 
 Q_DECLARE_METATYPE(AccPageCase)
 
@@ -374,6 +379,46 @@ private Q_SLOTS:
                 return bench.host(new AccInventoryPage(repositories(bench), QStringLiteral("Demo")));
             },
             exportOf) << QByteArray("GET");
+
+        // The forms' buttons: a new invoice filled in, a stored one, a count.
+        const auto newInvoice = [repositories](AccPageBench &bench) {
+            auto *form = bench.host(new AccPurchaseFormPage(repositories(bench), {}));
+            (void)bench.settle();
+            AccPurchaseFormState *state = form->state();
+            state->setWarehouse(&state->warehouses().first());
+            state->setSupplier(&state->suppliers().first());
+            state->setCurrency(&state->currencies().first());
+            state->applyAddedLine(AccPurchaseLineDraft(1, QStringLiteral("RICE-01"), QStringLiteral("Rice"), 2, 1000,
+                                                       QStringLiteral("KG")));
+            return form;
+        };
+        QTest::newRow("purchase form save") << actionRead<AccPurchaseFormPage>(
+            "/api/v1/accounting/purchases", newInvoice, [](AccPurchaseFormPage *form) { form->saveButton()->click(); })
+                                            << QByteArray("POST");
+        QTest::newRow("purchase form post") << actionRead<AccPurchaseFormPage>(
+            "/api/v1/accounting/purchases/post", newInvoice,
+            [](AccPurchaseFormPage *form) { form->postButton()->click(); }) << QByteArray("POST");
+        QTest::newRow("purchase form print") << actionRead<AccPurchaseFormPage>(
+            "/api/v1/accounting/purchases/1",
+            [repositories](AccPageBench &bench) {
+                AccPurchaseFormState::Options options;
+                options.initialRecord = *bench.standin().collection("purchases").find(1);
+                return bench.host(new AccPurchaseFormPage(repositories(bench), std::move(options)));
+            },
+            [](AccPurchaseFormPage *form) { form->printButton()->click(); }) << QByteArray("GET");
+        QTest::newRow("stock count form save") << actionRead<AccStockCountFormPage>(
+            "/api/v1/accounting/stock-counts",
+            [repositories](AccPageBench &bench) {
+                auto *form = bench.host(new AccStockCountFormPage(repositories(bench), {}));
+                (void)bench.settle();
+                AccStockCountFormState *state = form->state();
+                state->setWarehouse(state->warehouses().first());
+                state->placeLine(AccStockCountLineDraft(4, QStringLiteral("TOM-01"), QStringLiteral("Tomatoes"), 14,
+                                                        11.25),
+                                 std::nullopt);
+                return form;
+            },
+            [](AccStockCountFormPage *form) { form->saveButton()->click(); }) << QByteArray("POST");
     }
     void aSecondPressStartsOneTask()
     {
@@ -396,7 +441,11 @@ private Q_SLOTS:
         QCOMPARE(bench.standin().heldCount(), 1);
         bench.standin().releaseHeld();
         QVERIFY(bench.settle());
-        QCOMPARE(bench.standin().requestsTo(press.path), 1);
+        // The form's set-up may read the same path: only the pressed verb counts.
+        const QList<AccRecordedRequest> &sent = bench.standin().requests();
+        QCOMPARE(std::count_if(sent.cbegin(), sent.cend(),
+                               [&](const AccRecordedRequest &r) { return r.verb == verb && r.path == press.path; }),
+                 1);
         for (QWidget *preview : bench.window()->findChildren<AccPrintPreviewPage *>())
             static_cast<AccPrintPreviewPage *>(preview)->closePage();
     }
