@@ -1,4 +1,5 @@
 #include "data/repositories/acc_repositories.h"
+#include "models/acc_purchase.h"
 #include "screens/modules/inventory/acc_inventory_page.h"
 #include "screens/modules/inventory/acc_items_page.h"
 #include "screens/modules/inventory/acc_units_page.h"
@@ -379,6 +380,31 @@ private Q_SLOTS:
                 return bench.host(new AccInventoryPage(repositories(bench), QStringLiteral("Demo")));
             },
             exportOf) << QByteArray("GET");
+
+        // The purchase returns' buttons on the demo's partial draft (invoice 4).
+        const auto returns = [repositories](AccPageBench &bench) {
+            AccPageContext context{.repositories = repositories(bench)};
+            return bench.host(new AccPurchaseReversalPage(context));
+        };
+        const auto onDraft = [](AccBusyButton *(AccPurchaseReversalPage::*button)() const) {
+            return [button](AccPurchaseReversalPage *page) {
+                const QList<AccPurchase> &rows = page->catalog()->rows();
+                for (int index = 0; index < rows.size(); ++index) {
+                    if (rows.at(index).id() == 4 && page->catalog()->selectedIndex() != index)
+                        page->catalog()->tapRow(index);
+                }
+                (page->*button)()->click();
+            };
+        };
+        QTest::newRow("purchase returns post") << actionRead<AccPurchaseReversalPage>(
+            "/api/v1/accounting/purchases/4/reversal-draft/post", returns,
+            onDraft(&AccPurchaseReversalPage::postButton)) << QByteArray("POST");
+        QTest::newRow("purchase returns delete") << actionRead<AccPurchaseReversalPage>(
+            "/api/v1/accounting/purchases/4/reversal-draft", returns,
+            onDraft(&AccPurchaseReversalPage::deleteButton)) << QByteArray("DELETE");
+        QTest::newRow("purchase returns print") << actionRead<AccPurchaseReversalPage>(
+            "/api/v1/accounting/purchases/4", returns, onDraft(&AccPurchaseReversalPage::printButton))
+                                                << QByteArray("GET");
 
         // The forms' buttons: a new invoice filled in, a stored one, a count.
         const auto newInvoice = [repositories](AccPageBench &bench) {

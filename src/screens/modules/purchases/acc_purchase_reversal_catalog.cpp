@@ -10,13 +10,17 @@
 #include "printing/acc_purchase_printer.h"
 #include "screens/modules/purchases/acc_purchase_reversal_picker_dialog.h"
 #include "services/acc_api.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_theme.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_json_display.h"
 #include "widgets/acc_action.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QWidget>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -72,8 +76,10 @@ AccPurchaseReversalCatalog::AccPurchaseReversalCatalog(AccRepositories repositor
         return loadCatalogOf(catalog);
     };
     m_form = new AccPurchaseReversalState(m_repositories, std::move(formOptions), this);
-    // The buttons follow the form's busy flags.
+    // The buttons follow the form's busy flags and the actions' runs.
     connect(m_form, &AccPurchaseReversalState::changed, this, &AccPurchaseReversalCatalog::changed);
+    m_runner = new AccActionRunner(this, host());
+    connect(m_runner, &AccActionRunner::changed, this, &AccPurchaseReversalCatalog::changed);
 }
 
 AccPurchaseReversalCatalog::~AccPurchaseReversalCatalog() = default;
@@ -166,21 +172,25 @@ void AccPurchaseReversalCatalog::openRow(int index)
     m_form->applyPurchase(m_rows.at(index));
 }
 
+const AccPurchase *AccPurchaseReversalCatalog::selectedDraft() const
+{
+    const AccPurchase *row = selectedRow();
+    return row && idOf(*row) && hasDraft(*row) ? row : nullptr;
+}
+
 bool AccPurchaseReversalCatalog::canPrint() const
 {
-    return selectedRow() && !m_printing;
+    return selectedRow() && m_runner->canStart(QStringLiteral("print"), {});
 }
 
 bool AccPurchaseReversalCatalog::canPost() const
 {
-    const AccPurchase *row = selectedRow();
-    return row && hasDraft(*row) && !m_form->posting();
+    return selectedDraft() && !m_form->posting() && m_runner->canStart(QStringLiteral("post"), {});
 }
 
 bool AccPurchaseReversalCatalog::canDelete() const
 {
-    const AccPurchase *row = selectedRow();
-    return row && hasDraft(*row) && !m_form->saving() && !m_deleting;
+    return selectedDraft() && !m_form->saving() && !deleting();
 }
 
 // ---- actions ---------------------------------------------------------------------------
@@ -217,103 +227,115 @@ QCoro::Task<> AccPurchaseReversalCatalog::openPicked(AccPurchase row)
         });
 }
 
-QCoro::Task<> AccPurchaseReversalCatalog::deleteSelectedDraft()
+QList<AccAction<>> AccPurchaseReversalCatalog::actions()
 {
-    const AccPurchase *row = selectedRow();
-    const std::optional<qint64> id = row ? idOf(*row) : std::nullopt;
-    if (!id || !hasDraft(*row)) {
-        showMessage(label("purchaseReversal.selectInvoice"));
-        co_return;
-    }
-    co_await deleteDraft(*id);
+    const auto none = [] { return std::optional<QString>(label("purchaseReversal.selectInvoice")); };
+    AccAction<> post{.key = QStringLiteral("post"), .labelKey = QStringLiteral("purchases.post"),
+                     .glyph = AccIcons::checklist, .kind = AccButtonKind::filled, .look = AccActionLook::compact,
+                     .objectName = QStringLiteral("purchaseReversalPost"),
+                     .enabled = [this] { return canPost(); },
+                     .refuse = [this, none]() -> std::optional<QString> {
+                         if (!selectedDraft())
+                             return none();
+                         // A post or save of the form runs: the press does nothing.
+                         if (m_form->posting() || m_form->saving())
+                             return QString();
+                         return std::nullopt;
+                     },
+                     // The form asks, posts and tells.
+                     .task = [this] {
+                         m_form->applyPurchase(*selectedDraft());
+                         return m_form->postReversal();
+                     }};
+    // The draft asked about, kept from the press: the selection may change
+    // while the question is open.
+    const auto pressed = std::make_shared<qint64>(0);
+    AccAction<> remove{.key = QStringLiteral("delete"), .labelKey = QStringLiteral("common.delete"),
+                       .glyph = AccIcons::deleteBin, .look = AccActionLook::compact,
+                       .objectName = QStringLiteral("purchaseReversalDelete"),
+                       .enabled = [this] { return canDelete(); },
+                       .refuse = [this, none, pressed]() -> std::optional<QString> {
+                           const AccPurchase *row = selectedDraft();
+                           if (!row)
+                               return none();
+                           if (m_form->saving())
+                               return QString();
+                           *pressed = *idOf(*row);
+                           return std::nullopt;
+                       },
+                       .question = {.titleKey = QStringLiteral("common.delete"),
+                                    .textKey = QStringLiteral("purchaseReversal.deleteDraftConfirm"),
+                                    .destructive = true},
+                       .answer = [this, pressed] { return removeDraft(*pressed); }};
+    return {printAction(std::nullopt), std::move(post), std::move(remove)};
 }
 
-QCoro::Task<> AccPurchaseReversalCatalog::deleteDraft(qint64 id)
+QCoro::Task<> AccPurchaseReversalCatalog::deleteSelectedDraft()
 {
-    // A second press while the question is open or the request runs does nothing.
-    if (m_deleting || m_form->saving())
-        co_return;
+    return m_runner->run(actions().at(2));
+}
+
+QCoro::Task<QString> AccPurchaseReversalCatalog::removeDraft(qint64 id)
+{
+    if (m_form->saving())
+        co_return QString();
     QPointer<AccPurchaseReversalCatalog> self(this);
-    m_deleting = true;
-    Q_EMIT changed();
-    const QString title = label("common.delete");
-    const AccQuestion question{.title = title,
-                               .text = label("purchaseReversal.deleteDraftConfirm"),
-                               .choices = {label("common.cancel"), title},
-                               .destructive = true};
-    QCoro::Task<bool> asking = accConfirmed(host(), question);
-    const bool yes = co_await std::move(asking);
+    m_form->setSaving(true);
+    // The form saves no more once this ends, whichever way.
+    const auto saved = qScopeGuard([self] {
+        if (self)
+            self->m_form->setSaving(false);
+    });
+    QCoro::Task<> deleting = m_repositories.purchases().deletePurchaseReversalDraft(id);
+    co_await std::move(deleting);
     if (!self)
-        co_return;
-    if (yes && !m_form->saving()) {
-        m_form->setSaving(true);
-        bool deleted = false;
-        const auto start = [repositories = m_repositories, id] {
-            return repositories.purchases().deletePurchaseReversalDraft(id);
-        };
-        const auto done = [&deleted] { deleted = true; };
-        const auto failed = [this](const QString &text) { showMessage(text); };
-        QCoro::Task<> deleting = accRun(this, start, done, failed);
-        co_await std::move(deleting);
-        if (!self)
-            co_return;
-        if (deleted) {
-            showMessage(label("purchaseReversal.draftDeleted"));
-            m_selectedId.reset();
-            QCoro::Task<> loading = loadCatalog();
-            co_await std::move(loading);
-            if (!self)
-                co_return;
-        }
-        m_form->setSaving(false);
-    }
-    m_deleting = false;
-    Q_EMIT changed();
+        co_return QString();
+    m_selectedId.reset();
+    QCoro::Task<> loading = loadCatalog();
+    co_await std::move(loading);
+    co_return label("purchaseReversal.draftDeleted");
 }
 
 QCoro::Task<> AccPurchaseReversalCatalog::postSelectedDraft()
 {
-    const AccPurchase *row = selectedRow();
-    if (!row || !idOf(*row) || !hasDraft(*row)) {
-        showMessage(label("purchaseReversal.selectInvoice"));
-        co_return;
-    }
-    if (m_form->posting() || m_form->saving())
-        co_return;
-    m_form->applyPurchase(*row);
-    QCoro::Task<> posting = m_form->postReversal();
-    co_await std::move(posting);
+    return m_runner->run(actions().at(1));
 }
 
 QCoro::Task<> AccPurchaseReversalCatalog::printSelectedCatalog()
 {
-    const AccPurchase *row = selectedRow();
-    if (!row) {
-        showMessage(label("purchaseReversal.selectInvoice"));
-        co_return;
-    }
-    QCoro::Task<> printing = printPurchase(*row);
-    co_await std::move(printing);
+    return m_runner->run(printAction(std::nullopt));
 }
 
 QCoro::Task<> AccPurchaseReversalCatalog::printPurchase(AccPurchase row)
 {
-    const std::optional<qint64> id = idOf(row);
-    if (!id || m_printing)
-        co_return;
-    QPointer<AccPurchaseReversalCatalog> self(this);
-    m_printing = true;
-    Q_EMIT changed();
-    const auto print = accFetchThen(
-        this, [repositories = m_repositories](qint64 fetched) { return repositories.purchases().getPurchase(fetched); },
-        [this, row](PurchaseEntity fetched) { return printFetched(row, toDto(fetched).toJson()); });
-    const auto failed = [this](const QString &text) { showMessage(text); };
-    QCoro::Task<> printing = accRun(this, [print, id] { return print(*id); }, [] {}, failed);
-    co_await std::move(printing);
-    if (!self)
-        co_return;
-    m_printing = false;
-    Q_EMIT changed();
+    return m_runner->run(printAction(std::move(row)));
+}
+
+AccAction<> AccPurchaseReversalCatalog::printAction(std::optional<AccPurchase> row)
+{
+    // The row given, else the selected one; nothing for a row without an id.
+    const auto chosen = [this, row]() -> std::optional<AccPurchase> {
+        const AccPurchase *selected = selectedRow();
+        if (row)
+            return row;
+        return selected ? std::optional<AccPurchase>(*selected) : std::nullopt;
+    };
+    const auto print = [this](AccPurchase printed) {
+        return accFetchThen(
+            this, [repositories = m_repositories](qint64 id) { return repositories.purchases().getPurchase(id); },
+            [this, printed](PurchaseEntity fetched) { return printFetched(printed, toDto(fetched).toJson()); })(
+            *idOf(printed));
+    };
+    return {.key = QStringLiteral("print"), .labelKey = QStringLiteral("purchases.print"), .glyph = AccIcons::print,
+            .look = AccActionLook::compact, .objectName = QStringLiteral("purchaseReversalPrint"),
+            .enabled = [this] { return selectedRow() != nullptr; },
+            .refuse = [chosen]() -> std::optional<QString> {
+                const std::optional<AccPurchase> printed = chosen();
+                if (!printed)
+                    return label("purchaseReversal.selectInvoice");
+                return idOf(*printed) ? std::nullopt : std::optional<QString>(QString());
+            },
+            .task = [chosen, print] { return print(*chosen()); }};
 }
 
 QCoro::Task<> AccPurchaseReversalCatalog::printFetched(AccPurchase row, AccJsonObject invoice)

@@ -5,6 +5,7 @@
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_purchase.h"
 #include "screens/modules/purchases/acc_purchase_reversal_state.h"
+#include "widgets/acc_action.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -101,11 +102,18 @@ public:
     bool canPost() const;
     bool canDelete() const;
     // A print is running (its invoice is being fetched or its preview is open).
-    bool printing() const { return m_printing; }
+    bool printing() const { return m_runner->isRunning(QStringLiteral("print")); }
     // A delete is running (its question is open or its request runs).
-    bool deleting() const { return m_deleting; }
+    bool deleting() const { return !m_runner->canStart(QStringLiteral("delete"), {}); }
 
     // ---- actions -------------------------------------------------------------------
+
+    // The catalog's buttons, in order (print, post, delete), on the selected
+    // row; the page makes them with AccActionButtons over runner(). A press
+    // without a row they can act on tells "purchaseReversal.selectInvoice".
+    QList<AccAction<>> actions();
+    // Runs the actions (in the catalog's request scope, through its host).
+    AccActionRunner *runner() const { return m_runner; }
 
     // Opens the picker of reversible invoices on the form's invoice text
     // (trimmed), then opens the chosen invoice (openPicked).
@@ -113,15 +121,12 @@ public:
     // Opens a row the picker gave: fetched whole when it has an id (a failed
     // fetch shows its text and opens the row as listed).
     QCoro::Task<> openPicked(AccPurchase row);
-    // Asks, then deletes the selected row's draft; "purchaseReversal.selectInvoice"
-    // without a selected row carrying one.
-    QCoro::Task<> deleteSelectedDraft();
-    // Asks, then deletes the draft of invoice `id`; on success shows
+    // Asks, then deletes the selected row's draft; on success shows
     // "purchaseReversal.draftDeleted", clears the selection and reloads.
-    QCoro::Task<> deleteDraft(qint64 id);
+    QCoro::Task<> deleteSelectedDraft();
     // Opens the selected row with its draft and posts it (the form asks first).
     QCoro::Task<> postSelectedDraft();
-    // Prints the selected row's return; "purchaseReversal.selectInvoice" without one.
+    // Prints the selected row's return.
     QCoro::Task<> printSelectedCatalog();
     // Prints the return of a catalog row: the invoice is fetched; the return
     // is the form's when that invoice is open in it (refused as saving would
@@ -174,9 +179,17 @@ Q_SIGNALS:
 
 private:
     const AccPurchase *selectedRow() const;
+    // The selected row when it carries a draft.
+    const AccPurchase *selectedDraft() const;
+    // The print of `row` (the selected one when none): fetched, then previewed.
+    AccAction<> printAction(std::optional<AccPurchase> row);
     // The return of `row` as the form or its stored draft says, from the
     // fetched invoice, in the preview.
     QCoro::Task<> printFetched(AccPurchase row, AccJsonObject invoice);
+    // Deletes the draft of invoice `id` and loads the catalog again, the form
+    // saving meanwhile; the text to tell (none when the form began saving
+    // while the question was open).
+    QCoro::Task<QString> removeDraft(qint64 id);
     AccHost *host() const;
     void showMessage(const QString &text) const;
 
@@ -188,6 +201,5 @@ private:
     std::optional<QString> m_errorText;
     std::optional<qint64> m_selectedId;
     AccLoadTicket m_loads;
-    bool m_deleting = false;
-    bool m_printing = false;
+    AccActionRunner *m_runner = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "utils/acc_dates.h"
 #include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_elided_label.h"
@@ -168,16 +169,12 @@ QWidget *AccPurchaseReversalPage::buildCatalogView()
     m_invoiceBox->setFixedWidth(invoiceFieldWidth);
 
     // The actions on the selected row.
-    m_print = new AccBusyButton(AccIcons::print);
-    AccPurchaseUi::compactButtonStyle(m_print);
-    m_post = new AccBusyButton(AccIcons::checklist);
-    AccPurchaseUi::compactButtonStyle(m_post, true);
-    m_post->setGlyphColors(Qt::white, Qt::white);
-    m_delete = new AccBusyButton(AccIcons::deleteBin);
-    AccPurchaseUi::compactButtonStyle(m_delete);
-    connect(m_print, &QPushButton::clicked, this, [this] { run(&AccPurchaseReversalCatalog::printSelectedCatalog); });
-    connect(m_post, &QPushButton::clicked, this, [this] { run(&AccPurchaseReversalCatalog::postSelectedDraft); });
-    connect(m_delete, &QPushButton::clicked, this, [this] { run(&AccPurchaseReversalCatalog::deleteSelectedDraft); });
+    m_buttons = new AccActionButtons(m_catalog->runner(), this);
+    for (AccAction<> &action : m_catalog->actions())
+        m_buttons->add(std::move(action));
+    m_print = m_buttons->button(QStringLiteral("print"));
+    m_post = m_buttons->button(QStringLiteral("post"));
+    m_delete = m_buttons->button(QStringLiteral("delete"));
     auto *buttons = new QWidget;
     auto *buttonRow = new AccWrapLayout(8, 8, buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
@@ -215,9 +212,6 @@ void AccPurchaseReversalPage::relabel()
     m_title->setText(label("purchaseReversal.invoicePickerTitle"));
     m_invoiceBox->setLabel(label("purchaseReversal.fieldInvoice"));
     m_invoice->setPlaceholderText(label("purchaseReversal.searchHint"));
-    m_print->setText(label("purchases.print"));
-    m_post->setText(label("purchases.post"));
-    m_delete->setText(label("common.delete"));
     m_empty->setMessage(label("purchaseReversal.emptyPending"));
 }
 
@@ -244,12 +238,7 @@ void AccPurchaseReversalPage::redraw()
     m_table->setSelectedRow(m_catalog->selectedIndex());
     m_tableArea->setCurrentWidget(rows.isEmpty() ? static_cast<QWidget *>(m_empty) : m_table);
 
-    m_print->setEnabled(m_catalog->canPrint());
-    m_print->setBusy(m_catalog->printing());
-    m_post->setEnabled(m_catalog->canPost());
-    m_post->setBusy(form->posting());
-    m_delete->setEnabled(m_catalog->canDelete());
-    m_delete->setBusy(m_catalog->deleting() && form->saving());
+    m_buttons->refresh();
 }
 
 void AccPurchaseReversalPage::reload()

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class AccActionButtons;
 class AccBusyButton;
 class AccDataTable;
 class AccElidedLabel;
@@ -80,6 +81,7 @@ private:
     AccLabeledField *m_invoiceBox = nullptr;
     QLineEdit *m_invoice = nullptr;
     QToolButton *m_search = nullptr;
+    AccActionButtons *m_buttons = nullptr;
     AccBusyButton *m_print = nullptr;
     AccBusyButton *m_post = nullptr;
     AccBusyButton *m_delete = nullptr;
