@@ -153,6 +153,8 @@ AccSupplierStatementPage::AccSupplierStatementPage(AccRepositories repositories,
     connect(m_state, &AccSupplierStatementState::changed, this, &AccSupplierStatementPage::redraw);
     connect(m_state, &AccSupplierStatementState::periodTextChanged, this, &AccSupplierStatementPage::showPeriodTexts);
     m_frame->setOnRetry([this] { m_state->loadList(false); });
+    // The figures and the statement's texts in the new language.
+    accOnLocaleChanged(this, [this] { redraw(); });
     redraw();
     m_state->loadList();
 }
@@ -174,7 +176,12 @@ void AccSupplierStatementPage::buildToolbar()
             return showAccPurchaseSupplierPickerDialog(this, m_state->suppliers(), std::move(query));
         },
         label("suppliers.supplierLookupHint"));
-    column->addWidget(AccPurchaseUi::labeledField(label("suppliers.fieldName"), m_supplier));
+    AccLabeledField *supplierBox = AccPurchaseUi::labeledField(label("suppliers.fieldName"), m_supplier);
+    accOnLocaleChanged(supplierBox, [this, supplierBox] {
+        m_supplier->setHint(label("suppliers.supplierLookupHint"));
+        supplierBox->setLabel(label("suppliers.fieldName"));
+    });
+    column->addWidget(supplierBox);
 
     auto *controls = new QWidget(card);
     controls->setObjectName(QStringLiteral("accSupplierStatementControls"));
@@ -184,6 +191,7 @@ void AccSupplierStatementPage::buildToolbar()
 
     const auto chip = [this, controls, row](const char *key, std::function<void()> onClick) {
         auto *result = new AccFilterChip(label(key), controls);
+        accOnLocaleChanged(result, [result, key] { result->setText(label(key)); });
         connect(result, &QAbstractButton::clicked, this, std::move(onClick));
         row->addWidget(result);
         return result;
@@ -201,6 +209,7 @@ void AccSupplierStatementPage::buildToolbar()
         connect(edit, &QLineEdit::returnPressed, this, [this] { m_state->applyPeriodFromFields(); });
         field->setPicker([this, fromField] { m_state->pickDate(fromField); });
         auto *labeled = AccPurchaseUi::labeledField(label(key), field);
+        accOnLocaleChanged(labeled, [labeled, key] { labeled->setLabel(label(key)); });
         labeled->setParent(controls);
         labeled->setFixedWidth(kDateFieldWidth);
         row->addWidget(labeled);
@@ -259,7 +268,7 @@ void AccSupplierStatementPage::buildToolbar()
     row->addWidget(print);
     m_refresh = AccPurchaseUi::suffixIconButton(AccIcons::refresh, [this] { m_state->loadList(true); });
     m_refresh->setParent(controls);
-    m_refresh->setToolTip(label("common.refresh"));
+    accOnLocaleChanged(m_refresh, [this] { m_refresh->setToolTip(label("common.refresh")); });
     row->addWidget(m_refresh);
     column->addWidget(controls);
 
@@ -287,6 +296,7 @@ void AccSupplierStatementPage::buildStatement()
     hint->addWidget(hintBox(), 0, Qt::AlignHCenter);
     hint->addSpacing(14);
     QLabel *hintText = accStyledLabel(label("suppliers.selectHint"), {14, 700, AccColors::mutedText, 0}, m_hint);
+    accOnLocaleChanged(hintText, [hintText] { hintText->setText(label("suppliers.selectHint")); });
     hintText->setAlignment(Qt::AlignCenter);
     hintText->setWordWrap(true);
     hint->addWidget(hintText);
@@ -305,6 +315,7 @@ void AccSupplierStatementPage::buildStatement()
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
     QLabel *title = accStyledLabel(label("suppliers.transactions"), AccText::section, card);
+    accOnLocaleChanged(title, [title] { title->setText(label("suppliers.transactions")); });
     title->setContentsMargins(14, 12, 14, 10);
     column->addWidget(title);
 
@@ -359,6 +370,7 @@ void AccSupplierStatementPage::buildStatement()
     m_rowsStack->addWidget(m_tableScroll);
 
     m_noRows = accStyledLabel(label("suppliers.noTransactions"), {12, 600, AccColors::mutedText, 0}, m_rowsStack);
+    accOnLocaleChanged(m_noRows, [this] { m_noRows->setText(label("suppliers.noTransactions")); });
     m_noRows->setAlignment(Qt::AlignCenter);
     m_rowsStack->addWidget(m_noRows);
     column->addWidget(m_rowsStack, 1);

@@ -21,6 +21,7 @@
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_date_picker.h"
 #include "widgets/acc_filter_chip.h"
+#include "widgets/acc_labeled_field.h"
 #include "widgets/acc_print_preview_page.h"
 #include "widgets/acc_question_dialog.h"
 #include "widgets/acc_statement_tiles.h"
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void exportQueryLeavesOutEmptyDates();
     void printFetchesTheDialogsPeriod();
     void printFailureShowsItsText();
+    void followsALanguageChange();
 
 private:
     AccSupplierStatementPage *makePage();
@@ -573,6 +575,37 @@ void TestAccSupplierStatementPage::printFailureShowsItsText()
     QCOMPARE(snackText(), QStringLiteral("تاريخ النهاية قبل تاريخ البداية"));
     QVERIFY(!m_page->isPrinting());
     QVERIFY(!AccPrintPreviewPage::current(m_bench->window()));
+}
+
+// A change of language relabels the controls and the statement in place,
+// keeping the supplier and its period.
+void TestAccSupplierStatementPage::followsALanguageChange()
+{
+    makePage();
+    QVERIFY(show(1, daysAgo(30), daysAgo(0)));
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    QCoreApplication::processEvents();
+    QStringList chips;
+    for (const AccFilterChip *chip : m_page->periodChips() + m_page->currencyChips())
+        chips << chip->text();
+    QStringList expected;
+    for (const char *key : {"suppliers.periodThisMonth", "suppliers.periodLastMonth", "suppliers.displayIqd",
+                            "suppliers.displayUsd", "suppliers.displayEur"})
+        expected << accT(QString::fromLatin1(key));
+    QCOMPARE(chips, expected);
+    QStringList labels;
+    for (const AccLabeledField *field : m_page->findChildren<AccLabeledField *>())
+        labels << field->label();
+    for (const char *key : {"suppliers.fieldName", "suppliers.fieldFrom", "suppliers.fieldTo"})
+        QVERIFY2(labels.contains(accT(QString::fromLatin1(key))), key);
+    QStringList texts;
+    for (const QLabel *label : m_page->findChildren<QLabel *>())
+        texts << label->text();
+    QVERIFY(texts.contains(accT(QStringLiteral("suppliers.transactions"))));
+    QCOMPARE(m_page->printButton()->text(), accT(QStringLiteral("suppliers.print")));
+    QCOMPARE(m_page->statementStack()->currentWidget(), m_page->statementCard());
+    QCOMPARE(state()->selectedId(), std::optional<qint64>(1));
+    AccLocaleController::instance()->setLocale(AccLocale::en);
 }
 
 QTEST_MAIN(TestAccSupplierStatementPage)
