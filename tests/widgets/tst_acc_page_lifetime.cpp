@@ -1,5 +1,6 @@
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_purchase.h"
+#include "screens/acc_page_context.h"
 #include "screens/modules/inventory/acc_inventory_page.h"
 #include "screens/modules/inventory/acc_items_page.h"
 #include "screens/modules/inventory/acc_units_page.h"

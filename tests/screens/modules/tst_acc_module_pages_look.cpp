@@ -7,7 +7,12 @@
 #include "theme/acc_theme.h"
 
 #include <QAbstractButton>
+#include <QImage>
+#include <QPixmap>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
+#include <QString>
 #include <QtTest>
 
 // Pictures of the module pages on the demo service at the two window sizes
