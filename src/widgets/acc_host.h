@@ -5,13 +5,13 @@
 #include <QCoroTask>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 
-class QWidget;
 
 // What needs a window, for code that holds none: a form's state or an
 // action asks its questions, tells its texts and opens its previews and
