@@ -14,13 +14,13 @@ enum class Label { title, fieldSource, colSystem, colCounted, colUnit, count };
 using Labels = AccPrinterLabels<Label>;
 
 // The texts of this document beside those of every stock issue.
-const Labels::Table kLabels = {{
-    {"إخراج للتصنيع", "دەرهێنان بۆ بەرهەمهێنان", "خروج برای تولید", "Üretim çıkışı", "Manufacturing issue"},
+const Labels::Table kLabels("manufacturing issue", {{
+    accScreenLabel("nav.manufacturing_issue"),
     {"المصدر", "سەرچاوە", "منبع", "Kaynak", "Source"},
     {"كمية النظام", "بڕی سیستەم", "مقدار سیستم", "Sistem", "System"},
-    {"المجرود", "ژمێردراو", "شمارش\u200cشده", "Sayılan", "Counted"},
-    {"متوسط الشهر", "تێکڕای مانگ", "میانگین ماه", "Aylık ortalama", "Month avg"},
-}};
+    accScreenLabel("stockCounts.colCountedQty"),
+    accScreenLabel("stockCounts.colAvgMonthPrice"),
+}});
 
 // A key's value as text, trimmed; empty when absent.
 QString trimmedText(const AccJsonObject &issue, const char *key)

@@ -25,26 +25,26 @@ namespace {
 using Label = AccStockIssueLabel;
 using Labels = AccStockIssueLabels;
 
-const Labels::Table kLabels = {{
-    {"المستخدم", "بەکارهێنەر", "کاربر", "Kullanıcı", "User"},
-    {"الصفحة", "لاپەڕە", "صفحه", "Sayfa", "Page"},
-    {"المستودع", "کۆگا", "انبار", "Depo", "Warehouse"},
-    {"التاريخ", "بەروار", "تاریخ", "Tarih", "Date"},
-    {"الحالة", "دۆخ", "وضعیت", "Durum", "Status"},
-    {"أُدخل بواسطة", "تۆمارکراو لەلایەن", "ایجادکننده", "Oluşturan", "Created by"},
-    {"مسودة", "ڕەشنووس", "پیش\u200cنویس", "Taslak", "Draft"},
-    {"مرحّل", "گواستراوە", "ثبت\u200cشده", "Kaydedildi", "Posted"},
-    {"م", "ژ", "ش", "#", "#"},
-    {"رمز الصنف", "کۆد", "کد", "SKU", "SKU"},
-    {"اسم الصنف", "ناوی بەرهەم", "قلم", "Kalem", "Item"},
-    {"الكمية", "بڕ", "مقدار", "Miktar", "Qty"},
-    {"قيمة البند", "بەهای هێڵ", "ارزش ردیف", "Satır değeri", "Line value"},
-    {"عدد البنود", "ژمارەی هێڵ", "تعداد ردیف\u200cها", "Satırlar", "Lines"},
-    {"إجمالي الكمية", "کۆی بڕ", "جمع مقدار", "Toplam miktar", "Total qty"},
+const Labels::Table kLabels("stock issue", {{
+    AccPrinterWords::user,
+    AccPrinterWords::page,
+    accScreenLabel("stockCounts.colWarehouse"),
+    accScreenLabel("stockCounts.colDate"),
+    accScreenLabel("stockCounts.colStatus"),
+    accScreenLabel("stockCounts.colCreatedBy"),
+    accScreenLabel("stockCounts.statusDraft"),
+    accScreenLabel("stockCounts.statusPosted"),
+    AccPrinterWords::rowNo,
+    accScreenLabel("inventory.colSku"),
+    AccPrinterWords::itemName,
+    accScreenLabel("transfers.colQty"),
+    accScreenLabel("movements.colLineValue"),
+    AccPrinterWords::lineCount,
+    accScreenLabel("transfers.footerTotalQty"),
     {"إجمالي القيمة", "کۆی بەها", "جمع ارزش", "Toplam değer", "Total value"},
-    {"د.ع", "د.ع", "د.ع", "IQD", "IQD"},
-    {"ملاحظات", "تێبینی", "یادداشت\u200cها", "Notlar", "Notes"},
-}};
+    accScreenLabel("stockCounts.currencyIqd"),
+    accScreenLabel("movements.colNotes"),
+}});
 
 const QString kDash = QStringLiteral("—");
 constexpr QRgb kBlack = 0xFF000000;

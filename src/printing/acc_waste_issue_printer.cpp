@@ -14,15 +14,15 @@ enum class Label { title, fieldType, colUnit, typeDamage, typeSpoilage, typeLoss
 using Labels = AccPrinterLabels<Label>;
 
 // The texts of this document beside those of every stock issue.
-const Labels::Table kLabels = {{
-    {"إتلاف / خسارة", "تەلەف / کەمی", "ضایعات / زیان", "Fire / kayıp", "Waste / loss"},
+const Labels::Table kLabels("waste issue", {{
+    accScreenLabel("nav.waste_issue"),
     {"نوع الإتلاف", "جۆری تەلەف", "نوع ضایعات", "Fire türü", "Waste type"},
     {"سعر التقييم", "نرخی هەڵسەنگاندن", "نرخ ارزش\u200cگذاری", "Değerleme fiyatı", "Unit value"},
     {"تلف", "تێکچوون", "خرابی", "Hasar", "Damage"},
     {"تعفّن / انتهاء", "بەسەرچوون", "فساد / انقضا", "Bozulma", "Spoilage"},
     {"فقد / سرقة", "ونبوون", "مفقودی / سرقت", "Kayıp", "Loss"},
     {"أخرى", "هیتر", "سایر", "Diğer", "Other"},
-}};
+}});
 
 // The kind of waste as printed. The service's words are compared exactly:
 // any other text, and none, is damage.

@@ -212,8 +212,8 @@ void TstAccPrinterLabels::everyPrinterRegistersItsTable()
                          [](const QString &name) { return name.startsWith(u"tst_acc_printer_labels.cpp:"); }),
              qPrintable(QStringList(printers.values()).join(u", ")));
     QCOMPARE(kProbe[Probe::stamp].text(AccLocale::tr), QStringLiteral("Kaşe"));
-    for (const char *printer : {"inventory", "items", "payroll", "purchase", "statement", "stock count", "transfer",
-                                "voucher"}) {
+    for (const char *printer : {"inventory", "items", "manufacturing issue", "payroll", "purchase", "statement",
+                                "stock count", "stock issue", "transfer", "voucher", "waste issue"}) {
         QVERIFY2(printers.contains(QString::fromUtf8(printer)),
                  qPrintable(QStringLiteral("no label table of the %1 printer among: %2")
                                 .arg(QString::fromUtf8(printer), QStringList(printers.values()).join(u", "))));
