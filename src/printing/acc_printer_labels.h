@@ -53,7 +53,7 @@ struct AccPrinterWords
     static constexpr AccPrinterText rowNo{"م", "ژ", "ش", "#", "#"};
     static constexpr AccPrinterText itemName{"اسم الصنف", "ناوی بەرهەم", "قلم", "Kalem", "Item"};
     static constexpr AccPrinterText totalQty{"إجمالي الكميات", "کۆی بڕ", "جمع مقدار", "Toplam miktar", "Total qty"};
-    static constexpr AccPrinterText lineCount{"عدد البنود", "ژمارەی هێڵ", "تعداد ردیف\u200cها", "Satırlar", "Lines"};
+    static constexpr AccPrinterText lineCount{"عدد البنود", "ژمارەی هێڵ", "تعداد ردیف\u200cها", "Satır sayısı", "Lines"};
 };
 
 // Every printer's label table, as the tables register themselves when the

@@ -47,7 +47,7 @@ const AccReportsPrinter::Labels::Table kLabels = {{
     accScreenLabel("purchases.colLines"),
     AccPrinterWords::page,
     AccPrinterWords::user,
-    accScreenLabel("reports.netResult"),
+    {"الصافي", "پوخت", "خالص", "Net", "Net"},
     AccPrinterWords::rowNo,
     accScreenLabel("suppliers.fieldNotes"),
     accScreenLabel("suppliers.opening"),
