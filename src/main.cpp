@@ -2,7 +2,6 @@
 #include "screens/korvane_accounting_app.h"
 #include "services/acc_api.h"
 #include "theme/acc_theme.h"
-#include "utils/acc_desktop_url_opener.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -46,7 +45,6 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     QApplication::setApplicationName(QStringLiteral("Korvane Accounting"));
     QApplication::setApplicationVersion(QStringLiteral(ACC_APP_VERSION));
-    accInstallDesktopUrlOpener();
 
     try {
         // The remembered language, with the application's direction and Qt's own texts.

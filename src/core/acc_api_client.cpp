@@ -1,6 +1,5 @@
 #include "core/acc_api_client.h"
 
-#include "config.h"
 #include "core/acc_api_exception.h"
 #include "core/acc_request_scope.h"
 #include "core/acc_transport_exception.h"
@@ -18,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <coroutine>
+#include <utility>
 
 namespace {
 
@@ -317,8 +317,8 @@ private:
     int &m_count;
 };
 
-AccApiClient::AccApiClient(const QString &baseUrl)
-    : m_baseUrl(resolveApiBase(normalizeApiBase(baseUrl))),
+AccApiClient::AccApiClient(QString baseUrl)
+    : m_baseUrl(std::move(baseUrl)),
       m_network(std::make_unique<QNetworkAccessManager>())
 {
 }

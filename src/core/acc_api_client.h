@@ -58,14 +58,13 @@ using AccHeaders = QList<std::pair<QByteArray, QByteArray>>;
 class AccApiClient
 {
 public:
-    // The address is normalised and resolved (see config.h).
-    explicit AccApiClient(const QString &baseUrl);
+    // `baseUrl` is used as given: the caller resolves it (without a trailing "/").
+    explicit AccApiClient(QString baseUrl);
     ~AccApiClient();
 
     AccApiClient(const AccApiClient &) = delete;
     AccApiClient &operator=(const AccApiClient &) = delete;
 
-    // Never ends in "/".
     const QString &baseUrl() const { return m_baseUrl; }
 
     // baseUrl + path, parsed as a URI.

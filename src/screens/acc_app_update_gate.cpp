@@ -60,11 +60,13 @@ std::unique_ptr<AccCountdownTimer> accQtCountdownTimer()
     return std::make_unique<AccQtCountdownTimer>();
 }
 
-AccAppUpdateGate::AccAppUpdateGate(QWidget *child, std::function<void()> onRecheck, const AccAppUpdateStatus &status,
+AccAppUpdateGate::AccAppUpdateGate(QWidget *child, std::function<void()> onRecheck,
+                                   AccAppUpdateCheck::UrlOpener openUrl, const AccAppUpdateStatus &status,
                                    std::unique_ptr<AccCountdownTimer> timer, QWidget *parent)
     : QWidget(parent)
     , m_child(child)
     , m_onRecheck(std::move(onRecheck))
+    , m_openUrl(std::move(openUrl))
     , m_status(status)
     , m_timer(timer ? std::move(timer) : accQtCountdownTimer())
     , m_remainingSeconds(status.secondsRemaining())
@@ -109,8 +111,7 @@ QWidget *AccAppUpdateGate::buildBanner()
     m_bannerDownload = new QPushButton(m_banner);
     m_bannerDownload->setObjectName(QStringLiteral("updateBannerDownload"));
     accSetButtonKind(m_bannerDownload, AccButtonKind::text);
-    connect(m_bannerDownload, &QPushButton::clicked, this,
-            [this] { AccAppUpdateCheck::openDownloadUrl(m_status.downloadUrl()); });
+    connect(m_bannerDownload, &QPushButton::clicked, this, &AccAppUpdateGate::openDownload);
     m_bannerMain->addWidget(m_bannerDownload, 0, Qt::AlignVCenter);
 
     auto *close = new QToolButton(m_banner);
@@ -152,8 +153,7 @@ QWidget *AccAppUpdateGate::buildOverlay()
     accSetButtonKind(m_cardDownload, AccButtonKind::filled);
     m_cardDownload->setIcon(accIcon(AccIcons::download, Qt::white, 18));
     m_cardDownload->setIconSize(QSize(18, 18));
-    connect(m_cardDownload, &QPushButton::clicked, this,
-            [this] { AccAppUpdateCheck::openDownloadUrl(m_status.downloadUrl()); });
+    connect(m_cardDownload, &QPushButton::clicked, this, &AccAppUpdateGate::openDownload);
     column->addWidget(m_cardDownload);
 
     m_cardRecheck = new QPushButton(m_card);
@@ -165,6 +165,11 @@ QWidget *AccAppUpdateGate::buildOverlay()
     });
     column->addWidget(m_cardRecheck, 0, Qt::AlignHCenter);
     return overlay;
+}
+
+void AccAppUpdateGate::openDownload()
+{
+    AccAppUpdateCheck::openDownloadUrl(m_status.downloadUrl(), m_openUrl);
 }
 
 void AccAppUpdateGate::setStatus(const AccAppUpdateStatus &status)

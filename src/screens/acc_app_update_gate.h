@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/acc_app_update_status.h"
+#include "services/acc_app_update_check.h"
 
 #include <QPointer>
 #include <QString>
@@ -44,8 +45,9 @@ class AccAppUpdateGate : public QWidget
 public:
     static constexpr int tickSeconds = 30;
 
-    // `child` becomes the gate's child. Without `timer` the gate counts with a QTimer.
-    AccAppUpdateGate(QWidget *child, std::function<void()> onRecheck,
+    // `child` becomes the gate's child; the download buttons hand the address
+    // to `openUrl`. Without `timer` the gate counts with a QTimer.
+    AccAppUpdateGate(QWidget *child, std::function<void()> onRecheck, AccAppUpdateCheck::UrlOpener openUrl,
                      const AccAppUpdateStatus &status = AccAppUpdateStatus::ok(),
                      std::unique_ptr<AccCountdownTimer> timer = nullptr, QWidget *parent = nullptr);
     ~AccAppUpdateGate() override;
@@ -79,9 +81,11 @@ private:
     QWidget *buildBanner();
     QWidget *buildOverlay();
     void placeCard();
+    void openDownload();
 
     QWidget *m_child;
     std::function<void()> m_onRecheck;
+    AccAppUpdateCheck::UrlOpener m_openUrl;
     AccAppUpdateStatus m_status;
     std::unique_ptr<AccCountdownTimer> m_timer;
     std::optional<qint64> m_remainingSeconds;

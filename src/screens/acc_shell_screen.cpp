@@ -14,6 +14,7 @@
 #include "services/acc_api.h"
 #include "theme/acc_breakpoints.h"
 #include "theme/acc_text.h"
+#include "utils/acc_desktop_url_opener.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_filled_box.h"
 
@@ -82,7 +83,8 @@ AccShellScreen::AccShellScreen(AccApi &api, AccLocaleController &localeControlle
         if (!m_navigation.isVisible(m_currentKey))
             m_currentKey = first->key;
         m_work.navigate(m_currentKey);
-        m_gate = new AccAppUpdateGate(buildMainScreen(), [this] { checkAppUpdate(); }, m_updateStatus, nullptr, this);
+        m_gate = new AccAppUpdateGate(buildMainScreen(), [this] { checkAppUpdate(); }, accOpenUrlOnDesktop,
+                                      m_updateStatus, nullptr, this);
         layout->addWidget(m_gate);
         applyCurrentKey();
         applyWidth();

@@ -7,7 +7,8 @@
 
 std::unique_ptr<AccApi> AccApi::load()
 {
-    return withBaseUrl(AccApiSettings::loadBaseUrl());
+    // Already resolved by the preferences.
+    return std::unique_ptr<AccApi>(new AccApi(AccApiSettings::loadBaseUrl()));
 }
 
 std::unique_ptr<AccApi> AccApi::withBaseUrl(const QString &baseUrl)
@@ -15,8 +16,8 @@ std::unique_ptr<AccApi> AccApi::withBaseUrl(const QString &baseUrl)
     return std::unique_ptr<AccApi>(new AccApi(resolveApiBase(baseUrl)));
 }
 
-AccApi::AccApi(const QString &baseUrl)
-    : m_client(baseUrl),
+AccApi::AccApi(QString baseUrl)
+    : m_client(std::move(baseUrl)),
       m_reports(m_client),
       m_purchases(m_client),
       m_inventory(m_client),

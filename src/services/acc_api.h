@@ -234,7 +234,7 @@ public:
     QCoro::Task<AccPosSalesPostResult> postPosSalesBatch(QStringList dates);
 
 private:
-    explicit AccApi(const QString &baseUrl);
+    explicit AccApi(QString baseUrl);
 
     // Keeps the actor's name; a blank name leaves the last one, none clears it.
     void applyActorName(const std::optional<AccActor> &actor);

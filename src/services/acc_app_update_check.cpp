@@ -4,17 +4,6 @@
 #include "core/acc_query.h"
 
 #include <exception>
-#include <utility>
-
-namespace {
-
-AccAppUpdateCheck::UrlOpener &urlOpener()
-{
-    static AccAppUpdateCheck::UrlOpener opener;
-    return opener;
-}
-
-} // namespace
 
 AccAppUpdateCheck::AccAppUpdateCheck(AccApiClient &client) : m_client(client) {}
 
@@ -38,7 +27,7 @@ QString AccAppUpdateCheck::installedVersion()
     return version.isEmpty() ? QStringLiteral("0.1.1") : version;
 }
 
-void AccAppUpdateCheck::openDownloadUrl(const std::optional<QString> &url)
+void AccAppUpdateCheck::openDownloadUrl(const std::optional<QString> &url, const UrlOpener &opener)
 {
     const QString text = url.value_or(QString()).trimmed();
     if (text.isEmpty())
@@ -48,16 +37,11 @@ void AccAppUpdateCheck::openDownloadUrl(const std::optional<QString> &url)
     if (!address.isValid() || address.host().isEmpty()
         || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return;
-    if (const UrlOpener &opener = urlOpener()) {
+    if (opener) {
         try {
             opener(address);
         } catch (const std::exception &) {
             // A browser that will not start is no reason to stop the program.
         }
     }
-}
-
-AccAppUpdateCheck::UrlOpener AccAppUpdateCheck::setUrlOpener(UrlOpener opener)
-{
-    return std::exchange(urlOpener(), std::move(opener));
 }

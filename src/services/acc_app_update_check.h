@@ -28,13 +28,10 @@ public:
     // The version of this build, "0.1.1" if it was built without one.
     static QString installedVersion();
 
-    // Opens an absolute http or https address; anything else (none, blanks, a
-    // relative address, another scheme) opens nothing. Never fails.
-    static void openDownloadUrl(const std::optional<QString> &url);
-
-    // Replaces the opener (the interface installs the desktop's; tests install
-    // their own) and returns the one it replaces. Without one nothing opens.
-    static UrlOpener setUrlOpener(UrlOpener opener);
+    // Hands an absolute http or https address to `opener`; anything else
+    // (none, blanks, a relative address, another scheme) opens nothing, and
+    // so does an empty opener. Never fails, even when the opener throws.
+    static void openDownloadUrl(const std::optional<QString> &url, const UrlOpener &opener);
 
 private:
     AccApiClient &m_client;

@@ -1,10 +1,9 @@
 #include "utils/acc_desktop_url_opener.h"
 
-#include "services/acc_app_update_check.h"
-
 #include <QDesktopServices>
+#include <QUrl>
 
-void accInstallDesktopUrlOpener()
+void accOpenUrlOnDesktop(const QUrl &url)
 {
-    AccAppUpdateCheck::setUrlOpener([](const QUrl &url) { QDesktopServices::openUrl(url); });
+    QDesktopServices::openUrl(url);
 }

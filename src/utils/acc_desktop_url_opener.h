@@ -1,5 +1,7 @@
 #pragma once
 
-// Lets AccAppUpdateCheck::openDownloadUrl open addresses in the desktop's
-// default browser. The start-up calls it once.
-void accInstallDesktopUrlOpener();
+class QUrl;
+
+// Hands `url` to the desktop's default handler (the browser for web
+// addresses). The shell passes it to what opens download addresses.
+void accOpenUrlOnDesktop(const QUrl &url);

@@ -323,25 +323,6 @@ private Q_SLOTS:
         QCOMPARE(standin().count(), 0);
     }
 
-    void addressOfARequest_data()
-    {
-        QTest::addColumn<QString>("base");
-        QTest::addColumn<QString>("address");
-        QTest::newRow("trailing slash of the base dropped") << "http://127.0.0.1:9/ "
-                                                            << "http://127.0.0.1:9/api/v1/accounting/items?page=2";
-        // Normalised once more when resolved: the address keeps a single slash.
-        QTest::newRow("double slash") << "http://127.0.0.1:9//" << "http://127.0.0.1:9/api/v1/accounting/items?page=2";
-        QTest::newRow("legacy address resolved") << " HTTP://ACCOUNTING.KORVANE.EXAMPLE/ "
-                                                 << "https://accounting.korvane.example/api/v1/accounting/items?page=2";
-    }
-    void addressOfARequest()
-    {
-        QFETCH(QString, base);
-        QFETCH(QString, address);
-        AccApiClient client(base);
-        QCOMPARE(client.uri(QStringLiteral("/api/v1/accounting/items?page=2")).toString(QUrl::FullyEncoded), address);
-    }
-
     void queryReachesTheWireUnchanged()
     {
         m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.address = QStringLiteral("%1/")});

@@ -80,7 +80,9 @@ struct GateBench
         auto countdown = std::make_unique<FakeCountdown>();
         timer = countdown.get();
         child = new QWidget;
-        gate = std::make_unique<AccAppUpdateGate>(child, [this] { ++rechecks; }, initial, std::move(countdown));
+        gate = std::make_unique<AccAppUpdateGate>(
+            child, [this] { ++rechecks; }, [this](const QUrl &url) { opened.append(url.toString()); }, initial,
+            std::move(countdown));
         gate->resize(800, 600);
     }
 
@@ -99,6 +101,7 @@ struct GateBench
     QWidget *child = nullptr;
     std::unique_ptr<AccAppUpdateGate> gate;
     int rechecks = 0;
+    QStringList opened;
 };
 
 // Types as the user does: through the window, to whatever has the focus.
@@ -362,11 +365,8 @@ void TestAccAppUpdateGate::forcedGateBlocksAllInput()
 
 void TestAccAppUpdateGate::buttons()
 {
-    QStringList opened;
-    const AccAppUpdateCheck::UrlOpener previous =
-        AccAppUpdateCheck::setUrlOpener([&opened](const QUrl &url) { opened.append(url.toString()); });
-
     GateBench bench(grace(600));
+    const QStringList &opened = bench.opened;
     bench.gate->show();
     QTest::mouseClick(bench.button<QPushButton>("updateBannerDownload"), Qt::LeftButton);
     bench.gate->setStatus(forced());
@@ -382,7 +382,6 @@ void TestAccAppUpdateGate::buttons()
                                              std::nullopt, std::nullopt));
     QTest::mouseClick(bench.button<QPushButton>("updateCardDownload"), Qt::LeftButton);
     QCOMPARE(opened.size(), 2);
-    AccAppUpdateCheck::setUrlOpener(previous);
 }
 
 void TestAccAppUpdateGate::relabelsInPlace()

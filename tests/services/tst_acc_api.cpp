@@ -69,6 +69,25 @@ private Q_SLOTS:
         QCOMPARE(bench.standin().last().target, kBootPath);
     }
 
+    // The facade resolves the address once; the client uses it as given.
+    void addressOfARequest_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("trailing slash of the base dropped") << "http://127.0.0.1:9/ "
+                                                            << "http://127.0.0.1:9/api/v1/accounting/items?page=2";
+        QTest::newRow("legacy address resolved") << " HTTP://ACCOUNTING.KORVANE.EXAMPLE/ "
+                                                 << "https://accounting.korvane.example/api/v1/accounting/items?page=2";
+    }
+    void addressOfARequest()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, address);
+        const std::unique_ptr<AccApi> api = AccApi::withBaseUrl(base);
+        QCOMPARE(api->client().uri(QStringLiteral("/api/v1/accounting/items?page=2")).toString(QUrl::FullyEncoded),
+                 address);
+    }
+
     void loadUsesTheStoredAddress()
     {
         AccServiceBench bench;

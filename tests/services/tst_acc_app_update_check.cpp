@@ -159,21 +159,18 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, url);
         QFETCH(QString, opened);
         QStringList seen;
-        const AccAppUpdateCheck::UrlOpener previous =
-            AccAppUpdateCheck::setUrlOpener([&seen](const QUrl &address) { seen << address.toString(QUrl::FullyEncoded); });
 
-        AccAppUpdateCheck::openDownloadUrl(url);
+        AccAppUpdateCheck::openDownloadUrl(
+            url, [&seen](const QUrl &address) { seen << address.toString(QUrl::FullyEncoded); });
 
-        AccAppUpdateCheck::setUrlOpener(previous);
         QCOMPARE(seen, opened.isEmpty() ? QStringList() : QStringList({opened}));
     }
 
     void failingOpenerIsIgnored()
     {
-        const AccAppUpdateCheck::UrlOpener previous = AccAppUpdateCheck::setUrlOpener(
-            [](const QUrl &) { throw std::runtime_error("no browser"); });
-        AccAppUpdateCheck::openDownloadUrl(QStringLiteral("https://dl.example.com/s.exe"));
-        AccAppUpdateCheck::setUrlOpener(previous);
+        AccAppUpdateCheck::openDownloadUrl(QStringLiteral("https://dl.example.com/s.exe"),
+                                           [](const QUrl &) { throw std::runtime_error("no browser"); });
+        AccAppUpdateCheck::openDownloadUrl(QStringLiteral("https://dl.example.com/s.exe"), {});
     }
 };
 
