@@ -1,5 +1,7 @@
 #include "models/acc_inventory_stock.h"
 
+#include "models/acc_record_reading.h"
+
 std::optional<qint64> AccInventoryStock::itemId() const
 {
     return asInt(json(), "item_id");
@@ -33,4 +35,9 @@ bool AccInventoryStock::isLowStock() const
 {
     const std::optional<double> minimum = minStock();
     return minimum && *minimum > 0 && qtyOnHand() < *minimum;
+}
+
+AccInventoryListResult AccInventoryListResult::fromJson(const AccJsonObject &answer)
+{
+    return {accRecordsAt<AccInventoryStock>(answer, "stock"), accPaginationMetaOf(answer)};
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/acc_json.h"
 #include "models/acc_json_model.h"
+#include "models/acc_pagination_meta.h"
+
+#include <QList>
 
 #include <optional>
 
@@ -26,4 +30,15 @@ public:
     // Below the minimum: a minimum above 0 and a quantity under it (equal is
     // not low; no minimum, or 0 or less, is never low).
     bool isLowStock() const;
+};
+
+// The answer of the stock-on-hand list.
+struct AccInventoryListResult
+{
+    // One record per object under "stock", in the answer's order.
+    QList<AccInventoryStock> stock;
+    // The paging block under "meta"; none when absent or not an object.
+    std::optional<AccPaginationMeta> meta;
+
+    static AccInventoryListResult fromJson(const AccJsonObject &answer);
 };

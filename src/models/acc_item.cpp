@@ -1,5 +1,7 @@
 #include "models/acc_item.h"
 
+#include "models/acc_record_reading.h"
+
 std::optional<qint64> AccItem::id() const
 {
     return asInt(json(), "id");
@@ -23,4 +25,14 @@ std::optional<qint64> AccItem::unitId() const
 bool AccItem::isActive() const
 {
     return asBool(json(), "is_active", true);
+}
+
+AccItemResponse AccItemResponse::fromJson(const AccJsonObject &answer)
+{
+    return {accRecordAt<AccItem>(answer, "item"), AccJsonRecord(answer)};
+}
+
+AccItemsListResult AccItemsListResult::fromJson(const AccJsonObject &answer)
+{
+    return {accRecordsAt<AccItem>(answer, "items"), accPaginationMetaOf(answer)};
 }

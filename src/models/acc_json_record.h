@@ -11,5 +11,5 @@ public:
     using AccJsonModel::AccJsonModel;
 
     // A copy of the object held by `value`; an empty record for anything else.
-    static AccJsonRecord fromJson(const AccJson &value);
+    static AccJsonRecord fromJson(const AccJson &value) { return AccJsonRecord(value); }
 };

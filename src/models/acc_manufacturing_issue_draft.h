@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/acc_json.h"
 #include "models/acc_json_model.h"
+#include "models/acc_json_record.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -21,4 +24,42 @@ public:
 
     std::optional<QString> issueDate() const;
     std::optional<qint64> lineCount() const;
+};
+
+// The answer of a manufacturing issue read or save, and of the shortage
+// import of a stock count.
+struct AccManufacturingIssueDraftResponse
+{
+    // The object under "draft"; an empty record when absent or not an object.
+    AccManufacturingIssueDraft draft;
+    // A copy of the whole answer.
+    AccJsonRecord raw;
+
+    static AccManufacturingIssueDraftResponse fromJson(const AccJsonObject &answer);
+    AccJsonObject toJson() const { return raw.toJson(); }
+    // The answer's "message", shown when present.
+    std::optional<QString> message() const;
+};
+
+// The answer of the manufacturing issue list.
+struct AccManufacturingIssueDraftsListResult
+{
+    // One record per object under "drafts", in the answer's order.
+    QList<AccManufacturingIssueDraft> drafts;
+
+    static AccManufacturingIssueDraftsListResult fromJson(const AccJsonObject &answer);
+};
+
+// The answer of posting one manufacturing issue, kept whole.
+class AccManufacturingIssuePostResult final : public AccJsonModel
+{
+public:
+    using AccJsonModel::AccJsonModel;
+    static AccManufacturingIssuePostResult fromJson(const AccJsonObject &answer)
+    {
+        return AccManufacturingIssuePostResult(answer);
+    }
+
+    // The answer's "message", shown when present.
+    std::optional<QString> message() const { return asString(json(), "message"); }
 };

@@ -23,3 +23,8 @@ AccPurchaseReverseResult AccPurchaseReverseResult::fromJson(const AccJsonObject 
 {
     return {accRecordAt<AccPurchase>(answer, "purchase"), asString(answer, "message")};
 }
+
+AccPurchaseItemStatsResult AccPurchaseItemStatsResult::fromJson(const AccJsonObject &answer)
+{
+    return {accRecordAt<AccPurchaseItemStats>(answer, "stats"), AccJsonRecord(answer)};
+}

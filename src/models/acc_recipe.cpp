@@ -1,5 +1,7 @@
 #include "models/acc_recipe.h"
 
+#include "models/acc_record_reading.h"
+
 std::optional<qint64> AccRecipe::id() const
 {
     return asInt(json(), "id");
@@ -22,4 +24,14 @@ bool AccRecipe::isActive() const
     if (value->is_number_float())
         return value->get<double>() == 1.0;
     return false;
+}
+
+AccRecipeResponse AccRecipeResponse::fromJson(const AccJsonObject &answer)
+{
+    return {accRecordAt<AccRecipe>(answer, "recipe")};
+}
+
+AccRecipesListResult AccRecipesListResult::fromJson(const AccJsonObject &answer)
+{
+    return {accRecordsAt<AccRecipe>(answer, "recipes"), accPaginationMetaOf(answer)};
 }

@@ -1,5 +1,7 @@
 #include "models/acc_stock_count.h"
 
+#include "models/acc_record_reading.h"
+
 std::optional<qint64> AccStockCount::id() const
 {
     return asInt(json(), "id");
@@ -13,4 +15,15 @@ std::optional<QString> AccStockCount::status() const
 std::optional<QString> AccStockCount::type() const
 {
     return asString(json(), "type");
+}
+
+AccStockCountResponse AccStockCountResponse::fromJson(const AccJsonObject &answer)
+{
+    return {accRecordAt<AccStockCount>(answer, "count"), AccJsonRecord(answer)};
+}
+
+AccStockCountsSetupResult AccStockCountsSetupResult::fromJson(const AccJsonObject &answer)
+{
+    return {accRecordsAt<AccStockCount>(answer, "counts"),
+            asBool(answer, "opening_count_available", false), AccJsonRecord(answer)};
 }

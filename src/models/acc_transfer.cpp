@@ -1,5 +1,7 @@
 #include "models/acc_transfer.h"
 
+#include "models/acc_record_reading.h"
+
 std::optional<qint64> AccTransfer::id() const
 {
     return asInt(json(), "id");
@@ -13,4 +15,14 @@ std::optional<QString> AccTransfer::status() const
 std::optional<QString> AccTransfer::date() const
 {
     return asString(json(), "date");
+}
+
+AccTransferResponse AccTransferResponse::fromJson(const AccJsonObject &answer)
+{
+    return {accRecordAt<AccTransfer>(answer, "transfer"), AccJsonRecord(answer)};
+}
+
+AccTransfersListResult AccTransfersListResult::fromJson(const AccJsonObject &answer)
+{
+    return {accRecordsAt<AccTransfer>(answer, "transfers")};
 }

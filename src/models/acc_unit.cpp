@@ -1,5 +1,7 @@
 #include "models/acc_unit.h"
 
+#include "models/acc_record_reading.h"
+
 std::optional<qint64> AccUnit::id() const
 {
     return asInt(json(), "id");
@@ -18,4 +20,14 @@ std::optional<QString> AccUnit::name() const
 bool AccUnit::isActive() const
 {
     return asBool(json(), "is_active", true);
+}
+
+AccUnitResponse AccUnitResponse::fromJson(const AccJsonObject &answer)
+{
+    return {accRecordAt<AccUnit>(answer, "unit"), AccJsonRecord(answer)};
+}
+
+AccUnitsListResult AccUnitsListResult::fromJson(const AccJsonObject &answer)
+{
+    return {accRecordsAt<AccUnit>(answer, "units")};
 }

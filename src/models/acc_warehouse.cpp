@@ -1,5 +1,7 @@
 #include "models/acc_warehouse.h"
 
+#include "models/acc_record_reading.h"
+
 std::optional<qint64> AccWarehouse::id() const
 {
     return asInt(json(), "id");
@@ -18,4 +20,14 @@ bool AccWarehouse::isActive() const
 bool AccWarehouse::isDefault() const
 {
     return asBool(json(), "is_default", false);
+}
+
+AccWarehouseResponse AccWarehouseResponse::fromJson(const AccJsonObject &answer)
+{
+    return {accRecordAt<AccWarehouse>(answer, "warehouse"), AccJsonRecord(answer)};
+}
+
+AccWarehousesListResult AccWarehousesListResult::fromJson(const AccJsonObject &answer)
+{
+    return {accRecordsAt<AccWarehouse>(answer, "warehouses")};
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/acc_json.h"
 #include "models/acc_json_model.h"
+#include "models/acc_json_record.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -20,4 +23,25 @@ public:
     bool isActive() const;
     // False unless "is_default" reads as true.
     bool isDefault() const;
+};
+
+// The answer of a warehouse save.
+struct AccWarehouseResponse
+{
+    // The object under "warehouse"; an empty record when absent or not an object.
+    AccWarehouse warehouse;
+    // A copy of the whole answer.
+    AccJsonRecord raw;
+
+    static AccWarehouseResponse fromJson(const AccJsonObject &answer);
+    AccJsonObject toJson() const { return raw.toJson(); }
+};
+
+// The answer of the warehouse list (not paged).
+struct AccWarehousesListResult
+{
+    // One record per object under "warehouses", in the answer's order.
+    QList<AccWarehouse> warehouses;
+
+    static AccWarehousesListResult fromJson(const AccJsonObject &answer);
 };

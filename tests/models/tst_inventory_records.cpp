@@ -1,16 +1,12 @@
-#include "models/acc_inventory_list_result.h"
+#include "models/acc_inventory_stock.h"
 #include "models/acc_item.h"
-#include "models/acc_item_response.h"
-#include "models/acc_items_list_result.h"
-#include "models/acc_manufacturing_issue_draft_response.h"
-#include "models/acc_manufacturing_issue_post_result.h"
+#include "models/acc_manufacturing_issue_draft.h"
 #include "models/acc_recipe.h"
-#include "models/acc_recipe_setup_result.h"
-#include "models/acc_stock_counts_setup_result.h"
-#include "models/acc_transfer_response.h"
+#include "models/acc_stock_count.h"
+#include "models/acc_transfer.h"
 #include "models/acc_unit.h"
 #include "models/acc_warehouse.h"
-#include "models/acc_waste_issue_draft_response.h"
+#include "models/acc_waste_issue_draft.h"
 
 #include <QTest>
 

@@ -5,7 +5,6 @@
 #include "theme/acc_colors.h"
 #include "l10n/acc_locale_controller.h"
 #include "models/acc_item.h"
-#include "models/acc_items_list_result.h"
 #include "services/acc_api.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_table_cell.h"

@@ -4,7 +4,7 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
-#include "models/acc_items_list_result.h"
+#include "models/acc_item.h"
 #include "support/acc_standin.h"
 #include "support/acc_standin_demo.h"
 #include "widgets/acc_data_table.h"

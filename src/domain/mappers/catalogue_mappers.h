@@ -2,11 +2,8 @@
 
 #include "domain/entities/catalogue_entities.h"
 #include "models/acc_item.h"
-#include "models/acc_item_response.h"
 #include "models/acc_unit.h"
-#include "models/acc_unit_response.h"
 #include "models/acc_warehouse.h"
-#include "models/acc_warehouse_response.h"
 
 // Stock items, warehouses and units: records to entities and back. The plain
 // "name" stays in extra() as the service sent it: the names keep only what

@@ -3,10 +3,7 @@
 #include "domain/entities/stock_entities.h"
 #include "models/acc_inventory_stock.h"
 #include "models/acc_stock_count.h"
-#include "models/acc_stock_count_response.h"
-#include "models/acc_stock_counts_setup_result.h"
 #include "models/acc_transfer.h"
-#include "models/acc_transfer_response.h"
 
 // Stock counts, transfers and stock-on-hand rows: records to entities and back.
 

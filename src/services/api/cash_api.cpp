@@ -7,23 +7,24 @@
 #include <utility>
 
 CashApi::CashApi(AccApiClient &client)
-    : m_client(client)
+    : m_client(client),
+      m_cashAccounts(client, "cash/accounts")
 {
 }
 
 QCoro::Task<AccCashSetupResult> CashApi::getCashSetup()
 {
-    return accReadAs<AccCashSetupResult>(m_client.get(accEndpoint("cash/accounts")));
+    return m_cashAccounts.list<AccCashSetupResult>();
 }
 
 QCoro::Task<AccCashAccountResponse> CashApi::createCashAccount(AccJsonObject body)
 {
-    return accReadAs<AccCashAccountResponse>(m_client.post(accEndpoint("cash/accounts"), std::move(body)));
+    return m_cashAccounts.create<AccCashAccountResponse>(std::move(body));
 }
 
 QCoro::Task<AccCashAccountResponse> CashApi::updateCashAccount(qint64 id, AccJsonObject body)
 {
-    return accReadAs<AccCashAccountResponse>(m_client.patch(accEndpoint("cash/accounts", id), std::move(body)));
+    return m_cashAccounts.update<AccCashAccountResponse>(id, std::move(body));
 }
 
 QCoro::Task<AccJsonObject> CashApi::exchangeCurrency(AccJsonObject body)

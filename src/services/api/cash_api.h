@@ -6,6 +6,7 @@
 #include "models/acc_pos_sales.h"
 #include "models/acc_queries.h"
 #include "models/acc_voucher.h"
+#include "services/api/acc_collection.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -44,4 +45,5 @@ public:
 
 private:
     AccApiClient &m_client;
+    AccCollection m_cashAccounts;
 };

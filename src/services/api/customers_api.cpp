@@ -17,15 +17,22 @@ QString periodQuery(const AccPeriod &period)
     return query.toString();
 }
 
-QString activeOnlyQuery(bool activeOnly)
+AccQuery activeOnlyQuery(bool activeOnly)
 {
-    return AccQuery().add(QStringLiteral("active_only"), activeOnly ? 1 : 0).toString();
+    return AccQuery().add(QStringLiteral("active_only"), activeOnly ? 1 : 0);
 }
 
 } // namespace
 
 CustomersApi::CustomersApi(AccApiClient &client)
-    : m_client(client)
+    : m_client(client),
+      m_suppliers(client, "suppliers", AccCollection::Update::put),
+      m_debtAccounts(client, "debt-accounts", AccCollection::Update::put),
+      m_staff(client, "staff"),
+      m_expenseTypes(client, "expense-types"),
+      m_expenseCategories(client, "expense-categories"),
+      m_receiptTypes(client, "receipt-types"),
+      m_receiptCategories(client, "receipt-categories")
 {
 }
 
@@ -33,23 +40,22 @@ CustomersApi::CustomersApi(AccApiClient &client)
 
 QCoro::Task<AccSuppliersListResult> CustomersApi::listSuppliersWithBalance()
 {
-    const QString query = AccQuery().add(QStringLiteral("with_balance"), 1).toString();
-    return accReadAs<AccSuppliersListResult>(m_client.get(accEndpoint("suppliers") + query));
+    return m_suppliers.list<AccSuppliersListResult>(AccQuery().add(QStringLiteral("with_balance"), 1));
 }
 
 QCoro::Task<AccSupplierResponse> CustomersApi::createSupplier(AccJsonObject body)
 {
-    return accReadAs<AccSupplierResponse>(m_client.post(accEndpoint("suppliers"), std::move(body)));
+    return m_suppliers.create<AccSupplierResponse>(std::move(body));
 }
 
 QCoro::Task<AccSupplierResponse> CustomersApi::updateSupplier(qint64 id, AccJsonObject body)
 {
-    return accReadAs<AccSupplierResponse>(m_client.put(accEndpoint("suppliers", id), std::move(body)));
+    return m_suppliers.update<AccSupplierResponse>(id, std::move(body));
 }
 
 QCoro::Task<> CustomersApi::deleteSupplier(qint64 id)
 {
-    return accIgnoreAnswer(m_client.del(accEndpoint("suppliers", id)));
+    return m_suppliers.remove(id);
 }
 
 QCoro::Task<AccSupplierStatementResult> CustomersApi::getSupplierStatement(qint64 id, AccPeriod period)
@@ -72,22 +78,22 @@ QCoro::Task<AccDebtAccountsListResult> CustomersApi::listDebtAccounts(AccDebtAcc
         query.add(QStringLiteral("with_balance"), 1);
     if (!accounts.activeOnly)
         query.add(QStringLiteral("active_only"), 0);
-    return accReadAs<AccDebtAccountsListResult>(m_client.get(accEndpoint("debt-accounts") + query.toString()));
+    return m_debtAccounts.list<AccDebtAccountsListResult>(query);
 }
 
 QCoro::Task<AccDebtAccountResponse> CustomersApi::createDebtAccount(AccJsonObject body)
 {
-    return accReadAs<AccDebtAccountResponse>(m_client.post(accEndpoint("debt-accounts"), std::move(body)));
+    return m_debtAccounts.create<AccDebtAccountResponse>(std::move(body));
 }
 
 QCoro::Task<AccDebtAccountResponse> CustomersApi::updateDebtAccount(qint64 id, AccJsonObject body)
 {
-    return accReadAs<AccDebtAccountResponse>(m_client.put(accEndpoint("debt-accounts", id), std::move(body)));
+    return m_debtAccounts.update<AccDebtAccountResponse>(id, std::move(body));
 }
 
 QCoro::Task<AccDebtAccountResponse> CustomersApi::deleteDebtAccount(qint64 id)
 {
-    return accReadAs<AccDebtAccountResponse>(m_client.del(accEndpoint("debt-accounts", id)));
+    return m_debtAccounts.removeAs<AccDebtAccountResponse>(id);
 }
 
 QCoro::Task<AccDebtAccountStatementResult> CustomersApi::getDebtStatement(qint64 id, AccPeriod period)
@@ -120,24 +126,24 @@ QCoro::Task<AccStaffListResult> CustomersApi::listStaff(AccStaffQuery staff)
     query.add(QStringLiteral("status"), staff.status)
         .add(QStringLiteral("year"), staff.year)
         .add(QStringLiteral("month"), staff.month);
-    return accReadAs<AccStaffListResult>(m_client.get(accEndpoint("staff") + query.toString()));
+    return m_staff.list<AccStaffListResult>(query);
 }
 
 QCoro::Task<AccStaffWriteResult> CustomersApi::createStaff(AccJsonObject body)
 {
-    return accReadAs<AccStaffWriteResult>(m_client.post(accEndpoint("staff"), std::move(body)));
+    return m_staff.create<AccStaffWriteResult>(std::move(body));
 }
 
 QCoro::Task<AccStaffDetailResult> CustomersApi::getStaff(qint64 id, AccPayrollMonth payroll)
 {
     AccQuery query;
     query.add(QStringLiteral("year"), payroll.year).add(QStringLiteral("month"), payroll.month);
-    return accReadAs<AccStaffDetailResult>(m_client.get(accEndpoint("staff", id) + query.toString()));
+    return m_staff.get<AccStaffDetailResult>(id, query);
 }
 
 QCoro::Task<AccStaffWriteResult> CustomersApi::updateStaff(qint64 id, AccJsonObject body)
 {
-    return accReadAs<AccStaffWriteResult>(m_client.patch(accEndpoint("staff", id), std::move(body)));
+    return m_staff.update<AccStaffWriteResult>(id, std::move(body));
 }
 
 QCoro::Task<AccStaffWriteResult> CustomersApi::addStaffTransaction(qint64 id, AccJsonObject body)
@@ -167,86 +173,82 @@ QCoro::Task<AccStaffReportResult> CustomersApi::getStaffReport(qint64 id, AccPer
 
 QCoro::Task<AccExpenseTypesListResult> CustomersApi::listExpenseTypes(bool activeOnly)
 {
-    const QString path = accEndpoint("expense-types") + activeOnlyQuery(activeOnly);
-    return accReadAs<AccExpenseTypesListResult>(m_client.get(path));
+    return m_expenseTypes.list<AccExpenseTypesListResult>(activeOnlyQuery(activeOnly));
 }
 
 QCoro::Task<AccExpenseTypeResponse> CustomersApi::createExpenseType(AccJsonObject body)
 {
-    return accReadAs<AccExpenseTypeResponse>(m_client.post(accEndpoint("expense-types"), std::move(body)));
+    return m_expenseTypes.create<AccExpenseTypeResponse>(std::move(body));
 }
 
 QCoro::Task<AccExpenseTypeResponse> CustomersApi::updateExpenseType(qint64 id, AccJsonObject body)
 {
-    return accReadAs<AccExpenseTypeResponse>(m_client.patch(accEndpoint("expense-types", id), std::move(body)));
+    return m_expenseTypes.update<AccExpenseTypeResponse>(id, std::move(body));
 }
 
 QCoro::Task<> CustomersApi::deleteExpenseType(qint64 id)
 {
-    return accIgnoreAnswer(m_client.del(accEndpoint("expense-types", id)));
+    return m_expenseTypes.remove(id);
 }
 
 QCoro::Task<AccExpenseCategoriesListResult> CustomersApi::listExpenseCategories()
 {
-    return accReadAs<AccExpenseCategoriesListResult>(m_client.get(accEndpoint("expense-categories")));
+    return m_expenseCategories.list<AccExpenseCategoriesListResult>();
 }
 
 QCoro::Task<AccExpenseCategoryResponse> CustomersApi::createExpenseCategory(AccJsonObject body)
 {
-    return accReadAs<AccExpenseCategoryResponse>(m_client.post(accEndpoint("expense-categories"), std::move(body)));
+    return m_expenseCategories.create<AccExpenseCategoryResponse>(std::move(body));
 }
 
 QCoro::Task<AccExpenseCategoryResponse> CustomersApi::updateExpenseCategory(qint64 id, AccJsonObject body)
 {
-    return accReadAs<AccExpenseCategoryResponse>(
-        m_client.patch(accEndpoint("expense-categories", id), std::move(body)));
+    return m_expenseCategories.update<AccExpenseCategoryResponse>(id, std::move(body));
 }
 
 QCoro::Task<> CustomersApi::deleteExpenseCategory(qint64 id)
 {
-    return accIgnoreAnswer(m_client.del(accEndpoint("expense-categories", id)));
+    return m_expenseCategories.remove(id);
 }
 
 // ---- receipt types and categories --------------------------------------------------
 
 QCoro::Task<AccReceiptTypesListResult> CustomersApi::listReceiptTypes(bool activeOnly)
 {
-    const QString path = accEndpoint("receipt-types") + activeOnlyQuery(activeOnly);
-    return accReadAs<AccReceiptTypesListResult>(m_client.get(path));
+    return m_receiptTypes.list<AccReceiptTypesListResult>(activeOnlyQuery(activeOnly));
 }
 
 QCoro::Task<AccReceiptTypeResponse> CustomersApi::createReceiptType(AccJsonObject body)
 {
-    return accReadAs<AccReceiptTypeResponse>(m_client.post(accEndpoint("receipt-types"), std::move(body)));
+    return m_receiptTypes.create<AccReceiptTypeResponse>(std::move(body));
 }
 
 QCoro::Task<AccReceiptTypeResponse> CustomersApi::updateReceiptType(qint64 id, AccJsonObject body)
 {
-    return accReadAs<AccReceiptTypeResponse>(m_client.patch(accEndpoint("receipt-types", id), std::move(body)));
+    return m_receiptTypes.update<AccReceiptTypeResponse>(id, std::move(body));
 }
 
 QCoro::Task<> CustomersApi::deleteReceiptType(qint64 id)
 {
-    return accIgnoreAnswer(m_client.del(accEndpoint("receipt-types", id)));
+    return m_receiptTypes.remove(id);
 }
 
 QCoro::Task<AccReceiptCategoriesListResult> CustomersApi::listReceiptCategories()
 {
-    return accReadAs<AccReceiptCategoriesListResult>(m_client.get(accEndpoint("receipt-categories")));
+    return m_receiptCategories.list<AccReceiptCategoriesListResult>();
 }
 
 QCoro::Task<AccReceiptCategoryResponse> CustomersApi::createReceiptCategory(AccJsonObject body)
 {
-    return accReadAs<AccReceiptCategoryResponse>(m_client.post(accEndpoint("receipt-categories"), std::move(body)));
+    return m_receiptCategories.create<AccReceiptCategoryResponse>(std::move(body));
 }
 
 QCoro::Task<AccReceiptCategoryResponse> CustomersApi::updateReceiptCategory(qint64 id, AccJsonObject body)
 {
-    return accReadAs<AccReceiptCategoryResponse>(
-        m_client.patch(accEndpoint("receipt-categories", id), std::move(body)));
+    return m_receiptCategories.update<AccReceiptCategoryResponse>(id, std::move(body));
 }
 
 QCoro::Task<> CustomersApi::deleteReceiptCategory(qint64 id)
 {
-    return accIgnoreAnswer(m_client.del(accEndpoint("receipt-categories", id)));
+    return m_receiptCategories.remove(id);
 }

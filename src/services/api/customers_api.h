@@ -3,6 +3,7 @@
 #include "core/acc_json.h"
 #include "models/acc_queries.h"
 #include "models/customer_models.h"
+#include "services/api/acc_collection.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -79,4 +80,11 @@ private:
     QCoro::Task<QByteArray> exportStatement(QString path, AccStatementExportQuery statement);
 
     AccApiClient &m_client;
+    AccCollection m_suppliers;
+    AccCollection m_debtAccounts;
+    AccCollection m_staff;
+    AccCollection m_expenseTypes;
+    AccCollection m_expenseCategories;
+    AccCollection m_receiptTypes;
+    AccCollection m_receiptCategories;
 };

@@ -38,7 +38,15 @@ AccQuery inventoryQuery(bool lowStockOnly, const QString &search, std::optional<
 } // namespace
 
 InventoryApi::InventoryApi(AccApiClient &client)
-    : m_client(client)
+    : m_client(client),
+      m_items(client, "items"),
+      m_units(client, "units"),
+      m_warehouses(client, "warehouses"),
+      m_transfers(client, "transfers"),
+      m_stockCounts(client, "stock-counts"),
+      m_manufacturingIssues(client, "manufacturing-issues"),
+      m_wasteIssues(client, "waste-issues"),
+      m_recipes(client, "recipes")
 {
 }
 
@@ -52,7 +60,7 @@ QCoro::Task<AccItemsListResult> InventoryApi::listItems(AccItemsQuery items)
     if (!items.q.isEmpty())
         query.add("q", items.q);
     query.add("page", items.page).add("per_page", items.perPage);
-    return accReadAs<AccItemsListResult>(m_client.get(accEndpoint("items") + query.toString()));
+    return m_items.list<AccItemsListResult>(query);
 }
 
 QCoro::Task<QList<AccItem>> InventoryApi::suggestItems(QString text)
@@ -69,17 +77,17 @@ QCoro::Task<QList<AccItem>> InventoryApi::suggestItems(QString text)
 
 QCoro::Task<AccItemResponse> InventoryApi::createItem(AccJsonObject body)
 {
-    return accReadAs<AccItemResponse>(m_client.post(accEndpoint("items"), std::move(body)));
+    return m_items.create<AccItemResponse>(std::move(body));
 }
 
 QCoro::Task<AccItemResponse> InventoryApi::updateItem(qint64 id, AccJsonObject body)
 {
-    return accReadAs<AccItemResponse>(m_client.patch(accEndpoint("items", id), std::move(body)));
+    return m_items.update<AccItemResponse>(id, std::move(body));
 }
 
 QCoro::Task<> InventoryApi::deleteItem(qint64 id)
 {
-    co_await m_client.del(accEndpoint("items", id));
+    return m_items.remove(id);
 }
 
 QCoro::Task<QByteArray> InventoryApi::exportItems(QString q)
@@ -96,43 +104,42 @@ QCoro::Task<QByteArray> InventoryApi::exportItems(QString q)
 
 QCoro::Task<AccUnitsListResult> InventoryApi::listUnits()
 {
-    return accReadAs<AccUnitsListResult>(m_client.get(accEndpoint("units")));
+    return m_units.list<AccUnitsListResult>();
 }
 
 QCoro::Task<AccUnitResponse> InventoryApi::createUnit(AccJsonObject body)
 {
-    return accReadAs<AccUnitResponse>(m_client.post(accEndpoint("units"), std::move(body)));
+    return m_units.create<AccUnitResponse>(std::move(body));
 }
 
 QCoro::Task<AccUnitResponse> InventoryApi::updateUnit(qint64 id, AccJsonObject body)
 {
-    return accReadAs<AccUnitResponse>(m_client.patch(accEndpoint("units", id), std::move(body)));
+    return m_units.update<AccUnitResponse>(id, std::move(body));
 }
 
 QCoro::Task<> InventoryApi::deleteUnit(qint64 id)
 {
-    co_await m_client.del(accEndpoint("units", id));
+    return m_units.remove(id);
 }
 
 QCoro::Task<AccWarehousesListResult> InventoryApi::listWarehouses()
 {
-    return accReadAs<AccWarehousesListResult>(m_client.get(accEndpoint("warehouses")));
+    return m_warehouses.list<AccWarehousesListResult>();
 }
 
 QCoro::Task<AccWarehouseResponse> InventoryApi::createWarehouse(AccJsonObject body)
 {
-    return accReadAs<AccWarehouseResponse>(m_client.post(accEndpoint("warehouses"), std::move(body)));
+    return m_warehouses.create<AccWarehouseResponse>(std::move(body));
 }
 
 QCoro::Task<AccWarehouseResponse> InventoryApi::updateWarehouse(qint64 id, AccJsonObject body)
 {
-    return accReadAs<AccWarehouseResponse>(
-        m_client.patch(accEndpoint("warehouses", id), std::move(body)));
+    return m_warehouses.update<AccWarehouseResponse>(id, std::move(body));
 }
 
 QCoro::Task<> InventoryApi::deleteWarehouse(qint64 id)
 {
-    co_await m_client.del(accEndpoint("warehouses", id));
+    return m_warehouses.remove(id);
 }
 
 // ---- stock on hand and movements ---------------------------------------------
@@ -199,29 +206,28 @@ QCoro::Task<AccJsonObject> InventoryApi::importRetailProductsFromMenu(std::optio
 
 QCoro::Task<AccTransfersListResult> InventoryApi::listTransfers()
 {
-    return accReadAs<AccTransfersListResult>(m_client.get(accEndpoint("transfers")));
+    return m_transfers.list<AccTransfersListResult>();
 }
 
 QCoro::Task<AccTransfer> InventoryApi::getTransfer(qint64 id)
 {
-    const AccJsonObject answer = co_await m_client.get(accEndpoint("transfers", id));
+    const AccJsonObject answer = co_await m_transfers.getOne(id);
     co_return AccTransferResponse::fromJson(answer).transfer;
 }
 
 QCoro::Task<AccTransferResponse> InventoryApi::createTransfer(AccJsonObject body)
 {
-    return accReadAs<AccTransferResponse>(m_client.post(accEndpoint("transfers"), std::move(body)));
+    return m_transfers.create<AccTransferResponse>(std::move(body));
 }
 
 QCoro::Task<AccTransferResponse> InventoryApi::updateTransfer(qint64 id, AccJsonObject body)
 {
-    return accReadAs<AccTransferResponse>(
-        m_client.patch(accEndpoint("transfers", id), std::move(body)));
+    return m_transfers.update<AccTransferResponse>(id, std::move(body));
 }
 
 QCoro::Task<> InventoryApi::deleteTransfer(qint64 id)
 {
-    co_await m_client.del(accEndpoint("transfers", id));
+    return m_transfers.remove(id);
 }
 
 QCoro::Task<> InventoryApi::postTransfers(QList<qint64> ids)
@@ -234,26 +240,23 @@ QCoro::Task<> InventoryApi::postTransfers(QList<qint64> ids)
 QCoro::Task<AccStockCountsSetupResult> InventoryApi::getStockCountsSetup(AccStockDocumentsQuery counts)
 {
     const AccQuery query = statusPeriodQuery(counts);
-    return accReadAs<AccStockCountsSetupResult>(
-        m_client.get(accEndpoint("stock-counts") + query.toString()));
+    return m_stockCounts.list<AccStockCountsSetupResult>(query);
 }
 
 QCoro::Task<AccStockCount> InventoryApi::getStockCount(qint64 id)
 {
-    const AccJsonObject answer = co_await m_client.get(accEndpoint("stock-counts", id));
+    const AccJsonObject answer = co_await m_stockCounts.getOne(id);
     co_return AccStockCountResponse::fromJson(answer).count;
 }
 
 QCoro::Task<AccStockCountResponse> InventoryApi::createStockCount(AccJsonObject body)
 {
-    return accReadAs<AccStockCountResponse>(
-        m_client.post(accEndpoint("stock-counts"), std::move(body)));
+    return m_stockCounts.create<AccStockCountResponse>(std::move(body));
 }
 
 QCoro::Task<AccStockCountResponse> InventoryApi::updateStockCount(qint64 id, AccJsonObject body)
 {
-    return accReadAs<AccStockCountResponse>(
-        m_client.patch(accEndpoint("stock-counts", id), std::move(body)));
+    return m_stockCounts.update<AccStockCountResponse>(id, std::move(body));
 }
 
 QCoro::Task<> InventoryApi::postStockCounts(QList<qint64> ids)
@@ -267,33 +270,29 @@ QCoro::Task<AccManufacturingIssueDraftsListResult>
 InventoryApi::listManufacturingIssueDrafts(AccStockDocumentsQuery drafts)
 {
     const AccQuery query = statusPeriodQuery(drafts);
-    return accReadAs<AccManufacturingIssueDraftsListResult>(
-        m_client.get(accEndpoint("manufacturing-issues") + query.toString()));
+    return m_manufacturingIssues.list<AccManufacturingIssueDraftsListResult>(query);
 }
 
 QCoro::Task<AccManufacturingIssueDraftResponse> InventoryApi::getManufacturingIssueDraft(qint64 id)
 {
-    return accReadAs<AccManufacturingIssueDraftResponse>(
-        m_client.get(accEndpoint("manufacturing-issues", id)));
+    return m_manufacturingIssues.get<AccManufacturingIssueDraftResponse>(id);
 }
 
 QCoro::Task<AccManufacturingIssueDraftResponse>
 InventoryApi::createManufacturingIssueDraft(AccJsonObject body)
 {
-    return accReadAs<AccManufacturingIssueDraftResponse>(
-        m_client.post(accEndpoint("manufacturing-issues"), std::move(body)));
+    return m_manufacturingIssues.create<AccManufacturingIssueDraftResponse>(std::move(body));
 }
 
 QCoro::Task<AccManufacturingIssueDraftResponse>
 InventoryApi::updateManufacturingIssueDraft(qint64 id, AccJsonObject body)
 {
-    return accReadAs<AccManufacturingIssueDraftResponse>(
-        m_client.patch(accEndpoint("manufacturing-issues", id), std::move(body)));
+    return m_manufacturingIssues.update<AccManufacturingIssueDraftResponse>(id, std::move(body));
 }
 
 QCoro::Task<> InventoryApi::deleteManufacturingIssueDraft(qint64 id)
 {
-    co_await m_client.del(accEndpoint("manufacturing-issues", id));
+    return m_manufacturingIssues.remove(id);
 }
 
 QCoro::Task<AccManufacturingIssuePostResult> InventoryApi::postManufacturingIssueDraft(qint64 id)
@@ -314,31 +313,28 @@ InventoryApi::importManufacturingShortage(AccJsonObject body)
 QCoro::Task<AccWasteIssueDraftsListResult> InventoryApi::listWasteIssueDrafts(AccStockDocumentsQuery drafts)
 {
     const AccQuery query = statusPeriodQuery(drafts);
-    return accReadAs<AccWasteIssueDraftsListResult>(
-        m_client.get(accEndpoint("waste-issues") + query.toString()));
+    return m_wasteIssues.list<AccWasteIssueDraftsListResult>(query);
 }
 
 QCoro::Task<AccWasteIssueDraftResponse> InventoryApi::getWasteIssueDraft(qint64 id)
 {
-    return accReadAs<AccWasteIssueDraftResponse>(m_client.get(accEndpoint("waste-issues", id)));
+    return m_wasteIssues.get<AccWasteIssueDraftResponse>(id);
 }
 
 QCoro::Task<AccWasteIssueDraftResponse> InventoryApi::createWasteIssueDraft(AccJsonObject body)
 {
-    return accReadAs<AccWasteIssueDraftResponse>(
-        m_client.post(accEndpoint("waste-issues"), std::move(body)));
+    return m_wasteIssues.create<AccWasteIssueDraftResponse>(std::move(body));
 }
 
 QCoro::Task<AccWasteIssueDraftResponse> InventoryApi::updateWasteIssueDraft(qint64 id,
                                                                             AccJsonObject body)
 {
-    return accReadAs<AccWasteIssueDraftResponse>(
-        m_client.patch(accEndpoint("waste-issues", id), std::move(body)));
+    return m_wasteIssues.update<AccWasteIssueDraftResponse>(id, std::move(body));
 }
 
 QCoro::Task<> InventoryApi::deleteWasteIssueDraft(qint64 id)
 {
-    co_await m_client.del(accEndpoint("waste-issues", id));
+    return m_wasteIssues.remove(id);
 }
 
 QCoro::Task<AccWasteIssuePostResult> InventoryApi::postWasteIssueDraft(qint64 id)
@@ -356,7 +352,7 @@ QCoro::Task<AccRecipesListResult> InventoryApi::listRecipes(AccRecipesQuery reci
     if (!trimmed.isEmpty())
         query.add("q", trimmed);
     query.add("page", recipes.page).add("per_page", recipes.perPage).add("include_cost", 1);
-    return accReadAs<AccRecipesListResult>(m_client.get(accEndpoint("recipes") + query.toString()));
+    return m_recipes.list<AccRecipesListResult>(query);
 }
 
 QCoro::Task<AccRecipeSetupResult> InventoryApi::getRecipesSetup()
@@ -366,20 +362,20 @@ QCoro::Task<AccRecipeSetupResult> InventoryApi::getRecipesSetup()
 
 QCoro::Task<AccRecipeResponse> InventoryApi::getRecipe(qint64 id)
 {
-    return accReadAs<AccRecipeResponse>(m_client.get(accEndpoint("recipes", id)));
+    return m_recipes.get<AccRecipeResponse>(id);
 }
 
 QCoro::Task<AccRecipeResponse> InventoryApi::createRecipe(AccJsonObject body)
 {
-    return accReadAs<AccRecipeResponse>(m_client.post(accEndpoint("recipes"), std::move(body)));
+    return m_recipes.create<AccRecipeResponse>(std::move(body));
 }
 
 QCoro::Task<AccRecipeResponse> InventoryApi::updateRecipe(qint64 id, AccJsonObject body)
 {
-    return accReadAs<AccRecipeResponse>(m_client.patch(accEndpoint("recipes", id), std::move(body)));
+    return m_recipes.update<AccRecipeResponse>(id, std::move(body));
 }
 
 QCoro::Task<> InventoryApi::deleteRecipe(qint64 id)
 {
-    co_await m_client.del(accEndpoint("recipes", id));
+    return m_recipes.remove(id);
 }

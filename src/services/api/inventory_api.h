@@ -1,31 +1,18 @@
 #pragma once
 
 #include "core/acc_json.h"
-#include "models/acc_inventory_list_result.h"
+#include "models/acc_inventory_stock.h"
 #include "models/acc_item.h"
+#include "models/acc_manufacturing_issue_draft.h"
+#include "models/acc_movement.h"
 #include "models/acc_queries.h"
-#include "models/acc_item_response.h"
-#include "models/acc_items_list_result.h"
-#include "models/acc_manufacturing_issue_draft_response.h"
-#include "models/acc_manufacturing_issue_drafts_list_result.h"
-#include "models/acc_manufacturing_issue_post_result.h"
-#include "models/acc_movements_list_result.h"
-#include "models/acc_recipe_response.h"
-#include "models/acc_recipe_setup_result.h"
-#include "models/acc_recipes_list_result.h"
+#include "models/acc_recipe.h"
 #include "models/acc_stock_count.h"
-#include "models/acc_stock_count_response.h"
-#include "models/acc_stock_counts_setup_result.h"
 #include "models/acc_transfer.h"
-#include "models/acc_transfer_response.h"
-#include "models/acc_transfers_list_result.h"
-#include "models/acc_unit_response.h"
-#include "models/acc_units_list_result.h"
-#include "models/acc_warehouse_response.h"
-#include "models/acc_warehouses_list_result.h"
-#include "models/acc_waste_issue_draft_response.h"
-#include "models/acc_waste_issue_drafts_list_result.h"
-#include "models/acc_waste_issue_post_result.h"
+#include "models/acc_unit.h"
+#include "models/acc_warehouse.h"
+#include "models/acc_waste_issue_draft.h"
+#include "services/api/acc_collection.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -137,4 +124,12 @@ public:
 
 private:
     AccApiClient &m_client;
+    AccCollection m_items;
+    AccCollection m_units;
+    AccCollection m_warehouses;
+    AccCollection m_transfers;
+    AccCollection m_stockCounts;
+    AccCollection m_manufacturingIssues;
+    AccCollection m_wasteIssues;
+    AccCollection m_recipes;
 };

@@ -22,7 +22,10 @@ void addPage(AccQuery &query, const std::optional<int> &page)
 } // namespace
 
 PurchasesApi::PurchasesApi(AccApiClient &client)
-    : m_client(client)
+    : m_client(client),
+      m_purchases(client, "purchases"),
+      m_expenses(client, "expenses"),
+      m_receipts(client, "receipts")
 {
 }
 
@@ -35,29 +38,29 @@ QCoro::Task<AccPurchasesListResult> PurchasesApi::listPurchases(AccDocumentsQuer
     accAddIfNotEmpty(query, QStringLiteral("from"), list.from);
     accAddIfNotEmpty(query, QStringLiteral("to"), list.to);
     addPage(query, list.page);
-    return accReadAs<AccPurchasesListResult>(m_client.get(accEndpoint("purchases") + query.toString()));
+    return m_purchases.list<AccPurchasesListResult>(query);
 }
 
 QCoro::Task<AccPurchase> PurchasesApi::getPurchase(qint64 id)
 {
-    const AccJsonObject answer = co_await m_client.get(accEndpoint("purchases", id));
+    const AccJsonObject answer = co_await m_purchases.getOne(id);
     co_return AccPurchaseResponse::fromJson(answer).purchase;
 }
 
 QCoro::Task<AccPurchaseResponse> PurchasesApi::createPurchase(AccJsonObject body)
 {
-    return accReadAs<AccPurchaseResponse>(m_client.post(accEndpoint("purchases"), std::move(body)));
+    return m_purchases.create<AccPurchaseResponse>(std::move(body));
 }
 
 QCoro::Task<AccPurchase> PurchasesApi::updatePurchase(qint64 id, AccJsonObject body)
 {
-    const AccJsonObject answer = co_await m_client.patch(accEndpoint("purchases", id), std::move(body));
+    const AccJsonObject answer = co_await m_purchases.change(id, std::move(body));
     co_return AccPurchaseResponse::fromJson(answer).purchase;
 }
 
 QCoro::Task<> PurchasesApi::deletePurchase(qint64 id)
 {
-    return accIgnoreAnswer(m_client.del(accEndpoint("purchases", id)));
+    return m_purchases.remove(id);
 }
 
 QCoro::Task<AccPostBatchResult> PurchasesApi::postPurchases(QList<qint64> ids)
@@ -127,34 +130,34 @@ QCoro::Task<AccPurchaseReverseResult> PurchasesApi::postPurchaseReversalDraft(qi
 
 // ---- expenses and receipts -----------------------------------------------------
 
-QCoro::Task<AccJsonObject> PurchasesApi::listDocuments(const char *collection, const AccDocumentsQuery &list)
+QCoro::Task<AccJsonObject> PurchasesApi::listDocuments(const AccCollection &collection, const AccDocumentsQuery &list)
 {
     AccQuery query;
     accAddIfNotEmpty(query, QStringLiteral("from"), list.from);
     accAddIfNotEmpty(query, QStringLiteral("to"), list.to);
     accAddIfNotEmpty(query, QStringLiteral("status"), list.status);
     addPage(query, list.page);
-    return m_client.get(accEndpoint(collection) + query.toString());
+    return collection.getAll(query);
 }
 
 QCoro::Task<AccExpensesListResult> PurchasesApi::listExpenses(AccDocumentsQuery query)
 {
-    return accReadAs<AccExpensesListResult>(listDocuments("expenses", query));
+    return accReadAs<AccExpensesListResult>(listDocuments(m_expenses, query));
 }
 
 QCoro::Task<AccExpenseResponse> PurchasesApi::createExpense(AccJsonObject body)
 {
-    return accReadAs<AccExpenseResponse>(m_client.post(accEndpoint("expenses"), std::move(body)));
+    return m_expenses.create<AccExpenseResponse>(std::move(body));
 }
 
 QCoro::Task<AccExpenseResponse> PurchasesApi::updateExpense(qint64 id, AccJsonObject body)
 {
-    return accReadAs<AccExpenseResponse>(m_client.patch(accEndpoint("expenses", id), std::move(body)));
+    return m_expenses.update<AccExpenseResponse>(id, std::move(body));
 }
 
 QCoro::Task<> PurchasesApi::deleteExpense(qint64 id)
 {
-    return accIgnoreAnswer(m_client.del(accEndpoint("expenses", id)));
+    return m_expenses.remove(id);
 }
 
 QCoro::Task<AccPostBatchResult> PurchasesApi::postExpenses(QList<qint64> ids)
@@ -164,22 +167,22 @@ QCoro::Task<AccPostBatchResult> PurchasesApi::postExpenses(QList<qint64> ids)
 
 QCoro::Task<AccReceiptsListResult> PurchasesApi::listReceipts(AccDocumentsQuery query)
 {
-    return accReadAs<AccReceiptsListResult>(listDocuments("receipts", query));
+    return accReadAs<AccReceiptsListResult>(listDocuments(m_receipts, query));
 }
 
 QCoro::Task<AccReceiptResponse> PurchasesApi::createReceipt(AccJsonObject body)
 {
-    return accReadAs<AccReceiptResponse>(m_client.post(accEndpoint("receipts"), std::move(body)));
+    return m_receipts.create<AccReceiptResponse>(std::move(body));
 }
 
 QCoro::Task<AccReceiptResponse> PurchasesApi::updateReceipt(qint64 id, AccJsonObject body)
 {
-    return accReadAs<AccReceiptResponse>(m_client.patch(accEndpoint("receipts", id), std::move(body)));
+    return m_receipts.update<AccReceiptResponse>(id, std::move(body));
 }
 
 QCoro::Task<> PurchasesApi::deleteReceipt(qint64 id)
 {
-    return accIgnoreAnswer(m_client.del(accEndpoint("receipts", id)));
+    return m_receipts.remove(id);
 }
 
 QCoro::Task<AccPostBatchResult> PurchasesApi::postReceipts(QList<qint64> ids)

@@ -4,9 +4,9 @@
 #include "models/acc_expense.h"
 #include "models/acc_post_batch_result.h"
 #include "models/acc_purchase.h"
-#include "models/acc_purchase_item_stats.h"
 #include "models/acc_queries.h"
 #include "models/acc_receipt.h"
+#include "services/api/acc_collection.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -64,8 +64,11 @@ public:
 
 private:
     // GET <collection>?from&to&status&page&per_page=50
-    QCoro::Task<AccJsonObject> listDocuments(const char *collection, const AccDocumentsQuery &query);
+    QCoro::Task<AccJsonObject> listDocuments(const AccCollection &collection, const AccDocumentsQuery &query);
     static AccJsonObject reversalBody(bool forPosting, const AccPurchaseReversal &reversal);
 
     AccApiClient &m_client;
+    AccCollection m_purchases;
+    AccCollection m_expenses;
+    AccCollection m_receipts;
 };

@@ -1,5 +1,5 @@
 #include "domain/mappers/acc_dto_mappers.h"
-#include "models/acc_purchase_item_stats.h"
+#include "models/acc_purchase.h"
 
 #include <QtTest>
 

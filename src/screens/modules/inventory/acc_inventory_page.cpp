@@ -5,7 +5,7 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
-#include "models/acc_inventory_list_result.h"
+#include "models/acc_inventory_stock.h"
 #include "screens/acc_page_context.h"
 #include "services/acc_api.h"
 #include "theme/acc_colors.h"

@@ -7,7 +7,7 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
-#include "models/acc_movements_list_result.h"
+#include "models/acc_movement.h"
 #include "screens/acc_page_context.h"
 #include "screens/modules/inventory/acc_movement_detail_dialog.h"
 #include "screens/modules/inventory/acc_movement_display.h"

@@ -8,7 +8,7 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
-#include "models/acc_manufacturing_issue_draft_response.h"
+#include "models/acc_manufacturing_issue_draft.h"
 #include "printing/acc_stock_count_printer.h"
 #include "screens/modules/inventory/acc_stock_count_print_options_dialog.h"
 #include "services/acc_api.h"

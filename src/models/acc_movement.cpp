@@ -1,4 +1,4 @@
-#include "models/acc_movements_list_result.h"
+#include "models/acc_movement.h"
 
 #include "models/acc_record_reading.h"
 

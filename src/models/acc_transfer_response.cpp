@@ -1,8 +1,0 @@
-#include "models/acc_transfer_response.h"
-
-#include "models/acc_record_reading.h"
-
-AccTransferResponse AccTransferResponse::fromJson(const AccJsonObject &answer)
-{
-    return {accRecordAt<AccTransfer>(answer, "transfer"), AccJsonRecord(answer)};
-}

@@ -1,8 +1,0 @@
-#include "models/acc_warehouse_response.h"
-
-#include "models/acc_record_reading.h"
-
-AccWarehouseResponse AccWarehouseResponse::fromJson(const AccJsonObject &answer)
-{
-    return {accRecordAt<AccWarehouse>(answer, "warehouse"), AccJsonRecord(answer)};
-}

@@ -1,0 +1,3 @@
+# The layer check reads the sources themselves: it is told where they are.
+set_property(TEST tst_acc_layers APPEND PROPERTY ENVIRONMENT
+  "ACC_SOURCE_DIR=${CMAKE_CURRENT_LIST_DIR}/../../src")

@@ -1,0 +1,182 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// What each folder of src/ may include. A rule names a folder and the folders
+// (or single headers) its files must not include; an include is written from
+// src/, so its first path segments say where it lives.
+//
+// The allowances list the includes that still break a rule until the code
+// they belong to has moved; an allowance that is no longer needed fails the
+// check too, so that the list only ever shrinks.
+
+namespace {
+
+struct Rule
+{
+    QString folder;           // "widgets/"
+    QStringList forbidden;    // "services/", "config.h"
+};
+
+const QList<Rule> &rules()
+{
+    static const QList<Rule> all = {
+        // The page kit holds module-free pieces only.
+        {QStringLiteral("widgets/"),
+         {QStringLiteral("screens/"), QStringLiteral("data/"), QStringLiteral("domain/"), QStringLiteral("services/"),
+          QStringLiteral("printing/")}},
+        // Printing serves every module and owns its preview; no screen is below it.
+        {QStringLiteral("printing/"), {QStringLiteral("screens/")}},
+        // The service library: nothing with a screen, and core takes the address as a value.
+        {QStringLiteral("core/"),
+         {QStringLiteral("config.h"), QStringLiteral("services/"), QStringLiteral("models/"),
+          QStringLiteral("domain/"), QStringLiteral("data/")}},
+    };
+    return all;
+}
+
+// Folders of the service library: none of them includes anything with a screen.
+const QStringList kServiceFolders = {QStringLiteral("core/"), QStringLiteral("services/"), QStringLiteral("models/"),
+                                     QStringLiteral("domain/"), QStringLiteral("data/")};
+const QStringList kScreenFolders = {QStringLiteral("widgets/"), QStringLiteral("screens/"),
+                                    QStringLiteral("printing/"), QStringLiteral("l10n/"), QStringLiteral("theme/"),
+                                    QStringLiteral("utils/")};
+
+// "file: include" pairs that still break a rule.
+const QSet<QString> kAllowed = {
+    QStringLiteral("widgets/acc_form_list_page.h: screens/acc_page_context.h"),
+    QStringLiteral("widgets/acc_overlay_dialog.cpp: screens/acc_caption_bar.h"),
+    QStringLiteral("widgets/acc_pdf_pages_view.cpp: printing/acc_pdf_raster.h"),
+    QStringLiteral("widgets/acc_picker_dialogs.cpp: screens/modules/recipes/acc_recipe_display.h"),
+    QStringLiteral("widgets/acc_picker_dialogs.cpp: services/acc_api.h"),
+    QStringLiteral("widgets/acc_print_preview_page.cpp: printing/acc_print_preview.h"),
+    QStringLiteral("widgets/acc_print_preview_page.cpp: printing/acc_share_bridge.h"),
+    QStringLiteral("widgets/acc_print_preview_page.cpp: screens/acc_caption_bar.h"),
+    QStringLiteral("widgets/acc_print_preview_page.cpp: screens/acc_resize_grip.h"),
+    QStringLiteral("widgets/acc_print_preview_page.h: printing/acc_print_bridge.h"),
+    QStringLiteral("widgets/acc_purchase_add_item_dialog.cpp: screens/modules/purchases/acc_purchase_form_state.h"),
+    QStringLiteral("widgets/acc_purchase_add_item_dialog.cpp: domain/repositories/acc_inventory_repository.h"),
+    QStringLiteral("widgets/acc_purchase_add_item_dialog.cpp: domain/repositories/acc_purchases_repository.h"),
+    QStringLiteral("widgets/acc_purchase_add_item_dialog.cpp: domain/value_objects/currency_math.h"),
+    QStringLiteral("widgets/acc_purchase_add_item_dialog.h: data/repositories/acc_repositories.h"),
+    QStringLiteral("widgets/acc_warehouse_filter.cpp: domain/mappers/catalogue_mappers.h"),
+    QStringLiteral("widgets/acc_warehouse_filter.cpp: domain/repositories/acc_inventory_repository.h"),
+    QStringLiteral("widgets/acc_warehouse_filter.h: data/repositories/acc_repositories.h"),
+    QStringLiteral("printing/acc_statement_document.cpp: screens/modules/suppliers/acc_supplier_statement_rules.h"),
+};
+
+bool isUnder(const QString &path, const QString &folderOrFile)
+{
+    return folderOrFile.endsWith(QLatin1Char('/')) ? path.startsWith(folderOrFile) : path == folderOrFile;
+}
+
+// Every include of a source below `root`, as "file: include" (both from `root`),
+// that breaks a rule.
+QStringList breaches(const QString &root)
+{
+    static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*"([^"]+)")"),
+                                            QRegularExpression::MultilineOption);
+    QStringList found;
+    const QDir base(root);
+    QDirIterator files(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = base.relativeFilePath(files.next());
+        QFile source(files.filePath());
+        if (!source.open(QIODevice::ReadOnly))
+            return {file + QStringLiteral(": unreadable")};
+        const QString text = QString::fromUtf8(source.readAll());
+        for (auto match = include.globalMatch(text); match.hasNext();) {
+            const QString target = match.next().captured(1);
+            bool broken = false;
+            for (const Rule &rule : rules()) {
+                if (!file.startsWith(rule.folder))
+                    continue;
+                for (const QString &forbidden : rule.forbidden)
+                    broken = broken || isUnder(target, forbidden);
+            }
+            for (const QString &below : kServiceFolders) {
+                if (!file.startsWith(below))
+                    continue;
+                for (const QString &above : kScreenFolders)
+                    broken = broken || isUnder(target, above);
+            }
+            if (broken)
+                found.append(file + QStringLiteral(": ") + target);
+        }
+    }
+    found.sort();
+    return found;
+}
+
+void write(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+} // namespace
+
+class TstAccLayers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void findsEachKindOfBreach()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString root = dir.path();
+        write(root + "/widgets/acc_a.h", "#pragma once\n#include \"widgets/acc_b.h\"\n#include <QWidget>\n");
+        write(root + "/widgets/acc_a.cpp", "#include \"widgets/acc_a.h\"\n  #  include \"services/acc_api.h\"\n"
+                                           "#include \"screens/modules/x/acc_x.h\"\n#include \"printing/acc_p.h\"\n");
+        write(root + "/printing/acc_p.cpp", "#include \"printing/acc_p.h\"\n#include \"screens/acc_s.h\"\n"
+                                            "#include \"widgets/acc_a.h\"\n");
+        write(root + "/core/acc_c.cpp", "#include \"config.h\"\n#include \"core/acc_d.h\"\n");
+        write(root + "/models/acc_m.cpp", "#include \"core/acc_d.h\"\n#include \"theme/acc_t.h\"\n");
+        write(root + "/screens/acc_s.cpp", "#include \"services/acc_api.h\"\n#include \"config.h\"\n");
+
+        const QStringList expected = {
+            "core/acc_c.cpp: config.h",
+            "models/acc_m.cpp: theme/acc_t.h",
+            "printing/acc_p.cpp: screens/acc_s.h",
+            "widgets/acc_a.cpp: printing/acc_p.h",
+            "widgets/acc_a.cpp: screens/modules/x/acc_x.h",
+            "widgets/acc_a.cpp: services/acc_api.h",
+        };
+        QCOMPARE(breaches(root), expected);
+    }
+
+    void sourcesKeepTheirLayers()
+    {
+        const QString root = qEnvironmentVariable("ACC_SOURCE_DIR");
+        QVERIFY2(QFileInfo(root + QStringLiteral("/widgets/acc_list_page.h")).exists(),
+                 "ACC_SOURCE_DIR does not name the source folder");
+
+        const QStringList found = breaches(root);
+        QStringList unexpected;
+        for (const QString &breach : found) {
+            if (!kAllowed.contains(breach))
+                unexpected.append(breach);
+        }
+        QStringList stale;
+        for (const QString &allowed : kAllowed) {
+            if (!found.contains(allowed))
+                stale.append(allowed);
+        }
+        stale.sort();
+        QVERIFY2(unexpected.isEmpty(), qPrintable(QStringLiteral("includes across the layers:\n") + unexpected.join('\n')));
+        QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("allowances no longer needed:\n") + stale.join('\n')));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstAccLayers)
+#include "tst_acc_layers.moc"
