@@ -80,7 +80,7 @@ bool isUnder(const QString &path, const QString &folderOrFile)
 // that breaks a rule.
 QStringList breaches(const QString &root)
 {
-    static const QRegularExpression include(QStringLiteral(R"(^\s*#\s*include\s*"([^"]+)")"),
+    static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"),
                                             QRegularExpression::MultilineOption);
     QStringList found;
     const QDir base(root);
