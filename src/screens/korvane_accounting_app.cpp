@@ -2,8 +2,8 @@
 
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_auth_gate.h"
-#include "screens/acc_caption_bar.h"
-#include "screens/acc_resize_grip.h"
+#include "widgets/acc_caption_bar.h"
+#include "widgets/acc_resize_grip.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "widgets/acc_overlay_dialog.h"
 
-#include "screens/acc_caption_bar.h"
 #include "theme/acc_colors.h"
+#include "widgets/acc_caption_bar.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -4,8 +4,6 @@
 #include "l10n/acc_l10n.h"
 #include "printing/acc_print_preview.h"
 #include "printing/acc_share_bridge.h"
-#include "screens/acc_caption_bar.h"
-#include "screens/acc_resize_grip.h"
 #include "theme/acc_breakpoints.h"
 #include "theme/acc_card.h"
 #include "theme/acc_icons.h"
@@ -13,9 +11,11 @@
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_busy_button.h"
+#include "widgets/acc_caption_bar.h"
 #include "widgets/acc_decorated_box.h"
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_pdf_pages_view.h"
+#include "widgets/acc_resize_grip.h"
 #include "widgets/acc_wrap_layout.h"
 
 #include <QBoxLayout>

@@ -51,14 +51,11 @@ const QStringList kScreenFolders = {QStringLiteral("widgets/"), QStringLiteral("
 // "file: include" pairs that still break a rule.
 const QSet<QString> kAllowed = {
     QStringLiteral("widgets/acc_form_list_page.h: screens/acc_page_context.h"),
-    QStringLiteral("widgets/acc_overlay_dialog.cpp: screens/acc_caption_bar.h"),
     QStringLiteral("widgets/acc_pdf_pages_view.cpp: printing/acc_pdf_raster.h"),
     QStringLiteral("widgets/acc_picker_dialogs.cpp: screens/modules/recipes/acc_recipe_display.h"),
     QStringLiteral("widgets/acc_picker_dialogs.cpp: services/acc_api.h"),
     QStringLiteral("widgets/acc_print_preview_page.cpp: printing/acc_print_preview.h"),
     QStringLiteral("widgets/acc_print_preview_page.cpp: printing/acc_share_bridge.h"),
-    QStringLiteral("widgets/acc_print_preview_page.cpp: screens/acc_caption_bar.h"),
-    QStringLiteral("widgets/acc_print_preview_page.cpp: screens/acc_resize_grip.h"),
     QStringLiteral("widgets/acc_print_preview_page.h: printing/acc_print_bridge.h"),
     QStringLiteral("widgets/acc_purchase_add_item_dialog.cpp: screens/modules/purchases/acc_purchase_form_state.h"),
     QStringLiteral("widgets/acc_purchase_add_item_dialog.cpp: domain/repositories/acc_inventory_repository.h"),

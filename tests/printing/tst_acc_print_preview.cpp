@@ -2,7 +2,7 @@
 #include "printing/acc_print_preview.h"
 #include "printing/acc_share_bridge.h"
 #include "printing/acc_pdf_sample.h"
-#include "screens/acc_caption_bar.h"
+#include "widgets/acc_caption_bar.h"
 #include "screens/korvane_accounting_app.h"
 #include "support/acc_fake_print_bridges.h"
 #include "support/acc_pixels.h"

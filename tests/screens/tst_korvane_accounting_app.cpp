@@ -2,13 +2,13 @@
 #include "core/acc_settings.h"
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_auth_gate.h"
-#include "screens/acc_caption_bar.h"
-#include "screens/acc_resize_grip.h"
-#include "screens/acc_window_drag.h"
 #include "screens/korvane_accounting_app.h"
 #include "screens/login_screen.h"
 #include "services/acc_api.h"
 #include "support/acc_service_bench.h"
+#include "widgets/acc_caption_bar.h"
+#include "widgets/acc_resize_grip.h"
+#include "widgets/acc_window_drag.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_auth_gate.h"
-#include "screens/acc_caption_bar.h"
+#include "widgets/acc_caption_bar.h"
 #include "screens/acc_language_button.h"
 #include "screens/korvane_accounting_app.h"
 #include "screens/lang_dialog.h"

@@ -1,4 +1,4 @@
-#include "screens/acc_window_drag.h"
+#include "widgets/acc_window_drag.h"
 
 #include <QMouseEvent>
 #include <QWidget>

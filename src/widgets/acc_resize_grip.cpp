@@ -1,6 +1,6 @@
-#include "screens/acc_resize_grip.h"
+#include "widgets/acc_resize_grip.h"
 
-#include "screens/acc_window_drag.h"
+#include "widgets/acc_window_drag.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "screens/acc_caption_bar.h"
+#include "widgets/acc_caption_bar.h"
 
 #include "l10n/acc_l10n.h"
-#include "screens/acc_window_drag.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
+#include "widgets/acc_window_drag.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
