@@ -77,7 +77,7 @@ bool isUnder(const QString &path, const QString &folderOrFile)
 // that breaks a rule.
 QStringList breaches(const QString &root)
 {
-    static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"),
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""),
                                             QRegularExpression::MultilineOption);
     QStringList found;
     const QDir base(root);
