@@ -10,9 +10,9 @@
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_labeled_field.h"
+#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_picker_dialogs.h"
-#include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_wrap_layout.h"
 
@@ -61,7 +61,7 @@ QList<AccLabeledField *> accAddLabeledFields(AccWrapLayout *layout, const QList<
     return labeled;
 }
 
-void accSetFieldViewOnly(AccPurchaseLookupField *field, bool viewOnly)
+void accSetFieldViewOnly(AccLookupField *field, bool viewOnly)
 {
     field->setReadOnly(viewOnly);
     field->lineEdit()->setReadOnly(viewOnly);
@@ -75,13 +75,13 @@ void accSetFieldViewOnly(AccDateField *field, bool viewOnly)
     field->calendarButton()->setEnabled(!viewOnly);
 }
 
-AccPurchaseLookupField *accWarehouseLookupField(QWidget *page,
-                                                std::function<void(const std::optional<AccJsonObject> &)> onChosen,
-                                                std::function<QList<AccJsonObject>()> warehouses,
-                                                std::function<bool()> viewOnly)
+AccLookupField *accWarehouseLookupField(QWidget *page,
+                                        std::function<void(const std::optional<AccJsonObject> &)> onChosen,
+                                        std::function<QList<AccJsonObject>()> warehouses,
+                                        std::function<bool()> viewOnly)
 {
     const auto language = [] { return AccLocaleController::instance()->locale(); };
-    return new AccPurchaseLookupField(
+    return new AccLookupField(
         std::nullopt, {}, std::move(onChosen),
         [language](const AccJsonObject &row) { return accWarehouseNameDisplay(row, language()); },
         [language](const QList<AccJsonObject> &rows, const QString &text) {
@@ -91,7 +91,7 @@ AccPurchaseLookupField *accWarehouseLookupField(QWidget *page,
          viewOnly = std::move(viewOnly)](QString query) -> QCoro::Task<std::optional<AccJsonObject>> {
             // A view-only form opens nothing.
             if (viewOnly())
-                return AccPurchaseLookupField::noPick();
+                return AccLookupField::noPick();
             return showAccPurchaseWarehousePickerDialog(page, warehouses(), std::move(query));
         });
 }

@@ -13,7 +13,7 @@ class AccDataTable;
 class AccDateField;
 class AccElidedLabel;
 class AccLabeledField;
-class AccPurchaseLookupField;
+class AccLookupField;
 class AccWrapLayout;
 class QHBoxLayout;
 class QLabel;
@@ -66,17 +66,17 @@ QList<AccLabeledField *> accAddLabeledFields(AccWrapLayout *layout, const QList<
 
 // A lookup or a date that can be read but not changed while `viewOnly`: no
 // typing and no picker.
-void accSetFieldViewOnly(AccPurchaseLookupField *field, bool viewOnly);
+void accSetFieldViewOnly(AccLookupField *field, bool viewOnly);
 void accSetFieldViewOnly(AccDateField *field, bool viewOnly);
 
 // A form's warehouse field: a code or a name typed (names in the current
 // language), or a row picked in the warehouse table, which opens on
 // `warehouses()` over `page` unless `viewOnly()` holds. `onChosen` gets the
 // warehouse, or none when the field was cleared.
-AccPurchaseLookupField *accWarehouseLookupField(QWidget *page,
-                                                std::function<void(const std::optional<AccJsonObject> &)> onChosen,
-                                                std::function<QList<AccJsonObject>()> warehouses,
-                                                std::function<bool()> viewOnly);
+AccLookupField *accWarehouseLookupField(QWidget *page,
+                                        std::function<void(const std::optional<AccJsonObject> &)> onChosen,
+                                        std::function<QList<AccJsonObject>()> warehouses,
+                                        std::function<bool()> viewOnly);
 
 // The one-pixel rule between the header and the lines.
 QWidget *accFormDivider(QWidget *parent);

@@ -6,9 +6,9 @@
 #include "utils/acc_number_format.h"
 #include "widgets/acc_char_filter.h"
 #include "widgets/acc_dialog_end.h"
+#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_picker_dialogs.h"
-#include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
 
 #include <QApplication>
@@ -76,18 +76,15 @@ QString accLineQuantityText(double quantity)
     return accLtrIsolated(accFormatAmount(quantity));
 }
 
-AccPurchaseLookupField *accLineItemField(QWidget *owner, AccApi &api, const std::optional<AccJsonObject> &value,
-                                         QList<AccJsonObject> items, QHash<qint64, double> quantities,
-                                         std::function<void(const std::optional<AccJsonObject> &row)> onChanged)
+AccLookupField *accLineItemField(QWidget *owner, AccPickerSearch search, const std::optional<AccJsonObject> &value,
+                                 QList<AccJsonObject> items, QHash<qint64, double> quantities,
+                                 std::function<void(const std::optional<AccJsonObject> &row)> onChanged)
 {
-    const AccPickerSearch search = [api = &api](QString query) {
-        return accSearchItemsViaSuggest(*api, std::move(query));
-    };
     const QList<AccJsonObject> rows = items;
-    return new AccPurchaseLookupField(
+    return new AccLookupField(
         value, rows, std::move(onChanged), accItemSkuDisplay, accResolveItemBySkuOrName,
         [owner, items = std::move(items), quantities = std::move(quantities),
-         search](QString query) {
+         search = std::move(search)](QString query) {
             return showAccPurchaseItemPickerDialog(owner, items, std::move(query), search, quantities);
         });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/acc_json.h"
+#include "widgets/acc_picker_dialogs.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -10,9 +11,8 @@
 #include <functional>
 #include <optional>
 
-class AccApi;
 class AccDialogShell;
-class AccPurchaseLookupField;
+class AccLookupField;
 class QLineEdit;
 class QWidget;
 
@@ -51,11 +51,11 @@ QString accLineQuantityText(double quantity);
 
 // The item field: an item looked up by its code, name or barcode among
 // `items`, or chosen in the item table, which shows `quantities` (on hand
-// by item id) and searches the service through `api` (which must outlive the
-// field). `onChanged` hears each choice and each drop, as in
-// AccPurchaseLookupField; the picker opens over `owner`.
-AccPurchaseLookupField *accLineItemField(QWidget *owner, AccApi &api, const std::optional<AccJsonObject> &value,
-                                         QList<AccJsonObject> items, QHash<qint64, double> quantities,
-                                         std::function<void(const std::optional<AccJsonObject> &row)> onChanged);
+// by item id) and finds what is typed in it through `search`. `onChanged`
+// hears each choice and each drop, as in AccLookupField; the picker opens
+// over `owner`.
+AccLookupField *accLineItemField(QWidget *owner, AccPickerSearch search, const std::optional<AccJsonObject> &value,
+                                 QList<AccJsonObject> items, QHash<qint64, double> quantities,
+                                 std::function<void(const std::optional<AccJsonObject> &row)> onChanged);
 // A compact field for a typed quantity: only 0-9, "." and "," get in.
 QLineEdit *accLineQuantityField();

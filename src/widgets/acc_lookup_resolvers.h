@@ -8,7 +8,7 @@
 
 #include <optional>
 
-// What the user typed into a lookup field (AccPurchaseLookupField), resolved
+// What the user typed into a lookup field (AccLookupField), resolved
 // to one of the rows the field holds, and the text the field shows for a row.
 //
 // A resolver compares the typed text, trimmed and lower-cased, with the

@@ -1,145 +1,32 @@
 #include "widgets/acc_picker_dialogs.h"
 
 #include "core/acc_json_coercion.h"
-#include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
-#include "l10n/acc_localized_name.h"
-#include "models/acc_item.h"
-#include "screens/modules/recipes/acc_recipe_display.h"
-#include "services/acc_api.h"
+#include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "utils/acc_currency_names.h"
 #include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_dialog_shell.h"
+#include "widgets/acc_picker_parts.h"
 #include "widgets/acc_table_picker_dialog.h"
 
-#include <initializer_list>
+using namespace AccPickerParts;
 
 namespace {
 
-using Column = AccTableColumn<AccJsonObject>;
-using Matches = AccTablePicker<AccJsonObject>::Matches;
-
 const QString kDash = QStringLiteral("\u2014");
-
-// The label keys of a picker's title, search hint and empty text.
-struct PickerTexts
-{
-    const char *title;
-    const char *searchHint;
-    const char *emptyText;
-};
 
 AccLocale language()
 {
     return AccLocaleController::instance()->locale();
 }
 
-// The key's text form as the service sent it; `missing` when absent or null.
-QString textOf(const AccJsonObject &row, const char *key, const QString &missing = QString())
-{
-    return asString(row, key).value_or(missing);
-}
-
-QString nameOf(const AccJsonObject &row)
-{
-    return AccLocalizedName::resolve(row, language());
-}
-
-QString categoryNameOf(const AccJsonObject &row)
-{
-    const AccJsonObject *category = asMap(row, "category");
-    return category ? nameOf(*category) : kDash;
-}
-
-// The keys' texts joined with single blanks (a missing key gives an empty text).
-QString joined(const AccJsonObject &row, std::initializer_list<const char *> keys)
-{
-    QStringList texts;
-    for (const char *key : keys)
-        texts << textOf(row, key);
-    return texts.join(QLatin1Char(' '));
-}
-
-// The id read as an integer; 0 when it cannot be read.
-qint64 idOf(const AccJsonObject &row)
-{
-    return asInt(row, "id").value_or(0);
-}
-
-// Whether any of `texts`, lower-cased, contains `query` lower-cased.
-bool anyContains(std::initializer_list<QString> texts, const QString &query)
-{
-    const QString needle = query.toLower();
-    for (const QString &text : texts)
-        if (text.toLower().contains(needle))
-            return true;
-    return false;
-}
-
-// A whole figure above zero in "#,##0"; "—" otherwise.
-QString positiveWholeAmount(std::optional<double> value)
-{
-    return value && *value > 0 ? accFormatWholeAmount(*value) : kDash;
-}
-
-AccTableCell plainCell(const QString &text)
-{
-    return AccTablePickerCells::text(text);
-}
-
-// Key style: extra bold in the accent red.
-AccTableCell keyCell(const QString &text)
-{
-    return AccTablePickerCells::text(text, AccColors::primary, 800);
-}
-
-Column codeColumn(const char *labelKey, qreal width, qreal minWidth)
-{
-    return {.labelKey = QString::fromLatin1(labelKey), .width = width, .minWidth = minWidth,
-            .cell = [](int, const AccJsonObject &row) { return keyCell(textOf(row, "code")); }};
-}
-
-Column nameColumn(const char *labelKey, qreal width, qreal minWidth)
-{
-    return {.labelKey = QString::fromLatin1(labelKey), .width = width, .minWidth = minWidth,
-            .cell = [](int, const AccJsonObject &row) { return plainCell(nameOf(row)); }};
-}
-
-Column categoryColumn(const char *labelKey, qreal width, qreal minWidth)
-{
-    return {.labelKey = QString::fromLatin1(labelKey), .width = width, .minWidth = minWidth,
-            .cell = [](int, const AccJsonObject &row) { return plainCell(categoryNameOf(row)); }};
-}
-
-// The key's text, or "—" when it is missing.
-Column textColumn(const char *labelKey, qreal width, qreal minWidth, const char *key)
-{
-    return {.labelKey = QString::fromLatin1(labelKey), .width = width, .minWidth = minWidth,
-            .cell = [key](int, const AccJsonObject &row) { return plainCell(textOf(row, key, kDash)); }};
-}
-
-// Found by code or by the name in the interface language.
-bool matchesCodeOrName(const AccJsonObject &row, const QString &query)
-{
-    return anyContains({textOf(row, "code"), nameOf(row)}, query);
-}
-
-// ...or by the names of the languages the service always fills.
+// Found by code, by the name in the interface language, or by the names of
+// the languages the service always fills.
 bool matchesClassification(const AccJsonObject &row, const QString &query)
 {
     return anyContains({textOf(row, "code"), nameOf(row), joined(row, {"name", "name_ar", "name_ku"})}, query);
-}
-
-AccPickerResult openPicker(QWidget *context, PickerTexts texts, char16_t icon, QList<Column> columns,
-                           AccPickerRows rows, Matches matches, QString initialQuery, AccPickerSearch search = {},
-                           qreal maxHeight = AccDialogShell::defaultMaxHeight, qreal maxWidth = 560)
-{
-    return showAccTablePickerDialog<AccJsonObject>(
-        context, accT(QString::fromLatin1(texts.title)), icon, std::move(columns), std::move(rows),
-        std::move(matches), std::move(initialQuery), accT(QString::fromLatin1(texts.searchHint)),
-        accT(QString::fromLatin1(texts.emptyText)), accT(QStringLiteral("purchases.itemPickerCount")),
-        std::move(search), maxHeight, maxWidth);
 }
 
 // ---- Items ----
@@ -184,21 +71,6 @@ QList<Column> itemColumns(QHash<qint64, double> quantities)
     };
 }
 
-// ---- Recipes ----
-
-AccTableCell kindCell(const AccJsonObject &recipe)
-{
-    if (asString(recipe, "recipe_kind") == QStringLiteral("prep"))
-        return AccTablePickerCells::text(accT(QStringLiteral("recipes.kindPrepBadge")), AccColors::mutedText, 700);
-    return AccTablePickerCells::text(accT(QStringLiteral("recipes.kindMenu")), AccColors::primary, 700);
-}
-
-std::optional<double> recipeCost(const AccJsonObject &recipe)
-{
-    const std::optional<double> perPortion = asDouble(recipe, "cost_per_portion");
-    return perPortion ? perPortion : asDouble(recipe, "unit_cost");
-}
-
 } // namespace
 
 AccPickerResult showAccPurchaseWarehousePickerDialog(QWidget *context, AccPickerRows rows, QString initialQuery)
@@ -239,30 +111,6 @@ AccPickerResult showAccPurchaseItemPickerDialog(QWidget *context, AccPickerRows 
                                              query);
                       },
                       std::move(initialQuery), std::move(asyncSearch), AccDialogShell::defaultMaxHeight, 820);
-}
-
-AccPickerResult showAccRecipeMenuItemPickerDialog(QWidget *context, AccPickerRows rows, QString initialQuery)
-{
-    return openPicker(
-        context,
-        {"recipes.menuItemPickerTitle", "recipes.menuItemPickerSearchHint", "recipes.menuItemPickerEmpty"},
-        AccIcons::restaurantMenu,
-        {categoryColumn("menuItems.colCategory", 120, 72),
-         {.labelKey = QStringLiteral("menuItems.colName"), .width = 220, .minWidth = 120,
-          .cell = [](int, const AccJsonObject &row) { return keyCell(nameOf(row)); }},
-         {.labelKey = QStringLiteral("menuItems.colPrice"), .align = AccAlign::end, .width = 100, .minWidth = 72,
-          .cell =
-              [](int, const AccJsonObject &row) {
-                  return AccTablePickerCells::text(positiveWholeAmount(asDouble(row, "price")), std::nullopt, 700);
-              }}},
-        std::move(rows),
-        [](const AccJsonObject &row, const QString &query) {
-            const AccJsonObject *category = asMap(row, "category");
-            return anyContains({joined(row, {"name", "name_ar", "name_ku"}),
-                                category ? joined(*category, {"name", "name_ar", "name_ku"}) : QString()},
-                               query);
-        },
-        std::move(initialQuery), {}, 520, 720);
 }
 
 AccPickerResult showAccReceiptCategoryPickerDialog(QWidget *context, AccPickerRows rows, QString initialQuery)
@@ -379,58 +227,4 @@ AccPickerResult showAccPurchaseCurrencyPickerDialog(QWidget *context, AccPickerR
             return anyContains({textOf(row, "code"), currencyNameOf(row), textOf(row, "name")}, query);
         },
         std::move(initialQuery));
-}
-
-AccPickerResult showAccRecipeSubRecipePickerDialog(QWidget *context, std::optional<qint64> excludeRecipeId,
-                                                   AccPickerRows rows)
-{
-    AccPickerRows offered;
-    for (const AccJsonObject &row : rows)
-        if (!excludeRecipeId || idOf(row) != *excludeRecipeId)
-            offered.append(row);
-    return openPicker(
-        context,
-        {"recipes.subRecipePickerTitle", "recipes.subRecipePickerSearchHint", "recipes.subRecipePickerEmpty"},
-        AccIcons::layers,
-        {{.labelKey = QStringLiteral("recipes.colKind"), .width = 72, .minWidth = 56,
-          .cell = [](int, const AccJsonObject &row) { return kindCell(row); }},
-         {.labelKey = QStringLiteral("recipes.colMenuItem"), .width = 200, .minWidth = 120,
-          .cell = [](int, const AccJsonObject &row) { return keyCell(accRecipeDisplayName(row, language())); }},
-         {.labelKey = QStringLiteral("recipes.fieldYield"), .width = 100, .minWidth = 72,
-          .cell = [](int, const AccJsonObject &row) { return plainCell(accRecipeYieldLabel(row)); }},
-         {.labelKey = QStringLiteral("recipes.colPortion"), .width = 96, .minWidth = 72,
-          .cell = [](int, const AccJsonObject &row) { return plainCell(accRecipePortionLabel(row)); }},
-         {.labelKey = QStringLiteral("recipes.costPerPortion"), .align = AccAlign::end, .width = 96, .minWidth = 72,
-          .cell =
-              [](int, const AccJsonObject &row) {
-                  return AccTablePickerCells::text(positiveWholeAmount(recipeCost(row)), std::nullopt, 700);
-              }},
-         {.labelKey = QStringLiteral("recipes.linesSection"), .align = AccAlign::center, .width = 72, .minWidth = 56,
-          .cell = [](int, const AccJsonObject &row) {
-              return plainCell(textOf(row, "line_count", QStringLiteral("0")));
-          }}},
-        std::move(offered),
-        [](const AccJsonObject &row, const QString &query) {
-            return anyContains({accRecipeDisplayName(row, language())}, query);
-        },
-        QString(), {}, 520, 760);
-}
-
-namespace {
-
-QCoro::Task<AccPickerRows> itemObjects(QCoro::Task<QList<AccItem>> request)
-{
-    const QList<AccItem> items = co_await std::move(request);
-    AccPickerRows rows;
-    rows.reserve(items.size());
-    for (const AccItem &item : items)
-        rows.append(item.toJson());
-    co_return rows;
-}
-
-} // namespace
-
-QCoro::Task<AccPickerRows> accSearchItemsViaSuggest(AccApi &api, QString query)
-{
-    return itemObjects(api.suggestItems(std::move(query)));
 }

@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-class AccApi;
 class QWidget;
 
 // The pickers of master lists: one table picker (showAccTablePickerDialog) per
@@ -23,11 +22,8 @@ class QWidget;
 //       co_await showAccPurchaseWarehousePickerDialog(this, m_warehouses, m_warehouseField->text());
 //   if (!self || !warehouse) co_return;
 //
-// Only the item picker searches on the server: every caller gives it
-//
-//   [api = &api](QString query) { return accSearchItemsViaSuggest(*api, std::move(query)); }
-//
-// and the rows the caller holds show while the search field is empty.
+// Only the item picker searches on the server, through the search its caller
+// gives it; the rows the caller holds show while the search field is empty.
 // Matching rules compare lower-cased texts: a picker finds a row when one of
 // its texts contains the typed text.
 
@@ -48,8 +44,6 @@ AccPickerResult showAccReceiptTypePickerDialog(QWidget *context, AccPickerRows r
 AccPickerResult showAccPurchaseItemPickerDialog(QWidget *context, AccPickerRows rows, QString initialQuery,
                                                 AccPickerSearch asyncSearch,
                                                 QHash<qint64, double> warehouseQtyByItemId = {});
-// Category, name, price; found by its names or its category's names.
-AccPickerResult showAccRecipeMenuItemPickerDialog(QWidget *context, AccPickerRows rows, QString initialQuery);
 // Code and name; found by code, name in the language, or its English, Arabic
 // and Kurdish names (so for receipt and expense categories and units).
 AccPickerResult showAccReceiptCategoryPickerDialog(QWidget *context, AccPickerRows rows, QString initialQuery);
@@ -65,11 +59,3 @@ AccPickerResult showAccUnitPickerDialog(QWidget *context, AccPickerRows rows, QS
 // Code, name in the language, exchange rate ("1" without one); found by code
 // or either name.
 AccPickerResult showAccPurchaseCurrencyPickerDialog(QWidget *context, AccPickerRows rows, QString initialQuery);
-// Ready recipes to add to a recipe: every row but the recipe `excludeRecipeId`
-// (the one being edited), found by display name.
-AccPickerResult showAccRecipeSubRecipePickerDialog(QWidget *context, std::optional<qint64> excludeRecipeId,
-                                                   AccPickerRows rows);
-
-// The item suggestions of the service for `query` (at most 50 active items),
-// as the service's item objects in its order. Failures reach the caller.
-QCoro::Task<AccPickerRows> accSearchItemsViaSuggest(AccApi &api, QString query);

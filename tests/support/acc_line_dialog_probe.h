@@ -4,7 +4,7 @@
 #include "theme/acc_snack_bar.h"
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_shell.h"
-#include "widgets/acc_purchase_lookup_field.h"
+#include "widgets/acc_lookup_field.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -84,7 +84,7 @@ public:
 
     // Erases the lookup field as the user would (dropping the item on show),
     // types `text` and presses Enter.
-    static void choose(AccPurchaseLookupField *field, const QString &text)
+    static void choose(AccLookupField *field, const QString &text)
     {
         QLineEdit *edit = field->lineEdit();
         edit->selectAll();

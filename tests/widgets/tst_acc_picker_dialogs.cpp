@@ -1,5 +1,6 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_locale_controller.h"
+#include "screens/modules/recipes/acc_recipe_pickers.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"

@@ -2,6 +2,7 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "screens/acc_kit_sources.h"
 #include "services/acc_api.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
@@ -194,10 +195,8 @@ AccTablePickerView *TestAccTablePickerDialog::shownPicker() const
 AccTablePickerView *TestAccTablePickerDialog::openItemPicker(const QString &initialQuery,
                                                              QHash<qint64, double> quantities)
 {
-    AccApi *api = m_api;
-    start(showAccPurchaseItemPickerDialog(
-        m_window.get(), heldItems(), initialQuery,
-        [api](QString query) { return accSearchItemsViaSuggest(*api, std::move(query)); }, std::move(quantities)));
+    start(showAccPurchaseItemPickerDialog(m_window.get(), heldItems(), initialQuery, accItemSearch(*m_api),
+                                          std::move(quantities)));
     return shownPicker();
 }
 
@@ -478,7 +477,7 @@ void TestAccTablePickerDialog::suggestSearchGivesTheServiceObjects()
         {"id": 6, "price": 7.0},
         {"id": 7, "name_ar": "خبز"}])");
     m_standin->scriptJson("GET", suggestTarget("a+b"), {{"items", AccJson::array({items[0], 3, items[1], items[2]})}});
-    const AccPickerRows rows = accRunTask(accSearchItemsViaSuggest(*m_api, QStringLiteral(" a b ")));
+    const AccPickerRows rows = accRunTask(accItemSearch(*m_api)(QStringLiteral(" a b ")));
     QCOMPARE(m_standin->last().target, suggestTarget("a+b"));
     // In the service's order, exactly as sent (a non-object entry left out).
     QCOMPARE(rows.size(), 3);
@@ -490,7 +489,7 @@ void TestAccTablePickerDialog::suggestSearchPassesFailuresOn()
 {
     m_standin->script("GET", suggestTarget("x"), AccStandinReply::json(422, {{"message", "Too short"}}));
     try {
-        accRunTask(accSearchItemsViaSuggest(*m_api, QStringLiteral("x")));
+        accRunTask(accItemSearch(*m_api)(QStringLiteral("x")));
         QFAIL("the failure must reach the caller");
     } catch (const AccApiException &error) {
         QCOMPARE(error.statusCode(), 422);

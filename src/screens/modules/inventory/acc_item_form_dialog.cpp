@@ -11,10 +11,10 @@
 #include "widgets/acc_dialog_end.h"
 #include "widgets/acc_form_row.h"
 #include "widgets/acc_labeled_field.h"
+#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_picker_dialogs.h"
-#include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_switch.h"
 
@@ -76,7 +76,7 @@ AccItemFormDialog::AccItemFormDialog(QWidget *parent, std::optional<AccJsonRecor
     };
     const auto row = [column](QWidget *first, QWidget *second) { column->addWidget(new AccFormRow(first, second)); };
 
-    m_unit = new AccPurchaseLookupField(
+    m_unit = new AccLookupField(
         AccItemForm::unitById(m_units, m_unitId), m_units,
         [this](const std::optional<AccJsonObject> &unit) {
             m_unitId = unit ? unitIdOf(unit) : std::nullopt;

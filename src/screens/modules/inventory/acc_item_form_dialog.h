@@ -13,7 +13,7 @@
 
 class AccDialogActions;
 class AccLabeledField;
-class AccPurchaseLookupField;
+class AccLookupField;
 class AccSwitchRow;
 class QLineEdit;
 class QPlainTextEdit;
@@ -71,7 +71,7 @@ public:
     QLineEdit *barcodeField() const { return m_barcode; }
     QLineEdit *minStockField() const { return m_minStock; }
     QPlainTextEdit *notesField() const { return m_notes; }
-    AccPurchaseLookupField *unitField() const { return m_unit; }
+    AccLookupField *unitField() const { return m_unit; }
     AccSwitchRow *activeRow() const { return m_active; }
     AccDialogActions *actionsRow() const { return m_actionsRow; }
     // The texts under the SKU and minimum stock fields (none: no error).
@@ -107,7 +107,7 @@ private:
     QLineEdit *m_barcode = nullptr;
     QLineEdit *m_minStock = nullptr;
     QPlainTextEdit *m_notes = nullptr;
-    AccPurchaseLookupField *m_unit = nullptr;
+    AccLookupField *m_unit = nullptr;
     AccLabeledField *m_skuLabel = nullptr;
     AccLabeledField *m_unitLabel = nullptr;
     AccLabeledField *m_nameEnLabel = nullptr;

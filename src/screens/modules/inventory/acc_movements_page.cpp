@@ -8,6 +8,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
 #include "models/acc_movement.h"
+#include "screens/acc_kit_sources.h"
 #include "screens/acc_page_context.h"
 #include "screens/modules/inventory/acc_movement_detail_dialog.h"
 #include "screens/modules/inventory/acc_movement_display.h"
@@ -23,10 +24,10 @@
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_filter_bar.h"
 #include "widgets/acc_list_page.h"
+#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_picker_dialogs.h"
-#include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_warehouse_filter.h"
 #include "widgets/acc_sheet_actions.h"
@@ -196,7 +197,7 @@ AccMovementsPage::~AccMovementsPage() = default;
 QWidget *AccMovementsPage::buildFilters()
 {
     m_filters = new AccFilterBar(QStringLiteral("accMovementsFilters"));
-    m_itemField = new AccPurchaseLookupField(
+    m_itemField = new AccLookupField(
         std::nullopt, {}, [this](const std::optional<AccJsonObject> &item) { onItemFilterChanged(item); },
         accItemSkuDisplay, accResolveItemBySkuOrName,
         [this](QString query) { return openItemPicker(std::move(query)); },
@@ -360,10 +361,7 @@ void AccMovementsPage::onItemFilterChanged(const std::optional<AccJsonObject> &i
 
 QCoro::Task<std::optional<AccJsonObject>> AccMovementsPage::openItemPicker(QString query)
 {
-    AccApi *api = &m_repositories.api();
-    return showAccPurchaseItemPickerDialog(this, m_itemRows, std::move(query), [api](QString text) {
-        return accSearchItemsViaSuggest(*api, std::move(text));
-    });
+    return showAccPurchaseItemPickerDialog(this, m_itemRows, std::move(query), accItemSearch(m_repositories.api()));
 }
 
 void AccMovementsPage::pickWarehouseFilter()

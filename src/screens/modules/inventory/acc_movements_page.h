@@ -15,7 +15,7 @@ class AccDateField;
 class AccExcelButton;
 class AccFilterBar;
 class AccListPage;
-class AccPurchaseLookupField;
+class AccLookupField;
 class AccSheetActions;
 class AccWarehouseFilterButton;
 class QComboBox;
@@ -44,7 +44,7 @@ public:
     ~AccMovementsPage() override;
 
     AccListPage *list() const { return m_list; }
-    AccPurchaseLookupField *itemField() const { return m_itemField; }
+    AccLookupField *itemField() const { return m_itemField; }
     QComboBox *typeBox() const { return m_typeBox; }
     AccDateField *fromField() const { return m_from; }
     AccDateField *toField() const { return m_to; }
@@ -83,7 +83,7 @@ private:
     AccFilterBar *m_filters = nullptr;
     AccSheetActions *m_sheets = nullptr;
 
-    AccPurchaseLookupField *m_itemField = nullptr;
+    AccLookupField *m_itemField = nullptr;
     QComboBox *m_typeBox = nullptr;
     AccDateField *m_from = nullptr;
     AccDateField *m_to = nullptr;

@@ -8,13 +8,14 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
+#include "screens/acc_kit_sources.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
 #include "utils/acc_number_format.h"
 #include "utils/acc_typed_number.h"
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_line_dialog.h"
-#include "widgets/acc_purchase_lookup_field.h"
+#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
 
 #include <QBoxLayout>
@@ -128,7 +129,7 @@ AccStockCountAddLineView::AccStockCountAddLineView(AccRepositories repositories,
             m_item.emplace(std::move(*row));
     }
 
-    m_itemField = accLineItemField(this, m_repositories.api(), m_item, m_items, m_quantities,
+    m_itemField = accLineItemField(this, accItemSearch(m_repositories.api()), m_item, m_items, m_quantities,
                                    [this](const std::optional<AccJsonObject> &row) { chooseItem(row); });
     m_description = AccPurchaseUi::readOnlyValueBox(kDash, AccColors::text, 600);
     m_systemQtyBox = AccPurchaseUi::readOnlyValueBox(QString(), AccColors::text, 600);

@@ -13,7 +13,7 @@
 #include <optional>
 
 class AccLabeledField;
-class AccPurchaseLookupField;
+class AccLookupField;
 class AccStatPanel;
 class AccStatRow;
 class AccValueBox;
@@ -71,7 +71,7 @@ public:
     // "2024-3-5" padded to "2024-03-05"; any other text as it is.
     static std::optional<QString> normalizedAsOfDate(const QString &typed);
 
-    AccPurchaseLookupField *itemField() const { return m_itemField; }
+    AccLookupField *itemField() const { return m_itemField; }
     AccValueBox *descriptionBox() const { return m_description; }
     AccValueBox *systemQtyBox() const { return m_systemQtyBox; }
     QLineEdit *countedQtyField() const { return m_countedQty; }
@@ -135,7 +135,7 @@ private:
     AccLabeledField *m_countedQtyLabel = nullptr;
     AccLabeledField *m_varianceLabel = nullptr;
     AccLabeledField *m_countedValueLabel = nullptr;
-    AccPurchaseLookupField *m_itemField = nullptr;
+    AccLookupField *m_itemField = nullptr;
     AccValueBox *m_description = nullptr;
     AccValueBox *m_systemQtyBox = nullptr;
     QLineEdit *m_countedQty = nullptr;

@@ -18,7 +18,7 @@ class AccElidedLabel;
 class AccEmptyState;
 class AccFormBody;
 class AccLabeledField;
-class AccPurchaseLookupField;
+class AccLookupField;
 class AccSpinner;
 class AccValueBox;
 class QComboBox;
@@ -105,7 +105,7 @@ public:
     AccDateField *dateField() const { return m_date; }
     AccValueBox *typeBox() const { return m_typeValue; }
     QComboBox *typeSelector() const { return m_typeSelector; }
-    AccPurchaseLookupField *warehouseField() const { return m_warehouse; }
+    AccLookupField *warehouseField() const { return m_warehouse; }
     QLineEdit *lineSearchEdit() const { return m_search; }
     QWidget *lineSearchField() const { return m_searchField; }
     QToolButton *lineSearchClear() const { return m_searchClear; }
@@ -170,7 +170,7 @@ private:
     QStackedWidget *m_typeStack = nullptr;
     AccValueBox *m_typeValue = nullptr;
     QComboBox *m_typeSelector = nullptr;
-    AccPurchaseLookupField *m_warehouse = nullptr;
+    AccLookupField *m_warehouse = nullptr;
 
     QWidget *m_linesBlock = nullptr;
     QLabel *m_linesTitle = nullptr;

@@ -19,7 +19,7 @@
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_form_lines.h"
 #include "widgets/acc_labeled_field.h"
-#include "widgets/acc_purchase_lookup_field.h"
+#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_section_actions.h"
 #include "widgets/acc_value_box.h"

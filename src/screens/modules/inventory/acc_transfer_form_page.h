@@ -14,7 +14,7 @@ class AccDateField;
 class AccEmptyState;
 class AccFormBody;
 class AccLabeledField;
-class AccPurchaseLookupField;
+class AccLookupField;
 class AccValueBox;
 class QAction;
 class QKeyEvent;
@@ -76,8 +76,8 @@ public:
     QList<AccLabeledField *> headerFields() const { return m_headerFields; }
     AccValueBox *referenceBox() const { return m_reference; }
     AccDateField *dateField() const { return m_date; }
-    AccPurchaseLookupField *fromField() const { return m_from; }
-    AccPurchaseLookupField *toField() const { return m_to; }
+    AccLookupField *fromField() const { return m_from; }
+    AccLookupField *toField() const { return m_to; }
     QLineEdit *lineSearchEdit() const { return m_search; }
     QAction *lineSearchClear() const { return m_searchClear; }
     QWidget *stockWarningBanner() const { return m_warningBanner; }
@@ -129,8 +129,8 @@ private:
     QList<AccLabeledField *> m_headerFields;
     AccValueBox *m_reference = nullptr;
     AccDateField *m_date = nullptr;
-    AccPurchaseLookupField *m_from = nullptr;
-    AccPurchaseLookupField *m_to = nullptr;
+    AccLookupField *m_from = nullptr;
+    AccLookupField *m_to = nullptr;
 
     QWidget *m_linesBlock = nullptr;
     QLabel *m_linesTitle = nullptr;

@@ -8,11 +8,11 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
+#include "screens/modules/inventory/acc_transfer_add_line_dialog.h"
 #include "services/acc_api.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
 #include "widgets/acc_form_lines.h"
-#include "widgets/acc_transfer_add_line_dialog.h"
 
 #include <QPointer>
 

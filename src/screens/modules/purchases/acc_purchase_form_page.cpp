@@ -5,6 +5,7 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
+#include "screens/modules/purchases/acc_purchase_add_item_dialog.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
@@ -19,10 +20,9 @@
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_form_lines.h"
+#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_picker_dialogs.h"
-#include "widgets/acc_purchase_add_item_dialog.h"
-#include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_wrap_layout.h"
 
@@ -189,14 +189,14 @@ void AccPurchaseFormPage::buildInvoiceFields()
         return [this, picker](QString query) -> QCoro::Task<std::optional<AccJsonObject>> {
             // A view-only form opens nothing.
             if (m_state->viewOnly())
-                return AccPurchaseLookupField::noPick();
+                return AccLookupField::noPick();
             return picker(this, std::move(query));
         };
     };
     m_warehouse = accWarehouseLookupField(
         this, [this](const std::optional<AccJsonObject> &row) { m_state->setWarehouse(pointerTo(row)); },
         [this] { return m_state->warehouses(); }, [this] { return m_state->viewOnly(); });
-    m_supplier = new AccPurchaseLookupField(
+    m_supplier = new AccLookupField(
         std::nullopt, {},
         [this](const std::optional<AccJsonObject> &row) { m_state->setSupplier(pointerTo(row)); },
         accSupplierNameDisplay, accResolveLookupByCodeOrName,
@@ -205,7 +205,7 @@ void AccPurchaseFormPage::buildInvoiceFields()
         }));
     m_supplierInvoiceNo = AccPurchaseUi::inlineTextField();
     bindText(m_supplierInvoiceNo, Text::supplierInvoiceNo);
-    m_currency = new AccPurchaseLookupField(
+    m_currency = new AccLookupField(
         std::nullopt, {},
         [this](const std::optional<AccJsonObject> &row) { m_state->setCurrency(pointerTo(row)); },
         accCurrencyCodeDisplay, accResolveLookupByCodeOrName,
@@ -453,7 +453,7 @@ void AccPurchaseFormPage::redrawFields()
     }
 
     // View-only: every field can be read, none can be changed.
-    for (AccPurchaseLookupField *lookup : {m_warehouse, m_supplier, m_currency})
+    for (AccLookupField *lookup : {m_warehouse, m_supplier, m_currency})
         accSetFieldViewOnly(lookup, viewOnly);
     for (AccDateField *date : {m_invoiceDate, m_dueDate})
         accSetFieldViewOnly(date, viewOnly);

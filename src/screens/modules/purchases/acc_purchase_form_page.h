@@ -19,7 +19,7 @@ class AccEmptyState;
 class AccFormBody;
 class AccLabeledField;
 class AccNumberEdit;
-class AccPurchaseLookupField;
+class AccLookupField;
 class AccSpinner;
 class AccValueBox;
 class QKeyEvent;
@@ -113,10 +113,10 @@ public:
     AccValueBox *documentNoBox() const { return m_documentNo; }
     AccDateField *invoiceDateField() const { return m_invoiceDate; }
     AccDateField *dueDateField() const { return m_dueDate; }
-    AccPurchaseLookupField *warehouseField() const { return m_warehouse; }
-    AccPurchaseLookupField *supplierField() const { return m_supplier; }
+    AccLookupField *warehouseField() const { return m_warehouse; }
+    AccLookupField *supplierField() const { return m_supplier; }
     QLineEdit *supplierInvoiceNoEdit() const { return m_supplierInvoiceNo; }
-    AccPurchaseLookupField *currencyField() const { return m_currency; }
+    AccLookupField *currencyField() const { return m_currency; }
     AccValueBox *cashAccountBox() const { return m_cashAccount; }
     AccValueBox *rateBox() const { return m_rateBox; }
     AccNumberEdit *rateEdit() const { return m_rateEdit; }
@@ -184,10 +184,10 @@ private:
     AccValueBox *m_documentNo = nullptr;
     AccDateField *m_invoiceDate = nullptr;
     AccDateField *m_dueDate = nullptr;
-    AccPurchaseLookupField *m_warehouse = nullptr;
-    AccPurchaseLookupField *m_supplier = nullptr;
+    AccLookupField *m_warehouse = nullptr;
+    AccLookupField *m_supplier = nullptr;
     QLineEdit *m_supplierInvoiceNo = nullptr;
-    AccPurchaseLookupField *m_currency = nullptr;
+    AccLookupField *m_currency = nullptr;
     AccValueBox *m_cashAccount = nullptr;
     QWidget *m_rateField = nullptr;
     AccValueBox *m_rateBox = nullptr;

@@ -7,6 +7,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "printing/acc_supplier_printer.h"
 #include "screens/acc_page_context.h"
+#include "screens/modules/suppliers/acc_statement_tiles.h"
 #include "screens/modules/suppliers/acc_supplier_print_dialog.h"
 #include "screens/modules/suppliers/acc_supplier_statement_state.h"
 #include "services/acc_api.h"
@@ -22,13 +23,12 @@
 #include "widgets/acc_action.h"
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_filter_chip.h"
+#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_picker_dialogs.h"
-#include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_sheet_actions.h"
-#include "widgets/acc_statement_tiles.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_wrap_layout.h"
 
@@ -169,7 +169,7 @@ void AccSupplierStatementPage::buildToolbar()
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(14);
 
-    m_supplier = new AccPurchaseLookupField(
+    m_supplier = new AccLookupField(
         std::nullopt, {}, [this](const std::optional<AccJsonObject> &row) { m_state->selectSupplier(row); },
         accSupplierNameDisplay, accResolveLookupByCodeOrName,
         [this](QString query) {

@@ -19,7 +19,7 @@ class AccDataTable;
 class AccDateField;
 class AccFilterChip;
 class AccPageLayout;
-class AccPurchaseLookupField;
+class AccLookupField;
 class AccSheetActions;
 class AccStatementTiles;
 class AccSupplierStatementState;
@@ -65,7 +65,7 @@ public:
     QWidget *statementArea() const { return m_statementArea; }
 
     // ---- the toolbar --------------------------------------------------------------------
-    AccPurchaseLookupField *supplierField() const { return m_supplier; }
+    AccLookupField *supplierField() const { return m_supplier; }
     AccDateField *fromField() const { return m_from; }
     AccDateField *toField() const { return m_to; }
     // This month, last month.
@@ -112,7 +112,7 @@ private:
     QWidget *m_toolbarArea = nullptr;
     QWidget *m_statementArea = nullptr;
 
-    AccPurchaseLookupField *m_supplier = nullptr;
+    AccLookupField *m_supplier = nullptr;
     AccDateField *m_from = nullptr;
     AccDateField *m_to = nullptr;
     QList<AccFilterChip *> m_periodChips;

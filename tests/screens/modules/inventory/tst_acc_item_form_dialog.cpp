@@ -10,7 +10,7 @@
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_dialog_actions.h"
-#include "widgets/acc_purchase_lookup_field.h"
+#include "widgets/acc_lookup_field.h"
 
 #include <QLineEdit>
 #include <QPushButton>

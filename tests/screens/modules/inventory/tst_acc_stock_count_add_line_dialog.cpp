@@ -14,7 +14,7 @@
 #include "widgets/acc_dialog_header.h"
 #include "widgets/acc_dialog_shell.h"
 #include "widgets/acc_elided_label.h"
-#include "widgets/acc_purchase_lookup_field.h"
+#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_stat_panel.h"
 #include "widgets/acc_table_picker_dialog.h"
 #include "widgets/acc_value_box.h"

@@ -23,8 +23,8 @@
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_labeled_field.h"
+#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
-#include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_value_box.h"
 
 #include <QComboBox>

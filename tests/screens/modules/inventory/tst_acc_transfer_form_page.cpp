@@ -3,6 +3,7 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "screens/modules/inventory/acc_transfer_add_line_dialog.h"
 #include "support/acc_form_test_bench.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
@@ -17,10 +18,9 @@
 #include "widgets/acc_dialog_shell.h"
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_empty_state.h"
+#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_table_picker_dialog.h"
-#include "widgets/acc_purchase_lookup_field.h"
-#include "widgets/acc_transfer_add_line_dialog.h"
 #include "widgets/acc_value_box.h"
 
 #include <QAction>

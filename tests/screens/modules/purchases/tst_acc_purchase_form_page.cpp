@@ -7,6 +7,7 @@
 #include "domain/repositories/acc_purchases_repository.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "screens/modules/purchases/acc_purchase_add_item_dialog.h"
 #include "support/acc_form_test_bench.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
@@ -23,9 +24,8 @@
 #include "widgets/acc_dialog_shell.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_labeled_field.h"
+#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_number_edit.h"
-#include "widgets/acc_purchase_add_item_dialog.h"
-#include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_value_box.h"
 
 #include <QLineEdit>

@@ -1,14 +1,15 @@
-#include "widgets/acc_transfer_add_line_dialog.h"
+#include "screens/modules/inventory/acc_transfer_add_line_dialog.h"
 
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
+#include "screens/acc_kit_sources.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
 #include "utils/acc_typed_number.h"
 #include "widgets/acc_line_dialog.h"
-#include "widgets/acc_purchase_lookup_field.h"
+#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
 
 #include <QBoxLayout>
@@ -46,7 +47,7 @@ AccTransferAddLineView::AccTransferAddLineView(AccApi *api, QHash<qint64, double
             m_item.emplace(std::move(*row));
     }
 
-    m_itemField = accLineItemField(this, *api, m_item, m_items, m_quantities,
+    m_itemField = accLineItemField(this, accItemSearch(*api), m_item, m_items, m_quantities,
                                    [this](const std::optional<AccJsonObject> &row) { chooseItem(row); });
     m_description = AccPurchaseUi::readOnlyValueBox(kDash, AccColors::text, 600);
     m_qty = accLineQuantityField();

@@ -32,7 +32,7 @@ class QToolButton;
 // every report back sees the field empty at the first keystroke over a
 // choice, and the user types on from there.
 //
-//   m_warehouse = new AccPurchaseLookupField(
+//   m_warehouse = new AccLookupField(
 //       m_warehouseRow, m_warehouses,
 //       [this](const std::optional<AccJsonObject> &row) { m_warehouseRow = row; m_warehouse->setValue(row); },
 //       [](const AccJsonObject &row) { return accWarehouseNameDisplay(row, AccLocaleController::instance()->locale()); },
@@ -41,7 +41,7 @@ class QToolButton;
 //       },
 //       [this](QString query) { return showAccPurchaseWarehousePickerDialog(this, m_warehouses, std::move(query)); },
 //       accT(QStringLiteral("purchases.warehouseLookupHint")));
-class AccPurchaseLookupField : public AccFieldShell
+class AccLookupField : public AccFieldShell
 {
     Q_OBJECT
 
@@ -58,10 +58,10 @@ public:
     // comes (its text is not changed at the start) and handed back to its
     // former parent when the field goes. Without one the field makes its own,
     // filled with the display text of `value`.
-    AccPurchaseLookupField(std::optional<AccJsonObject> value, QList<AccJsonObject> rows, OnChanged onChanged,
-                           Display display, Resolve resolve, OpenPicker openPicker, const QString &hint = QString(),
-                           QLineEdit *controller = nullptr, QWidget *parent = nullptr);
-    ~AccPurchaseLookupField() override;
+    AccLookupField(std::optional<AccJsonObject> value, QList<AccJsonObject> rows, OnChanged onChanged,
+                   Display display, Resolve resolve, OpenPicker openPicker, const QString &hint = QString(),
+                   QLineEdit *controller = nullptr, QWidget *parent = nullptr);
+    ~AccLookupField() override;
 
     const std::optional<AccJsonObject> &value() const { return m_value; }
     // A new value from the owner: when it differs from the current one, the

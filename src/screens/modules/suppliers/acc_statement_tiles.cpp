@@ -1,4 +1,4 @@
-#include "widgets/acc_statement_tiles.h"
+#include "screens/modules/suppliers/acc_statement_tiles.h"
 
 #include "theme/acc_colors.h"
 #include "theme/acc_icon_cache.h"

@@ -1,5 +1,6 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_locale_controller.h"
+#include "screens/modules/inventory/acc_transfer_add_line_dialog.h"
 #include "services/acc_api.h"
 #include "support/acc_line_dialog_probe.h"
 #include "support/acc_pixels.h"
@@ -12,10 +13,9 @@
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_header.h"
 #include "widgets/acc_labeled_field.h"
-#include "widgets/acc_purchase_lookup_field.h"
+#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_stat_panel.h"
 #include "widgets/acc_table_picker_dialog.h"
-#include "widgets/acc_transfer_add_line_dialog.h"
 #include "widgets/acc_value_box.h"
 
 #include <QLineEdit>

@@ -12,7 +12,7 @@
 
 class AccApi;
 class AccLabeledField;
-class AccPurchaseLookupField;
+class AccLookupField;
 class AccStatPanel;
 class AccStatRow;
 class AccValueBox;
@@ -38,7 +38,7 @@ public:
                            std::optional<AccTransferLineDraft> edit, QList<AccJsonObject> items,
                            QWidget *parent = nullptr);
 
-    AccPurchaseLookupField *itemField() const { return m_itemField; }
+    AccLookupField *itemField() const { return m_itemField; }
     AccValueBox *descriptionBox() const { return m_description; }
     QLineEdit *qtyField() const { return m_qty; }
     AccStatPanel *panel() const { return m_panel; }
@@ -65,7 +65,7 @@ private:
     AccLabeledField *m_itemLabel = nullptr;
     AccLabeledField *m_descriptionLabel = nullptr;
     AccLabeledField *m_qtyLabel = nullptr;
-    AccPurchaseLookupField *m_itemField = nullptr;
+    AccLookupField *m_itemField = nullptr;
     AccValueBox *m_description = nullptr;
     QLineEdit *m_qty = nullptr;
     AccStatPanel *m_panel = nullptr;

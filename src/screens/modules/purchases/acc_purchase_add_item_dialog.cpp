@@ -1,4 +1,4 @@
-#include "widgets/acc_purchase_add_item_dialog.h"
+#include "screens/modules/purchases/acc_purchase_add_item_dialog.h"
 
 #include "core/acc_json_coercion.h"
 #include "core/acc_request_scope.h"
@@ -8,6 +8,7 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
+#include "screens/acc_kit_sources.h"
 #include "screens/modules/purchases/acc_purchase_form_state.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
@@ -15,9 +16,9 @@
 #include "utils/acc_typed_number.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_line_dialog.h"
+#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_picker_dialogs.h"
-#include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
 
 #include <QApplication>
@@ -183,7 +184,7 @@ AccPurchaseAddItemDialog::AccPurchaseAddItemDialog(AccRepositories repositories,
                                     .avgPurchasePrice = m_editLine->avgPurchasePrice()};
     }
 
-    m_itemField = new AccPurchaseLookupField(
+    m_itemField = new AccLookupField(
         m_item, m_items, [this](const std::optional<AccJsonObject> &row) { setItem(row); }, accItemSkuDisplay,
         accResolveItemBySkuOrName, [this](QString query) { return openItemPicker(std::move(query)); });
     m_description = AccPurchaseUi::readOnlyValueBox(kDash, AccColors::text, 600);
@@ -566,9 +567,8 @@ QCoro::Task<std::optional<AccJsonObject>> AccPurchaseAddItemDialog::openItemPick
     const QHash<qint64, double> quantities = co_await loadWarehouseQtyMap();
     if (!self)
         co_return std::nullopt;
-    AccApi *api = &m_repositories.api();
-    const AccPickerSearch search = [api](QString text) { return accSearchItemsViaSuggest(*api, std::move(text)); };
-    co_return co_await showAccPurchaseItemPickerDialog(this, m_items, std::move(query), search, quantities);
+    co_return co_await showAccPurchaseItemPickerDialog(this, m_items, std::move(query),
+                                                       accItemSearch(m_repositories.api()), quantities);
 }
 
 // ---- money -----------------------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "widgets/acc_purchase_lookup_field.h"
+#include "widgets/acc_lookup_field.h"
 
 #include "core/acc_async.h"
 #include "theme/acc_icons.h"
@@ -9,10 +9,9 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-AccPurchaseLookupField::AccPurchaseLookupField(std::optional<AccJsonObject> value, QList<AccJsonObject> rows,
-                                               OnChanged onChanged, Display display, Resolve resolve,
-                                               OpenPicker openPicker, const QString &hint, QLineEdit *controller,
-                                               QWidget *parent)
+AccLookupField::AccLookupField(std::optional<AccJsonObject> value, QList<AccJsonObject> rows, OnChanged onChanged,
+                               Display display, Resolve resolve, OpenPicker openPicker, const QString &hint,
+                               QLineEdit *controller, QWidget *parent)
     : AccFieldShell({}, false, parent), m_ownsController(controller == nullptr), m_value(std::move(value)),
       m_rows(std::move(rows)), m_onChanged(std::move(onChanged)), m_display(std::move(display)),
       m_resolve(std::move(resolve)), m_openPicker(std::move(openPicker))
@@ -32,11 +31,11 @@ AccPurchaseLookupField::AccPurchaseLookupField(std::optional<AccJsonObject> valu
     addChild(m_edit);
     addChild(m_table);
     m_edit->show();
-    connect(m_edit, &QLineEdit::textEdited, this, &AccPurchaseLookupField::onEdited);
-    connect(m_edit, &QLineEdit::returnPressed, this, &AccPurchaseLookupField::submit);
+    connect(m_edit, &QLineEdit::textEdited, this, &AccLookupField::onEdited);
+    connect(m_edit, &QLineEdit::returnPressed, this, &AccLookupField::submit);
 }
 
-AccPurchaseLookupField::~AccPurchaseLookupField()
+AccLookupField::~AccLookupField()
 {
     // The caller's line edit is the caller's: it goes back where it came from.
     if (!m_ownsController && m_edit) {
@@ -45,7 +44,7 @@ AccPurchaseLookupField::~AccPurchaseLookupField()
     }
 }
 
-void AccPurchaseLookupField::setValue(const std::optional<AccJsonObject> &value)
+void AccLookupField::setValue(const std::optional<AccJsonObject> &value)
 {
     if (value == m_value)
         return;
@@ -58,29 +57,29 @@ void AccPurchaseLookupField::setValue(const std::optional<AccJsonObject> &value)
         m_edit->setText(text);
 }
 
-QCoro::Task<std::optional<AccJsonObject>> AccPurchaseLookupField::noPick()
+QCoro::Task<std::optional<AccJsonObject>> AccLookupField::noPick()
 {
     co_return std::nullopt;
 }
 
-void AccPurchaseLookupField::revert()
+void AccLookupField::revert()
 {
     const QString text = m_value && m_display ? m_display(*m_value) : QString();
     if (m_edit->text() != text)
         m_edit->setText(text);
 }
 
-void AccPurchaseLookupField::setRows(QList<AccJsonObject> rows)
+void AccLookupField::setRows(QList<AccJsonObject> rows)
 {
     m_rows = std::move(rows);
 }
 
-void AccPurchaseLookupField::setHint(const QString &hint)
+void AccLookupField::setHint(const QString &hint)
 {
     m_edit->setPlaceholderText(hint);
 }
 
-void AccPurchaseLookupField::onEdited()
+void AccLookupField::onEdited()
 {
     if (!m_value || !m_onChanged)
         return;
@@ -89,7 +88,7 @@ void AccPurchaseLookupField::onEdited()
         m_onChanged(std::nullopt);
 }
 
-void AccPurchaseLookupField::submit()
+void AccLookupField::submit()
 {
     const QString typed = m_edit->text().trimmed();
     if (!typed.isEmpty() && m_resolve) {
@@ -101,16 +100,16 @@ void AccPurchaseLookupField::submit()
     pick(typed);
 }
 
-void AccPurchaseLookupField::openTable()
+void AccLookupField::openTable()
 {
     pick(m_edit->text().trimmed());
 }
 
-QCoro::Task<> AccPurchaseLookupField::pick(QString initialQuery)
+QCoro::Task<> AccLookupField::pick(QString initialQuery)
 {
     if (m_picking || !m_openPicker)
         co_return;
-    QPointer<AccPurchaseLookupField> self(this);
+    QPointer<AccLookupField> self(this);
     m_picking = true;
     std::optional<QString> failure;
     std::optional<AccJsonObject> row;
@@ -129,7 +128,7 @@ QCoro::Task<> AccPurchaseLookupField::pick(QString initialQuery)
         apply(*row);
 }
 
-void AccPurchaseLookupField::apply(const AccJsonObject &row)
+void AccLookupField::apply(const AccJsonObject &row)
 {
     m_edit->setText(m_display ? m_display(row) : QString());
     if (m_onChanged)

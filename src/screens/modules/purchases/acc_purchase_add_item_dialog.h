@@ -16,7 +16,7 @@
 
 class AccLabeledField;
 class AccNumberEdit;
-class AccPurchaseLookupField;
+class AccLookupField;
 class AccStatPanel;
 class AccStatRow;
 class AccTotalField;
@@ -86,7 +86,7 @@ public:
     bool isGift() const { return m_gift; }
     bool statsLoading() const { return m_statsLoading; }
 
-    AccPurchaseLookupField *itemField() const { return m_itemField; }
+    AccLookupField *itemField() const { return m_itemField; }
     AccValueBox *descriptionBox() const { return m_description; }
     QCheckBox *giftBox() const { return m_giftBox; }
     AccNumberEdit *qtyField() const { return m_qty; }
@@ -170,7 +170,7 @@ private:
     AccLabeledField *m_qtyLabel = nullptr;
     AccLabeledField *m_priceLabel = nullptr;
     AccLabeledField *m_totalLabel = nullptr;
-    AccPurchaseLookupField *m_itemField = nullptr;
+    AccLookupField *m_itemField = nullptr;
     AccValueBox *m_description = nullptr;
     QCheckBox *m_giftBox = nullptr;
     AccNumberEdit *m_qty = nullptr;

@@ -5,8 +5,8 @@
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
-#include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
 
 #include <QCoroSignal>
@@ -21,7 +21,7 @@
 
 // The lookup field: what typing reports, what Enter and the table button
 // do, the picker's answer, the owner's value and the caller's line edit.
-class TestAccPurchaseLookupField : public QObject
+class TestAccLookupField : public QObject
 {
     Q_OBJECT
 
@@ -108,7 +108,7 @@ public:
         : reports(std::make_shared<Reports>())
     {
         auto shared = reports;
-        field = new AccPurchaseLookupField(
+        field = new AccLookupField(
             std::move(value), items(),
             [this, shared, passBack](const std::optional<AccJsonObject> &row) {
                 shared->told << reportOf(row);
@@ -127,7 +127,7 @@ public:
 
     QLineEdit *edit() const { return field->lineEdit(); }
 
-    QPointer<AccPurchaseLookupField> field;
+    QPointer<AccLookupField> field;
     std::shared_ptr<Reports> reports;
 };
 
@@ -135,13 +135,13 @@ namespace {
 std::unique_ptr<QWidget> g_window;
 }
 
-void TestAccPurchaseLookupField::initTestCase()
+void TestAccLookupField::initTestCase()
 {
     buildAccTheme().apply(qApp);
     AccLocaleController::instance()->setLocale(AccLocale::en);
 }
 
-void TestAccPurchaseLookupField::init()
+void TestAccLookupField::init()
 {
     g_window = std::make_unique<QWidget>();
     new QVBoxLayout(g_window.get());
@@ -150,13 +150,13 @@ void TestAccPurchaseLookupField::init()
     QVERIFY(QTest::qWaitForWindowExposed(g_window.get()));
 }
 
-void TestAccPurchaseLookupField::cleanup()
+void TestAccLookupField::cleanup()
 {
     g_window.reset();
     AccLocaleController::instance()->setLocale(AccLocale::en);
 }
 
-void TestAccPurchaseLookupField::typingOverAChoiceReportsNoneOnce()
+void TestAccLookupField::typingOverAChoiceReportsNoneOnce()
 {
     // An owner that keeps its value: the field shows the choice and the text
     // typed over it.
@@ -177,7 +177,7 @@ void TestAccPurchaseLookupField::typingOverAChoiceReportsNoneOnce()
     QVERIFY(lookup.reports->pickerQueries.isEmpty());
 }
 
-void TestAccPurchaseLookupField::ownerPassingReportsBackEmptiesAtTheFirstKeystroke()
+void TestAccLookupField::ownerPassingReportsBackEmptiesAtTheFirstKeystroke()
 {
     LookupFixture lookup(g_window.get(), itemWithSku(QStringLiteral("A1")), true);
     QTest::keyClick(lookup.edit(), Qt::Key_X);
@@ -199,7 +199,7 @@ void TestAccPurchaseLookupField::ownerPassingReportsBackEmptiesAtTheFirstKeystro
     QCOMPARE(lookup.field->value(), std::nullopt);
 }
 
-void TestAccPurchaseLookupField::enterAndTableButton_data()
+void TestAccLookupField::enterAndTableButton_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("button");
@@ -220,7 +220,7 @@ void TestAccPurchaseLookupField::enterAndTableButton_data()
     QTest::newRow("button on an empty field") << "" << true << "A1" << QStringList{""} << QStringList{"A1"} << "A1";
 }
 
-void TestAccPurchaseLookupField::enterAndTableButton()
+void TestAccLookupField::enterAndTableButton()
 {
     QFETCH(QString, typed);
     QFETCH(bool, button);
@@ -243,7 +243,7 @@ void TestAccPurchaseLookupField::enterAndTableButton()
     QCOMPARE(lookup.edit()->text(), shown);
 }
 
-void TestAccPurchaseLookupField::ownerValueRewritesTheText()
+void TestAccLookupField::ownerValueRewritesTheText()
 {
     LookupFixture lookup(g_window.get(), std::nullopt, false);
     QCOMPARE(lookup.edit()->text(), QString());
@@ -258,13 +258,13 @@ void TestAccPurchaseLookupField::ownerValueRewritesTheText()
     QVERIFY(lookup.reports->told.isEmpty());
 }
 
-void TestAccPurchaseLookupField::pickerAnswerAfterTheFieldIsGoneIsDropped()
+void TestAccLookupField::pickerAnswerAfterTheFieldIsGoneIsDropped()
 {
     Gate gate;
     auto told = std::make_shared<QStringList>();
     auto queries = std::make_shared<QStringList>();
     const AccJsonObject row = itemWithSku(QStringLiteral("B7"));
-    QPointer<AccPurchaseLookupField> field = new AccPurchaseLookupField(
+    QPointer<AccLookupField> field = new AccLookupField(
         std::nullopt, items(), [told](const std::optional<AccJsonObject> &chosen) { *told << reportOf(chosen); },
         accItemSkuDisplay, accResolveItemBySkuOrName,
         [&gate, row, queries](QString query) {
@@ -284,7 +284,7 @@ void TestAccPurchaseLookupField::pickerAnswerAfterTheFieldIsGoneIsDropped()
     QVERIFY(told->isEmpty());
 }
 
-void TestAccPurchaseLookupField::callersLineEditStaysTheCallers()
+void TestAccLookupField::callersLineEditStaysTheCallers()
 {
     QWidget holder;
     QPointer<QLineEdit> edit = new QLineEdit(&holder);
@@ -308,7 +308,7 @@ void TestAccPurchaseLookupField::callersLineEditStaysTheCallers()
     QVERIFY(!ownEdit);
 }
 
-void TestAccPurchaseLookupField::formRow_data()
+void TestAccLookupField::formRow_data()
 {
     QTest::addColumn<int>("locale");
     QTest::newRow("ar") << int(AccLocale::ar);
@@ -317,7 +317,7 @@ void TestAccPurchaseLookupField::formRow_data()
 
 // A lookup field among other fields of a form row, with a choice and
 // without; saved as a picture to be looked at.
-void TestAccPurchaseLookupField::formRow()
+void TestAccLookupField::formRow()
 {
     QFETCH(int, locale);
     const AccLocale language(static_cast<AccLocale::Value>(locale));
@@ -341,10 +341,10 @@ void TestAccPurchaseLookupField::formRow()
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(12);
     const auto warehouseName = [language](const AccJsonObject &r) { return accWarehouseNameDisplay(r, language); };
-    auto *warehouse = new AccPurchaseLookupField(warehouses.first(), warehouses, {}, warehouseName, {}, {},
-                                                 accT(QStringLiteral("purchases.warehouseLookupHint")));
-    auto *item = new AccPurchaseLookupField(std::nullopt, items(), {}, accItemSkuDisplay, accResolveItemBySkuOrName,
-                                            {}, accT(QStringLiteral("purchases.itemCodeHint")));
+    auto *warehouse = new AccLookupField(warehouses.first(), warehouses, {}, warehouseName, {}, {},
+                                         accT(QStringLiteral("purchases.warehouseLookupHint")));
+    auto *item = new AccLookupField(std::nullopt, items(), {}, accItemSkuDisplay, accResolveItemBySkuOrName,
+                                    {}, accT(QStringLiteral("purchases.itemCodeHint")));
     row->addWidget(AccPurchaseUi::labeledField(accT(QStringLiteral("purchases.fieldWarehouse")), warehouse), 1);
     row->addWidget(AccPurchaseUi::labeledField(accT(QStringLiteral("transfers.fieldItem")), item), 2);
     row->addWidget(AccPurchaseUi::labeledField(accT(QStringLiteral("purchases.fieldDate")),
@@ -371,5 +371,5 @@ void TestAccPurchaseLookupField::formRow()
     QVERIFY(accSavePicture(image, QStringLiteral("lookup_field_%1.png").arg(language.code())));
 }
 
-QTEST_MAIN(TestAccPurchaseLookupField)
-#include "tst_acc_purchase_lookup_field.moc"
+QTEST_MAIN(TestAccLookupField)
+#include "tst_acc_lookup_field.moc"

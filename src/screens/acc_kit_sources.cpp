@@ -1,0 +1,27 @@
+#include "screens/acc_kit_sources.h"
+
+#include "models/acc_item.h"
+#include "services/acc_api.h"
+
+#include <QList>
+
+#include <utility>
+
+namespace {
+
+QCoro::Task<AccPickerRows> itemObjects(QCoro::Task<QList<AccItem>> request)
+{
+    const QList<AccItem> items = co_await std::move(request);
+    AccPickerRows rows;
+    rows.reserve(items.size());
+    for (const AccItem &item : items)
+        rows.append(item.toJson());
+    co_return rows;
+}
+
+} // namespace
+
+AccPickerSearch accItemSearch(AccApi &api)
+{
+    return [api = &api](QString query) { return itemObjects(api->suggestItems(std::move(query))); };
+}
