@@ -17,7 +17,8 @@
 #include <QPointer>
 
 AccDialogShell *accLineDialogShell(QWidget *context, QWidget *body, char16_t icon, const QString &titleKey,
-                                   qreal maxWidth, qreal maxHeight, std::function<bool()> trySave)
+                                   qreal maxWidth, qreal maxHeight, std::function<bool()> trySave,
+                                   const QString &confirmKey)
 {
     const QPointer<AccDialogShell> dialog =
         AccPurchaseUi::dialogShell(context, QString(), icon, body, nullptr, {}, maxWidth, false, maxHeight);
@@ -36,9 +37,9 @@ AccDialogShell *accLineDialogShell(QWidget *context, QWidget *body, char16_t ico
                                                          dialog->accept();
                                                  });
     dialog->setActions(actions);
-    accOnLocaleChanged(dialog, [shell = dialog.data(), actions, titleKey] {
+    accOnLocaleChanged(dialog, [shell = dialog.data(), actions, titleKey, confirmKey] {
         shell->setTitle(accT(titleKey));
-        actions->setLabels(accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.save")));
+        actions->setLabels(accT(QStringLiteral("common.cancel")), accT(confirmKey));
     });
     return dialog;
 }

@@ -17,13 +17,14 @@ class QLineEdit;
 class QWidget;
 
 // The frame of a dialog that enters one line of a document (the add-line
-// dialogs of transfers and stock counts): `body` in the dialog frame over the
-// window of `context`, titled with the label `titleKey`, with Cancel and
-// Save in its footer. Save calls `trySave`, which answers whether the line
-// was taken (it shows its own message when not); a taken line closes the
-// dialog. Cancel, the close button and Escape take the focus from whatever
-// holds it and close the dialog. Titles and buttons follow a change of
-// language.
+// dialogs of transfers and stock counts, the sub-recipe line of a recipe):
+// `body` in the dialog frame over the window of `context`, titled with the
+// label `titleKey`, with Cancel and the confirm button `confirmKey` (Save
+// unless told) in its footer. The confirm button calls `trySave`, which
+// answers whether the line was taken (it shows its own message when not); a
+// taken line closes the dialog. Cancel, the close button and Escape take the
+// focus from whatever holds it and close the dialog. Titles and buttons follow
+// a change of language.
 //
 //   const auto saved = std::make_shared<std::optional<Line>>();
 //   AccDialogShell *dialog = accLineDialogShell(context, view, AccIcons::swapHoriz,
@@ -34,7 +35,8 @@ class QWidget;
 //   co_await accRunLineDialog(dialog, view->qtyField());
 //   co_return *saved;
 AccDialogShell *accLineDialogShell(QWidget *context, QWidget *body, char16_t icon, const QString &titleKey,
-                                   qreal maxWidth, qreal maxHeight, std::function<bool()> trySave);
+                                   qreal maxWidth, qreal maxHeight, std::function<bool()> trySave,
+                                   const QString &confirmKey = QStringLiteral("common.save"));
 
 // Opens `dialog` with the focus in `focus` and waits for its end; the dialog
 // is deleted afterwards. Answers whether it was accepted.

@@ -3,7 +3,7 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
-#include "screens/modules/recipes/acc_recipe_display.h"
+#include "utils/acc_recipe_utils.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "widgets/acc_picker_parts.h"
