@@ -1,4 +1,4 @@
-#include "screens/modules/production/acc_recipe_add_subrecipe_dialog.h"
+#include "screens/modules/recipes/acc_recipe_add_subrecipe_dialog.h"
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
