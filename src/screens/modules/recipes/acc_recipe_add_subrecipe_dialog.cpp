@@ -1,18 +1,22 @@
 #include "screens/modules/recipes/acc_recipe_add_subrecipe_dialog.h"
 
 #include "core/acc_async.h"
+#include "core/acc_json.h"
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
+#include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
 #include "utils/acc_recipe_utils.h"
 #include "utils/acc_typed_number.h"
+#include "widgets/acc_dialog_shell.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_labeled_field.h"
 #include "widgets/acc_line_dialog.h"
 #include "widgets/acc_picker_dialogs.h"
 #include "widgets/acc_purchase_ui.h"
@@ -20,9 +24,12 @@
 #include <QBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QString>
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
