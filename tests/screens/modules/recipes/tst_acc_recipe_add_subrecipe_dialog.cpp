@@ -16,12 +16,16 @@
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_table_picker_dialog.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QList>
 #include <QPushButton>
 #include <QSize>
+#include <QString>
+#include <QStringList>
 #include <QToolButton>
+#include <QVariant>
 #include <QtTest>
 
 #include <memory>
@@ -97,6 +101,8 @@ void TestAccRecipeAddSubRecipeDialog::initTestCase()
                    "cost_per_portion": 1234.56789})"),
         recipe(R"({"id": 5, "recipe_kind": "prep", "title": "Tahini sauce", "portion_qty": 0.1,
                    "portion_unit": "kg", "cost_per_portion": 300})"),
+        recipe(R"({"id": 6, "recipe_kind": "prep", "title": "Pickles", "yield_qty": 3, "yield_unit": "kg",
+                   "portion_qty": 0.1, "portion_unit": "kg"})"),
     };
 }
 
@@ -158,6 +164,8 @@ void TestAccRecipeAddSubRecipeDialog::pickedRecipeAndPreviews_data()
     QTest::newRow("cost per portion") << "Hummus" << "2" << "0.4 kg" << "800" << qint64(1) << QVariant(400.0);
     QTest::newRow("unit cost when the portion's cost is null, a portion sent as text")
         << "Garlic sauce" << "3" << "0.15 L" << "750" << qint64(2) << QVariant(250.0);
+    QTest::newRow("no cost figures: a cost of 0, a line without a unit cost")
+        << "Pickles" << "4" << "0.4 kg" << "0" << qint64(6) << QVariant();
     QTest::newRow("portion 0: no previews, still added") << "Dough" << "2" << "" << "" << qint64(3) << QVariant();
     QTest::newRow("four decimals of cost")
         << "Falafel plate" << "1" << "1 plate" << "1,234.5679" << qint64(4) << QVariant(1234.56789);
@@ -248,14 +256,14 @@ void TestAccRecipeAddSubRecipeDialog::pickerLeavesOutTheCurrentRecipe()
     QList<qint64> ids;
     for (const AccJsonObject &row : view->pickerRows())
         ids.append(AccRecipe(row).id().value_or(-1));
-    QCOMPARE(ids, (QList<qint64>{1, 2, 3, 4}));
+    QCOMPARE(ids, (QList<qint64>{1, 2, 3, 4, 6}));
     QTest::mouseClick(view->pickButton(), Qt::LeftButton);
     AccTablePickerView *picker = nullptr;
     QVERIFY(accWaitUntil([&] {
         picker = m_window->findChild<AccTablePickerView *>();
         return picker && picker->isVisible();
     }));
-    QCOMPARE(picker->shownCount(), 4);
+    QCOMPARE(picker->shownCount(), 5);
     picker->searchField()->setText(QStringLiteral("Tahini"));
     QVERIFY(accWaitUntil([&] { return !picker->isPausing(); }));
     QCOMPARE(picker->shownCount(), 0);
@@ -340,15 +348,15 @@ void TestAccRecipeAddSubRecipeDialog::pictures_data()
 {
     QTest::addColumn<int>("locale");
     QTest::addColumn<QSize>("window");
-    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<QString>("state"); // empty, chosen (a recipe and its previews) or edit
     for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
         for (const bool wide : {true, false}) {
-            for (const bool chosen : {false, true}) {
+            for (const QString state : {QStringLiteral("empty"), QStringLiteral("chosen"), QStringLiteral("edit")}) {
                 const QString tag = QStringLiteral("%1_%2_%3")
                                         .arg(language.code(), wide ? QStringLiteral("wide") : QStringLiteral("narrow"),
-                                             chosen ? QStringLiteral("chosen") : QStringLiteral("empty"));
+                                             state);
                 QTest::newRow(qPrintable(tag)) << int(language) << (wide ? QSize(1366, 768) : QSize(1024, 700))
-                                               << chosen;
+                                               << state;
             }
         }
     }
@@ -357,23 +365,27 @@ void TestAccRecipeAddSubRecipeDialog::pictures_data()
 // The dialog as the user sees it, saved as pictures to be looked at.
 void TestAccRecipeAddSubRecipeDialog::pictures()
 {
+    ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(QSize, window);
-    QFETCH(bool, chosen);
+    QFETCH(QString, state);
     AccLocaleController::instance()->setLocale(static_cast<AccLocale::Value>(locale));
     m_window->resize(window);
-    AccRecipeAddSubRecipeDialog *view = open();
+    std::optional<AccRecipeLineDraft> edit;
+    if (state == QLatin1String("edit"))
+        edit = AccRecipeLineDraft::subRecipe(4, QStringLiteral("Falafel plate"), 1250, 1234.56789);
+    AccRecipeAddSubRecipeDialog *view = open(edit);
     QVERIFY(view);
-    if (chosen) {
+    if (state == QLatin1String("chosen")) {
         QVERIFY(pick(view, QStringLiteral("Hummus")));
         accTypeText(view->portionsField(), QStringLiteral("2.5"));
-        QVERIFY(view->costPreview()->isVisible());
     }
+    QCOMPARE(view->costPreview()->isVisible(), state != QLatin1String("empty"));
     QCoreApplication::processEvents();
     AccDialogShell *dialog = m_probe.shell();
     QVERIFY(dialog->width() <= 520);
-    const QString name = QStringLiteral("/recipe_add_subrecipe_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
-    QVERIFY(m_window->grab().save(accTestOutputFolder() + name));
+    const QString name = QStringLiteral("recipe_add_subrecipe_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(accSavePicture(m_window->grab().toImage(), name));
 }
 
 QTEST_MAIN(TestAccRecipeAddSubRecipeDialog)
