@@ -221,6 +221,7 @@ void TestAccRecipeAddSubRecipeDialog::portionsTyped()
     AccRecipeAddSubRecipeDialog *view = open();
     QVERIFY(view);
     QVERIFY(pick(view, QStringLiteral("Hummus")));
+    view->portionsField()->clear();
     accTypeText(view->portionsField(), typed);
     if (portions.isNull()) {
         const QString shown = view->portionsField()->text();
@@ -243,7 +244,8 @@ void TestAccRecipeAddSubRecipeDialog::recipeIsAskedFirst()
     QVERIFY(view);
     QCOMPARE(view->recipeText()->text(), QStringLiteral("Pick a recipe from the list"));
     QVERIFY(!view->yieldLine()->isVisible());
-    accTypeText(view->portionsField(), QString());
+    // Neither a recipe nor portions: the recipe is asked for first.
+    view->portionsField()->clear();
     QTest::mouseClick(actions()->confirmButton(), Qt::LeftButton);
     QCOMPARE(m_probe.snackText(), QStringLiteral("Select a ready recipe"));
     QVERIFY(!m_probe.isDone());
@@ -351,7 +353,7 @@ void TestAccRecipeAddSubRecipeDialog::pictures_data()
     QTest::addColumn<QString>("state"); // empty, chosen (a recipe and its previews) or edit
     for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
         for (const bool wide : {true, false}) {
-            for (const QString state : {QStringLiteral("empty"), QStringLiteral("chosen"), QStringLiteral("edit")}) {
+            for (const QString &state : {QStringLiteral("empty"), QStringLiteral("chosen"), QStringLiteral("edit")}) {
                 const QString tag = QStringLiteral("%1_%2_%3")
                                         .arg(language.code(), wide ? QStringLiteral("wide") : QStringLiteral("narrow"),
                                              state);
@@ -383,7 +385,8 @@ void TestAccRecipeAddSubRecipeDialog::pictures()
     QCOMPARE(view->costPreview()->isVisible(), state != QLatin1String("empty"));
     QCoreApplication::processEvents();
     AccDialogShell *dialog = m_probe.shell();
-    QVERIFY(dialog->width() <= 520);
+    QCOMPARE(dialog->panel()->width(), 520);
+    QVERIFY(dialog->panel()->height() <= 440);
     const QString name = QStringLiteral("recipe_add_subrecipe_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(accSavePicture(m_window->grab().toImage(), name));
 }
