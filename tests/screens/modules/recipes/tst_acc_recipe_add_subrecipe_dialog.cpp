@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -383,12 +385,18 @@ void TestAccRecipeAddSubRecipeDialog::pictures()
         accTypeText(view->portionsField(), QStringLiteral("2.5"));
     }
     QCOMPARE(view->costPreview()->isVisible(), state != QLatin1String("empty"));
-    QCoreApplication::processEvents();
+    // The panel grows to the recipe's lines and the previews (a frame or two
+    // later): the body then fits without being squeezed or scrolled.
     AccDialogShell *dialog = m_probe.shell();
+    QVERIFY(accWaitUntil([dialog] {
+        const QWidget *content = dialog->scrollArea()->widget();
+        const int needed = qMax(content->heightForWidth(content->width()), content->minimumSizeHint().height());
+        return dialog->scrollArea()->viewport()->height() >= needed;
+    }));
     QCOMPARE(dialog->panel()->width(), 520);
     QVERIFY(dialog->panel()->height() <= 440);
     const QString name = QStringLiteral("recipe_add_subrecipe_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
-    QVERIFY(accSavePicture(m_window->grab().toImage(), name));
+    QVERIFY(accSavePicture(dialog->grab().toImage(), name));
 }
 
 QTEST_MAIN(TestAccRecipeAddSubRecipeDialog)
