@@ -5,6 +5,7 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "screens/modules/recipes/acc_recipe_pickers.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
@@ -18,7 +19,6 @@
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_line_dialog.h"
-#include "widgets/acc_picker_dialogs.h"
 #include "widgets/acc_purchase_ui.h"
 
 #include <QBoxLayout>
