@@ -629,31 +629,35 @@ QCoro::Task<> AccPurchaseFormPage::openAddItem(std::optional<int> editIndex)
     }
     const qint64 warehouseId = asInt(*m_state->warehouse(), "id").value_or(0);
     m_dialogOpen = true;
-    try {
-        const std::optional<AccPurchaseLineDraft> line =
-            co_await showAccPurchaseAddItemDialog(this, m_state->currencyCode(), edited, onInvoice, m_state->items(),
-                                                  onAdd, m_state->exchangeRate(), m_repositories, warehouseId);
-        if (!self)
-            co_return;
+    // What the dialog gave; none when it failed (its text is shown).
+    std::optional<std::optional<AccPurchaseLineDraft>> closed;
+    const auto open = [this, edited, onInvoice, onAdd, warehouseId] {
+        return showAccPurchaseAddItemDialog(this, m_state->currencyCode(), edited, onInvoice, m_state->items(), onAdd,
+                                            m_state->exchangeRate(), m_repositories, warehouseId);
+    };
+    const auto gave = [&closed](std::optional<AccPurchaseLineDraft> line) { closed = std::move(line); };
+    const auto failed = [this](const QString &text) {
         m_dialogOpen = false;
-        // The lines keep the keyboard once lines were added.
-        if (!m_state->lines().isEmpty() && m_state->selectedLineIndex())
-            m_lines->setFocus();
-        if (!edited || !line)
-            co_return;
-        // The edited line where it stands now (the list may have moved).
-        const QList<AccPurchaseLineDraft> &lines = m_state->lines();
-        int index = *editIndex;
-        if (index >= lines.size() || !(lines.at(index) == *edited))
-            index = int(lines.indexOf(*edited));
-        if (index >= 0)
-            applyAddedLine(*line, index);
-    } catch (...) {
-        if (self) {
-            m_dialogOpen = false;
-            showAccSnackBar(this, accErrorText(std::current_exception()));
-        }
-    }
+        showAccSnackBar(this, text);
+    };
+    QCoro::Task<> dialog = accRun(this, open, gave, failed);
+    co_await std::move(dialog);
+    if (!self || !closed)
+        co_return;
+    const std::optional<AccPurchaseLineDraft> &line = *closed;
+    m_dialogOpen = false;
+    // The lines keep the keyboard once lines were added.
+    if (!m_state->lines().isEmpty() && m_state->selectedLineIndex())
+        m_lines->setFocus();
+    if (!edited || !line)
+        co_return;
+    // The edited line where it stands now (the list may have moved).
+    const QList<AccPurchaseLineDraft> &lines = m_state->lines();
+    int index = *editIndex;
+    if (index >= lines.size() || !(lines.at(index) == *edited))
+        index = int(lines.indexOf(*edited));
+    if (index >= 0)
+        applyAddedLine(*line, index);
 }
 
 void AccPurchaseFormPage::applyAddedLine(const AccPurchaseLineDraft &line, std::optional<int> editIndex)
