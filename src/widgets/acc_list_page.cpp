@@ -9,7 +9,9 @@
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_page_layout.h"
+#include "widgets/acc_page_toolbar.h"
 #include "widgets/acc_pagination_bar.h"
+#include "widgets/acc_record_count.h"
 #include "widgets/acc_sheet_actions.h"
 
 #include <QLineEdit>
@@ -125,6 +127,16 @@ void AccListPage::reload()
     startLoad(m_query);
 }
 
+QCoro::Task<> AccListPage::reloaded()
+{
+    return startLoad(m_query);
+}
+
+void AccListPage::setCountKey(const QString &key)
+{
+    m_frame->toolbar()->recordCount()->setLabelKey(key);
+}
+
 void AccListPage::goToPage(int page)
 {
     AccListQuery query = m_query;
@@ -175,20 +187,20 @@ void AccListPage::searchTyped(const QString &text)
         m_searchTimer.start();
 }
 
-void AccListPage::startLoad(AccListQuery query)
+QCoro::Task<> AccListPage::startLoad(AccListQuery query)
 {
     if (!m_typed.run)
-        return;
+        return accDone();
     m_query = query;
     const quint64 load = m_loads.next();
     m_inFlight = true;
     // Another page of the list shown, or the same page again: the rows stay
     // while it loads. Anything else is another list: the spinner.
-    m_keepsRows = m_shownQuery && m_shownQuery->sameList(query) && !m_error;
+    m_keepsRows = !m_everyLoadFirst && m_shownQuery && m_shownQuery->sameList(query) && !m_error;
     m_pagination->setLoading(m_keepsRows);
     m_frame->setLoading(!m_keepsRows);
     Q_EMIT shownChanged();
-    m_typed.run(query, load);
+    return m_typed.run(query, load);
 }
 
 void AccListPage::loaded(const AccListQuery &query, const std::optional<AccPaginationMeta> &meta)
@@ -257,7 +269,7 @@ void AccListPage::showRows()
 
 void AccListPage::selectIndex(int index)
 {
-    if (index < 0 || index >= m_shownIds.size())
+    if (index < 0 || index >= m_shownIds.size() || m_shownIds.at(index).isEmpty())
         return;
     m_table->setSelectedRow(index);
     if (m_selectedId != m_shownIds.at(index)) {

@@ -147,6 +147,13 @@ struct AccListSetup
     AccSheetActions *sheets = nullptr;
     // The pagination bar only when the list has more than one page.
     bool pagesOnlyWhenSeveral = false;
+    // Every load shows as a first load: the spinner while it runs, and a
+    // failure clears the rows and shows the error with Retry (a list whose
+    // reload stands for the whole page, never a page of a longer list).
+    bool everyLoadFirst = false;
+    // The record count's text, a label key with "{n}" ("common.recordCount"
+    // unless set).
+    QString countKey = {};
     // Rows with a pencil and a bin (rows that are JSON records: `json()`);
     // see AccListRowActions. Both `edit` and `rowActions.remove` needed.
     std::function<void(const Row &row)> edit = {};
@@ -189,10 +196,12 @@ struct AccListSetup
 //   their page, and the failure shows in a snack bar.
 // - The first load and a load for another search or filter show the spinner;
 //   when it fails the rows are cleared and the error state offers a retry,
-//   the filter controls keeping what the user chose.
-// - The selection is kept by row id and cleared when its row is gone; a
-//   click on the selected row clears it (unless a click opens rows); Up and
-//   Down move it (keeping it in view), Enter opens it.
+//   the filter controls keeping what the user chose. With everyLoadFirst,
+//   every load goes this way.
+// - The selection is kept by row id and cleared when its row is gone; a row
+//   without an id is never selected; a click on the selected row clears it
+//   (unless a click opens rows); Up and Down move it (keeping it in view),
+//   Enter opens it.
 class AccListPage : public QWidget
 {
     Q_OBJECT
@@ -209,6 +218,10 @@ public:
 
     // Loads the list again: the query asked for, on its page.
     void reload();
+    // As reload(), a task that ends when this load has ended: its answer
+    // applied, its failure shown, or its answer dropped for a later load's.
+    // Never throws.
+    QCoro::Task<> reloaded();
     void goToPage(int page);
     // Another search or filter value: page 1 of the new list.
     void setSearch(const QString &search);
@@ -291,7 +304,7 @@ private:
     // The typed parts of the page, made by setUp().
     struct Typed
     {
-        std::function<void(AccListQuery query, quint64 load)> run;
+        std::function<QCoro::Task<>(AccListQuery query, quint64 load)> run;
         // Shows the loaded rows that pass the local search; returns their ids.
         std::function<QStringList(const QString &localSearch)> show;
         std::function<void(int index)> open;
@@ -333,7 +346,8 @@ private:
     void install(Typed typed, QString titleKey, QString emptyKey, QString addKey, std::function<void()> onAdd,
                  QList<QWidget *> actions, QWidget *filters, bool searchable, bool openOnTap, bool selectable);
     void followSheets(AccSheetActions *sheets);
-    void startLoad(AccListQuery query);
+    void setCountKey(const QString &key);
+    QCoro::Task<> startLoad(AccListQuery query);
     void loaded(const AccListQuery &query, const std::optional<AccPaginationMeta> &meta);
     void failed(const QString &text);
     void showRows();
@@ -355,6 +369,7 @@ private:
     bool m_inFlight = false;
     bool m_keepsRows = false;  // the load in flight keeps the rows when it fails
     bool m_pagesOnlyWhenSeveral = false;
+    bool m_everyLoadFirst = false;
     AccListQuery m_query;
     std::optional<AccListQuery> m_shownQuery;
     std::optional<QString> m_error;
@@ -471,8 +486,11 @@ void AccListPage::setUp(AccListSetup<Row> setup)
     m_table->setColumns(setup.columns);
     m_pagesOnlyWhenSeveral = setup.pagesOnlyWhenSeveral;
     typed.localFilter = bool(setup.localFilter);
+    m_everyLoadFirst = setup.everyLoadFirst;
+    if (!setup.countKey.isEmpty())
+        setCountKey(setup.countKey);
     typed.run = [this, load = setup.load, onLoaded = setup.onLoaded, loadedRows](AccListQuery query, quint64 ticket) {
-        accRun(
+        return accRun(
             this, [load, query] { return load(query); },
             [this, ticket, query, loadedRows, onLoaded](AccListAnswer<Row> answer) {
                 if (!m_loads.isCurrent(ticket))

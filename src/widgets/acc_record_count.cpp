@@ -30,7 +30,13 @@ void AccRecordCount::setCount(qint64 count)
     relabel();
 }
 
+void AccRecordCount::setLabelKey(const QString &key)
+{
+    m_key = key;
+    relabel();
+}
+
 void AccRecordCount::relabel()
 {
-    setText(accT(QStringLiteral("common.recordCount"), {{QStringLiteral("n"), QString::number(m_count)}}));
+    setText(accT(m_key, {{QStringLiteral("n"), QString::number(m_count)}}));
 }

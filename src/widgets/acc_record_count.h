@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QLabel>
+#include <QString>
 
-// The chip that tells how many records a list holds: "{n} records" with the
-// count as a plain whole number (never grouped), in the current language.
+// The chip that tells how many records a list holds: "{n} records" (or the
+// text of another label key with "{n}", "{n} invoices") with the count as a
+// plain whole number (never grouped), in the current language.
 //
 //   auto *count = new AccRecordCount(this);
 //   count->setCount(rows.size());
@@ -16,9 +18,11 @@ public:
 
     qint64 count() const { return m_count; }
     void setCount(qint64 count);
+    void setLabelKey(const QString &key);
 
 private:
     void relabel();
 
     qint64 m_count;
+    QString m_key = QStringLiteral("common.recordCount");
 };

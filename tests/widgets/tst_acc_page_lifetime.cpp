@@ -11,7 +11,6 @@
 #include "screens/modules/inventory/acc_stock_counts_page.h"
 #include "screens/modules/inventory/acc_movements_page.h"
 #include "screens/modules/suppliers/acc_suppliers_page.h"
-#include "screens/modules/purchases/acc_purchase_reversal_catalog.h"
 #include "screens/modules/purchases/acc_purchase_reversal_page.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_scripted_file_dialogs.h"
@@ -23,6 +22,7 @@
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_excel_button.h"
+#include "widgets/acc_list_page.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_print_preview_page.h"
 
@@ -143,7 +143,7 @@ AccPageCase purchaseReversalPage()
             return bench.host(new AccPurchaseReversalPage(context));
         },
         .reload = [page](QWidget *shown) { page(shown)->reload(); },
-        .rowCount = [page](QWidget *shown) { return int(page(shown)->catalog()->rows().size()); },
+        .rowCount = [page](QWidget *shown) { return int(page(shown)->list()->shownIds().size()); },
         .showsError = [page](QWidget *shown) { return page(shown)->frame()->shown() == AccPageLayout::Shown::error; },
     };
 }
@@ -389,11 +389,7 @@ private Q_SLOTS:
         };
         const auto onDraft = [](AccBusyButton *(AccPurchaseReversalPage::*button)() const) {
             return [button](AccPurchaseReversalPage *page) {
-                const QList<AccPurchase> &rows = page->catalog()->rows();
-                for (int index = 0; index < rows.size(); ++index) {
-                    if (rows.at(index).id() == 4 && page->catalog()->selectedIndex() != index)
-                        page->catalog()->tapRow(index);
-                }
+                page->list()->setSelectedId(QStringLiteral("4"));
                 (page->*button)()->click();
             };
         };

@@ -61,6 +61,18 @@ QCoro::Task<> loadCatalogOf(QPointer<AccPurchaseReversalCatalog> catalog)
     }
 }
 
+// The service's pending drafts, kept when they carry a draft.
+QCoro::Task<AccListAnswer<AccPurchase>> pendingDrafts(AccRepositories repositories)
+{
+    const AccPurchasesForReversalQuery pending{.scope = QStringLiteral("pending")};
+    QCoro::Task<QList<PurchaseEntity>> listing = repositories.purchases().listPurchasesForReversal(pending);
+    const QList<PurchaseEntity> entities = co_await std::move(listing);
+    QList<AccPurchase> found;
+    for (const PurchaseEntity &entity : entities)
+        found.append(toDto(entity));
+    co_return AccListAnswer<AccPurchase>{AccPurchaseReversalCatalog::filterCatalogPurchases(found)};
+}
+
 } // namespace
 
 AccPurchaseReversalCatalog::AccPurchaseReversalCatalog(AccRepositories repositories, Options options,
@@ -76,121 +88,39 @@ AccPurchaseReversalCatalog::AccPurchaseReversalCatalog(AccRepositories repositor
         return loadCatalogOf(catalog);
     };
     m_form = new AccPurchaseReversalState(m_repositories, std::move(formOptions), this);
-    // The buttons follow the form's busy flags and the actions' runs.
-    connect(m_form, &AccPurchaseReversalState::changed, this, &AccPurchaseReversalCatalog::changed);
-    m_runner = new AccActionRunner(this, host());
-    connect(m_runner, &AccActionRunner::changed, this, &AccPurchaseReversalCatalog::changed);
 }
 
 AccPurchaseReversalCatalog::~AccPurchaseReversalCatalog() = default;
 
-// ---- the catalog ---------------------------------------------------------------------
+// ---- the list --------------------------------------------------------------------------
+
+QCoro::Task<AccListAnswer<AccPurchase>> AccPurchaseReversalCatalog::load() const
+{
+    return pendingDrafts(m_repositories);
+}
+
+void AccPurchaseReversalCatalog::loaded(const QList<AccPurchase> &rows)
+{
+    const std::optional<AccPurchase> &open = m_form->openedInvoice();
+    const std::optional<qint64> openId = open ? idOf(*open) : std::nullopt;
+    if (!openId)
+        return;
+    for (const AccPurchase &row : rows) {
+        if (idOf(row) == openId) {
+            m_form->refreshOpenedInvoice(row);
+            return;
+        }
+    }
+}
 
 QCoro::Task<> AccPurchaseReversalCatalog::loadCatalog()
 {
-    const bool formClosed = !m_form->openedInvoice();
-    const quint64 load = m_loads.next();
-    if (formClosed) {
-        m_loading = true;
-        m_errorText.reset();
-        Q_EMIT changed();
-    }
-    // A later load voids this one, answer and failure alike; the latest load
-    // ends whatever loading shows.
-    return accRun(
-        this,
-        [repositories = m_repositories] {
-            const AccPurchasesForReversalQuery pending{.scope = QStringLiteral("pending")};
-            return repositories.purchases().listPurchasesForReversal(pending);
-        },
-        [this, load](const QList<PurchaseEntity> &entities) {
-            if (!m_loads.isCurrent(load))
-                return;
-            QList<AccPurchase> found;
-            for (const PurchaseEntity &entity : entities)
-                found.append(toDto(entity));
-            m_rows = filterCatalogPurchases(found);
-            const std::optional<AccPurchase> &open = m_form->openedInvoice();
-            if (!open) {
-                m_selectedId.reset();
-            } else {
-                if (selectedIndex() < 0)
-                    m_selectedId.reset();
-                const std::optional<qint64> openId = idOf(*open);
-                for (const AccPurchase &row : std::as_const(m_rows)) {
-                    if (openId && idOf(row) == openId) {
-                        m_form->refreshOpenedInvoice(row);
-                        break;
-                    }
-                }
-            }
-            m_loading = false;
-            Q_EMIT changed();
-        },
-        [this, load, formClosed](const QString &text) {
-            if (!m_loads.isCurrent(load))
-                return;
-            if (formClosed)
-                m_errorText = text;
-            m_loading = false;
-            Q_EMIT changed();
-        });
+    return m_options.reloadList ? m_options.reloadList() : accDone();
 }
 
-// ---- selection -------------------------------------------------------------------------
-
-int AccPurchaseReversalCatalog::selectedIndex() const
+void AccPurchaseReversalCatalog::openRow(const AccPurchase &row)
 {
-    if (!m_selectedId)
-        return -1;
-    for (int index = 0; index < m_rows.size(); ++index) {
-        if (idOf(m_rows.at(index)) == m_selectedId)
-            return index;
-    }
-    return -1;
-}
-
-const AccPurchase *AccPurchaseReversalCatalog::selectedRow() const
-{
-    const int index = selectedIndex();
-    return index < 0 ? nullptr : &m_rows.at(index);
-}
-
-void AccPurchaseReversalCatalog::tapRow(int index)
-{
-    if (index < 0 || index >= m_rows.size())
-        return;
-    const std::optional<qint64> id = idOf(m_rows.at(index));
-    m_selectedId = id && id != m_selectedId ? id : std::nullopt;
-    Q_EMIT changed();
-}
-
-void AccPurchaseReversalCatalog::openRow(int index)
-{
-    if (index < 0 || index >= m_rows.size())
-        return;
-    m_form->applyPurchase(m_rows.at(index));
-}
-
-const AccPurchase *AccPurchaseReversalCatalog::selectedDraft() const
-{
-    const AccPurchase *row = selectedRow();
-    return row && idOf(*row) && hasDraft(*row) ? row : nullptr;
-}
-
-bool AccPurchaseReversalCatalog::canPrint() const
-{
-    return selectedRow() && m_runner->canStart(QStringLiteral("print"), {});
-}
-
-bool AccPurchaseReversalCatalog::canPost() const
-{
-    return selectedDraft() && !m_form->posting() && m_runner->canStart(QStringLiteral("post"), {});
-}
-
-bool AccPurchaseReversalCatalog::canDelete() const
-{
-    return selectedDraft() && !m_form->saving() && !deleting();
+    m_form->applyPurchase(row);
 }
 
 // ---- actions ---------------------------------------------------------------------------
@@ -227,52 +157,52 @@ QCoro::Task<> AccPurchaseReversalCatalog::openPicked(AccPurchase row)
         });
 }
 
-QList<AccAction<>> AccPurchaseReversalCatalog::actions()
+QList<AccAction<AccPurchase>> AccPurchaseReversalCatalog::actions()
 {
-    const auto none = [] { return std::optional<QString>(label("purchaseReversal.selectInvoice")); };
-    AccAction<> post{.key = QStringLiteral("post"), .labelKey = QStringLiteral("purchases.post"),
-                     .glyph = AccIcons::checklist, .kind = AccButtonKind::filled, .look = AccActionLook::compact,
-                     .objectName = QStringLiteral("purchaseReversalPost"),
-                     .enabled = [this] { return canPost(); },
-                     .refuse = [this, none]() -> std::optional<QString> {
-                         if (!selectedDraft())
-                             return none();
-                         // A post or save of the form runs: the press does nothing.
-                         if (m_form->posting() || m_form->saving())
-                             return QString();
-                         return std::nullopt;
-                     },
-                     // The form asks, posts and tells.
-                     .task = [this] {
-                         m_form->applyPurchase(*selectedDraft());
-                         return m_form->postReversal();
-                     }};
-    // The draft asked about, kept from the press: the selection may change
-    // while the question is open.
-    const auto pressed = std::make_shared<qint64>(0);
-    AccAction<> remove{.key = QStringLiteral("delete"), .labelKey = QStringLiteral("common.delete"),
-                       .glyph = AccIcons::deleteBin, .look = AccActionLook::compact,
-                       .objectName = QStringLiteral("purchaseReversalDelete"),
-                       .enabled = [this] { return canDelete(); },
-                       .refuse = [this, none, pressed]() -> std::optional<QString> {
-                           const AccPurchase *row = selectedDraft();
-                           if (!row)
-                               return none();
-                           if (m_form->saving())
-                               return QString();
-                           *pressed = *idOf(*row);
-                           return std::nullopt;
-                       },
-                       .question = {.titleKey = QStringLiteral("common.delete"),
-                                    .textKey = QStringLiteral("purchaseReversal.deleteDraftConfirm"),
-                                    .destructive = true},
-                       .answer = [this, pressed] { return removeDraft(*pressed); }};
-    return {printAction(std::nullopt), std::move(post), std::move(remove)};
-}
-
-QCoro::Task<> AccPurchaseReversalCatalog::deleteSelectedDraft()
-{
-    return m_runner->run(actions().at(2));
+    const QString none = QStringLiteral("purchaseReversal.selectInvoice");
+    // A row the draft actions take: one with an id and a stored draft.
+    const auto draftOf = [](const AccPurchase &row) { return idOf(row) && hasDraft(row); };
+    const auto noDraft = [] { return std::optional<QString>(label("purchaseReversal.selectInvoice")); };
+    AccAction<AccPurchase> print{
+        .key = QStringLiteral("print"), .labelKey = QStringLiteral("purchases.print"), .glyph = AccIcons::print,
+        .look = AccActionLook::compact, .objectName = QStringLiteral("purchaseReversalPrint"), .noneKey = none,
+        .enabled = [](const AccPurchase &row) { return idOf(row).has_value(); },
+        .task = [this](AccPurchase row) { return printPurchase(std::move(row)); }};
+    AccAction<AccPurchase> post{
+        .key = QStringLiteral("post"), .labelKey = QStringLiteral("purchases.post"), .glyph = AccIcons::checklist,
+        .kind = AccButtonKind::filled, .look = AccActionLook::compact,
+        .objectName = QStringLiteral("purchaseReversalPost"), .noneKey = none,
+        .enabled = [this, draftOf](const AccPurchase &row) { return draftOf(row) && !m_form->posting(); },
+        .refuse = [this, draftOf, noDraft](const AccPurchase &row) -> std::optional<QString> {
+            if (!draftOf(row))
+                return noDraft();
+            // A post or save of the form runs: the press does nothing.
+            if (m_form->posting() || m_form->saving())
+                return QString();
+            return std::nullopt;
+        },
+        // The form asks, posts and tells.
+        .task = [this](AccPurchase row) {
+            m_form->applyPurchase(std::move(row));
+            return m_form->postReversal();
+        }};
+    AccAction<AccPurchase> remove{
+        .key = QStringLiteral("delete"), .labelKey = QStringLiteral("common.delete"), .glyph = AccIcons::deleteBin,
+        .look = AccActionLook::compact, .objectName = QStringLiteral("purchaseReversalDelete"), .noneKey = none,
+        .enabled = [this, draftOf](const AccPurchase &row) { return draftOf(row) && !m_form->saving(); },
+        .refuse = [this, draftOf, noDraft](const AccPurchase &row) -> std::optional<QString> {
+            if (!draftOf(row))
+                return noDraft();
+            if (m_form->saving())
+                return QString();
+            return std::nullopt;
+        },
+        .question = {.titleKey = QStringLiteral("common.delete"),
+                     .textKey = QStringLiteral("purchaseReversal.deleteDraftConfirm"), .destructive = true},
+        // The row asked about, bound at the press: the selection may change
+        // while the question is open.
+        .answer = [this](AccPurchase row) { return removeDraft(*idOf(row)); }};
+    return {std::move(print), std::move(post), std::move(remove)};
 }
 
 QCoro::Task<QString> AccPurchaseReversalCatalog::removeDraft(qint64 id)
@@ -290,52 +220,22 @@ QCoro::Task<QString> AccPurchaseReversalCatalog::removeDraft(qint64 id)
     co_await std::move(deleting);
     if (!self)
         co_return QString();
-    m_selectedId.reset();
     QCoro::Task<> loading = loadCatalog();
     co_await std::move(loading);
     co_return label("purchaseReversal.draftDeleted");
 }
 
-QCoro::Task<> AccPurchaseReversalCatalog::postSelectedDraft()
-{
-    return m_runner->run(actions().at(1));
-}
-
-QCoro::Task<> AccPurchaseReversalCatalog::printSelectedCatalog()
-{
-    return m_runner->run(printAction(std::nullopt));
-}
-
 QCoro::Task<> AccPurchaseReversalCatalog::printPurchase(AccPurchase row)
 {
-    return m_runner->run(printAction(std::move(row)));
-}
-
-AccAction<> AccPurchaseReversalCatalog::printAction(std::optional<AccPurchase> row)
-{
-    // The row given, else the selected one; nothing for a row without an id.
-    const auto chosen = [this, row]() -> std::optional<AccPurchase> {
-        const AccPurchase *selected = selectedRow();
-        if (row)
-            return row;
-        return selected ? std::optional<AccPurchase>(*selected) : std::nullopt;
+    const std::optional<qint64> id = idOf(row);
+    if (!id)
+        return accDone();
+    const auto fetch = [repositories = m_repositories](qint64 invoice) {
+        return repositories.purchases().getPurchase(invoice);
     };
-    const auto print = [this](AccPurchase printed) {
-        return accFetchThen(
-            this, [repositories = m_repositories](qint64 id) { return repositories.purchases().getPurchase(id); },
-            [this, printed](PurchaseEntity fetched) { return printFetched(printed, toDto(fetched).toJson()); })(
-            *idOf(printed));
-    };
-    return {.key = QStringLiteral("print"), .labelKey = QStringLiteral("purchases.print"), .glyph = AccIcons::print,
-            .look = AccActionLook::compact, .objectName = QStringLiteral("purchaseReversalPrint"),
-            .enabled = [this] { return selectedRow() != nullptr; },
-            .refuse = [chosen]() -> std::optional<QString> {
-                const std::optional<AccPurchase> printed = chosen();
-                if (!printed)
-                    return label("purchaseReversal.selectInvoice");
-                return idOf(*printed) ? std::nullopt : std::optional<QString>(QString());
-            },
-            .task = [chosen, print] { return print(*chosen()); }};
+    return accFetchThen(this, fetch, [this, row](PurchaseEntity fetched) {
+        return printFetched(row, toDto(fetched).toJson());
+    })(*id);
 }
 
 QCoro::Task<> AccPurchaseReversalCatalog::printFetched(AccPurchase row, AccJsonObject invoice)

@@ -3,11 +3,9 @@
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
-#include "l10n/acc_locale_controller.h"
 #include "screens/modules/purchases/acc_purchase_reversal_catalog.h"
 #include "screens/modules/purchases/acc_purchase_reversal_form_view.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_json_display.h"
@@ -15,25 +13,21 @@
 #include "widgets/acc_action.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_data_table.h"
-#include "widgets/acc_elided_label.h"
-#include "widgets/acc_empty_state.h"
-#include "widgets/acc_page_layout.h"
+#include "widgets/acc_labeled_field.h"
+#include "widgets/acc_list_page.h"
 #include "widgets/acc_purchase_ui.h"
-#include "widgets/acc_wrap_layout.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int padding = 16;
 constexpr int invoiceFieldWidth = 320;
-constexpr qreal titleSize = 17;
 constexpr QRgb grey = 0xFF6B7280;
 
 QString label(const char *key)
@@ -77,17 +71,6 @@ QList<AccTableColumn<AccPurchase>> catalogColumns()
     };
 }
 
-bool sameRows(const QList<AccPurchase> &a, const QList<AccPurchase> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i) {
-        if (a.at(i).json() != b.at(i).json())
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 AccPurchaseReversalPage::AccPurchaseReversalPage(const AccPageContext &context, QWidget *parent)
@@ -99,33 +82,53 @@ AccPurchaseReversalPage::AccPurchaseReversalPage(const AccPageContext &context, 
     setStyleSheet(QStringLiteral("#shellPage_purchase_reversal { background-color: %1; }")
                       .arg(AccColors::css(AccColors::surface)));
 
+    m_views = new QStackedWidget;
+    m_list = new AccListPage;
     m_host = std::make_unique<AccWidgetHost>(this);
     AccPurchaseReversalCatalog::Options options;
     options.host = m_host.get();
     options.restaurantName = context.restaurantName;
     options.onFormOpenChanged = [report = context.onFormOpenChanged](bool open) { report(open); };
+    options.reloadList = [list = QPointer<AccListPage>(m_list)] { return list ? list->reloaded() : accDone(); };
     m_catalog = new AccPurchaseReversalCatalog(context.repositories, std::move(options), this);
+    AccPurchaseReversalCatalog *catalog = m_catalog;
+
+    QList<AccListTool<AccPurchase>> actions;
+    for (AccAction<AccPurchase> &action : m_catalog->actions())
+        actions.append(std::move(action));
+    m_list->setUp<AccPurchase>({
+        .titleKey = QStringLiteral("purchaseReversal.invoicePickerTitle"),
+        .emptyKey = QStringLiteral("purchaseReversal.emptyPending"),
+        .columns = catalogColumns(),
+        .load = [catalog](AccListQuery) { return catalog->load(); },
+        .onLoaded = [this](const QList<AccPurchase> &rows) {
+            // A load with no invoice open lets the selection go.
+            if (!m_catalog->form()->openedInvoice())
+                m_list->setSelectedId(QString());
+            m_catalog->loaded(rows);
+        },
+        .rowId = [](const AccPurchase &row) { return row.id() ? QString::number(*row.id()) : QString(); },
+        .open = [catalog](const AccPurchase &row) { catalog->openRow(row); },
+        .actions = std::move(actions),
+        .filters = buildInvoiceField(),
+        .everyLoadFirst = true,
+        .countKey = QStringLiteral("purchaseReversal.catalogCount"),
+    });
+    m_list->table()->setCompact(true);
 
     m_formView = new AccPurchaseReversalFormView(m_catalog->form());
-    m_catalogView = buildCatalogView();
-    m_views = new QStackedWidget;
-    m_views->addWidget(m_catalogView);
+    m_views->addWidget(m_list);
     m_views->addWidget(m_formView);
-
-    m_frame = new AccPageLayout(this);
-    m_frame->setHideToolbar(true);
-    m_frame->setBody(m_views);
-    m_frame->setOnRetry([this] { reload(); });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_frame);
+    column->addWidget(m_views);
 
-    connect(m_catalog, &AccPurchaseReversalCatalog::changed, this, &AccPurchaseReversalPage::redraw);
-    connect(AccLocaleController::instance(), &AccLocaleController::changed, this, [this] {
-        relabel();
-        redraw();
+    // The buttons follow the form's busy flags too.
+    connect(m_catalog->form(), &AccPurchaseReversalState::changed, this, &AccPurchaseReversalPage::redraw);
+    accOnLocaleChanged(this, [this] {
+        m_invoiceBox->setLabel(label("purchaseReversal.fieldInvoice"));
+        m_invoice->setPlaceholderText(label("purchaseReversal.searchHint"));
     });
-    relabel();
     redraw();
     reload();
 }
@@ -136,126 +139,78 @@ AccPurchaseReversalPage::~AccPurchaseReversalPage()
     m_onFormOpenChanged(false);
 }
 
-bool AccPurchaseReversalPage::showsForm() const
+AccPageLayout *AccPurchaseReversalPage::frame() const
 {
-    return m_views->currentWidget() == m_formView && m_frame->shown() == AccPageLayout::Shown::body;
+    return m_list->frame();
 }
 
-QWidget *AccPurchaseReversalPage::buildCatalogView()
+bool AccPurchaseReversalPage::showsForm() const
 {
-    auto *view = new QWidget;
+    return m_views->currentWidget() == m_formView;
+}
 
-    // The title row.
-    auto *icon = new QLabel;
-    icon->setPixmap(accIconPixmap(AccIcons::receiptLong, AccColors::color(AccColors::primary), 22));
-    AccTextStyle titleStyle = AccText::pageTitle;
-    titleStyle.size = titleSize;
-    m_title = new AccElidedLabel(titleStyle);
-    m_count = new AccElidedLabel(AccText::label);
-    m_count->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
-    titleRow->addWidget(icon);
-    titleRow->addWidget(m_title, 1);
-    titleRow->addWidget(m_count);
+AccBusyButton *AccPurchaseReversalPage::printButton() const
+{
+    return m_list->actionButton(QStringLiteral("print"));
+}
 
-    // The invoice field: read-only, it opens the picker.
+AccBusyButton *AccPurchaseReversalPage::postButton() const
+{
+    return m_list->actionButton(QStringLiteral("post"));
+}
+
+AccBusyButton *AccPurchaseReversalPage::deleteButton() const
+{
+    return m_list->actionButton(QStringLiteral("delete"));
+}
+
+AccDataTable *AccPurchaseReversalPage::catalogTable() const
+{
+    return m_list->table();
+}
+
+QWidget *AccPurchaseReversalPage::buildInvoiceField()
+{
+    // Read-only: it opens the picker.
     m_invoice = AccPurchaseUi::inlineTextField(nullptr, QString(), true);
     m_invoice->setFocusPolicy(Qt::NoFocus);
     m_invoice->setCursor(Qt::PointingHandCursor);
     m_invoice->installEventFilter(this);
-    m_search = AccPurchaseUi::suffixIconButton(AccIcons::search, [this] { run(&AccPurchaseReversalCatalog::openInvoicePicker); }, grey);
+    m_search = AccPurchaseUi::suffixIconButton(AccIcons::search, [this] { openPicker(); }, grey);
     m_invoiceBox = AccPurchaseUi::labeledField(QString(), AccPurchaseUi::fieldShell({m_invoice, m_search}, true));
     m_invoiceBox->setFixedWidth(invoiceFieldWidth);
-
-    // The actions on the selected row.
-    m_buttons = new AccActionButtons(m_catalog->runner(), this);
-    for (AccAction<> &action : m_catalog->actions())
-        m_buttons->add(std::move(action));
-    m_print = m_buttons->button(QStringLiteral("print"));
-    m_post = m_buttons->button(QStringLiteral("post"));
-    m_delete = m_buttons->button(QStringLiteral("delete"));
-    auto *buttons = new QWidget;
-    auto *buttonRow = new AccWrapLayout(8, 8, buttons);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->addWidget(m_print);
-    buttonRow->addWidget(m_post);
-    buttonRow->addWidget(m_delete);
-
-    // The drafts, or the empty state.
-    m_table = new AccDataTable;
-    m_table->setObjectName(QStringLiteral("accReversalCatalog"));
-    m_table->setCompact(true);
-    m_table->setScrollable(true);
-    m_table->setColumns(catalogColumns());
-    connect(m_table, &AccDataTable::rowTapped, m_catalog, &AccPurchaseReversalCatalog::tapRow);
-    connect(m_table, &AccDataTable::rowDoubleTapped, m_catalog, &AccPurchaseReversalCatalog::openRow);
-    m_empty = new AccEmptyState;
-    m_empty->setIcon(AccIcons::inbox);
-    m_empty->setTone(AccEmptyTone::neutral);
-    m_tableArea = new QStackedWidget;
-    m_tableArea->addWidget(m_empty);
-    m_tableArea->addWidget(m_table);
-
-    auto *column = new QVBoxLayout(view);
-    column->setContentsMargins(padding, padding, padding, padding);
-    column->setSpacing(12);
-    column->addLayout(titleRow);
-    column->addWidget(m_invoiceBox, 0, Qt::AlignLeading);
-    column->addWidget(buttons);
-    column->addWidget(m_tableArea, 1);
-    return view;
-}
-
-void AccPurchaseReversalPage::relabel()
-{
-    m_title->setText(label("purchaseReversal.invoicePickerTitle"));
-    m_invoiceBox->setLabel(label("purchaseReversal.fieldInvoice"));
-    m_invoice->setPlaceholderText(label("purchaseReversal.searchHint"));
-    m_empty->setMessage(label("purchaseReversal.emptyPending"));
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_invoiceBox);
+    layout->addStretch(1);
+    return row;
 }
 
 void AccPurchaseReversalPage::redraw()
 {
     AccPurchaseReversalState *form = m_catalog->form();
-    const bool open = form->openedInvoice().has_value();
-    const QList<AccPurchase> &rows = m_catalog->rows();
-
-    // Loading and failures show only while no invoice is open.
-    m_frame->setLoading(m_catalog->loading() && !open);
-    m_frame->setError(open ? std::nullopt : m_catalog->errorText());
-    m_views->setCurrentWidget(open ? static_cast<QWidget *>(m_formView) : m_catalogView);
-
-    m_count->setText(label("purchaseReversal.catalogCount").replace(QStringLiteral("{count}"),
-                                                                      QString::number(rows.size())));
-    m_count->setVisible(!rows.isEmpty());
+    m_views->setCurrentWidget(form->openedInvoice() ? static_cast<QWidget *>(m_formView) : m_list);
     if (m_invoice->text() != form->invoiceText())
         m_invoice->setText(form->invoiceText());
-    if (!sameRows(rows, m_shownRows)) {
-        m_shownRows = rows;
-        m_table->setRows(rows);
-    }
-    m_table->setSelectedRow(m_catalog->selectedIndex());
-    m_tableArea->setCurrentWidget(rows.isEmpty() ? static_cast<QWidget *>(m_empty) : m_table);
-
-    m_buttons->refresh();
+    m_list->refreshActions();
 }
 
 void AccPurchaseReversalPage::reload()
 {
-    run(&AccPurchaseReversalCatalog::loadCatalog);
+    m_list->reload();
 }
 
-void AccPurchaseReversalPage::run(QCoro::Task<> (AccPurchaseReversalCatalog::*action)())
+void AccPurchaseReversalPage::openPicker()
 {
-    // The actions catch their own failures and show them.
-    accRun(this, [catalog = m_catalog, action] { return (catalog->*action)(); }, [] {}, [](const QString &) {});
+    // The picker shows its own failures; its reads end with the page.
+    accRun(this, [catalog = m_catalog] { return catalog->openInvoicePicker(); }, [] {}, [](const QString &) {});
 }
 
 bool AccPurchaseReversalPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_invoice && event->type() == QEvent::MouseButtonRelease)
-        run(&AccPurchaseReversalCatalog::openInvoicePicker);
+        openPicker();
     return QWidget::eventFilter(watched, event);
 }
 

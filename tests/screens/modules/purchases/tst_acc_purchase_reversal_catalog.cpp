@@ -1,5 +1,8 @@
 #include "screens/modules/purchases/acc_purchase_reversal_catalog.h"
 
+#include "screens/acc_page_context.h"
+#include "screens/modules/purchases/acc_purchase_reversal_page.h"
+
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_locale_controller.h"
 #include "printing/acc_pdf_tools.h"
@@ -10,14 +13,19 @@
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "widgets/acc_confirm.h"
-#include "widgets/acc_host.h"
+#include "support/acc_table_clicks.h"
+#include "widgets/acc_busy_button.h"
+#include "widgets/acc_list_page.h"
+#include "widgets/acc_page_layout.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_print_preview_page.h"
 #include "screens/modules/purchases/acc_purchase_reversal_picker_dialog.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -26,9 +34,9 @@
 using Mode = AccPurchaseReversalState::Mode;
 using Text = AccPurchaseReversalState::Text;
 
-// The purchase returns catalog: the rules of stored drafts, loading, the
-// selection, and opening, posting, deleting and printing a draft, against
-// the demo service. Its pending drafts: invoice 4 (partial: lines 1 and 3 of
+// The purchase returns catalog on its page's list: the rules of stored
+// drafts, loading, the selection, and opening, posting, deleting and printing
+// a draft, against the demo service. Its pending drafts: invoice 4 (partial: lines 1 and 3 of
 // it, 5 and 2.5; discount 3000 of 215,000) and invoice 5 (full, in dollars:
 // 216 and 30 remaining at 0.5 and 0.9).
 namespace {
@@ -60,15 +68,6 @@ QString describe(const QList<AccJsonObject> &lines)
     return parts.join(QLatin1Char(';'));
 }
 
-// The ids of the rows, joined by ",".
-QString ids(const QList<AccPurchase> &rows)
-{
-    QStringList parts;
-    for (const AccPurchase &row : rows)
-        parts << QString::number(row.id().value_or(-1));
-    return parts.join(QLatin1Char(','));
-}
-
 struct Bench
 {
     AccServiceBench service{AccServiceBenchOptions{.demo = true}};
@@ -76,48 +75,62 @@ struct Bench
     AccApi *api = &service.api();
     std::optional<AccRepositories> repositories = AccRepositories::load(service.api());
     QWidget window;
-    AccWidgetHost host{&window};
     QList<bool> shellTold;
     QList<AccQuestion> asked;
     std::optional<int> answer = 1; // the confirm button
     AccFakePrintBridge printer;
     QStringList printedWords; // each print's text, without white space
-    std::unique_ptr<AccPurchaseReversalCatalog> catalog;
+    QPointer<AccPurchaseReversalPage> page;
+    AccPurchaseReversalCatalog *catalog = nullptr;
+    AccListPage *list = nullptr;
 
     Bench()
     {
         window.resize(1000, 700);
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
         window.show();
         AccQuestionSeam::setAnswerer([this](const AccQuestion &question) {
             asked.append(question);
             return answer;
         });
-        AccPurchaseReversalCatalog::Options options;
-        options.host = &host;
-        options.restaurantName = QStringLiteral("Diwan");
-        options.onFormOpenChanged = [this](bool open) { shellTold.append(open); };
-        catalog = std::make_unique<AccPurchaseReversalCatalog>(*repositories, std::move(options));
-        load();
+        AccPageContext context{.key = QStringLiteral("purchase_reversal"), .repositories = *repositories,
+                               .restaurantName = QStringLiteral("Diwan")};
+        context.onFormOpenChanged = AccFormOpenCallback([this](bool open, const QString &) { shellTold.append(open); });
+        page = new AccPurchaseReversalPage(context, &window);
+        column->addWidget(page);
+        catalog = page->catalog();
+        list = page->list();
+        accWaitUntil([this] { return !list->isLoading(); });
         standin.clearRequests();
     }
 
     ~Bench()
     {
         AccQuestionSeam::setAnswerer({});
+        // The page tells shellTold as it goes.
+        delete page;
         standin.releaseHeld();
         (void)service.settle();
     }
 
     AccPurchaseReversalState *form() const { return catalog->form(); }
-    void load() { accRunTask(catalog->loadCatalog()); }
+    void load() { accRunTask(list->reloaded()); }
 
-    int rowOf(qint64 id) const
+    // The ids of the rows shown, joined by ",".
+    QString ids() const { return list->shownIds().join(QLatin1Char(',')); }
+    int rowOf(qint64 id) const { return int(list->shownIds().indexOf(QString::number(id))); }
+    AccPurchase row(qint64 id) const { return *list->rowAt<AccPurchase>(rowOf(id)); }
+    void select(qint64 id) { list->setSelectedId(QString::number(id)); }
+    int selectedIndex() const
     {
-        for (int index = 0; index < catalog->rows().size(); ++index) {
-            if (catalog->rows().at(index).id() == id)
-                return index;
-        }
-        return -1;
+        return list->selectedId().isEmpty() ? -1 : int(list->shownIds().indexOf(list->selectedId()));
+    }
+    // Print, post and delete may be pressed.
+    QList<bool> enabled() const
+    {
+        return {page->printButton()->isEnabled(), page->postButton()->isEnabled(),
+                page->deleteButton()->isEnabled()};
     }
 
     QString message()
@@ -128,25 +141,25 @@ struct Bench
 
     QStringList requests() const
     {
-        QStringList list;
+        QStringList sent;
         for (const AccRecordedRequest &request : standin.requests())
-            list << QString::fromLatin1(request.verb + ' ' + request.target);
-        return list;
+            sent << QString::fromLatin1(request.verb + ' ' + request.target);
+        return sent;
     }
 
     // Runs a print to its end: a preview that opens is printed, read and closed.
     void print(QCoro::Task<> task)
     {
-        QPointer<AccPrintPreviewPage> page;
+        QPointer<AccPrintPreviewPage> preview;
         accWaitUntil([&] {
-            page = AccPrintPreviewPage::current(&window);
-            return page || task.isReady();
+            preview = AccPrintPreviewPage::current(&window);
+            return preview || task.isReady();
         });
-        if (page) {
-            accRunTask(page->printDocument());
+        if (preview) {
+            accRunTask(preview->printDocument());
             const QString path = accPdfWriteOutput(QStringLiteral("reversal_catalog_print.pdf"), printer.printed().last());
             printedWords << accPdfWords(path);
-            page->closePage();
+            preview->closePage();
         }
         accWaitUntil([&] { return task.isReady(); });
     }
@@ -366,62 +379,63 @@ void TstAccPurchaseReversalCatalog::headerTotal()
 void TstAccPurchaseReversalCatalog::keepsOnlyRowsWithADraft()
 {
     Bench bench;
-    QCOMPARE(ids(bench.catalog->rows()), QStringLiteral("5,4"));
-    QVERIFY(!bench.catalog->loading());
+    QCOMPARE(bench.ids(), QStringLiteral("5,4"));
+    QVERIFY(!bench.list->isLoading());
     // What the service lists is filtered again: only a "reversal_draft" object counts.
     bench.standin.scriptJson("GET", kPending,
                              AccJson::parse(R"({"purchases": [{"id": 1, "reversal_draft": null}, {"id": 2},
                                  {"id": 3, "reversal_draft": {"is_full": true}}, {"id": 4, "reversal_draft": "draft"},
                                  {"id": 6, "reversal_draft": {}}]})"));
     bench.load();
-    QCOMPARE(ids(bench.catalog->rows()), QStringLiteral("3,6"));
+    QCOMPARE(bench.ids(), QStringLiteral("3,6"));
     QCOMPARE(bench.requests(), QStringList({"GET " + QString::fromLatin1(kPending)}));
     bench.standin.scriptJson("GET", kPending, AccJson::parse(R"({"purchases": [{"id": 1, "reversal_draft": null}]})"));
     bench.load();
-    QVERIFY(bench.catalog->rows().isEmpty());
-    QVERIFY(!bench.catalog->errorText());
+    QVERIFY(bench.list->shownIds().isEmpty());
+    QVERIFY(!bench.list->errorText());
 }
 
 void TstAccPurchaseReversalCatalog::selectionByIdAndButtons()
 {
     Bench bench;
-    AccPurchaseReversalCatalog *catalog = bench.catalog.get();
-    QVERIFY(!catalog->canPrint() && !catalog->canPost() && !catalog->canDelete());
-    catalog->tapRow(1);
-    QCOMPARE(catalog->selectedId(), std::optional<qint64>(4));
-    QVERIFY(catalog->canPrint() && catalog->canPost() && catalog->canDelete());
-    catalog->tapRow(0);
-    QCOMPARE(catalog->selectedIndex(), 0);
+    AccDataTable *table = bench.page->catalogTable();
+    QCOMPARE(bench.enabled(), QList<bool>({false, false, false}));
+    QVERIFY(accClickTableRow(table, 1));
+    QCOMPARE(bench.list->selectedId(), QStringLiteral("4"));
+    QCOMPARE(bench.enabled(), QList<bool>({true, true, true}));
+    QVERIFY(accClickTableRow(table, 0));
+    QCOMPARE(bench.selectedIndex(), 0);
     // A second click on the selected row clears the selection.
-    catalog->tapRow(0);
-    QCOMPARE(catalog->selectedIndex(), -1);
-    QVERIFY(!catalog->canPrint() && !catalog->canPost() && !catalog->canDelete());
+    QVERIFY(accClickTableRow(table, 0));
+    QCOMPARE(bench.selectedIndex(), -1);
+    QCOMPARE(bench.enabled(), QList<bool>({false, false, false}));
 
     // Busy flags hold the buttons back.
-    catalog->tapRow(1);
+    bench.select(4);
     bench.form()->setSaving(true);
-    QVERIFY(!catalog->canDelete() && catalog->canPost() && catalog->canPrint());
+    QCOMPARE(bench.enabled(), QList<bool>({true, true, false}));
     bench.form()->setSaving(false);
+    QCOMPARE(bench.enabled(), QList<bool>({true, true, true}));
 
     // A load with no invoice open clears the selection.
     bench.load();
-    QCOMPARE(catalog->selectedIndex(), -1);
+    QCOMPARE(bench.selectedIndex(), -1);
 
     // A row without an id is never selected.
     bench.standin.scriptJson("GET", kPending,
                              AccJson::parse(R"({"purchases": [{"invoice_no": "X", "reversal_draft": {}}]})"));
     bench.load();
-    catalog->tapRow(0);
-    QCOMPARE(catalog->selectedIndex(), -1);
-    QVERIFY(!catalog->canPrint());
+    QVERIFY(accClickTableRow(table, 0));
+    QCOMPARE(bench.selectedIndex(), -1);
+    QVERIFY(table->selectedRows().isEmpty());
+    QVERIFY(!bench.page->printButton()->isEnabled());
 }
 
 void TstAccPurchaseReversalCatalog::reloadWithTheFormOpen()
 {
     Bench bench;
-    AccPurchaseReversalCatalog *catalog = bench.catalog.get();
-    catalog->tapRow(bench.rowOf(4));
-    catalog->openRow(bench.rowOf(4));
+    bench.select(4);
+    bench.catalog->openRow(bench.row(4));
     QCOMPARE(bench.shellTold, QList<bool>({true}));
     bench.form()->setText(Text::notes, QStringLiteral("typed"));
 
@@ -432,7 +446,7 @@ void TstAccPurchaseReversalCatalog::reloadWithTheFormOpen()
                                  {"id": 4, "invoice_no": "NEW-4", "lines": [],
                                   "reversal_draft": {"is_full": true, "notes": "stored again"}}]})"));
     bench.load();
-    QCOMPARE(catalog->selectedIndex(), 1);
+    QCOMPARE(bench.selectedIndex(), 1);
     QCOMPARE(bench.form()->notesText(), QStringLiteral("stored again"));
     QCOMPARE(asString(bench.form()->openedInvoice()->json(), "invoice_no"), std::optional<QString>("NEW-4"));
     // The shell is not told again.
@@ -441,71 +455,80 @@ void TstAccPurchaseReversalCatalog::reloadWithTheFormOpen()
     // Gone from the list: the selection is cleared, the form keeps its invoice.
     bench.standin.scriptJson("GET", kPending, AccJson::parse(R"({"purchases": [{"id": 7, "reversal_draft": {}}]})"));
     bench.load();
-    QCOMPARE(catalog->selectedIndex(), -1);
+    QCOMPARE(bench.selectedIndex(), -1);
     QCOMPARE(bench.form()->openedInvoice()->id(), std::optional<qint64>(4));
 }
 
 void TstAccPurchaseReversalCatalog::failedLoads()
 {
     Bench bench;
-    AccPurchaseReversalCatalog *catalog = bench.catalog.get();
+    AccListPage *list = bench.list;
     bench.standin.script("GET", kPending, AccStandinReply::message(422, QStringLiteral("Not now")));
-    QCoro::Task<> load = catalog->loadCatalog();
-    QVERIFY(catalog->loading());
+    QCoro::Task<> load = list->reloaded();
+    // Every load shows as a first one: the spinner, then the error with Retry
+    // in place of the rows.
+    QCOMPARE(list->frame()->shown(), AccPageLayout::Shown::spinner);
     accRunTask(std::move(load));
-    QVERIFY(!catalog->loading());
-    QCOMPARE(catalog->errorText(), std::optional<QString>(QStringLiteral("Not now")));
-    // The rows of the last good load stay.
-    QCOMPARE(ids(catalog->rows()), QStringLiteral("5,4"));
+    QVERIFY(!list->isLoading());
+    QCOMPARE(list->errorText(), std::optional<QString>(QStringLiteral("Not now")));
+    QCOMPARE(list->frame()->shown(), AccPageLayout::Shown::error);
+    QVERIFY(list->shownIds().isEmpty());
 
-    // With an invoice open a failure is dropped, and the error view is not
-    // shown over the form.
+    // With an invoice open the form stays on screen, and the failure is kept
+    // for when the list shows again (it is no longer dropped).
     bench.standin.clearScripts();
     bench.load();
-    QVERIFY(!catalog->errorText());
-    catalog->openRow(0);
+    QVERIFY(!list->errorText());
+    bench.catalog->openRow(bench.row(5));
     bench.standin.script("GET", kPending, AccStandinReply::message(422, QStringLiteral("Not now")));
-    load = catalog->loadCatalog();
-    QVERIFY(!catalog->loading());
+    load = list->reloaded();
+    QVERIFY(bench.page->showsForm());
     accRunTask(std::move(load));
-    QVERIFY(!catalog->loading());
-    QVERIFY(!catalog->errorText());
-    QCOMPARE(ids(catalog->rows()), QStringLiteral("5,4"));
+    QVERIFY(bench.page->showsForm());
     QVERIFY(bench.form()->openedInvoice());
+    QCOMPARE(list->errorText(), std::optional<QString>(QStringLiteral("Not now")));
+    // Closed (its own load failing too): the list shows the error with Retry.
+    bench.form()->clearInvoice();
+    QVERIFY(!bench.page->showsForm());
+    QVERIFY(accWaitUntil([&] { return !list->isLoading(); }));
+    QCOMPARE(list->frame()->shown(), AccPageLayout::Shown::error);
+    bench.standin.clearScripts();
+    bench.load();
+    QCOMPARE(bench.ids(), QStringLiteral("5,4"));
 }
 
 void TstAccPurchaseReversalCatalog::onlyTheLatestLoadCounts()
 {
     Bench bench;
-    AccPurchaseReversalCatalog *catalog = bench.catalog.get();
+    AccListPage *list = bench.list;
     // A load that closing the form starts must not overwrite a newer one.
     bench.standin.script("GET", kPending,
                          AccStandinReply::json(200, AccJson::parse(R"({"purchases": [{"id": 9, "reversal_draft": {}}]})"))
                              .heldBack());
-    catalog->openRow(0);
+    bench.catalog->openRow(bench.row(5));
     bench.form()->clearInvoice();
     QVERIFY(accWaitUntil([&] { return bench.standin.heldCount() == 1; }));
-    QVERIFY(catalog->loading());
+    QVERIFY(list->isLoading());
     bench.standin.clearScripts();
     bench.load();
-    QCOMPARE(ids(catalog->rows()), QStringLiteral("5,4"));
-    QVERIFY(!catalog->loading());
+    QCOMPARE(bench.ids(), QStringLiteral("5,4"));
+    QVERIFY(!list->isLoading());
     QCOMPARE(bench.standin.releaseHeld(), 1);
     QVERIFY(bench.service.settle());
     QCoreApplication::processEvents();
-    QCOMPARE(ids(catalog->rows()), QStringLiteral("5,4"));
-    QVERIFY(!catalog->loading());
+    QCOMPARE(bench.ids(), QStringLiteral("5,4"));
+    QVERIFY(!list->isLoading());
 
     // A failure of a voided load is dropped too.
     bench.standin.script("GET", kPending, AccStandinReply::message(422, QStringLiteral("late")).heldBack());
-    QCoro::Task<> first = catalog->loadCatalog();
+    QCoro::Task<> first = list->reloaded();
     QVERIFY(accWaitUntil([&] { return bench.standin.heldCount() == 1; }));
     bench.standin.clearScripts();
     bench.load();
     bench.standin.releaseHeld();
     accRunTask(std::move(first));
-    QVERIFY(!catalog->errorText());
-    QCOMPARE(ids(catalog->rows()), QStringLiteral("5,4"));
+    QVERIFY(!list->errorText());
+    QCOMPARE(bench.ids(), QStringLiteral("5,4"));
 }
 
 // ---- opening ---------------------------------------------------------------------------
@@ -588,8 +611,8 @@ void TstAccPurchaseReversalCatalog::postSelectedOpensAndAsks()
     QFETCH(bool, yes);
     Bench bench;
     bench.answer = yes ? 1 : 0;
-    bench.catalog->tapRow(bench.rowOf(4));
-    accRunTask(bench.catalog->postSelectedDraft());
+    bench.select(4);
+    accRunTask(bench.list->trigger(QStringLiteral("post")));
     QCOMPARE(bench.asked.size(), 1);
     QCOMPARE(bench.asked.first().title, QStringLiteral("Confirm return"));
     // The row's stored draft was open when the question came: partial, 2 lines.
@@ -605,7 +628,7 @@ void TstAccPurchaseReversalCatalog::postSelectedOpensAndAsks()
                                             "GET " + QString::fromLatin1(kPending)}));
     QVERIFY(!bench.form()->openedInvoice());
     QCOMPARE(bench.shellTold, QList<bool>({true, false}));
-    QCOMPARE(ids(bench.catalog->rows()), QStringLiteral("5"));
+    QCOMPARE(bench.ids(), QStringLiteral("5"));
     QCOMPARE(bench.message(), QStringLiteral("Return completed"));
 }
 
@@ -638,8 +661,8 @@ void TstAccPurchaseReversalCatalog::deleteAsksDeletesAndReloads()
     if (status != 200)
         bench.standin.script("DELETE", "/api/v1/accounting/purchases/5/reversal-draft",
                              AccStandinReply::message(status, message));
-    bench.catalog->tapRow(bench.rowOf(5));
-    accRunTask(bench.catalog->deleteSelectedDraft());
+    bench.select(5);
+    accRunTask(bench.list->trigger(QStringLiteral("delete")));
     QCOMPARE(bench.asked.size(), 1);
     const AccQuestion &question = bench.asked.first();
     QCOMPARE(question.title, QStringLiteral("Delete"));
@@ -648,10 +671,10 @@ void TstAccPurchaseReversalCatalog::deleteAsksDeletesAndReloads()
     QVERIFY(question.destructive);
     QCOMPARE(bench.requests(), requests);
     QCOMPARE(bench.message(), message);
-    QCOMPARE(ids(bench.catalog->rows()), rows);
-    QCOMPARE(bench.catalog->selectedIndex(), status == 200 && answer == 1 ? -1 : bench.rowOf(5));
+    QCOMPARE(bench.ids(), rows);
+    QCOMPARE(bench.selectedIndex(), status == 200 && answer == 1 ? -1 : bench.rowOf(5));
     QVERIFY(!bench.form()->saving());
-    QCOMPARE(bench.catalog->canDelete(), bench.catalog->selectedIndex() >= 0);
+    QCOMPARE(bench.page->deleteButton()->isEnabled(), bench.selectedIndex() >= 0);
 }
 
 void TstAccPurchaseReversalCatalog::secondDeleteWhileOneRunsDoesNothing()
@@ -659,12 +682,12 @@ void TstAccPurchaseReversalCatalog::secondDeleteWhileOneRunsDoesNothing()
     Bench bench;
     bench.standin.script("DELETE", "/api/v1/accounting/purchases/4/reversal-draft",
                          AccStandinReply::message(200, QStringLiteral("ok")).heldBack());
-    bench.catalog->tapRow(bench.rowOf(4));
-    QCoro::Task<> first = bench.catalog->deleteSelectedDraft();
+    bench.select(4);
+    QCoro::Task<> first = bench.list->trigger(QStringLiteral("delete"));
     QVERIFY(accWaitUntil([&] { return bench.standin.heldCount() == 1; }));
     QVERIFY(bench.form()->saving());
-    QVERIFY(!bench.catalog->canDelete());
-    accRunTask(bench.catalog->deleteSelectedDraft());
+    QVERIFY(!bench.page->deleteButton()->isEnabled());
+    accRunTask(bench.list->trigger(QStringLiteral("delete")));
     QCOMPARE(bench.asked.size(), 1);
     bench.standin.releaseHeld();
     accRunTask(std::move(first));
@@ -675,14 +698,12 @@ void TstAccPurchaseReversalCatalog::secondDeleteWhileOneRunsDoesNothing()
 void TstAccPurchaseReversalCatalog::actionsWithoutSelection()
 {
     Bench bench;
-    for (QCoro::Task<> (AccPurchaseReversalCatalog::*action)() :
-         {&AccPurchaseReversalCatalog::deleteSelectedDraft, &AccPurchaseReversalCatalog::postSelectedDraft,
-          &AccPurchaseReversalCatalog::printSelectedCatalog}) {
+    for (const QString &action : {QStringLiteral("delete"), QStringLiteral("post"), QStringLiteral("print")}) {
         AccSnackBar *old = AccSnackBar::current(&bench.window);
         if (old)
             old->deleteLater();
         QCoreApplication::processEvents();
-        accRunTask((bench.catalog.get()->*action)());
+        accRunTask(bench.list->trigger(action));
         QCOMPARE(bench.message(), QStringLiteral("Select an invoice"));
     }
     QVERIFY(bench.asked.isEmpty());
@@ -695,26 +716,26 @@ void TstAccPurchaseReversalCatalog::printStoredDraft()
 {
     Bench bench;
     // The partial draft of invoice 4: its two lines and its date (printed day first).
-    bench.catalog->tapRow(bench.rowOf(4));
-    bench.print(bench.catalog->printSelectedCatalog());
+    bench.select(4);
+    bench.print(bench.list->trigger(QStringLiteral("print")));
     QCOMPARE(bench.requests(), QStringList({"GET /api/v1/accounting/purchases/4"}));
     QCOMPARE(bench.printedWords.size(), 1);
     for (const QString &text : {QStringLiteral("RET-PUR-2026-0525-093000"), QStringLiteral("28-05-2026"),
                                 QStringLiteral("10,000.00"), QStringLiteral("16,250.00")})
         QVERIFY2(bench.printedWords.last().contains(accWithoutSpaces(text)), qPrintable(text));
-    QVERIFY(!bench.catalog->printing());
+    QVERIFY(!bench.list->isRunning(QStringLiteral("print")));
 
     // A full draft on an invoice with nothing left prints nothing.
     bench.standin.collection("purchases").find(4)->operator[]("reversal_draft") = {{"is_full", true}};
     for (AccJson &line : bench.standin.collection("purchases").find(4)->operator[]("lines"))
         line["remaining_qty"] = 0.0;
     bench.load();
-    bench.catalog->tapRow(bench.rowOf(4));
-    QCOMPARE(AccPurchaseReversalCatalog::catalogReturnTotals(bench.catalog->rows().at(bench.rowOf(4))).qty, 0.0);
-    bench.print(bench.catalog->printSelectedCatalog());
+    bench.select(4);
+    QCOMPARE(AccPurchaseReversalCatalog::catalogReturnTotals(bench.row(4)).qty, 0.0);
+    bench.print(bench.list->trigger(QStringLiteral("print")));
     QCOMPARE(bench.printedWords.size(), 1);
     QCOMPARE(bench.message(), QStringLiteral("Enter a return qty for at least one line"));
-    QVERIFY(!bench.catalog->printing());
+    QVERIFY(!bench.list->isRunning(QStringLiteral("print")));
 }
 
 void TstAccPurchaseReversalCatalog::printUsesTheOpenForm_data()
@@ -734,16 +755,15 @@ void TstAccPurchaseReversalCatalog::printUsesTheOpenForm()
     QFETCH(QString, typed);
     QFETCH(QString, message);
     Bench bench;
-    const int row = bench.rowOf(4);
-    bench.catalog->tapRow(row);
-    bench.catalog->openRow(row);
+    bench.select(4);
+    bench.catalog->openRow(bench.row(4));
     AccPurchaseReversalState *form = bench.form();
     for (const qint64 id : form->qtyFieldIds())
         form->setQtyText(id, QString());
     form->setQtyText(form->qtyFieldIds().first(), typed);
     form->setText(Text::reversalDate, QString());
     form->setText(Text::notes, QStringLiteral("  torn bags  "));
-    bench.print(bench.catalog->printPurchase(bench.catalog->rows().at(row)));
+    bench.print(bench.list->triggerOn(QStringLiteral("print"), bench.row(4)));
     QCOMPARE(bench.requests(), QStringList({"GET /api/v1/accounting/purchases/4"}));
     if (!message.isEmpty()) {
         QCOMPARE(bench.printedWords.size(), 0);
@@ -761,15 +781,15 @@ void TstAccPurchaseReversalCatalog::printUsesTheOpenForm()
 void TstAccPurchaseReversalCatalog::printFailureShowsItsText()
 {
     Bench bench;
-    bench.catalog->tapRow(bench.rowOf(5));
+    bench.select(5);
     bench.standin.script("GET", "/api/v1/accounting/purchases/5", AccStandinReply::message(404, QStringLiteral("Gone")));
-    bench.print(bench.catalog->printSelectedCatalog());
+    bench.print(bench.list->trigger(QStringLiteral("print")));
     QCOMPARE(bench.printedWords.size(), 0);
     QCOMPARE(bench.message(), QStringLiteral("Gone"));
-    QVERIFY(!bench.catalog->printing());
+    QVERIFY(!bench.list->isRunning(QStringLiteral("print")));
     // A row without an integer id prints nothing and asks nothing.
     bench.standin.clearRequests();
-    accRunTask(bench.catalog->printPurchase(purchase(R"({"id": "x", "reversal_draft": {}})")));
+    accRunTask(bench.list->triggerOn(QStringLiteral("print"), purchase(R"({"id": "x", "reversal_draft": {}})")));
     QCOMPARE(bench.requests(), QStringList());
 }
 
@@ -779,7 +799,7 @@ void TstAccPurchaseReversalCatalog::catalogGoneWhileLoading()
     bench.standin.script("GET", kPending, AccStandinReply::json(200, {{"purchases", AccJson::array()}}).heldBack());
     QCoro::Task<> load = bench.catalog->loadCatalog();
     QVERIFY(accWaitUntil([&] { return bench.standin.heldCount() == 1; }));
-    bench.catalog.reset();
+    delete bench.page;
     bench.standin.releaseHeld();
     accRunTask(std::move(load));
     QVERIFY(bench.service.settle());

@@ -19,7 +19,10 @@
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_meta_field.h"
+#include "widgets/acc_list_page.h"
 #include "widgets/acc_page_layout.h"
+#include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_record_count.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,8 +34,8 @@
 
 using Mode = AccPurchaseReversalState::Mode;
 
-// The purchase returns page on the demo service: the catalog screen, the
-// frame's loading and error views, the invoice header and the return form.
+// The purchase returns page on the demo service: the list of drafts, its
+// loading and error views, the invoice header and the return form.
 namespace {
 
 const QByteArray kPending = "/api/v1/accounting/purchases/for-reversal?scope=pending";
@@ -55,7 +58,7 @@ struct PageBench
         QWidget *built = AccPageFactory::build(context, nullptr);
         page = bench->host(qobject_cast<AccPurchaseReversalPage *>(built));
         if (!firstAnswer)
-            accWaitUntil([this] { return !page->catalog()->loading(); });
+            accWaitUntil([this] { return !page->list()->isLoading(); });
     }
 
     ~PageBench()
@@ -70,14 +73,7 @@ struct PageBench
     AccPurchaseReversalState *form() const { return page->catalog()->form(); }
     AccPurchaseReversalFormView *formView() const { return page->formView(); }
 
-    int rowOf(qint64 id) const
-    {
-        for (int index = 0; index < catalog()->rows().size(); ++index) {
-            if (catalog()->rows().at(index).id() == id)
-                return index;
-        }
-        return -1;
-    }
+    int rowOf(qint64 id) const { return int(page->list()->shownIds().indexOf(QString::number(id))); }
 
     void openInvoice(qint64 id)
     {
@@ -149,8 +145,9 @@ void TstAccPurchaseReversalPage::catalogShowsTheDrafts()
     AccDataTable *table = b.page->catalogTable();
     QVERIFY(table->isVisible());
     QCOMPARE(table->rowCount(), 2);
-    QCOMPARE(b.page->countLabel()->text(), QStringLiteral("2 invoices"));
-    QVERIFY(b.page->countLabel()->isVisible());
+    AccRecordCount *count = b.page->frame()->toolbar()->recordCount();
+    QCOMPARE(count->text(), QStringLiteral("2 invoices"));
+    QVERIFY(count->isVisible());
     // The full dollar draft: 216 + 30 remaining at 0.5 and 0.9.
     QCOMPARE(table->cellAt(0, 0).text, QStringLiteral("PUR-2026-0528-160000"));
     QCOMPARE(table->cellAt(0, 0).color, AccColors::primary);
@@ -173,12 +170,12 @@ void TstAccPurchaseReversalPage::emptyCatalog()
 {
     const AccStandinReply none = AccStandinReply::json(200, AccJson::parse(R"({"purchases": [{"id": 2, "reversal_draft": null}]})"));
     PageBench b({1280, 800}, &none);
-    QVERIFY(accWaitUntil([&] { return !b.catalog()->loading(); }));
-    QVERIFY(b.page->emptyState()->isVisible());
-    QVERIFY(!b.page->catalogTable()->isVisible());
-    QCOMPARE(b.page->emptyState()->message(), QStringLiteral("No pending return drafts"));
-    QCOMPARE(b.page->emptyState()->tone(), AccEmptyTone::neutral);
-    QVERIFY(!b.page->countLabel()->isVisible());
+    QVERIFY(accWaitUntil([&] { return !b.page->list()->isLoading(); }));
+    // The kit's empty list: its text in the table, the count at 0.
+    QCOMPARE(b.page->frame()->shown(), AccPageLayout::Shown::body);
+    QCOMPARE(b.page->catalogTable()->rowCount(), 0);
+    QCOMPARE(b.page->catalogTable()->emptyText(), QStringLiteral("No pending return drafts"));
+    QCOMPARE(b.page->frame()->toolbar()->recordCount()->text(), QStringLiteral("0 invoices"));
 }
 
 void TstAccPurchaseReversalPage::buttonsFollowTheSelection()
@@ -190,7 +187,7 @@ void TstAccPurchaseReversalPage::buttonsFollowTheSelection()
     };
     QCOMPARE(enabled(), QList<bool>({false, false, false}));
     QVERIFY(accClickTableRow(b.page->catalogTable(), 1));
-    QCOMPARE(b.catalog()->selectedId(), std::optional<qint64>(4));
+    QCOMPARE(b.page->list()->selectedId(), QStringLiteral("4"));
     QCOMPARE(enabled(), QList<bool>({true, true, true}));
     QCOMPARE(b.page->catalogTable()->selectedRows(), QSet<int>({1}));
     // A second click clears the selection and the buttons.
@@ -210,7 +207,7 @@ void TstAccPurchaseReversalPage::loadingAndErrorNeverHideTheForm()
     QVERIFY(accWaitUntil([&] { return b.bench->standin().heldCount() == 1; }));
     QCOMPARE(b.page->frame()->shown(), AccPageLayout::Shown::spinner);
     b.bench->standin().releaseHeld();
-    QVERIFY(accWaitUntil([&] { return !b.catalog()->loading(); }));
+    QVERIFY(accWaitUntil([&] { return !b.page->list()->isLoading(); }));
 
     // A failed load: the error view with Retry.
     b.bench->standin().script("GET", kPending, AccStandinReply::message(422, QStringLiteral("The list is not available")));
@@ -221,7 +218,7 @@ void TstAccPurchaseReversalPage::loadingAndErrorNeverHideTheForm()
     b.bench->standin().clearScripts();
     QTest::mouseClick(b.page->frame()->errorState()->actionButton(), Qt::LeftButton);
     QVERIFY(accWaitUntil([&] { return b.page->frame()->shown() == AccPageLayout::Shown::body; }));
-    QCOMPARE(b.catalog()->rows().size(), 2);
+    QCOMPARE(b.page->list()->shownIds().size(), 2);
 
     // With an invoice open, a load under way or failed leaves the form on screen.
     b.openInvoice(4);
@@ -233,7 +230,13 @@ void TstAccPurchaseReversalPage::loadingAndErrorNeverHideTheForm()
     QVERIFY(b.bench->settle());
     QCoreApplication::processEvents();
     QVERIFY(b.page->showsForm());
-    QVERIFY(!b.catalog()->errorText());
+    // The failure is not dropped: the list shows it once the form closes.
+    QCOMPARE(b.page->list()->errorText(), std::optional<QString>(QStringLiteral("late")));
+    b.bench->standin().script("GET", kPending, AccStandinReply::message(422, QStringLiteral("late")));
+    b.form()->clearInvoice();
+    QVERIFY(accWaitUntil([&] { return !b.page->list()->isLoading(); }));
+    QVERIFY(!b.page->showsForm());
+    QCOMPARE(b.page->frame()->shown(), AccPageLayout::Shown::error);
 }
 
 void TstAccPurchaseReversalPage::headerWrapsBelow720_data()
@@ -317,7 +320,7 @@ void TstAccPurchaseReversalPage::formColumnsAndQuantityCells()
                                {"unit_cost", 1}});
     stored["lines"].push_back({{"qty", 3}, {"remaining_qty", 3}, {"unit_cost", 1}});
     b.page->reload();
-    QVERIFY(accWaitUntil([&] { return !b.catalog()->loading(); }));
+    QVERIFY(accWaitUntil([&] { return !b.page->list()->isLoading(); }));
     b.openInvoice(5);
     AccDataTable *lines = b.formView()->linesTable();
     QCOMPARE(b.form()->mode(), Mode::full);
@@ -413,7 +416,7 @@ void TstAccPurchaseReversalPage::saveStaysDisabledUntilTheSaveEnds()
     QVERIFY(accWaitUntil([&] { return !b.form()->saving(); }));
     QCOMPARE(b.bench->standin().requestsTo("/api/v1/accounting/purchases/4/reversal-draft"), 1);
     // Saved: back to the catalog.
-    QVERIFY(accWaitUntil([&] { return !b.page->showsForm() && !b.catalog()->loading(); }));
+    QVERIFY(accWaitUntil([&] { return !b.page->showsForm() && !b.page->list()->isLoading(); }));
     QCOMPARE(b.told, QList<bool>({true, false}));
 }
 
