@@ -1,6 +1,6 @@
 #include "printing/acc_preview_job.h"
 
-#include "printing/acc_print_preview.h"
+#include "printing/preview/acc_print_preview.h"
 
 #include <utility>
 

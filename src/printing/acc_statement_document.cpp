@@ -8,8 +8,8 @@
 #include "printing/acc_pdf_text.h"
 #include "printing/acc_printed_value.h"
 #include "printing/acc_printer_labels.h"
-#include "screens/modules/suppliers/acc_supplier_statement_rules.h"
 #include "utils/acc_clock.h"
+#include "utils/acc_statement_figures.h"
 
 #include <array>
 #include <cmath>

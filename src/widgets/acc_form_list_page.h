@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/acc_json.h"
-#include "screens/acc_page_context.h"
 #include "widgets/acc_data_table.h"
+#include "widgets/acc_form_open_callback.h"
 #include "widgets/acc_list_page.h"
 
 #include <QCoroTask>

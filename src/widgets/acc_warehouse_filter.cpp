@@ -2,8 +2,6 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
-#include "domain/mappers/catalogue_mappers.h"
-#include "domain/repositories/acc_inventory_repository.h"
 #include "l10n/acc_l10n.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
@@ -17,10 +15,9 @@ constexpr int kIconSize = 18;
 
 } // namespace
 
-AccWarehouseFilterButton::AccWarehouseFilterButton(AccRepositories repositories, QString titleKey, QString allKey,
-                                                   QWidget *parent)
+AccWarehouseFilterButton::AccWarehouseFilterButton(Load warehouses, QString titleKey, QString allKey, QWidget *parent)
     : QPushButton(parent),
-      m_repositories(std::move(repositories)),
+      m_warehouses(std::move(warehouses)),
       m_titleKey(std::move(titleKey)),
       m_allKey(std::move(allKey))
 {
@@ -55,17 +52,13 @@ void AccWarehouseFilterButton::pick()
         return;
     setReading(true);
     accRun(
-        this, [repositories = m_repositories] { return repositories.inventory().listWarehouses(); },
-        [this](const QList<WarehouseEntity> &entities) {
+        this, [load = m_warehouses] { return load(); },
+        [this](const QList<AccJsonObject> &warehouses) {
             setReading(false);
-            QList<AccJsonObject> warehouses;
             QList<AccChoiceEntry> entries{{accT(m_allKey), true}};
-            for (const WarehouseEntity &entity : entities) {
-                const AccJsonObject row = toDto(entity).json();
-                warehouses << row;
+            for (const AccJsonObject &row : warehouses)
                 entries << AccChoiceEntry{asString(row, "code").value_or(QString()) + QStringLiteral(" — ") +
                                           asString(row, "name").value_or(QString())};
-            }
             accRun(
                 this, [this, entries] { return showAccChoiceListDialog(this, accT(m_titleKey), entries); },
                 [this, warehouses](std::optional<int> choice) {

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "data/repositories/acc_repositories.h"
+#include "core/acc_json.h"
 
+#include <QCoroTask>
+#include <QList>
 #include <QPushButton>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // A warehouse filter's value: none for all warehouses, else the chosen
@@ -16,8 +19,8 @@ struct AccWarehouseFilter
 };
 
 // The warehouse filter of the list pages: a button showing the chosen
-// warehouse's name, or the text of `allKey`. A press reads every warehouse,
-// then offers, in the 320-wide choice list titled `titleKey`, `allKey`
+// warehouse's name, or the text of `allKey`. A press reads every warehouse
+// through `warehouses`, then offers, in the 320-wide choice list titled `titleKey`, `allKey`
 // (bold) and each warehouse in the service's order as "code — name" (a
 // missing code as an empty text). Choosing sets the value and emits chosen();
 // closing the list changes nothing. While the warehouses are read the button
@@ -28,8 +31,10 @@ class AccWarehouseFilterButton : public QPushButton
     Q_OBJECT
 
 public:
-    AccWarehouseFilterButton(AccRepositories repositories, QString titleKey, QString allKey,
-                             QWidget *parent = nullptr);
+    // Reads every warehouse: the service's warehouse objects in its order.
+    using Load = std::function<QCoro::Task<QList<AccJsonObject>>()>;
+
+    AccWarehouseFilterButton(Load warehouses, QString titleKey, QString allKey, QWidget *parent = nullptr);
 
     const AccWarehouseFilter &value() const { return m_value; }
     // Sets the value without a choice (Clear: all warehouses); emits nothing.
@@ -45,7 +50,7 @@ private:
     void showValue();
     void setReading(bool reading);
 
-    AccRepositories m_repositories;
+    Load m_warehouses;
     QString m_titleKey;
     QString m_allKey;
     AccWarehouseFilter m_value;

@@ -2,7 +2,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -11,10 +10,6 @@
 // What each folder of src/ may include. A rule names a folder and the folders
 // (or single headers) its files must not include; an include is written from
 // src/, so its first path segments say where it lives.
-//
-// The allowances list the includes that still break a rule until the code
-// they belong to has moved; an allowance that is no longer needed fails the
-// check too, so that the list only ever shrinks.
 
 namespace {
 
@@ -47,19 +42,6 @@ const QStringList kServiceFolders = {QStringLiteral("core/"), QStringLiteral("se
 const QStringList kScreenFolders = {QStringLiteral("widgets/"), QStringLiteral("screens/"),
                                     QStringLiteral("printing/"), QStringLiteral("l10n/"), QStringLiteral("theme/"),
                                     QStringLiteral("utils/")};
-
-// "file: include" pairs that still break a rule.
-const QSet<QString> kAllowed = {
-    QStringLiteral("widgets/acc_form_list_page.h: screens/acc_page_context.h"),
-    QStringLiteral("widgets/acc_pdf_pages_view.cpp: printing/acc_pdf_raster.h"),
-    QStringLiteral("widgets/acc_print_preview_page.cpp: printing/acc_print_preview.h"),
-    QStringLiteral("widgets/acc_print_preview_page.cpp: printing/acc_share_bridge.h"),
-    QStringLiteral("widgets/acc_print_preview_page.h: printing/acc_print_bridge.h"),
-    QStringLiteral("widgets/acc_warehouse_filter.cpp: domain/mappers/catalogue_mappers.h"),
-    QStringLiteral("widgets/acc_warehouse_filter.cpp: domain/repositories/acc_inventory_repository.h"),
-    QStringLiteral("widgets/acc_warehouse_filter.h: data/repositories/acc_repositories.h"),
-    QStringLiteral("printing/acc_statement_document.cpp: screens/modules/suppliers/acc_supplier_statement_rules.h"),
-};
 
 bool isUnder(const QString &path, const QString &folderOrFile)
 {
@@ -152,19 +134,7 @@ private Q_SLOTS:
                  "ACC_SOURCE_DIR does not name the source folder");
 
         const QStringList found = breaches(root);
-        QStringList unexpected;
-        for (const QString &breach : found) {
-            if (!kAllowed.contains(breach))
-                unexpected.append(breach);
-        }
-        QStringList stale;
-        for (const QString &allowed : kAllowed) {
-            if (!found.contains(allowed))
-                stale.append(allowed);
-        }
-        stale.sort();
-        QVERIFY2(unexpected.isEmpty(), qPrintable(QStringLiteral("includes across the layers:\n") + unexpected.join('\n')));
-        QVERIFY2(stale.isEmpty(), qPrintable(QStringLiteral("allowances no longer needed:\n") + stale.join('\n')));
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("includes across the layers:\n") + found.join('\n')));
     }
 };
 

@@ -5,10 +5,10 @@
 #include "printing/acc_pdf_reading.h"
 #include "printing/acc_pdf_text.h"
 #include "printing/acc_pdf_tools.h"
+#include "printing/preview/acc_print_preview_page.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
-#include "widgets/acc_print_preview_page.h"
 
 #include <QDate>
 #include <QDateTime>

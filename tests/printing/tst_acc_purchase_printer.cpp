@@ -5,13 +5,13 @@
 #include "printing/acc_pdf_text.h"
 #include "printing/acc_pdf_reading.h"
 #include "printing/acc_pdf_tools.h"
+#include "printing/preview/acc_pdf_pages_view.h"
+#include "printing/preview/acc_print_preview_page.h"
 #include "screens/korvane_accounting_app.h"
 #include "support/acc_pixels.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
-#include "widgets/acc_pdf_pages_view.h"
-#include "widgets/acc_print_preview_page.h"
 
 #include <QtTest>
 

@@ -4,10 +4,10 @@
 #include "printing/acc_pdf_tools.h"
 #include "printing/acc_statement_document.h"
 #include "printing/acc_supplier_printer.h"
+#include "printing/preview/acc_print_preview_page.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
-#include "widgets/acc_print_preview_page.h"
 
 #include <QtTest>
 

@@ -7,11 +7,11 @@
 #include "printing/acc_pdf_reading.h"
 #include "printing/acc_pdf_text.h"
 #include "printing/acc_pdf_tools.h"
+#include "printing/preview/acc_pdf_pages_view.h"
+#include "printing/preview/acc_print_preview_page.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
-#include "widgets/acc_pdf_pages_view.h"
-#include "widgets/acc_print_preview_page.h"
 
 #include <QMap>
 #include <QPointer>

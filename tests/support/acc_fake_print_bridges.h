@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/acc_transport_exception.h"
-#include "printing/acc_print_bridge.h"
-#include "printing/acc_share_bridge.h"
+#include "printing/preview/acc_print_bridge.h"
+#include "printing/preview/acc_share_bridge.h"
 
 #include <QByteArray>
 #include <QCoroTimer>

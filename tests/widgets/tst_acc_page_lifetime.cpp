@@ -1,5 +1,6 @@
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_purchase.h"
+#include "printing/preview/acc_print_preview_page.h"
 #include "screens/acc_page_context.h"
 #include "screens/modules/inventory/acc_inventory_page.h"
 #include "screens/modules/inventory/acc_items_page.h"
@@ -24,7 +25,6 @@
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_page_layout.h"
-#include "widgets/acc_print_preview_page.h"
 
 #include <QPointer>
 #include <QtTest>

@@ -1,6 +1,7 @@
 #include "data/repositories/acc_repositories.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "screens/acc_kit_sources.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_page_test.h"
 #include "support/acc_standin.h"
@@ -33,9 +34,10 @@ private Q_SLOTS:
     {
         AccLocaleController::instance()->setLocale(AccLocale::en);
         m_bench = std::make_unique<AccPageBench>();
-        m_button = m_bench->host(new AccWarehouseFilterButton(AccRepositories::load(m_bench->api()),
-                                                              QStringLiteral("inventory.filterWarehouse"),
-                                                              QStringLiteral("inventory.allWarehouses")));
+        m_button = m_bench->host(
+            new AccWarehouseFilterButton(accWarehouseList(AccRepositories::load(m_bench->api())),
+                                         QStringLiteral("inventory.filterWarehouse"),
+                                         QStringLiteral("inventory.allWarehouses")));
     }
     void cleanup() { m_bench.reset(); }
 

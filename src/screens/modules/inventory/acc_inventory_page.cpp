@@ -6,6 +6,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
 #include "models/acc_inventory_stock.h"
+#include "screens/acc_kit_sources.h"
 #include "screens/acc_page_context.h"
 #include "services/acc_api.h"
 #include "theme/acc_colors.h"
@@ -145,7 +146,8 @@ QWidget *accInventoryPage(const AccPageContext &context, QWidget *parent)
 QWidget *AccInventoryPage::buildFilters()
 {
     auto *bar = new AccFilterBar(QStringLiteral("inventoryFilters"));
-    m_warehouseButton = new AccWarehouseFilterButton(m_repositories, QStringLiteral("inventory.filterWarehouse"),
+    m_warehouseButton = new AccWarehouseFilterButton(accWarehouseList(m_repositories),
+                                                     QStringLiteral("inventory.filterWarehouse"),
                                                      QStringLiteral("inventory.allWarehouses"));
     m_warehouseButton->setObjectName(QStringLiteral("inventoryWarehouse"));
     connect(m_warehouseButton, &AccWarehouseFilterButton::chosen, this, [this] { applyFilters(filters()); });

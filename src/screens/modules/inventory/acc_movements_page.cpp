@@ -212,7 +212,8 @@ QWidget *AccMovementsPage::buildFilters()
     m_filters->addField(QStringLiteral("movements.filterType"), AccPurchaseUi::fieldShell({m_typeBox}), 160);
     m_filters->addField(QStringLiteral("movements.filterFrom"), m_from, 130);
     m_filters->addField(QStringLiteral("movements.filterTo"), m_to, 130);
-    m_warehouseButton = new AccWarehouseFilterButton(m_repositories, QStringLiteral("movements.filterWarehouse"),
+    m_warehouseButton = new AccWarehouseFilterButton(accWarehouseList(m_repositories),
+                                                     QStringLiteral("movements.filterWarehouse"),
                                                      QStringLiteral("movements.allWarehouses"));
     m_warehouseButton->setObjectName(QStringLiteral("accMovementsWarehouse"));
     connect(m_warehouseButton, &AccWarehouseFilterButton::chosen, this, &AccMovementsPage::applyFilters);

@@ -1,39 +1,9 @@
 #include "screens/modules/suppliers/acc_supplier_statement_rules.h"
 
 #include "core/acc_json_coercion.h"
-#include "domain/value_objects/currency_math.h"
 #include "utils/acc_dates.h"
-#include "utils/acc_number_format.h"
 
 #include <QRegularExpression>
-
-#include <string>
-
-namespace {
-
-// A figure of `object`: a number, or a text that reads as one.
-std::optional<double> figure(const AccJsonObject &object, const std::string &key)
-{
-    return asDouble(object, key);
-}
-
-// The suffix of a currency's own figures ("_usd").
-std::string suffix(AccStatementCurrency currency)
-{
-    return "_" + accStatementCurrencyCode(currency).toLower().toStdString();
-}
-
-// The row's rate of a display currency (IQD per unit), when above 0.
-std::optional<double> displayRate(const AccJsonObject &row, AccStatementCurrency display)
-{
-    const char *key = display == AccStatementCurrency::usd ? "usd_rate" : "eur_rate";
-    const std::optional<double> rate = figure(row, key);
-    if (display == AccStatementCurrency::iqd || !rate || *rate <= 0)
-        return std::nullopt;
-    return rate;
-}
-
-} // namespace
 
 AccStatementPeriod accThisMonthPeriod(QDate today)
 {
@@ -62,99 +32,6 @@ std::optional<QString> accStatementPeriodProblem(const QString &from, const QStr
     if (*last < *first)
         return QStringLiteral("purchases.dueDateInvalid");
     return std::nullopt;
-}
-
-QString accStatementCurrencyCode(AccStatementCurrency currency)
-{
-    switch (currency) {
-    case AccStatementCurrency::usd:
-        return QStringLiteral("USD");
-    case AccStatementCurrency::eur:
-        return QStringLiteral("EUR");
-    case AccStatementCurrency::iqd:
-        break;
-    }
-    return QStringLiteral("IQD");
-}
-
-QString accStatementCurrencySign(AccStatementCurrency currency)
-{
-    switch (currency) {
-    case AccStatementCurrency::usd:
-        return QStringLiteral("$");
-    case AccStatementCurrency::eur:
-        return QStringLiteral("€");
-    case AccStatementCurrency::iqd:
-        break;
-    }
-    return QStringLiteral("د.ع");
-}
-
-QList<AccJsonObject> accStatementRows(const AccJsonObject &statement)
-{
-    const AccJson *rows = accJsonFind(statement, "transactions");
-    if (!rows || rows->is_null())
-        rows = accJsonFind(statement, "entries");
-    return rows ? mapList(*rows) : QList<AccJsonObject>();
-}
-
-AccJsonObject accStatementSummary(const AccJsonObject &statement)
-{
-    const AccJsonObject *summary = asMap(statement, "summary");
-    return summary ? *summary : AccJsonObject();
-}
-
-AccStatementAmount accStatementRowAmount(const AccJsonObject &row, const QString &side,
-                                         AccStatementCurrency display)
-{
-    const std::string name = side.toStdString();
-    if (const std::optional<double> own = figure(row, name + suffix(display)))
-        return {*own, display};
-    const std::optional<double> rate = displayRate(row, display);
-    if (rate) {
-        if (const std::optional<double> iqd = figure(row, name + "_iqd"))
-            return {*iqd / *rate, display};
-    }
-
-    const double plain = figure(row, name).value_or(0);
-    if (plain == 0)
-        return {0, display};
-    const QString code = asString(row, "currency_code").value_or(QStringLiteral("IQD")).trimmed().toUpper();
-    const double exchangeRate = figure(row, "exchange_rate").value_or(1);
-    const double iqd = CurrencyMath::displayToIqd(code, plain, exchangeRate);
-    if (display == AccStatementCurrency::iqd)
-        return {iqd, display};
-    if (code == accStatementCurrencyCode(display))
-        return {CurrencyMath::iqdToDisplay(code, iqd, exchangeRate), display};
-    if (rate)
-        return {iqd / *rate, display};
-    // No rate to the display currency: the figure stays in IQD.
-    return {iqd, AccStatementCurrency::iqd};
-}
-
-AccStatementAmount accStatementSummaryAmount(const AccJsonObject &summary, const QString &figureName,
-                                             AccStatementCurrency display)
-{
-    const std::string name = figureName.toStdString();
-    if (display != AccStatementCurrency::iqd) {
-        if (const std::optional<double> own = figure(summary, name + suffix(display)))
-            return {*own, display};
-    }
-    if (const std::optional<double> iqd = figure(summary, name + "_iqd"))
-        return {*iqd, AccStatementCurrency::iqd};
-    return {figure(summary, name).value_or(0), display};
-}
-
-QString accStatementAmountText(const AccStatementAmount &amount)
-{
-    return accFormatWholeAmount(amount.value) + QLatin1Char(' ') + accStatementCurrencySign(amount.currency);
-}
-
-QString accStatementAmountOrDash(const std::optional<AccStatementAmount> &amount)
-{
-    if (!amount || amount->value == 0)
-        return QStringLiteral("—");
-    return accStatementAmountText(*amount);
 }
 
 QString accStatementExportFileName(const AccJsonObject &supplier, const QString &from, const QString &to)

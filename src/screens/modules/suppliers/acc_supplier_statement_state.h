@@ -5,6 +5,7 @@
 #include "data/repositories/acc_repositories.h"
 #include "models/customer_models.h"
 #include "screens/modules/suppliers/acc_supplier_statement_rules.h"
+#include "utils/acc_statement_figures.h"
 
 #include <QCoroTask>
 #include <QDate>

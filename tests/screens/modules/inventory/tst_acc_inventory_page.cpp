@@ -1,5 +1,6 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_locale_controller.h"
+#include "printing/preview/acc_print_preview_page.h"
 #include "screens/modules/inventory/acc_inventory_page.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_page_test.h"
@@ -17,7 +18,6 @@
 #include "widgets/acc_filter_chip.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_pagination_bar.h"
-#include "widgets/acc_print_preview_page.h"
 #include "widgets/acc_value_box.h"
 #include "widgets/acc_warehouse_filter.h"
 

@@ -3,6 +3,7 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "printing/preview/acc_print_preview_page.h"
 #include "screens/acc_page_factory.h"
 #include "screens/modules/inventory/acc_stock_count_form_page.h"
 #include "support/acc_page_bench.h"
@@ -17,7 +18,6 @@
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_list_page.h"
-#include "widgets/acc_print_preview_page.h"
 #include "widgets/acc_question_dialog.h"
 
 #include <QPushButton>

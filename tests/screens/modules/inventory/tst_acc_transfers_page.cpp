@@ -3,6 +3,7 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "printing/preview/acc_print_preview_page.h"
 #include "screens/modules/inventory/acc_transfer_form_page.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_page_test.h"
@@ -19,7 +20,6 @@
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
-#include "widgets/acc_print_preview_page.h"
 #include "widgets/acc_record_count.h"
 
 #include <QPushButton>

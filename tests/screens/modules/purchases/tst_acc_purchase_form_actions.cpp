@@ -5,13 +5,13 @@
 #include "domain/mappers/acc_dto_mappers.h"
 #include "l10n/acc_locale_controller.h"
 #include "printing/acc_pdf_tools.h"
+#include "printing/preview/acc_print_preview_page.h"
 #include "services/acc_api.h"
 #include "support/acc_fake_print_bridges.h"
 #include "support/acc_service_bench.h"
 #include "widgets/acc_host.h"
 #include "utils/acc_clock.h"
 #include "widgets/acc_confirm.h"
-#include "widgets/acc_print_preview_page.h"
 
 #include <QtTest>
 

@@ -6,6 +6,7 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_locale_controller.h"
 #include "printing/acc_pdf_tools.h"
+#include "printing/preview/acc_print_preview_page.h"
 #include "services/acc_api.h"
 #include "support/acc_fake_print_bridges.h"
 #include "support/acc_service_bench.h"
@@ -19,7 +20,6 @@
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_dialog_actions.h"
-#include "widgets/acc_print_preview_page.h"
 #include "screens/modules/purchases/acc_purchase_reversal_picker_dialog.h"
 
 #include <QLineEdit>

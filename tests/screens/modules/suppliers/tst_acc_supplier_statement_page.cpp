@@ -1,6 +1,7 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "printing/acc_pdf_tools.h"
+#include "printing/preview/acc_print_preview_page.h"
 #include "screens/modules/suppliers/acc_statement_tiles.h"
 #include "screens/modules/suppliers/acc_supplier_print_dialog.h"
 #include "screens/modules/suppliers/acc_supplier_statement_page.h"
@@ -23,7 +24,6 @@
 #include "widgets/acc_date_picker.h"
 #include "widgets/acc_filter_chip.h"
 #include "widgets/acc_labeled_field.h"
-#include "widgets/acc_print_preview_page.h"
 #include "widgets/acc_question_dialog.h"
 
 #include <QCalendarWidget>

@@ -1,4 +1,4 @@
-#include "printing/acc_share_bridge.h"
+#include "printing/preview/acc_share_bridge.h"
 
 #include "l10n/acc_l10n.h"
 #include "utils/acc_file_write.h"

@@ -1,7 +1,9 @@
 #include "l10n/acc_locale_controller.h"
-#include "printing/acc_print_preview.h"
-#include "printing/acc_share_bridge.h"
 #include "printing/acc_pdf_sample.h"
+#include "printing/preview/acc_pdf_pages_view.h"
+#include "printing/preview/acc_print_preview.h"
+#include "printing/preview/acc_print_preview_page.h"
+#include "printing/preview/acc_share_bridge.h"
 #include "widgets/acc_caption_bar.h"
 #include "screens/korvane_accounting_app.h"
 #include "support/acc_fake_print_bridges.h"
@@ -13,8 +15,6 @@
 #include "theme/acc_theme.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_elided_label.h"
-#include "widgets/acc_pdf_pages_view.h"
-#include "widgets/acc_print_preview_page.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "core/acc_transport_exception.h"
 #include "printing/acc_pdf_raster.h"
 #include "printing/acc_pdf_sample.h"
-#include "printing/acc_print_bridge.h"
-#include "printing/acc_print_preview.h"
 #include "printing/acc_pdf_tools.h"
+#include "printing/preview/acc_print_bridge.h"
+#include "printing/preview/acc_print_preview.h"
 
 #include <QFile>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "printing/acc_print_bridge.h"
+#include "printing/preview/acc_print_bridge.h"
 
 #include "core/acc_transport_exception.h"
 #include "printing/acc_pdf_raster.h"

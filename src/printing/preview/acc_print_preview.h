@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/acc_print_bridge.h"
+#include "printing/preview/acc_print_bridge.h"
 
 #include <QCoroTask>
 #include <QPageLayout>

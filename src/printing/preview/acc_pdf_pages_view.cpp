@@ -1,4 +1,4 @@
-#include "widgets/acc_pdf_pages_view.h"
+#include "printing/preview/acc_pdf_pages_view.h"
 
 #include "printing/acc_pdf_raster.h"
 #include "theme/acc_decor.h"

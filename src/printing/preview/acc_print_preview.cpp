@@ -1,7 +1,7 @@
-#include "printing/acc_print_preview.h"
+#include "printing/preview/acc_print_preview.h"
 
 #include "printing/acc_pdf_page_format.h"
-#include "widgets/acc_print_preview_page.h"
+#include "printing/preview/acc_print_preview_page.h"
 
 #include <QCoroSignal>
 #include <QObject>

@@ -1,9 +1,10 @@
-#include "widgets/acc_print_preview_page.h"
+#include "printing/preview/acc_print_preview_page.h"
 
 #include "core/acc_async.h"
 #include "l10n/acc_l10n.h"
-#include "printing/acc_print_preview.h"
-#include "printing/acc_share_bridge.h"
+#include "printing/preview/acc_pdf_pages_view.h"
+#include "printing/preview/acc_print_preview.h"
+#include "printing/preview/acc_share_bridge.h"
 #include "theme/acc_breakpoints.h"
 #include "theme/acc_card.h"
 #include "theme/acc_icons.h"
@@ -14,7 +15,6 @@
 #include "widgets/acc_caption_bar.h"
 #include "widgets/acc_decorated_box.h"
 #include "widgets/acc_elided_label.h"
-#include "widgets/acc_pdf_pages_view.h"
 #include "widgets/acc_resize_grip.h"
 #include "widgets/acc_wrap_layout.h"
 
