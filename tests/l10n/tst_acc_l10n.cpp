@@ -41,9 +41,9 @@ void TstAccL10n::t_data()
     QTest::newRow("real number") << AccLocale(AccLocale::en) << "purchases.itemPickerCount"
                                  << AccLabelParams{p("n", 2.5)} << "2.5 items";
     QTest::newRow("absent value") << AccLocale(AccLocale::en) << "purchaseReversal.catalogCount"
-                                  << AccLabelParams{p("count", QVariant())} << "null invoices";
+                                  << AccLabelParams{p("n", QVariant())} << "null invoices";
     QTest::newRow("int value") << AccLocale(AccLocale::en) << "purchaseReversal.catalogCount"
-                               << AccLabelParams{p("count", 3)} << "3 invoices";
+                               << AccLabelParams{p("n", 3)} << "3 invoices";
     QTest::newRow("unused entry") << AccLocale(AccLocale::en) << "common.recordCount"
                                   << AccLabelParams{p("x", 1), p("n", 4)} << "4 records";
     QTest::newRow("one filled, one left") << AccLocale(AccLocale::en) << "update.remainingHm"

@@ -305,7 +305,7 @@ void AccPurchaseReversalPickerDialog::refresh()
         m_selectedId.reset();
     m_table->setSelectedRow(selected);
     m_count->setText(accT(QStringLiteral("purchaseReversal.catalogCount"))
-                         .replace(QStringLiteral("{count}"), QString::number(m_rows.size())));
+                         .replace(QStringLiteral("{n}"), QString::number(m_rows.size())));
     m_error->setText(m_errorText.value_or(QString()));
     m_error->setVisible(m_errorText.has_value());
     m_apply->setEnabled(!m_loading);
