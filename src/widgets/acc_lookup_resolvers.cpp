@@ -49,14 +49,28 @@ QString normal(const QString &text)
     return text.trimmed().toLower();
 }
 
-// The row whose texts of an equality pass equal the typed text, the passes
-// tried in order; else the only row one of whose `partial` texts holds it.
-std::optional<AccJsonObject> resolve(const QList<AccJsonObject> &rows, const QString &text,
-                                     std::initializer_list<RowTexts> equalityPasses, const RowTexts &partial)
+// The only row `holds` takes; none when none or several do.
+std::optional<AccJsonObject> onlyRow(const QList<AccJsonObject> &rows,
+                                     const std::function<bool(const AccJsonObject &row)> &holds)
 {
-    const QString q = normal(text);
-    if (q.isEmpty())
-        return std::nullopt;
+    const AccJsonObject *found = nullptr;
+    for (const AccJsonObject &row : rows) {
+        if (!holds(row))
+            continue;
+        if (found)
+            return std::nullopt;
+        found = &row;
+    }
+    if (found)
+        return *found;
+    return std::nullopt;
+}
+
+// The first row whose texts of an equality pass equal the typed text
+// `q` (normalised), the passes tried in order.
+std::optional<AccJsonObject> equalRow(const QList<AccJsonObject> &rows, const QString &q,
+                                      std::initializer_list<RowTexts> equalityPasses)
+{
     for (const RowTexts &pass : equalityPasses) {
         for (const AccJsonObject &row : rows) {
             const QStringList texts = pass(row);
@@ -66,20 +80,24 @@ std::optional<AccJsonObject> resolve(const QList<AccJsonObject> &rows, const QSt
             }
         }
     }
-    const AccJsonObject *found = nullptr;
-    for (const AccJsonObject &row : rows) {
-        const QStringList texts = partial(row);
-        const bool holds = std::any_of(texts.cbegin(), texts.cend(),
-                                       [&q](const QString &candidate) { return candidate.toLower().contains(q); });
-        if (!holds)
-            continue;
-        if (found)
-            return std::nullopt;
-        found = &row;
-    }
-    if (found)
-        return *found;
     return std::nullopt;
+}
+
+// The row whose texts of an equality pass equal the typed text, the passes
+// tried in order; else the only row one of whose `partial` texts holds it.
+std::optional<AccJsonObject> resolve(const QList<AccJsonObject> &rows, const QString &text,
+                                     std::initializer_list<RowTexts> equalityPasses, const RowTexts &partial)
+{
+    const QString q = normal(text);
+    if (q.isEmpty())
+        return std::nullopt;
+    if (std::optional<AccJsonObject> equal = equalRow(rows, q, equalityPasses))
+        return equal;
+    return onlyRow(rows, [&q, &partial](const AccJsonObject &row) {
+        const QStringList texts = partial(row);
+        return std::any_of(texts.cbegin(), texts.cend(),
+                           [&q](const QString &candidate) { return candidate.toLower().contains(q); });
+    });
 }
 
 // The partial texts of a row: the code, the name in the language and the
@@ -145,6 +163,18 @@ std::optional<AccJsonObject> accResolveExpenseTypeByCodeOrName(const QList<AccJs
                                                                const QString &text, AccLocale language)
 {
     return resolve(rows, text, {keys({"code"}), localizedName(language)}, codeNameAndNames(language, {}, true));
+}
+
+std::optional<AccJsonObject> accResolveDebtAccountByNameOrId(const QList<AccJsonObject> &rows, const QString &text)
+{
+    const QString q = normal(text);
+    if (q.isEmpty())
+        return std::nullopt;
+    if (std::optional<AccJsonObject> named = equalRow(rows, q, {keys({"name"})}))
+        return named;
+    return onlyRow(rows, [&q](const AccJsonObject &row) {
+        return textOf(row, "name").toLower().contains(q) || normal(textOf(row, "id")) == q;
+    });
 }
 
 std::optional<AccJsonObject> accResolveLookupByCodeOrName(const QList<AccJsonObject> &rows, const QString &text)

@@ -40,6 +40,9 @@ std::optional<AccJsonObject> accResolveMenuItemByName(const QList<AccJsonObject>
 // Equal "code", then the name; a part of the code or the name.
 std::optional<AccJsonObject> accResolveExpenseTypeByCodeOrName(const QList<AccJsonObject> &rows,
                                                                const QString &text, AccLocale language);
+// Equal "name"; else the only row whose "name" holds the text or whose "id"
+// is the text.
+std::optional<AccJsonObject> accResolveDebtAccountByNameOrId(const QList<AccJsonObject> &rows, const QString &text);
 // Equal "code", then "name"; a part of either.
 std::optional<AccJsonObject> accResolveLookupByCodeOrName(const QList<AccJsonObject> &rows, const QString &text);
 

@@ -45,7 +45,7 @@ void TstAccStringsData::areaKeyCounts_data()
         {"movements", 52}, {"cash", 30}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 48},
         {"inventory", 23}, {"stockCounts", 93}, {"reports", 158}, {"units", 21}, {"warehouses", 21},
         {"items", 53}, {"menuItems", 59}, {"payroll", 70}, {"expense", 38}, {"receipt_type", 38},
-        {"expenses", 88}, {"receipts", 60}, {"posSales", 54}, {"purchases", 135},
+        {"expenses", 89}, {"receipts", 61}, {"posSales", 54}, {"purchases", 135},
         {"purchaseReversal", 50}, {"exchangeRates", 12},
     };
     int total = 0;
@@ -53,8 +53,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1585);
-    QCOMPARE(table().keys().size(), 1585);
+    QCOMPARE(total, 1587);
+    QCOMPARE(table().keys().size(), 1587);
 }
 
 void TstAccStringsData::areaKeyCounts()

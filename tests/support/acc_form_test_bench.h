@@ -3,6 +3,7 @@
 #include "data/repositories/acc_repositories.h"
 #include "l10n/acc_locale_controller.h"
 #include "support/acc_service_bench.h"
+#include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -66,4 +68,15 @@ inline void accEndFormTest()
     QCoreApplication::processEvents();
     AccClock::set({});
     AccLocaleController::instance()->setLocale(AccLocale::en);
+}
+
+// The requests that write (every verb but GET), in the order they came.
+inline QList<AccRecordedRequest> accWriteRequests(const AccStandin &standin)
+{
+    QList<AccRecordedRequest> found;
+    for (const AccRecordedRequest &request : standin.requests()) {
+        if (request.verb != "GET")
+            found << request;
+    }
+    return found;
 }

@@ -2028,6 +2028,7 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
 
     // ---- Cash demo ----
     installCashDemo(standin);
+    accInstallCashVouchersDemo(standin); // refers to the suppliers and cash accounts above
 
     // ---- Purchases demo ---- (refers to the items, warehouses and suppliers above)
     installPurchasesDemo(standin);

@@ -69,3 +69,23 @@ void accInstallStockCountsDemo(AccStandin &standin);
 // the suppliers collection of the demo. GET suppliers/{id}/statement/export
 // ("from", "to", "currency") answers the same statement as a workbook.
 void accInstallSupplierStatementDemo(AccStandin &standin);
+
+// Expense and receipt vouchers of the demo, with what their forms offer:
+// expense and receipt categories and types (three categories and six types
+// a side, one type inactive, each type with its "category" nested), debt
+// accounts (a person, a company, the owner and an inactive person), and a
+// draft and a posted voucher of each kind. GET expense-types and
+// receipt-types ("active_only": 0 gives the inactive ones too), GET
+// debt-accounts ("accounts" and "types"; "balance" only with
+// "with_balance=1", inactive accounts only with "active_only=0"). POST
+// expenses and receipts store a draft numbered "EXP-00003" ("RCV-…") with
+// "status", "party_mode", "party_label", "created_by_name" and its type,
+// supplier and debt account nested, answered under "expense" ("receipt");
+// 422 without a date, an amount above 0, a cash account of the currency
+// (the "cash_accounts" collection) or a party. PATCH expenses/{id} and
+// receipts/{id} change a draft (422 when posted, 404 when unknown). Reads
+// the suppliers and cash accounts of the demo, so it is installed after them.
+void accInstallCashVouchersDemo(AccStandin &standin);
+// A stored voucher as the service answers it (parties nested); null when
+// there is none with that id.
+AccJson accDemoVoucher(AccStandin &standin, bool expense, qint64 id);

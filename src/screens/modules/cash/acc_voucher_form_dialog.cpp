@@ -1,0 +1,154 @@
+#include "screens/modules/cash/acc_voucher_form_dialog.h"
+
+#include "l10n/acc_l10n.h"
+#include "screens/modules/cash/acc_voucher_form_panel.h"
+#include "theme/acc_icons.h"
+#include "widgets/acc_dialog_actions.h"
+#include "widgets/acc_dialog_end.h"
+#include "widgets/acc_host.h"
+#include "widgets/acc_purchase_ui.h"
+#include "theme/acc_snack_bar.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace {
+
+// The dialog's host: its questions and previews over the dialog, its texts
+// in a snack bar over the dialog while it shows, else over the window it
+// covered (a text told as the dialog closes).
+class AccVoucherDialogHost final : public AccHost
+{
+public:
+    explicit AccVoucherDialogHost(QDialog *dialog) : m_dialog(dialog), m_host(dialog) {}
+
+    QCoro::Task<std::optional<int>> ask(AccQuestion question) override { return m_host.ask(std::move(question)); }
+    QCoro::Task<> open(Job job) override { return m_host.open(std::move(job)); }
+    void tell(const QString &text) override
+    {
+        if (!m_dialog || text.isEmpty())
+            return;
+        QWidget *anchor = m_dialog->isVisible() || !m_dialog->parentWidget() ? m_dialog.data() : m_dialog->parentWidget();
+        showAccSnackBar(anchor, text);
+    }
+
+private:
+    QPointer<QDialog> m_dialog;
+    AccWidgetHost m_host;
+};
+
+} // namespace
+
+AccVoucherFormDialog::AccVoucherFormDialog(QWidget *parent, AccRepositories repositories,
+                                           AccVoucherFormState::Options options)
+    : AccDialogShell(parent, QString(), AccIcons::receiptLong, nullptr, nullptr, {}, dialogWidth)
+    , m_host(std::make_unique<AccVoucherDialogHost>(this))
+{
+    setObjectName(QStringLiteral("accVoucherFormDialog"));
+    options.viewOnly = false;
+    options.host = m_host.get();
+    options.onSaved = [this](AccVoucherSaved saved) {
+        m_saved = std::move(saved);
+        accept();
+    };
+    m_state = new AccVoucherFormState(std::move(repositories), std::move(options), this);
+    m_panel = new AccVoucherFormPanel(m_state);
+    setBody(m_panel);
+    m_actionsRow = AccPurchaseUi::dialogActions(QString(), QString(), {}, {});
+    setActions(m_actionsRow);
+    connect(m_state, &AccVoucherFormState::changed, this, &AccVoucherFormDialog::followBusy);
+    followBusy();
+    relabel();
+    accOnLocaleChanged(this, [this] { relabel(); });
+}
+
+AccVoucherFormDialog::~AccVoucherFormDialog() = default;
+
+void AccVoucherFormDialog::coverChanged()
+{
+    setMaxHeight(height() * heightShare);
+    AccDialogShell::coverChanged();
+}
+
+void AccVoucherFormDialog::relabel()
+{
+    setTitle(accT(m_state->titleKey()));
+    m_actionsRow->setLabels(accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.save")));
+}
+
+void AccVoucherFormDialog::followBusy()
+{
+    const bool busy = m_state->busy();
+    if (isLoading() == busy && hasOnClose() == !busy)
+        return;
+    setLoading(busy);
+    m_panel->setEnabled(!busy);
+    m_actionsRow->setOnConfirm(busy ? std::function<void()>() : [this] { m_state->save(); });
+    m_actionsRow->setOnCancel(busy ? std::function<void()>() : [this] { dismiss(); });
+    setOnClose(busy ? std::function<void()>() : [this] { dismiss(); });
+}
+
+void AccVoucherFormDialog::dismiss()
+{
+    if (m_state->busy())
+        return;
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    reject();
+}
+
+QCoro::Task<std::optional<AccVoucherSaved>> accOpenVoucherFormDialog(QWidget *context, AccRepositories repositories,
+                                                                      AccVoucherFormState::Options options)
+{
+    const QPointer<AccVoucherFormDialog> dialog(
+        new AccVoucherFormDialog(context, std::move(repositories), std::move(options)));
+    const int result = co_await accOpenDialog(dialog);
+    if (!dialog)
+        co_return std::nullopt;
+    std::optional<AccVoucherSaved> saved = result == QDialog::Accepted ? dialog->savedResult() : std::nullopt;
+    dialog->deleteLater();
+    co_return saved;
+}
+
+namespace {
+
+AccVoucherFormState::Options voucherOptions(AccVoucherKind kind, QString restaurantName, QList<AccJsonObject> types,
+                                            QList<AccJsonObject> currencies, QList<AccJsonObject> suppliers,
+                                            QList<AccJsonObject> debtAccounts, AccCashByCurrency::Index cashByCurrency,
+                                            std::optional<AccJsonObject> initialRecord)
+{
+    AccVoucherFormState::Options options;
+    options.kind = kind;
+    options.restaurantName = std::move(restaurantName);
+    options.setup = {.types = std::move(types), .currencies = std::move(currencies), .suppliers = std::move(suppliers),
+                     .debtAccounts = std::move(debtAccounts), .cashByCurrency = std::move(cashByCurrency)};
+    if (initialRecord)
+        options.initialRecord = std::move(*initialRecord);
+    return options;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<AccVoucherSaved>> showAccExpenseFormDialog(
+    QWidget *context, AccRepositories repositories, QString restaurantName, QList<AccJsonObject> expenseTypes,
+    QList<AccJsonObject> currencies, QList<AccJsonObject> suppliers, QList<AccJsonObject> debtAccounts,
+    AccCashByCurrency::Index cashByCurrency, std::optional<AccJsonObject> initialRecord)
+{
+    return accOpenVoucherFormDialog(
+        context, std::move(repositories),
+        voucherOptions(AccVoucherKind::expense, std::move(restaurantName), std::move(expenseTypes),
+                       std::move(currencies), std::move(suppliers), std::move(debtAccounts),
+                       std::move(cashByCurrency), std::move(initialRecord)));
+}
+
+QCoro::Task<std::optional<AccVoucherSaved>> showAccReceiptFormDialog(
+    QWidget *context, AccRepositories repositories, QString restaurantName, QList<AccJsonObject> receiptTypes,
+    QList<AccJsonObject> currencies, QList<AccJsonObject> suppliers, QList<AccJsonObject> debtAccounts,
+    AccCashByCurrency::Index cashByCurrency, std::optional<AccJsonObject> initialRecord)
+{
+    return accOpenVoucherFormDialog(
+        context, std::move(repositories),
+        voucherOptions(AccVoucherKind::receipt, std::move(restaurantName), std::move(receiptTypes),
+                       std::move(currencies), std::move(suppliers), std::move(debtAccounts),
+                       std::move(cashByCurrency), std::move(initialRecord)));
+}

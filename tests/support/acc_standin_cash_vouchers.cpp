@@ -1,0 +1,293 @@
+#include "acc_standin_demo.h"
+
+#include "acc_standin.h"
+
+#include "core/acc_json_coercion.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace {
+
+const QByteArray kBase = "/api/v1/accounting/";
+
+qint64 idOf(const AccJson &row, const char *key)
+{
+    const AccJson *value = accJsonFind(row, key);
+    return value ? asInt(*value).value_or(0) : 0;
+}
+
+QString textOf(const AccJson &row, const char *key)
+{
+    return asString(row, key).value_or(QString());
+}
+
+AccStandinHandler signedIn(AccStandin &standin, AccStandinHandler handler)
+{
+    return [&standin, handler = std::move(handler)](const AccRecordedRequest &request, const QStringList &args) {
+        if (!accDemoSignedIn(standin, request))
+            return accDemoUnauthenticated();
+        return handler(request, args);
+    };
+}
+
+// What differs between the two kinds of voucher: the names of their
+// collections and keys.
+struct VoucherKind
+{
+    const char *path;        // "expenses"
+    const char *collection;  // "expenses"
+    const char *object;      // "expense"
+    const char *dateKey;     // "expense_date"
+    const char *typeKey;     // "expense_type_id"
+    const char *typeObject;  // "expense_type"
+    const char *types;       // "expense_types"
+    const char *numberKey;   // "expense_no"
+    const char *numberStart; // "EXP-"
+    bool payee;              // an expense may name its payee
+};
+
+const VoucherKind kExpense{"expenses",     "expenses",   "expense", "expense_date", "expense_type_id", "expense_type",
+                           "expense_types", "expense_no", "EXP-",    true};
+const VoucherKind kReceipt{"receipts",     "receipts",   "receipt", "receipt_date", "receipt_type_id", "receipt_type",
+                           "receipt_types", "receipt_no", "RCV-",    false};
+
+// A type as the service sends it: its category nested.
+AccJson typeRow(AccStandin &standin, const char *categories, const AccJson &type)
+{
+    AccJson row = type;
+    const AccJson *category = standin.collection(categories).find(idOf(type, "category_id"));
+    row["category"] = category ? *category : AccJson();
+    return row;
+}
+
+// The row of `collection` with that id, as a voucher embeds it; null for none.
+AccJson embedded(AccStandin &standin, const char *collection, qint64 id)
+{
+    const AccJson *row = id > 0 ? standin.collection(collection).find(id) : nullptr;
+    return row ? *row : AccJson();
+}
+
+// The stored voucher with its parties nested, as the service answers it.
+AccJson fullVoucher(AccStandin &standin, const VoucherKind &kind, const AccJson &stored)
+{
+    AccJson voucher = stored;
+    const char *categories = kind.payee ? "expense_categories" : "receipt_categories";
+    const AccJson type = embedded(standin, kind.types, idOf(stored, kind.typeKey));
+    voucher[kind.typeObject] = type.is_null() ? type : typeRow(standin, categories, type);
+    voucher["supplier"] = embedded(standin, "suppliers", idOf(stored, "supplier_id"));
+    voucher["debt_account"] = embedded(standin, "debt_accounts", idOf(stored, "debt_account_id"));
+    return voucher;
+}
+
+// The party the voucher names, and how: the debt account, else the type,
+// else the supplier (or, on an expense, the payee).
+void applyParty(AccStandin &standin, const VoucherKind &kind, AccJson &voucher)
+{
+    const auto name = [&standin](const char *collection, qint64 id) {
+        const AccJson *row = standin.collection(collection).find(id);
+        return row ? textOf(*row, "name") : QString();
+    };
+    if (const qint64 account = idOf(voucher, "debt_account_id"); account > 0) {
+        voucher["party_mode"] = "customer";
+        voucher["party_label"] = name("debt_accounts", account).toStdString();
+    } else if (const qint64 type = idOf(voucher, kind.typeKey); type > 0) {
+        voucher["party_mode"] = "general";
+        voucher["party_label"] = name(kind.types, type).toStdString();
+    } else {
+        voucher["party_mode"] = "supplier";
+        const QString payee = textOf(voucher, "payee").trimmed();
+        const qint64 supplier = idOf(voucher, "supplier_id");
+        voucher["party_label"] = (payee.isEmpty() ? name("suppliers", supplier) : payee).toStdString();
+    }
+}
+
+// Why the service refuses a voucher's body; none when it takes it.
+std::optional<QString> voucherRefusal(AccStandin &standin, const VoucherKind &kind, const AccJson &body)
+{
+    if (!body.is_object())
+        return QStringLiteral("طلب غير صالح");
+    if (textOf(body, kind.dateKey).trimmed().isEmpty())
+        return QStringLiteral("التاريخ مطلوب");
+    if (asDouble(body, "amount").value_or(0) <= 0)
+        return QStringLiteral("المبلغ غير صالح");
+    const QString code = textOf(body, "currency_code").trimmed().toUpper();
+    bool hasCash = false;
+    for (const AccJson &account : standin.collection("cash_accounts").rows())
+        hasCash = hasCash || textOf(account, "currency_code").toUpper() == code;
+    if (!hasCash)
+        return QStringLiteral("لا يوجد حساب صندوق للعملة ") + code;
+    const bool named = idOf(body, "debt_account_id") > 0 || idOf(body, kind.typeKey) > 0
+        || idOf(body, "supplier_id") > 0 || (kind.payee && !textOf(body, "payee").trimmed().isEmpty());
+    if (!named)
+        return QStringLiteral("حدد الجهة");
+    return std::nullopt;
+}
+
+void applyBody(AccStandin &standin, const VoucherKind &kind, AccJson &voucher, const AccJson &body)
+{
+    for (const char *key : {kind.dateKey, "amount", "currency_code", "exchange_rate", "amount_in_words", "notes",
+                            kind.typeKey, "supplier_id", "debt_account_id"})
+        voucher[key] = body.value(key, AccJson());
+    if (kind.payee)
+        voucher["payee"] = body.value("payee", AccJson());
+    applyParty(standin, kind, voucher);
+}
+
+void installVoucherRoutes(AccStandin &standin, const VoucherKind &kind)
+{
+    const QByteArray base = kBase + kind.path;
+    standin.route("POST", base, signedIn(standin, [&standin, kind](const AccRecordedRequest &request, const QStringList &) {
+        const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
+        if (const std::optional<QString> refusal = voucherRefusal(standin, kind, body))
+            return AccStandinReply::message(422, *refusal);
+        AccStandinCollection &vouchers = standin.collection(kind.collection);
+        AccJson voucher = {{"status", "draft"}, {"created_by_name", "مدير المطعم"}};
+        applyBody(standin, kind, voucher, body);
+        AccJson &stored = vouchers.insert(std::move(voucher));
+        stored[kind.numberKey] = (QLatin1String(kind.numberStart) + QStringLiteral("%1").arg(idOf(stored, "id"), 5, 10, QLatin1Char('0'))).toStdString();
+        return AccStandinReply::json(201, {{kind.object, fullVoucher(standin, kind, stored)}});
+    }));
+    standin.route("PATCH", base + "/{id}", signedIn(standin, [&standin, kind](const AccRecordedRequest &request, const QStringList &args) {
+        AccJson *voucher = standin.collection(kind.collection).find(args.value(0).toLongLong());
+        if (!voucher)
+            return AccStandinReply::message(404, QStringLiteral("السند غير موجود"));
+        if (textOf(*voucher, "status") != u"draft")
+            return AccStandinReply::message(422, QStringLiteral("لا يمكن تعديل سند مرحّل"));
+        const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
+        if (const std::optional<QString> refusal = voucherRefusal(standin, kind, body))
+            return AccStandinReply::message(422, *refusal);
+        applyBody(standin, kind, *voucher, body);
+        return AccStandinReply::json(200, {{kind.object, fullVoucher(standin, kind, *voucher)}});
+    }));
+}
+
+// Types of a kind: GET <path>?active_only=1|0 answers {<types>: [...]}, each
+// with its category.
+void installTypes(AccStandin &standin, const char *path, const char *types, const char *categories)
+{
+    standin.route("GET", kBase + path, signedIn(standin, [&standin, types, categories](const AccRecordedRequest &request, const QStringList &) {
+        const bool activeOnly = request.queryValue(u"active_only") != QStringLiteral("0");
+        AccJson rows = AccJson::array();
+        for (const AccJson &type : standin.collection(types).rows()) {
+            if (!activeOnly || type.value("is_active", true))
+                rows.push_back(typeRow(standin, categories, type));
+        }
+        return AccStandinReply::json(200, {{types, rows}});
+    }));
+}
+
+AccJson named(const char *code, const char *ar, const char *en, const char *ku, const char *fa, const char *tr)
+{
+    return {{"code", code}, {"name", ar}, {"name_ar", ar}, {"name_en", en}, {"name_ku", ku}, {"name_fa", fa}, {"name_tr", tr}};
+}
+
+AccJson withCategory(AccJson row, qint64 category, bool active = true)
+{
+    row["category_id"] = category;
+    row["is_active"] = active;
+    row["can_delete"] = true;
+    row["delete_block_reason"] = "";
+    return row;
+}
+
+void installTypesData(AccStandin &standin)
+{
+    AccStandinCollection &expenseCategories = standin.collection("expense_categories");
+    expenseCategories.insert(named("OPS", "مصاريف تشغيلية", "Operating costs", "خەرجی کارپێکردن", "هزینه‌های عملیاتی", "İşletme giderleri"));
+    expenseCategories.insert(named("STAFF", "مصاريف الموظفين", "Staff costs", "خەرجی کارمەندان", "هزینه‌های کارکنان", "Personel giderleri"));
+    expenseCategories.insert(named("MAINT", "الصيانة", "Maintenance", "چاککردنەوە", "تعمیر و نگهداری", "Bakım"));
+    AccStandinCollection &expenseTypes = standin.collection("expense_types");
+    expenseTypes.insert(withCategory(named("EX-01", "كهرباء المولدة", "Generator power", "کارەبای مۆلیدە", "برق ژنراتور", "Jeneratör elektriği"), 1));
+    expenseTypes.insert(withCategory(named("EX-02", "غاز الطبخ", "Cooking gas", "غازی چێشتخانە", "گاز آشپزی", "Mutfak gazı"), 1));
+    expenseTypes.insert(withCategory(named("EX-03", "إيجار المطعم", "Restaurant rent", "کرێی چێشتخانە", "اجاره رستوران", "Restoran kirası"), 1));
+    expenseTypes.insert(withCategory(named("EX-04", "وجبات الموظفين", "Staff meals", "خواردنی کارمەندان", "غذای کارکنان", "Personel yemeği"), 2));
+    expenseTypes.insert(withCategory(named("EX-05", "صيانة المطبخ", "Kitchen repairs", "چاککردنەوەی چێشتخانە", "تعمیرات آشپزخانه", "Mutfak tamiri"), 3));
+    expenseTypes.insert(withCategory(named("EX-06", "إعلانات قديمة", "Old advertising", "ڕیکلامی کۆن", "تبلیغات قدیمی", "Eski reklam"), 1, false));
+
+    AccStandinCollection &receiptCategories = standin.collection("receipt_categories");
+    receiptCategories.insert(named("SALES", "مبيعات خارجية", "Outside sales", "فرۆشتنی دەرەکی", "فروش بیرونی", "Dış satışlar"));
+    receiptCategories.insert(named("REFUND", "مبالغ مستردة", "Refunds", "پارەی گەڕاوە", "مبالغ برگشتی", "İadeler"));
+    receiptCategories.insert(named("OTHER", "إيرادات أخرى", "Other income", "داهاتی تر", "درآمدهای دیگر", "Diğer gelirler"));
+    AccStandinCollection &receiptTypes = standin.collection("receipt_types");
+    receiptTypes.insert(withCategory(named("RC-01", "طلبيات الحفلات", "Catering orders", "داواکاریی ئاهەنگ", "سفارش‌های مراسم", "Organizasyon siparişleri"), 1));
+    receiptTypes.insert(withCategory(named("RC-02", "بيع زيت مستعمل", "Used oil sale", "فرۆشتنی ڕۆنی بەکارهاتوو", "فروش روغن مصرف‌شده", "Atık yağ satışı"), 1));
+    receiptTypes.insert(withCategory(named("RC-03", "استرداد من مورد", "Supplier refund", "گەڕاندنەوەی پارە لە دابینکەر", "بازپرداخت تأمین‌کننده", "Tedarikçi iadesi"), 2));
+    receiptTypes.insert(withCategory(named("RC-04", "تأمين مسترد", "Deposit returned", "بارمتەی گەڕاوە", "ودیعه برگشتی", "Depozito iadesi"), 2));
+    receiptTypes.insert(withCategory(named("RC-05", "إيجار ركن", "Corner rent", "کرێی گۆشە", "اجاره غرفه", "Köşe kirası"), 3));
+    receiptTypes.insert(withCategory(named("RC-06", "إيراد ملغى", "Retired income", "داهاتی هەڵوەشاوە", "درآمد بایگانی‌شده", "Kullanılmayan gelir"), 3, false));
+
+    installTypes(standin, "expense-types", "expense_types", "expense_categories");
+    installTypes(standin, "receipt-types", "receipt_types", "receipt_categories");
+}
+
+void installDebtAccounts(AccStandin &standin)
+{
+    AccStandinCollection &accounts = standin.collection("debt_accounts");
+    accounts.insert({{"name", "أبو علي الحداد"}, {"type", "person"}, {"phone", "07712223344"}, {"balance", 175000}, {"is_active", true}});
+    accounts.insert({{"name", "شركة زاكروس للفعاليات"}, {"type", "company"}, {"phone", "07501234000"}, {"balance", 2450000}, {"is_active", true}});
+    accounts.insert({{"name", "حساب المالك"}, {"type", "owner"}, {"phone", ""}, {"balance", -500000}, {"is_active", true}});
+    accounts.insert({{"name", "Karwan Salih"}, {"type", "person"}, {"phone", "07709990000"}, {"balance", 0}, {"is_active", false}});
+
+    // The balance comes only with with_balance=1; inactive accounts only with active_only=0.
+    standin.route("GET", kBase + "debt-accounts", signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &) {
+        const bool withBalance = request.queryValue(u"with_balance") == QStringLiteral("1");
+        const bool activeOnly = request.queryValue(u"active_only") != QStringLiteral("0");
+        AccJson rows = AccJson::array();
+        for (AccJson row : standin.collection("debt_accounts").rows()) {
+            if (activeOnly && !row.value("is_active", true))
+                continue;
+            if (!withBalance)
+                row.erase("balance");
+            rows.push_back(std::move(row));
+        }
+        const AccJson types = {{"person", "شخص"}, {"company", "شركة"}, {"owner", "المالك"}};
+        return AccStandinReply::json(200, {{"accounts", rows}, {"types", types}});
+    }));
+}
+
+void installVouchersData(AccStandin &standin)
+{
+    // A draft and a posted voucher of each kind.
+    AccJson expense = {{"status", "draft"},     {"created_by_name", "مدير المطعم"}, {"expense_date", "2026-03-02"},
+                       {"amount", 85000},       {"currency_code", "IQD"},           {"exchange_rate", 1},
+                       {"amount_in_words", ""}, {"notes", "فاتورة شهر شباط"},        {"expense_type_id", 1}};
+    applyParty(standin, kExpense, expense);
+    standin.collection("expenses").insert(std::move(expense))["expense_no"] = "EXP-00001";
+    AccJson paid = {{"status", "posted"}, {"created_by_name", "مدير المطعم"}, {"expense_date", "2026-03-04"},
+                    {"amount", 150},      {"currency_code", "USD"},           {"exchange_rate", 1480},
+                    {"notes", nullptr},   {"supplier_id", 2},                 {"payee", "Erbil Fresh Produce"}};
+    applyParty(standin, kExpense, paid);
+    standin.collection("expenses").insert(std::move(paid))["expense_no"] = "EXP-00002";
+
+    AccJson receipt = {{"status", "draft"}, {"created_by_name", "مدير المطعم"}, {"receipt_date", "2026-03-03"},
+                       {"amount", 250000},  {"currency_code", "IQD"},           {"exchange_rate", 1},
+                       {"notes", nullptr},  {"debt_account_id", 2}};
+    applyParty(standin, kReceipt, receipt);
+    standin.collection("receipts").insert(std::move(receipt))["receipt_no"] = "RCV-00001";
+    AccJson received = {{"status", "posted"}, {"created_by_name", "مدير المطعم"}, {"receipt_date", "2026-03-05"},
+                        {"amount", 40000},    {"currency_code", "IQD"},           {"exchange_rate", 1},
+                        {"notes", "زيت مستعمل — 20 لتر"}, {"receipt_type_id", 2}};
+    applyParty(standin, kReceipt, received);
+    standin.collection("receipts").insert(std::move(received))["receipt_no"] = "RCV-00002";
+
+    installVoucherRoutes(standin, kExpense);
+    installVoucherRoutes(standin, kReceipt);
+}
+
+} // namespace
+
+void accInstallCashVouchersDemo(AccStandin &standin)
+{
+    installTypesData(standin);
+    installDebtAccounts(standin);
+    installVouchersData(standin);
+}
+
+AccJson accDemoVoucher(AccStandin &standin, bool expense, qint64 id)
+{
+    const VoucherKind &kind = expense ? kExpense : kReceipt;
+    const AccJson *stored = standin.collection(kind.collection).find(id);
+    return stored ? fullVoucher(standin, kind, *stored) : AccJson();
+}
