@@ -52,7 +52,7 @@ enum class Label {
 using Labels = AccPrinterLabels<Label>;
 
 const Labels::Table kLabels("voucher", {{
-    {"أمر صرف", "فەرمانی خەرجی", "سند پرداخت", "Ödeme fişi", "Payment order"},
+    accScreenLabel("expenses.formTitle"),
     {"أمر قبض", "فەرمانی وەرگرتن", "سند دریافت", "Tahsilat fişi", "Receipt voucher"},
     {"الأنظمة", "سیستەم", "سیستم\u200cها", "Sistemler", "Systems"},
     accScreenLabel("suppliers.fieldDate"),
@@ -64,7 +64,7 @@ const Labels::Table kLabels("voucher", {{
     accScreenLabel("suppliers.fieldAmount"),
     accScreenLabel("purchases.fieldCurrencyType"),
     {"رقم الحساب", "ژمارەی هەژمار", "شماره حساب", "Hesap no.", "Account no."},
-    {"اسم الحساب", "ناوی هەژمار", "نام حساب", "Hesap adı", "Account name"},
+    accScreenLabel("expenses.fieldTypeName"),
     {"البيان", "ڕوونکردنەوە", "شرح", "Açıklama", "Description"},
     {"اسم وتوقيع القابض", "ناو و واژۆی وەرگر", "نام و امضای دریافت\u200cکننده", "Teslim alan", "Recipient"},
     {"اسم وتوقيع الدافع", "ناو و واژۆی پارەدەر", "نام و امضای پرداخت\u200cکننده", "Teslim eden", "Payer"},

@@ -13,6 +13,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -36,6 +37,11 @@ AccVoucherFormPage::AccVoucherFormPage(AccVoucherKind kind, AccRepositories repo
     accSetFormSurface(this, QStringLiteral("accVoucherFormPage"));
     m_header = new AccDialogHeader(QString(), AccIcons::receiptLong, this);
     m_header->setDraggable(false);
+    // The dark strip a dialog's frame paints under its header.
+    m_header->setAutoFillBackground(true);
+    QPalette dark = m_header->palette();
+    dark.setColor(QPalette::Window, AccColors::color(AccColors::dialogHeader));
+    m_header->setPalette(dark);
     m_header->setOnClose([this] { close(); });
     m_body = new AccFormBody([this] { load(); }, this);
     m_body->placeUnder(m_header);

@@ -3,6 +3,7 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "theme/acc_colors.h"
+#include "utils/acc_number_format.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_decorated_box.h"
 #include "widgets/acc_elided_label.h"
@@ -350,7 +351,8 @@ void AccVoucherFormPanel::redraw()
     const QString words = m_state->text(Text::amountWords);
     m_amountWords->setText(words.isEmpty() ? kDash : words);
     m_rate->setReadOnly(m_state->viewOnly() || m_state->isIqd());
-    m_equivalent->setText(m_state->equivalentText());
+    // A figure and its code read left to right in either language.
+    m_equivalent->setText(accLtrIsolated(m_state->equivalentText()));
     relabelParty();
 }
 
@@ -393,6 +395,7 @@ void AccVoucherFormPanel::relabel()
     m_equivalentLabel->setLabel(label("fieldEquivalent"));
     // The type's name, the amount in words and the cash account follow the language.
     m_party[int(Mode::general)]->setValue(std::nullopt);
+    m_state->followLanguage();
     redraw();
 }
 

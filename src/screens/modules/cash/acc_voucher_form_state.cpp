@@ -88,14 +88,21 @@ QList<AccJsonObject> recordsOf(const auto &records)
 QCoro::Task<AccJsonObject> storeVoucher(AccRepositories repositories, AccVoucherKind kind,
                                         std::optional<qint64> id, AccJsonObject body)
 {
+    // One wait per statement: g++ 12 mishandles a co_await inside a conditional expression.
     if (kind == AccVoucherKind::expense) {
-        const ExpenseEntity stored = id ? co_await repositories.purchases().updateExpense(*id, std::move(body))
-                                        : co_await repositories.useCases().createExpense().execute(std::move(body));
-        co_return toDto(stored).toJson();
+        if (id) {
+            const ExpenseEntity updated = co_await repositories.purchases().updateExpense(*id, std::move(body));
+            co_return toDto(updated).toJson();
+        }
+        const ExpenseEntity created = co_await repositories.useCases().createExpense().execute(std::move(body));
+        co_return toDto(created).toJson();
     }
-    const AccReceiptResponse stored = id ? co_await repositories.api().updateReceipt(*id, std::move(body))
-                                         : co_await repositories.api().createReceipt(std::move(body));
-    co_return stored.toJson();
+    if (id) {
+        const AccReceiptResponse updated = co_await repositories.api().updateReceipt(*id, std::move(body));
+        co_return updated.toJson();
+    }
+    const AccReceiptResponse created = co_await repositories.api().createReceipt(std::move(body));
+    co_return created.toJson();
 }
 
 } // namespace
@@ -238,6 +245,12 @@ void AccVoucherFormState::syncAmountDerived()
 {
     const double amount = amountValue();
     writeText(Text::amountWords, amount > 0 ? accAmountToWords(currentLocale(), currencyCode(), amount) : QString());
+}
+
+void AccVoucherFormState::followLanguage()
+{
+    syncAmountDerived();
+    Q_EMIT changed();
 }
 
 void AccVoucherFormState::setMode(AccVoucherPartyMode mode)

@@ -119,6 +119,9 @@ public:
     // (setSupplier and the others).
     void setText(Text which, const QString &value);
 
+    // Writes the amount in words again in the current language.
+    void followLanguage();
+
     AccVoucherPartyMode mode() const { return m_mode; }
     // Chooses a mode (also the one already chosen) and drops the choices the
     // new mode does not keep: supplier keeps the supplier (and the payee),

@@ -14,6 +14,8 @@
 #include "support/acc_typing.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_snack_bar.h"
+#include "printing/acc_amount_words.h"
+#include "utils/acc_number_format.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_dialog_header.h"
 #include "widgets/acc_date_field.h"
@@ -175,7 +177,7 @@ void TestAccVoucherFormDialog::fieldsFollowTheForm()
     panel->amountField()->setFocus();
     accTypeText(panel->amountField(), QStringLiteral("100"));
     QCOMPARE(dialog->state()->text(Text::amount), QStringLiteral("100"));
-    QCOMPARE(panel->equivalentBox()->text(), QStringLiteral("148,000.00 IQD"));
+    QCOMPARE(panel->equivalentBox()->text(), accLtrIsolated(QStringLiteral("148,000.00 IQD")));
     QCOMPARE(panel->amountWordsBox()->text(), dialog->state()->text(Text::amountWords));
     QVERIFY(panel->amountWordsBox()->text() != QStringLiteral("\u2014"));
 
@@ -202,6 +204,8 @@ void TestAccVoucherFormDialog::fieldsFollowTheForm()
     QCOMPARE(panel->modeOption(Mode::customer)->text(), accT(QStringLiteral("expenses.modeCustomer")));
     QCOMPARE(dialog->state()->text(Text::amount), QStringLiteral("100"));
     QVERIFY(dialog->state()->debtAccount());
+    // The words follow the language too.
+    QCOMPARE(panel->amountWordsBox()->text(), accAmountToWords(AccLocale::ar, QStringLiteral("IQD"), 100));
 }
 
 // Date before currency, the party's name before its code, the rate before
@@ -325,7 +329,7 @@ void TestAccVoucherFormDialog::pageShowsTheStoredVoucherReadOnly()
     QVERIFY(panel->modeOption(Mode::supplier)->isChecked());
     QCOMPARE(panel->partyField()->lineEdit()->text(), QStringLiteral("Erbil Fresh Produce"));
     QCOMPARE(panel->amountField()->text(), QStringLiteral("150"));
-    QCOMPARE(panel->equivalentBox()->text(), QStringLiteral("222,000.00 IQD"));
+    QCOMPARE(panel->equivalentBox()->text(), accLtrIsolated(QStringLiteral("222,000.00 IQD")));
     // No input, keyboard included.
     QVERIFY(panel->amountField()->isReadOnly());
     QVERIFY(panel->rateField()->isReadOnly());

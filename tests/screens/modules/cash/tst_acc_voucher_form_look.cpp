@@ -90,18 +90,21 @@ private Q_SLOTS:
                 state->setText(Text::description, QStringLiteral("إيجار شهر آذار"));
             }
         }
+        // A dialog is a window of its own over the page: its picture holds both.
+        QWidget *shot = page ? m_window.get() : static_cast<QWidget *>(m_window->findChild<AccVoucherFormDialog *>());
+        QVERIFY(shot);
         for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
             AccLocaleController::instance()->setLocale(language);
             QTest::qWait(50);
             QCoreApplication::processEvents();
-            const QRect shown = m_window->rect();
-            for (QAbstractButton *button : m_window->findChildren<QAbstractButton *>()) {
+            const QRect shown = shot->rect();
+            for (QAbstractButton *button : shot->findChildren<QAbstractButton *>()) {
                 if (!button->isVisible() || button->text().isEmpty())
                     continue;
-                const QRect at(button->mapTo(m_window.get(), QPoint(0, 0)), button->size());
+                const QRect at(button->mapTo(shot, QPoint(0, 0)), button->size());
                 QVERIFY2(shown.contains(at), qPrintable(button->text()));
             }
-            const QImage image = m_window->grab().toImage();
+            const QImage image = shot->grab().toImage();
             QVERIFY(image.save(accTestOutputFolder()
                                + QStringLiteral("/voucher_form_%1_%2.png")
                                      .arg(QString::fromLatin1(QTest::currentDataTag()), language.code())));
