@@ -9,10 +9,10 @@
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_form_lines.h"
 #include "widgets/acc_labeled_field.h"
+#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_picker_dialogs.h"
-#include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_value_box.h"
 #include "widgets/acc_wrap_layout.h"
@@ -96,14 +96,14 @@ QWidget *AccVoucherFormPanel::row(QBoxLayout *&layout, bool fixedRightToLeft)
     return widget;
 }
 
-AccPurchaseLookupField *AccVoucherFormPanel::buildPartyField(Mode mode)
+AccLookupField *AccVoucherFormPanel::buildPartyField(Mode mode)
 {
     const AccVoucherSetup &setup = m_state->setup();
     const bool viewOnly = m_state->viewOnly();
     const bool expense = m_state->isExpense();
-    AccPurchaseLookupField::Display display;
-    AccPurchaseLookupField::Resolve resolve;
-    AccPurchaseLookupField::OpenPicker pick;
+    AccLookupField::Display display;
+    AccLookupField::Resolve resolve;
+    AccLookupField::OpenPicker pick;
     QList<AccJsonObject> rows;
     std::function<void(const AccJsonObject *)> choose;
     switch (mode) {
@@ -139,8 +139,8 @@ AccPurchaseLookupField *AccVoucherFormPanel::buildPartyField(Mode mode)
         break;
     }
     if (viewOnly)
-        pick = [](QString) { return AccPurchaseLookupField::noPick(); };
-    auto *field = new AccPurchaseLookupField(
+        pick = [](QString) { return AccLookupField::noPick(); };
+    auto *field = new AccLookupField(
         std::nullopt, rows,
         [choose](const std::optional<AccJsonObject> &row) { choose(row ? &*row : nullptr); }, display, resolve,
         pick);
@@ -164,13 +164,13 @@ QWidget *AccVoucherFormPanel::buildFields()
     connect(m_date->edit(), &QLineEdit::textChanged, this,
             [this](const QString &text) { m_state->setText(Text::date, text); });
     m_dateLabel = AccPurchaseUi::labeledField(QString(), m_date);
-    m_currency = new AccPurchaseLookupField(
+    m_currency = new AccLookupField(
         chosen(m_state->currency()), m_state->setup().currencies,
         [this](const std::optional<AccJsonObject> &row) { m_state->setCurrency(row ? &*row : nullptr); },
         &accCurrencyCodeDisplay, &accResolveLookupByCodeOrName,
         [this, viewOnly](QString query) {
             if (viewOnly)
-                return AccPurchaseLookupField::noPick();
+                return AccLookupField::noPick();
             return showAccPurchaseCurrencyPickerDialog(this, m_state->setup().currencies, std::move(query));
         });
     m_currency->setObjectName(QStringLiteral("voucherCurrency"));
@@ -278,7 +278,7 @@ QWidget *AccVoucherFormPanel::buildFields()
 
     accSetFieldViewOnly(m_date, viewOnly);
     accSetFieldViewOnly(m_currency, viewOnly);
-    for (AccPurchaseLookupField *field : m_party)
+    for (AccLookupField *field : m_party)
         accSetFieldViewOnly(field, viewOnly);
     if (viewOnly) {
         m_description->setFocusPolicy(Qt::NoFocus);
@@ -286,7 +286,7 @@ QWidget *AccVoucherFormPanel::buildFields()
         m_rate->setFocusPolicy(Qt::NoFocus);
         for (QLineEdit *edit : {m_date->edit(), m_currency->lineEdit()})
             edit->setFocusPolicy(Qt::NoFocus);
-        for (AccPurchaseLookupField *field : m_party)
+        for (AccLookupField *field : m_party)
             field->lineEdit()->setFocusPolicy(Qt::NoFocus);
     }
     column->addStretch(1);

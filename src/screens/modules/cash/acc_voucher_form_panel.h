@@ -7,7 +7,7 @@
 class AccDateField;
 class AccLabeledField;
 class AccNumberEdit;
-class AccPurchaseLookupField;
+class AccLookupField;
 class AccValueBox;
 class QBoxLayout;
 class QLabel;
@@ -40,12 +40,12 @@ public:
 
     AccVoucherFormState *state() const { return m_state; }
     AccDateField *dateField() const { return m_date; }
-    AccPurchaseLookupField *currencyField() const { return m_currency; }
+    AccLookupField *currencyField() const { return m_currency; }
     AccValueBox *cashAccountBox() const { return m_cashAccount; }
     QRadioButton *modeOption(AccVoucherPartyMode mode) const { return m_modes[int(mode)]; }
     // The name lookup of the mode shown now.
-    AccPurchaseLookupField *partyField() const { return m_party[int(m_state->mode())]; }
-    AccPurchaseLookupField *partyField(AccVoucherPartyMode mode) const { return m_party[int(mode)]; }
+    AccLookupField *partyField() const { return m_party[int(m_state->mode())]; }
+    AccLookupField *partyField(AccVoucherPartyMode mode) const { return m_party[int(mode)]; }
     AccLabeledField *partyLabel() const { return m_partyLabel; }
     AccValueBox *accountCodeBox() const { return m_accountCode; }
     AccNumberEdit *amountField() const { return m_amount; }
@@ -61,7 +61,7 @@ protected:
 
 private:
     QWidget *buildFields();
-    AccPurchaseLookupField *buildPartyField(AccVoucherPartyMode mode);
+    AccLookupField *buildPartyField(AccVoucherPartyMode mode);
     QWidget *row(QBoxLayout *&layout, bool fixedRightToLeft);
     void redraw();
     void relabel();
@@ -75,12 +75,12 @@ private:
     QList<QBoxLayout *> m_fixedRows;
     AccDateField *m_date = nullptr;
     AccLabeledField *m_dateLabel = nullptr;
-    AccPurchaseLookupField *m_currency = nullptr;
+    AccLookupField *m_currency = nullptr;
     AccLabeledField *m_currencyLabel = nullptr;
     AccValueBox *m_cashAccount = nullptr;
     AccLabeledField *m_cashAccountLabel = nullptr;
     QRadioButton *m_modes[3] = {};
-    AccPurchaseLookupField *m_party[3] = {};
+    AccLookupField *m_party[3] = {};
     AccLabeledField *m_partyLabel = nullptr;
     AccValueBox *m_accountCode = nullptr;
     AccLabeledField *m_accountCodeLabel = nullptr;

@@ -22,11 +22,11 @@
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_labeled_field.h"
+#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_print_preview_page.h"
-#include "widgets/acc_purchase_lookup_field.h"
 #include "widgets/acc_value_box.h"
 
 #include <QLineEdit>
