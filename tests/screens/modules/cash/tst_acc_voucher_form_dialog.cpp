@@ -26,7 +26,7 @@
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_number_edit.h"
-#include "widgets/acc_print_preview_page.h"
+#include "printing/preview/acc_print_preview_page.h"
 #include "widgets/acc_value_box.h"
 
 #include <QLineEdit>
