@@ -97,6 +97,8 @@ void AccDialogHeader::setDraggable(bool draggable)
 {
     m_draggable = draggable;
     m_pressed = m_dragging = false;
+    // A handle that moves nothing is not shown.
+    m_handle->setVisible(draggable);
     if (draggable)
         setCursor(Qt::OpenHandCursor);
     else

@@ -11,10 +11,11 @@ class QLabel;
 class QToolButton;
 
 // The dark strip at the top of a dialog frame (AccDialogShell): in reading
-// order a drag handle, the dialog's icon, the title taking the free width, a
-// small white spinner while loading, and a close button when the dialog has a
-// close action. While draggable it shows the grab cursor and reports mouse
-// drags that start anywhere on it except on the close button.
+// order a drag handle (while draggable), the dialog's icon, the title taking
+// the free width, a small white spinner while loading, and a close button
+// when the dialog has a close action. While draggable it shows the grab
+// cursor and reports mouse drags that start anywhere on it except on the
+// close button.
 class AccDialogHeader : public QWidget
 {
     Q_OBJECT

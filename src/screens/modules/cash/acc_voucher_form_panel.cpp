@@ -201,7 +201,14 @@ QWidget *AccVoucherFormPanel::buildFields()
         optionsLayout->addWidget(option);
         m_modes[int(mode)] = option;
         // Also the option already chosen: choosing it again clears as a change does.
-        connect(option, &QRadioButton::clicked, this, [this, mode] { m_state->setMode(mode); });
+        connect(option, &QRadioButton::clicked, this, [this, mode] {
+            // A read-only form keeps its mode, whatever reaches the option.
+            if (m_state->viewOnly()) {
+                m_modes[int(m_state->mode())]->setChecked(true);
+                return;
+            }
+            m_state->setMode(mode);
+        });
         if (viewOnly) {
             option->setAttribute(Qt::WA_TransparentForMouseEvents);
             option->setFocusPolicy(Qt::NoFocus);

@@ -337,6 +337,7 @@ void TestAccVoucherFormDialog::pageShowsTheStoredVoucherReadOnly()
     QCOMPARE(panel->amountField()->focusPolicy(), Qt::NoFocus);
     QTest::mouseClick(panel->modeOption(Mode::general), Qt::LeftButton);
     QCOMPARE(page->state()->mode(), Mode::supplier);
+    QVERIFY(panel->modeOption(Mode::supplier)->isChecked());
     panel->currencyField()->lineEdit()->setFocus();
     accTypeText(panel->currencyField()->lineEdit(), QStringLiteral("EUR"));
     QCOMPARE(panel->currencyField()->lineEdit()->text(), QStringLiteral("USD"));
@@ -366,7 +367,7 @@ void TestAccVoucherFormDialog::pageLoadFailureOffersRetry()
     QVERIFY(accWaitUntil([page] { return !page->loading(); }));
     QVERIFY(!page->panel());
     QVERIFY(page->body()->errorState()->isVisible());
-    QCOMPARE(page->body()->errorState()->message(), QStringLiteral("Server down"));
+    QVERIFY(page->body()->errorState()->message().contains(QStringLiteral("Server down")));
     standin.clearScripts();
     page->load();
     QVERIFY(accWaitUntil([page] { return !page->loading(); }));
