@@ -181,7 +181,8 @@ QWidget *AccPurchaseReversalPage::buildInvoiceField()
     m_invoiceBox->setFixedWidth(invoiceFieldWidth);
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // Clear of the toolbar card above it.
+    layout->setContentsMargins(0, 8, 0, 0);
     layout->addWidget(m_invoiceBox);
     layout->addStretch(1);
     return row;
