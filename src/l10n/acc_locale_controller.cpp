@@ -71,3 +71,8 @@ void AccLocaleController::applyToApplication()
         && QCoreApplication::installTranslator(translator.get()))
         m_qtTranslator = std::move(translator);
 }
+
+AccLocale accLanguage()
+{
+    return AccLocaleController::instance()->locale();
+}

@@ -54,3 +54,7 @@ private:
     std::unique_ptr<QTranslator> m_qtTranslator;
     QLocale::Language m_qtLanguage = QLocale::AnyLanguage;
 };
+
+// The current interface language: the controller's locale() in one call, for
+// code that formats or resolves a name in the language shown.
+AccLocale accLanguage();

@@ -9,6 +9,7 @@
 #include "printing/acc_pdf_table.h"
 #include "printing/acc_pdf_text.h"
 #include "printing/acc_printer_labels.h"
+#include "utils/acc_number_format.h"
 
 #include <array>
 
@@ -38,13 +39,12 @@ const Labels::Table kLabels("inventory", {{
     accScreenLabel("inventory.lowStock"),
 }});
 
-const QString kDash = QStringLiteral("—");
 constexpr QRgb kRed = 0xFFC00000;
 
 // A cell text: an empty one prints as a dash.
 QString cellText(const QString &text)
 {
-    return text.isEmpty() ? kDash : text;
+    return text.isEmpty() ? accDash : text;
 }
 
 // One printed row, read from a stock row map.
@@ -65,19 +65,19 @@ struct RowData
         const AccJsonObject *warehouse = asMap(map, "warehouse");
         const AccJsonObject *unit = item ? asMap(*item, "unit") : nullptr;
         RowData row;
-        row.sku = item ? asString(*item, "sku").value_or(kDash) : kDash;
-        row.name = item ? AccLocalizedName::resolve(*item, locale) : kDash;
+        row.sku = item ? asString(*item, "sku").value_or(accDash) : accDash;
+        row.name = item ? AccLocalizedName::resolve(*item, locale) : accDash;
         // The warehouse's name as stored, whatever the language.
         row.warehouse = warehouse ? asString(*warehouse, "code").value_or(QString()) + QStringLiteral(" — ")
                                         + asString(*warehouse, "name").value_or(QString())
-                                  : kDash;
+                                  : accDash;
         std::optional<QString> unitText = unit ? asString(*unit, "code") : std::nullopt;
         if (unit && !unitText)
             unitText = asString(*unit, "name");
-        row.unit = unitText.value_or(kDash);
+        row.unit = unitText.value_or(accDash);
         row.qty = stock.qtyOnHand();
         const std::optional<double> minimum = stock.minStock();
-        row.minStock = minimum ? AccPdfNumbers::upTo2(*minimum) : kDash;
+        row.minStock = minimum ? AccPdfNumbers::upTo2(*minimum) : accDash;
         row.low = stock.isLowStock();
         return row;
     }
@@ -135,13 +135,13 @@ AccPdfDocument buildDocument(const QList<RowData> &rows, const Labels &labels, c
         cells << AccPdfText::text(cellText(row.unit), regular8)
               << AccPdfText::ltr(AccPdfNumbers::upTo2(row.qty), row.low ? bold8.withColour(kRed) : bold8)
               << AccPdfText::ltr(cellText(row.minStock), regular8)
-              << AccPdfText::text(row.low ? labels(Label::lowMark) : kDash, regular8.withColour(kRed));
+              << AccPdfText::text(row.low ? labels(Label::lowMark) : accDash, regular8.withColour(kRed));
         table.addRow(cells);
     }
     if (rows.isEmpty()) {
         QList<AccPdfCell> dashes;
         for (qsizetype i = 0; i < columns.size(); ++i)
-            dashes << AccPdfText::text(kDash, regular8);
+            dashes << AccPdfText::text(accDash, regular8);
         table.addRow(dashes);
     }
     document.add(table.setTag(QStringLiteral("stock")));

@@ -8,6 +8,7 @@
 #include "printing/acc_pdf_table.h"
 #include "printing/acc_pdf_text.h"
 #include "printing/acc_printer_labels.h"
+#include "utils/acc_number_format.h"
 
 #include <array>
 #include <cmath>
@@ -36,8 +37,6 @@ const Labels::Table kLabels("items", {{
     accScreenLabel("inventory.footerRows"),
 }});
 
-const QString kDash = QStringLiteral("—");
-
 // One printed row, read from an item map.
 struct RowData
 {
@@ -51,16 +50,16 @@ struct RowData
     static RowData from(const AccJsonObject &item, AccLocale locale, const Labels &labels)
     {
         RowData row;
-        row.sku = asString(item, "sku").value_or(kDash);
+        row.sku = asString(item, "sku").value_or(accDash);
         row.name = AccLocalizedName::resolve(item, locale);
         if (const AccJsonObject *unit = asMap(item, "unit"))
             row.unit = asString(*unit, "code").value_or(QString()) + QStringLiteral(" — ")
                        + AccLocalizedName::resolve(*unit, locale);
         else
-            row.unit = kDash;
-        row.barcode = asString(item, "barcode").value_or(kDash);
+            row.unit = accDash;
+        row.barcode = asString(item, "barcode").value_or(accDash);
         const std::optional<double> minimum = asDouble(item, "min_stock");
-        row.minStock = minimum && std::isfinite(*minimum) ? AccPdfNumbers::upTo2(*minimum) : kDash;
+        row.minStock = minimum && std::isfinite(*minimum) ? AccPdfNumbers::upTo2(*minimum) : accDash;
         const AccJson *active = accJsonFind(item, "is_active");
         row.status = labels(active && active->is_boolean() && !active->get<bool>() ? Label::inactive : Label::active);
         return row;
@@ -76,7 +75,7 @@ struct Styles
 // A cell text: an empty one prints as a dash.
 QString cellText(const QString &text)
 {
-    return text.isEmpty() ? kDash : text;
+    return text.isEmpty() ? accDash : text;
 }
 
 AccPdfDocument buildDocument(const QList<RowData> &rows, const Labels &labels, const std::optional<QString> &search,

@@ -3,6 +3,7 @@
 #include "printing/acc_pdf_fonts.h"
 #include "printing/acc_pdf_text.h"
 #include "utils/acc_clock.h"
+#include "utils/acc_number_format.h"
 
 #include <utility>
 
@@ -16,7 +17,7 @@ AccPdfDocument accListReportDocument(const AccListReportFrame &frame)
         now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("  ") + now.toString(QStringLiteral("HH:mm:ss"));
     const QString brand = frame.restaurantName.trimmed().isEmpty() ? QStringLiteral("KORVANE")
                                                                    : frame.restaurantName.trimmed().toUpper();
-    const QString user = frame.createdByName.trimmed().isEmpty() ? QStringLiteral("—") : frame.createdByName.trimmed();
+    const QString user = frame.createdByName.trimmed().isEmpty() ? accDash : frame.createdByName.trimmed();
 
     // A document with a direction puts its start texts at its reading start;
     // without one, each stands where its script's alignment puts it.

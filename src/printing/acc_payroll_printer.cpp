@@ -13,6 +13,7 @@
 #include "printing/acc_printer_labels.h"
 #include "printing/acc_statement_document.h"
 #include "utils/acc_clock.h"
+#include "utils/acc_number_format.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -140,7 +141,6 @@ private:
 
 // ---- reading the records -----------------------------------------------------------
 
-const QString kDash = QStringLiteral("—");
 const QString kIqd = QStringLiteral("IQD");
 
 [[noreturn]] void unreadable(const QString &what)
@@ -155,7 +155,7 @@ const auto &printed = accPrintedValue;
 QString shown(const AccJsonObject &object, const char *key)
 {
     const QString text = printed(present(object, key)).trimmed();
-    return text.isEmpty() ? kDash : text;
+    return text.isEmpty() ? accDash : text;
 }
 
 // The value under `key` printed as text and trimmed; none when it is blank.
@@ -287,7 +287,7 @@ PageHeader pageHeaderOf(const Labels &labels, Label title, const QString &userNa
             labels(title),
             now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("  ") + now.toString(QStringLiteral("HH:mm:ss")),
             labels(Label::metaUser),
-            user.isEmpty() ? kDash : user,
+            user.isEmpty() ? accDash : user,
             {},
             Qt::LeftToRight,
             labels(Label::metaPage)};
@@ -466,7 +466,7 @@ StaffData readStaff(const StaffPrint &print)
     for (const AccJsonObject &transaction : transactionsOf(print.report)) {
         const std::optional<QString> type = given(transaction, "entry_type");
         data.transactions.append({shown(transaction, "notes"), txAmount(transaction),
-                                  type ? labels.txType(*type) : kDash, shown(transaction, "entry_date")});
+                                  type ? labels.txType(*type) : accDash, shown(transaction, "entry_date")});
     }
     return data;
 }

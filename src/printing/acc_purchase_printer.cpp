@@ -12,6 +12,7 @@
 #include "utils/acc_clock.h"
 #include "utils/acc_currency_names.h"
 #include "utils/acc_dates.h"
+#include "utils/acc_number_format.h"
 
 #include <array>
 #include <cmath>
@@ -138,8 +139,6 @@ struct InvoiceData
     QString printUser;
 };
 
-const QString kDash = QStringLiteral("—");
-
 double num(const AccJson *value)
 {
     return value ? AccPdfNumbers::read(*value) : 0.0;
@@ -174,7 +173,7 @@ const AccJsonObject *objectOrNull(const AccJsonObject &object, const char *key, 
 QString fmtDocDate(const QString &date)
 {
     if (date.isEmpty())
-        return kDash;
+        return accDash;
     const QStringList parts = date.split(QLatin1Char('-'));
     if (parts.size() != 3)
         return date;
@@ -192,7 +191,7 @@ QString unitLabelOf(const AccJsonObject &unit, AccLocale locale)
 {
     const QString code = textOf(unit, "code").trimmed();
     const QString name = AccLocalizedName::resolve(unit, locale);
-    const bool named = !name.isEmpty() && name != kDash;
+    const bool named = !name.isEmpty() && name != accDash;
     if (!code.isEmpty())
         return named ? code + QStringLiteral(" — ") + name : code;
     return named ? name : QString();
@@ -218,12 +217,12 @@ void build(InvoiceData &data, const AccJsonObject &purchase, AccLocale locale,
         warehouseCode = textOf(*warehouse, "code").trimmed();
         warehouseName = textOf(*warehouse, "name").trimmed();
     }
-    data.warehouseLabel = warehouseName.isEmpty() ? kDash
+    data.warehouseLabel = warehouseName.isEmpty() ? accDash
                           : warehouseCode.isEmpty() ? warehouseName
                                                     : warehouseName + QStringLiteral(" - ") + warehouseCode;
     const AccJsonObject *supplier = objectOrNull(purchase, "supplier", "supplier");
     const std::optional<QString> supplierName = supplier ? asString(*supplier, "name") : std::nullopt;
-    data.supplierName = supplierName.value_or(kDash);
+    data.supplierName = supplierName.value_or(accDash);
 
     const QString code = asString(purchase, "currency_code").value_or(QStringLiteral("IQD")).toUpper();
     data.currencyName = AccCurrencyNames::localizedName(code, locale);
@@ -267,7 +266,7 @@ void build(InvoiceData &data, const AccJsonObject &purchase, AccLocale locale,
         data.discountAmount = discount;
         data.netTotalAmount = num(purchase, "total");
     }
-    data.notesText = notes.trimmed().isEmpty() ? kDash : notes.trimmed();
+    data.notesText = notes.trimmed().isEmpty() ? accDash : notes.trimmed();
     data.printedLineCount = int(data.lineRows.size());
     data.amountInWords = accAmountToWords(locale, code, data.netTotalAmount);
 }
@@ -277,7 +276,7 @@ QString printUserOf(const QString &createdByName, const AccJsonObject &purchase)
     QString user = createdByName.trimmed();
     if (user.isEmpty())
         user = textOf(purchase, "created_by_name").trimmed();
-    return user.isEmpty() ? kDash : user;
+    return user.isEmpty() ? accDash : user;
 }
 
 InvoiceData fromPurchase(const AccJsonObject &purchase, AccLocale locale)
@@ -295,7 +294,7 @@ InvoiceData fromReturn(AccLocale locale, const AccJsonObject &purchase, const QS
     InvoiceData data;
     data.sourceInvoiceNo = numberOf(purchase);
     data.documentDate = fmtDocDate(formatApiDateOnly(returnDate, QString()));
-    data.documentNo = data.sourceInvoiceNo.isEmpty() ? kDash : QStringLiteral("RET-") + data.sourceInvoiceNo;
+    data.documentNo = data.sourceInvoiceNo.isEmpty() ? accDash : QStringLiteral("RET-") + data.sourceInvoiceNo;
     AccJson lines = AccJson::array();
     for (const AccJsonObject &line : returnLines)
         lines.push_back(line);
@@ -351,7 +350,7 @@ struct Field
 // the rest of the row, right-aligned.
 AccPdfElement kvField(const Field &field, const Styles &styles)
 {
-    const QString value = field.value.trimmed().isEmpty() ? kDash : field.value;
+    const QString value = field.value.trimmed().isEmpty() ? accDash : field.value;
     return AccPdf::row({AccPdfText::text(value, styles.regular75, AccPdfAlign::right).expanded(), AccPdf::gap(6),
                         AccPdfText::text(field.label + QStringLiteral(" :"), styles.bold75, AccPdfAlign::right)})
         .padding(QMarginsF(0, 0, 0, 3))
@@ -458,7 +457,7 @@ AccPdfDocument buildDocument(const InvoiceData &data, const Labels &labels, cons
     right << Field{QStringLiteral("docNo"), labels(Label::docNo), data.documentNo}
           << Field{QStringLiteral("docDate"), labels(Label::docDate), data.documentDate}
           << Field{QStringLiteral("supplier"), labels(Label::supplier), data.supplierName};
-    if (data.notesText != kDash)
+    if (data.notesText != accDash)
         right << Field{QStringLiteral("notes"), labels(Label::notes), data.notesText};
     document.add(twoColumnFields({{QStringLiteral("currency"), labels(Label::currency), data.currencyName},
                                   {QStringLiteral("exchangeRate"), labels(Label::exchangeRate), data.exchangeRateText},

@@ -7,6 +7,7 @@
 #include "printing/acc_pdf_style.h"
 #include "printing/acc_pdf_table.h"
 #include "printing/acc_pdf_text.h"
+#include "utils/acc_number_format.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,8 +15,6 @@
 namespace {
 
 using Key = AccReportsPrinter::Labels::Key;
-
-const QString kDash = QStringLiteral("—");
 
 QString keyText(std::string_view key)
 {
@@ -107,7 +106,7 @@ QList<AccPdfElement> AccReportsPrinter::table(const Fonts &fonts, const Labels &
                                               const QString &tag)
 {
     if (rows.isEmpty()) {
-        return {AccPdfText::text(kDash, AccPdfStyle(fonts.regular, 8), AccPdfAlign::center)
+        return {AccPdfText::text(accDash, AccPdfStyle(fonts.regular, 8), AccPdfAlign::center)
                     .tag(tag + QStringLiteral("#empty"))};
     }
     QList<AccPdfElement> blocks;
@@ -228,7 +227,7 @@ QString AccReportsPrinter::money(const AccJson &value, const AccJsonObject &row)
 QString AccReportsPrinter::trimOrDash(const AccJson &value)
 {
     const QString text = asString(value).value_or(QString()).trimmed();
-    return text.isEmpty() ? kDash : text;
+    return text.isEmpty() ? accDash : text;
 }
 
 Qt::LayoutDirection AccReportsPrinter::pwDir(AccLocale locale)

@@ -3,6 +3,7 @@
 #include "core/acc_json_coercion.h"
 #include "printing/acc_pdf_text.h"
 #include "utils/acc_iqd_round.h"
+#include "utils/acc_number_format.h"
 
 #include <QHash>
 #include <QList>
@@ -27,7 +28,6 @@ using Cell = AccReportsPrinter::Cell;
 using Keys = QList<std::string_view>;
 using Blocks = QList<AccPdfElement>;
 
-const QString kDash = QStringLiteral("—");
 // An expense the service could not put under a type: the same text in every
 // language, as the service's own records carry it.
 const QString kUncategorizedExpense = QStringLiteral("مصروف بدون تصنيف");
@@ -72,7 +72,7 @@ Cell trimOrDash(Keys keys)
 
 Cell currency()
 {
-    return textOr({"currency_symbol", "currency_code"}, kDash);
+    return textOr({"currency_symbol", "currency_code"}, accDash);
 }
 
 // A cash account's balance, rounded as the cash pages show it: IQD to the
@@ -165,7 +165,7 @@ Blocks body(const AccPdfElement &chipRow, const QList<Blocks> &sections)
 // The credit sales table of the daily and the sales reports.
 QList<Column> creditSalesColumns()
 {
-    return {{Key::debtAccount, textOr({"debt_account_name"}, kDash)},
+    return {{Key::debtAccount, textOr({"debt_account_name"}, accDash)},
             {Key::currency, currency()},
             {Key::amount, money({"amount"})},
             {Key::countLabel, textOr({"entry_count"}, QStringLiteral("1"))}};
@@ -190,13 +190,13 @@ Blocks daily(const Fonts &fonts, const Labels &labels, const AccJsonObject &repo
             list.append({label, value});
     }
 
-    const QList<Column> hospitality = {{Key::date, textOr({"order_date"}, kDash)},
-                                       {Key::time, textOr({"order_time"}, kDash)},
-                                       {Key::order, textOr({"order_label"}, kDash)},
+    const QList<Column> hospitality = {{Key::date, textOr({"order_date"}, accDash)},
+                                       {Key::time, textOr({"order_time"}, accDash)},
+                                       {Key::order, textOr({"order_label"}, accDash)},
                                        {Key::tableNote, trimOrDash({"table_note", "notes"})},
                                        {Key::currency, currency()},
                                        {Key::amount, money({"amount"})}};
-    const QList<Column> supplierPayments = {{Key::supplier, textOr({"supplier_name"}, kDash)},
+    const QList<Column> supplierPayments = {{Key::supplier, textOr({"supplier_name"}, accDash)},
                                             {Key::currency, currency()},
                                             {Key::amount, money({"total"})},
                                             {Key::countLabel, textOr({"entry_count"}, QStringLiteral("1"))}};
@@ -205,14 +205,14 @@ Blocks daily(const Fonts &fonts, const Labels &labels, const AccJsonObject &repo
         {Key::currency, currency()},
         {Key::amount, money({"amount"})},
         {Key::countLabel, textOr({"entry_count"}, QStringLiteral("1"))}};
-    const QList<Column> payroll = {{Key::staff, textOr({"staff_name"}, kDash)},
-                                   {Key::entryType, textOr({"entry_type_label", "entry_type"}, kDash)},
+    const QList<Column> payroll = {{Key::staff, textOr({"staff_name"}, accDash)},
+                                   {Key::entryType, textOr({"entry_type_label", "entry_type"}, accDash)},
                                    {Key::currency, currency()},
                                    {Key::amount, money({"amount"})},
                                    {Key::countLabel, textOr({"entry_count"}, QStringLiteral("1"))}};
-    const QList<Column> receipts = {{Key::date, textOr({"voucher_date"}, kDash)},
-                                    {Key::shiftDate, textOr({"shift_date"}, kDash)},
-                                    {Key::source, textOr({"source_label"}, kDash)},
+    const QList<Column> receipts = {{Key::date, textOr({"voucher_date"}, accDash)},
+                                    {Key::shiftDate, textOr({"shift_date"}, accDash)},
+                                    {Key::source, textOr({"source_label"}, accDash)},
                                     {Key::currency, currency()},
                                     {Key::amount, money({"amount"})},
                                     {Key::countLabel, textOr({"entry_count"}, QStringLiteral("1"))}};
@@ -273,8 +273,8 @@ Blocks itemSales(const Fonts &fonts, const Labels &labels, const AccJsonObject &
 Blocks hospitality(const Fonts &fonts, const Labels &labels, const AccJsonObject &report, bool)
 {
     const QList<Column> orders = {{Key::no, rowNumber()},
-                                  {Key::date, textOr({"order_date"}, kDash)},
-                                  {Key::order, textOr({"order_label"}, kDash)},
+                                  {Key::date, textOr({"order_date"}, accDash)},
+                                  {Key::order, textOr({"order_label"}, accDash)},
                                   {Key::tableNote, trimOrDash({"table_note", "notes"})},
                                   {Key::amount, money({"amount"})}};
     return body(chips(fonts, labels, countAndTotal(report)),
@@ -295,8 +295,8 @@ Blocks cash(const Fonts &fonts, const Labels &labels, const AccJsonObject &repor
 
 Blocks currencyExchange(const Fonts &fonts, const Labels &labels, const AccJsonObject &report, bool)
 {
-    const QList<Column> pairs = {{Key::date, textOr({"voucher_date"}, kDash)},
-                                 {Key::reference, textOr({"reference"}, kDash)},
+    const QList<Column> pairs = {{Key::date, textOr({"voucher_date"}, accDash)},
+                                 {Key::reference, textOr({"reference"}, accDash)},
                                  {Key::fromAmount, amountIn("from_amount", "from_currency")},
                                  {Key::toAmount, amountIn("to_amount", "to_currency")},
                                  {Key::notes, trimOrDash({"notes"})}};
@@ -308,18 +308,18 @@ Blocks currencyExchange(const Fonts &fonts, const Labels &labels, const AccJsonO
 
 Blocks purchases(const Fonts &fonts, const Labels &labels, const AccJsonObject &report, bool)
 {
-    const QList<Column> invoices = {{Key::date, textOr({"invoice_date"}, kDash)},
-                                    {Key::invoice, textOr({"invoice_no"}, kDash)},
-                                    {Key::supplier, textOr({"supplier_name"}, kDash)},
-                                    {Key::paymentStatus, textOr({"payment_status_label"}, kDash)},
+    const QList<Column> invoices = {{Key::date, textOr({"invoice_date"}, accDash)},
+                                    {Key::invoice, textOr({"invoice_no"}, accDash)},
+                                    {Key::supplier, textOr({"supplier_name"}, accDash)},
+                                    {Key::paymentStatus, textOr({"payment_status_label"}, accDash)},
                                     {Key::lines, textOr({"lines_count"}, QStringLiteral("0"))},
                                     {Key::amount, money({"total"})},
                                     {Key::currency, currency()}};
-    const QList<Column> bySupplier = {{Key::supplier, textOr({"supplier_name", "label"}, kDash)},
+    const QList<Column> bySupplier = {{Key::supplier, textOr({"supplier_name", "label"}, accDash)},
                                       {Key::amount, money({"total", "amount"})},
                                       {Key::currency, currency()},
                                       {Key::countLabel, textOr({"count"}, QStringLiteral("0"))}};
-    const QList<Column> payments = {{Key::supplier, textOr({"supplier_name"}, kDash)},
+    const QList<Column> payments = {{Key::supplier, textOr({"supplier_name"}, accDash)},
                                     {Key::amount, money({"total"})},
                                     {Key::currency, currency()},
                                     {Key::countLabel, textOr({"entry_count"}, QStringLiteral("1"))}};
@@ -355,17 +355,17 @@ Blocks waste(const Fonts &fonts, const Labels &labels, const AccJsonObject &repo
     // The issue lines when there are any, else the issue documents.
     const QList<AccJsonObject> lines = AccReportsPrinter::rows(report, "lines");
     if (!lines.isEmpty()) {
-        const QList<Column> columns = {{Key::date, textOr({"issue_date"}, kDash)},
+        const QList<Column> columns = {{Key::date, textOr({"issue_date"}, accDash)},
                                        {Key::item, itemName(labels)},
-                                       {Key::wasteType, textOr({"waste_type_label", "waste_type"}, kDash)},
-                                       {Key::warehouse, textOr({"warehouse_name"}, kDash)},
+                                       {Key::wasteType, textOr({"waste_type_label", "waste_type"}, accDash)},
+                                       {Key::warehouse, textOr({"warehouse_name"}, accDash)},
                                        {Key::qty, number({"qty"})},
                                        {Key::amount, number({"line_value"})}};
         return body(chipRow, {AccReportsPrinter::table(fonts, labels, columns, lines, QStringLiteral("lines"))});
     }
-    const QList<Column> documents = {{Key::date, textOr({"issue_date"}, kDash)},
-                                     {Key::wasteType, textOr({"waste_type_label", "waste_type"}, kDash)},
-                                     {Key::warehouse, textOr({"warehouse_name"}, kDash)},
+    const QList<Column> documents = {{Key::date, textOr({"issue_date"}, accDash)},
+                                     {Key::wasteType, textOr({"waste_type_label", "waste_type"}, accDash)},
+                                     {Key::warehouse, textOr({"warehouse_name"}, accDash)},
                                      {Key::itemsPreview, trimOrDash({"items_preview"})},
                                      {Key::qty, number({"qty_total"})},
                                      {Key::amount, number({"value_total"})}};
@@ -375,7 +375,7 @@ Blocks waste(const Fonts &fonts, const Labels &labels, const AccJsonObject &repo
 Blocks debt(const Fonts &fonts, const Labels &labels, const AccJsonObject &report, bool includePayments)
 {
     QList<Chip> list{{Key::charges, fmtOf(report, {"charges_total"})}};
-    QList<Column> byAccount{{Key::debtAccount, textOr({"debt_account_name"}, kDash)},
+    QList<Column> byAccount{{Key::debtAccount, textOr({"debt_account_name"}, accDash)},
                             {Key::charges, number({"charges"})}};
     if (includePayments) {
         list.append({Key::payments, fmtOf(report, {"payments_total"})});
@@ -383,9 +383,9 @@ Blocks debt(const Fonts &fonts, const Labels &labels, const AccJsonObject &repor
     }
     list.append({Key::net, fmtOf(report, {"net_total"})});
     byAccount.append({Key::net, number({"net"})});
-    const QList<Column> details = {{Key::date, textOr({"entry_date"}, kDash)},
-                                   {Key::debtAccount, textOr({"debt_account_name"}, kDash)},
-                                   {Key::entryType, textOr({"entry_type_label", "entry_type"}, kDash)},
+    const QList<Column> details = {{Key::date, textOr({"entry_date"}, accDash)},
+                                   {Key::debtAccount, textOr({"debt_account_name"}, accDash)},
+                                   {Key::entryType, textOr({"entry_type_label", "entry_type"}, accDash)},
                                    {Key::notes, trimOrDash({"notes"})},
                                    {Key::amount, money({"amount", "debit", "credit"})}};
     return body(chips(fonts, labels, list),
@@ -395,9 +395,9 @@ Blocks debt(const Fonts &fonts, const Labels &labels, const AccJsonObject &repor
 
 Blocks expensesByType(const Fonts &fonts, const Labels &labels, const AccJsonObject &report, bool)
 {
-    const QList<Column> expenses = {{Key::date, textOr({"expense_date", "date"}, kDash)},
-                                    {Key::expenseType, textOr({"type_name", "reason"}, kDash)},
-                                    {Key::payee, textOr({"payee"}, kDash)},
+    const QList<Column> expenses = {{Key::date, textOr({"expense_date", "date"}, accDash)},
+                                    {Key::expenseType, textOr({"type_name", "reason"}, accDash)},
+                                    {Key::payee, textOr({"payee"}, accDash)},
                                     {Key::notes, trimOrDash({"notes"})},
                                     {Key::amount, money({"amount"})}};
     return body(chips(fonts, labels, countAndTotal(report)),
@@ -406,8 +406,8 @@ Blocks expensesByType(const Fonts &fonts, const Labels &labels, const AccJsonObj
 
 Blocks receiptsByType(const Fonts &fonts, const Labels &labels, const AccJsonObject &report, bool)
 {
-    const QList<Column> receipts = {{Key::date, textOr({"receipt_date"}, kDash)},
-                                    {Key::receiptType, textOr({"type_name"}, kDash)},
+    const QList<Column> receipts = {{Key::date, textOr({"receipt_date"}, accDash)},
+                                    {Key::receiptType, textOr({"type_name"}, accDash)},
                                     {Key::notes, trimOrDash({"notes"})},
                                     {Key::amount, money({"amount"})}};
     return body(chips(fonts, labels, countAndTotal(report)),
@@ -445,7 +445,7 @@ QString AccReportsPrinter::expenseReason(const AccJsonObject &row)
         return kUncategorizedExpense;
     }
     const QString text = asString(firstOf(row, {"reason", "type_name", "payee"})).value_or(QString()).trimmed();
-    return text.isEmpty() ? kDash : text;
+    return text.isEmpty() ? accDash : text;
 }
 
 QList<AccPdfElement> AccReportsPrinter::table(const Fonts &fonts, const Labels &labels, const QList<Column> &columns,

@@ -10,6 +10,7 @@
 #include "printing/acc_printer_labels.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_statement_figures.h"
+#include "utils/acc_number_format.h"
 
 #include <array>
 #include <cmath>
@@ -124,7 +125,6 @@ private:
 
 // ---- reading the statement -------------------------------------------------------------
 
-const QString kDash = QStringLiteral("—");
 const QString kIqdSymbol = QStringLiteral("د.ع");
 
 [[noreturn]] void unreadable(const QString &what)
@@ -161,7 +161,7 @@ QString partyLine(AccStatementKind kind, const AccJsonObject &party)
 {
     const QString name = printed(present(party, "name"));
     if (kind == AccStatementKind::supplier) {
-        const QString shown = name.isEmpty() ? kDash : name;
+        const QString shown = name.isEmpty() ? accDash : name;
         const AccJson *code = present(party, "code");
         return code ? shown + QStringLiteral(" — ") + printed(code) : shown;
     }
@@ -292,7 +292,7 @@ StatementData read(const AccStatementPrint &print)
                        AccClock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm")), {}, {}, summaryOf(print.statement),
                        entriesOf(print.statement)};
     if (data.user.isEmpty())
-        data.user = kDash;
+        data.user = accDash;
     data.from = printed(present(data.summary, "from")).trimmed();
     data.to = printed(present(data.summary, "to")).trimmed();
     checkFigures(data.summary, {"opening_balance", "total_debit", "total_credit", "closing_balance"},
@@ -375,20 +375,20 @@ AccPdfCell textCell(const QString &text, const Styles &styles)
 AccPdfCell figureCell(const StatementData &data, const AccStatementAmount &amount, const Styles &styles)
 {
     if (amount.value == 0)
-        return textCell(kDash, styles);
+        return textCell(accDash, styles);
     return AccPdfElement(AccPdfText::ltr(data.money(amount), styles.cell, AccPdfAlign::right));
 }
 
 QList<AccPdfTable::Row> tableRows(const StatementData &data, const Styles &styles)
 {
     QList<AccPdfTable::Row> rows;
-    const AccPdfCell dash = textCell(kDash, styles);
+    const AccPdfCell dash = textCell(accDash, styles);
     const AccJson *from = present(data.summary, "from");
     const AccStatementAmount opening = data.summaryFigure("opening_balance");
     if (from && std::abs(opening.value) > kNoOpeningBelow) {
         rows.append({{AccPdfElement(AccPdfText::ltr(data.money(opening), styles.cell, AccPdfAlign::right)),
-                      AccPdfElement(AccPdfText::ltr(QStringLiteral("—"), styles.cell, AccPdfAlign::right)),
-                      AccPdfElement(AccPdfText::ltr(QStringLiteral("—"), styles.cell, AccPdfAlign::right)),
+                      AccPdfElement(AccPdfText::ltr(accDash, styles.cell, AccPdfAlign::right)),
+                      AccPdfElement(AccPdfText::ltr(accDash, styles.cell, AccPdfAlign::right)),
                       textCell(data.labels(Label::openingRow), styles).withFill(kShaded), dash.withFill(kShaded),
                       textCell(printed(from), styles).withFill(kShaded)},
                      std::nullopt});
@@ -406,9 +406,9 @@ QList<AccPdfTable::Row> tableRows(const StatementData &data, const Styles &style
         // The second, fourth … entry is shaded.
         const bool shaded = ++number % 2 == 0;
         rows.append({{figureCell(data, side("balance"), styles), figureCell(data, side("credit"), styles),
-                      figureCell(data, side("debit"), styles), textCell(description.isEmpty() ? kDash : description, styles),
-                      textCell(type ? data.labels.typeLabel(printed(type)) : kDash, styles),
-                      textCell(date ? printed(date) : kDash, styles)},
+                      figureCell(data, side("debit"), styles), textCell(description.isEmpty() ? accDash : description, styles),
+                      textCell(type ? data.labels.typeLabel(printed(type)) : accDash, styles),
+                      textCell(date ? printed(date) : accDash, styles)},
                      shaded ? std::optional<QRgb>(kShaded) : std::nullopt});
     }
     return rows;

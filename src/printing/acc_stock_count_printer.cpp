@@ -9,6 +9,7 @@
 #include "printing/acc_printer_labels.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
+#include "utils/acc_number_format.h"
 
 #include <array>
 #include <cmath>
@@ -69,7 +70,6 @@ const Labels::Table kLabels("stock count", {{
     accScreenLabel("movements.colNotes"),
 }});
 
-const QString kDash = QStringLiteral("—");
 constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kGreen = 0xFF008000;
 constexpr QRgb kRed = 0xFFC00000;
@@ -119,11 +119,11 @@ LineData lineFrom(const AccJson &line, AccLocale locale)
         throw std::runtime_error("stock count: a line is not an object");
     LineData data;
     if (const AccJson *item = objectAt(line, "item")) {
-        data.sku = asString(*item, "sku").value_or(kDash);
+        data.sku = asString(*item, "sku").value_or(accDash);
         data.name = AccLocalizedName::resolve(*asMap(*item), locale);
     } else {
-        data.sku = kDash;
-        data.name = kDash;
+        data.sku = accDash;
+        data.name = accDash;
     }
     data.systemQty = asQty(line, "system_qty");
     data.countedQty = asQty(line, "counted_qty");
@@ -153,7 +153,7 @@ QString fmtQty(double value)
 
 QString fmtMoney(std::optional<double> value)
 {
-    return value && std::isfinite(*value) ? AccPdfNumbers::whole(*value) : kDash;
+    return value && std::isfinite(*value) ? AccPdfNumbers::whole(*value) : accDash;
 }
 
 QString filterLabel(AccStockCountPrintFilter filter, const Labels &labels)
@@ -201,12 +201,12 @@ Sheet readSheet(const AccJsonObject &countObject, AccStockCountPrintFilter filte
         throw std::runtime_error("stock count: \"lines\" is not a list");
 
     const QString user = createdByName.value_or(QString()).trimmed();
-    sheet.user = user.isEmpty() ? kDash : user;
+    sheet.user = user.isEmpty() ? accDash : user;
     const QString brand = restaurantName.trimmed();
     sheet.brand = brand.isEmpty() ? QStringLiteral("KORVANE") : brand.toUpper();
     sheet.filter = filterLabel(filter, labels);
 
-    QString warehouseText = kDash;
+    QString warehouseText = accDash;
     if (warehouse) {
         warehouseText = asString(*warehouse, "code").value_or(QString()) + QStringLiteral(" — ")
                         + asString(*warehouse, "name").value_or(QString());
@@ -217,10 +217,10 @@ Sheet readSheet(const AccJsonObject &countObject, AccStockCountPrintFilter filte
     sheet.leftFields = {
         {labels(Label::fieldWarehouse), warehouseText},
         {labels(Label::fieldStatus), labels(status == u"posted" ? Label::statusPosted : Label::statusDraft)},
-        {labels(Label::fieldCreatedBy), asString(count, "created_by_name").value_or(kDash)}};
+        {labels(Label::fieldCreatedBy), asString(count, "created_by_name").value_or(accDash)}};
     sheet.rightFields = {
-        {labels(Label::fieldRef), asString(count, "reference_no").value_or(kDash)},
-        {labels(Label::fieldDate), date ? formatApiDateOnly(*date) : kDash},
+        {labels(Label::fieldRef), asString(count, "reference_no").value_or(accDash)},
+        {labels(Label::fieldDate), date ? formatApiDateOnly(*date) : accDash},
         {labels(Label::fieldType), labels(type == u"opening" ? Label::typeOpening : Label::typePeriodic)}};
 
     if (lines && lines->is_array()) {
@@ -244,7 +244,7 @@ AccPdfElement infoColumn(const QList<std::pair<QString, QString>> &fields, const
 {
     QList<AccPdfElement> rows;
     for (const auto &[label, raw] : fields) {
-        const QString value = raw.trimmed().isEmpty() ? kDash : raw.trimmed();
+        const QString value = raw.trimmed().isEmpty() ? accDash : raw.trimmed();
         const AccPdfElement valueText =
             AccPdfText::containsArabic(value) ? AccPdfText::text(value, styles.regular75, AccPdfAlign::right)
                                               : AccPdfText::ltr(value, styles.regular75, AccPdfAlign::right);
@@ -328,7 +328,7 @@ AccPdfDocument buildDocument(const Sheet &sheet, const Labels &labels)
                      labels(Label::colLastPrice), labels(Label::colAvgMonth), labels(Label::colCountedValue),
                      labels(Label::colVarianceValue)},
                     styles.bold75);
-    const auto cell = [](const QString &text) { return text.isEmpty() ? kDash : text; };
+    const auto cell = [](const QString &text) { return text.isEmpty() ? accDash : text; };
     double totalVariance = 0;
     double totalCounted = 0;
     double totalVarianceValue = 0;

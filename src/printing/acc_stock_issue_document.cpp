@@ -11,6 +11,7 @@
 #include "printing/acc_pdf_text.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
+#include "utils/acc_number_format.h"
 
 #include <QDateTime>
 #include <QList>
@@ -46,7 +47,6 @@ const Labels::Table kLabels("stock issue", {{
     accScreenLabel("movements.colNotes"),
 }});
 
-const QString kDash = QStringLiteral("—");
 constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kHeadingGrey = 0xFFE8E8E8;
 // The number column's width, in points.
@@ -105,14 +105,14 @@ const AccJsonObject *objectAt(const AccJsonObject &issue, const char *key)
 QString warehouseText(const AccJsonObject *warehouse)
 {
     if (!warehouse)
-        return kDash;
+        return accDash;
     QStringList parts;
     for (const char *key : {"code", "name"}) {
         const QString part = asString(*warehouse, key).value_or(QString()).trimmed();
         if (!part.isEmpty())
             parts << part;
     }
-    return parts.isEmpty() ? kDash : parts.join(QStringLiteral(" — "));
+    return parts.isEmpty() ? accDash : parts.join(QStringLiteral(" — "));
 }
 
 LineData lineFrom(const AccJson &value)
@@ -121,8 +121,8 @@ LineData lineFrom(const AccJson &value)
     if (!line)
         throw AccFormatException(QStringLiteral("The issue cannot be printed: one of its lines is not an object."));
     LineData data;
-    data.sku = asString(*line, "sku").value_or(kDash);
-    data.name = asString(*line, "name").value_or(kDash);
+    data.sku = asString(*line, "sku").value_or(accDash);
+    data.name = asString(*line, "name").value_or(accDash);
     data.systemQty = asDouble(*line, "system_qty");
     data.countedQty = asDouble(*line, "counted_qty");
     data.qty = asDouble(*line, "qty").value_or(0);
@@ -141,9 +141,9 @@ IssueData readIssue(const AccJsonObject &issue, const Labels &labels)
     if (lines && !lines->is_null() && !lines->is_array())
         throw AccFormatException(QStringLiteral("The issue cannot be printed: its lines are not a list."));
     const AccJson *date = accJsonFind(issue, "issue_date");
-    data.date = date ? formatApiDateOnly(*date) : kDash;
+    data.date = date ? formatApiDateOnly(*date) : accDash;
     data.status = labels(asString(issue, "status") == u"posted" ? Label::statusPosted : Label::statusDraft);
-    data.createdBy = asString(issue, "created_by_name").value_or(kDash);
+    data.createdBy = asString(issue, "created_by_name").value_or(accDash);
     data.notes = asString(issue, "notes").value_or(QString()).trimmed();
     double linesValue = 0;
     if (lines && lines->is_array()) {
@@ -164,14 +164,14 @@ QString fmtQty(double value)
 
 QString fmtMoney(std::optional<double> value)
 {
-    return value ? AccPdfNumbers::whole(*value) : kDash;
+    return value ? AccPdfNumbers::whole(*value) : accDash;
 }
 
 // A text of the body: "—" when blank, Arabic script in its own direction,
 // anything else left to right.
 AccPdfElement valueText(const QString &text, const AccPdfStyle &style, AccPdfAlign align)
 {
-    const QString shown = text.trimmed().isEmpty() ? kDash : text.trimmed();
+    const QString shown = text.trimmed().isEmpty() ? accDash : text.trimmed();
     return AccPdfText::containsArabic(shown) ? AccPdfText::text(shown, style, align)
                                              : AccPdfText::ltr(shown, style, align);
 }
@@ -208,15 +208,15 @@ AccPdfElement infoGrid(const QList<std::pair<QString, QString>> &entries, const 
 AccPdfElement cellOf(const LineData &line, int number, AccStockIssueCell cell, const Styles &styles)
 {
     const auto quantity = [&](std::optional<double> value, const AccPdfStyle &style) {
-        return AccPdfText::ltr(value ? fmtQty(*value) : kDash, style, AccPdfAlign::right);
+        return AccPdfText::ltr(value ? fmtQty(*value) : accDash, style, AccPdfAlign::right);
     };
     switch (cell) {
     case AccStockIssueCell::number:
         return AccPdfText::ltr(QString::number(number), styles.regular8, AccPdfAlign::center);
     case AccStockIssueCell::sku:
-        return AccPdfText::ltr(line.sku.trimmed().isEmpty() ? kDash : line.sku, styles.regular8, AccPdfAlign::center);
+        return AccPdfText::ltr(line.sku.trimmed().isEmpty() ? accDash : line.sku, styles.regular8, AccPdfAlign::center);
     case AccStockIssueCell::name:
-        return AccPdfText::text(line.name.trimmed().isEmpty() ? kDash : line.name, styles.regular8, AccPdfAlign::right);
+        return AccPdfText::text(line.name.trimmed().isEmpty() ? accDash : line.name, styles.regular8, AccPdfAlign::right);
     case AccStockIssueCell::systemQty:
         return quantity(line.systemQty, styles.regular8);
     case AccStockIssueCell::countedQty:
@@ -351,7 +351,7 @@ AccPreviewJob accStockIssueJob(AccStockIssueForm form, AccLocale locale, AccJson
     AccPreviewJob job;
     job.name = form.jobName;
     job.title = form.title;
-    job.document = [form = std::move(form), locale, issue = std::move(issue), user = user.isEmpty() ? kDash : user,
+    job.document = [form = std::move(form), locale, issue = std::move(issue), user = user.isEmpty() ? accDash : user,
                     brand = brand.isEmpty() ? QStringLiteral("KORVANE") : brand.toUpper()] {
         const Labels labels(kLabels, locale);
         return buildDocument(form, readIssue(issue, labels), labels, user, brand);

@@ -10,6 +10,7 @@
 #include "printing/acc_printer_labels.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
+#include "utils/acc_number_format.h"
 
 #include <array>
 
@@ -41,9 +42,6 @@ const Labels::Table kLabels("transfer", {{
     AccPrinterWords::page,
     AccPrinterWords::user,
 }});
-
-const QString kDash = QStringLiteral("—");
-
 
 struct Styles
 {
@@ -113,12 +111,12 @@ std::optional<QString> textOf(const AccJsonObject &map, const char *key)
 QString warehouseLabel(const AccJsonObject *warehouse, AccLocale locale)
 {
     if (!warehouse)
-        return kDash;
+        return accDash;
     const QString code = textOf(*warehouse, "code").value_or(QString()).trimmed();
     const QString name = AccLocalizedName::resolve(*warehouse, locale);
     if (code.isEmpty())
         return name;
-    if (!name.isEmpty() && name != kDash)
+    if (!name.isEmpty() && name != accDash)
         return code + QStringLiteral(" — ") + name;
     return code;
 }
@@ -132,12 +130,12 @@ TransferData readTransfer(const AccJsonObject &transfer, const Labels &labels)
 {
     TransferData data;
     const AccLocale locale = labels.locale();
-    data.reference = textOf(transfer, "reference_no").value_or(kDash);
+    data.reference = textOf(transfer, "reference_no").value_or(accDash);
     const AccJson *date = accJsonFind(transfer, "transfer_date");
     data.date = formatApiDateOnly(date ? *date : AccJson());
     data.from = warehouseLabel(objectOf(transfer, "from_warehouse", "fromWarehouse"), locale);
     data.to = warehouseLabel(objectOf(transfer, "to_warehouse", "toWarehouse"), locale);
-    data.createdBy = textOf(transfer, "created_by_name").value_or(kDash);
+    data.createdBy = textOf(transfer, "created_by_name").value_or(accDash);
     data.status = labels(asString(transfer, "status") == u"posted" ? Label::statusPosted : Label::statusDraft);
     data.notes = textOf(transfer, "notes").value_or(QString()).trimmed();
     const AccJson *lines = accJsonFind(transfer, "lines");
@@ -152,8 +150,8 @@ TransferData readTransfer(const AccJsonObject &transfer, const Labels &labels)
         if (itemValue && !itemValue->is_null() && !item)
             unreadable(QStringLiteral("line's item"));
         LineData row;
-        row.sku = item ? textOf(*item, "sku").value_or(kDash) : kDash;
-        row.name = item ? AccLocalizedName::resolve(*item, locale) : kDash;
+        row.sku = item ? textOf(*item, "sku").value_or(accDash) : accDash;
+        row.name = item ? AccLocalizedName::resolve(*item, locale) : accDash;
         row.qty = asDouble(*line, "qty").value_or(0);
         data.totalQty += row.qty;
         data.lines << row;
@@ -165,7 +163,7 @@ TransferData readTransfer(const AccJsonObject &transfer, const Labels &labels)
 // direction, anything else left to right.
 AccPdfElement gridValue(const QString &value, const AccPdfStyle &style)
 {
-    const QString shown = value.trimmed().isEmpty() ? kDash : value;
+    const QString shown = value.trimmed().isEmpty() ? accDash : value;
     return AccPdfText::containsArabic(shown) ? AccPdfText::text(shown, style, AccPdfAlign::right)
                                              : AccPdfText::ltr(shown, style, AccPdfAlign::right);
 }
@@ -230,7 +228,7 @@ AccPdfDocument buildDocument(const TransferData &data, const Labels &labels, con
     table.setBorder(0.5).setHeaderFill(0xFFE8E8E8).setHeaderPadding(4, 5).setCellPadding(4);
     table.setHeader({labels(Label::colNo), labels(Label::colSku), labels(Label::colName), labels(Label::colQty)},
                     styles.bold8);
-    const auto cell = [](const QString &text) { return text.isEmpty() ? kDash : text; };
+    const auto cell = [](const QString &text) { return text.isEmpty() ? accDash : text; };
     int number = 0;
     for (const LineData &line : data.lines) {
         table.addRow({AccPdfText::ltr(QString::number(++number), styles.regular8, AccPdfAlign::center),
@@ -267,7 +265,7 @@ AccPreviewJob AccTransferPrinter::job(AccLocale locale, const QString &createdBy
 {
     const Labels labels(kLabels, locale);
     const TransferData data = readTransfer(transfer, labels);
-    const QString user = createdByName.trimmed().isEmpty() ? kDash : createdByName.trimmed();
+    const QString user = createdByName.trimmed().isEmpty() ? accDash : createdByName.trimmed();
     const QString brand =
         restaurantName.trimmed().isEmpty() ? QStringLiteral("KORVANE") : restaurantName.trimmed().toUpper();
     AccPreviewJob job;

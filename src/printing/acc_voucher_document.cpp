@@ -11,6 +11,7 @@
 #include "utils/acc_clock.h"
 #include "utils/acc_currency_names.h"
 #include "utils/acc_dates.h"
+#include "utils/acc_number_format.h"
 
 #include <QDateTime>
 #include <QList>
@@ -85,7 +86,6 @@ const AccPrinterLabels<CashBox>::Table kCashBoxes("voucher cash boxes", {{
     {"صندوق الدينار", "سندووقی دینار", "صندوق دینار", "IQD kasa", "IQD Cash"},
 }});
 
-const QString kDash = QStringLiteral("—");
 // The first line of notes that holds the voucher's reference, not printed.
 const QString kReferencePrefix = QStringLiteral("مرجع:");
 
@@ -339,7 +339,7 @@ AccPdfElement formBlock(const AccVoucherData &data, const Labels &labels, const 
         pairRow(labelValue(labels(Label::amount), data.amountText, styles).tag(QStringLiteral("amount")),
                 labelValue(labels(Label::currency), data.currencyName, styles).tag(QStringLiteral("currency")));
     const AccPdfElement words =
-        cell(AccPdfText::text(data.amountInWords.isEmpty() ? kDash : data.amountInWords, styles.bold85,
+        cell(AccPdfText::text(data.amountInWords.isEmpty() ? accDash : data.amountInWords, styles.bold85,
                               AccPdfAlign::right)
                  .tag(QStringLiteral("words")));
     const AccPdfElement account =
@@ -396,7 +396,7 @@ AccVoucherData AccVoucherData::from(AccVoucherKind kind, const AccJsonObject &re
 
     const QString typeCode = type ? trimmedText(*type, "code") : QString();
     QString typeName = type ? AccLocalizedName::resolve(*type, locale).trimmed() : QString();
-    if (typeName == kDash)
+    if (typeName == accDash)
         typeName.clear();
     const QString payee = trimmedText(record, "payee");
     const QString partyLabel = trimmedText(record, "party_label");
@@ -430,10 +430,10 @@ AccVoucherData AccVoucherData::from(AccVoucherKind kind, const AccJsonObject &re
     data.amountInWords = trimmedText(record, "amount_in_words");
     if (data.amountInWords.isEmpty() && amount > 0)
         data.amountInWords = framedWords(accAmountToWords(locale, currencyCode, amount), locale);
-    data.accountNumber = accountNumber.isEmpty() ? kDash : accountNumber;
+    data.accountNumber = accountNumber.isEmpty() ? accDash : accountNumber;
     data.accountTitle = accountName;
     const QString statement = statementOf(record);
-    data.statementText = statement.isEmpty() ? kDash : statement;
+    data.statementText = statement.isEmpty() ? accDash : statement;
     return data;
 }
 
@@ -450,7 +450,7 @@ QString AccVoucherDocument::printUser(const QString &createdByName, const AccJso
     QString user = createdByName.trimmed();
     if (user.isEmpty())
         user = trimmedText(record, "created_by_name");
-    return user.isEmpty() ? kDash : user;
+    return user.isEmpty() ? accDash : user;
 }
 
 QString AccVoucherDocument::title(AccVoucherKind kind, AccLocale locale)

@@ -20,6 +20,7 @@
 #include "widgets/acc_section_actions.h"
 #include "widgets/acc_stat_chip.h"
 #include "widgets/acc_wrap_layout.h"
+#include "utils/acc_number_format.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -655,7 +656,7 @@ void AccDashboardScreen::applyBoot()
     for (int i = 0; i < 4; ++i) {
         const std::optional<qint64> count = m_boot ? counts[i] : std::nullopt;
         m_counts.value(QString::fromLatin1(kTiles[i].key))
-            ->setText(count ? AccDashboardFigures::plain(double(*count)) : QStringLiteral("—"));
+            ->setText(count ? AccDashboardFigures::plain(double(*count)) : accDash);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "utils/acc_currency_names.h"
 #include "core/acc_json_coercion.h"
 #include "utils/acc_json_display.h"
+#include "utils/acc_number_format.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ const AccJsonObject *AccCashByCurrency::forCode(const Index &index, const QStrin
 QString AccCashByCurrency::label(const AccJsonObject *row, AccLocale locale)
 {
     if (!row)
-        return QStringLiteral("—");
+        return accDash;
     QString code = accJsonTrimmed(*row, "currency_code");
     if (code.isEmpty())
         code = accJsonTrimmed(*row, "code");
@@ -55,13 +56,13 @@ QString AccCashByCurrency::label(const AccJsonObject *row, AccLocale locale)
 QString AccCashByCurrency::displayLabel(const AccJsonObject *row, AccLocale locale)
 {
     if (!row)
-        return QStringLiteral("—");
+        return accDash;
     const bool hasCurrencyCode = asString(*row, "currency_code").has_value();
     const QString code = accJsonTrimmed(*row, hasCurrencyCode ? "currency_code" : "code");
     const QString name = nameOf(*row, code, locale);
-    if (!name.isEmpty() && name != QLatin1String("—"))
+    if (!name.isEmpty() && name != accDash)
         return name;
     if (!code.isEmpty())
         return code.toUpper();
-    return QStringLiteral("—");
+    return accDash;
 }

@@ -44,7 +44,7 @@ QString AccCurrencyAmounts::formatList(const AccJson &value, const QString &sepa
 {
     const Rows rows = parseList(value);
     if (rows.empty())
-        return QStringLiteral("—");
+        return accDash;
     QStringList texts;
     for (const AccJsonObject &row : rows)
         texts << rowText(row);

@@ -2,6 +2,7 @@
 
 #include "core/acc_json_coercion.h"
 #include "utils/acc_json_display.h"
+#include "utils/acc_number_format.h"
 
 #include <array>
 #include <iterator>
@@ -90,7 +91,7 @@ QString AccCurrencyNames::localizedName(const QString &code, AccLocale locale, c
         return name;
     if (!key.isEmpty())
         return key;
-    return QStringLiteral("—");
+    return accDash;
 }
 
 QString AccCurrencyNames::fromCurrencyRow(const AccJson &row, AccLocale locale)

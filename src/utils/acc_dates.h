@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/acc_json.h"
+#include "utils/acc_number_format.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -34,8 +35,8 @@ inline QString formatIsoDate(const QDateTime &dateTime)
 //   date: "20240301T23:30:00Z" is 2 March three hours east of UTC. Fields
 //   beyond their range carry over (month 13 is January of the next year);
 // - anything else comes back trimmed ("01/03/2024"; the number 5 gives "5").
-QString formatApiDateOnly(const AccJson &value, const QString &empty = QStringLiteral("—"));
-QString formatApiDateOnly(const QString &text, const QString &empty = QStringLiteral("—"));
+QString formatApiDateOnly(const AccJson &value, const QString &empty = accDash);
+QString formatApiDateOnly(const QString &text, const QString &empty = accDash);
 
 // A date typed by a user: four digits, "-", one or two digits, "-", one or two
 // digits, blanks around ignored, forming a real calendar date ("2024-3-7";

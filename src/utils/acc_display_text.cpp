@@ -2,25 +2,15 @@
 
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "utils/acc_number_format.h"
 
 #include <QRegularExpression>
-
-namespace {
-
-const QString dash = QStringLiteral("—");
-
-AccLocale currentLocale()
-{
-    return AccLocaleController::instance()->locale();
-}
-
-} // namespace
 
 QString accFormatTime12h(const QString &time, AccLocale locale)
 {
     const QString text = time.trimmed();
-    if (text.isEmpty() || text == dash)
-        return dash;
+    if (text.isEmpty() || text == accDash)
+        return accDash;
     // [0-9], not \d: the time must be written in English digits.
     static const QRegularExpression clock(QStringLiteral("^([0-9]{1,2}):([0-9]{2})"));
     const QRegularExpressionMatch match = clock.match(text);
@@ -42,7 +32,7 @@ QString accFormatTime12h(const QString &time, AccLocale locale)
 
 QString accFormatTime12h(const QString &time)
 {
-    return accFormatTime12h(time, currentLocale());
+    return accFormatTime12h(time, accLanguage());
 }
 
 QString accFormatTimeRange12h(const QString &from, const QString &to, AccLocale locale)
@@ -52,14 +42,14 @@ QString accFormatTimeRange12h(const QString &from, const QString &to, AccLocale 
 
 QString accFormatTimeRange12h(const QString &from, const QString &to)
 {
-    return accFormatTimeRange12h(from, to, currentLocale());
+    return accFormatTimeRange12h(from, to, accLanguage());
 }
 
 QString accDisplayActorName(const QString &name, AccLocale locale)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
-        return dash;
+        return accDash;
     if (trimmed.compare(QLatin1String("system"), Qt::CaseInsensitive) == 0)
         return AccL10n(locale).t(QStringLiteral("common.systemActor"));
     return trimmed;
@@ -67,14 +57,14 @@ QString accDisplayActorName(const QString &name, AccLocale locale)
 
 QString accDisplayActorName(const QString &name)
 {
-    return accDisplayActorName(name, currentLocale());
+    return accDisplayActorName(name, accLanguage());
 }
 
 QString accFormatVoucherNotesForDisplay(const QString &notes)
 {
     QString text = notes.trimmed();
     if (text.isEmpty())
-        return dash;
+        return accDash;
     static const QRegularExpression dashedList(QStringLiteral("\\s*—\\s*#oids:[0-9,\\s]*"));
     static const QRegularExpression bareList(QStringLiteral("\\s*#oids:[0-9,\\s]*"));
     static const QRegularExpression trailingDash(QStringLiteral("\\s*—\\s*$"));
@@ -82,5 +72,5 @@ QString accFormatVoucherNotesForDisplay(const QString &notes)
     text.remove(bareList);
     text.remove(trailingDash);
     text = text.trimmed();
-    return text.isEmpty() ? dash : text;
+    return text.isEmpty() ? accDash : text;
 }

@@ -11,6 +11,8 @@ inline constexpr QChar accMinusSign{0x2212};
 // right-to-left text is enclosed in them so that it reads left to right.
 inline constexpr QChar accLtrIsolate{0x2066};
 inline constexpr QChar accPopIsolate{0x2069};
+// The dash (U+2014) shown, on screen and on paper, where a value is missing.
+inline const QString accDash = QStringLiteral("\u2014");
 
 // `value` rounded to `places` decimals (0 to 6), halves away from zero, on
 // the shortest decimal text of the value: 1.005 gives 1.01 and 2.675 gives

@@ -4,6 +4,7 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_localized_name.h"
 #include "utils/acc_json_display.h"
+#include "utils/acc_number_format.h"
 
 #include <QHash>
 
@@ -13,8 +14,6 @@
 #include <string_view>
 
 namespace {
-
-const QString kDash = QStringLiteral("\u2014");
 
 // A written form of a unit: its dimension, and what a quantity in it is
 // divided by to reach the dimension's base (grams and millilitres: 1000).
@@ -110,7 +109,7 @@ QString quantityLabel(const AccJsonObject &recipe, const char *qtyKey, const cha
 {
     const std::optional<QString> quantity = asString(recipe, qtyKey);
     if (!quantity && !whenAbsent)
-        return kDash;
+        return accDash;
     return withUnit(quantity ? *quantity : *whenAbsent, recipe, unitKey, showUnit);
 }
 
@@ -127,7 +126,7 @@ QString nameOf(const AccJsonObject &recipe, const char *key, AccLocale locale)
     if (!object)
         return {};
     const QString name = AccLocalizedName::resolve(*object, locale);
-    return name == kDash ? QString() : name;
+    return name == accDash ? QString() : name;
 }
 
 } // namespace
@@ -231,7 +230,7 @@ QString accRecipeDisplayName(const AccJsonObject &recipe, AccLocale locale)
     if (!name.isEmpty())
         return name;
     const QString display = accJsonTrimmed(recipe, "display_name");
-    return display.isEmpty() ? kDash : display;
+    return display.isEmpty() ? accDash : display;
 }
 
 std::optional<double> accRecipeMenuSellPrice(const AccJsonObject &recipe)

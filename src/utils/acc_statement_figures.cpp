@@ -121,6 +121,6 @@ QString accStatementAmountText(const AccStatementAmount &amount)
 QString accStatementAmountOrDash(const std::optional<AccStatementAmount> &amount)
 {
     if (!amount || amount->value == 0)
-        return QStringLiteral("—");
+        return accDash;
     return accStatementAmountText(*amount);
 }

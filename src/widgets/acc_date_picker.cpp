@@ -223,7 +223,7 @@ void AccDatePickerDialog::showYearMenu()
 
 QCoro::Task<std::optional<QDate>> showAccDatePicker(QWidget *parent, QDate initial, QDate first, QDate last)
 {
-    const QLocale names = AccLocaleController::instance()->locale().materialLocale();
+    const QLocale names = accLanguage().materialLocale();
     QPointer<AccDatePickerDialog> dialog = new AccDatePickerDialog(initial, first, last, names, parent);
     AccDialogEnd end(dialog);
     dialog->open();

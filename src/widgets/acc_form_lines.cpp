@@ -80,12 +80,11 @@ AccLookupField *accWarehouseLookupField(QWidget *page,
                                         std::function<QList<AccJsonObject>()> warehouses,
                                         std::function<bool()> viewOnly)
 {
-    const auto language = [] { return AccLocaleController::instance()->locale(); };
     return new AccLookupField(
         std::nullopt, {}, std::move(onChosen),
-        [language](const AccJsonObject &row) { return accWarehouseNameDisplay(row, language()); },
-        [language](const QList<AccJsonObject> &rows, const QString &text) {
-            return accResolveWarehouseByCodeOrName(rows, text, language());
+        [](const AccJsonObject &row) { return accWarehouseNameDisplay(row, accLanguage()); },
+        [](const QList<AccJsonObject> &rows, const QString &text) {
+            return accResolveWarehouseByCodeOrName(rows, text, accLanguage());
         },
         [page, warehouses = std::move(warehouses),
          viewOnly = std::move(viewOnly)](QString query) -> QCoro::Task<std::optional<AccJsonObject>> {

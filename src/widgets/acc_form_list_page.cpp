@@ -2,6 +2,7 @@
 
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
+#include "utils/acc_number_format.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -96,7 +97,7 @@ std::function<void(const QString &title)> AccFormListPage::titleTeller()
 QString accTextOrDash(const AccJsonObject &row, std::string_view key)
 {
     const QString text = asString(row, key).value_or(QString()).trimmed();
-    return text.isEmpty() ? QStringLiteral("—") : text;
+    return text.isEmpty() ? accDash : text;
 }
 
 AccTableCell accDocumentStatusPill(bool draft, const QString &area)

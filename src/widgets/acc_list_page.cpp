@@ -376,7 +376,7 @@ QCoro::Task<> AccListPage::deleteRow(AccJsonObject row)
     if (!id || m_deleting.contains(*id))
         co_return;
     const QString name = m_rowActions.name ? m_rowActions.name(row)
-                                           : AccLocalizedName::resolve(row, AccLocaleController::instance()->locale());
+                                           : AccLocalizedName::resolve(row, accLanguage());
     const QString title = accT(QStringLiteral("common.delete"));
     const AccQuestion question{.title = title,
                                .text = accT(m_rowActions.confirmKey) + QLatin1Char('\n') + name,

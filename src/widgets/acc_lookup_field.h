@@ -35,9 +35,9 @@ class QToolButton;
 //   m_warehouse = new AccLookupField(
 //       m_warehouseRow, m_warehouses,
 //       [this](const std::optional<AccJsonObject> &row) { m_warehouseRow = row; m_warehouse->setValue(row); },
-//       [](const AccJsonObject &row) { return accWarehouseNameDisplay(row, AccLocaleController::instance()->locale()); },
+//       [](const AccJsonObject &row) { return accWarehouseNameDisplay(row, accLanguage()); },
 //       [](const QList<AccJsonObject> &rows, const QString &text) {
-//           return accResolveWarehouseByCodeOrName(rows, text, AccLocaleController::instance()->locale());
+//           return accResolveWarehouseByCodeOrName(rows, text, accLanguage());
 //       },
 //       [this](QString query) { return showAccPurchaseWarehousePickerDialog(this, m_warehouses, std::move(query)); },
 //       accT(QStringLiteral("purchases.warehouseLookupHint")));

@@ -3,6 +3,7 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_localized_name.h"
 #include "utils/acc_json_display.h"
+#include "utils/acc_number_format.h"
 
 #include <QStringList>
 
@@ -11,8 +12,6 @@
 #include <initializer_list>
 
 namespace {
-
-const QString kDash = QStringLiteral("\u2014");
 
 // The texts of a row that one step of a resolver looks at.
 using RowTexts = std::function<QStringList(const AccJsonObject &row)>;
@@ -124,7 +123,7 @@ QString codeAndName(const AccJsonObject &row, AccLocale language)
 {
     const QString code = accJsonTrimmed(row, "code");
     const QString name = AccLocalizedName::resolve(row, language);
-    if (name.isEmpty() || name == kDash)
+    if (name.isEmpty() || name == accDash)
         return code;
     if (code.isEmpty())
         return name;

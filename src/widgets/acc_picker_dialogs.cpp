@@ -15,13 +15,6 @@ using namespace AccPickerParts;
 
 namespace {
 
-const QString kDash = QStringLiteral("\u2014");
-
-AccLocale language()
-{
-    return AccLocaleController::instance()->locale();
-}
-
 // Found by code, by the name in the interface language, or by the names of
 // the languages the service always fills.
 bool matchesClassification(const AccJsonObject &row, const QString &query)
@@ -36,12 +29,12 @@ QString unitText(const AccJsonObject &item)
 {
     const AccJsonObject *unit = asMap(item, "unit");
     if (!unit)
-        return kDash;
+        return accDash;
     const QString code = accJsonTrimmed(*unit, "code");
     const QString name = nameOf(*unit);
     if (code.isEmpty())
         return name;
-    if (name == kDash)
+    if (name == accDash)
         return code;
     return code + QStringLiteral(" \u2014 ") + name;
 }
@@ -146,7 +139,7 @@ QString debtTypeOf(const AccJsonObject &row)
 {
     if (const std::optional<QString> label = asString(row, "type_label"))
         return *label;
-    return textOf(row, "type", kDash);
+    return textOf(row, "type", accDash);
 }
 
 } // namespace
@@ -158,7 +151,7 @@ AccPickerResult showAccDebtAccountPickerDialog(QWidget *context, AccPickerRows r
         {"receipts.debtAccountPickerTitle", "receipts.debtAccountPickerSearchHint", "receipts.debtAccountPickerEmpty"},
         AccIcons::accountBalance,
         {{.labelKey = QStringLiteral("common.rowNum"), .width = 64, .minWidth = 48,
-          .cell = [](int, const AccJsonObject &row) { return keyCell(textOf(row, "id", kDash)); }},
+          .cell = [](int, const AccJsonObject &row) { return keyCell(textOf(row, "id", accDash)); }},
          {.labelKey = QStringLiteral("debt_statement.fieldName"), .width = 200, .minWidth = 96,
           .cell = [](int, const AccJsonObject &row) { return plainCell(textOf(row, "name")); }},
          {.labelKey = QStringLiteral("suppliers.colType"), .width = 110, .minWidth = 72,
@@ -179,7 +172,7 @@ AccPickerResult showAccPurchaseSupplierPickerDialog(QWidget *context, AccPickerR
         {"purchases.supplierPickerTitle", "purchases.supplierPickerSearchHint", "purchases.supplierPickerEmpty"},
         AccIcons::localShipping,
         {{.labelKey = QStringLiteral("suppliers.fieldCode"), .width = 90, .minWidth = 64,
-          .cell = [](int, const AccJsonObject &row) { return keyCell(textOf(row, "code", kDash)); }},
+          .cell = [](int, const AccJsonObject &row) { return keyCell(textOf(row, "code", accDash)); }},
          {.labelKey = QStringLiteral("suppliers.fieldName"), .width = 180, .minWidth = 96,
           .cell = [](int, const AccJsonObject &row) { return plainCell(textOf(row, "name")); }},
          textColumn("suppliers.fieldPhone", 110, 72, "phone")},
@@ -203,7 +196,7 @@ namespace {
 
 QString currencyNameOf(const AccJsonObject &row)
 {
-    return AccCurrencyNames::fromCurrencyRow(AccJson(row), language());
+    return AccCurrencyNames::fromCurrencyRow(AccJson(row), accLanguage());
 }
 
 } // namespace

@@ -11,12 +11,10 @@
 
 namespace {
 
-const QString kDash = QStringLiteral("\u2014");
-
 QString categoryNameOf(const AccJsonObject &row)
 {
     const AccJsonObject *category = asMap(row, "category");
-    return category ? AccPickerParts::nameOf(*category) : kDash;
+    return category ? AccPickerParts::nameOf(*category) : accDash;
 }
 
 } // namespace
@@ -42,7 +40,7 @@ QString textOf(const AccJsonObject &row, const char *key, const QString &missing
 
 QString nameOf(const AccJsonObject &row)
 {
-    return AccLocalizedName::resolve(row, AccLocaleController::instance()->locale());
+    return AccLocalizedName::resolve(row, accLanguage());
 }
 
 QString joined(const AccJsonObject &row, std::initializer_list<const char *> keys)
@@ -74,7 +72,7 @@ bool matchesCodeOrName(const AccJsonObject &row, const QString &query)
 
 QString positiveWholeAmount(std::optional<double> value)
 {
-    return value && *value > 0 ? accFormatWholeAmount(*value) : kDash;
+    return value && *value > 0 ? accFormatWholeAmount(*value) : accDash;
 }
 
 AccTableCell plainCell(const QString &text)
@@ -108,7 +106,7 @@ Column categoryColumn(const char *labelKey, qreal width, qreal minWidth)
 Column textColumn(const char *labelKey, qreal width, qreal minWidth, const char *key)
 {
     return {.labelKey = QString::fromLatin1(labelKey), .width = width, .minWidth = minWidth,
-            .cell = [key](int, const AccJsonObject &row) { return plainCell(textOf(row, key, kDash)); }};
+            .cell = [key](int, const AccJsonObject &row) { return plainCell(textOf(row, key, accDash)); }};
 }
 
 } // namespace AccPickerParts

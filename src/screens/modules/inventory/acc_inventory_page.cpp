@@ -34,13 +34,7 @@ namespace {
 const QString kWarehouse = QStringLiteral("warehouse_id");
 const QString kLowStock = QStringLiteral("low_stock_only");
 
-const QString kDash = QStringLiteral("—");
 constexpr int kValueBoxWidth = 150;
-
-AccLocale language()
-{
-    return AccLocaleController::instance()->locale();
-}
 
 QCoro::Task<AccListAnswer<AccInventoryStock>> loadStock(AccApi *api, AccListQuery query)
 {
@@ -123,7 +117,7 @@ AccInventoryPage::AccInventoryPage(AccRepositories repositories, QString restaur
                                     for (const AccInventoryStock &row : std::as_const(m_rows))
                                         rows.append(row.json());
                                     return AccInventoryPrinter::printReport(
-                                        this, language(), printOptions(),
+                                        this, accLanguage(), printOptions(),
                                         m_repositories.api().createdByName().value_or(QString()), m_restaurantName,
                                         std::move(rows));
                                 }}},
@@ -184,25 +178,25 @@ QList<AccTableColumn<AccInventoryStock>> AccInventoryPage::columns()
                .cell = [](int, const AccInventoryStock &row) {
                    const AccJsonObject *item = asMap(row.json(), "item");
                    const std::optional<QString> sku = item ? asString(*item, "sku") : std::nullopt;
-                   return accTextCell(sku ? accLtrIsolated(*sku) : kDash, AccColors::primary, 800);
+                   return accTextCell(sku ? accLtrIsolated(*sku) : accDash, AccColors::primary, 800);
                }},
         Column{.labelKey = QStringLiteral("inventory.colName"), .width = 150, .minWidth = 40,
                .cell = [](int, const AccInventoryStock &row) {
                    const AccJsonObject *item = asMap(row.json(), "item");
-                   return accTextCell(item ? AccLocalizedName::resolve(*item, language()) : kDash);
+                   return accTextCell(item ? AccLocalizedName::resolve(*item, accLanguage()) : accDash);
                }},
         Column{.labelKey = QStringLiteral("inventory.colWarehouse"), .width = 120, .minWidth = 40,
                .cell = [](int, const AccInventoryStock &row) {
                    const AccJsonObject *warehouse = asMap(row.json(), "warehouse");
                    return accTextCell(warehouse ? asString(*warehouse, "code").value_or(QString()) + QStringLiteral(" — ")
                                                       + asString(*warehouse, "name").value_or(QString())
-                                                : kDash);
+                                                : accDash);
                }},
         Column{.labelKey = QStringLiteral("inventory.colUnit"), .width = 64, .minWidth = 40,
                .cell = [](int, const AccInventoryStock &row) {
                    const AccJsonObject *item = asMap(row.json(), "item");
                    const AccJsonObject *unit = item ? asMap(*item, "unit") : nullptr;
-                   return accTextCell(unit ? asString(*unit, "code").value_or(QString()) : kDash);
+                   return accTextCell(unit ? asString(*unit, "code").value_or(QString()) : accDash);
                }},
         // The quantity and the mark keep room to be read on a narrow window.
         Column{.labelKey = QStringLiteral("inventory.colQty"), .align = AccAlign::end, .width = 80, .minWidth = 64,
@@ -214,7 +208,7 @@ QList<AccTableColumn<AccInventoryStock>> AccInventoryPage::columns()
                .minWidth = 40,
                .cell = [](int, const AccInventoryStock &row) {
                    const std::optional<double> minimum = row.minStock();
-                   return accTextCell(minimum ? formatQty(*minimum) : kDash);
+                   return accTextCell(minimum ? formatQty(*minimum) : accDash);
                }},
         Column{.align = AccAlign::center, .width = 80, .minWidth = 80, .resizable = false,
                .cell = [](int, const AccInventoryStock &row) {

@@ -126,6 +126,6 @@ QString accFormatMinStock(const AccJson *value, bool dashIfNull)
 {
     const std::optional<double> number = value ? asDouble(*value) : std::nullopt;
     if (!number || !std::isfinite(*number))
-        return dashIfNull ? QStringLiteral("\u2014") : QString();
+        return dashIfNull ? accDash : QString();
     return accFormatNumber(*number, 2);
 }

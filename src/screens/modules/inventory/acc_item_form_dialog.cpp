@@ -31,11 +31,6 @@
 
 namespace {
 
-AccLocale language()
-{
-    return AccLocaleController::instance()->locale();
-}
-
 // The id a chosen unit row carries: an integer as it is, another number
 // truncated, anything else none.
 std::optional<qint64> unitIdOf(const std::optional<AccJsonObject> &unit)
@@ -82,9 +77,9 @@ AccItemFormDialog::AccItemFormDialog(QWidget *parent, std::optional<AccJsonRecor
             m_unitId = unit ? unitIdOf(unit) : std::nullopt;
             m_unit->setValue(AccItemForm::unitById(m_units, m_unitId));
         },
-        [](const AccJsonObject &unit) { return accUnitDisplay(unit, language()); },
+        [](const AccJsonObject &unit) { return accUnitDisplay(unit, accLanguage()); },
         [](const QList<AccJsonObject> &rows, const QString &typed) {
-            return accResolveUnitByCodeOrName(rows, typed, language());
+            return accResolveUnitByCodeOrName(rows, typed, accLanguage());
         },
         [this](QString query) { return showAccUnitPickerDialog(this, m_units, std::move(query)); });
     m_unitLabel = AccPurchaseUi::labeledField(QString(), m_unit);

@@ -21,6 +21,7 @@
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_purchase_ui.h"
+#include "utils/acc_number_format.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -28,11 +29,6 @@
 #include <cmath>
 
 namespace {
-
-AccLocale language()
-{
-    return AccLocaleController::instance()->locale();
-}
 
 int wholeOf(const AccJsonObject &object, const char *key)
 {
@@ -171,7 +167,7 @@ AccItemsPage::AccItemsPage(AccRepositories repositories, QString restaurantName,
                                 .task = [this] {
                                     const QString search = query().search.trimmed();
                                     return AccItemsPrinter::printReport(
-                                        this, language(),
+                                        this, accLanguage(),
                                         AccItemsPrintOptions{search.isEmpty() ? std::nullopt
                                                                               : std::optional<QString>(search)},
                                         m_repositories.api().createdByName().value_or(QString()), m_restaurantName,
@@ -225,16 +221,16 @@ QList<AccTableColumn<AccJsonRecord>> AccItemsPage::columns()
          }},
         {.labelKey = QStringLiteral("items.colName"), .width = 140, .minWidth = 96,
          .cell = [](int, const AccJsonRecord &row) {
-             return accTextCell(AccLocalizedName::resolve(row.json(), language()));
+             return accTextCell(AccLocalizedName::resolve(row.json(), accLanguage()));
          }},
         {.labelKey = QStringLiteral("items.colUnit"), .width = 100, .minWidth = 72,
          .cell = [](int, const AccJsonRecord &row) {
              const AccJsonObject *unit = asMap(row.json(), "unit");
-             return accTextCell(unit ? accUnitDisplay(*unit, language()) : QStringLiteral("\u2014"));
+             return accTextCell(unit ? accUnitDisplay(*unit, accLanguage()) : accDash);
          }},
         {.labelKey = QStringLiteral("items.colBarcode"), .width = 88, .minWidth = 64,
          .cell = [](int, const AccJsonRecord &row) {
-             return accTextCell(asString(row.json(), "barcode").value_or(QStringLiteral("\u2014")));
+             return accTextCell(asString(row.json(), "barcode").value_or(accDash));
          }},
         {.labelKey = QStringLiteral("items.colMinStock"), .align = AccAlign::center, .width = 72, .minWidth = 56,
          .cell = [](int, const AccJsonRecord &row) {

@@ -50,19 +50,19 @@ void pairRows(QVBoxLayout *column, const QList<QWidget *> &fields)
 // A text as it comes ("" stays ""), "—" when missing.
 QString rawText(const AccJsonObject &movement, std::string_view key)
 {
-    return asString(movement, key).value_or(QStringLiteral("—"));
+    return asString(movement, key).value_or(accDash);
 }
 
 } // namespace
 
 QWidget *accMovementDetailBody(const AccJsonObject &movement, const AccMovementTypeLabel &typeLabel)
 {
-    const AccLocale language = AccLocaleController::instance()->locale();
+    const AccLocale language = accLanguage();
     const double qty = accMovementQty(movement);
     const AccJson *date = accJsonFind(movement, "movement_date");
     const QList<QWidget *> fields = {
         detailField(QStringLiteral("movements.colEntryNo"), accMovementEntryNo(movement)),
-        detailField(QStringLiteral("movements.colDate"), date ? formatApiDateOnly(*date) : QStringLiteral("—")),
+        detailField(QStringLiteral("movements.colDate"), date ? formatApiDateOnly(*date) : accDash),
         detailField(QStringLiteral("movements.colType"), typeLabel(accMovementTypeOf(movement))),
         detailField(QStringLiteral("movements.colItemCode"), accMovementItemCode(movement)),
         detailField(QStringLiteral("movements.colItemName"), accMovementItemName(movement, language)),

@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString kDash = QStringLiteral("—");
-
 constexpr QRgb kIn = 0xFF10B981;
 constexpr QRgb kOut = 0xFFDC2626;
 constexpr QRgb kAdjust = 0xFFF59E0B;
@@ -49,7 +47,7 @@ QString accMovementTypeLabel(const std::optional<QString> &type)
 {
     if (const AccMovementType *known = typeOf(type))
         return accT(known->labelKey);
-    return type ? *type : kDash;
+    return type ? *type : accDash;
 }
 
 QRgb accMovementTypeColor(const std::optional<QString> &type)
@@ -97,7 +95,7 @@ std::optional<double> accMovementLineValue(const AccJsonObject &movement)
 QString accMovementMoneyText(std::optional<double> amount)
 {
     if (!amount || *amount == 0)
-        return kDash;
+        return accDash;
     return accFormatWholeAmount(*amount);
 }
 
@@ -105,20 +103,20 @@ QString accMovementItemCode(const AccJsonObject &movement)
 {
     const AccJsonObject *item = asMap(movement, "item");
     const std::optional<QString> sku = item ? asString(*item, "sku") : std::nullopt;
-    return sku ? *sku : kDash;
+    return sku ? *sku : accDash;
 }
 
 QString accMovementItemName(const AccJsonObject &movement, AccLocale language)
 {
     const AccJsonObject *item = asMap(movement, "item");
-    return item ? AccLocalizedName::resolve(*item, language) : kDash;
+    return item ? AccLocalizedName::resolve(*item, language) : accDash;
 }
 
 QString accMovementWarehouseLabel(const AccJsonObject &movement, AccLocale language)
 {
     const AccJsonObject *warehouse = asMap(movement, "warehouse");
     if (!warehouse)
-        return kDash;
+        return accDash;
     const QString name = AccLocalizedName::resolve(*warehouse, language);
     const QString code = asString(*warehouse, "code").value_or(QString()).trimmed();
     return code.isEmpty() ? name : code + QStringLiteral(" — ") + name;
@@ -126,5 +124,5 @@ QString accMovementWarehouseLabel(const AccJsonObject &movement, AccLocale langu
 
 QString accMovementEntryNo(const AccJsonObject &movement)
 {
-    return asString(movement, "entry_no").value_or(kDash);
+    return asString(movement, "entry_no").value_or(accDash);
 }

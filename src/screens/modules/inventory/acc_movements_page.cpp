@@ -48,15 +48,10 @@ const QString kWarehouse = QStringLiteral("warehouse_id");
 const QString kItem = QStringLiteral("item_id");
 const QString kSearch = QStringLiteral("search");
 
-AccLocale language()
-{
-    return AccLocaleController::instance()->locale();
-}
-
 QString dashIfBlank(const std::optional<QString> &text)
 {
     const QString trimmed = text.value_or(QString()).trimmed();
-    return trimmed.isEmpty() ? QStringLiteral("—") : trimmed;
+    return trimmed.isEmpty() ? accDash : trimmed;
 }
 
 // An item map kept (ordered JSON objects are copied, not assigned).
@@ -113,7 +108,7 @@ QList<AccTableColumn<AccMovement>> movementColumns()
         Column{.labelKey = QStringLiteral("movements.colDate"), .width = 96,
                .cell = [number](int, const AccMovement &m) {
                    const AccJson *date = accJsonFind(m.json(), "movement_date");
-                   return number(date ? formatApiDateOnly(*date) : QStringLiteral("—"));
+                   return number(date ? formatApiDateOnly(*date) : accDash);
                }},
         Column{.labelKey = QStringLiteral("movements.colType"), .align = AccAlign::center, .width = 110,
                .cell = [](int, const AccMovement &m) {
@@ -123,10 +118,10 @@ QList<AccTableColumn<AccMovement>> movementColumns()
         Column{.labelKey = QStringLiteral("movements.colItemCode"), .width = 88,
                .cell = [text](int, const AccMovement &m) { return text(accMovementItemCode(m.json())); }},
         Column{.labelKey = QStringLiteral("movements.colItemName"), .width = 120,
-               .cell = [text](int, const AccMovement &m) { return text(accMovementItemName(m.json(), language())); }},
+               .cell = [text](int, const AccMovement &m) { return text(accMovementItemName(m.json(), accLanguage())); }},
         Column{.labelKey = QStringLiteral("movements.colWarehouse"), .width = 120,
                .cell = [text](int, const AccMovement &m) {
-                   return text(accMovementWarehouseLabel(m.json(), language()));
+                   return text(accMovementWarehouseLabel(m.json(), accLanguage()));
                }},
         Column{.labelKey = QStringLiteral("movements.colQty"), .align = AccAlign::end, .width = 72,
                .cell = [number](int, const AccMovement &m) {

@@ -26,7 +26,6 @@
 
 #include <memory>
 
-
 namespace {
 
 constexpr qreal dialogMaxWidth = 680;
@@ -34,17 +33,10 @@ constexpr qreal dialogMaxHeight = 520;
 // Space between the fields of the form.
 constexpr int fieldGap = 10;
 
-const QString kDash = QStringLiteral("\u2014");
-
-AccLocale language()
-{
-    return AccLocaleController::instance()->locale();
-}
-
 // A quantity that may be unknown.
 QString quantityText(std::optional<double> quantity)
 {
-    return quantity ? accLineQuantityText(*quantity) : kDash;
+    return quantity ? accLineQuantityText(*quantity) : accDash;
 }
 
 // A figure of the service: a number, or a text without blanks and commas.
@@ -57,7 +49,7 @@ std::optional<double> figureOf(const AccJsonObject &stats, std::string_view key)
         return asDouble(*value);
     QString text = asString(*value).value_or(QString()).trimmed();
     text.remove(QLatin1Char(','));
-    if (text.isEmpty() || text == kDash || text == u"-")
+    if (text.isEmpty() || text == accDash || text == u"-")
         return std::nullopt;
     return asDouble(AccJson(text.toStdString()));
 }
@@ -131,7 +123,7 @@ AccStockCountAddLineView::AccStockCountAddLineView(AccRepositories repositories,
 
     m_itemField = accLineItemField(this, accItemSearch(m_repositories.api()), m_item, m_items, m_quantities,
                                    [this](const std::optional<AccJsonObject> &row) { chooseItem(row); });
-    m_description = AccPurchaseUi::readOnlyValueBox(kDash, AccColors::text, 600);
+    m_description = AccPurchaseUi::readOnlyValueBox(accDash, AccColors::text, 600);
     m_systemQtyBox = AccPurchaseUi::readOnlyValueBox(QString(), AccColors::text, 600);
     m_countedQty = accLineQuantityField();
     if (edit)
@@ -160,15 +152,15 @@ AccStockCountAddLineView::AccStockCountAddLineView(AccRepositories repositories,
     values->addWidget(m_countedValueLabel, 1);
     column->addLayout(values);
 
-    m_lastPurchaseQtyRow = AccPurchaseUi::statRow(QString(), kDash);
-    m_lastPurchaseRow = AccPurchaseUi::statRow(QString(), kDash);
-    m_avgMonthRow = AccPurchaseUi::statRow(QString(), kDash, true);
-    m_firstPriceRow = AccPurchaseUi::statRow(QString(), kDash);
-    m_minPriceRow = AccPurchaseUi::statRow(QString(), kDash);
-    m_avgCostRow = AccPurchaseUi::statRow(QString(), kDash);
-    m_valuationRow = AccPurchaseUi::statRow(QString(), kDash, true);
-    m_countedValueRow = AccPurchaseUi::statRow(QString(), kDash);
-    m_varianceValueRow = AccPurchaseUi::statRow(QString(), kDash);
+    m_lastPurchaseQtyRow = AccPurchaseUi::statRow(QString(), accDash);
+    m_lastPurchaseRow = AccPurchaseUi::statRow(QString(), accDash);
+    m_avgMonthRow = AccPurchaseUi::statRow(QString(), accDash, true);
+    m_firstPriceRow = AccPurchaseUi::statRow(QString(), accDash);
+    m_minPriceRow = AccPurchaseUi::statRow(QString(), accDash);
+    m_avgCostRow = AccPurchaseUi::statRow(QString(), accDash);
+    m_valuationRow = AccPurchaseUi::statRow(QString(), accDash, true);
+    m_countedValueRow = AccPurchaseUi::statRow(QString(), accDash);
+    m_varianceValueRow = AccPurchaseUi::statRow(QString(), accDash);
     m_panel = AccPurchaseUi::statPanel(QString(), {m_lastPurchaseQtyRow, m_lastPurchaseRow, m_avgMonthRow,
                                                    m_firstPriceRow, m_minPriceRow, m_avgCostRow, panelDivider(),
                                                    m_valuationRow, m_countedValueRow, m_varianceValueRow});
@@ -246,7 +238,7 @@ void AccStockCountAddLineView::setLoading(bool loading)
 
 void AccStockCountAddLineView::showItem()
 {
-    m_description->setText(m_item ? AccLocalizedName::resolve(*m_item, language()) : kDash);
+    m_description->setText(m_item ? AccLocalizedName::resolve(*m_item, accLanguage()) : accDash);
     m_systemQtyBox->setText(accLineQuantityText(m_systemQty));
     showFigures();
 }
@@ -264,7 +256,7 @@ double AccStockCountAddLineView::valuationPrice() const
 QString AccStockCountAddLineView::formatMoney(std::optional<double> amount)
 {
     if (!amount || !(*amount > 0))
-        return kDash;
+        return accDash;
     return accLtrIsolated(accFormatWholeAmount(*amount));
 }
 
@@ -347,7 +339,7 @@ std::optional<AccStockCountLineDraft> AccStockCountAddLineView::save()
     const std::optional<double> unitValuation = price > 0 ? std::optional<double>(price)
                                                           : figure(&LineItemStats::unitValuation);
     return AccStockCountLineDraft(accLineItemId(*m_item), asString(*m_item, "sku").value_or(QString()),
-                                  AccLocalizedName::resolve(*m_item, language()), m_systemQty, *counted,
+                                  AccLocalizedName::resolve(*m_item, accLanguage()), m_systemQty, *counted,
                                   figure(&LineItemStats::firstPurchasePrice), figure(&LineItemStats::lastPurchasePrice),
                                   figure(&LineItemStats::lastPurchaseQty),
                                   figure(&LineItemStats::avgPurchasePriceMonth), unitValuation);

@@ -45,7 +45,6 @@ using VisibleLine = AccStockCountFormPage::VisibleLine;
 
 namespace {
 
-const QString kDash = QStringLiteral("\u2014");
 constexpr QRgb kGain = 0xFF10B981;
 
 // A quantity: "#,##0.##" with English digits, reading left to right.
@@ -57,7 +56,7 @@ QString quantityText(double qty)
 // A price or a value: "#,##0".
 QString priceText(std::optional<double> price)
 {
-    return price ? accLtrIsolated(accFormatWholeAmount(*price)) : kDash;
+    return price ? accLtrIsolated(accFormatWholeAmount(*price)) : accDash;
 }
 
 // A value with its currency: "1,250 IQD".
@@ -302,7 +301,7 @@ void AccStockCountFormPage::setLineColumns(bool withNote, bool withActions)
                                 return accTextCell(accT(QStringLiteral("stockCounts.lineSurplusNote")), AccColors::error,
                                                    700)
                                     .withSize(10);
-                            return accTextCell(kDash, AccColors::mutedText, 500).withSize(10);
+                            return accTextCell(accDash, AccColors::mutedText, 500).withSize(10);
                         }});
     }
     if (withActions) {
@@ -331,7 +330,7 @@ void AccStockCountFormPage::buildFooter()
     auto *totals = new AccWrapLayout(gap, 8, m_totals);
     totals->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < 5; ++i) {
-        AccValueBox *value = AccPurchaseUi::readOnlyValueBox(kDash, AccColors::text, 600);
+        AccValueBox *value = AccPurchaseUi::readOnlyValueBox(accDash, AccColors::text, 600);
         AccLabeledField *labeled = AccPurchaseUi::labeledField(QString(), value);
         m_footerValues.append(value);
         m_footerFields.append(labeled);

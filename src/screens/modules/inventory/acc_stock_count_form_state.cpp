@@ -16,6 +16,7 @@
 #include "utils/acc_dates.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_form_lines.h"
+#include "utils/acc_number_format.h"
 
 #include <QPointer>
 
@@ -159,7 +160,6 @@ void AccStockCountFormState::loadSetup()
         failed);
 }
 
-
 void AccStockCountFormState::applySetup(quint64 load, const QList<WarehouseEntity> &warehouseRows,
                                         const QList<ItemEntity> &itemRows, const StockCountsSetupEntity &setup,
                                         const std::function<void(const QString &)> &failed)
@@ -230,7 +230,7 @@ void AccStockCountFormState::applyCountJson(const AccJsonObject &count, bool ref
 {
     std::optional<AccLocale> locale;
     if (refineLocale)
-        locale = AccLocaleController::instance()->locale();
+        locale = accLanguage();
     const AccJsonObject *warehouse = asMap(count, "warehouse");
     const QList<AccJsonObject> lineMaps = mapList(count, "lines");
 
@@ -263,7 +263,7 @@ void AccStockCountFormState::applyCountJson(const AccJsonObject &count, bool ref
         else if (locale && known)
             name = AccLocalizedName::resolve(*known, *locale);
         else
-            name = firstText({item, known, &lineMap}, "name").value_or(QStringLiteral("\u2014"));
+            name = firstText({item, known, &lineMap}, "name").value_or(accDash);
         m_lines.append(AccStockCountLineDraft::fromApiLine(lineMap, itemId, name, sku));
     }
     syncSelectedLineIndex();
@@ -720,7 +720,7 @@ void AccStockCountFormState::printCount()
         },
         [repositories = m_repositories](qint64 id) { return repositories.inventory().getStockCount(id); },
         [this](StockCountEntity count, AccStockCountPrintFilter filter) {
-            AccHost::Job job = [json = toDto(count).toJson(), filter, locale = AccLocaleController::instance()->locale(),
+            AccHost::Job job = [json = toDto(count).toJson(), filter, locale = accLanguage(),
                                 createdBy = m_repositories.api().createdByName(),
                                 name = m_options.restaurantName](QWidget *over) {
                 return AccStockCountPrinter::printCount(over, json, filter, locale, createdBy, name);

@@ -20,12 +20,6 @@
 #include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_table_cell.h"
 
-namespace {
-
-const QString kDash = QStringLiteral("—");
-
-} // namespace
-
 AccStockCountsPage::AccStockCountsPage(AccRepositories repositories, QString restaurantName,
                                        AccFormOpenCallback onFormOpenChanged,
                                        std::function<void(qint64)> openManufacturingIssue, QWidget *parent)
@@ -110,7 +104,7 @@ QList<AccTableColumn<AccStockCount>> AccStockCountsPage::columns() const
          .cell = [](int, const AccStockCount &row) {
              const auto it = row.json().find("lines_count");
              const std::optional<QString> text = it == row.json().end() ? std::nullopt : asString(it->second);
-             return accTextCell(text.value_or(kDash));
+             return accTextCell(text.value_or(accDash));
          }},
         {.labelKey = QStringLiteral("stockCounts.colCreatedBy"), .width = 100,
          .cell = [](int, const AccStockCount &row) { return accTextCell(accTextOrDash(row.json(), "created_by_name")); }},
@@ -127,7 +121,7 @@ QPushButton *AccStockCountsPage::exportButton() const
 QString AccStockCountsPage::typeLabel(const std::optional<QString> &type)
 {
     if (!type)
-        return kDash;
+        return accDash;
     if (*type == u"opening")
         return accT(QStringLiteral("stockCounts.typeOpening"));
     if (*type == u"periodic")
@@ -139,9 +133,9 @@ QString AccStockCountsPage::warehouseText(const AccJsonObject &row)
 {
     const AccJsonObject *warehouse = asMap(row, "warehouse");
     if (!warehouse)
-        return kDash;
+        return accDash;
     return asString(*warehouse, "code").value_or(QString()) + QStringLiteral(" — ")
-           + AccLocalizedName::resolve(*warehouse, AccLocaleController::instance()->locale());
+           + AccLocalizedName::resolve(*warehouse, accLanguage());
 }
 
 bool AccStockCountsPage::isDraft(const AccJsonObject &row)
@@ -154,7 +148,7 @@ bool AccStockCountsPage::isDraft(const AccJsonObject &row)
 
 QCoro::Task<> AccStockCountsPage::printCount(AccJsonObject count, AccStockCountPrintFilter filter)
 {
-    const AccLocale locale = AccLocaleController::instance()->locale();
+    const AccLocale locale = accLanguage();
     const std::optional<QString> user = m_repositories.api().createdByName();
     return AccStockCountPrinter::printCount(this, std::move(count), filter, locale, user, m_restaurantName);
 }

@@ -11,6 +11,7 @@
 #include "widgets/acc_line_dialog.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
+#include "utils/acc_number_format.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -25,13 +26,6 @@ constexpr qreal dialogMaxHeight = 360;
 // Space below the item field, and below the description.
 constexpr int itemGap = 10;
 constexpr int descriptionGap = 12;
-
-const QString kDash = QStringLiteral("\u2014");
-
-AccLocale language()
-{
-    return AccLocaleController::instance()->locale();
-}
 
 } // namespace
 
@@ -49,7 +43,7 @@ AccTransferAddLineView::AccTransferAddLineView(AccApi *api, QHash<qint64, double
 
     m_itemField = accLineItemField(this, accItemSearch(*api), m_item, m_items, m_quantities,
                                    [this](const std::optional<AccJsonObject> &row) { chooseItem(row); });
-    m_description = AccPurchaseUi::readOnlyValueBox(kDash, AccColors::text, 600);
+    m_description = AccPurchaseUi::readOnlyValueBox(accDash, AccColors::text, 600);
     m_qty = accLineQuantityField();
     if (edit)
         m_qty->setText(accNumberInputText(edit->qty()));
@@ -103,7 +97,7 @@ void AccTransferAddLineView::chooseItem(const std::optional<AccJsonObject> &row)
 
 void AccTransferAddLineView::showItem()
 {
-    m_description->setText(m_item ? AccLocalizedName::resolve(*m_item, language()) : kDash);
+    m_description->setText(m_item ? AccLocalizedName::resolve(*m_item, accLanguage()) : accDash);
     m_available->setValue(accLineQuantityText(m_availableQty));
 }
 
@@ -119,7 +113,7 @@ std::optional<AccTransferLineDraft> AccTransferAddLineView::save()
         return std::nullopt;
     }
     return AccTransferLineDraft(accLineItemId(*m_item), asString(*m_item, "sku").value_or(QString()),
-                                AccLocalizedName::resolve(*m_item, language()), *qty, m_availableQty);
+                                AccLocalizedName::resolve(*m_item, accLanguage()), *qty, m_availableQty);
 }
 
 QCoro::Task<std::optional<AccTransferLineDraft>>

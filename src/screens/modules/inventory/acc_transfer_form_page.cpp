@@ -265,7 +265,7 @@ void AccTransferFormPage::setLineColumns(bool withNote)
                                 return accTextCell(accT(QStringLiteral("transfers.lineExceedsNote")),
                                                    AccColors::error, 700)
                                     .withSize(10);
-                            return lineCell(QStringLiteral("\u2014"), 600, AccColors::mutedText);
+                            return lineCell(accDash, 600, AccColors::mutedText);
                         }});
     }
     columns.append({.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 44,

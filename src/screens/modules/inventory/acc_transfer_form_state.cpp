@@ -13,6 +13,7 @@
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
 #include "widgets/acc_form_lines.h"
+#include "utils/acc_number_format.h"
 
 #include <QPointer>
 
@@ -21,11 +22,6 @@
 #include <utility>
 
 namespace {
-
-AccLocale currentLocale()
-{
-    return AccLocaleController::instance()->locale();
-}
 
 // The value of `key`, none when absent or null.
 const AccJson *presentValue(const AccJsonObject &object, const char *key)
@@ -185,7 +181,7 @@ void AccTransferFormState::applyLoadedTransfer(const AccJsonObject &transfer, QL
     if (status && !status->trimmed().isEmpty() && *status != u"draft")
         m_viewOnly = true;
     m_availableQtyByItemId.clear();
-    m_lines = parseTransferLines(mapList(transfer, "lines"), m_items, m_availableQtyByItemId, currentLocale());
+    m_lines = parseTransferLines(mapList(transfer, "lines"), m_items, m_availableQtyByItemId, accLanguage());
     m_selectedLineIndex.reset();
     m_loading = false;
     Q_EMIT changed();
@@ -211,7 +207,7 @@ QList<AccTransferLineDraft> AccTransferFormState::parseTransferLines(const QList
             }
         }
         QString sku;
-        QString name = QStringLiteral("\u2014");
+        QString name = accDash;
         if (item) {
             sku = asString(*item, "sku").value_or(QString());
             name = AccLocalizedName::resolve(*item, locale);

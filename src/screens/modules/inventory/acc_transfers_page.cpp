@@ -22,8 +22,6 @@
 
 namespace {
 
-const QString kDash = QStringLiteral("—");
-
 AccTableCell cell(const QString &text, QRgb color = AccColors::text, int weight = 600)
 {
     return accTextCell(text, color, weight).withSize(12);
@@ -145,7 +143,7 @@ QString AccTransfersPage::warehouseText(const AccJsonObject &row, const char *ke
     if (!warehouse)
         warehouse = asMap(row, otherKey);
     if (!warehouse)
-        return kDash;
+        return accDash;
     return asString(*warehouse, "code").value_or(QString()) + QStringLiteral(" — ")
            + asString(*warehouse, "name").value_or(QString());
 }
@@ -160,7 +158,7 @@ QString AccTransfersPage::dateText(const AccJsonObject &row)
 
 QCoro::Task<> AccTransfersPage::printTransfer(AccJsonObject transfer)
 {
-    const AccLocale locale = AccLocaleController::instance()->locale();
+    const AccLocale locale = accLanguage();
     const QString user = m_repositories.api().createdByName().value_or(QString());
     return AccTransferPrinter::printTransfer(this, locale, user, m_restaurantName, std::move(transfer));
 }

@@ -11,16 +11,12 @@
 #include "theme/acc_snack_bar.h"
 #include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_page_layout.h"
+#include "utils/acc_number_format.h"
 
 #include <QLineEdit>
 #include <QPointer>
 
 namespace {
-
-AccLocale language()
-{
-    return AccLocaleController::instance()->locale();
-}
 
 // One load: the whole list, as the service sends it.
 QCoro::Task<AccListAnswer<AccJsonRecord>> answerOf(const AccUnitsKind *kind, AccRepositories repositories)
@@ -68,7 +64,7 @@ AccUnitsPage::AccUnitsPage(const AccUnitsKind &kind, AccRepositories repositorie
         .selectable = false,
         .searchable = true,
         .localFilter = [this](const AccJsonRecord &row, const QString &search) {
-            return m_state.matches(row.json(), search, language());
+            return m_state.matches(row.json(), search, accLanguage());
         },
         .addKey = kind.area() + QStringLiteral(".add"),
         .onAdd = [this] { openForm(); },
@@ -98,7 +94,7 @@ QWidget *accUnitsPage(const AccPageContext &context, QWidget *parent)
 
 QList<AccJsonRecord> AccUnitsPage::filtered() const
 {
-    return m_state.filtered(frame()->searchField()->text(), language());
+    return m_state.filtered(frame()->searchField()->text(), accLanguage());
 }
 
 QList<AccTableColumn<AccJsonRecord>> AccUnitsPage::columns() const
@@ -112,7 +108,7 @@ QList<AccTableColumn<AccJsonRecord>> AccUnitsPage::columns() const
          }},
         {.labelKey = area + QStringLiteral(".colName"), .width = kind.hasDepartment() ? 140.0 : 160.0, .minWidth = 96,
          .cell = [](int, const AccJsonRecord &row) {
-             return accTextCell(AccLocalizedName::resolve(row.json(), language()));
+             return accTextCell(AccLocalizedName::resolve(row.json(), accLanguage()));
          }},
     };
     if (kind.hasDepartment()) {
@@ -120,7 +116,7 @@ QList<AccTableColumn<AccJsonRecord>> AccUnitsPage::columns() const
                         .cell = [](int, const AccJsonRecord &row) {
                             // Missing or null: a dash; an empty text stays empty.
                             const std::optional<QString> department = asString(row.json(), "department");
-                            return accTextCell(department.value_or(QStringLiteral("\u2014")));
+                            return accTextCell(department.value_or(accDash));
                         }});
     }
     columns.append({.labelKey = QStringLiteral("common.status"), .align = AccAlign::center, .width = 76,

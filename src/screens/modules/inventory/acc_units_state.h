@@ -18,7 +18,7 @@ class AccApiException;
 //
 //   AccUnitsState state(AccUnitsKind::units());
 //   state.setUnits(co_await state.kind().load(repositories));
-//   table->setRows(state.filtered(m_search->text(), AccLocaleController::instance()->locale()));
+//   table->setRows(state.filtered(m_search->text(), accLanguage()));
 class AccUnitsState
 {
 public:

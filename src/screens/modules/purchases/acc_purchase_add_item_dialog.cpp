@@ -39,13 +39,6 @@ constexpr QRgb dialogBarrier = 0x61000000;
 constexpr QRgb noteGreen = 0xFF10B981;
 constexpr int fieldGap = 12;
 
-const QString kDash = QStringLiteral("\u2014");
-
-AccLocale language()
-{
-    return AccLocaleController::instance()->locale();
-}
-
 // A statistics figure: a number as it is; a text trimmed and without its
 // commas ("1,250.5"); blank, "—" and "-" are none, as is text that does not read.
 std::optional<double> statFigure(const AccJsonObject &stats, const char *key)
@@ -57,7 +50,7 @@ std::optional<double> statFigure(const AccJsonObject &stats, const char *key)
         return asDouble(*value);
     QString text = asString(*value).value_or(QString()).trimmed();
     text.remove(QLatin1Char(','));
-    if (text.isEmpty() || text == kDash || text == QStringLiteral("-"))
+    if (text.isEmpty() || text == accDash || text == QStringLiteral("-"))
         return std::nullopt;
     bool ok = false;
     const double number = text.toDouble(&ok);
@@ -78,14 +71,14 @@ std::optional<double> liveNumber(const AccNumberEdit *edit)
 // "#,##0.##", reading left to right; "—" for none.
 QString formatDisplay(const std::optional<double> &value)
 {
-    return value ? accLineQuantityText(*value) : kDash;
+    return value ? accLineQuantityText(*value) : accDash;
 }
 
 // The label of the item's unit: "—" when the row has no unit.
 QString unitLabelOf(const AccJsonObject &item)
 {
     const AccJsonObject *unit = asMap(item, "unit");
-    return unit ? AccPurchaseFormState::formatUnitMap(*unit, language()) : kDash;
+    return unit ? AccPurchaseFormState::formatUnitMap(*unit, accLanguage()) : accDash;
 }
 
 QLabel *noteLabel(QRgb color)
@@ -187,7 +180,7 @@ AccPurchaseAddItemDialog::AccPurchaseAddItemDialog(AccRepositories repositories,
     m_itemField = new AccLookupField(
         m_item, m_items, [this](const std::optional<AccJsonObject> &row) { setItem(row); }, accItemSkuDisplay,
         accResolveItemBySkuOrName, [this](QString query) { return openItemPicker(std::move(query)); });
-    m_description = AccPurchaseUi::readOnlyValueBox(kDash, AccColors::text, 600);
+    m_description = AccPurchaseUi::readOnlyValueBox(accDash, AccColors::text, 600);
     m_giftBox = new QCheckBox;
     m_giftBox->setChecked(m_gift);
     AccPurchaseUi::labelStyle(11).withColor(AccColors::text).applyTo(m_giftBox);
@@ -230,13 +223,13 @@ AccPurchaseAddItemDialog::AccPurchaseAddItemDialog(AccRepositories repositories,
     column->addWidget(m_totalHint);
     column->addWidget(m_autoFilled);
 
-    m_available = AccPurchaseUi::statRow(QString(), kDash);
+    m_available = AccPurchaseUi::statRow(QString(), accDash);
     m_reserved = AccPurchaseUi::statRow(QString(), QStringLiteral("0"));
-    m_lastQty = AccPurchaseUi::statRow(QString(), kDash);
-    m_lastPrice = AccPurchaseUi::statRow(QString(), kDash);
-    m_avgPrice = AccPurchaseUi::statRow(QString(), kDash, true);
-    m_firstPrice = AccPurchaseUi::statRow(QString(), kDash);
-    m_avgCost = AccPurchaseUi::statRow(QString(), kDash);
+    m_lastQty = AccPurchaseUi::statRow(QString(), accDash);
+    m_lastPrice = AccPurchaseUi::statRow(QString(), accDash);
+    m_avgPrice = AccPurchaseUi::statRow(QString(), accDash, true);
+    m_firstPrice = AccPurchaseUi::statRow(QString(), accDash);
+    m_avgCost = AccPurchaseUi::statRow(QString(), accDash);
     m_panel = AccPurchaseUi::statPanel(
         QString(), {m_available, m_reserved, divider(), m_lastQty, m_lastPrice, m_avgPrice, m_firstPrice, m_avgCost});
 
@@ -289,7 +282,7 @@ void AccPurchaseAddItemDialog::relabel()
 
 void AccPurchaseAddItemDialog::showItem()
 {
-    m_description->setText(m_item ? AccLocalizedName::resolve(*m_item, language()) : kDash);
+    m_description->setText(m_item ? AccLocalizedName::resolve(*m_item, accLanguage()) : accDash);
 }
 
 void AccPurchaseAddItemDialog::showStats()
@@ -482,7 +475,7 @@ QCoro::Task<> AccPurchaseAddItemDialog::confirm()
         if (!add || !m_item)
             co_return;
         const AccPurchaseLineDraft line(
-            itemId, asString(*m_item, "sku").value_or(QString()), AccLocalizedName::resolve(*m_item, language()), *qty,
+            itemId, asString(*m_item, "sku").value_or(QString()), AccLocalizedName::resolve(*m_item, accLanguage()), *qty,
             displayToIqd(*price), unitLabelOf(*m_item), m_gift,
             m_stats ? m_stats->lastPurchasePrice : std::nullopt, m_stats ? m_stats->avgPurchasePrice : std::nullopt,
             m_stats ? m_stats->lastPurchaseQty : std::nullopt);
@@ -590,7 +583,7 @@ double AccPurchaseAddItemDialog::displayToIqd(double amount) const
 
 QString AccPurchaseAddItemDialog::formatDisplayIqd(const std::optional<double> &amountIqd) const
 {
-    return amountIqd ? formatDisplay(iqdToDisplay(*amountIqd)) : kDash;
+    return amountIqd ? formatDisplay(iqdToDisplay(*amountIqd)) : accDash;
 }
 
 // ---- opening ---------------------------------------------------------------------

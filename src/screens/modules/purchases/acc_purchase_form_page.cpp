@@ -42,14 +42,8 @@ using Text = AccPurchaseFormState::Text;
 
 namespace {
 
-const QString kDash = QStringLiteral("\u2014");
 constexpr QRgb kTonalFill = 0x1FE9252E;
 constexpr QRgb kNoLinesFill = 0x0AE9252E;
-
-AccLocale language()
-{
-    return AccLocaleController::instance()->locale();
-}
 
 std::optional<AccJsonObject> optionalOf(const AccJsonObject *record)
 {
@@ -212,7 +206,7 @@ void AccPurchaseFormPage::buildInvoiceFields()
         guardedPicker([](AccPurchaseFormPage *page, QString query) {
             return showAccPurchaseCurrencyPickerDialog(page, page->m_state->currencies(), std::move(query));
         }));
-    m_cashAccount = AccPurchaseUi::readOnlyValueBox(kDash, AccColors::error, 700);
+    m_cashAccount = AccPurchaseUi::readOnlyValueBox(accDash, AccColors::error, 700);
 
     m_grid = new QWidget(m_header);
     m_grid->setObjectName(QStringLiteral("accPurchaseFormGrid"));
@@ -228,7 +222,7 @@ void AccPurchaseFormPage::buildInvoiceFields()
     auto *rateLayout = new QVBoxLayout(m_rateField);
     rateLayout->setContentsMargins(0, 0, 0, 0);
     rateLayout->addWidget(rateStack);
-    m_rateBox = AccPurchaseUi::readOnlyValueBox(kDash, AccColors::mutedText, 600);
+    m_rateBox = AccPurchaseUi::readOnlyValueBox(accDash, AccColors::mutedText, 600);
     m_rateEdit = AccPurchaseUi::inlineNumberField();
     bindText(m_rateEdit, Text::rate);
     rateStack->addWidget(m_rateBox);
@@ -351,8 +345,8 @@ void AccPurchaseFormPage::buildFooter()
     m_discountValue = AccPurchaseUi::inlineNumberField();
     bindText(m_discountPercent, Text::discountPercent);
     bindText(m_discountValue, Text::discountValue);
-    m_subtotal = AccPurchaseUi::amountValueBox(kDash);
-    m_grandTotal = AccPurchaseUi::amountValueBox(kDash, true);
+    m_subtotal = AccPurchaseUi::amountValueBox(accDash);
+    m_grandTotal = AccPurchaseUi::amountValueBox(accDash, true);
     m_footerFields = accAddLabeledFields(footer, {m_discountPercent, m_discountValue, m_subtotal, m_grandTotal});
 }
 
@@ -435,13 +429,13 @@ void AccPurchaseFormPage::redrawFields()
     m_currency->setValue(optionalOf(m_state->currency()));
 
     const AccJsonObject *account = m_state->linkedCashAccount();
-    m_cashAccount->setText(account ? AccCashByCurrency::label(account, language()) : kDash);
+    m_cashAccount->setText(account ? AccCashByCurrency::label(account, accLanguage()) : accDash);
     m_cashAccount->label()->setStyle(AccPurchaseUi::valueStyle(account ? AccColors::primary : AccColors::error, 12, 700));
 
     // The rate: "—" in grey without a currency, as held for IQD, else typed.
     auto *rateStack = static_cast<QStackedWidget *>(m_rateBox->parentWidget());
     if (!m_state->currency()) {
-        m_rateBox->setText(kDash);
+        m_rateBox->setText(accDash);
         m_rateBox->label()->setStyle(AccPurchaseUi::valueStyle(AccColors::mutedText, 12, 600));
         rateStack->setCurrentWidget(m_rateBox);
     } else if (m_state->isIqd() || viewOnly) {
@@ -465,7 +459,7 @@ void AccPurchaseFormPage::redrawFields()
     // "1,250.5 USD" in that order in every language.
     const auto footerText = [this](double amountIqd) {
         const QString text = m_state->footerAmount(amountIqd);
-        return text == kDash ? text : accLtrIsolated(text);
+        return text == accDash ? text : accLtrIsolated(text);
     };
     m_subtotal->setText(footerText(m_state->subtotal()));
     m_grandTotal->setText(footerText(m_state->grandTotal()));
@@ -501,7 +495,7 @@ void AccPurchaseFormPage::showText(Text which)
 QString AccPurchaseFormPage::lineItemName(const AccPurchaseLineDraft &line) const
 {
     if (const AccJsonObject *item = AccPurchaseFormState::findById(m_state->items(), line.itemId()))
-        return AccLocalizedName::resolve(*item, language());
+        return AccLocalizedName::resolve(*item, accLanguage());
     return line.name();
 }
 

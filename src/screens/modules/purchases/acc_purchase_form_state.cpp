@@ -32,11 +32,6 @@ namespace {
 // Returned quantities at or below this count as nothing returned.
 constexpr double kQtyTolerance = 0.0001;
 
-AccLocale currentLocale()
-{
-    return AccLocaleController::instance()->locale();
-}
-
 // A value of the service as a number: a number as itself, a text read as a
 // plain number, `fallback` for none or anything that does not read.
 double parseDouble(const AccJson *value, double fallback = 0)
@@ -263,7 +258,7 @@ void AccPurchaseFormState::applyInitialPurchase(const AccJsonObject &record)
         CurrencyMath::displayToIqd(storedCode, parseDouble(accJsonFind(record, "discount")), storedRate);
     writeText(Text::discountValue, accNumberInputText(iqdToDisplay(discountIqd)));
 
-    const AccLocale locale = currentLocale();
+    const AccLocale locale = accLanguage();
     m_lines.clear();
     for (const AccJsonObject &line : mapList(record, "lines")) {
         const AccJsonObject *itemMap = asMap(line, "item");
@@ -675,7 +670,7 @@ QCoro::Task<> AccPurchaseFormState::printInvoice()
 
 QCoro::Task<> AccPurchaseFormState::printStored(AccJsonObject record)
 {
-    const AccLocale locale = currentLocale();
+    const AccLocale locale = accLanguage();
     const QString user = m_repositories.api().createdByName().value_or(QString());
     const QString brand = m_options.restaurantName;
     if (!m_options.returnView) {
@@ -832,7 +827,7 @@ QString AccPurchaseFormState::footerAmount(double amountIqd) const
 {
     const QString code = currencyCode();
     if (!currency() || code.isEmpty())
-        return QStringLiteral("—");
+        return accDash;
     return displayAmount(amountIqd) + QLatin1Char(' ') + code;
 }
 
@@ -842,21 +837,21 @@ QString AccPurchaseFormState::formatUnitMap(const AccJsonObject &unit, AccLocale
     const QString name = AccLocalizedName::resolve(unit, locale);
     if (code.isEmpty())
         return name;
-    if (name.isEmpty() || name == QStringLiteral("—"))
+    if (name.isEmpty() || name == accDash)
         return code;
     return code + QStringLiteral(" — ") + name;
 }
 
 QString AccPurchaseFormState::lineUnitLabel(const AccJsonObject &item, qint64 itemId) const
 {
-    const AccLocale locale = currentLocale();
+    const AccLocale locale = accLanguage();
     if (const AccJsonObject *unit = asMap(item, "unit"))
         return formatUnitMap(*unit, locale);
     if (const AccJsonObject *loaded = findById(m_items, itemId)) {
         if (const AccJsonObject *unit = asMap(*loaded, "unit"))
             return formatUnitMap(*unit, locale);
     }
-    return QStringLiteral("—");
+    return accDash;
 }
 
 QString AccPurchaseFormState::generateDocumentNo()

@@ -15,6 +15,7 @@
 #include "utils/acc_dates.h"
 #include "utils/acc_json_display.h"
 #include "widgets/acc_action.h"
+#include "utils/acc_number_format.h"
 
 #include <QHash>
 #include <QScopeGuard>
@@ -270,7 +271,7 @@ QCoro::Task<> AccPurchaseReversalCatalog::printFetched(AccPurchase row, AccJsonO
     }
     // Everything is read before the preview opens: the catalog may go away
     // while it is shown.
-    AccHost::Job job = [locale = AccLocaleController::instance()->locale(),
+    AccHost::Job job = [locale = accLanguage(),
                         user = m_repositories.api().createdByName().value_or(QString()), invoice,
                         brand = m_options.restaurantName, returnDate = date.isEmpty() ? todayIso() : date,
                         lines = std::move(lines), notes](QWidget *over) {
@@ -424,7 +425,7 @@ QString AccPurchaseReversalCatalog::nameOf(const AccPurchase &row, const char *k
 {
     const AccJsonObject *object = asMap(row.json(), key);
     const QString name = object ? accJsonTrimmed(*object, "name") : QString();
-    return name.isEmpty() ? QStringLiteral("—") : name;
+    return name.isEmpty() ? accDash : name;
 }
 
 QString AccPurchaseReversalCatalog::formatRowTotal(const AccPurchase &invoice)

@@ -60,7 +60,7 @@ double numberAt(const AccJsonObject &object, std::string_view key)
 QString itemLabel(const AccJsonObject &line)
 {
     const AccJsonObject *item = asMap(line, "item");
-    return item ? AccLocalizedName::resolve(*item, AccLocaleController::instance()->locale()) : QStringLiteral("—");
+    return item ? AccLocalizedName::resolve(*item, accLanguage()) : accDash;
 }
 
 // A line with an id and something left to return gets a quantity field.
@@ -81,7 +81,7 @@ QList<AccTableColumn<AccJsonObject>> lineColumns(bool partial, const QString &co
          .cell = [](int, const AccJsonObject &line) {
              const AccJsonObject *item = asMap(line, "item");
              const QString sku = item ? accJsonTrimmed(*item, "sku") : QString();
-             return accTextCell(sku.isEmpty() ? QStringLiteral("—") : sku);
+             return accTextCell(sku.isEmpty() ? accDash : sku);
          }},
         {.labelKey = QStringLiteral("purchases.colItemDesc"), .width = 150,
          .cell = [](int, const AccJsonObject &line) { return accTextCell(itemLabel(line)); }},
@@ -103,7 +103,7 @@ QList<AccTableColumn<AccJsonObject>> lineColumns(bool partial, const QString &co
         // Lines that can be returned hold a field (placed over the cell).
         columns.append({.labelKey = QStringLiteral("purchaseReversal.colReverseQty"), .width = 120,
                         .cell = [](int, const AccJsonObject &line) {
-                            return returnable(line) ? AccTableCell() : accTextCell(QStringLiteral("—"), grey);
+                            return returnable(line) ? AccTableCell() : accTextCell(accDash, grey);
                         }});
     }
     return columns;

@@ -38,7 +38,7 @@ AccBoxDecoration chipLook(QRgb color)
 
 QString orDash(const QString &text)
 {
-    return text.isEmpty() ? QStringLiteral("—") : text;
+    return text.isEmpty() ? accDash : text;
 }
 
 } // namespace

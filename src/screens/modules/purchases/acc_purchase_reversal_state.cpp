@@ -40,7 +40,6 @@ QString label(const char *key)
     return accT(QString::fromLatin1(key));
 }
 
-
 } // namespace
 
 AccPurchaseReversalState::AccPurchaseReversalState(AccRepositories repositories, Options options, QObject *parent)
@@ -513,12 +512,12 @@ QString AccPurchaseReversalState::lineLabel(const AccJsonObject &line)
 {
     const AccJsonObject *item = asMap(line, "item");
     if (!item)
-        return QStringLiteral("—");
+        return accDash;
     const QString code = accJsonTrimmed(*item, "sku");
-    const QString name = AccLocalizedName::resolve(*item, AccLocaleController::instance()->locale());
+    const QString name = AccLocalizedName::resolve(*item, accLanguage());
     if (code.isEmpty())
         return name;
-    if (name.isEmpty() || name == QStringLiteral("—"))
+    if (name.isEmpty() || name == accDash)
         return code;
     return code + QStringLiteral(" — ") + name;
 }

@@ -26,8 +26,6 @@
 
 namespace {
 
-const QString kDash = QStringLiteral("—");
-
 // The purchase invoice form for a request, over `repositories`, printing
 // `restaurantName` at the top of the invoice.
 AccPurchasesPage::FormMaker invoiceForm(const AccRepositories &repositories, const QString &restaurantName)
@@ -140,7 +138,7 @@ QList<AccTableColumn<AccPurchase>> AccPurchasesPage::columns() const
         {.labelKey = QStringLiteral("purchases.colSupplier"), .width = 120, .minWidth = 80,
          .cell = [](int, const AccPurchase &row) {
              const AccJsonObject *supplier = asMap(row.json(), "supplier");
-             return accTextCell(supplier ? accTextOrDash(*supplier, "name") : kDash);
+             return accTextCell(supplier ? accTextOrDash(*supplier, "name") : accDash);
          }},
         {.labelKey = QStringLiteral("purchases.colWarehouse"), .width = 120, .minWidth = 80,
          .cell = [](int, const AccPurchase &row) { return accTextCell(warehouseText(row.json())); }},
@@ -183,7 +181,7 @@ QString AccPurchasesPage::warehouseText(const AccJsonObject &row)
 {
     const AccJsonObject *warehouse = asMap(row, "warehouse");
     if (!warehouse)
-        return kDash;
+        return accDash;
     return asString(*warehouse, "code").value_or(QString()) + QStringLiteral(" — ")
            + asString(*warehouse, "name").value_or(QString());
 }
@@ -198,7 +196,7 @@ bool AccPurchasesPage::isDraft(const AccJsonObject &row)
 
 QCoro::Task<> AccPurchasesPage::printInvoice(AccJsonObject invoice)
 {
-    const AccLocale locale = AccLocaleController::instance()->locale();
+    const AccLocale locale = accLanguage();
     const QString user = m_repositories.api().createdByName().value_or(QString());
     return AccPurchasePrinter::printInvoice(this, locale, user, std::move(invoice), m_restaurantName);
 }

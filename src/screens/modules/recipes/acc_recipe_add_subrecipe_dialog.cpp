@@ -45,11 +45,6 @@ const AccTextStyle infoStyle{11, 700, AccColors::mutedText, 0};
 const AccTextStyle deductStyle{12, 800, AccColors::primary, 0};
 const AccTextStyle costStyle{11, 700, AccColors::text, 0};
 
-AccLocale language()
-{
-    return AccLocaleController::instance()->locale();
-}
-
 // A quantity or amount of the previews: "#,##0.####", reading left to right.
 QString formatQty(double value)
 {
@@ -201,7 +196,7 @@ void AccRecipeAddSubRecipeDialog::choose(const AccJsonObject &row)
 void AccRecipeAddSubRecipeDialog::showRecipe()
 {
     m_recipeText->setStyle(m_selected ? recipeStyle : hintStyle);
-    m_recipeText->setText(m_selected ? accRecipeDisplayName(m_selected->json(), language())
+    m_recipeText->setText(m_selected ? accRecipeDisplayName(m_selected->json(), accLanguage())
                                      : accT(QStringLiteral("recipes.subRecipePickHint")));
     m_yieldLine->setVisible(m_selected.has_value());
     m_portionLine->setVisible(m_selected.has_value());
@@ -242,7 +237,7 @@ std::optional<AccRecipeLineDraft> AccRecipeAddSubRecipeDialog::confirm()
         showAccSnackBar(this, accT(QStringLiteral("recipes.subRecipePortionsRequired")));
         return std::nullopt;
     }
-    return AccRecipeLineDraft::subRecipe(*id, accRecipeDisplayName(m_selected->json(), language()), portions,
+    return AccRecipeLineDraft::subRecipe(*id, accRecipeDisplayName(m_selected->json(), accLanguage()), portions,
                                          costPerPortionOf(m_selected->json()));
 }
 

@@ -12,11 +12,6 @@ using namespace AccPickerParts;
 
 namespace {
 
-AccLocale language()
-{
-    return AccLocaleController::instance()->locale();
-}
-
 AccTableCell kindCell(const AccJsonObject &recipe)
 {
     if (asString(recipe, "recipe_kind") == QStringLiteral("prep"))
@@ -70,7 +65,7 @@ AccPickerResult showAccRecipeSubRecipePickerDialog(QWidget *context, std::option
         {{.labelKey = QStringLiteral("recipes.colKind"), .width = 72, .minWidth = 56,
           .cell = [](int, const AccJsonObject &row) { return kindCell(row); }},
          {.labelKey = QStringLiteral("recipes.colMenuItem"), .width = 200, .minWidth = 120,
-          .cell = [](int, const AccJsonObject &row) { return keyCell(accRecipeDisplayName(row, language())); }},
+          .cell = [](int, const AccJsonObject &row) { return keyCell(accRecipeDisplayName(row, accLanguage())); }},
          {.labelKey = QStringLiteral("recipes.fieldYield"), .width = 100, .minWidth = 72,
           .cell = [](int, const AccJsonObject &row) { return plainCell(accRecipeYieldLabel(row)); }},
          {.labelKey = QStringLiteral("recipes.colPortion"), .width = 96, .minWidth = 72,
@@ -86,7 +81,7 @@ AccPickerResult showAccRecipeSubRecipePickerDialog(QWidget *context, std::option
           }}},
         std::move(offered),
         [](const AccJsonObject &row, const QString &query) {
-            return anyContains({accRecipeDisplayName(row, language())}, query);
+            return anyContains({accRecipeDisplayName(row, accLanguage())}, query);
         },
         QString(), {}, 520, 760);
 }

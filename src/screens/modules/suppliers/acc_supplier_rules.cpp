@@ -98,7 +98,7 @@ AccSupplierBalance accSupplierBalance(const AccSupplier &supplier)
 {
     const std::optional<double> balance = supplier.balance();
     if (!balance)
-        return {QStringLiteral("\u2014"), AccColors::text};
+        return {accDash, AccColors::text};
     const QString symbol = asString(supplier.json(), "currency_symbol").value_or(QStringLiteral("د.ع"));
     const QString text = (accFormatWholeAmount(*balance) + QLatin1Char(' ') + symbol).trimmed();
     const QRgb color = *balance > 0 ? AccColors::error : *balance < 0 ? kCreditGreen : AccColors::text;

@@ -47,7 +47,6 @@
 
 namespace {
 
-const QString kDash = QStringLiteral("—");
 constexpr int kDateFieldWidth = 168;
 
 QWidget *area(QWidget *parent)
@@ -100,20 +99,20 @@ AccTableCell typePill(const AccJsonObject &row)
             return cell;
         }
     }
-    AccTableCell cell = accPillCell(type.isEmpty() ? kDash : type, 0xFF6B7280);
+    AccTableCell cell = accPillCell(type.isEmpty() ? accDash : type, 0xFF6B7280);
     cell.background = 0xFFF4F4F5;
     return cell;
 }
 
 AccTableCell amountCell(const QString &text, QRgb color, int weight)
 {
-    return accTextCell(text == kDash ? text : accLtrIsolated(text), color, weight).withSize(11);
+    return accTextCell(text == accDash ? text : accLtrIsolated(text), color, weight).withSize(11);
 }
 
 // Up to two lines of `text`, "—" when blank.
 AccTableCell longTextCell(const QString &text)
 {
-    return accTextCell(text.trimmed().isEmpty() ? kDash : text).withLines(2).withSize(11);
+    return accTextCell(text.trimmed().isEmpty() ? accDash : text).withLines(2).withSize(11);
 }
 
 QLabel *hintBox()
@@ -331,14 +330,14 @@ void AccSupplierStatementPage::buildStatement()
     m_table->setColumns(QList<Column>{
         {.labelKey = QStringLiteral("suppliers.fieldDate"), .align = AccAlign::center, .width = 96, .minWidth = 40,
          .cell = [](int, const AccJsonObject &row) {
-             return accTextCell(accLtrIsolated(textOf(row, "entry_date").value_or(kDash))).withSize(11);
+             return accTextCell(accLtrIsolated(textOf(row, "entry_date").value_or(accDash))).withSize(11);
          }},
         {.labelKey = QStringLiteral("suppliers.colType"), .align = AccAlign::center, .width = 110, .minWidth = 40,
          .cell = [](int, const AccJsonObject &row) { return typePill(row); }},
         {.labelKey = QStringLiteral("suppliers.colReference"), .width = 140, .minWidth = 40,
          .cell = [](int, const AccJsonObject &row) {
              const QString reference = textOf(row, "reference_label").value_or(QString());
-             return accTextCell(reference.isEmpty() ? kDash : reference).withLines(2).withSize(11);
+             return accTextCell(reference.isEmpty() ? accDash : reference).withLines(2).withSize(11);
          }},
         {.labelKey = QStringLiteral("suppliers.fieldNotes"), .width = 160, .minWidth = 40,
          .cell = [](int, const AccJsonObject &row) { return longTextCell(textOf(row, "notes").value_or(QString())); }},
@@ -487,7 +486,7 @@ QCoro::Task<> AccSupplierStatementPage::printStatement()
 QCoro::Task<> AccSupplierStatementPage::printFetched(AccJsonObject statement)
 {
     const QString currency = accStatementCurrencyCode(m_state->displayCurrency());
-    const AccLocale locale = AccLocaleController::instance()->locale();
+    const AccLocale locale = accLanguage();
     const QString user = m_repositories.api().createdByName().value_or(QString());
     return AccSupplierPrinter::printStatement(this, currency, locale, user, std::move(statement), m_restaurantName);
 }

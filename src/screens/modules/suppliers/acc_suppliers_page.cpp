@@ -12,12 +12,12 @@
 #include "theme/acc_icons.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_page_layout.h"
+#include "utils/acc_number_format.h"
 
 #include <QPointer>
 
 namespace {
 
-const QString kDash = QStringLiteral("\u2014");
 // The pay-on-purchase pill.
 constexpr QRgb kPayGreen = 0xFF10B981;
 
@@ -34,7 +34,7 @@ QCoro::Task<AccListAnswer<AccSupplier>> loadSuppliers(AccRepositories repositori
 QString textOr(const AccSupplier &supplier, std::string_view key)
 {
     const QString text = asString(supplier.json(), key).value_or(QString()).trimmed();
-    return text.isEmpty() ? kDash : text;
+    return text.isEmpty() ? accDash : text;
 }
 
 QCoro::Task<> saveSupplier(AccRepositories repositories, AccJsonObject body, std::optional<qint64> id)
@@ -114,7 +114,7 @@ QList<AccTableColumn<AccSupplier>> AccSuppliersPage::columns()
          .minWidth = 40,
          .cell = [](int, const AccSupplier &supplier) {
              if (!accSupplierFlag(supplier, "pay_on_purchase"))
-                 return accTextCell(kDash, AccColors::mutedText);
+                 return accTextCell(accDash, AccColors::mutedText);
              return accPillCell(accT(QStringLiteral("suppliers.payOnPurchaseShort")), kPayGreen, AccIcons::payments);
          }},
         {.labelKey = QStringLiteral("suppliers.colBalance"), .align = AccAlign::end, .width = 110, .minWidth = 40,
