@@ -15,16 +15,14 @@
 #include "utils/acc_typed_number.h"
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_line_dialog.h"
+#include "widgets/acc_line_item_view.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
 
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLineEdit>
-#include <QPointer>
 #include <QRegularExpression>
-
-#include <memory>
 
 namespace {
 
@@ -104,9 +102,8 @@ AccStockCountAddLineView::AccStockCountAddLineView(AccRepositories repositories,
                                                    QHash<qint64, double> warehouseQtyByItemId,
                                                    std::optional<qint64> warehouseId, QString asOfDate,
                                                    std::optional<AccStockCountLineDraft> edit, QWidget *parent)
-    : AccFormWithPanel(parent)
+    : AccLineItemView(parent)
     , m_repositories(std::move(repositories))
-    , m_items(std::move(items))
     , m_quantities(std::move(warehouseQtyByItemId))
     , m_warehouseId(warehouseId)
     , m_asOfDate(std::move(asOfDate))
@@ -117,13 +114,12 @@ AccStockCountAddLineView::AccStockCountAddLineView(AccRepositories repositories,
         m_itemStats = LineItemStats{edit->firstPurchasePrice(), std::nullopt, edit->lastPurchasePrice(),
                                     edit->lastPurchaseQty(),    edit->avgPurchasePriceMonth(), std::nullopt,
                                     edit->unitValuation()};
-        if (std::optional<AccJsonObject> row = accLineItemById(m_items, edit->itemId()))
-            m_item.emplace(std::move(*row));
+        setInitialItem(accLineItemById(items, edit->itemId()));
     }
 
-    m_itemField = accLineItemField(this, accItemSearch(m_repositories.api()), m_item, m_items, m_quantities,
-                                   [this](const std::optional<AccJsonObject> &row) { chooseItem(row); });
-    m_description = AccPurchaseUi::readOnlyValueBox(accDash, AccColors::text, 600);
+    setItemField(accLineItemField(this, accItemSearch(m_repositories.api()), item(), std::move(items), m_quantities,
+                                  [this](const std::optional<AccJsonObject> &row) { chooseItem(row); }),
+                 QStringLiteral("stockCounts.fieldItem"));
     m_systemQtyBox = AccPurchaseUi::readOnlyValueBox(QString(), AccColors::text, 600);
     m_countedQty = accLineQuantityField();
     if (edit)
@@ -136,14 +132,12 @@ AccStockCountAddLineView::AccStockCountAddLineView(AccRepositories repositories,
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(fieldGap);
-    m_itemLabel = AccPurchaseUi::labeledField(QString(), m_itemField);
-    m_descriptionLabel = AccPurchaseUi::labeledField(QString(), m_description);
     m_systemQtyLabel = AccPurchaseUi::labeledField(QString(), m_systemQtyBox);
     m_countedQtyLabel = AccPurchaseUi::labeledField(QString(), m_countedQty);
     m_varianceLabel = AccPurchaseUi::labeledField(QString(), m_variance);
     m_countedValueLabel = AccPurchaseUi::labeledField(QString(), m_countedValue);
-    column->addWidget(m_itemLabel);
-    column->addWidget(m_descriptionLabel);
+    column->addWidget(itemRow());
+    column->addWidget(descriptionRow());
     column->addWidget(m_systemQtyLabel);
     column->addWidget(m_countedQtyLabel);
     auto *values = new QHBoxLayout;
@@ -169,7 +163,7 @@ AccStockCountAddLineView::AccStockCountAddLineView(AccRepositories repositories,
     connect(m_countedQty, &QLineEdit::textChanged, this, [this] { showFigures(); });
     showItem();
     accOnLocaleChanged(this, [this] { relabel(); });
-    if (m_item)
+    if (item())
         startLoadingItemStats();
 }
 
@@ -189,9 +183,6 @@ std::optional<QString> AccStockCountAddLineView::normalizedAsOfDate(const QStrin
 
 void AccStockCountAddLineView::relabel()
 {
-    m_itemLabel->setLabel(accT(QStringLiteral("stockCounts.fieldItem")));
-    m_itemField->setHint(accT(QStringLiteral("purchases.itemCodeHint")));
-    m_descriptionLabel->setLabel(accT(QStringLiteral("purchases.colItemDesc")));
     m_systemQtyLabel->setLabel(accT(QStringLiteral("stockCounts.fieldSystemQty")));
     m_countedQtyLabel->setLabel(accT(QStringLiteral("stockCounts.fieldCountedQty")));
     m_varianceLabel->setLabel(accT(QStringLiteral("stockCounts.fieldVariance")));
@@ -206,39 +197,28 @@ void AccStockCountAddLineView::relabel()
     m_valuationRow->setLabel(accT(QStringLiteral("stockCounts.colUnitValuation")));
     m_countedValueRow->setLabel(accT(QStringLiteral("stockCounts.colCountedValue")));
     m_varianceValueRow->setLabel(accT(QStringLiteral("stockCounts.colVarianceValue")));
-    // The item's name is the one of the language, and the currency's too.
-    showItem();
+    // The currency's name is the one of the language.
+    showFigures();
 }
 
-void AccStockCountAddLineView::chooseItem(const std::optional<AccJsonObject> &row)
+void AccStockCountAddLineView::itemChosen()
 {
-    m_item.reset();
-    if (row)
-        m_item.emplace(*row);
-    m_itemField->setValue(row);
-    if (row) {
+    if (item()) {
         // The figures on show stay until the new item's answer.
-        m_systemQty = m_quantities.value(accLineItemId(*row), 0.0);
+        m_systemQty = m_quantities.value(accLineItemId(*item()), 0.0);
     } else {
         m_systemQty = 0;
         m_itemStats.reset();
+        // An answer still under way is for the item dropped.
+        dropFigures();
     }
     showItem();
-    if (row)
+    if (item())
         startLoadingItemStats();
-}
-
-void AccStockCountAddLineView::setLoading(bool loading)
-{
-    if (loading == m_loading)
-        return;
-    m_loading = loading;
-    Q_EMIT loadingChanged(loading);
 }
 
 void AccStockCountAddLineView::showItem()
 {
-    m_description->setText(m_item ? AccLocalizedName::resolve(*m_item, accLanguage()) : accDash);
     m_systemQtyBox->setText(accLineQuantityText(m_systemQty));
     showFigures();
 }
@@ -292,35 +272,26 @@ void AccStockCountAddLineView::showFigures()
 
 void AccStockCountAddLineView::startLoadingItemStats()
 {
-    const int seq = ++m_statsRequestSeq;
-    AccPurchaseItemStatsQuery query{.itemId = m_item ? accLineItemId(*m_item) : 0,
-                                    .warehouseId = m_warehouseId,
-                                    .asOfDate = normalizedAsOfDate(m_asOfDate)};
-    setLoading(true);
-    // The request ends with the dialog.
-    accRun(
-        this, [repositories = m_repositories, query] { return repositories.purchases().getPurchaseItemStats(query); },
-        [this, seq](JsonSnapshot stats) {
-            if (seq != m_statsRequestSeq)
-                return;
+    const AccPurchaseItemStatsQuery query{.itemId = item() ? accLineItemId(*item()) : 0,
+                                          .warehouseId = m_warehouseId,
+                                          .asOfDate = normalizedAsOfDate(m_asOfDate)};
+    loadFigures(
+        [repositories = m_repositories, query] { return repositories.purchases().getPurchaseItemStats(query); },
+        [this](JsonSnapshot stats) {
             m_itemStats = LineItemStats::fromJson(stats.json());
-            setLoading(false);
             showFigures();
         },
-        [this, seq](std::exception_ptr failure) {
-            if (seq != m_statsRequestSeq)
-                return;
+        [this](std::exception_ptr failure) {
             // A refusal of the service is shown; anything else leaves the
             // figures as they were, without a word.
             if (const std::optional<AccApiException> refusal = accApiRefusal(failure))
                 showAccSnackBar(this, refusal->message());
-            setLoading(false);
         });
 }
 
 std::optional<AccStockCountLineDraft> AccStockCountAddLineView::save()
 {
-    if (!m_item) {
+    if (!item()) {
         showAccSnackBar(this, accT(QStringLiteral("stockCounts.itemRequired")));
         return std::nullopt;
     }
@@ -338,8 +309,8 @@ std::optional<AccStockCountLineDraft> AccStockCountAddLineView::save()
     };
     const std::optional<double> unitValuation = price > 0 ? std::optional<double>(price)
                                                           : figure(&LineItemStats::unitValuation);
-    return AccStockCountLineDraft(accLineItemId(*m_item), asString(*m_item, "sku").value_or(QString()),
-                                  AccLocalizedName::resolve(*m_item, accLanguage()), m_systemQty, *counted,
+    return AccStockCountLineDraft(accLineItemId(*item()), asString(*item(), "sku").value_or(QString()),
+                                  AccLocalizedName::resolve(*item(), accLanguage()), m_systemQty, *counted,
                                   figure(&LineItemStats::firstPurchasePrice), figure(&LineItemStats::lastPurchasePrice),
                                   figure(&LineItemStats::lastPurchaseQty),
                                   figure(&LineItemStats::avgPurchasePriceMonth), unitValuation);
@@ -355,19 +326,9 @@ showAccStockCountAddLineDialog(QWidget *context, QString asOfDate, std::optional
     auto *view = new AccStockCountAddLineView(std::move(repositories), std::move(items),
                                               std::move(warehouseQtyByItemId), warehouseId, std::move(asOfDate),
                                               std::move(edit));
-    const auto saved = std::make_shared<std::optional<AccStockCountLineDraft>>();
-    AccDialogShell *dialog = accLineDialogShell(context, view, AccIcons::inventory,
-                                                QStringLiteral("stockCounts.addLineTitle"), dialogMaxWidth,
-                                                dialogMaxHeight, [body = QPointer(view), saved] {
-                                                    if (body)
-                                                        *saved = body->save();
-                                                    return saved->has_value();
-                                                });
-    // The figures request is the dialog's busy state.
-    dialog->setLoading(view->isLoading());
-    QObject::connect(view, &AccStockCountAddLineView::loadingChanged, dialog, &AccDialogShell::setLoading);
     // A new line starts at the item, an edited one at its counted quantity.
     QWidget *focus = view->item() ? view->countedQtyField() : view->itemField()->lineEdit();
-    co_await accRunLineDialog(dialog, focus);
-    co_return *saved;
+    co_return co_await accShowLineDialog<AccStockCountLineDraft>(
+        context, view, {AccIcons::inventory, QStringLiteral("stockCounts.addLineTitle"), dialogMaxWidth, dialogMaxHeight},
+        focus);
 }

@@ -3,7 +3,7 @@
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_stock_count_line_draft.h"
-#include "widgets/acc_form_with_panel.h"
+#include "widgets/acc_line_item_view.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -13,7 +13,6 @@
 #include <optional>
 
 class AccLabeledField;
-class AccLookupField;
 class AccStatPanel;
 class AccStatRow;
 class AccValueBox;
@@ -23,7 +22,7 @@ class QLineEdit;
 // name or barcode (or chosen in the item table, which searches the service),
 // its name, the system quantity of the count's warehouse, the counted
 // quantity, the variance and the counted value; beside it (or under it, see
-// AccFormWithPanel) a panel of the item's purchase figures with the
+// AccLineItemView) a panel of the item's purchase figures with the
 // valuation price and the values it gives. Open it through
 // showAccStockCountAddLineDialog.
 //
@@ -33,7 +32,7 @@ class QLineEdit;
 // latest request is applied. Dropping the item (typing over it) sets the
 // system quantity to 0 and removes the figures. An edited line keeps its own
 // system quantity and starts with its own figures.
-class AccStockCountAddLineView : public AccFormWithPanel
+class AccStockCountAddLineView : public AccLineItemView
 {
     Q_OBJECT
 
@@ -71,8 +70,6 @@ public:
     // "2024-3-5" padded to "2024-03-05"; any other text as it is.
     static std::optional<QString> normalizedAsOfDate(const QString &typed);
 
-    AccLookupField *itemField() const { return m_itemField; }
-    AccValueBox *descriptionBox() const { return m_description; }
     AccValueBox *systemQtyBox() const { return m_systemQtyBox; }
     QLineEdit *countedQtyField() const { return m_countedQty; }
     AccValueBox *varianceBox() const { return m_variance; }
@@ -88,10 +85,8 @@ public:
     AccStatRow *countedValueRow() const { return m_countedValueRow; }
     AccStatRow *varianceValueRow() const { return m_varianceValueRow; }
 
-    const std::optional<AccJsonObject> &item() const { return m_item; }
     double systemQty() const { return m_systemQty; }
     const std::optional<LineItemStats> &itemStats() const { return m_itemStats; }
-    bool isLoading() const { return m_loading; }
     // The counted quantity as the figures use it: the typed number, 0 when
     // the field is empty or unreadable.
     double countedQty() const;
@@ -102,14 +97,9 @@ public:
     // "Invalid quantity") in a snack bar; what was entered stays.
     std::optional<AccStockCountLineDraft> save();
 
-Q_SIGNALS:
-    // The figures request started or ended.
-    void loadingChanged(bool loading);
-
 private:
     void relabel();
-    void chooseItem(const std::optional<AccJsonObject> &row);
-    void setLoading(bool loading);
+    void itemChosen() override;
     void showItem();
     void showFigures();
     void startLoadingItemStats();
@@ -118,25 +108,17 @@ private:
     QString withCurrency(const QString &money) const;
 
     AccRepositories m_repositories;
-    QList<AccJsonObject> m_items;
     QHash<qint64, double> m_quantities;
     std::optional<qint64> m_warehouseId;
     QString m_asOfDate;
 
-    std::optional<AccJsonObject> m_item;
     double m_systemQty = 0;
-    bool m_loading = false;
     std::optional<LineItemStats> m_itemStats;
-    int m_statsRequestSeq = 0;
 
-    AccLabeledField *m_itemLabel = nullptr;
-    AccLabeledField *m_descriptionLabel = nullptr;
     AccLabeledField *m_systemQtyLabel = nullptr;
     AccLabeledField *m_countedQtyLabel = nullptr;
     AccLabeledField *m_varianceLabel = nullptr;
     AccLabeledField *m_countedValueLabel = nullptr;
-    AccLookupField *m_itemField = nullptr;
-    AccValueBox *m_description = nullptr;
     AccValueBox *m_systemQtyBox = nullptr;
     QLineEdit *m_countedQty = nullptr;
     AccValueBox *m_variance = nullptr;

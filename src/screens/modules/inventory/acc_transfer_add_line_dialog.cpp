@@ -9,15 +9,12 @@
 #include "theme/acc_snack_bar.h"
 #include "utils/acc_typed_number.h"
 #include "widgets/acc_line_dialog.h"
+#include "widgets/acc_line_item_view.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
-#include "utils/acc_number_format.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
-#include <QPointer>
-
-#include <memory>
 
 namespace {
 
@@ -32,18 +29,17 @@ constexpr int descriptionGap = 12;
 AccTransferAddLineView::AccTransferAddLineView(AccApi *api, QHash<qint64, double> warehouseQtyByItemId,
                                                std::optional<AccTransferLineDraft> edit, QList<AccJsonObject> items,
                                                QWidget *parent)
-    : AccFormWithPanel(parent), m_quantities(std::move(warehouseQtyByItemId)), m_items(std::move(items))
+    : AccLineItemView(parent), m_quantities(std::move(warehouseQtyByItemId))
 {
     setObjectName(QStringLiteral("accTransferAddLine"));
     if (edit) {
         m_availableQty = edit->availableQty().value_or(0);
-        if (std::optional<AccJsonObject> row = accLineItemById(m_items, edit->itemId()))
-            m_item.emplace(std::move(*row));
+        setInitialItem(accLineItemById(items, edit->itemId()));
     }
 
-    m_itemField = accLineItemField(this, accItemSearch(*api), m_item, m_items, m_quantities,
-                                   [this](const std::optional<AccJsonObject> &row) { chooseItem(row); });
-    m_description = AccPurchaseUi::readOnlyValueBox(accDash, AccColors::text, 600);
+    setItemField(accLineItemField(this, accItemSearch(*api), item(), std::move(items), m_quantities,
+                                  [this](const std::optional<AccJsonObject> &row) { chooseItem(row); }),
+                 QStringLiteral("transfers.fieldItem"));
     m_qty = accLineQuantityField();
     if (edit)
         m_qty->setText(accNumberInputText(edit->qty()));
@@ -53,12 +49,10 @@ AccTransferAddLineView::AccTransferAddLineView(AccApi *api, QHash<qint64, double
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_itemLabel = AccPurchaseUi::labeledField(QString(), m_itemField);
-    m_descriptionLabel = AccPurchaseUi::labeledField(QString(), m_description);
     m_qtyLabel = AccPurchaseUi::labeledField(QString(), m_qty);
-    column->addWidget(m_itemLabel);
+    column->addWidget(itemRow());
     column->addSpacing(itemGap);
-    column->addWidget(m_descriptionLabel);
+    column->addWidget(descriptionRow());
     column->addSpacing(descriptionGap);
     column->addWidget(m_qtyLabel);
 
@@ -68,42 +62,27 @@ AccTransferAddLineView::AccTransferAddLineView(AccApi *api, QHash<qint64, double
 
     setParts(form, m_panel);
 
-    showItem();
+    m_available->setValue(accLineQuantityText(m_availableQty));
     accOnLocaleChanged(this, [this] { relabel(); });
 }
 
 void AccTransferAddLineView::relabel()
 {
-    m_itemLabel->setLabel(accT(QStringLiteral("transfers.fieldItem")));
-    m_itemField->setHint(accT(QStringLiteral("purchases.itemCodeHint")));
-    m_descriptionLabel->setLabel(accT(QStringLiteral("purchases.colItemDesc")));
     m_qtyLabel->setLabel(accT(QStringLiteral("transfers.fieldQty")));
     m_panel->setTitle(accT(QStringLiteral("purchases.fieldWarehouse")));
     m_available->setLabel(accT(QStringLiteral("transfers.fieldAvailableQty")));
     m_reserved->setLabel(accT(QStringLiteral("purchases.stockReserved")));
-    // The item's name is the one of the language.
-    showItem();
 }
 
-void AccTransferAddLineView::chooseItem(const std::optional<AccJsonObject> &row)
+void AccTransferAddLineView::itemChosen()
 {
-    m_item.reset();
-    if (row)
-        m_item.emplace(*row);
-    m_availableQty = row ? m_quantities.value(accLineItemId(*row), 0.0) : 0.0;
-    m_itemField->setValue(row);
-    showItem();
-}
-
-void AccTransferAddLineView::showItem()
-{
-    m_description->setText(m_item ? AccLocalizedName::resolve(*m_item, accLanguage()) : accDash);
+    m_availableQty = item() ? m_quantities.value(accLineItemId(*item()), 0.0) : 0.0;
     m_available->setValue(accLineQuantityText(m_availableQty));
 }
 
 std::optional<AccTransferLineDraft> AccTransferAddLineView::save()
 {
-    if (!m_item) {
+    if (!item()) {
         showAccSnackBar(this, accT(QStringLiteral("transfers.itemRequired")));
         return std::nullopt;
     }
@@ -112,8 +91,8 @@ std::optional<AccTransferLineDraft> AccTransferAddLineView::save()
         showAccSnackBar(this, accT(QStringLiteral("transfers.qtyRequired")));
         return std::nullopt;
     }
-    return AccTransferLineDraft(accLineItemId(*m_item), asString(*m_item, "sku").value_or(QString()),
-                                AccLocalizedName::resolve(*m_item, accLanguage()), *qty, m_availableQty);
+    return AccTransferLineDraft(accLineItemId(*item()), asString(*item(), "sku").value_or(QString()),
+                                AccLocalizedName::resolve(*item(), accLanguage()), *qty, m_availableQty);
 }
 
 QCoro::Task<std::optional<AccTransferLineDraft>>
@@ -121,16 +100,9 @@ showAccTransferAddLineDialog(QWidget *context, AccApi &api, QHash<qint64, double
                              std::optional<AccTransferLineDraft> edit, QList<AccJsonObject> items)
 {
     auto *view = new AccTransferAddLineView(&api, std::move(warehouseQtyByItemId), std::move(edit), std::move(items));
-    const auto saved = std::make_shared<std::optional<AccTransferLineDraft>>();
-    AccDialogShell *dialog = accLineDialogShell(context, view, AccIcons::swapHoriz,
-                                                QStringLiteral("transfers.addLineTitle"), dialogMaxWidth,
-                                                dialogMaxHeight, [body = QPointer(view), saved] {
-                                                    if (body)
-                                                        *saved = body->save();
-                                                    return saved->has_value();
-                                                });
     // A new line starts at the item, an edited one at its quantity.
     QWidget *focus = view->item() ? view->qtyField() : view->itemField()->lineEdit();
-    co_await accRunLineDialog(dialog, focus);
-    co_return *saved;
+    co_return co_await accShowLineDialog<AccTransferLineDraft>(
+        context, view, {AccIcons::swapHoriz, QStringLiteral("transfers.addLineTitle"), dialogMaxWidth, dialogMaxHeight},
+        focus);
 }

@@ -2,7 +2,7 @@
 
 #include "core/acc_json.h"
 #include "models/acc_transfer_line_draft.h"
-#include "widgets/acc_form_with_panel.h"
+#include "widgets/acc_line_item_view.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -12,10 +12,8 @@
 
 class AccApi;
 class AccLabeledField;
-class AccLookupField;
 class AccStatPanel;
 class AccStatRow;
-class AccValueBox;
 class QLineEdit;
 
 // The body of the add-line dialog of the stock documents that move items
@@ -28,8 +26,8 @@ class QLineEdit;
 // quantities (0 for an item they do not list); dropping the item (typing
 // over it) shows "—" and 0. An edited line keeps its own available quantity
 // until another item is chosen. The panel stands beside the form or under it
-// (AccFormWithPanel).
-class AccTransferAddLineView : public AccFormWithPanel
+// (AccLineItemView).
+class AccTransferAddLineView : public AccLineItemView
 {
     Q_OBJECT
 
@@ -38,14 +36,11 @@ public:
                            std::optional<AccTransferLineDraft> edit, QList<AccJsonObject> items,
                            QWidget *parent = nullptr);
 
-    AccLookupField *itemField() const { return m_itemField; }
-    AccValueBox *descriptionBox() const { return m_description; }
     QLineEdit *qtyField() const { return m_qty; }
     AccStatPanel *panel() const { return m_panel; }
     AccStatRow *availableRow() const { return m_available; }
     AccStatRow *reservedRow() const { return m_reserved; }
 
-    const std::optional<AccJsonObject> &item() const { return m_item; }
     double availableQty() const { return m_availableQty; }
 
     // The line to return, or none after showing why not ("Select item",
@@ -54,19 +49,12 @@ public:
 
 private:
     void relabel();
-    void chooseItem(const std::optional<AccJsonObject> &row);
-    void showItem();
+    void itemChosen() override;
 
     QHash<qint64, double> m_quantities;
-    QList<AccJsonObject> m_items;
-    std::optional<AccJsonObject> m_item;
     double m_availableQty = 0;
 
-    AccLabeledField *m_itemLabel = nullptr;
-    AccLabeledField *m_descriptionLabel = nullptr;
     AccLabeledField *m_qtyLabel = nullptr;
-    AccLookupField *m_itemField = nullptr;
-    AccValueBox *m_description = nullptr;
     QLineEdit *m_qty = nullptr;
     AccStatPanel *m_panel = nullptr;
     AccStatRow *m_available = nullptr;

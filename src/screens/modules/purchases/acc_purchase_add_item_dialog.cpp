@@ -1,7 +1,7 @@
 #include "screens/modules/purchases/acc_purchase_add_item_dialog.h"
 
 #include "core/acc_json_coercion.h"
-#include "core/acc_request_scope.h"
+#include "core/acc_async.h"
 #include "domain/repositories/acc_inventory_repository.h"
 #include "domain/repositories/acc_purchases_repository.h"
 #include "domain/value_objects/currency_math.h"
@@ -16,6 +16,7 @@
 #include "utils/acc_typed_number.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_line_dialog.h"
+#include "widgets/acc_line_item_view.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_picker_dialogs.h"
@@ -26,6 +27,8 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <memory>
@@ -150,7 +153,7 @@ AccPurchaseAddItemDialog::AccPurchaseAddItemDialog(AccRepositories repositories,
                                                    std::optional<AccPurchaseLineDraft> editLine,
                                                    LineCallback onAddAndContinue, ItemTest isItemOnInvoice,
                                                    QWidget *parent)
-    : AccFormWithPanel(parent)
+    : AccLineItemView(parent)
     , m_repositories(std::move(repositories))
     , m_items(std::move(items))
     , m_warehouseId(warehouseId)
@@ -162,25 +165,26 @@ AccPurchaseAddItemDialog::AccPurchaseAddItemDialog(AccRepositories repositories,
 {
     setObjectName(QStringLiteral("accPurchaseAddItem"));
     if (m_editLine) {
-        if (const std::optional<AccJsonObject> row = accLineItemById(m_items, m_editLine->itemId()))
-            m_item.emplace(*row);
+        std::optional<AccJsonObject> row = accLineItemById(m_items, m_editLine->itemId());
         // An item the form did not load: what the line knows of it.
-        if (!m_item) {
-            const AccJson row = {{"id", m_editLine->itemId()},
-                                 {"sku", m_editLine->sku().toStdString()},
-                                 {"name", m_editLine->name().toStdString()}};
-            m_item.emplace(row.get_ref<const AccJsonObject &>());
+        if (!row) {
+            const AccJson known = {{"id", m_editLine->itemId()},
+                                   {"sku", m_editLine->sku().toStdString()},
+                                   {"name", m_editLine->name().toStdString()}};
+            row.emplace(known.get_ref<const AccJsonObject &>());
         }
+        setInitialItem(std::move(row));
         m_gift = m_editLine->isGift();
         m_stats = ItemPurchaseStats{.lastPurchaseQty = m_editLine->lastPurchaseQty(),
                                     .lastPurchasePrice = m_editLine->lastPurchasePrice(),
                                     .avgPurchasePrice = m_editLine->avgPurchasePrice()};
     }
 
-    m_itemField = new AccLookupField(
-        m_item, m_items, [this](const std::optional<AccJsonObject> &row) { setItem(row); }, accItemSkuDisplay,
-        accResolveItemBySkuOrName, [this](QString query) { return openItemPicker(std::move(query)); });
-    m_description = AccPurchaseUi::readOnlyValueBox(accDash, AccColors::text, 600);
+    setItemField(new AccLookupField(
+                     item(), m_items, [this](const std::optional<AccJsonObject> &row) { chooseItem(row); },
+                     accItemSkuDisplay, accResolveItemBySkuOrName,
+                     [this](QString query) { return openItemPicker(std::move(query)); }),
+                 QStringLiteral("purchases.colItemCode"));
     m_giftBox = new QCheckBox;
     m_giftBox->setChecked(m_gift);
     AccPurchaseUi::labelStyle(11).withColor(AccColors::text).applyTo(m_giftBox);
@@ -206,8 +210,6 @@ AccPurchaseAddItemDialog::AccPurchaseAddItemDialog(AccRepositories repositories,
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(fieldGap);
-    m_itemLabel = AccPurchaseUi::labeledField(QString(), m_itemField);
-    m_descriptionLabel = AccPurchaseUi::labeledField(QString(), m_description);
     m_qtyLabel = AccPurchaseUi::labeledField(QString(), m_qty);
     m_priceLabel = AccPurchaseUi::labeledField(QString(), m_price);
     m_totalLabel = AccPurchaseUi::labeledField(QString(), m_total);
@@ -215,8 +217,8 @@ AccPurchaseAddItemDialog::AccPurchaseAddItemDialog(AccRepositories repositories,
     qtyAndPrice->setSpacing(fieldGap);
     qtyAndPrice->addWidget(m_qtyLabel, 1);
     qtyAndPrice->addWidget(m_priceLabel, 1);
-    column->addWidget(m_itemLabel);
-    column->addWidget(m_descriptionLabel);
+    column->addWidget(itemRow());
+    column->addWidget(descriptionRow());
     column->addWidget(m_giftBox);
     column->addLayout(qtyAndPrice);
     column->addWidget(m_totalLabel);
@@ -259,9 +261,6 @@ QList<AccStatRow *> AccPurchaseAddItemDialog::statRows() const
 
 void AccPurchaseAddItemDialog::relabel()
 {
-    m_itemLabel->setLabel(accT(QStringLiteral("purchases.colItemCode")));
-    m_itemField->setHint(accT(QStringLiteral("purchases.itemCodeHint")));
-    m_descriptionLabel->setLabel(accT(QStringLiteral("purchases.colItemDesc")));
     m_giftBox->setText(accT(QStringLiteral("purchases.fieldGift")));
     m_qtyLabel->setLabel(accT(QStringLiteral("purchases.purchaseUnitQty")));
     m_priceLabel->setLabel(accT(QStringLiteral("purchases.purchaseUnitPrice")));
@@ -276,13 +275,6 @@ void AccPurchaseAddItemDialog::relabel()
     m_avgPrice->setLabel(accT(QStringLiteral("purchases.avgPurchasePrice")));
     m_firstPrice->setLabel(accT(QStringLiteral("purchases.firstPurchasePrice")));
     m_avgCost->setLabel(accT(QStringLiteral("stockCounts.colAvgCost")));
-    // The item's name is the one of the language.
-    showItem();
-}
-
-void AccPurchaseAddItemDialog::showItem()
-{
-    m_description->setText(m_item ? AccLocalizedName::resolve(*m_item, accLanguage()) : accDash);
 }
 
 void AccPurchaseAddItemDialog::showStats()
@@ -299,7 +291,7 @@ void AccPurchaseAddItemDialog::showStats()
 
 void AccPurchaseAddItemDialog::refresh()
 {
-    showItem();
+    showItemName();
     showStats();
     m_price->setReadOnly(m_gift);
     totalEdit()->setReadOnly(m_gift);
@@ -313,65 +305,39 @@ void AccPurchaseAddItemDialog::refresh()
 
 // ---- choosing the item and its figures -------------------------------------------
 
-void AccPurchaseAddItemDialog::setItem(const std::optional<AccJsonObject> &row)
+void AccPurchaseAddItemDialog::itemChosen()
 {
-    m_item.reset();
-    if (row)
-        m_item.emplace(*row);
-    m_itemField->setValue(row);
     refresh();
-    if (!isEditing() && row)
+    if (!isEditing() && item())
         writeField(m_qty, QStringLiteral("0"));
     startItemStats(!isEditing());
 }
 
 void AccPurchaseAddItemDialog::startItemStats(bool applySuggested)
 {
-    // The request ends with the dialog.
-    const AccRequestScope::Use use(AccRequestScope::of(this));
-    loadItemStats(applySuggested);
-}
-
-QCoro::Task<> AccPurchaseAddItemDialog::loadItemStats(bool applySuggested)
-{
-    if (!m_item) {
+    if (!item()) {
         m_stats.reset();
-        setStatsLoading(false);
+        // An answer still under way is for the item dropped.
+        dropFigures();
         refresh();
-        co_return;
-    }
-    const int sequence = ++m_statsRequestSeq;
-    setStatsLoading(true);
-    const QPointer<AccPurchaseAddItemDialog> self(this);
-    const AccRepositories repositories = m_repositories;
-    const AccPurchaseItemStatsQuery query{.itemId = accLineItemId(*m_item), .warehouseId = m_warehouseId};
-    try {
-        const JsonSnapshot answer = co_await repositories.purchases().getPurchaseItemStats(query);
-        if (!self || sequence != m_statsRequestSeq)
-            co_return;
-        m_stats = ItemPurchaseStats::fromJson(answer.json());
-        setStatsLoading(false);
-        if (applySuggested) {
-            applySuggestedUnitPrice(*m_stats);
-            if (!isEditing() && m_qty->text().trimmed().isEmpty())
-                writeField(m_qty, QStringLiteral("0"));
-        }
-        refresh();
-        if (applySuggested)
-            syncTotalFromQtyPrice();
-    } catch (...) {
-        // The figures shown stay; only the busy state ends.
-        if (self && sequence == m_statsRequestSeq)
-            setStatsLoading(false);
-    }
-}
-
-void AccPurchaseAddItemDialog::setStatsLoading(bool loading)
-{
-    if (m_statsLoading == loading)
         return;
-    m_statsLoading = loading;
-    Q_EMIT statsLoadingChanged(loading);
+    }
+    const AccPurchaseItemStatsQuery query{.itemId = accLineItemId(*item()), .warehouseId = m_warehouseId};
+    loadFigures(
+        [repositories = m_repositories, query] { return repositories.purchases().getPurchaseItemStats(query); },
+        [this, applySuggested](JsonSnapshot answer) {
+            m_stats = ItemPurchaseStats::fromJson(answer.json());
+            if (applySuggested) {
+                applySuggestedUnitPrice(*m_stats);
+                if (!isEditing() && m_qty->text().trimmed().isEmpty())
+                    writeField(m_qty, QStringLiteral("0"));
+            }
+            refresh();
+            if (applySuggested)
+                syncTotalFromQtyPrice();
+        },
+        // The figures shown stay; only the busy state ends.
+        [](std::exception_ptr) {});
 }
 
 void AccPurchaseAddItemDialog::applySuggestedUnitPrice(const ItemPurchaseStats &stats)
@@ -445,50 +411,46 @@ QCoro::Task<> AccPurchaseAddItemDialog::confirm()
     if (m_confirming)
         co_return;
     const QPointer<AccPurchaseAddItemDialog> self(this);
-    try {
-        if (!m_item) {
-            showAccSnackBar(this, accT(QStringLiteral("purchases.itemRequired")));
-            co_return;
-        }
-        const std::optional<double> qty = m_qty->value();
-        if (!qty || !std::isfinite(*qty) || *qty <= 0) {
-            showAccSnackBar(this, accT(QStringLiteral("purchases.qtyRequired")));
-            co_return;
-        }
-        // The total decides the unit cost whenever it holds an amount of 0 or
-        // more, so the shortened text of the price field never reaches the line.
-        std::optional<double> price = 0.0;
-        if (!m_gift) {
-            const std::optional<double> total = totalEdit()->value();
-            price = total && *total >= 0 ? std::optional<double>(*total / *qty) : m_price->value();
-        }
-        if (!price || !std::isfinite(*price) || *price < 0) {
-            showAccSnackBar(this, accT(QStringLiteral("purchases.costRequired")));
-            co_return;
-        }
-        const qint64 itemId = accLineItemId(*m_item);
-        m_confirming = true;
-        const bool add = co_await confirmDuplicateIfNeeded(itemId);
-        if (!self)
-            co_return;
-        m_confirming = false;
-        if (!add || !m_item)
-            co_return;
-        const AccPurchaseLineDraft line(
-            itemId, asString(*m_item, "sku").value_or(QString()), AccLocalizedName::resolve(*m_item, accLanguage()), *qty,
-            displayToIqd(*price), unitLabelOf(*m_item), m_gift,
-            m_stats ? m_stats->lastPurchasePrice : std::nullopt, m_stats ? m_stats->avgPurchasePrice : std::nullopt,
-            m_stats ? m_stats->lastPurchaseQty : std::nullopt);
-        if (!isEditing() && m_onAddAndContinue) {
-            m_onAddAndContinue(line);
-            if (self)
-                resetFormForNextItem();
-        } else {
-            Q_EMIT lineChosen(line);
-        }
-    } catch (...) {
+    if (!item()) {
+        showAccSnackBar(this, accT(QStringLiteral("purchases.itemRequired")));
+        co_return;
+    }
+    const std::optional<double> qty = m_qty->value();
+    if (!qty || !std::isfinite(*qty) || *qty <= 0) {
+        showAccSnackBar(this, accT(QStringLiteral("purchases.qtyRequired")));
+        co_return;
+    }
+    // The total decides the unit cost whenever it holds an amount of 0 or
+    // more, so the shortened text of the price field never reaches the line.
+    std::optional<double> price = 0.0;
+    if (!m_gift) {
+        const std::optional<double> total = totalEdit()->value();
+        price = total && *total >= 0 ? std::optional<double>(*total / *qty) : m_price->value();
+    }
+    if (!price || !std::isfinite(*price) || *price < 0) {
+        showAccSnackBar(this, accT(QStringLiteral("purchases.costRequired")));
+        co_return;
+    }
+    const qint64 itemId = accLineItemId(*item());
+    // Presses wait until the line has gone, however the confirmation ends.
+    m_confirming = true;
+    const auto release = qScopeGuard([self] {
         if (self)
-            m_confirming = false;
+            self->m_confirming = false;
+    });
+    const bool add = co_await confirmDuplicateIfNeeded(itemId);
+    if (!self || !add || !item())
+        co_return;
+    const AccPurchaseLineDraft line(
+        itemId, asString(*item(), "sku").value_or(QString()), AccLocalizedName::resolve(*item(), accLanguage()), *qty,
+        displayToIqd(*price), unitLabelOf(*item()), m_gift, m_stats ? m_stats->lastPurchasePrice : std::nullopt,
+        m_stats ? m_stats->avgPurchasePrice : std::nullopt, m_stats ? m_stats->lastPurchaseQty : std::nullopt);
+    if (!isEditing() && m_onAddAndContinue) {
+        m_onAddAndContinue(line);
+        if (self)
+            resetFormForNextItem();
+    } else {
+        Q_EMIT lineChosen(line);
     }
 }
 
@@ -504,24 +466,20 @@ QCoro::Task<bool> AccPurchaseAddItemDialog::confirmDuplicateIfNeeded(qint64 item
 
 void AccPurchaseAddItemDialog::resetFormForNextItem()
 {
-    // A statistics answer still under way is dropped.
-    ++m_statsRequestSeq;
-    m_item.reset();
-    m_stats.reset();
-    setStatsLoading(false);
     m_gift = false;
     {
         const QSignalBlocker block(m_giftBox);
         m_giftBox->setChecked(false);
     }
-    m_itemField->setValue(std::nullopt);
+    // The item goes, and with it its figures and any answer still under way.
+    chooseItem(std::nullopt);
     m_syncing = true;
     writeField(m_qty, QStringLiteral("0"));
     writeField(totalEdit(), QStringLiteral("0"));
     writeField(m_price, QString());
     m_syncing = false;
     refresh();
-    m_itemField->lineEdit()->setFocus();
+    itemField()->lineEdit()->setFocus();
 }
 
 void AccPurchaseAddItemDialog::closeDialog()
@@ -535,21 +493,15 @@ void AccPurchaseAddItemDialog::closeDialog()
 
 QCoro::Task<QHash<qint64, double>> AccPurchaseAddItemDialog::loadWarehouseQtyMap()
 {
-    QHash<qint64, double> quantities;
+    // The read ends with the dialog; when it fails the table opens without
+    // quantities.
     const AccRepositories repositories = m_repositories;
-    try {
-        QCoro::Task<QList<InventoryStockEntity>> request = [&] {
-            const AccRequestScope::Use use(AccRequestScope::of(this));
-            return repositories.inventory().listInventory(m_warehouseId);
-        }();
-        const QList<InventoryStockEntity> stock = co_await std::move(request);
-        for (const InventoryStockEntity &row : stock) {
-            if (row.itemId())
-                quantities.insert(*row.itemId(), row.qty().value_or(0));
-        }
-    } catch (...) {
-        // The table opens without quantities.
-        quantities.clear();
+    const std::optional<QList<InventoryStockEntity>> stock = co_await accValueOrNone(
+        accInScope(this, [&] { return repositories.inventory().listInventory(m_warehouseId); }));
+    QHash<qint64, double> quantities;
+    for (const InventoryStockEntity &row : stock.value_or(QList<InventoryStockEntity>())) {
+        if (row.itemId())
+            quantities.insert(*row.itemId(), row.qty().value_or(0));
     }
     co_return quantities;
 }
@@ -599,7 +551,7 @@ showAccPurchaseAddItemDialog(QWidget *context, QString currencyCode, std::option
                                               std::move(onAddAndContinue), std::move(isItemOnInvoice));
     const QPointer<AccPurchaseAddItemDialog> body(view);
     const QPointer<AccDialogShell> dialog = AccPurchaseUi::dialogShell(
-        context, QString(), AccIcons::addBox, view, nullptr, {}, dialogMaxWidth, view->statsLoading(), dialogMaxHeight);
+        context, QString(), AccIcons::addBox, view, nullptr, {}, dialogMaxWidth, false, dialogMaxHeight);
     dialog->setBarrierColor(dialogBarrier);
     const auto chosen = std::make_shared<std::optional<AccPurchaseLineDraft>>();
     dialog->setOnClose([body] {
@@ -612,7 +564,7 @@ showAccPurchaseAddItemDialog(QWidget *context, QString currencyCode, std::option
                          chosen->emplace(line);
                          shell->accept();
                      });
-    QObject::connect(view, &AccPurchaseAddItemDialog::statsLoadingChanged, dialog, &AccDialogShell::setLoading);
+    accBindLineLoading(dialog, view);
     auto *actions = AccPurchaseUi::dialogActions(
         QString(), QString(),
         [body] {
@@ -620,8 +572,10 @@ showAccPurchaseAddItemDialog(QWidget *context, QString currencyCode, std::option
                 body->closeDialog();
         },
         [body] {
+            // A failure of the confirmation is told over the dialog.
             if (body)
-                body->confirm();
+                accRun(body, [body] { return body->confirm(); }, [] {},
+                       [body](const QString &text) { showAccSnackBar(body, text); });
         });
     dialog->setActions(actions);
     accOnLocaleChanged(dialog, [shell = dialog.data(), actions] {

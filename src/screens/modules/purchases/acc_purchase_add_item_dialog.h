@@ -3,12 +3,11 @@
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_purchase_line_draft.h"
-#include "widgets/acc_form_with_panel.h"
+#include "widgets/acc_line_item_view.h"
 
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -16,11 +15,9 @@
 
 class AccLabeledField;
 class AccNumberEdit;
-class AccLookupField;
 class AccStatPanel;
 class AccStatRow;
 class AccTotalField;
-class AccValueBox;
 class QCheckBox;
 class QLabel;
 
@@ -50,8 +47,8 @@ class QLabel;
 //
 // The statistics of each chosen item are asked for anew; an answer that
 // comes after another item was chosen (or after the dialog was cleared) is
-// dropped. Open it through showAccPurchaseAddItemDialog.
-class AccPurchaseAddItemDialog : public AccFormWithPanel
+// dropped (AccLineItemView). Open it through showAccPurchaseAddItemDialog.
+class AccPurchaseAddItemDialog : public AccLineItemView
 {
     Q_OBJECT
 
@@ -81,13 +78,9 @@ public:
                              LineCallback onAddAndContinue, ItemTest isItemOnInvoice, QWidget *parent = nullptr);
 
     bool isEditing() const { return m_editLine.has_value(); }
-    const std::optional<AccJsonObject> &item() const { return m_item; }
     const std::optional<ItemPurchaseStats> &stats() const { return m_stats; }
     bool isGift() const { return m_gift; }
-    bool statsLoading() const { return m_statsLoading; }
 
-    AccLookupField *itemField() const { return m_itemField; }
-    AccValueBox *descriptionBox() const { return m_description; }
     QCheckBox *giftBox() const { return m_giftBox; }
     AccNumberEdit *qtyField() const { return m_qty; }
     AccNumberEdit *priceField() const { return m_price; }
@@ -100,11 +93,12 @@ public:
     QList<AccStatRow *> statRows() const;
 
     // Chooses `row` as the item (none drops it), as the item field does.
-    void setItem(const std::optional<AccJsonObject> &row);
+    void setItem(const std::optional<AccJsonObject> &row) { chooseItem(row); }
     // Sets or clears the gift, as its check box does.
     void setGift(bool gift);
     // Confirm: checks item, quantity and cost in that order and shows the
     // first problem; asks about a duplicate item; then hands the line on.
+    // A second press while the question is open does nothing.
     QCoro::Task<> confirm();
     // Close: no field keeps the focus, and the dialog closes without a line.
     void closeDialog();
@@ -117,8 +111,6 @@ public:
     static QString formatInput(double value, bool iqd);
 
 Q_SIGNALS:
-    // The statistics request started or ended (the dialog shell's busy state).
-    void statsLoadingChanged(bool loading);
     // Close the dialog with this line (editing, or adding without a callback).
     void lineChosen(const AccPurchaseLineDraft &line);
     // Close the dialog without a line.
@@ -126,12 +118,10 @@ Q_SIGNALS:
 
 private:
     void relabel();
-    void showItem();
+    void itemChosen() override;
     void showStats();
     void refresh();
-    void setStatsLoading(bool loading);
 
-    QCoro::Task<> loadItemStats(bool applySuggested);
     void startItemStats(bool applySuggested);
     void applySuggestedUnitPrice(const ItemPurchaseStats &stats);
     void syncTotalFromQtyPrice();
@@ -157,21 +147,14 @@ private:
     LineCallback m_onAddAndContinue;
     ItemTest m_isItemOnInvoice;
 
-    std::optional<AccJsonObject> m_item;
     std::optional<ItemPurchaseStats> m_stats;
     bool m_gift = false;
-    bool m_statsLoading = false;
     bool m_syncing = false;
     bool m_confirming = false;
-    int m_statsRequestSeq = 0;
 
-    AccLabeledField *m_itemLabel = nullptr;
-    AccLabeledField *m_descriptionLabel = nullptr;
     AccLabeledField *m_qtyLabel = nullptr;
     AccLabeledField *m_priceLabel = nullptr;
     AccLabeledField *m_totalLabel = nullptr;
-    AccLookupField *m_itemField = nullptr;
-    AccValueBox *m_description = nullptr;
     QCheckBox *m_giftBox = nullptr;
     AccNumberEdit *m_qty = nullptr;
     AccNumberEdit *m_price = nullptr;

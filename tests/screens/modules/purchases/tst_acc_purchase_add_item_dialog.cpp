@@ -179,7 +179,7 @@ AccPurchaseAddItemDialog *TestAccPurchaseAddItemDialog::open(const Open &how)
         return nullptr;
     QCoreApplication::processEvents();
     auto *view = dialog->findChild<AccPurchaseAddItemDialog *>();
-    if (view && !accWaitUntil([view] { return !view->statsLoading(); }))
+    if (view && !accWaitUntil([view] { return !view->isLoading(); }))
         return nullptr;
     return view;
 }
@@ -206,7 +206,7 @@ void TestAccPurchaseAddItemDialog::choose(AccPurchaseAddItemDialog *view, const 
     type(edit, QString());
     QTest::keyClicks(edit, sku);
     QTest::keyClick(edit, Qt::Key_Return);
-    QVERIFY(accWaitUntil([view] { return !view->statsLoading(); }));
+    QVERIFY(accWaitUntil([view] { return !view->isLoading(); }));
 }
 
 void TestAccPurchaseAddItemDialog::type(QLineEdit *edit, const QString &text)
@@ -471,7 +471,7 @@ void TestAccPurchaseAddItemDialog::lateStatisticsAreDropped()
     QLineEdit *edit = view->itemField()->lineEdit();
     QTest::keyClicks(edit, QStringLiteral("RICE-01"));
     QTest::keyClick(edit, Qt::Key_Return);
-    QVERIFY(view->statsLoading());
+    QVERIFY(view->isLoading());
     QVERIFY(shell()->isLoading());
     choose(view, QStringLiteral("OIL-01"));
     QVERIFY(!shell()->isLoading());
@@ -483,7 +483,7 @@ void TestAccPurchaseAddItemDialog::lateStatisticsAreDropped()
     QCOMPARE(view->priceField()->text(), QStringLiteral("3500"));
     QCOMPARE(view->statRows()[0]->value(), shown(QStringLiteral("48")));
     QCOMPARE(view->stats()->lastPurchasePrice, std::optional<double>(3500));
-    QVERIFY(!view->statsLoading());
+    QVERIFY(!view->isLoading());
 
     // So is one still under way when a confirmed line clears the dialog.
     m_standin->clearScripts();
@@ -494,16 +494,32 @@ void TestAccPurchaseAddItemDialog::lateStatisticsAreDropped()
     QCOMPARE(m_outcome->added.size(), 1);
     QTest::keyClicks(edit, QStringLiteral("TOM-01"));
     QTest::keyClick(edit, Qt::Key_Return);
-    QVERIFY(view->statsLoading());
+    QVERIFY(view->isLoading());
     type(view->qtyField(), QStringLiteral("1"));
     type(view->totalEdit(), QStringLiteral("700"));
     confirm();
     QCOMPARE(m_outcome->added.size(), 2);
-    QVERIFY(!view->statsLoading());
+    QVERIFY(!view->isLoading());
     QVERIFY(accWaitUntil([this] { return m_standin->heldCount() == 1; }));
     QCOMPARE(m_standin->releaseHeld(), 1);
     QVERIFY(settle());
     QCOMPARE(view->item(), std::nullopt);
+    QCOMPARE(view->stats(), std::nullopt);
+    QCOMPARE(view->priceField()->text(), QString());
+
+    // And one under way when the item is typed over.
+    m_standin->script("GET", "/api/v1/accounting/purchases/item-stats?item_id=2&warehouse_id=1",
+                      AccStandinReply::json(200, {{"stats", {{"last_purchase_price", 9999}}}}).heldBack());
+    QTest::keyClicks(edit, QStringLiteral("OIL-01"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(view->isLoading());
+    QTest::keyClick(edit, Qt::Key_X);
+    QCOMPARE(view->item(), std::nullopt);
+    QVERIFY(!view->isLoading());
+    QVERIFY(!shell()->isLoading());
+    QVERIFY(accWaitUntil([this] { return m_standin->heldCount() == 1; }));
+    QCOMPARE(m_standin->releaseHeld(), 1);
+    QVERIFY(settle());
     QCOMPARE(view->stats(), std::nullopt);
     QCOMPARE(view->priceField()->text(), QString());
 }
@@ -518,7 +534,7 @@ void TestAccPurchaseAddItemDialog::failedStatisticsKeepTheFigures()
     // The oil chosen in the item table, over the rice.
     view->setItem(m_items[1]);
     QVERIFY(shell()->isLoading());
-    QVERIFY(accWaitUntil([view] { return !view->statsLoading(); }));
+    QVERIFY(accWaitUntil([view] { return !view->isLoading(); }));
     QVERIFY(!shell()->isLoading());
     QCOMPARE(view->statRows()[3]->value(), shown(QStringLiteral("2,000")));
     QCOMPARE(view->itemField()->lineEdit()->text(), QStringLiteral("OIL-01"));
@@ -744,7 +760,7 @@ void TestAccPurchaseAddItemDialog::itemTableShowsTheWarehouseStock()
             continue;
         }
         Q_EMIT picker->table()->rowTapped(1);
-        QVERIFY(accWaitUntil([&] { return view->item().has_value() && !view->statsLoading(); }));
+        QVERIFY(accWaitUntil([&] { return view->item().has_value() && !view->isLoading(); }));
     }
     QCOMPARE(view->itemField()->lineEdit()->text(), QStringLiteral("OIL-01"));
     QCOMPARE(view->statRows()[0]->value(), shown(QStringLiteral("6")));

@@ -461,7 +461,7 @@ void TestAccPurchaseFormPage::addingAppendsSelectsAndScrolls()
     // The lines hold items 1 to 5; the cola is not on the invoice.
     QTest::keyClicks(view->itemField()->lineEdit(), QStringLiteral("COLA-01"));
     QTest::keyClick(view->itemField()->lineEdit(), Qt::Key_Return);
-    QVERIFY(accWaitUntil([view] { return !view->statsLoading(); }));
+    QVERIFY(accWaitUntil([view] { return !view->isLoading(); }));
     view->qtyField()->selectAll();
     QTest::keyClicks(view->qtyField(), QStringLiteral("3"));
     QTest::mouseClick(qobject_cast<AccDialogActions *>(dialog->actions())->confirmButton(), Qt::LeftButton);
@@ -478,7 +478,7 @@ void TestAccPurchaseFormPage::addingAppendsSelectsAndScrolls()
     AccQuestionSeam::setAnswerer([](const AccQuestion &) -> std::optional<int> { return 1; });
     QTest::keyClicks(view->itemField()->lineEdit(), QStringLiteral("RICE-01"));
     QTest::keyClick(view->itemField()->lineEdit(), Qt::Key_Return);
-    QVERIFY(accWaitUntil([view] { return !view->statsLoading(); }));
+    QVERIFY(accWaitUntil([view] { return !view->isLoading(); }));
     view->qtyField()->selectAll();
     QTest::keyClicks(view->qtyField(), QStringLiteral("1"));
     QTest::mouseClick(qobject_cast<AccDialogActions *>(dialog->actions())->confirmButton(), Qt::LeftButton);
@@ -510,7 +510,7 @@ void TestAccPurchaseFormPage::editingReplacesInPlace()
     QVERIFY(accWaitUntil([&] { return (dialog = addItemDialog()) != nullptr; }));
     auto *view = dialog->findChild<AccPurchaseAddItemDialog *>();
     QVERIFY(view->isEditing());
-    QVERIFY(accWaitUntil([view] { return !view->statsLoading(); }));
+    QVERIFY(accWaitUntil([view] { return !view->isLoading(); }));
     QCOMPARE(view->qtyField()->text(), QStringLiteral("2"));
     view->qtyField()->selectAll();
     QTest::keyClicks(view->qtyField(), QStringLiteral("5"));
