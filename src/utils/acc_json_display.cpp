@@ -1,6 +1,10 @@
 #include "utils/acc_json_display.h"
 
 #include "core/acc_json_coercion.h"
+#include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
+#include "utils/acc_dates.h"
+#include "utils/acc_number_format.h"
 
 QString accJsonTrimmed(const AccJsonObject &object, const char *key)
 {
@@ -10,4 +14,22 @@ QString accJsonTrimmed(const AccJsonObject &object, const char *key)
 QString accJsonTrimmed(const AccJson &object, const char *key)
 {
     return asString(object, key).value_or(QString()).trimmed();
+}
+
+QString accReferenceText(const AccJsonObject &row, std::string_view key, std::string_view otherKey, bool localized)
+{
+    const AccJsonObject *reference = asMap(row, key);
+    if (!reference && !otherKey.empty())
+        reference = asMap(row, otherKey);
+    if (!reference)
+        return accDash;
+    const QString name = localized ? AccLocalizedName::resolve(*reference, accLanguage())
+                                   : asString(*reference, "name").value_or(QString());
+    return asString(*reference, "code").value_or(QString()) + QStringLiteral(" — ") + name;
+}
+
+QString accDateText(const AccJsonObject &row, std::string_view key)
+{
+    const AccJson *date = accJsonFind(row, key);
+    return formatApiDateOnly(date ? *date : AccJson());
 }

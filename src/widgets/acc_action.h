@@ -376,3 +376,28 @@ AccAction<Row> accDeleteDraftAction(const QString &area, std::function<bool(cons
             .question = {.titleKey = deleteKey, .textKey = area + QStringLiteral(".deleteConfirm"), .destructive = true},
             .task = std::move(remove), .doneKey = area + QStringLiteral(".deleteSuccess"), .reloads = true};
 }
+
+// The print of a document list's row ("<area>.print" with the print glyph,
+// named "<area>Print"), in the toolbar and in each row; `task` fetches what
+// it prints and opens the preview (accFetchThen, accAskFetchThen).
+template <typename Row>
+AccAction<Row> accPrintAction(const QString &area, std::function<QCoro::Task<>(Row row)> task, QString noneKey = {})
+{
+    return {.key = QStringLiteral("print"), .labelKey = area + QStringLiteral(".print"), .glyph = AccIcons::print,
+            .objectName = area + QStringLiteral("Print"), .inRows = true, .noneKey = std::move(noneKey),
+            .task = std::move(task)};
+}
+
+// The form of a document list's row ("<area>.edit" with the edit glyph,
+// named "<area>Edit"), in the toolbar and in each row: `open` shows it in
+// place of the list.
+template <typename Row>
+AccAction<Row> accEditAction(const QString &area, std::function<void(const Row &row)> open)
+{
+    return {.key = QStringLiteral("edit"), .labelKey = area + QStringLiteral(".edit"), .glyph = AccIcons::edit,
+            .objectName = area + QStringLiteral("Edit"), .inRows = true,
+            .task = [open = std::move(open)](Row row) {
+                open(row);
+                return accDone();
+            }};
+}

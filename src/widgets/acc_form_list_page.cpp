@@ -105,3 +105,9 @@ AccTableCell accDocumentStatusPill(bool draft, const QString &area)
     return draft ? accPillCell(accT(area + QStringLiteral(".statusDraft")), 0xFFF59E0B)
                  : accPillCell(accT(area + QStringLiteral(".statusPosted")), 0xFF10B981);
 }
+
+bool accIsDraftDocument(const AccJsonObject &row)
+{
+    const AccJson *status = accJsonFind(row, "status");
+    return !status || status->is_null() || (status->is_string() && status->get_ref<const std::string &>() == "draft");
+}

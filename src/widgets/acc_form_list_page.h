@@ -91,3 +91,5 @@ QString accDocumentRowId(const Row &row)
 QString accTextOrDash(const AccJsonObject &row, std::string_view key);
 // The status pill of a document: "<area>.statusDraft" in amber or "<area>.statusPosted" in green.
 AccTableCell accDocumentStatusPill(bool draft, const QString &area);
+// Whether a document row is a draft: its "status" absent, null or "draft".
+bool accIsDraftDocument(const AccJsonObject &row);

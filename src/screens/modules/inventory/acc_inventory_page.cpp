@@ -13,6 +13,7 @@
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
+#include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_excel_button.h"
@@ -187,10 +188,7 @@ QList<AccTableColumn<AccInventoryStock>> AccInventoryPage::columns()
                }},
         Column{.labelKey = QStringLiteral("inventory.colWarehouse"), .width = 120, .minWidth = 40,
                .cell = [](int, const AccInventoryStock &row) {
-                   const AccJsonObject *warehouse = asMap(row.json(), "warehouse");
-                   return accTextCell(warehouse ? asString(*warehouse, "code").value_or(QString()) + QStringLiteral(" — ")
-                                                      + asString(*warehouse, "name").value_or(QString())
-                                                : accDash);
+                   return accTextCell(accReferenceText(row.json(), "warehouse"));
                }},
         Column{.labelKey = QStringLiteral("inventory.colUnit"), .width = 64, .minWidth = 40,
                .cell = [](int, const AccInventoryStock &row) {

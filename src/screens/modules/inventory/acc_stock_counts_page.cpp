@@ -5,14 +5,13 @@
 #include "domain/repositories/acc_inventory_repository.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
-#include "l10n/acc_localized_name.h"
 #include "printing/acc_stock_count_printer.h"
 #include "screens/modules/inventory/acc_stock_count_form_page.h"
 #include "screens/modules/inventory/acc_stock_count_print_options_dialog.h"
 #include "services/acc_api.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "utils/acc_dates.h"
+#include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_excel_button.h"
@@ -53,23 +52,17 @@ AccStockCountsPage::AccStockCountsPage(AccRepositories repositories, QString res
                     QStringLiteral("stockCounts"),
                     [repos](AccStockCount row) { return repos.inventory().postStockCounts({row.id().value_or(0)}); }),
                 // A posted count opens view-only in the form, which sees its status.
-                AccAction<AccStockCount>{.key = QStringLiteral("edit"), .labelKey = QStringLiteral("stockCounts.edit"),
-                                         .glyph = AccIcons::edit, .objectName = QStringLiteral("stockCountsEdit"),
-                                         .inRows = true,
-                                         .task = [this](AccStockCount row) {
-                                             editRow(row);
-                                             return accDone();
-                                         }},
+                accEditAction<AccStockCount>(QStringLiteral("stockCounts"),
+                                             [this](const AccStockCount &row) { editRow(row); }),
                 // The lines to print are asked first; a cancel fetches nothing.
-                AccAction<AccStockCount>{
-                    .key = QStringLiteral("print"), .labelKey = QStringLiteral("stockCounts.print"),
-                    .glyph = AccIcons::print, .objectName = QStringLiteral("stockCountsPrint"), .inRows = true,
-                    .task = accAskFetchThen(
+                accPrintAction<AccStockCount>(
+                    QStringLiteral("stockCounts"),
+                    accAskFetchThen(
                         this, [this] { return showAccStockCountPrintOptionsDialog(this); },
                         [repos](AccStockCount row) { return repos.inventory().getStockCount(row.id().value_or(0)); },
                         [this](StockCountEntity count, AccStockCountPrintFilter filter) {
                             return printCount(toDto(count).toJson(), filter);
-                        })},
+                        })),
                 m_sheets->exportButton(),
             },
         .sheets = m_sheets,
@@ -88,17 +81,16 @@ QList<AccTableColumn<AccStockCount>> AccStockCountsPage::columns() const
              return accTextCell(accLtrIsolated(accTextOrDash(row.json(), "reference_no")), AccColors::primary, 800);
          }},
         {.labelKey = QStringLiteral("stockCounts.colDate"), .width = 96,
-         .cell = [](int, const AccStockCount &row) {
-             const auto it = row.json().find("count_date");
-             return accTextCell(formatApiDateOnly(it == row.json().end() ? AccJson() : it->second));
-         }},
+         .cell = [](int, const AccStockCount &row) { return accTextCell(accDateText(row.json(), "count_date")); }},
         {.labelKey = QStringLiteral("stockCounts.colType"), .width = 110,
          .cell = [](int, const AccStockCount &row) { return accTextCell(typeLabel(asString(row.json(), "count_type"))); }},
         {.labelKey = QStringLiteral("stockCounts.colWarehouse"), .width = 140,
-         .cell = [](int, const AccStockCount &row) { return accTextCell(warehouseText(row.json())); }},
+         .cell = [](int, const AccStockCount &row) {
+             return accTextCell(accReferenceText(row.json(), "warehouse", {}, true));
+         }},
         {.labelKey = QStringLiteral("stockCounts.colStatus"), .align = AccAlign::center, .width = 72,
          .cell = [](int, const AccStockCount &row) {
-             return accDocumentStatusPill(isDraft(row.json()), QStringLiteral("stockCounts"));
+             return accDocumentStatusPill(accIsDraftDocument(row.json()), QStringLiteral("stockCounts"));
          }},
         {.labelKey = QStringLiteral("stockCounts.colLines"), .align = AccAlign::center, .width = 56,
          .cell = [](int, const AccStockCount &row) {
@@ -127,21 +119,6 @@ QString AccStockCountsPage::typeLabel(const std::optional<QString> &type)
     if (*type == u"periodic")
         return accT(QStringLiteral("stockCounts.typePeriodic"));
     return *type;
-}
-
-QString AccStockCountsPage::warehouseText(const AccJsonObject &row)
-{
-    const AccJsonObject *warehouse = asMap(row, "warehouse");
-    if (!warehouse)
-        return accDash;
-    return asString(*warehouse, "code").value_or(QString()) + QStringLiteral(" — ")
-           + AccLocalizedName::resolve(*warehouse, accLanguage());
-}
-
-bool AccStockCountsPage::isDraft(const AccJsonObject &row)
-{
-    const std::optional<QString> status = asString(row, "status");
-    return !status || *status == u"draft";
 }
 
 // ---- printing, export and the form -----------------------------------------------------

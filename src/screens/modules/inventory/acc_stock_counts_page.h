@@ -38,8 +38,6 @@ public:
 
     // A row's cells as the list shows them.
     static QString typeLabel(const std::optional<QString> &type);
-    static QString warehouseText(const AccJsonObject &row);
-    static bool isDraft(const AccJsonObject &row);
 
     std::optional<AccStockCount> selectedRow() const { return list()->selectedRow<AccStockCount>(); }
 

@@ -1,6 +1,5 @@
 #include "screens/modules/inventory/acc_transfers_page.h"
 
-#include "core/acc_json_coercion.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
 #include "l10n/acc_l10n.h"
@@ -10,7 +9,7 @@
 #include "services/acc_api.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "utils/acc_dates.h"
+#include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_excel_button.h"
@@ -42,6 +41,10 @@ AccTransfersPage::AccTransfersPage(AccRepositories repositories, QString restaur
         .exportList = [repos] { return repos.api().excel().exportTransfers(); },
     });
     m_sheets->exportButton()->setObjectName(QStringLiteral("transfersExport"));
+    // Edit rests while a delete runs.
+    AccAction<AccTransfer> edit = accEditAction<AccTransfer>(QStringLiteral("transfers"),
+                                                             [this](const AccTransfer &row) { editRow(row); });
+    edit.enabled = [this](const AccTransfer &) { return !isDeleting(); };
     list()->setUp<AccTransfer>({
         .titleKey = QStringLiteral("nav.transfers"),
         .emptyKey = QStringLiteral("transfers.empty"),
@@ -64,25 +67,16 @@ AccTransfersPage::AccTransfersPage(AccRepositories repositories, QString restaur
                     QStringLiteral("transfers"),
                     [repos](AccTransfer row) { return repos.inventory().postTransfers({row.id().value_or(0)}); },
                     QStringLiteral("transfers.selectToPost")),
-                // Edit rests while a delete runs.
-                AccAction<AccTransfer>{.key = QStringLiteral("edit"), .labelKey = QStringLiteral("transfers.edit"),
-                                       .glyph = AccIcons::edit, .objectName = QStringLiteral("transfersEdit"),
-                                       .inRows = true,
-                                       .enabled = [this](const AccTransfer &) { return !isDeleting(); },
-                                       .task = [this](AccTransfer row) {
-                                           editRow(row);
-                                           return accDone();
-                                       }},
+                edit,
                 // The whole transfer with its lines, not the list's row.
-                AccAction<AccTransfer>{
-                    .key = QStringLiteral("print"), .labelKey = QStringLiteral("transfers.print"),
-                    .glyph = AccIcons::print, .objectName = QStringLiteral("transfersPrint"), .inRows = true,
-                    .task = accFetchThen(
-                        this, [repos](AccTransfer row) { return repos.inventory().getTransfer(row.id().value_or(0)); },
-                        [this](TransferEntity transfer) { return printTransfer(toDto(transfer).toJson()); })},
+                accPrintAction<AccTransfer>(
+                    QStringLiteral("transfers"),
+                    accFetchThen(this,
+                                 [repos](AccTransfer row) { return repos.inventory().getTransfer(row.id().value_or(0)); },
+                                 [this](TransferEntity transfer) { return printTransfer(toDto(transfer).toJson()); })),
                 m_sheets->exportButton(),
                 accDeleteDraftAction<AccTransfer>(
-                    QStringLiteral("transfers"), [](const AccTransfer &row) { return isDraft(row.json()); },
+                    QStringLiteral("transfers"), [](const AccTransfer &row) { return accIsDraftDocument(row.json()); },
                     [repos](AccTransfer row) { return repos.inventory().deleteTransfer(row.id().value_or(0)); }),
             },
         .sheets = m_sheets,
@@ -101,16 +95,16 @@ QList<AccTableColumn<AccTransfer>> AccTransfersPage::columns() const
              return cell(accLtrIsolated(accTextOrDash(row.json(), "reference_no")), AccColors::primary, 800);
          }},
         {.labelKey = QStringLiteral("transfers.colDate"), .width = 96, .minWidth = 40,
-         .cell = [](int, const AccTransfer &row) { return cell(dateText(row.json())); }},
+         .cell = [](int, const AccTransfer &row) { return cell(accDateText(row.json(), "transfer_date")); }},
         {.labelKey = QStringLiteral("transfers.colFrom"), .width = 130, .minWidth = 40,
          .cell = [](int, const AccTransfer &row) {
-             return cell(warehouseText(row.json(), "from_warehouse", "fromWarehouse"));
+             return cell(accReferenceText(row.json(), "from_warehouse", "fromWarehouse"));
          }},
         {.labelKey = QStringLiteral("transfers.colTo"), .width = 130, .minWidth = 40,
-         .cell = [](int, const AccTransfer &row) { return cell(warehouseText(row.json(), "to_warehouse", "toWarehouse")); }},
+         .cell = [](int, const AccTransfer &row) { return cell(accReferenceText(row.json(), "to_warehouse", "toWarehouse")); }},
         {.labelKey = QStringLiteral("transfers.colStatus"), .align = AccAlign::center, .width = 72, .minWidth = 40,
          .cell = [](int, const AccTransfer &row) {
-             return accDocumentStatusPill(isDraft(row.json()), QStringLiteral("transfers"));
+             return accDocumentStatusPill(accIsDraftDocument(row.json()), QStringLiteral("transfers"));
          }},
         {.labelKey = QStringLiteral("transfers.colLines"), .align = AccAlign::center, .width = 56, .minWidth = 40,
          .cell = [](int, const AccTransfer &row) { return cell(accTextOrDash(row.json(), "lines_count")); }},
@@ -127,31 +121,6 @@ QPushButton *AccTransfersPage::exportButton() const
 AccTransferFormPage *AccTransfersPage::form() const
 {
     return qobject_cast<AccTransferFormPage *>(AccFormListPage::form());
-}
-
-// ---- rows ------------------------------------------------------------------------
-
-bool AccTransfersPage::isDraft(const AccJsonObject &row)
-{
-    const AccJson *status = accJsonFind(row, "status");
-    return !status || status->is_null() || (status->is_string() && status->get<std::string>() == "draft");
-}
-
-QString AccTransfersPage::warehouseText(const AccJsonObject &row, const char *key, const char *otherKey)
-{
-    const AccJsonObject *warehouse = asMap(row, key);
-    if (!warehouse)
-        warehouse = asMap(row, otherKey);
-    if (!warehouse)
-        return accDash;
-    return asString(*warehouse, "code").value_or(QString()) + QStringLiteral(" — ")
-           + asString(*warehouse, "name").value_or(QString());
-}
-
-QString AccTransfersPage::dateText(const AccJsonObject &row)
-{
-    const AccJson *date = accJsonFind(row, "transfer_date");
-    return formatApiDateOnly(date ? *date : AccJson());
 }
 
 // ---- printing and the form -------------------------------------------------------------
@@ -173,7 +142,7 @@ void AccTransfersPage::editRow(const AccTransfer &row)
     if (isDeleting())
         return;
     // Anything but a draft is shown, never changed.
-    showForm(row.id(), !isDraft(row.json()));
+    showForm(row.id(), !accIsDraftDocument(row.json()));
 }
 
 void AccTransfersPage::openForm()

@@ -38,16 +38,6 @@ public:
                      QWidget *parent = nullptr);
     ~AccTransfersPage() override;
 
-    // A status that is absent, null or "draft".
-    static bool isDraft(const AccJsonObject &row);
-    // "W1 — Main store" from the row's warehouse under `key` (else
-    // `otherKey`): its code, " — " and its name, each empty when missing;
-    // "—" without a warehouse object.
-    static QString warehouseText(const AccJsonObject &row, const char *key, const char *otherKey);
-    // The transfer date as the list shows it: "—" when empty, yyyy-MM-dd
-    // when it reads as a date, else as it came.
-    static QString dateText(const AccJsonObject &row);
-
     AccTransferFormPage *form() const;
     std::optional<AccTransfer> selectedRow() const { return list()->selectedRow<AccTransfer>(); }
 

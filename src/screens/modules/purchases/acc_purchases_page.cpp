@@ -11,7 +11,7 @@
 #include "services/acc_api.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "utils/acc_dates.h"
+#include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_excel_button.h"
@@ -87,22 +87,21 @@ AccPurchasesPage::AccPurchasesPage(AccRepositories repositories, QString restaur
         .actions =
             {
                 post,
-                AccAction<AccPurchase>{
-                    .key = QStringLiteral("print"), .labelKey = QStringLiteral("purchases.print"),
-                    .glyph = AccIcons::print, .objectName = QStringLiteral("purchasesPrint"), .inRows = true,
-                    .noneKey = QStringLiteral("purchases.selectRow"),
-                    .task = accFetchThen(this, fetch,
-                                         [this](PurchaseEntity invoice) { return printInvoice(toDto(invoice).toJson()); })},
+                accPrintAction<AccPurchase>(
+                    QStringLiteral("purchases"),
+                    accFetchThen(this, fetch,
+                                 [this](PurchaseEntity invoice) { return printInvoice(toDto(invoice).toJson()); }),
+                    QStringLiteral("purchases.selectRow")),
                 m_sheets->exportButton(),
                 accDeleteDraftAction<AccPurchase>(
-                    QStringLiteral("purchases"), [](const AccPurchase &row) { return isDraft(row.json()); },
+                    QStringLiteral("purchases"), [](const AccPurchase &row) { return accIsDraftDocument(row.json()); },
                     [repos](AccPurchase row) { return repos.purchases().deletePurchase(row.id().value_or(0)); }),
                 // The stored invoice, fetched whole, in the form.
                 AccAction<AccPurchase>{
                     .key = QStringLiteral("edit"), .labelKey = QStringLiteral("purchases.edit"),
                     .glyph = AccIcons::edit, .toolbar = false, .inRows = true,
                     .refuse = [this](const AccPurchase &row) -> std::optional<QString> {
-                        if (!isDraft(row.json()))
+                        if (!accIsDraftDocument(row.json()))
                             return accT(QStringLiteral("purchases.cannotEditPosted"));
                         return isFormOpen() ? std::optional<QString>(QString()) : std::nullopt;
                     },
@@ -127,13 +126,10 @@ QList<AccTableColumn<AccPurchase>> AccPurchasesPage::columns() const
              return accTextCell(accLtrIsolated(accTextOrDash(row.json(), "invoice_no")), AccColors::primary, 700);
          }},
         {.labelKey = QStringLiteral("purchases.colDate"), .width = 96, .minWidth = 80,
-         .cell = [](int, const AccPurchase &row) {
-             const auto it = row.json().find("invoice_date");
-             return accTextCell(formatApiDateOnly(it == row.json().end() ? AccJson() : it->second));
-         }},
+         .cell = [](int, const AccPurchase &row) { return accTextCell(accDateText(row.json(), "invoice_date")); }},
         {.labelKey = QStringLiteral("purchases.colStatus"), .align = AccAlign::center, .width = 72, .minWidth = 64,
          .cell = [](int, const AccPurchase &row) {
-             return accDocumentStatusPill(isDraft(row.json()), QStringLiteral("purchases"));
+             return accDocumentStatusPill(accIsDraftDocument(row.json()), QStringLiteral("purchases"));
          }},
         {.labelKey = QStringLiteral("purchases.colSupplier"), .width = 120, .minWidth = 80,
          .cell = [](int, const AccPurchase &row) {
@@ -141,7 +137,7 @@ QList<AccTableColumn<AccPurchase>> AccPurchasesPage::columns() const
              return accTextCell(supplier ? accTextOrDash(*supplier, "name") : accDash);
          }},
         {.labelKey = QStringLiteral("purchases.colWarehouse"), .width = 120, .minWidth = 80,
-         .cell = [](int, const AccPurchase &row) { return accTextCell(warehouseText(row.json())); }},
+         .cell = [](int, const AccPurchase &row) { return accTextCell(accReferenceText(row.json(), "warehouse")); }},
         {.labelKey = QStringLiteral("purchases.colSubtotal"), .align = AccAlign::end, .width = 100, .minWidth = 80,
          .cell = [](int, const AccPurchase &row) {
              return accTextCell(accLtrIsolated(rowAmountText(row.json(), "subtotal")));
@@ -177,21 +173,6 @@ QString AccPurchasesPage::rowAmountText(const AccJsonObject &row, std::string_vi
     return accFormatAmount(CurrencyMath::listRowDisplayAmount(code, value, effective)) + u' ' + code;
 }
 
-QString AccPurchasesPage::warehouseText(const AccJsonObject &row)
-{
-    const AccJsonObject *warehouse = asMap(row, "warehouse");
-    if (!warehouse)
-        return accDash;
-    return asString(*warehouse, "code").value_or(QString()) + QStringLiteral(" — ")
-           + asString(*warehouse, "name").value_or(QString());
-}
-
-bool AccPurchasesPage::isDraft(const AccJsonObject &row)
-{
-    const std::optional<QString> status = asString(row, "status");
-    return !status || *status == u"draft";
-}
-
 // ---- printing and the form -----------------------------------------------------
 
 QCoro::Task<> AccPurchasesPage::printInvoice(AccJsonObject invoice)
@@ -217,7 +198,7 @@ void AccPurchasesPage::openFetched(const AccPurchase &invoice)
     if (isFormOpen())
         return;
     // Posted by someone else meanwhile.
-    if (!isDraft(invoice.json())) {
+    if (!accIsDraftDocument(invoice.json())) {
         list()->host()->tell(accT(QStringLiteral("purchases.cannotEditPosted")));
         return;
     }

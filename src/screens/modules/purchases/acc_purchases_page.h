@@ -66,10 +66,6 @@ public:
     // An amount of at least ten times the rate is taken as stored in IQD and
     // converted.
     static QString rowAmountText(const AccJsonObject &row, std::string_view key);
-    // "W1 — Main"; "—" when the row has no warehouse object.
-    static QString warehouseText(const AccJsonObject &row);
-    // A status that is absent or "draft".
-    static bool isDraft(const AccJsonObject &row);
 
     // The selected invoice as shown in the list.
     std::optional<AccPurchase> selectedRow() const { return list()->selectedRow<AccPurchase>(); }
