@@ -19,6 +19,7 @@
 #include "widgets/acc_switch.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QCoroSignal>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -178,17 +179,13 @@ namespace {
 // whether the dialog is still there.
 QCoro::Task<> watchedSave(AccItemFormDialog::Save save, AccJsonObject body, std::shared_ptr<AccItemSaveWatch> watch)
 {
-    std::exception_ptr failure;
-    try {
-        co_await save(std::move(body));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    watch->running = false;
-    if (watch->onEnded)
-        watch->onEnded();
-    if (failure)
-        std::rethrow_exception(failure);
+    // Told before the save's answer or failure goes on to the dialog.
+    const auto ended = qScopeGuard([watch] {
+        watch->running = false;
+        if (watch->onEnded)
+            watch->onEnded();
+    });
+    co_await save(std::move(body));
 }
 
 } // namespace

@@ -214,7 +214,6 @@ QCoro::Task<> AccPurchaseReversalPickerDialog::load()
 {
     if (m_closed)
         co_return;
-    QPointer<AccPurchaseReversalPickerDialog> self(this);
     const quint64 load = m_loads.next();
     m_loading = true;
     m_errorText.reset();
@@ -238,27 +237,29 @@ QCoro::Task<> AccPurchaseReversalPickerDialog::load()
         .to = to,
         .search = search.isEmpty() ? std::nullopt : std::optional<QString>(search),
     };
-    const AccRepositories repositories = m_repositories;
-    std::optional<QList<AccPurchase>> found;
-    std::optional<QString> failure;
-    try {
-        const QList<PurchaseEntity> entities = co_await repositories.purchases().listPurchasesForReversal(query);
-        found.emplace();
-        for (const PurchaseEntity &entity : entities)
-            found->append(toDto(entity));
-    } catch (...) {
-        failure = accErrorText(std::current_exception());
-    }
-    // A later load voids this one; a closed dialog takes nothing.
-    if (!self || m_closed || !m_loads.isCurrent(load))
-        co_return;
-    if (found) {
-        m_rows = std::move(*found);
-        showRows();
-    }
-    m_errorText = failure;
-    m_loading = false;
-    refresh();
+    // A later load voids this one; a closed dialog takes nothing. A failure
+    // keeps the rows and shows its text.
+    const auto current = [this, load] { return !m_closed && m_loads.isCurrent(load); };
+    co_await accRun(
+        this,
+        [repositories = m_repositories, query] { return repositories.purchases().listPurchasesForReversal(query); },
+        [this, current](QList<PurchaseEntity> entities) {
+            if (!current())
+                return;
+            m_rows.clear();
+            for (const PurchaseEntity &entity : entities)
+                m_rows.append(toDto(entity));
+            showRows();
+            m_loading = false;
+            refresh();
+        },
+        [this, current](const QString &text) {
+            if (!current())
+                return;
+            m_errorText = text;
+            m_loading = false;
+            refresh();
+        });
 }
 
 void AccPurchaseReversalPickerDialog::reload()

@@ -75,15 +75,11 @@ AccJsonObject accSupplierPayload(const AccSupplierFields &fields, bool isNew)
 
 QString accSupplierSaveFailureText(std::exception_ptr failure)
 {
-    try {
-        if (failure)
-            std::rethrow_exception(failure);
-    } catch (const AccApiException &refusal) {
-        const QString message = refusal.message().trimmed();
+    if (const std::optional<AccApiException> refusal = accApiRefusal(failure)) {
+        const QString message = refusal->message().trimmed();
         if (message.contains(QStringLiteral("رمز المورد")) || message.toLower().contains(QStringLiteral("code")))
             return accT(QStringLiteral("suppliers.codeDuplicate"));
         return message.isEmpty() ? accT(QStringLiteral("common.retry")) : message;
-    } catch (...) {
     }
     return accErrorText(failure);
 }
