@@ -30,9 +30,17 @@ void AccLineItemView::setItemField(AccLookupField *field, const QString &itemLab
     });
 }
 
+void AccLineItemView::setInitialItem(const std::optional<AccJsonObject> &row)
+{
+    // Emplaced: a row's map cannot be assigned.
+    m_item.reset();
+    if (row)
+        m_item.emplace(*row);
+}
+
 void AccLineItemView::chooseItem(const std::optional<AccJsonObject> &row)
 {
-    m_item = row;
+    setInitialItem(row);
     m_itemField->setValue(row);
     showItemName();
     itemChosen();

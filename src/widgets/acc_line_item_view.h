@@ -62,7 +62,7 @@ protected:
     explicit AccLineItemView(QWidget *parent = nullptr);
 
     // The item as the dialog opens (an edited line's), before the field is made.
-    void setInitialItem(std::optional<AccJsonObject> row) { m_item = std::move(row); }
+    void setInitialItem(const std::optional<AccJsonObject> &row);
     // Takes the item field, labelled `itemLabelKey`, and makes the name row.
     void setItemField(AccLookupField *field, const QString &itemLabelKey);
     AccLabeledField *itemRow() const { return m_itemRow; }
