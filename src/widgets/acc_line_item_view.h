@@ -129,8 +129,9 @@ struct AccLineDialogFrame
 // `focus`; gives the saved line, or none when it was closed without one.
 //
 //   auto *view = new AccTransferAddLineView(...);
-//   co_return co_await accShowLineDialog<AccTransferLineDraft>(
+//   QCoro::Task<std::optional<AccTransferLineDraft>> dialog = accShowLineDialog<AccTransferLineDraft>(
 //       context, view, {AccIcons::swapHoriz, QStringLiteral("transfers.addLineTitle"), 640, 360}, focus);
+//   co_return co_await std::move(dialog);
 template <typename Line, typename View>
 QCoro::Task<std::optional<Line>> accShowLineDialog(QWidget *context, View *view, AccLineDialogFrame frame,
                                                    QWidget *focus)

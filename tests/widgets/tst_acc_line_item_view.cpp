@@ -10,6 +10,7 @@
 #include <QCoroSignal>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -53,6 +54,9 @@ public:
                          [](QString) { return AccLookupField::noPick(); }),
                      QStringLiteral("transfers.fieldItem"));
         auto *form = new QWidget(this);
+        auto *column = new QVBoxLayout(form);
+        column->addWidget(itemRow());
+        column->addWidget(descriptionRow());
         setParts(form, new QWidget(this));
     }
 

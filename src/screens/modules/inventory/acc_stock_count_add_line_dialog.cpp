@@ -328,7 +328,9 @@ showAccStockCountAddLineDialog(QWidget *context, QString asOfDate, std::optional
                                               std::move(edit));
     // A new line starts at the item, an edited one at its counted quantity.
     QWidget *focus = view->item() ? view->countedQtyField() : view->itemField()->lineEdit();
-    co_return co_await accShowLineDialog<AccStockCountLineDraft>(
+    // Named first: g++ 12 destroys a temporary of a co_await expression twice.
+    QCoro::Task<std::optional<AccStockCountLineDraft>> dialog = accShowLineDialog<AccStockCountLineDraft>(
         context, view, {AccIcons::inventory, QStringLiteral("stockCounts.addLineTitle"), dialogMaxWidth, dialogMaxHeight},
         focus);
+    co_return co_await std::move(dialog);
 }

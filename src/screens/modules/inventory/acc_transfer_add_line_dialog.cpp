@@ -102,7 +102,9 @@ showAccTransferAddLineDialog(QWidget *context, AccApi &api, QHash<qint64, double
     auto *view = new AccTransferAddLineView(&api, std::move(warehouseQtyByItemId), std::move(edit), std::move(items));
     // A new line starts at the item, an edited one at its quantity.
     QWidget *focus = view->item() ? view->qtyField() : view->itemField()->lineEdit();
-    co_return co_await accShowLineDialog<AccTransferLineDraft>(
+    // Named first: g++ 12 destroys a temporary of a co_await expression twice.
+    QCoro::Task<std::optional<AccTransferLineDraft>> dialog = accShowLineDialog<AccTransferLineDraft>(
         context, view, {AccIcons::swapHoriz, QStringLiteral("transfers.addLineTitle"), dialogMaxWidth, dialogMaxHeight},
         focus);
+    co_return co_await std::move(dialog);
 }

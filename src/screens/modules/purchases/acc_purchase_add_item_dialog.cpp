@@ -496,8 +496,10 @@ QCoro::Task<QHash<qint64, double>> AccPurchaseAddItemDialog::loadWarehouseQtyMap
     // The read ends with the dialog; when it fails the table opens without
     // quantities.
     const AccRepositories repositories = m_repositories;
-    const std::optional<QList<InventoryStockEntity>> stock = co_await accValueOrNone(
-        accInScope(this, [&] { return repositories.inventory().listInventory(m_warehouseId); }));
+    // Named first: g++ 12 destroys a temporary of a co_await expression twice.
+    QCoro::Task<std::optional<QList<InventoryStockEntity>>> reading =
+        accValueOrNone(accInScope(this, [&] { return repositories.inventory().listInventory(m_warehouseId); }));
+    const std::optional<QList<InventoryStockEntity>> stock = co_await std::move(reading);
     QHash<qint64, double> quantities;
     for (const InventoryStockEntity &row : stock.value_or(QList<InventoryStockEntity>())) {
         if (row.itemId())

@@ -240,7 +240,8 @@ QCoro::Task<> AccPurchaseReversalPickerDialog::load()
     // A later load voids this one; a closed dialog takes nothing. A failure
     // keeps the rows and shows its text.
     const auto current = [this, load] { return !m_closed && m_loads.isCurrent(load); };
-    co_await accRun(
+    // Named first: g++ 12 destroys a temporary of a co_await expression twice.
+    QCoro::Task<> run = accRun(
         this,
         [repositories = m_repositories, query] { return repositories.purchases().listPurchasesForReversal(query); },
         [this, current](QList<PurchaseEntity> entities) {
@@ -260,6 +261,7 @@ QCoro::Task<> AccPurchaseReversalPickerDialog::load()
             m_loading = false;
             refresh();
         });
+    co_await std::move(run);
 }
 
 void AccPurchaseReversalPickerDialog::reload()
