@@ -2,6 +2,7 @@
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_labeled_field.h"
 #include "widgets/acc_line_item_view.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_value_box.h"
