@@ -42,8 +42,8 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PAGE("purchases", accPurchasesPage);
         ACC_PAGE("purchase_reversal", accPurchaseReversalPage);
         ACC_PAGE("supplier_statement", accSupplierStatementPage);
-        ACC_PLACEHOLDER("expenses");
-        ACC_PLACEHOLDER("receipts");
+        ACC_PAGE("expenses", accExpensesPage);
+        ACC_PAGE("receipts", accReceiptsPage);
         ACC_PLACEHOLDER("debt_statement");
         ACC_PLACEHOLDER("operations_history");
         ACC_PAGE("inventory", accInventoryPage);

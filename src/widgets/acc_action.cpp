@@ -12,7 +12,7 @@
 AccQuestion AccActionQuestion::question() const
 {
     return {.title = accT(titleKey),
-            .text = accT(textKey),
+            .text = accT(textKey, textParams),
             .choices = {accT(QStringLiteral("common.cancel")), accT(confirmKey.isEmpty() ? titleKey : confirmKey)},
             .destructive = destructive};
 }

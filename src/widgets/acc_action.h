@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QVariant>
 
 #include <exception>
 #include <functional>
@@ -67,6 +68,8 @@ struct AccActionQuestion
 {
     QString titleKey = {};
     QString textKey = {};
+    // The values of the text's placeholders ("{count}").
+    AccLabelParams textParams = {};
     // The confirm button; the title when empty. Cancel is "common.cancel".
     QString confirmKey = {};
     // The confirm button in the error red (deleting).
@@ -345,8 +348,9 @@ private:
 // with the selected row, asked, then told, the selection let go and the list
 // reloaded.
 // The buttons are named "<area>Post" and "<area>Delete".
-// - Post (filled, "<area>.post") asks "<area>.postConfirm" and tells
-//   "<area>.postSuccess"; with nothing selected, `noneKey` (when set).
+// - Post (filled, "<area>.post") asks "<area>.postConfirm" (its "{count}"
+//   is 1: the selected row) and tells "<area>.postSuccess"; with nothing
+//   selected, `noneKey` (when set).
 // - Delete ("common.delete") tells "<area>.cannotDeletePosted" for a row
 //   that `isDraft` does not take, else asks "<area>.deleteConfirm" in the
 //   error red and tells "<area>.deleteSuccess"; with nothing selected,
@@ -357,7 +361,8 @@ AccAction<Row> accPostAction(const QString &area, std::function<QCoro::Task<>(Ro
     const QString postKey = area + QStringLiteral(".post");
     return {.key = QStringLiteral("post"), .labelKey = postKey, .glyph = AccIcons::publish,
             .kind = AccButtonKind::filled, .objectName = area + QStringLiteral("Post"), .noneKey = std::move(noneKey), .group = QStringLiteral("document"),
-            .question = {.titleKey = postKey, .textKey = area + QStringLiteral(".postConfirm")},
+            .question = {.titleKey = postKey, .textKey = area + QStringLiteral(".postConfirm"),
+                         .textParams = {{QStringLiteral("count"), 1}}},
             .task = std::move(post), .doneKey = area + QStringLiteral(".postSuccess"), .reloads = true};
 }
 

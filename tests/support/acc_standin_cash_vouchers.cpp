@@ -4,9 +4,13 @@
 
 #include "core/acc_json_coercion.h"
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -135,6 +139,13 @@ void applyBody(AccStandin &standin, const VoucherKind &kind, AccJson &voucher, c
     applyParty(standin, kind, voucher);
 }
 
+// Numbers a stored voucher after its id ("EXP-00007").
+void numberVoucher(const VoucherKind &kind, AccJson &stored)
+{
+    stored[kind.numberKey] =
+        (QLatin1String(kind.numberStart) + QStringLiteral("%1").arg(idOf(stored, "id"), 5, 10, QLatin1Char('0'))).toStdString();
+}
+
 void installVoucherRoutes(AccStandin &standin, const VoucherKind &kind)
 {
     const QByteArray base = kBase + kind.path;
@@ -146,7 +157,7 @@ void installVoucherRoutes(AccStandin &standin, const VoucherKind &kind)
         AccJson voucher = {{"status", "draft"}, {"created_by_name", "مدير المطعم"}};
         applyBody(standin, kind, voucher, body);
         AccJson &stored = vouchers.insert(std::move(voucher));
-        stored[kind.numberKey] = (QLatin1String(kind.numberStart) + QStringLiteral("%1").arg(idOf(stored, "id"), 5, 10, QLatin1Char('0'))).toStdString();
+        numberVoucher(kind, stored);
         return AccStandinReply::json(201, {{kind.object, fullVoucher(standin, kind, stored)}});
     }));
     standin.route("PATCH", base + "/{id}", signedIn(standin, [&standin, kind](const AccRecordedRequest &request, const QStringList &args) {
@@ -160,6 +171,105 @@ void installVoucherRoutes(AccStandin &standin, const VoucherKind &kind)
             return AccStandinReply::message(422, *refusal);
         applyBody(standin, kind, *voucher, body);
         return AccStandinReply::json(200, {{kind.object, fullVoucher(standin, kind, *voucher)}});
+    }));
+}
+
+int queryNumber(const AccRecordedRequest &request, QStringView name, int fallback)
+{
+    bool ok = false;
+    const int value = request.queryValue(name).value_or(QString()).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+bool isDraftVoucher(const AccJson &voucher)
+{
+    const AccJson *status = accJsonFind(voucher, "status");
+    return !status || status->is_null() || *status == "draft";
+}
+
+// The list, the newest voucher first (by date, then by id), 50 or "per_page"
+// to a page with "meta"; deleting drafts; posting drafts, which moves the
+// balance of the cash account of their currency; the list as a workbook.
+void installVoucherList(AccStandin &standin, const VoucherKind &kind)
+{
+    const QByteArray base = kBase + kind.path;
+    standin.route("GET", base, signedIn(standin, [&standin, kind](const AccRecordedRequest &request, const QStringList &) {
+        std::vector<const AccJson *> rows;
+        for (const AccJson &voucher : standin.collection(kind.collection).rows())
+            rows.push_back(&voucher);
+        std::stable_sort(rows.begin(), rows.end(), [&kind](const AccJson *a, const AccJson *b) {
+            const QString dateA = textOf(*a, kind.dateKey);
+            const QString dateB = textOf(*b, kind.dateKey);
+            return dateA != dateB ? dateA > dateB : idOf(*a, "id") > idOf(*b, "id");
+        });
+        const qint64 total = qint64(rows.size());
+        const int perPage = std::max(1, queryNumber(request, u"per_page", 50));
+        const int lastPage = int(std::max<qint64>(1, (total + perPage - 1) / perPage));
+        const int page = std::clamp(queryNumber(request, u"page", 1), 1, lastPage);
+        AccJson vouchers = AccJson::array();
+        for (qint64 i = qint64(page - 1) * perPage; i < std::min<qint64>(total, qint64(page) * perPage); ++i)
+            vouchers.push_back(fullVoucher(standin, kind, *rows[std::size_t(i)]));
+        return AccStandinReply::json(200, {{kind.collection, vouchers},
+                                           {"meta", {{"total", total}, {"page", page}, {"per_page", perPage},
+                                                     {"last_page", lastPage}}}});
+    }));
+
+    standin.route("DELETE", base + "/{id}", signedIn(standin, [&standin, kind](const AccRecordedRequest &, const QStringList &args) {
+        AccStandinCollection &vouchers = standin.collection(kind.collection);
+        const qint64 id = args.value(0).toLongLong();
+        const AccJson *voucher = vouchers.find(id);
+        if (!voucher)
+            return AccStandinReply::message(404, QStringLiteral("السند غير موجود"));
+        if (!isDraftVoucher(*voucher))
+            return AccStandinReply::message(422, QStringLiteral("لا يمكن حذف سند مرحّل"));
+        vouchers.remove(id);
+        return AccStandinReply::json(200, {{"message", "تم حذف السند"}});
+    }));
+
+    // Every id must name a draft; then each is posted and its amount leaves
+    // (an expense) or enters (a receipt) the cash account of its currency.
+    standin.route("POST", base + "/post", signedIn(standin, [&standin, kind](const AccRecordedRequest &request, const QStringList &) {
+        const AccJson body = request.json();
+        const AccJson *ids = accJsonFind(body, "ids");
+        if (!ids || !ids->is_array() || ids->empty())
+            return AccStandinReply::message(422, QStringLiteral("اختر سنداً واحداً على الأقل"));
+        std::vector<AccJson *> drafts;
+        for (const AccJson &id : *ids) {
+            AccJson *voucher = id.is_number_integer() ? standin.collection(kind.collection).find(id.get<qint64>()) : nullptr;
+            if (!voucher)
+                return AccStandinReply::message(404, QStringLiteral("السند غير موجود"));
+            if (!isDraftVoucher(*voucher))
+                return AccStandinReply::message(422, QStringLiteral("السند مرحّل مسبقاً"));
+            drafts.push_back(voucher);
+        }
+        for (AccJson *voucher : drafts) {
+            (*voucher)["status"] = "posted";
+            const QString code = textOf(*voucher, "currency_code").trimmed().toUpper();
+            const double amount = asDouble(*voucher, "amount").value_or(0);
+            for (AccJson &account : standin.collection("cash_accounts").rows()) {
+                if (textOf(account, "currency_code").trimmed().toUpper() != code)
+                    continue;
+                const double balance = asDouble(account, "balance").value_or(0);
+                account["balance"] = kind.payee ? balance - amount : balance + amount;
+                break;
+            }
+        }
+        return AccStandinReply::json(200, {{"message", "تم ترحيل السندات"}, {"posted", qint64(drafts.size())}});
+    }));
+
+    standin.route("GET", base + "/export", signedIn(standin, [&standin, kind](const AccRecordedRequest &, const QStringList &) {
+        QList<QStringList> lines;
+        for (const AccJson &voucher : standin.collection(kind.collection).rows()) {
+            const std::optional<double> amount = asDouble(voucher, "amount");
+            lines.prepend({textOf(voucher, kind.numberKey), textOf(voucher, kind.dateKey),
+                           isDraftVoucher(voucher) ? QStringLiteral("draft") : textOf(voucher, "status"),
+                           textOf(voucher, "party_label"), amount ? QString::number(*amount, 'f', 2) : QString(),
+                           textOf(voucher, "currency_code"), textOf(voucher, "notes")});
+        }
+        return accDemoWorkbookReply({QLatin1String(kind.numberKey), QLatin1String(kind.dateKey), QStringLiteral("status"),
+                                     QStringLiteral("party"), QStringLiteral("amount"), QStringLiteral("currency_code"),
+                                     QStringLiteral("notes")},
+                                    lines);
     }));
 }
 
@@ -247,6 +357,73 @@ void installDebtAccounts(AccStandin &standin)
     }));
 }
 
+// Older vouchers, so that the expense list has a second page: the three
+// modes in turn, every fourth a draft, every fifth in dollars; and a few
+// rows as older data has them (no status, a customer voucher that still
+// names a type, a blank party label beside a payee, a mode with a blank).
+void addOlderVouchers(AccStandin &standin)
+{
+    static const char *const notes[] = {"", "فاتورة الشهر", "دفعة نقدية", "حسب الاتفاق", "Weekly order", ""};
+    static const char *const authors[] = {"مدير المطعم", "Sara Ahmed", "أمين الصندوق"};
+    const QDate newest(2026, 3, 1);
+    for (int i = 0; i < 58; ++i) {
+        const bool dollars = i % 5 == 4;
+        AccJson expense = {{"status", i % 4 == 0 ? "draft" : "posted"},
+                           {"created_by_name", authors[i % 3]},
+                           {"expense_date", newest.addDays(-i).toString(Qt::ISODate).toStdString()},
+                           {"amount", dollars ? 40.0 + i * 5 : 25000.0 + i * 2500},
+                           {"currency_code", dollars ? "USD" : "IQD"},
+                           {"exchange_rate", dollars ? 1480 : 1},
+                           {"notes", notes[i % 6]}};
+        switch (i % 3) {
+        case 0:
+            expense["expense_type_id"] = 1 + i % 5;
+            break;
+        case 1:
+            expense["supplier_id"] = 1 + i % 3;
+            break;
+        default:
+            expense["debt_account_id"] = 1 + i % 3;
+            break;
+        }
+        if (i == 10)
+            expense["payee"] = "أبو حسن السمكري";
+        if (i == 8)
+            expense["expense_type_id"] = 2; // beside its debt account
+        applyParty(standin, kExpense, expense);
+        if (i == 3)
+            expense.erase("status");
+        if (i == 10)
+            expense["party_label"] = "";
+        numberVoucher(kExpense, standin.collection("expenses").insert(std::move(expense)));
+    }
+    for (int i = 0; i < 13; ++i) {
+        const bool dollars = i % 4 == 2;
+        AccJson receipt = {{"status", i % 3 == 0 ? "draft" : "posted"},
+                           {"created_by_name", authors[i % 3]},
+                           {"receipt_date", newest.addDays(-2 * i).toString(Qt::ISODate).toStdString()},
+                           {"amount", dollars ? 100.0 + i * 10 : 60000.0 + i * 15000},
+                           {"currency_code", dollars ? "USD" : "IQD"},
+                           {"exchange_rate", dollars ? 1480 : 1},
+                           {"notes", notes[(i + 1) % 6]}};
+        switch (i % 3) {
+        case 0:
+            receipt["receipt_type_id"] = 1 + i % 5;
+            break;
+        case 1:
+            receipt["supplier_id"] = 1 + i % 3;
+            break;
+        default:
+            receipt["debt_account_id"] = 1 + i % 3;
+            break;
+        }
+        applyParty(standin, kReceipt, receipt);
+        if (i == 4)
+            receipt["party_mode"] = " supplier";
+        numberVoucher(kReceipt, standin.collection("receipts").insert(std::move(receipt)));
+    }
+}
+
 void installVouchersData(AccStandin &standin)
 {
     // A draft and a posted voucher of each kind.
@@ -272,8 +449,11 @@ void installVouchersData(AccStandin &standin)
     applyParty(standin, kReceipt, received);
     standin.collection("receipts").insert(std::move(received))["receipt_no"] = "RCV-00002";
 
+    addOlderVouchers(standin);
     installVoucherRoutes(standin, kExpense);
     installVoucherRoutes(standin, kReceipt);
+    installVoucherList(standin, kExpense);
+    installVoucherList(standin, kReceipt);
 }
 
 } // namespace

@@ -73,18 +73,28 @@ void accInstallSupplierStatementDemo(AccStandin &standin);
 // Expense and receipt vouchers of the demo, with what their forms offer:
 // expense and receipt categories and types (three categories and six types
 // a side, one type inactive, each type with its "category" nested), debt
-// accounts (a person, a company, the owner and an inactive person), and a
-// draft and a posted voucher of each kind. GET expense-types and
-// receipt-types ("active_only": 0 gives the inactive ones too), GET
-// debt-accounts ("accounts" and "types"; "balance" only with
-// "with_balance=1", inactive accounts only with "active_only=0"). POST
-// expenses and receipts store a draft numbered "EXP-00003" ("RCV-…") with
-// "status", "party_mode", "party_label", "created_by_name" and its type,
-// supplier and debt account nested, answered under "expense" ("receipt");
-// 422 without a date, an amount above 0, a cash account of the currency
-// (the "cash_accounts" collection) or a party. PATCH expenses/{id} and
-// receipts/{id} change a draft (422 when posted, 404 when unknown). Reads
-// the suppliers and cash accounts of the demo, so it is installed after them.
+// accounts (a person, a company, the owner and an inactive person), and 60
+// expenses and 15 receipts: ids 1 and 2 of each kind a draft and a posted
+// voucher, then older ones of every mode, drafts and posted, in dinars and
+// dollars, with an expense without "status" (id 6), a "customer" expense
+// that still names a type (id 11), an expense whose "party_label" is blank
+// beside its payee (id 13) and a receipt whose mode is " supplier" (id 7).
+// GET expense-types and receipt-types ("active_only": 0 gives the inactive
+// ones too), GET debt-accounts ("accounts" and "types"; "balance" only with
+// "with_balance=1", inactive accounts only with "active_only=0"). GET
+// expenses and receipts: the newest first (by date, then id), "page" and
+// "per_page" (50), with "meta"; each voucher with its parties nested. POST
+// expenses and receipts store a draft numbered after its id ("EXP-00061",
+// "RCV-…") with "status", "party_mode", "party_label", "created_by_name" and
+// its type, supplier and debt account nested, answered under "expense"
+// ("receipt"); 422 without a date, an amount above 0, a cash account of the
+// currency (the "cash_accounts" collection) or a party. PATCH expenses/{id}
+// and receipts/{id} change a draft, DELETE deletes one (422 when posted, 404
+// when unknown). POST expenses/post and receipts/post {"ids"} post drafts
+// and move the balance of the cash account of each one's currency (down for
+// an expense, up for a receipt); 422 for a posted voucher. GET
+// expenses/export and receipts/export: the list as a workbook. Reads the
+// suppliers and cash accounts of the demo, so it is installed after them.
 void accInstallCashVouchersDemo(AccStandin &standin);
 // A stored voucher as the service answers it (parties nested); null when
 // there is none with that id.

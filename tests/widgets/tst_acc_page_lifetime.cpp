@@ -2,6 +2,7 @@
 #include "models/acc_purchase.h"
 #include "printing/preview/acc_print_preview_page.h"
 #include "screens/acc_page_context.h"
+#include "screens/modules/cash/acc_voucher_list_page.h"
 #include "screens/modules/inventory/acc_inventory_page.h"
 #include "screens/modules/inventory/acc_items_page.h"
 #include "screens/modules/inventory/acc_units_page.h"
@@ -96,6 +97,25 @@ AccPageCase purchasesPage()
     const auto list = [](QWidget *page) { return static_cast<AccPurchasesPage *>(page)->list(); };
     shown.make = [](AccPageBench &bench) -> QWidget * {
         return bench.host(new AccPurchasesPage(AccRepositories::load(bench.api()), QString(), {}));
+    };
+    shown.reload = [list](QWidget *page) { list(page)->reload(); };
+    shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
+    shown.showsError = [list](QWidget *page) { return list(page)->frame()->shown() == AccPageLayout::Shown::error; };
+    return shown;
+}
+
+// The expenses or the receipts page (its first load reads the dialog's lists,
+// then the list).
+AccPageCase voucherListPage(bool expense)
+{
+    AccPageCase shown = listPageCase(expense ? "/api/v1/accounting/expenses" : "/api/v1/accounting/receipts",
+                                     expense ? R"({"expenses": [], "meta": {"total": 0, "page": 1, "last_page": 1}})"
+                                             : R"({"receipts": [], "meta": {"total": 0, "page": 1, "last_page": 1}})",
+                                     {});
+    const auto list = [](QWidget *page) { return static_cast<AccVoucherListPage *>(page)->list(); };
+    shown.make = [expense](AccPageBench &bench) -> QWidget * {
+        return bench.host(new AccVoucherListPage(expense ? AccVoucherKind::expense : AccVoucherKind::receipt,
+                                                 AccRepositories::load(bench.api()), QString()));
     };
     shown.reload = [list](QWidget *page) { list(page)->reload(); };
     shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
@@ -338,6 +358,18 @@ private Q_SLOTS:
         QTest::newRow("purchases export") << actionRead<AccPurchasesPage>("/api/v1/accounting/purchases/export",
                                                                           purchases, exportOf)
                                           << QByteArray("GET");
+        const auto expenses = [repositories](AccPageBench &bench) {
+            return bench.host(new AccExpensesPage(repositories(bench), QString()));
+        };
+        QTest::newRow("expenses post") << actionRead<AccExpensesPage>(
+            "/api/v1/accounting/expenses/post", expenses, onRow(QStringLiteral("1"), QStringLiteral("post")))
+                                       << QByteArray("POST");
+        QTest::newRow("expenses delete") << actionRead<AccExpensesPage>(
+            "/api/v1/accounting/expenses/1", expenses, onRow(QStringLiteral("1"), QStringLiteral("delete")))
+                                         << QByteArray("DELETE");
+        QTest::newRow("expenses export") << actionRead<AccExpensesPage>("/api/v1/accounting/expenses/export",
+                                                                        expenses, exportOf)
+                                         << QByteArray("GET");
         QTest::newRow("transfers post") << actionRead<AccTransfersPage>(
             "/api/v1/accounting/transfers/post", transfers, onRow(QStringLiteral("1"), QStringLiteral("post")))
                                         << QByteArray("POST");
@@ -499,6 +531,8 @@ private:
         QTest::newRow("purchase returns") << purchaseReversalPage();
         QTest::newRow("stock counts") << stockCountsPage();
         QTest::newRow("transfers") << transfersPage();
+        QTest::newRow("expenses") << voucherListPage(true);
+        QTest::newRow("receipts") << voucherListPage(false);
     }
 };
 

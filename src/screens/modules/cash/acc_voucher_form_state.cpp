@@ -107,25 +107,69 @@ QCoro::Task<AccJsonObject> storeVoucher(AccRepositories repositories, AccVoucher
 
 } // namespace
 
-QCoro::Task<AccVoucherSetup> AccVoucherSetup::load(AccRepositories repositories, AccVoucherKind kind)
+namespace {
+
+// The active types of `kind`, as objects.
+QCoro::Task<QList<AccJsonObject>> activeTypes(AccRepositories repositories, AccVoucherKind kind)
 {
-    AccApi &api = repositories.api();
+    if (kind == AccVoucherKind::expense) {
+        const QList<AccExpenseType> types = co_await repositories.api().listExpenseTypes(true);
+        co_return recordsOf(types);
+    }
+    const QList<AccReceiptType> types = co_await repositories.api().listReceiptTypes(true);
+    co_return recordsOf(types);
+}
+
+// The set-up of the lists read: the cash accounts indexed by currency, and
+// of the currencies only those with a cash account, in their order.
+AccVoucherSetup setupOf(QList<AccJsonObject> types, const QList<AccJsonObject> &currencies,
+                        QList<AccJsonObject> suppliers, QList<AccJsonObject> debtAccounts,
+                        const QList<AccJsonObject> &cashAccounts)
+{
     AccVoucherSetup setup;
-    if (kind == AccVoucherKind::expense)
-        setup.types = recordsOf(co_await api.listExpenseTypes(true));
-    else
-        setup.types = recordsOf(co_await api.listReceiptTypes(true));
-    setup.suppliers = recordsOf(co_await api.listSuppliersWithBalance());
-    setup.debtAccounts = recordsOf(co_await api.listDebtAccounts(false));
+    setup.types = std::move(types);
+    setup.suppliers = std::move(suppliers);
+    setup.debtAccounts = std::move(debtAccounts);
     AccJson accounts = AccJson::array();
-    for (const AccJsonObject &account : recordsOf(co_await api.listCashAccounts()))
+    for (const AccJsonObject &account : cashAccounts)
         accounts.push_back(account);
     setup.cashByCurrency = AccCashByCurrency::index(accounts);
-    for (const AccJsonObject &currency : recordsOf(co_await api.listCurrencies())) {
+    for (const AccJsonObject &currency : currencies) {
         if (AccCashByCurrency::forCode(setup.cashByCurrency, accJsonTrimmed(currency, "code")))
             setup.currencies.append(currency);
     }
-    co_return setup;
+    return setup;
+}
+
+} // namespace
+
+QCoro::Task<AccVoucherSetup> AccVoucherSetup::load(AccRepositories repositories, AccVoucherKind kind)
+{
+    AccApi &api = repositories.api();
+    QList<AccJsonObject> types = co_await activeTypes(repositories, kind);
+    QList<AccJsonObject> suppliers = recordsOf(co_await api.listSuppliersWithBalance());
+    QList<AccJsonObject> debtAccounts = recordsOf(co_await api.listDebtAccounts(false));
+    const QList<AccJsonObject> cashAccounts = recordsOf(co_await api.listCashAccounts());
+    const QList<AccJsonObject> currencies = recordsOf(co_await api.listCurrencies());
+    co_return setupOf(std::move(types), currencies, std::move(suppliers), std::move(debtAccounts), cashAccounts);
+}
+
+QCoro::Task<AccVoucherSetup> AccVoucherSetup::loadTogether(AccRepositories repositories, AccVoucherKind kind)
+{
+    AccApi &api = repositories.api();
+    // Started in this order, then awaited one by one.
+    QCoro::Task<QList<AccJsonObject>> typesRead = activeTypes(repositories, kind);
+    QCoro::Task<QList<AccCurrency>> currenciesRead = api.listCurrencies();
+    QCoro::Task<QList<AccSupplier>> suppliersRead = api.listSuppliersWithBalance();
+    QCoro::Task<QList<AccDebtAccount>> debtAccountsRead = api.listDebtAccounts(true);
+    QCoro::Task<QList<AccCashAccount>> cashRead = api.listCashAccounts();
+    QList<AccJsonObject> types = co_await std::move(typesRead);
+    const QList<AccCurrency> currencies = co_await std::move(currenciesRead);
+    const QList<AccSupplier> suppliers = co_await std::move(suppliersRead);
+    const QList<AccDebtAccount> debtAccounts = co_await std::move(debtAccountsRead);
+    const QList<AccCashAccount> cashAccounts = co_await std::move(cashRead);
+    co_return setupOf(std::move(types), recordsOf(currencies), recordsOf(suppliers), recordsOf(debtAccounts),
+                      recordsOf(cashAccounts));
 }
 
 AccVoucherFormState::AccVoucherFormState(AccRepositories repositories, Options options, QObject *parent)

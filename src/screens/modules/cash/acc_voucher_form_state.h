@@ -40,6 +40,11 @@ struct AccVoucherSetup
     // with a cash account are kept, in the service's order. Failures reach
     // the caller.
     static QCoro::Task<AccVoucherSetup> load(AccRepositories repositories, AccVoucherKind kind);
+    // The same lists as a list page reads them, the five requests started
+    // together (in this order: the types, the exchange rates, the suppliers
+    // and the debt accounts with their balances, the cash accounts), then
+    // awaited. Failures reach the caller.
+    static QCoro::Task<AccVoucherSetup> loadTogether(AccRepositories repositories, AccVoucherKind kind);
 };
 
 // How a save of the voucher dialog ended: the service stored the voucher.
