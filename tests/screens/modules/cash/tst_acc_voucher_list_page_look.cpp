@@ -9,6 +9,7 @@
 #include "support/acc_standin_demo.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_pagination_bar.h"
 #include "widgets/acc_question_dialog.h"
@@ -36,8 +37,9 @@ QCoro::Task<std::optional<AccVoucherSaved>> savedAs(AccVoucherSaved saved)
 
 // Pictures of the expense and receipt lists at the two window sizes a user
 // runs, on their first page with a row selected and the pagination bar,
-// then with the offer to preview a voucher just saved; built in Arabic and
-// switched to English in place. Every button shown lies inside the window.
+// built in Arabic and switched to English in place; then the offer to
+// preview a voucher just saved, in each language. Every button shown lies
+// inside the window.
 class TstAccVoucherListPageLook : public QObject
 {
     Q_OBJECT
@@ -91,35 +93,53 @@ private Q_SLOTS:
         shoot(bench.window(), QStringLiteral("%1_%2").arg(kind, tag));
 
         // The offer, over the list reloaded after the save: the alert is a
-        // window of its own over the page, its picture holds both.
-        page->addVoucher();
-        QPointer<AccQuestionDialog> offer;
-        QVERIFY(accWaitUntil([&] {
-            offer = bench.window()->findChild<AccQuestionDialog *>();
-            return offer && offer->isVisible() && !page->list()->isLoading();
-        }));
-        QVERIFY(QTest::qWaitForWindowExposed(offer));
-        shoot(offer, QStringLiteral("%1_offer_%2").arg(kind, tag));
-        offer->reject();
-        QVERIFY(accWaitUntil([&] { return !offer || !offer->isVisible(); }));
-        QVERIFY(bench.settle());
+        // window of its own over the page, its picture holds both. An open
+        // alert keeps the language it was asked in: one picture a language.
+        for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
+            AccLocaleController::instance()->setLocale(language);
+            page->addVoucher();
+            QPointer<AccQuestionDialog> offer;
+            QVERIFY(accWaitUntil([&] {
+                for (AccQuestionDialog *shown : bench.window()->findChildren<AccQuestionDialog *>())
+                    offer = shown->isVisible() ? shown : offer.data();
+                return offer && offer->isVisible() && !page->list()->isLoading();
+            }));
+            QVERIFY(QTest::qWaitForWindowExposed(offer));
+            QTest::qWait(50);
+            checkButtons(offer);
+            QVERIFY(offer->grab().toImage().save(
+                accTestOutputFolder()
+                + QStringLiteral("/voucher_list_%1_offer_%2_%3.png").arg(kind, tag, language.code())));
+            offer->reject();
+            // Until the dialog's run has ended (the alert closes first).
+            QVERIFY(accWaitUntil([&] {
+                return page->list()->runner()->canStart(QStringLiteral("add"), QStringLiteral("form"));
+            }));
+            QVERIFY(bench.settle());
+        }
     }
 
 private:
-    // A picture of `window` (the page's window or a dialog over it) in Arabic, then in English (switched in place).
+    // Every button shown with a text lies inside `window`.
+    static void checkButtons(QWidget *window)
+    {
+        const QRect shown = window->rect();
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (!button->isVisible() || button->text().isEmpty())
+                continue;
+            const QRect at(button->mapTo(window, QPoint(0, 0)), button->size());
+            QVERIFY2(shown.contains(at), qPrintable(button->text()));
+        }
+    }
+
+    // A picture of the page's window in Arabic, then in English (switched in place).
     static void shoot(QWidget *window, const QString &name)
     {
         for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
             AccLocaleController::instance()->setLocale(language);
             QTest::qWait(50);
             QCoreApplication::processEvents();
-            const QRect shown = window->rect();
-            for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-                if (!button->isVisible() || button->text().isEmpty())
-                    continue;
-                const QRect at(button->mapTo(window, QPoint(0, 0)), button->size());
-                QVERIFY2(shown.contains(at), qPrintable(button->text()));
-            }
+            checkButtons(window);
             const QImage image = window->grab().toImage();
             QVERIFY(image.save(accTestOutputFolder()
                                + QStringLiteral("/voucher_list_%1_%2.png").arg(name, language.code())));
