@@ -35,12 +35,6 @@ using Mode = AccVoucherPartyMode;
 constexpr int kRowGap = 12;
 constexpr int kFieldGap = 10;
 constexpr int kBoxPadding = 12;
-const QString kDash = QStringLiteral("\u2014");
-
-AccLocale currentLocale()
-{
-    return AccLocaleController::instance()->locale();
-}
 
 // The row of `row` (a chosen record) for a lookup field.
 std::optional<AccJsonObject> chosen(const AccJsonObject *row)
@@ -111,7 +105,7 @@ AccLookupField *AccVoucherFormPanel::buildPartyField(Mode mode)
         rows = setup.types;
         display = &AccVoucherFormState::typeDisplay;
         resolve = [](const QList<AccJsonObject> &list, const QString &text) {
-            return accResolveExpenseTypeByCodeOrName(list, text, currentLocale());
+            return accResolveExpenseTypeByCodeOrName(list, text, accLanguage());
         };
         pick = [this, expense](QString query) {
             return expense ? showAccExpenseTypePickerDialog(this, m_state->setup().types, std::move(query))
@@ -180,7 +174,7 @@ QWidget *AccVoucherFormPanel::buildFields()
     column->addWidget(dateRow);
 
     // The cash account of the currency.
-    m_cashAccount = AccPurchaseUi::readOnlyValueBox(kDash, AccColors::mutedText);
+    m_cashAccount = AccPurchaseUi::readOnlyValueBox(accDash, AccColors::mutedText);
     m_cashAccount->setObjectName(QStringLiteral("voucherCashAccount"));
     m_cashAccountLabel = AccPurchaseUi::labeledField(QString(), m_cashAccount);
     column->addWidget(m_cashAccountLabel);
@@ -226,7 +220,7 @@ QWidget *AccVoucherFormPanel::buildFields()
         partyStack->addWidget(m_party[int(mode)]);
     }
     m_partyLabel = AccPurchaseUi::labeledField(QString(), partyFields);
-    m_accountCode = AccPurchaseUi::readOnlyValueBox(kDash);
+    m_accountCode = AccPurchaseUi::readOnlyValueBox(accDash);
     m_accountCode->setObjectName(QStringLiteral("voucherAccountCode"));
     m_accountCodeLabel = AccPurchaseUi::labeledField(QString(), m_accountCode);
     layout->addWidget(m_partyLabel, 3);
@@ -253,7 +247,7 @@ QWidget *AccVoucherFormPanel::buildFields()
     connect(m_amount, &QLineEdit::textEdited, this, [this](const QString &text) { m_state->setText(Text::amount, text); });
     m_amountLabel = AccPurchaseUi::labeledField(QString(), m_amount);
     m_amountLabel->setFixedWidth(amountWidth);
-    m_amountWords = AccPurchaseUi::readOnlyValueBox(kDash, AccColors::text, 600);
+    m_amountWords = AccPurchaseUi::readOnlyValueBox(accDash, AccColors::text, 600);
     m_amountWords->setObjectName(QStringLiteral("voucherAmountWords"));
     m_amountWords->label()->setMaxLines(2);
     m_amountWordsLabel = AccPurchaseUi::labeledField(QString(), m_amountWords);
@@ -345,18 +339,18 @@ void AccVoucherFormPanel::redraw()
 
     // The cash account: grey without a currency, red "—" without an account.
     if (!m_state->currency()) {
-        m_cashAccount->setText(kDash);
+        m_cashAccount->setText(accDash);
         setValueColor(m_cashAccount, AccColors::mutedText);
     } else if (const AccJsonObject *account = m_state->linkedCashAccount()) {
-        m_cashAccount->setText(AccCashByCurrency::displayLabel(account, currentLocale()));
+        m_cashAccount->setText(AccCashByCurrency::displayLabel(account, accLanguage()));
         setValueColor(m_cashAccount, AccColors::primary);
     } else {
-        m_cashAccount->setText(kDash);
+        m_cashAccount->setText(accDash);
         setValueColor(m_cashAccount, AccColors::error);
     }
 
     const QString words = m_state->text(Text::amountWords);
-    m_amountWords->setText(words.isEmpty() ? kDash : words);
+    m_amountWords->setText(words.isEmpty() ? accDash : words);
     m_rate->setReadOnly(m_state->viewOnly() || m_state->isIqd());
     // A figure and its code read left to right in either language.
     m_equivalent->setText(accLtrIsolated(m_state->equivalentText()));

@@ -24,13 +24,6 @@
 
 namespace {
 
-const QString kDash = QStringLiteral("\u2014");
-
-AccLocale currentLocale()
-{
-    return AccLocaleController::instance()->locale();
-}
-
 // A row's id as the body sends it: an integer, a real truncated, a text
 // parsed; 0 otherwise.
 qint64 idOf(const AccJsonObject &row, const char *key = "id")
@@ -288,7 +281,7 @@ void AccVoucherFormState::writeText(Text which, const QString &value)
 void AccVoucherFormState::syncAmountDerived()
 {
     const double amount = amountValue();
-    writeText(Text::amountWords, amount > 0 ? accAmountToWords(currentLocale(), currencyCode(), amount) : QString());
+    writeText(Text::amountWords, amount > 0 ? accAmountToWords(accLanguage(), currencyCode(), amount) : QString());
 }
 
 void AccVoucherFormState::followLanguage()
@@ -402,7 +395,7 @@ QString AccVoucherFormState::partyAccountCode() const
             return QString::number(idOf(*debtAccount()));
         break;
     }
-    return kDash;
+    return accDash;
 }
 
 std::optional<QString> AccVoucherFormState::setupMissingKey() const
@@ -544,7 +537,7 @@ QCoro::Task<> AccVoucherFormState::print()
     const AccJsonObject *record = asMap(m_options.initialRecord);
     if (!record)
         return accDone();
-    const AccLocale locale = currentLocale();
+    const AccLocale locale = accLanguage();
     const QString user = m_repositories.api().createdByName().value_or(QString());
     const QString brand = m_options.restaurantName;
     AccHost::Job job;
@@ -582,5 +575,5 @@ void AccVoucherFormState::tell(const QString &text) const
 
 QString AccVoucherFormState::typeDisplay(const AccJsonObject &row)
 {
-    return AccLocalizedName::resolve(row, currentLocale());
+    return AccLocalizedName::resolve(row, accLanguage());
 }
