@@ -31,8 +31,6 @@
 
 namespace {
 
-const QString kDash = QStringLiteral("—");
-
 // The rows of one list answer, as the page keeps them.
 template <typename Record>
 QList<AccVoucherRow> voucherRows(const QList<Record> &records)
@@ -82,7 +80,7 @@ QCoro::Task<> deleteVoucher(AccRepositories repositories, AccVoucherKind kind, q
 QString dashed(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? kDash : trimmed;
+    return trimmed.isEmpty() ? accDash : trimmed;
 }
 
 QString textAt(const AccJsonObject &row, const char *key)
@@ -262,8 +260,8 @@ QString AccVoucherListPage::expenseTypeText(const AccJsonObject &row)
     if (textAt(row, "party_mode").trimmed() == u"customer")
         return accT(QStringLiteral("expenses.modeCustomer"));
     if (const AccJsonObject *type = asMap(row, "expense_type"))
-        return AccLocalizedName::resolve(*type, AccLocaleController::instance()->locale());
-    return kDash;
+        return AccLocalizedName::resolve(*type, accLanguage());
+    return accDash;
 }
 
 QString AccVoucherListPage::expensePayeeText(const AccJsonObject &row)
@@ -277,8 +275,8 @@ QString AccVoucherListPage::expensePayeeText(const AccJsonObject &row)
 QString AccVoucherListPage::receiptPartyText(const AccJsonObject &row)
 {
     if (const AccJsonObject *type = asMap(row, "receipt_type")) {
-        const QString name = AccLocalizedName::resolve(*type, AccLocaleController::instance()->locale());
-        if (!name.isEmpty() && name != kDash)
+        const QString name = AccLocalizedName::resolve(*type, accLanguage());
+        if (!name.isEmpty() && name != accDash)
             return name;
     }
     return dashed(textAt(row, "party_label"));
@@ -366,7 +364,7 @@ QCoro::Task<> AccVoucherListPage::openForm(std::optional<AccJsonObject> existing
 
 QCoro::Task<> AccVoucherListPage::printVoucher(AccJsonObject voucher)
 {
-    const AccLocale locale = AccLocaleController::instance()->locale();
+    const AccLocale locale = accLanguage();
     const QString user = m_repositories.api().createdByName().value_or(QString());
     if (m_kind == AccVoucherKind::expense)
         return AccExpensePrinter::printVoucher(this, std::move(voucher), locale, user, m_restaurantName);
