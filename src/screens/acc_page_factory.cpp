@@ -61,7 +61,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PLACEHOLDER("waste_issue");
         ACC_PLACEHOLDER("recipes");
         ACC_PAGE("movements", accMovementsPage);
-        ACC_PLACEHOLDER("cash");
+        ACC_PAGE("cash", accCashPage);
         ACC_PLACEHOLDER("currency_exchange");
         ACC_PLACEHOLDER("pos_sales");
         ACC_PLACEHOLDER("vouchers");

@@ -42,7 +42,7 @@ void TstAccStringsData::areaKeyCounts_data()
         // the modules
         {"suppliers", 54}, {"supplier_statement", 2}, {"debt_statement", 13}, {"debt_accounts", 19},
         {"transfers", 65}, {"manufacturingIssue", 29}, {"wasteIssue", 30}, {"recipes", 86},
-        {"movements", 52}, {"cash", 30}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 48},
+        {"movements", 52}, {"cash", 31}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 48},
         {"inventory", 23}, {"stockCounts", 93}, {"reports", 158}, {"units", 21}, {"warehouses", 21},
         {"items", 53}, {"menuItems", 59}, {"payroll", 70}, {"expense", 38}, {"receipt_type", 38},
         {"expenses", 89}, {"receipts", 61}, {"posSales", 54}, {"purchases", 135},
@@ -53,8 +53,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1587);
-    QCOMPARE(table().keys().size(), 1587);
+    QCOMPARE(total, 1588);
+    QCOMPARE(table().keys().size(), 1588);
 }
 
 void TstAccStringsData::areaKeyCounts()

@@ -987,9 +987,9 @@ void installCashDemo(AccStandin &standin)
 
     // A cash account for the dinar and the dollar; none for the euro.
     AccStandinCollection &accounts = standin.collection("cash_accounts");
-    accounts.insert({{"code", "CASH-IQD"}, {"name", "الصندوق الرئيسي"}, {"currency_code", "IQD"}, {"balance", 1250000},
+    accounts.insert({{"code", "CASH-IQD"}, {"name", "الصندوق الرئيسي"}, {"currency_code", "IQD"}, {"balance", 1250100.5},
                      {"opening_balance", 1000000}, {"is_active", true}, {"is_default", true}});
-    accounts.insert({{"code", "CASH-USD"}, {"name", "صندوق الدولار"}, {"currency_code", "USD"}, {"balance", 850},
+    accounts.insert({{"code", "CASH-USD"}, {"name", "صندوق الدولار"}, {"currency_code", "USD"}, {"balance", 350.5},
                      {"opening_balance", 500}, {"is_active", true}, {"is_default", false}});
 
     // The accounts, and the currencies that have none yet.
@@ -2029,6 +2029,7 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
     // ---- Cash demo ----
     installCashDemo(standin);
     accInstallCashVouchersDemo(standin); // refers to the suppliers and cash accounts above
+    accInstallCashAccountsDemo(standin);
 
     // ---- Purchases demo ---- (refers to the items, warehouses and suppliers above)
     installPurchasesDemo(standin);

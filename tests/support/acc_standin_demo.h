@@ -99,3 +99,13 @@ void accInstallCashVouchersDemo(AccStandin &standin);
 // A stored voucher as the service answers it (parties nested); null when
 // there is none with that id.
 AccJson accDemoVoucher(AccStandin &standin, bool expense, qint64 id);
+
+// Cash accounts of the demo (the "cash_accounts" collection, whose list GET
+// cash/accounts answers with the currencies that have no account): POST
+// cash/accounts (422 for a blank code or name, an unreadable opening balance,
+// a blank or unknown currency, or a currency that already has an account; the
+// opening balance is the new account's balance), PATCH cash/accounts/{id}
+// (code, name, opening balance, which moves the balance by its change, and
+// the Default mark; the currency stays; 404 for an unknown account), and GET
+// cash/accounts/export. One account at most carries the Default mark.
+void accInstallCashAccountsDemo(AccStandin &standin);

@@ -3,6 +3,7 @@
 #include "printing/preview/acc_print_preview_page.h"
 #include "screens/acc_page_context.h"
 #include "screens/modules/cash/acc_voucher_list_page.h"
+#include "screens/modules/cash/acc_cash_page.h"
 #include "screens/modules/inventory/acc_inventory_page.h"
 #include "screens/modules/inventory/acc_items_page.h"
 #include "screens/modules/inventory/acc_units_page.h"
@@ -304,6 +305,10 @@ private Q_SLOTS:
                 return bench.host(new AccInventoryPage(repositories(bench), QStringLiteral("Demo")));
             },
             [](AccInventoryPage *page) { page->exportExcel(); });
+        QTest::newRow("cash accounts export") << actionRead<AccCashPage>(
+            "/api/v1/accounting/cash/accounts/export",
+            [repositories](AccPageBench &bench) { return bench.host(new AccCashPage(repositories(bench))); },
+            [](AccCashPage *page) { page->exportExcel(); });
     }
     void actionReadsEndWithThePage()
     {
@@ -412,6 +417,10 @@ private Q_SLOTS:
             [repositories](AccPageBench &bench) {
                 return bench.host(new AccInventoryPage(repositories(bench), QStringLiteral("Demo")));
             },
+            exportOf) << QByteArray("GET");
+        QTest::newRow("cash accounts export") << actionRead<AccCashPage>(
+            "/api/v1/accounting/cash/accounts/export",
+            [repositories](AccPageBench &bench) { return bench.host(new AccCashPage(repositories(bench))); },
             exportOf) << QByteArray("GET");
 
         // The purchase returns' buttons on the demo's partial draft (invoice 4).
@@ -533,6 +542,8 @@ private:
         QTest::newRow("transfers") << transfersPage();
         QTest::newRow("expenses") << voucherListPage(true);
         QTest::newRow("receipts") << voucherListPage(false);
+        QTest::newRow("cash accounts") << unitsLikePage<AccCashPage>(
+            "/api/v1/accounting/cash/accounts", R"({"accounts": [], "available_currencies": []})");
     }
 };
 

@@ -7,10 +7,10 @@
 #include "screens/modules/inventory/acc_units_state.h"
 #include "theme/acc_snack_bar.h"
 #include "widgets/acc_dialog_end.h"
+#include "widgets/acc_dialog_saving.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_switch.h"
 
-#include <QApplication>
 #include <QCoroSignal>
 #include <QLineEdit>
 #include <QPointer>
@@ -118,20 +118,13 @@ void AccUnitFormDialog::submit()
 void AccUnitFormDialog::setSaving(bool saving)
 {
     m_saving = saving;
-    setLoading(saving);
-    m_form->setEnabled(!saving);
-    m_actionsRow->setOnConfirm(saving ? std::function<void()>() : [this] { save(); });
-    m_actionsRow->setOnCancel(saving ? std::function<void()>() : [this] { dismiss(); });
-    setOnClose(saving ? std::function<void()>() : [this] { dismiss(); });
+    accSetDialogSaving(this, m_form, m_actionsRow, saving, [this] { save(); }, [this] { dismiss(); });
 }
 
 void AccUnitFormDialog::dismiss()
 {
-    if (m_saving)
-        return;
-    if (QWidget *focused = QApplication::focusWidget())
-        focused->clearFocus();
-    reject();
+    if (!m_saving)
+        accDismissDialog(this);
 }
 
 QCoro::Task<bool> showAccUnitFormDialog(QWidget *context, const AccUnitsState *state,
