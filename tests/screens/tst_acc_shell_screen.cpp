@@ -12,6 +12,9 @@
 #include "theme/acc_theme.h"
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_filled_box.h"
+#include "widgets/acc_list_page.h"
+#include "widgets/acc_page_layout.h"
+#include "widgets/acc_page_toolbar.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -531,7 +534,10 @@ void TestAccShellScreen::relabelsAndMirrorsInPlace()
     QCOMPARE(title(shell.get()), QStringLiteral("Cash"));
     QCOMPARE(part<AccShellSidebarItem>(shell.get(), "nav_cash")->text(), QStringLiteral("Cash"));
     QCOMPARE(part<AccShellSidebarItem>(shell.get(), "nav_pos_sales")->text(), QStringLiteral("Post sales"));
-    QCOMPARE(part<QLabel>(shell.get(), "shellPageTitle")->text(), QStringLiteral("Cash"));
+    // The page shown relabels itself in place.
+    const auto *page = shell->findChild<AccListPage *>(QStringLiteral("shellPage_cash"));
+    QVERIFY(page);
+    QCOMPARE(page->frame()->toolbar()->titleLabel()->text(), QStringLiteral("Cash"));
     QCOMPARE(part<QToolButton>(shell.get(), "shellMenu")->toolTip(), QStringLiteral("Menu"));
     QCOMPARE(panel->x(), 0); // English: from the left
     QVERIFY(shell->isDrawerOpen());

@@ -52,7 +52,7 @@ QString idText(const AccCashAccount &account)
 AccCashPage::AccCashPage(AccRepositories repositories, QWidget *parent)
     : AccListPage(parent), m_repositories(std::move(repositories))
 {
-    setObjectName(QStringLiteral("accCashPage"));
+    setObjectName(QStringLiteral("shellPage_cash"));
     AccApi *api = &m_repositories.api();
     m_sheets = new AccSheetActions(this, {
         .exportStem = QStringLiteral("cash-accounts"),
