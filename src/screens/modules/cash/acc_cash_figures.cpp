@@ -7,7 +7,6 @@
 namespace {
 
 const QString kIqd = QStringLiteral("IQD");
-const QString kDash = QStringLiteral("\u2014");
 
 double amountOf(const AccJson &value)
 {
@@ -57,7 +56,7 @@ QString accCashCurrencyLabel(const AccJson &currency)
     const QString code = trimmedText(currency, "code");
     const QString name = trimmedText(currency, "name");
     if (code.isEmpty())
-        return name.isEmpty() ? kDash : name;
+        return name.isEmpty() ? accDash : name;
     return name.isEmpty() ? code : code + QStringLiteral(" \u2014 ") + name;
 }
 

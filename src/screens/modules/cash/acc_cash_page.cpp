@@ -12,6 +12,7 @@
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
+#include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-const QString kDash = QStringLiteral("\u2014");
 const QString kEdit = QStringLiteral("edit");
 
 // One load: the accounts in the service's order; the free currencies go to
@@ -105,7 +105,7 @@ QList<AccTableColumn<AccCashAccount>> AccCashPage::columns() const
         {.labelKey = QStringLiteral("cash.colCode"), .width = 80, .minWidth = 40,
          .cell = [](int, const AccCashAccount &account) {
              const QString code = asString(account.json(), "code").value_or(QString()).trimmed();
-             return accTextCell(code.isEmpty() ? kDash : code, AccColors::primary, 800);
+             return accTextCell(code.isEmpty() ? accDash : code, AccColors::primary, 800);
          }},
         {.labelKey = QStringLiteral("cash.colName"), .width = 160, .minWidth = 40,
          .cell = [](int, const AccCashAccount &account) { return accTextCell(account.name().value_or(QString())); }},
@@ -126,7 +126,7 @@ QList<AccTableColumn<AccCashAccount>> AccCashPage::columns() const
         {.labelKey = QStringLiteral("cash.colDefault"), .align = AccAlign::center, .width = 72, .minWidth = 40,
          .cell = [](int, const AccCashAccount &account) {
              if (!account.isDefault())
-                 return accTextCell(kDash, AccColors::mutedText);
+                 return accTextCell(accDash, AccColors::mutedText);
              return accPillCell(accT(QStringLiteral("cash.defaultYes")), AccColors::primary);
          }},
     };
