@@ -436,9 +436,9 @@ void TstAccVoucherListPage::posting()
     QCOMPARE(requests().last(), QStringLiteral("GET ") + QString::fromLatin1(listPath(1)));
     QCOMPARE(asString(*standin.collection(expense ? "expenses" : "receipts").find(id), "status"),
              std::optional<QString>(QStringLiteral("posted")));
-    // The dinar account: 1,250,000 less the 85,000 expense, or with the 250,000 receipt.
+    // The dinar account: 1,250,100.5 less the 85,000 expense, or with the 250,000 receipt.
     QCOMPARE(asDouble(*standin.collection("cash_accounts").find(1), "balance"),
-             std::optional<double>(expense ? 1165000.0 : 1500000.0));
+             std::optional<double>(expense ? 1165100.5 : 1500100.5));
 }
 
 // ---- deleting ----------------------------------------------------------------
