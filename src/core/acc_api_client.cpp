@@ -1,6 +1,7 @@
 #include "core/acc_api_client.h"
 
 #include "core/acc_api_exception.h"
+#include "core/acc_session_watch.h"
 #include "core/acc_request_scope.h"
 #include "core/acc_transport_exception.h"
 
@@ -357,6 +358,7 @@ QCoro::Task<std::optional<QString>> AccApiClient::getToken()
 
 QCoro::Task<> AccApiClient::saveToken(std::optional<QString> token)
 {
+    AccSessionWatch::clear();
     co_await m_tokenStorage.write(std::move(token));
 }
 
@@ -483,6 +485,10 @@ QCoro::Task<AccJsonAnswer> AccApiClient::sendJson(QByteArray verb, QUrl url, Acc
     else
         reply = m_network->sendCustomRequest(req, verb, data);
     const AccHttpAnswer answer = co_await answerOf(reply, verb == "GET");
+    const bool signedCall = std::any_of(headers.cbegin(), headers.cend(),
+                                        [](const auto &header) { return header.first == "Authorization"; });
+    if (signedCall)
+        AccSessionWatch::noteSignedAnswer(answer.statusCode);
     co_return AccJsonAnswer{answer.statusCode, handleResponse(answer)};
 }
 

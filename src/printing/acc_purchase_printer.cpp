@@ -457,8 +457,9 @@ AccPdfDocument buildDocument(const InvoiceData &data, const Labels &labels, cons
     right << Field{QStringLiteral("docNo"), labels(Label::docNo), data.documentNo}
           << Field{QStringLiteral("docDate"), labels(Label::docDate), data.documentDate}
           << Field{QStringLiteral("supplier"), labels(Label::supplier), data.supplierName};
+    // A due date or a code in right-to-left notes keeps its order on paper.
     if (data.notesText != accDash)
-        right << Field{QStringLiteral("notes"), labels(Label::notes), data.notesText};
+        right << Field{QStringLiteral("notes"), labels(Label::notes), accIsolateLtrRuns(data.notesText)};
     document.add(twoColumnFields({{QStringLiteral("currency"), labels(Label::currency), data.currencyName},
                                   {QStringLiteral("exchangeRate"), labels(Label::exchangeRate), data.exchangeRateText},
                                   {QStringLiteral("warehouse"), labels(Label::warehouse), data.warehouseLabel}},

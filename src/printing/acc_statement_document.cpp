@@ -385,7 +385,8 @@ QList<AccPdfTable::Row> tableRows(const StatementData &data, const Styles &style
     const AccPdfCell dash = textCell(accDash, styles);
     const AccJson *from = present(data.summary, "from");
     const AccStatementAmount opening = data.summaryFigure("opening_balance");
-    if (from && std::abs(opening.value) > kNoOpeningBelow) {
+    const bool openingRow = from && std::abs(opening.value) > kNoOpeningBelow;
+    if (openingRow) {
         rows.append({{AccPdfElement(AccPdfText::ltr(data.money(opening), styles.cell, AccPdfAlign::right)),
                       AccPdfElement(AccPdfText::ltr(accDash, styles.cell, AccPdfAlign::right)),
                       AccPdfElement(AccPdfText::ltr(accDash, styles.cell, AccPdfAlign::right)),
@@ -398,10 +399,14 @@ QList<AccPdfTable::Row> tableRows(const StatementData &data, const Styles &style
         const auto side = [&](const char *name) {
             return accStatementRowAmount(entry, QLatin1String(name), data.display);
         };
+        const AccJson *type = present(entry, "entry_type");
+        // A brought-forward entry of the answer's own repeats the opening row.
+        if (openingRow && type && printed(type) == QLatin1String("opening") && side("debit").value == 0
+            && side("credit").value == 0)
+            continue;
         QString description = printed(present(entry, "reference_label"));
         if (description.isEmpty())
             description = printed(present(entry, "notes"));
-        const AccJson *type = present(entry, "entry_type");
         const AccJson *date = present(entry, "entry_date");
         // The second, fourth … entry is shaded.
         const bool shaded = ++number % 2 == 0;

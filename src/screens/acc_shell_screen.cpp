@@ -16,6 +16,7 @@
 #include "theme/acc_text.h"
 #include "utils/acc_desktop_url_opener.h"
 #include "widgets/acc_confirm.h"
+#include "widgets/acc_empty_state.h"
 #include "widgets/acc_filled_box.h"
 
 #include <QFrame>
@@ -90,6 +91,8 @@ AccShellScreen::AccShellScreen(AccApi &api, AccLocaleController &localeControlle
         applyWidth();
     }
 
+    // A failure card of a forgotten session leads back to the sign-in.
+    AccEmptyState::setSignInAction(this, [this] { logout(); });
     loadBoot();
     checkAppUpdate();
 }
@@ -438,9 +441,34 @@ void AccShellScreen::checkAppUpdate()
 
 void AccShellScreen::logout()
 {
+    signOut();
+}
+
+QCoro::Task<> AccShellScreen::signOut()
+{
     if (m_signingOut)
-        return;
+        co_return;
     m_signingOut = true;
+    QPointer<AccShellScreen> self(this);
+    // An open form holds what the user typed: signing out asks first, and
+    // Cancel keeps everything.
+    if (m_work.hasOpenForm()) {
+        AccAnswer answer = AccAnswer::no;
+        try {
+            answer = co_await accConfirm(this, accT(QStringLiteral("common.logout")),
+                                         accT(QStringLiteral("shell.logoutConfirmForm")),
+                                         accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.logout")),
+                                         true);
+        } catch (...) {
+            // Asking cannot fail; should it, nothing is thrown away.
+        }
+        if (!self)
+            co_return;
+        if (answer != AccAnswer::yes || m_discarded) {
+            m_signingOut = false;
+            co_return;
+        }
+    }
     // Signing out does not fail; should it all the same, the sign-in still follows.
     const auto done = [this] {
         discardPages();

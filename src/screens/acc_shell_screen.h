@@ -96,7 +96,9 @@ public:
     // fails; the request ends with the shell.
     void checkAppUpdate();
     // Signs out (never fails because of the network), discards every page
-    // and work session, then emits signedOut().
+    // and work session, then emits signedOut(). While a page has an open
+    // form it asks first ("shell.logoutConfirmForm"); Cancel keeps
+    // everything. A second call while one runs does nothing.
     void logout();
 
     // The hosted pages and work sessions.
@@ -119,6 +121,7 @@ protected:
 private:
     // The repositories bundle of the shell, built on first use.
     AccRepositories &repos();
+    QCoro::Task<> signOut();
     QWidget *buildMainScreen();
     void applyWidth();
     void applyCurrentKey();

@@ -49,6 +49,8 @@ public:
     QList<AccWorkSession> dockSessions() const;
 
     bool isFormOpen(const QString &key) const { return m_formOpenKeys.contains(key); }
+    // Some page, shown or kept, has an open form.
+    bool hasOpenForm() const { return !m_formOpenKeys.isEmpty(); }
     bool isWorkActive(const QString &key) const { return m_workActiveKeys.contains(key); }
     // Whether the page of `key` stays built when the user leaves it.
     bool keepsAlive(const QString &key) const { return isFormOpen(key) || isWorkActive(key); }

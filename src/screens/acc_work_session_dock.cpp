@@ -4,6 +4,7 @@
 #include "theme/acc_colors.h"
 #include "theme/acc_icon_cache.h"
 #include "theme/acc_icons.h"
+#include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
 
 #include <QAbstractButton>
@@ -174,6 +175,7 @@ AccWorkSessionDock::AccWorkSessionDock(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("workSessionDock"));
+    accKeepClearOfSnackBar(this);
     setFixedHeight(barHeight + shadowHeight);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, shadowHeight, 0, 0);

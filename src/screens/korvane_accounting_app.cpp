@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 KorvaneAccountingApp::KorvaneAccountingApp(AccLocaleController &localeController, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowMinMaxButtonsHint), m_localeController(localeController)
 {
@@ -41,9 +43,20 @@ KorvaneAccountingApp::KorvaneAccountingApp(AccLocaleController &localeController
                                   Qt::BottomEdge | Qt::LeftEdge, Qt::BottomEdge | Qt::RightEdge})
         m_grips << new AccResizeGrip(edges, this);
 
-    resize(initialSize);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+        setGeometry(initialGeometry(screen->availableGeometry()));
+    else
+        resize(initialSize);
+}
+
+QRect KorvaneAccountingApp::initialGeometry(const QRect &available)
+{
+    const QSize size = initialSize.boundedTo(available.size()).expandedTo(minimumWindowSize);
+    QRect placed(QPoint(0, 0), size);
+    placed.moveCenter(available.center());
+    // A window larger than the area (its minimum) keeps its caption in reach.
+    placed.moveTopLeft(QPoint(std::max(placed.left(), available.left()), std::max(placed.top(), available.top())));
+    return placed;
 }
 
 KorvaneAccountingApp::~KorvaneAccountingApp() = default;

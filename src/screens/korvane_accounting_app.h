@@ -28,14 +28,21 @@ public:
     static constexpr QSize minimumWindowSize{360, 640};
     static constexpr QRgb background = 0xFFF3F3F3;
 
-    // The window with its caption bar and an empty body, 1280 by 800 and
-    // centred on the screen; its title is "app.title" in the current language.
+    // The window with its caption bar and an empty body, placed by
+    // initialGeometry() on the primary screen; its title is "app.title" in
+    // the current language.
     explicit KorvaneAccountingApp(AccLocaleController &localeController, QWidget *parent = nullptr);
     ~KorvaneAccountingApp() override;
 
     // Shows the sign-in gate below the caption bar, over `api` (which outlives
     // the window). Once only.
     void run(AccApi &api);
+
+    // Where the window opens (and returns to from maximised) on a screen
+    // whose free area (without its panels) is `available`: 1280 by 800 at
+    // most, no larger than that area (the minimum size aside), centred in
+    // it and never above or left of it.
+    static QRect initialGeometry(const QRect &available);
 
     AccLocaleController &localeController() const { return m_localeController; }
     AccCaptionBar *captionBar() const { return m_caption; }

@@ -2,12 +2,15 @@
 
 #include "theme/acc_decor.h"
 #include "theme/acc_theme.h"
+#include "utils/acc_number_format.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +19,8 @@ constexpr int marginLeft = 16;
 constexpr int marginTop = 8;
 constexpr int marginRight = 16;
 constexpr int marginBottom = 20;
+// The property of the widgets a bar never covers.
+constexpr const char *keepClearProperty = "accKeepClearOfSnackBar";
 // Space between the bar's edge and its text.
 constexpr int paddingX = 16;
 constexpr int paddingY = 14;
@@ -71,12 +76,13 @@ AccSnackBar *showAccSnackBar(QWidget *anchor, const QString &text)
 
 QString AccSnackBar::text() const
 {
-    return m_label->text();
+    return m_text;
 }
 
 void AccSnackBar::setText(const QString &text)
 {
-    m_label->setText(text);
+    m_text = text;
+    m_label->setText(accIsolateLtrRuns(text));
     place();
     show();
     raise();
@@ -92,8 +98,25 @@ void AccSnackBar::place()
     const int width = qMax(0, qMin(AccTheme::snackBarWidth, room));
     const int height = layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : sizeHint().height();
     const int x = (window->width() - width) / 2;
-    const int y = qMax(marginTop, window->height() - marginBottom - height);
+    int y = qMax(marginTop, window->height() - marginBottom - height);
+    // Above whatever it must not cover, the lowest first.
+    QList<QRect> clear;
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        if (widget->property(keepClearProperty).toBool() && widget->isVisible())
+            clear.append(QRect(widget->mapTo(window, QPoint(0, 0)), widget->size()));
+    }
+    std::sort(clear.begin(), clear.end(), [](const QRect &a, const QRect &b) { return a.top() > b.top(); });
+    for (const QRect &area : std::as_const(clear)) {
+        if (area.intersects(QRect(x, y, width, height)))
+            y = qMax(marginTop, area.top() - marginTop - height);
+    }
     setGeometry(x, y, width, height);
+}
+
+void accKeepClearOfSnackBar(QWidget *widget)
+{
+    if (widget)
+        widget->setProperty(keepClearProperty, true);
 }
 
 bool AccSnackBar::eventFilter(QObject *watched, QEvent *event)

@@ -16,8 +16,14 @@ class AccSnackBar;
 //   showAccSnackBar(this, accT(QStringLiteral("common.saved")));
 AccSnackBar *showAccSnackBar(QWidget *anchor, const QString &text);
 
+// Marks `widget` as one a snack bar never covers (a form's footer fields, a
+// list's pagination bar, the dock of work sessions): a bar that would lie
+// over it while it shows rises above it.
+void accKeepClearOfSnackBar(QWidget *widget);
+
 // A short message floating at the bottom of a window: 320 wide, dark, for a
-// few seconds.
+// few seconds. Dates, codes and figures inside right-to-left text keep their
+// order (accIsolateLtrRuns); text() is the message as given.
 class AccSnackBar : public QWidget
 {
     Q_OBJECT
@@ -41,5 +47,6 @@ private:
     void place();
 
     QLabel *m_label = nullptr;
+    QString m_text;
     QTimer m_timer;
 };

@@ -1,5 +1,7 @@
 #include "utils/acc_number_format.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -132,4 +134,32 @@ QString accFormatWholeAmount(double value)
 QString accLtrIsolated(const QString &text)
 {
     return accLtrIsolate + text + accPopIsolate;
+}
+
+QString accIsolateLtrRuns(const QString &text)
+{
+    const bool rightToLeft = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+    });
+    if (!rightToLeft)
+        return text;
+    // Latin letters and digits, joined by separators that sit between two of them.
+    static const QRegularExpression run(QStringLiteral("[A-Za-z0-9]+(?:[-/.:,_#+][A-Za-z0-9]+)*"));
+    QString result;
+    qsizetype done = 0;
+    for (auto matches = run.globalMatch(text); matches.hasNext();) {
+        const QRegularExpressionMatch match = matches.next();
+        const QString found = match.captured();
+        const bool figureOrCode = std::any_of(found.cbegin(), found.cend(), [](QChar c) {
+            return c.isDigit() || !c.isLetterOrNumber();
+        });
+        // Inside an isolate already (an amount), or a plain word: as it stands.
+        const qsizetype start = match.capturedStart();
+        const bool isolated = text.left(start).count(accLtrIsolate) > text.left(start).count(accPopIsolate);
+        if (!figureOrCode || isolated)
+            continue;
+        result += text.mid(done, start - done) + accLtrIsolated(found);
+        done = match.capturedEnd();
+    }
+    return result + text.mid(done);
 }

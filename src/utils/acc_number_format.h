@@ -37,3 +37,12 @@ QString accFormatWholeAmount(double value);
 
 // The text enclosed between U+2066 and U+2069.
 QString accLtrIsolated(const QString &text);
+
+// `text` with each date, code, reference and figure written in Latin letters
+// and digits ("2026-06-01", "YYYY-MM-DD", "PUR-2026-0318", "1,250.5") made a
+// left-to-right isolate, so that it keeps its order inside right-to-left
+// text. Text without a right-to-left letter, and runs already isolated, are
+// left as they are; plain Latin words are too.
+//
+//   accIsolateLtrRuns("تاريخ 2026-06-01 مغلق")   // "تاريخ \u20662026-06-01\u2069 مغلق"
+QString accIsolateLtrRuns(const QString &text);

@@ -26,9 +26,14 @@ std::optional<double> accParseTypedNumber(const QString &text)
         plain += QLatin1Char('.') + fraction;
     bool ok = false;
     const double value = plain.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    if (!ok || !accWithinAmountLimit(value))
         return std::nullopt;
     return value == 0 ? 0.0 : value; // no negative zero
+}
+
+bool accWithinAmountLimit(double value)
+{
+    return std::isfinite(value) && std::abs(value) <= accAmountLimit;
 }
 
 QString accNumberInputText(double value)

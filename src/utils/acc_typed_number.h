@@ -14,10 +14,19 @@
 // "1,234.5"). A sign may lead ("-5"). Anything else gives none, and the
 // field's own rule (required, invalid) applies:
 //
+// A number beyond accAmountLimit either way is refused like an unreadable one.
+//
 //   "1,500" -> 1500    " 1,234.5 " -> 1234.5    ".5" -> 0.5
 //   "1,5", "12,34", ",500", "1,5000", "0,500", "1.2.3", "1e3", "abc",
-//   "١٢٣" (Arabic-Indic digits), "" -> none
+//   "١٢٣" (Arabic-Indic digits), "", "1000000000000001" -> none
 std::optional<double> accParseTypedNumber(const QString &text);
+
+// The largest amount or quantity the program takes, and the largest line or
+// document total it makes of them: beyond 10^15 a double no longer holds
+// every fraction of a dinar, and binary noise would show ("…000,576").
+inline constexpr double accAmountLimit = 1e15;
+// `value` is finite and at most accAmountLimit either way.
+bool accWithinAmountLimit(double value);
 
 // The text to put into an input for `value`: no grouping, never an exponent,
 // at most 9 decimals with the trailing zeros dropped, so that the noise of

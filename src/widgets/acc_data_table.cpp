@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolTip>
@@ -491,6 +492,8 @@ void AccDataTable::scrollToRow(int row)
         bar->setValue(scrollTarget(bar->value(), viewport()->height(), top, top + rowHeight(row), bar->maximum()));
         return;
     }
+    // Every scroll area around the table, the nearest first: a statement's
+    // rows scroll in their card, and the card may scroll with its page.
     for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
         auto *area = qobject_cast<QScrollArea *>(ancestor);
         if (!area || !area->widget() || !area->widget()->isAncestorOf(this))
@@ -499,7 +502,6 @@ void AccDataTable::scrollToRow(int row)
         const int top = viewport()->mapTo(area->widget(), QPoint(0, rowViewportPosition(row))).y();
         bar->setValue(
             scrollTarget(bar->value(), area->viewport()->height(), top, top + rowHeight(row), bar->maximum()));
-        return;
     }
 }
 
@@ -1072,15 +1074,28 @@ bool AccDataTable::eventFilter(QObject *watched, QEvent *event)
 
 void AccDataTable::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         pointerPressed(event->position().toPoint(), false, false);
+        m_firstPressRow = m_press == Press::row ? m_pressRow : -1;
+        m_firstPressClock.start();
+    }
     event->accept();
 }
 
 void AccDataTable::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        pointerPressed(event->position().toPoint(), false, true);
+    if (event->button() == Qt::LeftButton) {
+        // The first press must have landed on this row of this table, within
+        // the double-click time; else this is the first press of its own.
+        const QPoint pos = event->position().toPoint();
+        const int column = columnAt(pos.x());
+        const int row = column >= 0 ? rowAt(pos.y()) : -1;
+        const bool sameRow = row >= 0 && row == m_firstPressRow && m_firstPressClock.isValid()
+                             && m_firstPressClock.elapsed() <= QApplication::doubleClickInterval();
+        pointerPressed(pos, false, sameRow);
+        m_firstPressRow = sameRow || m_press != Press::row ? -1 : m_pressRow;
+        m_firstPressClock.start();
+    }
     event->accept();
 }
 
@@ -1106,12 +1121,20 @@ void AccDataTable::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
+    const auto request = [this](int row) {
+        Q_EMIT activeRowRequested(row);
+        // Once the page has drawn its choice, the row it made active comes into view.
+        QTimer::singleShot(0, this, [table = QPointer<AccDataTable>(this), row] {
+            if (table && row < table->rowCount() && (table->m_active == row || table->m_selected.contains(row)))
+                table->scrollToRow(row);
+        });
+    };
     switch (event->key()) {
     case Qt::Key_Down:
-        Q_EMIT activeRowRequested(std::clamp((m_active < 0 ? -1 : m_active) + 1, 0, rows - 1));
+        request(std::clamp((m_active < 0 ? -1 : m_active) + 1, 0, rows - 1));
         break;
     case Qt::Key_Up:
-        Q_EMIT activeRowRequested(std::clamp((m_active < 0 ? rows : m_active) - 1, 0, rows - 1));
+        request(std::clamp((m_active < 0 ? rows : m_active) - 1, 0, rows - 1));
         break;
     case Qt::Key_Return:
         if (m_active >= 0 && m_active < rows)

@@ -6,6 +6,7 @@
 #include "widgets/acc_table_column.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QList>
 #include <QSet>
 #include <QTableView>
@@ -67,7 +68,6 @@ struct AccTableRows : AccTableRowsBase
 //   lines->setKeyboardNavigation(true);
 //   connect(lines, &AccDataTable::activeRowRequested, this, [this](int row) {
 //       selectLine(row);                          // the page keeps it (by id) and calls setSelectedRow()
-//       lines->scrollToRow(row);
 //   });
 //   connect(lines, &AccDataTable::activeRowOpened, this, &LinesForm::editLine);
 //
@@ -93,12 +93,16 @@ struct AccTableRows : AccTableRowsBase
 //   an action button or a check box (actionTriggered, checkToggled). When the
 //   page listens to both tap signals, a single click is reported once the
 //   double-click interval has passed without a second click, and a double
-//   click only as a double tap. A table nobody listens to ignores clicks.
+//   click only as a double tap. A double click counts only when both presses
+//   landed on the same row of this table: the second press of a double click
+//   whose first one closed a dialog over it is a single press.
+//   A table nobody listens to ignores clicks.
 // - Keyboard (setKeyboardNavigation): Down and Up ask for the next or previous
 //   row (activeRowRequested; from no row, the first or the last; held within
 //   the rows), Enter opens the active row (activeRowOpened). Key repeats and
 //   other keys pass on to the parent. The page decides: it sets the active
-//   row and, if it wants, scrollToRow().
+//   (or selected) row, and the table then brings that row into view, through
+//   every scroll area around it.
 // - A form may lay an input over a cell (setIndexWidget on the cell of
 //   model()->index(row, column), again after each setRows()); it follows its
 //   column as widths change.
@@ -318,6 +322,9 @@ private:
     int m_pressAction = -1;
     int m_pendingTapRow = -1;
     QTimer m_tapTimer;
+    // The row the last press on the table's rows landed on, and when.
+    int m_firstPressRow = -1;
+    QElapsedTimer m_firstPressClock;
 
     QTimer m_busyTimer;
     int m_spinnerStep = 0;

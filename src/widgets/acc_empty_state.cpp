@@ -1,11 +1,13 @@
 #include "widgets/acc_empty_state.h"
 
+#include "core/acc_session_watch.h"
 #include "l10n/acc_l10n.h"
 #include "theme/acc_card.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
+#include "utils/acc_number_format.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,17 +89,34 @@ AccEmptyState::AccEmptyState(QWidget *parent) : QWidget(parent)
     m_messageArea->setMaximumHeight(kMessageMaxHeight);
     column->addWidget(m_messageArea);
 
-    m_button = new QPushButton(m_card);
+    // The action, and beside it the way back to the sign-in when the service
+    // has forgotten the session (a retry cannot succeed then).
+    m_buttons = new QWidget(m_card);
+    auto *buttons = new QHBoxLayout(m_buttons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(8);
+    m_button = new QPushButton(m_buttons);
     m_button->setObjectName(QStringLiteral("accEmptyStateAction"));
     accSetButtonKind(m_button, AccButtonKind::filled);
     m_button->setCursor(Qt::PointingHandCursor);
-    m_button->hide();
     connect(m_button, &QPushButton::clicked, this, [this] {
         if (m_action)
             m_action();
     });
+    buttons->addWidget(m_button);
+    m_signInButton = new QPushButton(m_buttons);
+    m_signInButton->setObjectName(QStringLiteral("accEmptyStateSignIn"));
+    accSetButtonKind(m_signInButton, AccButtonKind::outlined);
+    m_signInButton->setCursor(Qt::PointingHandCursor);
+    m_signInButton->hide();
+    connect(m_signInButton, &QPushButton::clicked, this, [] {
+        if (signInOwner() && signInAction())
+            signInAction()();
+    });
+    buttons->addWidget(m_signInButton);
+    m_buttons->hide();
     column->addSpacing(16);
-    column->addWidget(m_button, 0, Qt::AlignHCenter);
+    column->addWidget(m_buttons, 0, Qt::AlignHCenter);
 
     updateIcon();
     accOnLocaleChanged(this, [this] { relabel(); });
@@ -119,10 +138,32 @@ void AccEmptyState::setIcon(char16_t glyph)
     updateIcon();
 }
 
+QPointer<QObject> &AccEmptyState::signInOwner()
+{
+    static QPointer<QObject> owner;
+    return owner;
+}
+
+std::function<void()> &AccEmptyState::signInAction()
+{
+    static std::function<void()> action;
+    return action;
+}
+
+void AccEmptyState::setSignInAction(QObject *owner, std::function<void()> action)
+{
+    signInOwner() = owner;
+    signInAction() = std::move(action);
+}
+
 void AccEmptyState::setMessage(const QString &message)
 {
+    // A failure of a forgotten session: the sign-in beside the retry.
+    m_signInButton->setVisible(m_tone == AccEmptyTone::error && AccSessionWatch::refused() && signInOwner()
+                               && signInAction());
     m_message = message;
-    m_messageLabel->setText(message);
+    // Dates and codes inside right-to-left text keep their order.
+    m_messageLabel->setText(accIsolateLtrRuns(message));
     // As high as the text up to 120 pixels; taller text scrolls.
     const int width = std::max(1, m_card->width() - 48);
     // (A label without text has no height for a width: -1.)
@@ -143,9 +184,9 @@ void AccEmptyState::resizeEvent(QResizeEvent *event)
 void AccEmptyState::setAction(std::function<void()> action)
 {
     m_action = std::move(action);
-    m_button->setVisible(bool(m_action));
+    m_buttons->setVisible(bool(m_action));
     if (QLayout *column = m_card->layout())
-        column->itemAt(column->indexOf(m_button) - 1)->spacerItem()->changeSize(0, m_action ? 16 : 0);
+        column->itemAt(column->indexOf(m_buttons) - 1)->spacerItem()->changeSize(0, m_action ? 16 : 0);
 }
 
 void AccEmptyState::setActionLabel(std::optional<QString> label)
@@ -163,6 +204,7 @@ void AccEmptyState::setTone(AccEmptyTone tone)
 void AccEmptyState::relabel()
 {
     m_button->setText(m_actionLabel ? *m_actionLabel : accT(QStringLiteral("common.retry")));
+    m_signInButton->setText(accT(QStringLiteral("login.button")));
 }
 
 void AccEmptyState::updateIcon()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QRgb>
 #include <QWidget>
 
@@ -20,7 +21,9 @@ enum class AccEmptyTone
 
 // The message card of an empty list or a failure, centred in its space and
 // at most 400 wide: a tinted circle with an icon, the message (plain text,
-// scrolling past 120 pixels) and, when an action is given, a filled button.
+// scrolling past 120 pixels) and, when an action is given, a filled button;
+// a failure while the service has forgotten the session also offers the
+// sign-in beside it.
 //
 //   auto *state = new AccEmptyState(this);
 //   state->setIcon(AccIcons::errorOutline);
@@ -48,8 +51,15 @@ public:
     AccEmptyTone tone() const { return m_tone; }
     void setTone(AccEmptyTone tone);
 
+    // What the sign-in button beside a failure's action does while the
+    // service has forgotten the session (AccSessionWatch): the shell sets it
+    // (`owner` is the shell; none once it is gone).
+    static void setSignInAction(QObject *owner, std::function<void()> action);
+
     // For tests and pages: the button (hidden without an action) and the card.
     QPushButton *actionButton() const { return m_button; }
+    // Shown beside the action on a failure of a forgotten session.
+    QPushButton *signInButton() const { return m_signInButton; }
     AccCard *card() const { return m_card; }
     // The colour the icon is drawn in (the tone's, at alpha 0.85).
     QColor iconColor() const;
@@ -58,6 +68,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    static QPointer<QObject> &signInOwner();
+    static std::function<void()> &signInAction();
     void relabel();
     void updateIcon();
 
@@ -66,7 +78,9 @@ private:
     QLabel *m_icon = nullptr;
     QScrollArea *m_messageArea = nullptr;
     QLabel *m_messageLabel = nullptr;
+    QWidget *m_buttons = nullptr;
     QPushButton *m_button = nullptr;
+    QPushButton *m_signInButton = nullptr;
     char16_t m_glyph = 0xe88e;
     QString m_message;
     std::function<void()> m_action;

@@ -2,6 +2,7 @@
 
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
+#include "theme/acc_snack_bar.h"
 #include "theme/acc_spinner.h"
 #include "widgets/acc_adaptive_bar.h"
 #include "widgets/acc_busy_button.h"
@@ -57,6 +58,8 @@ QWidget *AccFormBody::setSections(QWidget *header, QWidget *lines, QWidget *foot
     m_sections->addWidget(divider);
     m_sections->addWidget(lines, 1);
     m_sections->addWidget(footer);
+    // What a message must not cover: the footer's fields and totals.
+    accKeepClearOfSnackBar(footer);
     return divider;
 }
 

@@ -57,10 +57,8 @@ AccListPage::AccListPage(QWidget *parent) : QWidget(parent)
     m_searchTimer.setInterval(searchDelayMs);
     connect(&m_searchTimer, &QTimer::timeout, this, [this] { setSearch(m_frame->searchField()->text()); });
     connect(m_pagination, &AccPaginationBar::pageRequested, this, &AccListPage::goToPage);
-    connect(m_table, &AccDataTable::activeRowRequested, this, [this](int row) {
-        selectIndex(row);
-        m_table->scrollToRow(row);
-    });
+    // The table brings the row into view once it is drawn selected.
+    connect(m_table, &AccDataTable::activeRowRequested, this, [this](int row) { selectIndex(row); });
     connect(m_table, &AccDataTable::activeRowOpened, this, [this](int row) {
         if (m_typed.open)
             m_typed.open(row);

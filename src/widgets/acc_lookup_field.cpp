@@ -1,5 +1,7 @@
 #include "widgets/acc_lookup_field.h"
 
+#include "l10n/acc_l10n.h"
+
 #include "core/acc_async.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
@@ -23,7 +25,7 @@ AccLookupField::AccLookupField(std::optional<AccJsonObject> value, QList<AccJson
     } else {
         m_edit = new QLineEdit;
         if (m_value && m_display)
-            m_edit->setText(m_display(*m_value));
+            showText(m_display(*m_value));
     }
     AccPurchaseUi::inlineInputDecoration(m_edit, hint);
     m_table = AccPurchaseUi::suffixIconButton(AccIcons::tableChart, [this] { openTable(); }, AccColors::mutedText);
@@ -33,6 +35,19 @@ AccLookupField::AccLookupField(std::optional<AccJsonObject> value, QList<AccJson
     m_edit->show();
     connect(m_edit, &QLineEdit::textEdited, this, &AccLookupField::onEdited);
     connect(m_edit, &QLineEdit::returnPressed, this, &AccLookupField::submit);
+    // The chosen row's text in the new language ("MAIN — Main warehouse"),
+    // unless the user has typed over it.
+    accOnLocaleChanged(this, [this] {
+        if (m_value && m_display && m_edit->text() == m_shownText)
+            showText(m_display(*m_value));
+    });
+}
+
+void AccLookupField::showText(const QString &text)
+{
+    m_shownText = text;
+    if (m_edit->text() != text)
+        m_edit->setText(text);
 }
 
 AccLookupField::~AccLookupField()
@@ -52,9 +67,7 @@ void AccLookupField::setValue(const std::optional<AccJsonObject> &value)
     m_value.reset();
     if (value)
         m_value.emplace(*value);
-    const QString text = m_value && m_display ? m_display(*m_value) : QString();
-    if (m_edit->text() != text)
-        m_edit->setText(text);
+    showText(m_value && m_display ? m_display(*m_value) : QString());
 }
 
 QCoro::Task<std::optional<AccJsonObject>> AccLookupField::noPick()
@@ -64,9 +77,7 @@ QCoro::Task<std::optional<AccJsonObject>> AccLookupField::noPick()
 
 void AccLookupField::revert()
 {
-    const QString text = m_value && m_display ? m_display(*m_value) : QString();
-    if (m_edit->text() != text)
-        m_edit->setText(text);
+    showText(m_value && m_display ? m_display(*m_value) : QString());
 }
 
 void AccLookupField::setRows(QList<AccJsonObject> rows)
@@ -130,7 +141,7 @@ QCoro::Task<> AccLookupField::pick(QString initialQuery)
 
 void AccLookupField::apply(const AccJsonObject &row)
 {
-    m_edit->setText(m_display ? m_display(row) : QString());
+    showText(m_display ? m_display(row) : QString());
     if (m_onChanged)
         m_onChanged(row);
 }

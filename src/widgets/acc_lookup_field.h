@@ -28,7 +28,9 @@ class QToolButton;
 // `onChanged` reports and passes it back with setValue(), which writes the
 // new value's display text (empty for none). While a value is set, the first
 // edit after which the trimmed text is no longer its display text reports
-// none; while there is none, typing reports nothing. So an owner that passes
+// none; while there is none, typing reports nothing. A change of language
+// writes the value's display text in the new language, unless the user has
+// typed over it. So an owner that passes
 // every report back sees the field empty at the first keystroke over a
 // choice, and the user types on from there.
 //
@@ -92,6 +94,8 @@ public:
 private:
     void onEdited();
     void apply(const AccJsonObject &row);
+    // Writes a display text into the field and remembers it.
+    void showText(const QString &text);
 
     QLineEdit *m_edit = nullptr;
     QToolButton *m_table = nullptr;
@@ -104,4 +108,6 @@ private:
     Resolve m_resolve;
     OpenPicker m_openPicker;
     bool m_picking = false;
+    // The display text the field last wrote.
+    QString m_shownText;
 };

@@ -3,6 +3,7 @@
 #include "l10n/acc_l10n.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
+#include "theme/acc_snack_bar.h"
 #include "theme/acc_spinner.h"
 #include "theme/acc_text.h"
 
@@ -105,6 +106,7 @@ bool AccPaginationBar::isShownFor(int lastPage, qint64 total)
 AccPaginationBar::AccPaginationBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("accPaginationBar"));
+    accKeepClearOfSnackBar(this);
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 6, 0, 6);
     m_row->setSpacing(0);

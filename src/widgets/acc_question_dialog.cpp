@@ -3,6 +3,7 @@
 #include "theme/acc_breakpoints.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_theme.h"
+#include "utils/acc_number_format.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -40,7 +41,8 @@ AccQuestionDialog::AccQuestionDialog(const AccQuestion &question, QWidget *paren
     title->setWordWrap(true);
     column->addWidget(title);
     if (!question.text.isEmpty()) {
-        QLabel *text = accStyledLabel(question.text, textStyle, m_panel);
+        // Dates and codes inside right-to-left text keep their order.
+        QLabel *text = accStyledLabel(accIsolateLtrRuns(question.text), textStyle, m_panel);
         text->setWordWrap(true);
         column->addWidget(text);
     }

@@ -46,6 +46,15 @@ bool isLtrIsolate(const QString &text)
     return !text.isEmpty() && text.front() == QChar(0x2066);
 }
 
+// A character of a right-to-left script anywhere in `text`.
+bool hasRightToLeft(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        const QChar::Direction direction = c.direction();
+        return direction == QChar::DirR || direction == QChar::DirAL;
+    });
+}
+
 // No cell shows more than this many characters a line (960 pixels of the
 // narrowest glyphs), so a huge text from the service is never laid out whole.
 constexpr int shownCharactersPerLine = 1000;
@@ -91,8 +100,10 @@ AccRowLook accRowLook(int row, bool selected, bool active, bool hovered, const Q
             return {withOpacity(AccColors::error, 0.16), {}};
         return {decoration, {}};
     }
+    // Selected: the accent's tint within an accent outline, unlike the grey
+    // of a hovered or striped row.
     if (selected)
-        return {AccColors::color(0x142B2B2E), {}};
+        return {AccColors::color(0x1AE9252E), AccColors::color(0x66E9252E)};
     if (active)
         return {AccColors::color(0x0A2B2B2E), {}};
     if (hovered)
@@ -195,6 +206,10 @@ const AccTableCellPainter::Layout &AccTableCellPainter::layoutFor(quint64 key, c
             tail.replace(QChar::LineSeparator, u' ');
             cut = shown.left(last.textStart()) + metrics.elidedText(tail, Qt::ElideRight, width);
         }
+        // A Latin text cut in a right-to-left table keeps "…" at its cut end
+        // ("Erbil Fresh Pro…", never "…Erbil Fresh Pro").
+        if (m_direction == Qt::RightToLeft && !isLtrIsolate(cut) && !hasRightToLeft(cut))
+            cut = QChar(0x2066) + cut + QChar(0x2069);
         made = makeLayout(cut, font, width, lines, alignment, lineHeight, nullptr);
         made.elided = true;
     }

@@ -28,10 +28,10 @@ struct AccTableMetrics
     qreal headerTextSize() const { return compact ? 10 : 10.5; }
 };
 
-// The background of body row `row`: its fill and, for a row the page
-// decorates that is selected or active, a 1-pixel border round the row
-// (invalid colours: none). In this order: without a decoration, selected
-// 0x142B2B2E, active 0x0A2B2B2E, hovered 0xFFF1F5F9, odd rows 0xFFF8FAFC,
+// The background of body row `row`: its fill and, for a selected row or a
+// decorated active one, a 1-pixel border round the row (invalid colours:
+// none). In this order: without a decoration, selected the accent at 10 %
+// with a border at 40 %, active 0x0A2B2B2E, hovered 0xFFF1F5F9, odd rows 0xFFF8FAFC,
 // else none; with a decoration, red 0xFFDC2626 at 22 % with a border at 45 %
 // when selected, at 18 % with a border at 35 % when active, at 16 % when
 // hovered, else the decoration itself (no stripes).

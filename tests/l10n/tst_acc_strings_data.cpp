@@ -14,6 +14,7 @@ private Q_SLOTS:
     void keysAreDottedAndUnique();
     void sampleTexts_data();
     void sampleTexts();
+    void postNeverReadsAsSave();
     void frameAreasHaveEveryLanguage_data();
     void frameAreasHaveEveryLanguage();
     void recordsAreCompleteOnceTranslated();
@@ -37,7 +38,7 @@ void TstAccStringsData::areaKeyCounts_data()
     QTest::addColumn<int>("count");
     const std::pair<const char *, int> areas[] = {
         // the shell and the shared controls
-        {"app", 1}, {"common", 21}, {"shell", 5}, {"print", 8}, {"excel", 9}, {"lang", 1},
+        {"app", 1}, {"common", 22}, {"shell", 6}, {"print", 8}, {"excel", 9}, {"lang", 1},
         {"login", 7}, {"nav", 36}, {"dashboard", 16}, {"pagination", 4}, {"update", 8},
         // the modules
         {"suppliers", 54}, {"supplier_statement", 2}, {"debt_statement", 13}, {"debt_accounts", 19},
@@ -45,7 +46,7 @@ void TstAccStringsData::areaKeyCounts_data()
         {"movements", 52}, {"cash", 31}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 48},
         {"inventory", 23}, {"stockCounts", 93}, {"reports", 158}, {"units", 21}, {"warehouses", 21},
         {"items", 53}, {"menuItems", 59}, {"payroll", 70}, {"expense", 38}, {"receipt_type", 38},
-        {"expenses", 89}, {"receipts", 61}, {"posSales", 54}, {"purchases", 135},
+        {"expenses", 89}, {"receipts", 61}, {"posSales", 54}, {"purchases", 136},
         {"purchaseReversal", 50}, {"exchangeRates", 12},
     };
     int total = 0;
@@ -53,8 +54,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1588);
-    QCOMPARE(table().keys().size(), 1588);
+    QCOMPARE(total, 1591);
+    QCOMPARE(table().keys().size(), 1591);
 }
 
 void TstAccStringsData::areaKeyCounts()
@@ -126,6 +127,22 @@ void TstAccStringsData::sampleTexts()
     QFETCH(QString, text);
     QVERIFY(table().keys().contains(key));
     QCOMPARE(table().lookup(locale, key), text);
+}
+
+// Posting cannot be undone: in no language may a Post button read as Save.
+void TstAccStringsData::postNeverReadsAsSave()
+{
+    const QStringList saves = {QStringLiteral("common.save"), QStringLiteral("purchaseReversal.saveDraft")};
+    const QStringList posts = {QStringLiteral("purchases.post"), QStringLiteral("transfers.post"),
+                               QStringLiteral("stockCounts.post")};
+    for (const AccLocale locale : AccLocale::all()) {
+        for (const QString &post : posts) {
+            for (const QString &save : saves)
+                QVERIFY2(table().lookup(locale, post) != table().lookup(locale, save),
+                         qPrintable(locale.code() + QLatin1Char(' ') + post + QLatin1Char(' ') + save));
+        }
+    }
+    QCOMPARE(table().lookup(AccLocale::tr, QStringLiteral("purchases.post")), QStringLiteral("Kayda al"));
 }
 
 // The areas that start-up, sign-in, the shell, the update gate, the language

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void manufacturingHandOver_data();
     void manufacturingHandOver();
     void signOutDiscardsEverything();
+    void signOutAsksWhileAFormIsOpen_data();
+    void signOutAsksWhileAFormIsOpen();
 
 private:
     std::unique_ptr<AccShellScreen> makeShell(const QStringList &permissions = {QStringLiteral("acc.manage")});
@@ -521,6 +523,7 @@ void TestAccShellWorkSessions::signOutDiscardsEverything()
     shell->navigateTo(QStringLiteral("cash"));
     QCOMPARE(dockKeys(*shell), (QStringList{"purchases", "supplier_statement"}));
 
+    Answerer answerer(1); // log out, unsaved changes and all
     QSignalSpy signedOut(shell.get(), &AccShellScreen::signedOut);
     // The discarded pages live on until the event loop deletes them: what
     // they report then changes nothing.
@@ -541,6 +544,59 @@ void TestAccShellWorkSessions::signOutDiscardsEverything()
     QVERIFY(dockKeys(*shell).isEmpty());
     dropDeleted();
     QVERIFY(!purchases && !statement);
+    m_bench->signIn();
+}
+
+void TestAccShellWorkSessions::signOutAsksWhileAFormIsOpen_data()
+{
+    QTest::addColumn<bool>("formOpen");
+    QTest::addColumn<std::optional<int>>("answer"); // none: dismissed
+    QTest::addColumn<bool>("signedOut");
+    QTest::newRow("no form: no question") << false << std::optional<int>() << true;
+    QTest::newRow("form, cancel") << true << std::optional<int>(0) << false;
+    QTest::newRow("form, dismissed") << true << std::optional<int>() << false;
+    QTest::newRow("form, log out") << true << std::optional<int>(1) << true;
+}
+
+// A page holding an open form (here a minimised one) is not thrown away
+// without asking; Cancel keeps the form, its typed text and its chip.
+void TestAccShellWorkSessions::signOutAsksWhileAFormIsOpen()
+{
+    QFETCH(bool, formOpen);
+    QFETCH(std::optional<int>, answer);
+    QFETCH(bool, signedOut);
+    const auto shell = makeShell();
+    QVERIFY(shell);
+    shell->navigateTo(QStringLiteral("purchases"));
+    QPointer<TestPage> purchases = page(*shell, QStringLiteral("purchases"));
+    purchases->edit->setText(QStringLiteral("typed"));
+    if (formOpen)
+        purchases->openForm(QStringLiteral("PI-1"));
+    shell->navigateTo(QStringLiteral("cash"));
+    Answerer answerer(answer);
+    QSignalSpy out(shell.get(), &AccShellScreen::signedOut);
+    shell->logout();
+    QVERIFY(accWaitUntil([&] { return answerer.asked.size() == (formOpen ? 1 : 0); }));
+    if (formOpen) {
+        QCOMPARE(answerer.asked.constFirst().text, accT(QStringLiteral("shell.logoutConfirmForm")));
+        QCOMPARE(answerer.asked.constFirst().choices,
+                 (QStringList{accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.logout"))}));
+    }
+    if (signedOut) {
+        QVERIFY(accWaitUntil([&] { return out.count() == 1; }));
+        QVERIFY(shell->work().sessions().isEmpty());
+        m_bench->signIn();
+        return;
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(out.count(), 0);
+    QVERIFY(purchases);
+    QCOMPARE(purchases->edit->text(), QStringLiteral("typed"));
+    QCOMPARE(dockKeys(*shell), QStringList{"purchases"});
+    // Asked again, the user may still sign out.
+    AccQuestionSeam::setAnswerer([](const AccQuestion &) { return std::optional<int>(1); });
+    shell->logout();
+    QVERIFY(accWaitUntil([&] { return out.count() == 1; }));
     m_bench->signIn();
 }
 

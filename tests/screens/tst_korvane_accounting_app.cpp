@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtTest>
 
 #include <memory>
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void draggedGeometry_data();
     void draggedGeometry();
     void maximiseButtonTogglesAndHidesTheGrips();
+    void opensWithinTheFreeArea_data();
+    void opensWithinTheFreeArea();
 
 private:
     static AccLocaleController &controller() { return *AccLocaleController::instance(); }
@@ -92,7 +96,9 @@ void TstKorvaneAccountingApp::optionsAndTitleInTheLoadedLanguage()
     QVERIFY(window.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(window.isWindow());
     QCOMPARE(window.minimumSize(), QSize(360, 640));
-    QCOMPARE(window.size(), QSize(1280, 800));
+    // 1280 by 800 at most, within the screen's free area.
+    QCOMPARE(window.geometry(),
+             KorvaneAccountingApp::initialGeometry(QGuiApplication::primaryScreen()->availableGeometry()));
     QCOMPARE(window.windowTitle(), QStringLiteral("Korvane Muhasebe"));
     QCOMPARE(window.captionBar()->title()->text(), QStringLiteral("Korvane Muhasebe"));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(0xF3, 0xF3, 0xF3));
@@ -268,6 +274,24 @@ void TstKorvaneAccountingApp::maximiseButtonTogglesAndHidesTheGrips()
     window.captionBar()->maximizeButton()->click();
     QTRY_VERIFY(!window.isMaximized());
     QVERIFY(corner->isVisible());
+}
+
+void TstKorvaneAccountingApp::opensWithinTheFreeArea_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("large screen: 1280 by 800, centred") << QRect(0, 0, 1920, 1040) << QRect(320, 120, 1280, 800);
+    QTest::newRow("1366 by 768 under a panel") << QRect(0, 0, 1366, 740) << QRect(43, 0, 1280, 740);
+    QTest::newRow("1024 by 700 with a top panel") << QRect(0, 27, 1024, 673) << QRect(0, 27, 1024, 673);
+    QTest::newRow("second screen at an offset") << QRect(1920, 0, 1366, 768) << QRect(1963, 0, 1280, 768);
+    QTest::newRow("smaller than the minimum") << QRect(0, 20, 320, 600) << QRect(0, 20, 360, 640);
+}
+
+void TstKorvaneAccountingApp::opensWithinTheFreeArea()
+{
+    QFETCH(QRect, available);
+    QFETCH(QRect, expected);
+    QCOMPARE(KorvaneAccountingApp::initialGeometry(available), expected);
 }
 
 QTEST_MAIN(TstKorvaneAccountingApp)

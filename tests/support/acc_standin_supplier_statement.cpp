@@ -153,6 +153,9 @@ AccJson statementOf(const AccJson &supplier, std::optional<QDate> first, std::op
     put("total_debit", debit);
     put("total_credit", credit);
     put("closing_balance", opening + debit - credit);
+    // The period asked for, as the service names it.
+    summary["from"] = first ? AccJson(first->toString(Qt::ISODate).toStdString()) : AccJson();
+    summary["to"] = last ? AccJson(last->toString(Qt::ISODate).toStdString()) : AccJson();
     AccJson party = AccJson::object();
     for (const char *key : {"id", "code", "name", "phone"}) {
         if (supplier.contains(key))

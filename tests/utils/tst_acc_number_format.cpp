@@ -14,6 +14,8 @@ private Q_SLOTS:
     void wholeAndMagnitude();
     void roundDecimal_data();
     void roundDecimal();
+    void isolateLtrRuns_data();
+    void isolateLtrRuns();
 };
 
 static const QString minus = QString(QChar(0x2212));
@@ -83,6 +85,33 @@ void TestAccNumberFormat::roundDecimal()
     QFETCH(int, places);
     QFETCH(double, expected);
     QCOMPARE(accRoundDecimal(value, places), expected);
+}
+
+void TestAccNumberFormat::isolateLtrRuns_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const auto iso = [](const char *run) { return accLtrIsolated(QString::fromLatin1(run)); };
+    QTest::newRow("a date in Arabic") << QStringLiteral("التاريخ 2026-06-01 مغلق")
+                                      << QStringLiteral("التاريخ ") + iso("2026-06-01") + QStringLiteral(" مغلق");
+    QTest::newRow("a format code") << QStringLiteral("استخدم الصيغة YYYY-MM-DD")
+                                   << QStringLiteral("استخدم الصيغة ") + iso("YYYY-MM-DD");
+    QTest::newRow("a reference and a figure")
+        << QStringLiteral("الفاتورة PUR-2026-0318-91887 بمبلغ 1,250.5")
+        << QStringLiteral("الفاتورة ") + iso("PUR-2026-0318-91887") + QStringLiteral(" بمبلغ ") + iso("1,250.5");
+    QTest::newRow("a plain Latin word stays") << QStringLiteral("ملف Excel") << QStringLiteral("ملف Excel");
+    QTest::newRow("already isolated stays") << QStringLiteral("المبلغ ") + iso("1,250 USD")
+                                            << QStringLiteral("المبلغ ") + iso("1,250 USD");
+    QTest::newRow("English text stays") << QStringLiteral("Due 2026-06-01") << QStringLiteral("Due 2026-06-01");
+    QTest::newRow("a trailing point is not the run's") << QStringLiteral("حتى 2026-12-31.")
+                                                       << QStringLiteral("حتى ") + iso("2026-12-31") + QStringLiteral(".");
+}
+
+void TestAccNumberFormat::isolateLtrRuns()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(accIsolateLtrRuns(text), expected);
 }
 
 QTEST_GUILESS_MAIN(TestAccNumberFormat)

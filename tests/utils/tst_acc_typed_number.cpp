@@ -55,6 +55,11 @@ void TestAccTypedNumber::parse_data()
     QTest::newRow("point alone") << "." << none;
     QTest::newRow("sign alone") << "-" << none;
     QTest::newRow("blank inside") << "1 500" << none;
+    QTest::newRow("10^15 is the limit") << "1,000,000,000,000,000" << std::optional(1e15);
+    QTest::newRow("its negative") << "-1000000000000000" << std::optional(-1e15);
+    QTest::newRow("one above 10^15") << "1000000000000001" << none;
+    QTest::newRow("twenty digits") << "99999999999999999999" << none;
+    QTest::newRow("huge price") << "99,999,999,999,999,999" << none;
 }
 
 void TestAccTypedNumber::parse()

@@ -301,8 +301,11 @@ void TestAccDataTable::rowBackgrounds_data()
     QTest::newRow("hovered even row") << 2 << false << false << true << false << 0xFFF1F5F9u << 0u;
     QTest::newRow("hovered odd row") << 1 << false << false << true << false << 0xFFF1F5F9u << 0u;
     QTest::newRow("active") << 1 << false << true << false << false << overWhite(0x0A2B2B2E) << 0u;
-    QTest::newRow("selected wins over active") << 2 << true << true << false << false << overWhite(0x142B2B2E) << 0u;
-    QTest::newRow("selected wins over hovered") << 3 << true << false << true << false << overWhite(0x142B2B2E) << 0u;
+    // Selected: the accent's tint and outline, never the greys of hover and stripe.
+    QTest::newRow("selected wins over active") << 2 << true << true << false << false << overWhite(0x1AE9252E)
+                                               << over(overWhite(0x1AE9252E), 0x66E9252E);
+    QTest::newRow("selected wins over hovered") << 3 << true << false << true << false << overWhite(0x1AE9252E)
+                                                << over(overWhite(0x1AE9252E), 0x66E9252E);
     QTest::newRow("decorated odd row: no stripe") << 1 << false << false << false << true << overWhite(decoration)
                                                   << 0u;
     QTest::newRow("decorated and hovered: red hover") << 1 << false << false << true << true

@@ -132,6 +132,36 @@ private Q_SLOTS:
         QCOMPARE(m_page->shownIds(), QStringList({"6"}));
     }
 
+    // When the service has forgotten the session (401), the failure card
+    // offers the sign-in beside Retry; any other failure does not.
+    void forgottenSessionOffersTheSignIn()
+    {
+        QVERIFY(loadAndSettle());
+        QObject shell;
+        int signIns = 0;
+        AccEmptyState::setSignInAction(&shell, [&signIns] { ++signIns; });
+        AccEmptyState *card = m_page->frame()->errorState();
+        m_bench->standin().script("GET", "/api/v1/accounting/items?q=sugar&page=1&per_page=3",
+                                  AccStandinReply::json(401, {{"message", "Unauthenticated."}}));
+        accTypeText(m_page->frame()->searchField(), QStringLiteral("sugar"));
+        QVERIFY(accWaitUntil([&] { return m_page->errorText().has_value(); }));
+        QVERIFY(card->message().contains(QStringLiteral("Unauthenticated.")));
+        QVERIFY(card->actionButton()->isVisible());
+        QVERIFY(card->signInButton()->isVisible());
+        QCOMPARE(card->signInButton()->text(), QStringLiteral("Sign in"));
+        QTest::mouseClick(card->signInButton(), Qt::LeftButton);
+        QCOMPARE(signIns, 1);
+
+        m_bench->standin().script("GET", "/api/v1/accounting/items?q=sugar&page=1&per_page=3",
+                                  AccStandinReply::json(500, {{"message", "Search is down"}}));
+        QTest::mouseClick(card->actionButton(), Qt::LeftButton);
+        QVERIFY(m_bench->settle());
+        QCOMPARE(card->message(), QStringLiteral("[500] Search is down"));
+        QVERIFY(card->actionButton()->isVisible());
+        QVERIFY(!card->signInButton()->isVisible());
+        AccEmptyState::setSignInAction(nullptr, {});
+    }
+
     // The selected row keeps its selection by id when a reload moves it, and
     // loses it when the row is gone; Up/Down move it, Enter opens it.
     void selectionFollowsTheId()

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void enterAndTableButton_data();
     void enterAndTableButton();
     void ownerValueRewritesTheText();
+    void choiceFollowsALanguageChange();
     void pickerAnswerAfterTheFieldIsGoneIsDropped();
     void callersLineEditStaysTheCallers();
     void formRow_data();
@@ -256,6 +257,31 @@ void TestAccLookupField::ownerValueRewritesTheText()
     lookup.field->setValue(std::nullopt);
     QCOMPARE(lookup.edit()->text(), QString());
     QVERIFY(lookup.reports->told.isEmpty());
+}
+
+// A chosen warehouse reads in the new language, also in a field hidden at
+// the time (a form minimised to the dock); text typed over it stays.
+void TestAccLookupField::choiceFollowsALanguageChange()
+{
+    const AccJson parsed = AccJson::parse(R"({"id": 1, "code": "MAIN", "name_ar": "المخزن الرئيسي",
+        "name_en": "Main warehouse"})");
+    const AccJsonObject main = parsed.get_ref<const AccJsonObject &>();
+    const auto display = [](const AccJsonObject &row) {
+        return accWarehouseNameDisplay(row, AccLocaleController::instance()->locale());
+    };
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    auto *field = new AccLookupField(main, {main}, [](const std::optional<AccJsonObject> &) {}, display,
+                                     accResolveLookupByCodeOrName, {}, {}, nullptr,
+                                     g_window.get());
+    QCOMPARE(field->lineEdit()->text(), QStringLiteral("MAIN — المخزن الرئيسي"));
+    field->hide();
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+    field->show();
+    QCOMPARE(field->lineEdit()->text(), QStringLiteral("MAIN — Main warehouse"));
+    accTypeText(field->lineEdit(), QStringLiteral("X"));
+    const QString typed = field->lineEdit()->text();
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    QCOMPARE(field->lineEdit()->text(), typed);
 }
 
 void TestAccLookupField::pickerAnswerAfterTheFieldIsGoneIsDropped()

@@ -12,9 +12,11 @@
 #include "screens/modules/purchases/acc_purchase_form_state.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
+#include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
 #include "utils/acc_typed_number.h"
 #include "widgets/acc_confirm.h"
+#include "widgets/acc_labeled_field.h"
 #include "widgets/acc_line_dialog.h"
 #include "widgets/acc_line_item_view.h"
 #include "widgets/acc_lookup_field.h"
@@ -241,6 +243,13 @@ AccPurchaseAddItemDialog::AccPurchaseAddItemDialog(AccRepositories repositories,
     connect(m_qty, &QLineEdit::textChanged, this, &AccPurchaseAddItemDialog::syncTotalFromQtyPrice);
     connect(m_price, &QLineEdit::textChanged, this, &AccPurchaseAddItemDialog::syncTotalFromQtyPrice);
     connect(totalEdit(), &QLineEdit::textChanged, this, &AccPurchaseAddItemDialog::syncPriceFromTotal);
+    // A price or total the user types is no longer the filled-in one.
+    for (QLineEdit *typed : {static_cast<QLineEdit *>(m_price), static_cast<QLineEdit *>(totalEdit())}) {
+        connect(typed, &QLineEdit::textEdited, this, [this] {
+            m_priceFilled = false;
+            refresh();
+        });
+    }
     connect(m_giftBox, &QCheckBox::toggled, this, &AccPurchaseAddItemDialog::setGift);
 
     refresh();
@@ -295,7 +304,8 @@ void AccPurchaseAddItemDialog::refresh()
     showStats();
     m_price->setReadOnly(m_gift);
     totalEdit()->setReadOnly(m_gift);
-    const bool autoFilled = m_stats && m_stats->suggestedUnitPrice() && !m_gift;
+    // Only while the price is the one filled in: a retyped price is the user's.
+    const bool autoFilled = m_priceFilled && m_stats && m_stats->suggestedUnitPrice() && !m_gift;
     if (autoFilled != m_autoFilled->isVisibleTo(this)) {
         m_autoFilled->setVisible(autoFilled);
         // The dialog makes room for the note, or gives it back.
@@ -307,6 +317,7 @@ void AccPurchaseAddItemDialog::refresh()
 
 void AccPurchaseAddItemDialog::itemChosen()
 {
+    m_priceFilled = false;
     refresh();
     if (!isEditing() && item())
         writeField(m_qty, QStringLiteral("0"));
@@ -348,6 +359,7 @@ void AccPurchaseAddItemDialog::applySuggestedUnitPrice(const ItemPurchaseStats &
     const QString text = formatInput(iqdToDisplay(*suggested), iqd());
     if (m_price->text().trimmed() != text)
         m_price->setText(text);
+    m_priceFilled = true;
 }
 
 void AccPurchaseAddItemDialog::setGift(bool gift)
@@ -384,10 +396,21 @@ void AccPurchaseAddItemDialog::syncTotalFromQtyPrice()
     m_syncing = true;
     const std::optional<double> qty = liveNumber(m_qty);
     const std::optional<double> price = liveNumber(m_price);
-    // A quantity or price that does not read gives no total, never a silent 0.
-    writeField(totalEdit(), qty && price ? formatInput(*qty * *price, iqd()) : QString());
+    // A quantity or price that does not read gives no total, never a silent 0;
+    // nor does a total beyond what an amount may be.
+    const bool tooLarge = qty && price && !accWithinAmountLimit(*qty * *price);
+    writeField(totalEdit(), qty && price && !tooLarge ? formatInput(*qty * *price, iqd()) : QString());
+    showTotalTooLarge(tooLarge);
     m_syncing = false;
     refresh();
+}
+
+void AccPurchaseAddItemDialog::showTotalTooLarge(bool tooLarge)
+{
+    accSetFieldError(totalEdit(), tooLarge);
+    if (m_totalLabel)
+        m_totalLabel->setErrorText(tooLarge ? std::optional<QString>(accT(QStringLiteral("common.amountTooLarge")))
+                                        : std::nullopt);
 }
 
 void AccPurchaseAddItemDialog::syncPriceFromTotal()
@@ -399,6 +422,7 @@ void AccPurchaseAddItemDialog::syncPriceFromTotal()
     if (qty && *qty > 0) {
         const std::optional<double> total = liveNumber(totalEdit());
         writeField(m_price, total ? formatInput(*total / *qty, iqd()) : QString());
+        showTotalTooLarge(false);
     }
     m_syncing = false;
     refresh();
@@ -429,6 +453,11 @@ QCoro::Task<> AccPurchaseAddItemDialog::confirm()
     }
     if (!price || !std::isfinite(*price) || *price < 0) {
         showAccSnackBar(this, accT(QStringLiteral("purchases.costRequired")));
+        co_return;
+    }
+    if (!accWithinAmountLimit(*qty * *price)) {
+        showTotalTooLarge(true);
+        showAccSnackBar(this, accT(QStringLiteral("common.amountTooLarge")));
         co_return;
     }
     const qint64 itemId = accLineItemId(*item());

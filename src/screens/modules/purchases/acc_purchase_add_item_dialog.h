@@ -128,6 +128,8 @@ private:
     void syncPriceFromTotal();
     // Writes `text` into `edit` unless it already holds it.
     void writeField(AccNumberEdit *edit, const QString &text);
+    // Marks the total, with its text, as beyond what an amount may be.
+    void showTotalTooLarge(bool tooLarge);
     QCoro::Task<bool> confirmDuplicateIfNeeded(qint64 itemId);
     void resetFormForNextItem();
     QCoro::Task<QHash<qint64, double>> loadWarehouseQtyMap();
@@ -151,6 +153,8 @@ private:
     bool m_gift = false;
     bool m_syncing = false;
     bool m_confirming = false;
+    // The price field holds the price filled in from the item's purchases.
+    bool m_priceFilled = false;
 
     AccLabeledField *m_qtyLabel = nullptr;
     AccLabeledField *m_priceLabel = nullptr;

@@ -19,7 +19,9 @@
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_body.h"
+#include "widgets/acc_form_header_height.h"
 #include "widgets/acc_form_lines.h"
+#include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_picker_dialogs.h"
@@ -243,6 +245,7 @@ void AccPurchaseFormPage::buildInvoiceFields()
     m_headerScroll->setWidget(m_header);
     // A scroll bar that comes or goes changes the width the fields share.
     m_headerScroll->viewport()->installEventFilter(this);
+    m_content->installEventFilter(this);
 }
 
 void AccPurchaseFormPage::buildLinesBlock()
@@ -455,7 +458,10 @@ void AccPurchaseFormPage::redrawFields()
                             static_cast<QLineEdit *>(m_discountPercent), static_cast<QLineEdit *>(m_discountValue)})
         edit->setReadOnly(viewOnly);
 
-    accSetFieldError(m_discountValue, m_state->discountValueInvalid());
+    const std::optional<QString> discountProblem = m_state->discountProblem();
+    accSetFieldError(m_discountValue, discountProblem.has_value());
+    m_footerFields.at(1)->setErrorText(discountProblem ? std::optional<QString>(accT(*discountProblem))
+                                                       : std::nullopt);
     // "1,250.5 USD" in that order in every language.
     const auto footerText = [this](double amountIqd) {
         const QString text = m_state->footerAmount(amountIqd);
@@ -563,13 +569,29 @@ void AccPurchaseFormPage::arrange()
         m_body->sections()->setStretchFactor(m_headerScroll, 2);
         m_body->sections()->setStretchFactor(m_linesBlock, 1);
     } else {
-        m_headerScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_headerScroll->setFixedHeight(headerHeight);
+        // Whole above the lines while they keep eight rows in view; on a
+        // short window the header scrolls in what is left.
+        const int shown = accFormHeaderHeight(headerHeight, m_content->height(), belowHeader(formWidth), headerFloor);
+        m_headerScroll->setVerticalScrollBarPolicy(shown < headerHeight ? Qt::ScrollBarAsNeeded
+                                                                        : Qt::ScrollBarAlwaysOff);
+        m_headerScroll->setFixedHeight(shown);
         m_headerScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         m_linesBlock->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         m_body->sections()->setStretchFactor(m_headerScroll, 0);
         m_body->sections()->setStretchFactor(m_linesBlock, 1);
     }
+}
+
+int AccPurchaseFormPage::belowHeader(int formWidth) const
+{
+    const auto heightOf = [formWidth](const QWidget *widget) {
+        return widget->hasHeightForWidth() ? widget->heightForWidth(formWidth) : widget->sizeHint().height();
+    };
+    const QMargins block = m_linesBlock->layout()->contentsMargins();
+    const int heading = std::max(m_linesTitle->sizeHint().height(), m_linesHint->sizeHint().height());
+    const int lines = block.top() + heading + m_linesBlock->layout()->spacing() + accLinesTableHeight(m_lines)
+                      + block.bottom();
+    return m_divider->sizeHint().height() + lines + heightOf(m_footer);
 }
 
 // ---- lines -----------------------------------------------------------------------
@@ -713,5 +735,8 @@ bool AccPurchaseFormPage::eventFilter(QObject *watched, QEvent *event)
         return true;
     if (m_headerScroll && watched == m_headerScroll->viewport() && event->type() == QEvent::Resize && m_narrow)
         QTimer::singleShot(0, this, &AccPurchaseFormPage::arrange);
+    // The height the form has, once its top bar has taken its own.
+    if (watched == m_content && event->type() == QEvent::Resize)
+        arrange();
     return QWidget::eventFilter(watched, event);
 }

@@ -42,8 +42,10 @@ class QVBoxLayout;
 //   Delete to remove) and through the add-item dialog;
 // - the footer: discount percent and value, subtotal and grand total.
 //
-// From 600 pixels wide the header shows whole above the lines; narrower it
-// scrolls within two thirds of the height the footer leaves. While the setup
+// From 600 pixels wide the header shows whole above the lines, unless the
+// window is too short for eight lines below it: then it scrolls in what the
+// lines leave. Narrower than 600 it scrolls within two thirds of the height
+// the footer leaves. While the setup
 // loads a spinner stands in for the form; a failed load shows its text with a
 // retry.
 //
@@ -63,6 +65,8 @@ public:
     static constexpr int narrowBelow = 600;
     static constexpr int gap = 12;
     static constexpr int innerSpace = 8;
+    // The least height of a header that gives way to the lines: a row of fields.
+    static constexpr int headerFloor = 72;
 
     // `options.context` is set to the page. The setup starts loading at once.
     AccPurchaseFormPage(AccRepositories repositories, AccPurchaseFormState::Options options,
@@ -146,6 +150,9 @@ private:
     void redrawLines();
     void showText(AccPurchaseFormState::Text which);
     void arrange();
+    // The height the lines (eight rows), the divider and the footer need
+    // below the header at `formWidth`.
+    int belowHeader(int formWidth) const;
     void applyAddedLine(const AccPurchaseLineDraft &line, std::optional<int> editIndex);
     void selectLine(std::optional<int> index);
     void scrollToSelectedLine();

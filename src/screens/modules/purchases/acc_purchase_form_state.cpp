@@ -25,6 +25,8 @@
 
 #include <QPointer>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -370,7 +372,7 @@ void AccPurchaseFormState::setSupplier(const AccJsonObject *record)
 void AccPurchaseFormState::setCurrency(const AccJsonObject *record)
 {
     // The discount's IQD value at the old code and rate, before anything changes.
-    const bool discountReads = !discountValueInvalid();
+    const bool discountReads = accParseTypedNumber(discountValueText()).has_value();
     const double discountIqd = discountValueIqd();
     m_currency = record ? AccJson(*record) : AccJson();
     writeText(Text::rate, record ? rateInputText(CurrencyMath::rateFromCurrencyMap(*record)) : QStringLiteral("1"));
@@ -477,9 +479,10 @@ std::optional<QString> AccPurchaseFormState::choiceProblem() const
         return QStringLiteral("purchases.noCashForCurrency");
     if (m_lines.isEmpty())
         return QStringLiteral("purchases.noLines");
-    if (discountValueInvalid())
-        return QStringLiteral("purchases.discountInvalid");
-    return std::nullopt;
+    // A total beyond what an amount may be, in IQD or as shown.
+    if (!accWithinAmountLimit(subtotal()) || !accWithinAmountLimit(iqdToDisplay(subtotal())))
+        return QStringLiteral("common.amountTooLarge");
+    return discountProblem();
 }
 
 AccJsonObject AccPurchaseFormState::requestBody(const QString &invoiceDate) const
@@ -804,10 +807,25 @@ double AccPurchaseFormState::discountToSave() const
     return std::max(0.0, subtotal() - grandTotal());
 }
 
-bool AccPurchaseFormState::discountValueInvalid() const
+std::optional<QString> AccPurchaseFormState::discountProblem() const
 {
     const QString typed = discountValueText().trimmed();
-    return !typed.isEmpty() && !accParseTypedNumber(typed);
+    if (typed.isEmpty())
+        return std::nullopt;
+    const std::optional<double> value = accParseTypedNumber(typed);
+    if (!value || *value < 0)
+        return QStringLiteral("purchases.discountInvalid");
+    // In the invoice's currency, as typed: the subtotal itself is allowed
+    // (a free invoice), whatever the noise of the rate's conversion.
+    const double subtotalShown = iqdToDisplay(subtotal());
+    if (*value - subtotalShown > std::max(1e-9, std::abs(subtotalShown) * 1e-12))
+        return QStringLiteral("purchases.discountAboveSubtotal");
+    return std::nullopt;
+}
+
+bool AccPurchaseFormState::discountValueInvalid() const
+{
+    return discountProblem().has_value();
 }
 
 const AccJsonObject *AccPurchaseFormState::linkedCashAccount() const

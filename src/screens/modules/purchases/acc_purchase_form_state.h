@@ -225,8 +225,11 @@ public:
     double discountValueIqd() const;
     double grandTotal() const;
     double discountToSave() const;
-    // The discount text is neither blank nor a number ("1,5"): its field is
-    // marked, and save and post refuse with "purchases.discountInvalid".
+    // What is wrong with the discount text, as a label key: neither blank nor
+    // a number ("1,5") or below 0, "purchases.discountInvalid"; above the
+    // subtotal (equal is allowed), "purchases.discountAboveSubtotal". Its
+    // field is marked with the text, and save and post refuse with it.
+    std::optional<QString> discountProblem() const;
     bool discountValueInvalid() const;
 
     // The cash account of the chosen currency; null without one.

@@ -8,6 +8,7 @@
 #include "screens/modules/purchases/acc_purchase_reversal_header.h"
 #include "screens/modules/purchases/acc_purchase_reversal_state.h"
 #include "theme/acc_icons.h"
+#include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_json_display.h"
@@ -17,6 +18,7 @@
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_decorated_box.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_form_header_height.h"
 #include "widgets/acc_meta_field.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_wrap_layout.h"
@@ -231,6 +233,7 @@ AccPurchaseReversalFormView::AccPurchaseReversalFormView(AccPurchaseReversalStat
     });
     auto *footer = new FooterBar;
     footer->setObjectName(QStringLiteral("accReversalFooter"));
+    accKeepClearOfSnackBar(footer);
     auto *bar = new AccWrapLayout(16, 10, footer);
     bar->setContentsMargins(16, 12, 16, 12);
     bar->setLineAlignment(AccWrapLayout::LineAlignment::center);
@@ -242,6 +245,8 @@ AccPurchaseReversalFormView::AccPurchaseReversalFormView(AccPurchaseReversalStat
     bar->addTrailingWidget(m_save);
 
     auto *content = new QWidget;
+    // Its height decides how much of the top block shows.
+    content->installEventFilter(this);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(pagePadding, pagePadding, pagePadding, 8);
     m_column->setSpacing(0);
@@ -399,6 +404,8 @@ bool AccPurchaseReversalFormView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_settings && event->type() == QEvent::Resize)
         arrangeSettings();
+    else if (m_topScroll && watched == m_topScroll->parentWidget() && event->type() == QEvent::Resize)
+        arrange();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -436,9 +443,17 @@ void AccPurchaseReversalFormView::arrange()
         m_topScroll->setMaximumHeight(natural);
         m_topScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     } else {
+        // Whole above the lines while they keep eight rows in view; on a
+        // short window it scrolls in what the lines leave.
+        const QWidget *content = m_topScroll->parentWidget();
+        const QMargins margins = m_column->contentsMargins();
+        const QWidget *titleRow = m_linesTitle->parentWidget();
+        const int linesLeast = titleRow->sizeHint().height() + 8 + accLinesTableHeight(m_lines);
+        const int shown = accFormHeaderHeight(natural, content->height(), margins.top() + margins.bottom() + linesLeast,
+                                              headerFloor);
         m_column->setStretch(0, 0);
         m_column->setStretch(1, 1);
-        m_topScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_topScroll->setFixedHeight(natural);
+        m_topScroll->setVerticalScrollBarPolicy(shown < natural ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        m_topScroll->setFixedHeight(shown);
     }
 }

@@ -31,7 +31,8 @@ class QVBoxLayout;
 //
 // Below 600 wide the header and settings scroll on their own and take at most
 // two thirds of the height above the footer; from 600 on they take their
-// natural height. The settings stand in one row from 720 wide, the footer's
+// natural height, unless the window is too short for eight lines below them:
+// then they scroll in what the lines leave. The settings stand in one row from 720 wide, the footer's
 // figures and Save from 720 too.
 class AccPurchaseReversalFormView : public QWidget
 {
@@ -40,6 +41,8 @@ class AccPurchaseReversalFormView : public QWidget
 public:
     static constexpr int narrowWidth = 600;
     static constexpr int rowWidth = 720;
+    // The least height of a top block that gives way to the lines.
+    static constexpr int headerFloor = 72;
 
     explicit AccPurchaseReversalFormView(AccPurchaseReversalState *form, QWidget *parent = nullptr);
 

@@ -120,7 +120,7 @@ AccPurchasesPage::~AccPurchasesPage() = default;
 QList<AccTableColumn<AccPurchase>> AccPurchasesPage::columns() const
 {
     return {
-        {.labelKey = QStringLiteral("purchases.colInvoiceNo"), .width = 120, .minWidth = 88,
+        {.labelKey = QStringLiteral("purchases.colInvoiceNo"), .width = 170, .minWidth = 140,
          .cell = [](int, const AccPurchase &row) {
              // A code: left to right, cut at its end, in either direction.
              return accTextCell(accLtrIsolated(accTextOrDash(row.json(), "invoice_no")), AccColors::primary, 700);

@@ -4,6 +4,7 @@
 #include "theme/acc_icon_cache.h"
 #include "theme/acc_text.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
@@ -148,6 +149,14 @@ void AccStatementTiles::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     arrange();
+}
+
+void AccStatementTiles::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The first tile stands at the start of the reading direction.
+    if (event->type() == QEvent::LayoutDirectionChange)
+        arrange();
 }
 
 void AccStatementTiles::arrange()

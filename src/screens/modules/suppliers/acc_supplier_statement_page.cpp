@@ -23,6 +23,8 @@
 #include "widgets/acc_action.h"
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_filter_chip.h"
+#include "widgets/acc_form_body.h"
+#include "widgets/acc_form_header_height.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_page_layout.h"
@@ -32,13 +34,12 @@
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_wrap_layout.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -115,6 +116,25 @@ AccTableCell longTextCell(const QString &text)
     return accTextCell(text.trimmed().isEmpty() ? accDash : text).withLines(2).withSize(11);
 }
 
+// The period asked for where the answer names none: the printed statement
+// names its period from the summary's "from" and "to".
+AccJsonObject withAskedPeriod(AccJsonObject statement, const AccPrintPeriod &period)
+{
+    auto found = statement.find("summary");
+    if (found == statement.end())
+        found = statement.emplace("summary", AccJson::object()).first;
+    AccJson &summary = found->second;
+    if (!summary.is_object())
+        return statement;
+    for (const auto &[key, asked] : {std::pair("from", period.from), std::pair("to", period.to)}) {
+        const AccJson *given = summary.contains(key) ? &summary[key] : nullptr;
+        if (asked.trimmed().isEmpty() || (given && !asString(*given).value_or(QString()).trimmed().isEmpty()))
+            continue;
+        summary[key] = asked.trimmed().toStdString();
+    }
+    return statement;
+}
+
 QLabel *hintBox()
 {
     auto *box = new QLabel;
@@ -134,13 +154,27 @@ AccSupplierStatementPage::AccSupplierStatementPage(AccRepositories repositories,
     setObjectName(QStringLiteral("shellPage_supplier_statement"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_frame = new AccPageLayout(this);
+    // On a short window the page scrolls as a whole, so that the rows keep
+    // eight lines in view under the toolbar (see keepRowsInView()).
+    m_pageScroll = new QScrollArea(this);
+    m_pageScroll->setObjectName(QStringLiteral("accSupplierStatementPageScroll"));
+    m_pageScroll->setFrameShape(QFrame::NoFrame);
+    m_pageScroll->setWidgetResizable(true);
+    m_pageScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pageScroll->viewport()->setAutoFillBackground(false);
+    m_pageContent = new AccFlexibleBox;
+    m_pageContent->setAutoFillBackground(false);
+    auto *content = new QVBoxLayout(m_pageContent);
+    content->setContentsMargins(0, 0, 0, 0);
+    m_frame = new AccPageLayout(m_pageContent);
     m_frame->setHideToolbar(true);
     m_toolbarArea = area(m_frame);
     m_frame->setFilters(m_toolbarArea);
     m_statementArea = area(m_frame);
     m_frame->setBody(m_statementArea);
-    column->addWidget(m_frame);
+    content->addWidget(m_frame);
+    m_pageScroll->setWidget(m_pageContent);
+    column->addWidget(m_pageScroll);
 
     m_state = new AccSupplierStatementState(std::move(repositories), this, this);
     m_host = std::make_unique<AccWidgetHost>(this);
@@ -152,8 +186,12 @@ AccSupplierStatementPage::AccSupplierStatementPage(AccRepositories repositories,
     connect(m_state, &AccSupplierStatementState::changed, this, &AccSupplierStatementPage::redraw);
     connect(m_state, &AccSupplierStatementState::periodTextChanged, this, &AccSupplierStatementPage::showPeriodTexts);
     m_frame->setOnRetry([this] { m_state->loadList(false); });
-    // The figures and the statement's texts in the new language.
-    accOnLocaleChanged(this, [this] { redraw(); });
+    // The figures and the statement's texts in the new language (the rows
+    // relabel in the table; the tiles are drawn again).
+    accOnLocaleChanged(this, [this] {
+        redraw();
+        redrawTiles();
+    });
     redraw();
     m_state->loadList();
 }
@@ -260,7 +298,9 @@ void AccSupplierStatementPage::buildToolbar()
                 const AccPeriod asked{.from = period.from, .to = period.to};
                 return repositories.customers().getSupplierStatement(m_state->selectedId().value_or(0), asked);
             },
-            [this](JsonSnapshot statement, AccPrintPeriod) { return printFetched(statement.toJson()); }),
+            [this](JsonSnapshot statement, AccPrintPeriod period) {
+                return printFetched(withAskedPeriod(statement.toJson(), period));
+            }),
     });
     print->setGlyphSize(16);
     print->setParent(controls);
@@ -319,6 +359,7 @@ void AccSupplierStatementPage::buildStatement()
     column->addWidget(title);
 
     m_rowsStack = new QStackedWidget(card);
+    m_rowsStack->installEventFilter(this);
     m_table = new AccDataTable;
     m_table->setEmbedded(true);
     m_table->setScrollable(false);
@@ -425,16 +466,7 @@ void AccSupplierStatementPage::redrawStatement()
         if (newStatement)
             m_tableScroll->verticalScrollBar()->setValue(0);
         m_rowsStack->setCurrentWidget(rows.isEmpty() ? static_cast<QWidget *>(m_noRows) : m_tableScroll);
-        const auto tile = [this](const char *key, char16_t glyph, QRgb fill, QRgb accent, const char *figure) {
-            return AccStatementTiles::Tile{label(key), glyph, fill, accent,
-                                           accStatementAmountText(m_state->summaryAmount(QLatin1String(figure)))};
-        };
-        m_tiles->setTiles({tile("suppliers.opening", AccIcons::history, 0xFFF8FAFC, 0xFF475569, "opening_balance"),
-                           tile("suppliers.totalDebit", AccIcons::trendingUp, 0xFFFEF2F2, 0xFFDC2626, "total_debit"),
-                           tile("suppliers.totalCredit", AccIcons::trendingDown, 0xFFF0FDF4, 0xFF10B981, "total_credit"),
-                           tile("suppliers.closing", AccIcons::accountBalanceWallet,
-                                AccColors::withOpacity(AccColors::primary, 0.06), AccColors::primary,
-                                "closing_balance")});
+        redrawTiles();
     }
     m_table->setSelectedRow(m_state->selectedRow().value_or(-1));
     m_bodyStack->setCurrentWidget(m_card);
@@ -445,16 +477,52 @@ void AccSupplierStatementPage::redrawStatement()
     }
 }
 
+void AccSupplierStatementPage::redrawTiles()
+{
+    if (!m_state->statement())
+        return;
+    const auto tile = [this](const char *key, char16_t glyph, QRgb fill, QRgb accent, const char *figure) {
+        return AccStatementTiles::Tile{label(key), glyph, fill, accent,
+                                       accStatementAmountText(m_state->summaryAmount(QLatin1String(figure)))};
+    };
+    m_tiles->setTiles({tile("suppliers.opening", AccIcons::history, 0xFFF8FAFC, 0xFF475569, "opening_balance"),
+                       tile("suppliers.totalDebit", AccIcons::trendingUp, 0xFFFEF2F2, 0xFFDC2626, "total_debit"),
+                       tile("suppliers.totalCredit", AccIcons::trendingDown, 0xFFF0FDF4, 0xFF10B981, "total_credit"),
+                       tile("suppliers.closing", AccIcons::accountBalanceWallet,
+                            AccColors::withOpacity(AccColors::primary, 0.06), AccColors::primary,
+                            "closing_balance")});
+}
+
+bool AccSupplierStatementPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_rowsStack && (event->type() == QEvent::Resize || event->type() == QEvent::Show
+                                   || event->type() == QEvent::Hide))
+        keepRowsInView();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AccSupplierStatementPage::keepRowsInView()
+{
+    // The rows take what the toolbar, the title and the tiles leave; when
+    // that is less than eight lines, the page grows by the difference and
+    // scrolls. Without rows on show the page fits its window.
+    if (!m_tableScroll || !m_pageContent)
+        return;
+    int least = 0;
+    if (m_rowsStack->isVisible() && m_rowsStack->currentWidget() == m_tableScroll) {
+        const int others = m_pageContent->height() - m_rowsStack->height();
+        least = others + accLinesTableHeight(m_table);
+    }
+    if (m_pageContent->minimumHeight() != least)
+        m_pageContent->setMinimumHeight(least);
+}
+
 // ---- keyboard and taps ----------------------------------------------------------------------
 
 void AccSupplierStatementPage::onRowRequested(int row)
 {
+    // The table brings the row it draws selected into view.
     m_state->setSelectedRow(row);
-    // After the next frame, once the selection is drawn.
-    QTimer::singleShot(0, m_table, [table = QPointer<AccDataTable>(m_table), row] {
-        if (table && row < table->rowCount())
-            table->scrollToRow(row);
-    });
 }
 
 void AccSupplierStatementPage::onRowTapped(int row)

@@ -23,6 +23,7 @@ class AccLookupField;
 class AccSheetActions;
 class AccStatementTiles;
 class AccSupplierStatementState;
+class QEvent;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
@@ -35,7 +36,8 @@ class QToolButton;
 // shows the error state, whose retry reloads the list without keeping the
 // chosen supplier.
 //
-// The toolbar: the supplier lookup, then one wrapping row of the period
+// On a window too short for eight rows under the toolbar, the page scrolls
+// as a whole. The toolbar: the supplier lookup, then one wrapping row of the period
 // shortcuts, the two period fields, the display currency, export, print and
 // refresh (which reloads the list keeping the choice). The statement: a hint
 // until a supplier is chosen, a spinner while its statement loads, else a
@@ -94,11 +96,17 @@ public:
     // Asks for the period to print, fetches that statement and previews it.
     QCoro::Task<> printStatement();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildToolbar();
+    // Lets the page grow (and scroll) so that the rows keep eight lines in view.
+    void keepRowsInView();
     void buildStatement();
     void redraw();
     void redrawStatement();
+    void redrawTiles();
     void showPeriodTexts();
     void onRowRequested(int row);
     void onRowTapped(int row);
@@ -108,6 +116,8 @@ private:
     AccRepositories m_repositories;
     QString m_restaurantName;
     AccSupplierStatementState *m_state = nullptr;
+    QScrollArea *m_pageScroll = nullptr;
+    QWidget *m_pageContent = nullptr;
     AccPageLayout *m_frame = nullptr;
     QWidget *m_toolbarArea = nullptr;
     QWidget *m_statementArea = nullptr;

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void checksRunItemQtyCost_data();
     void checksRunItemQtyCost();
     void giftMakesTheCostZero();
+    void lineTotalBeyondTheLimitIsRefused();
+    void retypedPriceIsNoLongerTheFilledOne();
     void suggestedPriceAndFigures_data();
     void suggestedPriceAndFigures();
     void lateStatisticsAreDropped();
@@ -335,6 +337,7 @@ void TestAccPurchaseAddItemDialog::checksRunItemQtyCost_data()
     QTest::newRow("negative quantity") << "RICE-01" << "-2" << "" << "Invalid quantity";
     QTest::newRow("negative total makes the price negative") << "RICE-01" << "2" << "-10" << "Invalid unit cost";
     QTest::newRow("unreadable total and price") << "RICE-01" << "2" << "1,5" << "Invalid unit cost";
+    QTest::newRow("quantity beyond 10^15") << "RICE-01" << "99999999999999999999" << "" << "Invalid quantity";
 }
 
 void TestAccPurchaseAddItemDialog::checksRunItemQtyCost()
@@ -403,6 +406,51 @@ void TestAccPurchaseAddItemDialog::giftMakesTheCostZero()
     // Cleared for the next item.
     QVERIFY(!view->isGift());
     QVERIFY(!view->giftBox()->isChecked());
+}
+
+// 1,000,000 × 99,999,999,999,999 passes 10^15: no total is shown (never
+// "99,999,999,999,999,000,576"), the total field says why, and nothing is added.
+void TestAccPurchaseAddItemDialog::lineTotalBeyondTheLimitIsRefused()
+{
+    AccPurchaseAddItemDialog *view = open();
+    QVERIFY(view);
+    choose(view, QStringLiteral("RICE-01"));
+    type(view->qtyField(), QStringLiteral("1,000,000"));
+    type(view->priceField(), QStringLiteral("99,999,999,999,999"));
+    QCOMPARE(view->totalEdit()->text(), QString());
+    const QString tooLarge = QStringLiteral("The figure is too large: amounts and totals go up to 1,000,000,000,000,000");
+    auto *error = view->findChild<QLabel *>(QStringLiteral("accFieldError"));
+    QVERIFY(error && error->isVisibleTo(view));
+    QCOMPARE(error->text(), tooLarge);
+    confirm();
+    QCOMPARE(snackText(), tooLarge);
+    QVERIFY(m_outcome->added.isEmpty());
+    // At the limit itself the line is taken.
+    type(view->qtyField(), QStringLiteral("10"));
+    type(view->priceField(), QStringLiteral("100,000,000,000,000"));
+    QCOMPARE(view->totalEdit()->text(), QStringLiteral("1000000000000000"));
+    QVERIFY(!error->isVisibleTo(view));
+    confirm();
+    QCOMPARE(m_outcome->added.size(), 1);
+    QCOMPARE(m_outcome->added[0].totalIqd(), 1e15);
+}
+
+// "Price filled from the last purchase" goes once the user types a price or
+// a total of their own, and comes back with the next item's filled price.
+void TestAccPurchaseAddItemDialog::retypedPriceIsNoLongerTheFilledOne()
+{
+    AccPurchaseAddItemDialog *view = open();
+    QVERIFY(view);
+    choose(view, QStringLiteral("RICE-01"));
+    QCOMPARE(view->priceField()->text(), QStringLiteral("2000"));
+    QVERIFY(view->autoFilledNote()->isVisibleTo(view));
+    type(view->priceField(), QStringLiteral("2100"));
+    QVERIFY(!view->autoFilledNote()->isVisibleTo(view));
+    choose(view, QStringLiteral("RICE-01"));
+    QVERIFY(view->autoFilledNote()->isVisibleTo(view));
+    type(view->qtyField(), QStringLiteral("2"));
+    type(view->totalEdit(), QStringLiteral("4500"));
+    QVERIFY(!view->autoFilledNote()->isVisibleTo(view));
 }
 
 void TestAccPurchaseAddItemDialog::suggestedPriceAndFigures_data()

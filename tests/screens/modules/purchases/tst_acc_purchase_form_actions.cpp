@@ -11,6 +11,7 @@
 #include "support/acc_service_bench.h"
 #include "widgets/acc_host.h"
 #include "utils/acc_clock.h"
+#include "utils/acc_typed_number.h"
 #include "widgets/acc_confirm.h"
 
 #include <QtTest>
@@ -179,6 +180,8 @@ private Q_SLOTS:
     void datesAreCheckedFirst();
     void choicesAreCheckedInOrder_data();
     void choicesAreCheckedInOrder();
+    void discountAboveTheSubtotalIsRefused_data();
+    void discountAboveTheSubtotalIsRefused();
     void postAsksSavesAndPostsOnce_data();
     void postAsksSavesAndPostsOnce();
     void refusedPostKeepsTheDraftOpen();
@@ -234,8 +237,8 @@ void TstAccPurchaseFormActions::bodies_data()
         << compact(R"({"invoice_no": "PUR-2025-1231-235959", "invoice_date": "2025-12-31", "warehouse_id": 1,
         "supplier_id": 2, "discount": 500.0, "currency_code": "IQD", "exchange_rate": 1.0,
         "lines": [{"item_id": 1, "qty": 2.0, "unit_cost": 2500.0}]})");
-    QTest::newRow("discount above the subtotal: the subtotal")
-        << QByteArray("IQD") << QString() << 2500.0 << QStringLiteral("9000") << none
+    QTest::newRow("discount equal to the subtotal: a free invoice")
+        << QByteArray("IQD") << QString() << 2500.0 << QStringLiteral("5,000") << none
         << compact(R"({"invoice_no": "PUR-2025-1231-235959", "invoice_date": "2025-12-31", "warehouse_id": 1,
         "supplier_id": 2, "discount": 5000.0, "currency_code": "IQD", "exchange_rate": 1.0,
         "lines": [{"item_id": 1, "qty": 2.0, "unit_cost": 2500.0}]})");
@@ -453,6 +456,41 @@ void TstAccPurchaseFormActions::choicesAreCheckedInOrder()
     accRunTask(bench.state->postInvoice());
     QCOMPARE(bench.asked.size(), 1);
     QCOMPARE(bench.standin.count(), 0);
+}
+
+// A discount above the subtotal is refused with its text and nothing is sent
+// (never capped into a free invoice); the subtotal itself is allowed, also
+// through the noise of a dollar rate.
+void TstAccPurchaseFormActions::discountAboveTheSubtotalIsRefused_data()
+{
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("1,500 on 65.98 USD") << QStringLiteral("1,500") << true;
+    QTest::newRow("a cent above") << QStringLiteral("65.99") << true;
+    QTest::newRow("below 0") << QStringLiteral("-1") << true;
+    QTest::newRow("equal: a free invoice") << QStringLiteral("65.98") << false;
+    QTest::newRow("a cent below") << QStringLiteral("65.97") << false;
+}
+
+void TstAccPurchaseFormActions::discountAboveTheSubtotalIsRefused()
+{
+    QFETCH(QString, discount);
+    QFETCH(bool, refused);
+    Bench bench;
+    bench.fill("USD", QStringLiteral("1460"), 1, 65.98 * 1460, discount);
+    QCOMPARE(bench.state->discountValueInvalid(), refused);
+    QCOMPARE(accRunTask(bench.state->save(false)), !refused);
+    if (refused) {
+        QCOMPARE(bench.message(), discount.startsWith(QLatin1Char('-'))
+                                      ? QStringLiteral("Enter a valid discount")
+                                      : QStringLiteral("The discount cannot be more than the subtotal"));
+        QCOMPARE(bench.standin.count(), 0);
+        QCOMPARE(bench.state->discountValueText(), discount);
+        return;
+    }
+    const std::optional<double> sent = asDouble(bench.standin.requests().at(0).json(), "discount");
+    QVERIFY(sent);
+    QVERIFY2(qAbs(*sent - *accParseTypedNumber(discount)) < 1e-9, qPrintable(QString::number(*sent, 'g', 17)));
 }
 
 void TstAccPurchaseFormActions::postAsksSavesAndPostsOnce_data()

@@ -366,12 +366,17 @@ void TstAccPurchaseFormState::totals_data()
     QTest::newRow("dollar discount in IQD") << usd << 1.0 << 14800.0 << QStringLiteral("5") << QStringLiteral("10")
                                             << QStringLiteral("10") << 14800.0 << 7400.0 << 7400.0
                                             << QStringLiteral("5 USD") << false;
-    QTest::newRow("discount above the subtotal") << iqd << 2.0 << 1000.0 << QStringLiteral("5000")
+    // Marked: save and post refuse it.
+    QTest::newRow("discount above the subtotal is marked") << iqd << 2.0 << 1000.0 << QStringLiteral("5000")
+                                                           << QStringLiteral("1,000") << QStringLiteral("2,000")
+                                                           << 2000.0 << 0.0 << 2000.0 << QStringLiteral("0 IQD")
+                                                           << true;
+    QTest::newRow("discount equal to the subtotal") << iqd << 2.0 << 1000.0 << QStringLiteral("2,000")
+                                                    << QStringLiteral("1,000") << QStringLiteral("2,000") << 2000.0
+                                                    << 0.0 << 2000.0 << QStringLiteral("0 IQD") << false;
+    QTest::newRow("negative discount is marked") << iqd << 2.0 << 1000.0 << QStringLiteral("-500")
                                                  << QStringLiteral("1,000") << QStringLiteral("2,000") << 2000.0
-                                                 << 0.0 << 2000.0 << QStringLiteral("0 IQD") << false;
-    QTest::newRow("negative discount") << iqd << 2.0 << 1000.0 << QStringLiteral("-500") << QStringLiteral("1,000")
-                                       << QStringLiteral("2,000") << 2000.0 << 2500.0 << 0.0
-                                       << QStringLiteral("2,500 IQD") << false;
+                                                 << 2500.0 << 0.0 << QStringLiteral("2,500 IQD") << true;
     QTest::newRow("grouped discount counts in full")
         << iqd << 2.0 << 1000.0 << QStringLiteral("1,500") << QStringLiteral("1,000") << QStringLiteral("2,000")
         << 2000.0 << 500.0 << 1500.0 << QStringLiteral("500 IQD") << false;

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void exportQueryLeavesOutEmptyDates();
     void printFetchesTheDialogsPeriod();
     void printFailureShowsItsText();
+    void printNamesTheAskedPeriod();
     void followsALanguageChange();
 
 private:
@@ -542,6 +543,9 @@ void TestAccSupplierStatementPage::printFetchesTheDialogsPeriod()
     QVERIFY(words.contains(QStringLiteral("PUR-0107")));  // 25 days ago: both
     QVERIFY(!words.contains(QStringLiteral("PAY-0031"))); // 20 days ago: the page's only
     QVERIFY(words.contains(daysAgo(50)));
+    // The header names the period asked for, never "All periods".
+    QVERIFY(words.contains(daysAgo(22)));
+    QVERIFY(!words.contains(QStringLiteral("Allperiods")));
 
     preview->closePage();
     accRunTask(std::move(printing));
@@ -577,6 +581,40 @@ void TestAccSupplierStatementPage::printFailureShowsItsText()
     QVERIFY(!AccPrintPreviewPage::current(m_bench->window()));
 }
 
+// An answer that names no period prints the period the dialog asked for,
+// never "All periods".
+void TestAccSupplierStatementPage::printNamesTheAskedPeriod()
+{
+    QVERIFY(accPdfToolsPresent());
+    makePage();
+    QVERIFY(show(1, daysAgo(30), daysAgo(0)));
+    m_bench->standin().script("GET", kSupplierPath + "1/statement?from=" + daysAgo(50).toLatin1() + "&to="
+                                         + daysAgo(22).toLatin1(),
+                              AccStandinReply::json(200, {{"supplier", {{"id", 1}, {"name", "Tigris"}}},
+                                                          {"summary", {{"opening_balance", 0}, {"total_debit", 0},
+                                                                       {"total_credit", 0}, {"closing_balance", 0}}},
+                                                          {"transactions", AccJson::array()}}));
+    QCoro::Task<> printing = m_page->printStatement();
+    AccQuestionDialog *dialog = printDialog();
+    QVERIFY(dialog);
+    auto *view = dialog->findChild<AccSupplierPrintView *>();
+    view->fromField()->setText(daysAgo(50));
+    view->toField()->setText(daysAgo(22));
+    dialog->buttons().constLast()->click();
+    AccPrintPreviewPage *preview = nullptr;
+    QVERIFY(accWaitUntil([&] { return (preview = AccPrintPreviewPage::current(m_bench->window())) != nullptr; }));
+    AccFakePrintBridge printer;
+    accRunTask(preview->printDocument());
+    QCOMPARE(printer.printed().size(), 1);
+    const QString words =
+        accPdfWords(accPdfWriteOutput(QStringLiteral("supplier-statement-asked-period.pdf"), printer.printed().first()));
+    QVERIFY(words.contains(daysAgo(50)));
+    QVERIFY(words.contains(daysAgo(22)));
+    QVERIFY(!words.contains(QStringLiteral("Allperiods")));
+    preview->closePage();
+    accRunTask(std::move(printing));
+}
+
 // A change of language relabels the controls and the statement in place,
 // keeping the supplier and its period.
 void TestAccSupplierStatementPage::followsALanguageChange()
@@ -605,7 +643,33 @@ void TestAccSupplierStatementPage::followsALanguageChange()
     QCOMPARE(m_page->printButton()->text(), accT(QStringLiteral("suppliers.print")));
     QCOMPARE(m_page->statementStack()->currentWidget(), m_page->statementCard());
     QCOMPARE(state()->selectedId(), std::optional<qint64>(1));
+    // The tiles: their labels in the new language, the first at the start of
+    // the reading direction.
+    const auto tileLabels = [this] {
+        QStringList labels;
+        for (const AccStatementTiles::Tile &tile : m_page->tiles()->tiles())
+            labels << tile.label;
+        return labels;
+    };
+    const auto expectedTiles = [] {
+        QStringList labels;
+        for (const char *key : {"suppliers.opening", "suppliers.totalDebit", "suppliers.totalCredit",
+                                "suppliers.closing"})
+            labels << accT(QString::fromLatin1(key));
+        return labels;
+    };
+    const auto firstTileLeft = [this] {
+        return m_page->tiles()->tileWidgets().first()->geometry().left()
+               < m_page->tiles()->tileWidgets().last()->geometry().left();
+    };
+    QCOMPARE(tileLabels(), expectedTiles());
+    QVERIFY(!firstTileLeft());
+    QCOMPARE(m_page->table()->headerText(0), accT(QStringLiteral("suppliers.fieldDate")));
     AccLocaleController::instance()->setLocale(AccLocale::en);
+    QCoreApplication::processEvents();
+    QCOMPARE(tileLabels(), expectedTiles());
+    QCOMPARE(tileLabels().first(), QStringLiteral("Opening"));
+    QVERIFY(firstTileLeft());
 }
 
 QTEST_MAIN(TestAccSupplierStatementPage)

@@ -8,6 +8,7 @@
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_standin.h"
+#include "support/acc_table_clicks.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
 #include "theme/acc_icons.h"
@@ -21,6 +22,7 @@
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_question_dialog.h"
 #include "widgets/acc_record_count.h"
 #include "widgets/acc_switch.h"
 
@@ -78,6 +80,7 @@ private Q_SLOTS:
     void blockedDelete();
     void deleting_data();
     void deleting();
+    void doubleClickOnTheQuestionStaysThere();
     void spreadsheetButtons();
     void importReloads();
     void registeredForItsKey();
@@ -331,7 +334,10 @@ void TestAccSuppliersPage::editSendsTheFields()
     AccDataTable *table = m_page->table();
     const int tigris = rowOf(kTigris);
     if (byDoubleClick) {
-        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(tigris, 2)).center());
+        // As a mouse makes it: both presses on the row.
+        const QPoint at = table->visualRect(table->model()->index(tigris, 2)).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
     } else {
         Q_EMIT table->actionTriggered(tigris, QStringLiteral("edit"));
     }
@@ -465,6 +471,45 @@ void TestAccSuppliersPage::deleting()
     // The mark is cleared, whichever supplier had it.
     QCOMPARE(m_page->selectedId(), QString());
     QCOMPARE(rowOf(kTigris), -1);
+}
+
+// A double click on the question's Delete: the first click answers it, and
+// the second, landing on the table behind, is no double click on a row (it
+// opened another supplier for editing).
+void TestAccSuppliersPage::doubleClickOnTheQuestionStaysThere()
+{
+    open();
+    AccQuestionSeam::setAnswerer({}); // the real question
+    AccDataTable *table = m_page->table();
+    const int row = rowOf(kTigris);
+    Q_EMIT table->actionTriggered(row, QStringLiteral("delete"));
+    AccQuestionDialog *question = nullptr;
+    QVERIFY(accWaitUntil([&] {
+        const QList<AccQuestionDialog *> shown = m_bench->window()->findChildren<AccQuestionDialog *>();
+        question = shown.isEmpty() || !shown.constLast()->isVisible() ? nullptr : shown.constLast();
+        return question != nullptr;
+    }));
+    QPushButton *confirm = question->buttons().constLast();
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    // The second press of the double click lands on another row behind.
+    const int behind = rowOf(QStringLiteral("Al Noor Trading"));
+    QVERIFY(behind >= 0);
+    QSignalSpy doubleTaps(table, &AccDataTable::rowDoubleTapped);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {},
+                       table->visualRect(table->model()->index(behind, 1)).center());
+    QTest::mouseRelease(table->viewport(), Qt::LeftButton, {},
+                        table->visualRect(table->model()->index(behind, 1)).center());
+    QVERIFY(accWaitUntil([this] { return snackText() == QStringLiteral("Supplier deleted"); }));
+    QVERIFY(m_bench->settle());
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QCOMPARE(doubleTaps.count(), 0);
+    QVERIFY(!form());
+    QCOMPARE(targets(m_bench->standin()).count("DELETE /api/v1/accounting/suppliers/3"), 1);
+
+    // A real double click on a row still opens it.
+    const int noor = rowOf(QStringLiteral("Al Noor Trading"));
+    accDoubleClickTableRow(table, noor);
+    QVERIFY(accWaitUntil([this] { return form() != nullptr; }));
 }
 
 void TestAccSuppliersPage::spreadsheetButtons()
