@@ -138,6 +138,7 @@ QString accLtrIsolated(const QString &text)
 
 QString accIsolateLtrRuns(const QString &text)
 {
+    static constexpr QChar kLtrMark{0x200E};
     const bool rightToLeft = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
         return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
     });
@@ -158,7 +159,11 @@ QString accIsolateLtrRuns(const QString &text)
         const bool isolated = text.left(start).count(accLtrIsolate) > text.left(start).count(accPopIsolate);
         if (!figureOrCode || isolated)
             continue;
-        result += text.mid(done, start - done) + accLtrIsolated(found);
+        // Left-to-right marks on both sides: a run of digits after an Arabic
+        // letter would otherwise read as Arabic numbers and turn round at
+        // its separators ("01-06-2026"); an isolate does not hold in every
+        // text engine that draws these texts.
+        result += text.mid(done, start - done) + kLtrMark + found + kLtrMark;
         done = match.capturedEnd();
     }
     return result + text.mid(done);

@@ -91,7 +91,10 @@ void TestAccNumberFormat::isolateLtrRuns_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    const auto iso = [](const char *run) { return accLtrIsolated(QString::fromLatin1(run)); };
+    // A run kept left to right: between two left-to-right marks.
+    const auto iso = [](const char *run) {
+        return QChar(0x200E) + QString::fromLatin1(run) + QChar(0x200E);
+    };
     QTest::newRow("a date in Arabic") << QStringLiteral("التاريخ 2026-06-01 مغلق")
                                       << QStringLiteral("التاريخ ") + iso("2026-06-01") + QStringLiteral(" مغلق");
     QTest::newRow("a format code") << QStringLiteral("استخدم الصيغة YYYY-MM-DD")
@@ -100,8 +103,8 @@ void TestAccNumberFormat::isolateLtrRuns_data()
         << QStringLiteral("الفاتورة PUR-2026-0318-91887 بمبلغ 1,250.5")
         << QStringLiteral("الفاتورة ") + iso("PUR-2026-0318-91887") + QStringLiteral(" بمبلغ ") + iso("1,250.5");
     QTest::newRow("a plain Latin word stays") << QStringLiteral("ملف Excel") << QStringLiteral("ملف Excel");
-    QTest::newRow("already isolated stays") << QStringLiteral("المبلغ ") + iso("1,250 USD")
-                                            << QStringLiteral("المبلغ ") + iso("1,250 USD");
+    QTest::newRow("already isolated stays") << QStringLiteral("المبلغ ") + accLtrIsolated(QStringLiteral("1,250 USD"))
+                                            << QStringLiteral("المبلغ ") + accLtrIsolated(QStringLiteral("1,250 USD"));
     QTest::newRow("English text stays") << QStringLiteral("Due 2026-06-01") << QStringLiteral("Due 2026-06-01");
     QTest::newRow("a trailing point is not the run's") << QStringLiteral("حتى 2026-12-31.")
                                                        << QStringLiteral("حتى ") + iso("2026-12-31") + QStringLiteral(".");

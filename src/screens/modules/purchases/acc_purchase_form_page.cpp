@@ -541,7 +541,9 @@ void AccPurchaseFormPage::arrange()
     // The header grid counts its columns on the form's width less the
     // header's inner space; its fields share what the scroll bar leaves.
     m_headerColumns = headerColumnsFor(std::max(formWidth - 2 * innerSpace, 0));
-    const int viewport = m_narrow ? std::min(m_headerScroll->viewport()->width(), formWidth) : formWidth;
+    // A header that scrolls shares what its scroll bar leaves.
+    const bool scrolls = m_narrow || m_headerScroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    const int viewport = scrolls ? std::min(m_headerScroll->viewport()->width(), formWidth) : formWidth;
     const int gridWidth = std::max(viewport - 2 * innerSpace, 0);
     const int fieldsWidth = fieldWidth(gridWidth, m_headerColumns, 120);
     setWidths(m_headerFields, fieldsWidth);
@@ -733,7 +735,8 @@ bool AccPurchaseFormPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_lines && event->type() == QEvent::KeyPress && onLinesKey(static_cast<QKeyEvent *>(event)))
         return true;
-    if (m_headerScroll && watched == m_headerScroll->viewport() && event->type() == QEvent::Resize && m_narrow)
+    if (m_headerScroll && watched == m_headerScroll->viewport() && event->type() == QEvent::Resize
+        && (m_narrow || m_headerScroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff))
         QTimer::singleShot(0, this, &AccPurchaseFormPage::arrange);
     // The height the form has, once its top bar has taken its own.
     if (watched == m_content && event->type() == QEvent::Resize)

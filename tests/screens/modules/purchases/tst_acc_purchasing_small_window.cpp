@@ -191,8 +191,9 @@ void TstAccPurchasingSmallWindow::messageWithADate()
     QVERIFY(bar);
     QCOMPARE(bar->text(), text);
     const QString shown = bar->findChild<QLabel *>()->text();
-    QVERIFY(shown.contains(accLtrIsolated(QStringLiteral("2026-06-01"))));
-    QVERIFY(shown.contains(accLtrIsolated(QStringLiteral("YYYY-MM-DD"))));
+    const QChar mark(0x200E);
+    QVERIFY(shown.contains(mark + QStringLiteral("2026-06-01") + mark));
+    QVERIFY(shown.contains(mark + QStringLiteral("YYYY-MM-DD") + mark));
     QWidget *footer = form->footer();
     const QRect footerArea(footer->mapTo(bar->parentWidget(), QPoint(0, 0)), footer->size());
     QVERIFY(!bar->geometry().intersects(footerArea));
