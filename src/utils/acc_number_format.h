@@ -39,10 +39,10 @@ QString accFormatWholeAmount(double value);
 QString accLtrIsolated(const QString &text);
 
 // `text` with each date, code, reference and figure written in Latin letters
-// and digits ("2026-06-01", "YYYY-MM-DD", "PUR-2026-0318", "1,250.5") made a
-// left-to-right isolate, so that it keeps its order inside right-to-left
-// text. Text without a right-to-left letter, and runs already isolated, are
-// left as they are; plain Latin words are too.
+// and digits ("2026-06-01", "YYYY-MM-DD", "PUR-2026-0318", "1,250.5") kept
+// left to right inside right-to-left text, between two left-to-right marks
+// (U+200E). Text without a right-to-left letter, runs already isolated, and
+// plain Latin words are left as they are.
 //
-//   accIsolateLtrRuns("تاريخ 2026-06-01 مغلق")   // "تاريخ \u20662026-06-01\u2069 مغلق"
+//   accIsolateLtrRuns("تاريخ 2026-06-01 مغلق")   // "تاريخ \u200E2026-06-01\u200E مغلق"
 QString accIsolateLtrRuns(const QString &text);
