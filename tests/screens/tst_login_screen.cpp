@@ -109,6 +109,9 @@ void TstLoginScreen::openScreen(bool unreachable)
 AccAuthGate *TstLoginScreen::openGate(KorvaneAccountingApp &window)
 {
     window.run(m_bench->api());
+    // Wide enough for the shell's wide top bar (the window opens within the
+    // screen's free area, and the test screen is small).
+    window.resize(1280, 800);
     window.show();
     AccAuthGate *gate = window.gate();
     return QTest::qWaitFor([gate] { return gate->loginScreen() != nullptr; }) ? gate : nullptr;

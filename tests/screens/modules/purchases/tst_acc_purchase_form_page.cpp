@@ -200,7 +200,9 @@ void TestAccPurchaseFormPage::layoutByWidth()
     QFETCH(QList<int>, headerRows);
     QFETCH(QList<int>, footerRows);
     QFETCH(bool, narrow);
-    AccPurchaseFormPage *page = open(QSize(width, 640));
+    // When wide, tall enough for the whole header above eight lines (a
+    // shorter window scrolls the header).
+    AccPurchaseFormPage *page = open(QSize(width, narrow ? 640 : 900));
     QVERIFY(page);
     QVERIFY(page->content()->isVisible());
     QCOMPARE(page->headerColumns(), headerColumns);
