@@ -202,7 +202,7 @@ void TestAccPurchaseFormPage::layoutByWidth()
     QFETCH(bool, narrow);
     // When wide, tall enough for the whole header above eight lines (a
     // shorter window scrolls the header).
-    AccPurchaseFormPage *page = open(QSize(width, narrow ? 640 : 900));
+    AccPurchaseFormPage *page = open(QSize(width, narrow ? 640 : 1200));
     QVERIFY(page);
     QVERIFY(page->content()->isVisible());
     QCOMPARE(page->headerColumns(), headerColumns);
