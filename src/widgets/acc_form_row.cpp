@@ -18,10 +18,32 @@ bool AccFormRow::isStacked() const
     return m_layout->direction() == QBoxLayout::TopToBottom;
 }
 
+QSize AccFormRow::sizeHint() const
+{
+    QSize hint = QWidget::sizeHint();
+    if (width() > 0 && hasHeightForWidth())
+        hint.setHeight(heightForWidth(width()));
+    return hint;
+}
+
+QSize AccFormRow::minimumSizeHint() const
+{
+    QSize hint = QWidget::minimumSizeHint();
+    if (width() > 0 && hasHeightForWidth())
+        hint.setHeight(heightForWidth(width()));
+    return hint;
+}
+
 void AccFormRow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     arrange(event->size().width());
+    // A new width may need another height.
+    const int height = sizeHint().height();
+    if (height != m_hintHeight) {
+        m_hintHeight = height;
+        updateGeometry();
+    }
 }
 
 void AccFormRow::arrange(int width)

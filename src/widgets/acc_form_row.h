@@ -19,6 +19,10 @@ public:
     AccFormRow(QWidget *first, QWidget *second, QWidget *parent = nullptr);
 
     bool isStacked() const;
+    // As tall as its fields need at its width: a wrapped text in a field (an
+    // error under it) asks for more lines than it takes at the row's width.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -27,4 +31,5 @@ private:
     void arrange(int width);
 
     QBoxLayout *m_layout;
+    int m_hintHeight = -1;
 };

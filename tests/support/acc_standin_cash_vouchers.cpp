@@ -288,6 +288,86 @@ void installTypes(AccStandin &standin, const char *path, const char *types, cons
     }));
 }
 
+// What differs between the four saved lists of types and categories.
+struct ClassificationKind
+{
+    const char *path;       // "expense-types"
+    const char *collection; // "expense_types"
+    const char *object;     // "expense_type"
+    const char *categories; // the categories of a type's "category_id"; null for a category
+    const char *duplicate;  // the refusal of a code another row has
+};
+
+const ClassificationKind kClassifications[] = {
+    {"expense-types", "expense_types", "expense_type", "expense_categories", "The code has already been taken."},
+    {"expense-categories", "expense_categories", "expense_category", nullptr, "The code has already been taken."},
+    {"receipt-types", "receipt_types", "receipt_type", "receipt_categories", "The code has already been taken."},
+    // The receipt side's service answers its own duplicates in Arabic.
+    {"receipt-categories", "receipt_categories", "receipt_category", nullptr, "رمز القسم مستخدم مسبقاً"},
+};
+
+// Why the service refuses a type's or a category's body (a blank code, a
+// code another row has, a type's unknown category); none when it takes it.
+std::optional<AccStandinReply> classificationRefusal(AccStandin &standin, const ClassificationKind &kind,
+                                                     const AccJson &body, qint64 id)
+{
+    if (!body.is_object())
+        return AccStandinReply::message(422, QStringLiteral("طلب غير صالح"));
+    const QString code = textOf(body, "code").trimmed().toUpper();
+    if (code.isEmpty())
+        return AccStandinReply::message(422, QStringLiteral("The code field is required."));
+    for (const AccJson &row : standin.collection(kind.collection).rows()) {
+        if (idOf(row, "id") != id && textOf(row, "code").trimmed().toUpper() == code) {
+            AccJson errors = AccJson::object();
+            errors["code"] = AccJson::array({kind.duplicate});
+            return AccStandinReply::json(422, {{"message", kind.duplicate}, {"errors", errors}});
+        }
+    }
+    if (kind.categories && !standin.collection(kind.categories).find(idOf(body, "category_id")))
+        return AccStandinReply::message(422, QStringLiteral("القسم المحدد غير موجود"));
+    return std::nullopt;
+}
+
+void applyClassification(const ClassificationKind &kind, AccJson &row, const AccJson &body)
+{
+    row["code"] = textOf(body, "code").trimmed().toUpper().toStdString();
+    for (const char *key : {"name", "name_ar", "name_ku"})
+        row[key] = body.value(key, AccJson());
+    if (kind.categories)
+        row["category_id"] = idOf(body, "category_id");
+    row["is_active"] = body.value("is_active", true);
+    row["sort_order"] = body.value("sort_order", AccJson(0));
+}
+
+// POST <path> creates a type or a category, PATCH <path>/{id} changes one;
+// each answers the stored row under its object key (a type with its category).
+void installClassificationSaves(AccStandin &standin, const ClassificationKind &kind)
+{
+    const QByteArray base = kBase + kind.path;
+    const auto answer = [&standin, kind](int status, const AccJson &row) {
+        return AccStandinReply::json(status, {{kind.object, kind.categories ? typeRow(standin, kind.categories, row) : row}});
+    };
+    standin.route("POST", base, signedIn(standin, [&standin, kind, answer](const AccRecordedRequest &request, const QStringList &) {
+        const AccJson body = request.json();
+        if (std::optional<AccStandinReply> refusal = classificationRefusal(standin, kind, body, 0))
+            return *refusal;
+        AccJson row = {{"can_delete", true}, {"delete_block_reason", ""}};
+        applyClassification(kind, row, body);
+        return answer(201, standin.collection(kind.collection).insert(std::move(row)));
+    }));
+    standin.route("PATCH", base + "/{id}", signedIn(standin, [&standin, kind, answer](const AccRecordedRequest &request, const QStringList &args) {
+        const qint64 id = args.value(0).toLongLong();
+        AccJson *row = standin.collection(kind.collection).find(id);
+        if (!row)
+            return AccStandinReply::message(404, QStringLiteral("السجل غير موجود"));
+        const AccJson body = request.json();
+        if (std::optional<AccStandinReply> refusal = classificationRefusal(standin, kind, body, id))
+            return *refusal;
+        applyClassification(kind, *row, body);
+        return answer(200, *row);
+    }));
+}
+
 AccJson named(const char *code, const char *ar, const char *en, const char *ku, const char *fa, const char *tr)
 {
     return {{"code", code}, {"name", ar}, {"name_ar", ar}, {"name_en", en}, {"name_ku", ku}, {"name_fa", fa}, {"name_tr", tr}};
@@ -330,6 +410,8 @@ void installTypesData(AccStandin &standin)
 
     installTypes(standin, "expense-types", "expense_types", "expense_categories");
     installTypes(standin, "receipt-types", "receipt_types", "receipt_categories");
+    for (const ClassificationKind &kind : kClassifications)
+        installClassificationSaves(standin, kind);
 }
 
 void installDebtAccounts(AccStandin &standin)
