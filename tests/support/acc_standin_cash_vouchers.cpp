@@ -368,6 +368,74 @@ void installClassificationSaves(AccStandin &standin, const ClassificationKind &k
     }));
 }
 
+// The columns of a kind's workbook: a type names its category by code.
+QStringList classificationHeader(const ClassificationKind &kind)
+{
+    QStringList header = {QStringLiteral("code"), QStringLiteral("name"), QStringLiteral("name_ar"), QStringLiteral("name_ku")};
+    if (kind.categories)
+        header << QStringLiteral("category_code");
+    header << QStringLiteral("is_active");
+    return header;
+}
+
+// The lists of a side's types and categories: GET <categories> answers
+// {<categories>: [...]}; DELETE of a type or a category (refused with its
+// reason unless "can_delete" is other than false); each kind's workbook,
+// its import template and the import, which reads nothing and answers five
+// problems.
+void installClassificationLists(AccStandin &standin, const ClassificationKind &kind)
+{
+    const QByteArray base = kBase + kind.path;
+    if (!kind.categories) {
+        standin.route("GET", base, signedIn(standin, [&standin, kind](const AccRecordedRequest &, const QStringList &) {
+            AccJson rows = AccJson::array();
+            for (const AccJson &row : standin.collection(kind.collection).rows())
+                rows.push_back(row);
+            return AccStandinReply::json(200, {{kind.collection, rows}});
+        }));
+    }
+    standin.route("DELETE", base + "/{id}", signedIn(standin, [&standin, kind](const AccRecordedRequest &, const QStringList &args) {
+        AccStandinCollection &rows = standin.collection(kind.collection);
+        const qint64 id = args.value(0).toLongLong();
+        const AccJson *row = rows.find(id);
+        if (!row)
+            return AccStandinReply::message(404, QStringLiteral("السجل غير موجود"));
+        if (row->value("can_delete", AccJson(true)) == AccJson(false)) {
+            const QString reason = textOf(*row, "delete_block_reason").trimmed();
+            return AccStandinReply::message(422, reason.isEmpty() ? QStringLiteral("لا يمكن الحذف") : reason);
+        }
+        rows.remove(id);
+        return AccStandinReply::json(200, {{"message", "تم الحذف"}});
+    }));
+    standin.route("GET", base + "/export", signedIn(standin, [&standin, kind](const AccRecordedRequest &, const QStringList &) {
+        QList<QStringList> lines;
+        for (const AccJson &row : standin.collection(kind.collection).rows()) {
+            QStringList line = {textOf(row, "code"), textOf(row, "name"), textOf(row, "name_ar"), textOf(row, "name_ku")};
+            if (kind.categories) {
+                const AccJson *owner = standin.collection(kind.categories).find(idOf(row, "category_id"));
+                line << (owner ? textOf(*owner, "code") : QString());
+            }
+            line << (row.value("is_active", true) ? QStringLiteral("1") : QStringLiteral("0"));
+            lines.append(line);
+        }
+        return accDemoWorkbookReply(classificationHeader(kind), lines);
+    }));
+    standin.route("GET", base + "/import-template", signedIn(standin, [kind](const AccRecordedRequest &, const QStringList &) {
+        return accDemoWorkbookReply(classificationHeader(kind), {});
+    }));
+    standin.route("POST", base + "/import", signedIn(standin, [](const AccRecordedRequest &request, const QStringList &) {
+        const bool file = std::any_of(request.parts.begin(), request.parts.end(), [](const AccRecordedPart &part) {
+            return part.name == "file" && !part.data.isEmpty();
+        });
+        if (!file)
+            return AccStandinReply::message(422, QStringLiteral("الملف مطلوب"));
+        AccJson errors = AccJson::array();
+        for (int line = 2; line <= 6; ++line)
+            errors.push_back(QStringLiteral("السطر %1: الرمز مطلوب").arg(line).toStdString());
+        return AccStandinReply::json(200, {{"message", "تم استيراد 0 صفوف"}, {"errors", errors}});
+    }));
+}
+
 AccJson named(const char *code, const char *ar, const char *en, const char *ku, const char *fa, const char *tr)
 {
     return {{"code", code}, {"name", ar}, {"name_ar", ar}, {"name_en", en}, {"name_ku", ku}, {"name_fa", fa}, {"name_tr", tr}};
@@ -382,10 +450,27 @@ AccJson withCategory(AccJson row, qint64 category, bool active = true)
     return row;
 }
 
+// A row the service will not let go, with its reason (or none).
+AccJson blocked(AccJson row, const char *reason)
+{
+    row["can_delete"] = false;
+    row["delete_block_reason"] = reason;
+    return row;
+}
+
+// A row as an older service sends it: no delete gate at all.
+AccJson withoutGate(AccJson row)
+{
+    row.erase("can_delete");
+    row.erase("delete_block_reason");
+    return row;
+}
+
 void installTypesData(AccStandin &standin)
 {
     AccStandinCollection &expenseCategories = standin.collection("expense_categories");
-    expenseCategories.insert(named("OPS", "مصاريف تشغيلية", "Operating costs", "خەرجی کارپێکردن", "هزینه‌های عملیاتی", "İşletme giderleri"));
+    expenseCategories.insert(blocked(named("OPS", "مصاريف تشغيلية", "Operating costs", "خەرجی کارپێکردن", "هزینه‌های عملیاتی", "İşletme giderleri"),
+                                     "القسم يحتوي على أنواع"));
     expenseCategories.insert(named("STAFF", "مصاريف الموظفين", "Staff costs", "خەرجی کارمەندان", "هزینه‌های کارکنان", "Personel giderleri"));
     expenseCategories.insert(named("MAINT", "الصيانة", "Maintenance", "چاککردنەوە", "تعمیر و نگهداری", "Bakım"));
     AccStandinCollection &expenseTypes = standin.collection("expense_types");
@@ -395,9 +480,15 @@ void installTypesData(AccStandin &standin)
     expenseTypes.insert(withCategory(named("EX-04", "وجبات الموظفين", "Staff meals", "خواردنی کارمەندان", "غذای کارکنان", "Personel yemeği"), 2));
     expenseTypes.insert(withCategory(named("EX-05", "صيانة المطبخ", "Kitchen repairs", "چاککردنەوەی چێشتخانە", "تعمیرات آشپزخانه", "Mutfak tamiri"), 3));
     expenseTypes.insert(withCategory(named("EX-06", "إعلانات قديمة", "Old advertising", "ڕیکلامی کۆن", "تبلیغات قدیمی", "Eski reklam"), 1, false));
+    expenseTypes.insert(blocked(withCategory(named("EX-07", "رواتب المطبخ", "Kitchen wages", "مووچەی چێشتخانە", "حقوق آشپزخانه", "Mutfak maaşları"), 2),
+                                "مستخدم في سندات صرف"));
+    expenseTypes.insert(blocked(withCategory(named("EX-08", "تنظيف", "Cleaning", "پاککردنەوە", "نظافت", "Temizlik"), 3), ""));
+    expenseTypes.insert(withoutGate(withCategory(named("EX-09", "ماء الشرب", "Drinking water", "ئاوی خواردنەوە", "آب آشامیدنی", "İçme suyu"), 1)));
+    expenseTypes.insert(withCategory(named("EX-10", "صيانة التبريد", "Cooling repairs", "چاککردنەوەی سارکەرەوە", "تعمیر سرمایش", "Soğutma tamiri"), 3));
 
     AccStandinCollection &receiptCategories = standin.collection("receipt_categories");
-    receiptCategories.insert(named("SALES", "مبيعات خارجية", "Outside sales", "فرۆشتنی دەرەکی", "فروش بیرونی", "Dış satışlar"));
+    receiptCategories.insert(blocked(named("SALES", "مبيعات خارجية", "Outside sales", "فرۆشتنی دەرەکی", "فروش بیرونی", "Dış satışlar"),
+                                     "القسم يحتوي على أنواع"));
     receiptCategories.insert(named("REFUND", "مبالغ مستردة", "Refunds", "پارەی گەڕاوە", "مبالغ برگشتی", "İadeler"));
     receiptCategories.insert(named("OTHER", "إيرادات أخرى", "Other income", "داهاتی تر", "درآمدهای دیگر", "Diğer gelirler"));
     AccStandinCollection &receiptTypes = standin.collection("receipt_types");
@@ -407,11 +498,18 @@ void installTypesData(AccStandin &standin)
     receiptTypes.insert(withCategory(named("RC-04", "تأمين مسترد", "Deposit returned", "بارمتەی گەڕاوە", "ودیعه برگشتی", "Depozito iadesi"), 2));
     receiptTypes.insert(withCategory(named("RC-05", "إيجار ركن", "Corner rent", "کرێی گۆشە", "اجاره غرفه", "Köşe kirası"), 3));
     receiptTypes.insert(withCategory(named("RC-06", "إيراد ملغى", "Retired income", "داهاتی هەڵوەشاوە", "درآمد بایگانی‌شده", "Kullanılmayan gelir"), 3, false));
+    receiptTypes.insert(blocked(withCategory(named("RC-07", "بيع كراتين", "Carton sale", "فرۆشتنی کارتۆن", "فروش کارتن", "Karton satışı"), 1),
+                                "مستخدم في سندات قبض"));
+    receiptTypes.insert(blocked(withCategory(named("RC-08", "تعويض تأمين", "Insurance payout", "قەرەبووی بیمە", "غرامت بیمه", "Sigorta tazminatı"), 2), ""));
+    receiptTypes.insert(withoutGate(withCategory(named("RC-09", "رسوم حجز", "Booking fees", "کرێی حیجز", "هزینه رزرو", "Rezervasyon ücreti"), 3)));
+    receiptTypes.insert(withCategory(named("RC-10", "إكراميات", "Tips", "بەخشیش", "انعام", "Bahşişler"), 3));
 
     installTypes(standin, "expense-types", "expense_types", "expense_categories");
     installTypes(standin, "receipt-types", "receipt_types", "receipt_categories");
-    for (const ClassificationKind &kind : kClassifications)
+    for (const ClassificationKind &kind : kClassifications) {
         installClassificationSaves(standin, kind);
+        installClassificationLists(standin, kind);
+    }
 }
 
 void installDebtAccounts(AccStandin &standin)

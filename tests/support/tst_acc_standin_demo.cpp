@@ -1,6 +1,7 @@
 #include "core/acc_api_exception.h"
 #include "core/acc_json_coercion.h"
 #include "services/acc_api.h"
+#include "services/api/excel_api.h"
 #include "support/acc_call_table.h"
 #include "support/acc_service_bench.h"
 
@@ -800,6 +801,63 @@ private Q_SLOTS:
         }
         QCOMPARE(answered, status);
         QCOMPARE(m_standin->collection("stock_lines").rows(), stockBefore);
+    }
+
+
+    // Both sides' categories and types: listed whole, deleted only where the
+    // gate lets them go, and exchanged as workbooks.
+    void typesAndCategories_data()
+    {
+        QTest::addColumn<bool>("receipt");
+        QTest::newRow("expense") << false;
+        QTest::newRow("receipt") << true;
+    }
+    void typesAndCategories()
+    {
+        QFETCH(bool, receipt);
+        signIn();
+        const int categories = int(receipt ? accRunTask(m_api->listReceiptCategories()).size()
+                                           : accRunTask(m_api->listExpenseCategories()).size());
+        QCOMPARE(categories, 3);
+        const int active = int(receipt ? accRunTask(m_api->listReceiptTypes()).size()
+                                       : accRunTask(m_api->listExpenseTypes()).size());
+        const int all = int(receipt ? accRunTask(m_api->listReceiptTypes(false)).size()
+                                    : accRunTask(m_api->listExpenseTypes(false)).size());
+        QCOMPARE(all, 10);
+        QCOMPARE(active, 9);
+
+        // Type 7 is refused with its reason, type 8 with the service's own
+        // text; type 9 has no gate and goes.
+        const auto remove = [this, receipt](qint64 id) {
+            return receipt ? m_api->deleteReceiptType(id) : m_api->deleteExpenseType(id);
+        };
+        for (const qint64 id : {7, 8}) {
+            try {
+                accRunTask(remove(id));
+                QFAIL("a blocked type must not go");
+            } catch (const AccApiException &e) {
+                QCOMPARE(e.statusCode(), 422);
+                QVERIFY(!e.message().trimmed().isEmpty());
+            }
+        }
+        accRunTask(remove(9));
+        QCOMPARE(receipt ? accRunTask(m_api->listReceiptTypes(false)).size()
+                         : accRunTask(m_api->listExpenseTypes(false)).size(),
+                 9);
+        QVERIFY_THROWS_EXCEPTION(AccApiException, accRunTask(receipt ? m_api->deleteReceiptCategory(1)
+                                                                     : m_api->deleteExpenseCategory(1)));
+
+        ExcelApi &excel = m_api->excel();
+        QVERIFY(!accRunTask(receipt ? excel.exportReceiptTypes() : excel.exportExpenseTypes()).isEmpty());
+        QVERIFY(!accRunTask(receipt ? excel.receiptCategoriesImportTemplate() : excel.expenseCategoriesImportTemplate())
+                     .isEmpty());
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("types.csv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("code,name\n") > 0);
+        file.close();
+        const AccJsonObject answer = accRunTask(receipt ? excel.importReceiptTypes(path) : excel.importExpenseTypes(path));
+        QCOMPARE(stringList(answer, "errors").size(), 5);
     }
 
 private:

@@ -156,7 +156,7 @@ void TestAccVoucherFormState::setupLoadsTheFiveListsInTurn()
                                    QStringLiteral("/api/v1/accounting/debt-accounts"),
                                    QStringLiteral("/api/v1/accounting/cash/accounts"),
                                    QStringLiteral("/api/v1/accounting/exchange-rates")}));
-    QCOMPARE(setup.types.size(), 5);
+    QCOMPARE(setup.types.size(), 9); // the active ones
     QCOMPARE(setup.debtAccounts.size(), 3);
     QStringList codes;
     for (const AccJsonObject &currency : setup.currencies)

@@ -233,7 +233,7 @@ void TstAccVoucherListPage::firstLoadReadsTheSetupThenTheList()
     QCOMPARE(requests().mid(5), QStringList{QStringLiteral("GET ") + QString::fromLatin1(listPath(1))});
     QVERIFY(m_page->setupLoaded());
     const AccVoucherSetup lists = m_page->setup();
-    QCOMPARE(lists.types.size(), 5); // the active ones
+    QCOMPARE(lists.types.size(), 9); // the active ones
     QCOMPARE(lists.debtAccounts.size(), 3);
     QVERIFY(asDouble(lists.debtAccounts.first(), "balance"));
     // Only the currencies that have a cash account (the euro has none).
