@@ -64,7 +64,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PAGE("cash", accCashPage);
         ACC_PLACEHOLDER("currency_exchange");
         ACC_PLACEHOLDER("pos_sales");
-        ACC_PLACEHOLDER("vouchers");
+        ACC_PAGE("vouchers", accVouchersPage);
         ACC_PLACEHOLDER("payroll");
         ACC_PLACEHOLDER("reports");
         return table;

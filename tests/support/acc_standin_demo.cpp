@@ -1999,6 +1999,11 @@ void installTransfersDemo(AccStandin &standin)
 
 } // namespace
 
+void accDemoRoute(AccStandin &standin, const QByteArray &verb, const QByteArray &pattern, AccStandinHandler handler)
+{
+    routeSignedIn(standin, verb, pattern, std::move(handler));
+}
+
 void accAddDemoOptions(QCommandLineParser &parser)
 {
     parser.addOption(updateOption());
@@ -2030,6 +2035,7 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
     installCashDemo(standin);
     accInstallCashVouchersDemo(standin); // refers to the suppliers and cash accounts above
     accInstallCashAccountsDemo(standin);
+    accInstallVouchersJournalDemo(standin);
 
     // ---- Purchases demo ---- (refers to the items, warehouses and suppliers above)
     installPurchasesDemo(standin);

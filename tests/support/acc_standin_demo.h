@@ -1,5 +1,7 @@
 #pragma once
 
+#include "acc_standin.h"
+
 #include "core/acc_json.h"
 
 #include <QList>
@@ -32,6 +34,8 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options = {})
 bool accDemoSignedIn(AccStandin &standin, const AccRecordedRequest &request);
 // The service's answer to a request without a valid token.
 AccStandinReply accDemoUnauthenticated();
+// A route of `standin` that answers only a signed-in user (401 otherwise).
+void accDemoRoute(AccStandin &standin, const QByteArray &verb, const QByteArray &pattern, AccStandinHandler handler);
 
 // A workbook of one sheet, `header` above `rows`, as the service sends its
 // spreadsheets (a small but real .xlsx file).
@@ -99,6 +103,19 @@ void accInstallCashVouchersDemo(AccStandin &standin);
 // A stored voucher as the service answers it (parties nested); null when
 // there is none with that id.
 AccJson accDemoVoucher(AccStandin &standin, bool expense, qint64 id);
+
+// The voucher journal of the demo: GET vouchers answers "vouchers", the posted
+// expenses (voucher type "payment") and receipts ("receipt") of the demo
+// collections, so that a voucher posted on their pages shows, and five
+// vouchers of the journal alone, dated today and the days before (a supplier
+// return "REC-PUR-RET-0007" whose "party_type" is " Supplier_Return ", a
+// "transfer", notes ending in "— #oids:12,13", one by "SYSTEM", one with
+// "cashAccount" instead of "cash_account"); the newest first. "type" keeps
+// one voucher type, "from" and "to" (yyyy-MM-dd, each optional) a period of
+// "voucher_date"; any other date is refused (422). GET vouchers/export: the
+// same vouchers as a workbook. Reads the vouchers and the cash accounts of
+// the demo, so it is installed after them.
+void accInstallVouchersJournalDemo(AccStandin &standin);
 
 // Cash accounts of the demo (the "cash_accounts" collection, whose list GET
 // cash/accounts answers with the currencies that have no account): POST

@@ -4,6 +4,7 @@
 #include "screens/acc_page_context.h"
 #include "screens/modules/cash/acc_cash_page.h"
 #include "screens/modules/cash/acc_voucher_list_page.h"
+#include "screens/modules/cash/acc_vouchers_page.h"
 #include "screens/modules/inventory/acc_inventory_page.h"
 #include "screens/modules/inventory/acc_items_page.h"
 #include "screens/modules/inventory/acc_units_page.h"
@@ -88,6 +89,17 @@ AccPageCase movementsPage()
         return page(shown)->list()->frame()->shown() == AccPageLayout::Shown::error;
     };
     return shown;
+}
+
+// The voucher journal over every date, so that the demo's vouchers show
+// whatever today is.
+AccVouchersPage *vouchersOfEveryDate(AccPageBench &bench)
+{
+    auto *page = bench.host(new AccVouchersPage(AccRepositories::load(bench.api())));
+    page->fromField()->setText(QString());
+    page->toField()->setText(QString());
+    page->applyFilters();
+    return page;
 }
 
 // The purchases page, whose list is a part of it.
@@ -309,6 +321,9 @@ private Q_SLOTS:
             "/api/v1/accounting/cash/accounts/export",
             [repositories](AccPageBench &bench) { return bench.host(new AccCashPage(repositories(bench))); },
             [](AccCashPage *page) { page->exportExcel(); });
+        QTest::newRow("vouchers export") << actionRead<AccVouchersPage>(
+            "/api/v1/accounting/vouchers/export", vouchersOfEveryDate,
+            [](AccVouchersPage *page) { page->exportExcel(); });
     }
     void actionReadsEndWithThePage()
     {
@@ -422,6 +437,9 @@ private Q_SLOTS:
             "/api/v1/accounting/cash/accounts/export",
             [repositories](AccPageBench &bench) { return bench.host(new AccCashPage(repositories(bench))); },
             exportOf) << QByteArray("GET");
+        QTest::newRow("vouchers export") << actionRead<AccVouchersPage>("/api/v1/accounting/vouchers/export",
+                                                                        vouchersOfEveryDate, exportOf)
+                                         << QByteArray("GET");
 
         // The purchase returns' buttons on the demo's partial draft (invoice 4).
         const auto returns = [repositories](AccPageBench &bench) {
@@ -544,6 +562,9 @@ private:
         QTest::newRow("receipts") << voucherListPage(false);
         QTest::newRow("cash accounts") << unitsLikePage<AccCashPage>(
             "/api/v1/accounting/cash/accounts", R"({"accounts": [], "available_currencies": []})");
+        AccPageCase vouchers = unitsLikePage<AccVouchersPage>("/api/v1/accounting/vouchers", R"({"vouchers": []})");
+        vouchers.reload = [](QWidget *page) { static_cast<AccVouchersPage *>(page)->AccListPage::applyFilters({}); };
+        QTest::newRow("vouchers") << vouchers;
     }
 };
 

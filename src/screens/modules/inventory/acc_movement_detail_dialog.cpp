@@ -8,6 +8,7 @@
 #include "theme/acc_icons.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_detail_layout.h"
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
 #include "widgets/acc_dialog_shell.h"
@@ -30,21 +31,6 @@ QWidget *detailField(const QString &labelKey, const QString &value, QRgb valueCo
                      int valueWeight = 600)
 {
     return AccPurchaseUi::labeledField(accT(labelKey), AccPurchaseUi::readOnlyValueBox(value, valueColor, valueWeight));
-}
-
-// The fields two to a row; an odd last one takes the start half alone.
-void pairRows(QVBoxLayout *column, const QList<QWidget *> &fields)
-{
-    for (qsizetype i = 0; i < fields.size(); i += 2) {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(kGap);
-        row->addWidget(fields.at(i), 1);
-        if (i + 1 < fields.size())
-            row->addWidget(fields.at(i + 1), 1);
-        else
-            row->addWidget(new QWidget, 1); // the empty end half
-        column->addLayout(row);
-    }
 }
 
 // A text as it comes ("" stays ""), "—" when missing.
@@ -82,7 +68,7 @@ QWidget *accMovementDetailBody(const AccJsonObject &movement, const AccMovementT
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kGap);
-    pairRows(column, fields);
+    accAddPairedRows(column, fields, kGap);
     return body;
 }
 

@@ -27,6 +27,7 @@
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_page_layout.h"
+#include "widgets/acc_period_filters.h"
 #include "widgets/acc_picker_dialogs.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_warehouse_filter.h"
@@ -269,37 +270,16 @@ void AccMovementsPage::start()
         [this](const QString &) { applyFilters(); });
 }
 
-std::optional<QString> AccMovementsPage::checkedDate(AccDateField *field)
-{
-    const QString text = field->text();
-    accSetFieldError(field, false);
-    if (text.isEmpty())
-        return QString();
-    const std::optional<QString> date = normalizeIsoDateText(text);
-    if (!date) {
-        accSetFieldError(field, true);
-        return std::nullopt;
-    }
-    field->setText(*date);
-    return date;
-}
-
 std::optional<QMap<QString, QString>> AccMovementsPage::readFilters()
 {
-    const std::optional<QString> from = checkedDate(m_from);
-    const std::optional<QString> to = checkedDate(m_to);
-    if (!from || !to) {
-        showAccSnackBar(this, accT(QStringLiteral("movements.dateRequired")));
+    std::optional<QMap<QString, QString>> period =
+        accPeriodFilters(this, m_from, m_to, QStringLiteral("movements.dateRequired"));
+    if (!period)
         return std::nullopt;
-    }
-    QMap<QString, QString> filters;
+    QMap<QString, QString> filters = std::move(*period);
     const QString type = m_typeBox->currentData().toString();
     if (!type.isEmpty())
         filters.insert(kType, type);
-    if (!from->isEmpty())
-        filters.insert(kFrom, *from);
-    if (!to->isEmpty())
-        filters.insert(kTo, *to);
     if (const std::optional<qint64> warehouse = m_warehouseButton->value().id)
         filters.insert(kWarehouse, QString::number(*warehouse));
 

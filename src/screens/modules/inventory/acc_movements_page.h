@@ -71,7 +71,6 @@ private:
     // The filters as the controls hold them, dates checked and written back
     // as yyyy-MM-dd; none (with the message shown) when a date is no date.
     std::optional<QMap<QString, QString>> readFilters();
-    std::optional<QString> checkedDate(AccDateField *field);
     void onItemFilterChanged(const std::optional<AccJsonObject> &item);
     QCoro::Task<std::optional<AccJsonObject>> openItemPicker(QString query);
     void relabel();

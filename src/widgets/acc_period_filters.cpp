@@ -1,0 +1,39 @@
+#include "widgets/acc_period_filters.h"
+
+#include "l10n/acc_l10n.h"
+#include "theme/acc_snack_bar.h"
+#include "theme/acc_theme.h"
+#include "utils/acc_dates.h"
+#include "widgets/acc_date_field.h"
+
+std::optional<QString> accCheckedFilterDate(AccDateField *field)
+{
+    const QString typed = field->text();
+    accSetFieldError(field, false);
+    if (typed.isEmpty())
+        return QString();
+    const std::optional<QString> date = normalizeIsoDateText(typed);
+    if (!date) {
+        accSetFieldError(field, true);
+        return std::nullopt;
+    }
+    field->setText(*date);
+    return date;
+}
+
+std::optional<QMap<QString, QString>> accPeriodFilters(QWidget *page, AccDateField *from, AccDateField *to,
+                                                       const QString &messageKey)
+{
+    const std::optional<QString> first = accCheckedFilterDate(from);
+    const std::optional<QString> last = accCheckedFilterDate(to);
+    if (!first || !last) {
+        showAccSnackBar(page, accT(messageKey));
+        return std::nullopt;
+    }
+    QMap<QString, QString> filters;
+    if (!first->isEmpty())
+        filters.insert(QStringLiteral("from"), *first);
+    if (!last->isEmpty())
+        filters.insert(QStringLiteral("to"), *last);
+    return filters;
+}
