@@ -51,7 +51,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PAGE("units", accUnitsPage);
         ACC_PLACEHOLDER("expense_types");
         ACC_PLACEHOLDER("receipt_types");
-        ACC_PLACEHOLDER("exchange_rates");
+        ACC_PAGE("exchange_rates", accExchangeRatesPage);
         ACC_PAGE("warehouses", accWarehousesPage);
         ACC_PAGE("suppliers", accSuppliersPage);
         ACC_PLACEHOLDER("debt_accounts");
@@ -62,7 +62,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PLACEHOLDER("recipes");
         ACC_PAGE("movements", accMovementsPage);
         ACC_PAGE("cash", accCashPage);
-        ACC_PLACEHOLDER("currency_exchange");
+        ACC_PAGE("currency_exchange", accCurrencyExchangePage);
         ACC_PLACEHOLDER("pos_sales");
         ACC_PAGE("vouchers", accVouchersPage);
         ACC_PLACEHOLDER("payroll");

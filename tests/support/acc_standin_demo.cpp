@@ -976,12 +976,19 @@ void installCashDemo(AccStandin &standin)
     routeSignedIn(standin, "GET", "/api/v1/accounting/exchange-rates", [&standin](const AccRecordedRequest &, const QStringList &) {
         const AccJson &currencies = standin.state()["currencies"];
         AccJson answer = {{"base_currency", "IQD"}, {"default_currency", "IQD"}, {"currencies", currencies}};
+        // The foreign currencies as the exchange rates page edits them.
+        AccJson exchange = AccJson::array();
         for (const AccJson &currency : currencies) {
             if (currency["code"] == "USD")
                 answer["pos_usd_rate"] = currency["rate"];
             else if (currency["code"] == "EUR")
                 answer["pos_eur_rate"] = currency["rate"];
+            if (currency["code"] != "IQD") {
+                exchange.push_back({{"code", currency["code"]}, {"name", currency["name"]},
+                                    {"symbol", currency["symbol"]}, {"rate", currency["rate"]}});
+            }
         }
+        answer["exchange_currencies"] = exchange;
         return AccStandinReply::json(200, answer);
     });
 
@@ -2036,6 +2043,7 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
     accInstallCashVouchersDemo(standin); // refers to the suppliers and cash accounts above
     accInstallCashAccountsDemo(standin);
     accInstallVouchersJournalDemo(standin);
+    accInstallCurrencyExchangeDemo(standin);
 
     // ---- Purchases demo ---- (refers to the items, warehouses and suppliers above)
     installPurchasesDemo(standin);

@@ -126,3 +126,14 @@ void accInstallVouchersJournalDemo(AccStandin &standin);
 // the Default mark; the currency stays; 404 for an unknown account), and GET
 // cash/accounts/export. One account at most carries the Default mark.
 void accInstallCashAccountsDemo(AccStandin &standin);
+
+// The exchange between cash accounts and the rates it uses: PATCH
+// exchange-rates stores "exchange_rates" (code to rate) and the point of
+// sale's "pos_usd_rate" and "pos_eur_rate" into the demo's currencies (which
+// GET exchange-rates answers, their foreign ones as "exchange_currencies"
+// too); POST cash/exchange moves both balances and records the pair (422
+// with a message for a missing currency or account, an amount that is not
+// above 0, or a source balance that is short); GET reports/currency-exchange
+// answers the pairs of the period (from, to) as "pairs", among them ids 9
+// and 10 of today. Installed after the cash accounts.
+void accInstallCurrencyExchangeDemo(AccStandin &standin);

@@ -1,0 +1,682 @@
+#include "screens/modules/cash/acc_currency_exchange_page.h"
+
+#include "core/acc_json_coercion.h"
+#include "core/acc_transport_exception.h"
+#include "l10n/acc_l10n.h"
+#include "screens/acc_page_context.h"
+#include "services/acc_api.h"
+#include "theme/acc_card.h"
+#include "theme/acc_colors.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_spinner.h"
+#include "theme/acc_text.h"
+#include "theme/acc_theme.h"
+#include "utils/acc_dates.h"
+#include "utils/acc_number_format.h"
+#include "widgets/acc_action.h"
+#include "widgets/acc_busy_button.h"
+#include "widgets/acc_data_table.h"
+#include "widgets/acc_date_field.h"
+#include "widgets/acc_empty_state.h"
+#include "widgets/acc_labeled_field.h"
+#include "widgets/acc_number_edit.h"
+#include "widgets/acc_page_layout.h"
+#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_section_actions.h"
+#include "widgets/acc_table_cell.h"
+#include "widgets/acc_wrap_layout.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include <tuple>
+#include <utility>
+
+namespace {
+
+constexpr int kOneRowFrom = 720;
+constexpr int kSplitBelow = 600;
+constexpr int kFilterDateWidth = 150;
+constexpr QRgb kNegative = 0xFFDC2626;
+constexpr QRgb kReceived = 0xFF0F766E;
+const QString kPost = QStringLiteral("post");
+
+QString label(const char *key)
+{
+    return accT(QString::fromLatin1(key));
+}
+
+// A row's text value trimmed; "" for none.
+QString textOf(const AccJsonObject &row, std::string_view key)
+{
+    const AccJson *value = accJsonFind(row, key);
+    if (!value || value->is_null())
+        return QString();
+    return asString(*value).value_or(QString()).trimmed();
+}
+
+AccTableCell figureCell(const AccJsonObject &row, std::string_view amount, std::string_view currency, QRgb color)
+{
+    const QString text = accExchangeFigureOf(accJsonFind(row, amount)) + QLatin1Char(' ') + textOf(row, currency);
+    return accTextCell(accLtrIsolated(text.trimmed()), color, 800);
+}
+
+QList<AccTableColumn<AccJsonObject>> historyColumns()
+{
+    using Column = AccTableColumn<AccJsonObject>;
+    return {
+        Column{.labelKey = QStringLiteral("reports.colDate"), .width = 100, .minWidth = 40,
+               .cell = [](int, const AccJsonObject &row) {
+                   const QString date = textOf(row, "voucher_date");
+                   return accTextCell(date.isEmpty() ? accDash : accLtrIsolated(date));
+               }},
+        Column{.labelKey = QStringLiteral("currencyExchange.colFrom"), .align = AccAlign::end, .width = 130,
+               .minWidth = 40,
+               .cell = [](int, const AccJsonObject &row) {
+                   return figureCell(row, "from_amount", "from_currency", AccColors::text);
+               }},
+        Column{.labelKey = QStringLiteral("currencyExchange.colTo"), .align = AccAlign::end, .width = 130,
+               .minWidth = 40,
+               .cell = [](int, const AccJsonObject &row) { return figureCell(row, "to_amount", "to_currency", kReceived); }},
+        Column{.labelKey = QStringLiteral("currencyExchange.colRate"), .align = AccAlign::end, .width = 90,
+               .minWidth = 40,
+               .cell = [](int, const AccJsonObject &row) {
+                   const QString rate = accExchangeImpliedRate(row);
+                   return accTextCell(rate == accDash ? rate : accLtrIsolated(rate));
+               }},
+        Column{.labelKey = QStringLiteral("reports.colNotes"), .width = 180, .minWidth = 40,
+               .cell = [](int, const AccJsonObject &row) {
+                   const QString notes = accCleanNoteZeros(textOf(row, "notes"));
+                   return accTextCell(notes.isEmpty() ? accDash : notes).withLines(2);
+               }},
+    };
+}
+
+// A labelled field that follows the language.
+AccLabeledField *labeled(const char *key, QWidget *field)
+{
+    AccLabeledField *box = AccPurchaseUi::labeledField(label(key), field);
+    accOnLocaleChanged(box, [box, key] { box->setLabel(label(key)); });
+    return box;
+}
+
+QComboBox *currencyBox(const QString &objectName)
+{
+    auto *box = new QComboBox;
+    box->setObjectName(objectName);
+    box->setFont(AccTextStyle{.size = 12, .weight = 700}.font());
+    box->setFrame(false);
+    box->setPlaceholderText(label("cash.currencyRequired"));
+    accOnLocaleChanged(box, [box] { box->setPlaceholderText(label("cash.currencyRequired")); });
+    return box;
+}
+
+QPushButton *textButton(const char *key, AccButtonKind kind, QWidget *parent)
+{
+    auto *button = new QPushButton(label(key), parent);
+    accSetButtonKind(button, kind);
+    accOnLocaleChanged(button, [button, key] { button->setText(label(key)); });
+    return button;
+}
+
+} // namespace
+
+struct AccCurrencyExchangePage::Loaded
+{
+    QList<AccJsonObject> accounts;
+    // An object (a task's value must be assignable).
+    AccJson rates;
+};
+
+AccCurrencyExchangePage::AccCurrencyExchangePage(AccRepositories repositories, QWidget *parent)
+    : QWidget(parent), m_repositories(std::move(repositories))
+{
+    setObjectName(QStringLiteral("shellPage_currency_exchange"));
+    m_host = std::make_unique<AccWidgetHost>(this);
+    m_runner = new AccActionRunner(this, m_host.get());
+    m_actions = new AccActionButtons(m_runner, this);
+    connect(m_runner, &AccActionRunner::changed, this, &AccCurrencyExchangePage::redraw);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_frame = new AccPageLayout(this);
+    m_frame->setHideToolbar(true);
+    m_frame->setOnRetry([this] { load(); });
+    column->addWidget(m_frame);
+
+    m_bodyStack = new QStackedWidget;
+    m_needTwo = new AccEmptyState(m_bodyStack);
+    m_needTwo->setObjectName(QStringLiteral("accExchangeNeedTwo"));
+    m_needTwo->setIcon(AccIcons::currencyExchange);
+    m_needTwo->setAction([this] { load(); });
+    m_bodyStack->addWidget(m_needTwo);
+
+    m_content = new QWidget(m_bodyStack);
+    auto *content = new QVBoxLayout(m_content);
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(12);
+    m_formScroll = new QScrollArea(m_content);
+    m_formScroll->setObjectName(QStringLiteral("accExchangeFormScroll"));
+    m_formScroll->setFrameShape(QFrame::NoFrame);
+    m_formScroll->setWidgetResizable(true);
+    m_formScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_formScroll->setWidget(buildForm());
+    m_formScroll->viewport()->setAutoFillBackground(false);
+    content->addWidget(m_formScroll);
+    content->addWidget(buildHistory(), 1);
+    m_bodyStack->addWidget(m_content);
+    m_frame->setBody(m_bodyStack);
+
+    connect(m_fromAmount, &QLineEdit::textChanged, this, [this] {
+        if (!m_writing)
+            recalcFromAmount();
+    });
+    connect(m_rate, &QLineEdit::textChanged, this, [this] { onRateChanged(); });
+    accOnLocaleChanged(this, [this] {
+        m_needTwo->setMessage(label("currencyExchange.needTwoAccounts"));
+        m_needTwo->setActionLabel(label("currencyExchange.refresh"));
+        m_refresh->setToolTip(label("currencyExchange.refresh"));
+        redraw();
+    });
+    redraw();
+    load();
+}
+
+AccCurrencyExchangePage::~AccCurrencyExchangePage() = default;
+
+// ---- building ------------------------------------------------------------------------------
+
+QWidget *AccCurrencyExchangePage::buildForm()
+{
+    m_formPart = new QWidget;
+    m_formPart->setObjectName(QStringLiteral("accExchangeForm"));
+    auto *column = new QVBoxLayout(m_formPart);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    // The heading with Refresh and Post.
+    auto *titles = new QWidget;
+    auto *titleColumn = new QVBoxLayout(titles);
+    titleColumn->setContentsMargins(0, 0, 0, 0);
+    titleColumn->setSpacing(2);
+    QLabel *title = accStyledLabel(label("currencyExchange.newExchange"), AccText::pageTitle, titles);
+    QLabel *subtitle = accStyledLabel(label("currencyExchange.subtitle"), AccText::pageSubtitle, titles);
+    subtitle->setWordWrap(true);
+    accOnLocaleChanged(titles, [title, subtitle] {
+        title->setText(label("currencyExchange.newExchange"));
+        subtitle->setText(label("currencyExchange.subtitle"));
+    });
+    titleColumn->addWidget(title);
+    titleColumn->addWidget(subtitle);
+    m_refresh = AccPurchaseUi::suffixIconButton(AccIcons::refresh, [this] { load(); });
+    m_refresh->setObjectName(QStringLiteral("accExchangeRefresh"));
+    AccBusyButton *postButton = m_actions->add({
+        .key = kPost, .labelKey = QStringLiteral("currencyExchange.post"), .glyph = AccIcons::currencyExchange,
+        .kind = AccButtonKind::filled, .objectName = QStringLiteral("accExchangePost"),
+        .refuse = [this] { return refusePost(); },
+        .answer = [this] { return confirmAndSend(); },
+        .then = [this] { posted(); },
+    });
+    column->addWidget(new AccSectionActions(titles, {m_refresh, postButton}));
+
+    // The six fields, the balance of the source and the notes.
+    auto *card = new AccCard;
+    card->setObjectName(QStringLiteral("accExchangeCard"));
+    auto *cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(14, 14, 14, 14);
+    cardColumn->setSpacing(12);
+    m_date = AccPurchaseUi::dateField(todayIso());
+    m_fromBox = currencyBox(QStringLiteral("accExchangeFrom"));
+    m_toBox = currencyBox(QStringLiteral("accExchangeTo"));
+    m_fromAmount = AccPurchaseUi::inlineNumberField();
+    m_toAmount = AccPurchaseUi::inlineNumberField();
+    m_rate = AccPurchaseUi::inlineNumberField(nullptr, label("currencyExchange.rateHint"));
+    accOnLocaleChanged(m_rate, [this] { m_rate->setPlaceholderText(label("currencyExchange.rateHint")); });
+    connect(m_fromBox, &QComboBox::activated, this,
+            [this](int index) { chooseCurrencies(m_fromBox->itemText(index), std::nullopt); });
+    connect(m_toBox, &QComboBox::activated, this,
+            [this](int index) { chooseCurrencies(std::nullopt, m_toBox->itemText(index)); });
+    m_fields = {labeled("currencyExchange.fieldDate", m_date),
+                labeled("currencyExchange.fieldFromCurrency", AccPurchaseUi::fieldShell({m_fromBox})),
+                labeled("currencyExchange.fieldFromAmount", m_fromAmount),
+                labeled("currencyExchange.fieldToCurrency", AccPurchaseUi::fieldShell({m_toBox})),
+                labeled("currencyExchange.fieldToAmount", m_toAmount),
+                labeled("currencyExchange.fieldRate", m_rate)};
+    m_fieldsBox = new QWidget(card);
+    m_fieldsGrid = new QGridLayout(m_fieldsBox);
+    m_fieldsGrid->setContentsMargins(0, 0, 0, 0);
+    m_fieldsGrid->setHorizontalSpacing(12);
+    m_fieldsGrid->setVerticalSpacing(12);
+    for (AccLabeledField *field : std::as_const(m_fields))
+        field->setMinimumWidth(120);
+    cardColumn->addWidget(m_fieldsBox);
+
+    m_balanceStrip = new QWidget(card);
+    m_balanceStrip->setObjectName(QStringLiteral("accExchangeBalance"));
+    auto *strip = new QHBoxLayout(m_balanceStrip);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(6);
+    m_balanceIcon = new QLabel(m_balanceStrip);
+    m_balanceText = new QLabel(m_balanceStrip);
+    m_balanceText->setTextFormat(Qt::PlainText);
+    strip->addWidget(m_balanceIcon);
+    strip->addWidget(m_balanceText, 1);
+    cardColumn->addWidget(m_balanceStrip);
+
+    m_notes = AccPurchaseUi::inlineTextField();
+    m_notes->setObjectName(QStringLiteral("accExchangeNotes"));
+    cardColumn->addWidget(labeled("currencyExchange.fieldNotes", AccPurchaseUi::fieldShell({m_notes})));
+    column->addWidget(card);
+
+    // The history's period.
+    auto *filters = new QWidget;
+    filters->setObjectName(QStringLiteral("accExchangeFilters"));
+    auto *row = new AccWrapLayout(8, 8, filters);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setBottomInLine(true);
+    row->setSingleRowFrom(kOneRowFrom);
+    m_historyFrom = AccPurchaseUi::dateField(todayIso());
+    m_historyTo = AccPurchaseUi::dateField(todayIso());
+    for (auto [key, field] : {std::pair{"currencyExchange.filterFrom", m_historyFrom},
+                              std::pair{"currencyExchange.filterTo", m_historyTo}}) {
+        AccLabeledField *box = labeled(key, field);
+        box->setParent(filters);
+        box->setFixedWidth(kFilterDateWidth);
+        row->addWidget(box);
+        connect(field->edit(), &QLineEdit::returnPressed, this, &AccCurrencyExchangePage::loadHistory);
+    }
+    m_today = textButton("reports.today", AccButtonKind::outlined, filters);
+    m_thisMonth = textButton("reports.thisMonth", AccButtonKind::outlined, filters);
+    m_apply = textButton("currencyExchange.applyFilters", AccButtonKind::tonal, filters);
+    m_apply->setObjectName(QStringLiteral("accExchangeApply"));
+    connect(m_today, &QPushButton::clicked, this, &AccCurrencyExchangePage::showToday);
+    connect(m_thisMonth, &QPushButton::clicked, this, &AccCurrencyExchangePage::showThisMonth);
+    connect(m_apply, &QPushButton::clicked, this, &AccCurrencyExchangePage::loadHistory);
+    row->addWidget(m_today);
+    row->addWidget(m_thisMonth);
+    row->addTrailingWidget(m_apply);
+    column->addWidget(filters);
+    column->addStretch();
+    return m_formPart;
+}
+
+QWidget *AccCurrencyExchangePage::buildHistory()
+{
+    auto *card = new AccCard;
+    card->setObjectName(QStringLiteral("accExchangeHistory"));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(1, 1, 1, 1);
+    m_historyStack = new QStackedWidget(card);
+
+    m_historySpinner = new QWidget(m_historyStack);
+    auto *spinner = new QVBoxLayout(m_historySpinner);
+    spinner->addWidget(new AccSpinner(m_historySpinner), 0, Qt::AlignCenter);
+    m_historyStack->addWidget(m_historySpinner);
+
+    m_historyError = new AccEmptyState(m_historyStack);
+    m_historyError->setObjectName(QStringLiteral("accExchangeHistoryError"));
+    m_historyError->setTone(AccEmptyTone::error);
+    m_historyError->setIcon(AccIcons::errorOutline);
+    m_historyError->setAction([this] { loadHistory(); });
+    m_historyStack->addWidget(m_historyError);
+
+    m_table = new AccDataTable(m_historyStack);
+    m_table->setObjectName(QStringLiteral("accExchangeHistoryTable"));
+    m_table->setEmbedded(true);
+    m_table->setColumns(historyColumns());
+    m_table->setEmptyText(label("currencyExchange.emptyHistory"));
+    accOnLocaleChanged(m_table, [this] { m_table->setEmptyText(label("currencyExchange.emptyHistory")); });
+    m_historyStack->addWidget(m_table);
+    column->addWidget(m_historyStack);
+    return card;
+}
+
+// ---- loading -------------------------------------------------------------------------------
+
+QCoro::Task<AccCurrencyExchangePage::Loaded> AccCurrencyExchangePage::fetch(AccRepositories repositories)
+{
+    // One after the other; each task is named before it is awaited.
+    Loaded loaded;
+    QCoro::Task<AccCashSetupResult> settingUp = repositories.api().getCashSetup();
+    const AccCashSetupResult setup = co_await std::move(settingUp);
+    loaded.accounts = mapList(setup.raw.json(), "accounts");
+    QCoro::Task<AccExchangeRatesResult> reading = repositories.api().getExchangeRates();
+    const AccExchangeRatesResult rates = co_await std::move(reading);
+    loaded.rates = rates.raw.json();
+    co_return loaded;
+}
+
+void AccCurrencyExchangePage::load()
+{
+    const quint64 ticket = m_loads.next();
+    m_loading = true;
+    m_loadError.reset();
+    redraw();
+    accRun(
+        this, [repositories = m_repositories] { return fetch(repositories); },
+        [this, ticket](const Loaded &loaded) {
+            if (m_loads.isCurrent(ticket))
+                applyLoaded(loaded);
+        },
+        [this, ticket](const QString &text) {
+            if (!m_loads.isCurrent(ticket))
+                return;
+            m_loading = false;
+            m_loadError = text;
+            redraw();
+        });
+}
+
+void AccCurrencyExchangePage::applyLoaded(const Loaded &loaded)
+{
+    m_accounts = accActiveCashAccounts(loaded.accounts);
+    const AccJsonObject *rates = asMap(loaded.rates);
+    m_rates = accExchangeRateTable(rates ? *rates : AccJsonObject());
+    m_pair = accDefaultExchangePair(codes(), m_pair);
+    m_loading = false;
+    redraw();
+    recalcFromAmount();
+    loadHistory();
+}
+
+QCoro::Task<QList<AccJsonObject>> AccCurrencyExchangePage::fetchHistory(AccRepositories repositories, AccPeriod period)
+{
+    QCoro::Task<AccReportGenericResult> reading = repositories.api().reportCurrencyExchange(period);
+    const AccReportGenericResult report = co_await std::move(reading);
+    const AccJson *pairs = accJsonFind(report.json(), "pairs");
+    if (pairs && !pairs->is_array())
+        throw AccFormatException(QStringLiteral("The exchanges cannot be read: \"pairs\" is not a list."));
+    QList<AccJsonObject> rows = pairs ? mapList(*pairs) : QList<AccJsonObject>();
+    accSortExchangeHistory(rows);
+    co_return rows;
+}
+
+void AccCurrencyExchangePage::loadHistory()
+{
+    // Typed dates go out as yyyy-MM-dd; an empty one is left out.
+    AccPeriod period;
+    for (auto [field, into] : {std::pair{m_historyFrom, &period.from}, std::pair{m_historyTo, &period.to}}) {
+        accSetFieldError(field, false);
+        if (field->text().isEmpty())
+            continue;
+        const std::optional<QString> date = normalizeIsoDateText(field->text());
+        if (!date) {
+            accSetFieldError(field, true);
+            m_host->tell(label("movements.dateRequired"));
+            return;
+        }
+        field->setText(*date);
+        *into = *date;
+    }
+    const quint64 ticket = m_historyLoads.next();
+    m_historyLoading = true;
+    m_historyErrorText.reset();
+    redraw();
+    accRun(
+        this, [repositories = m_repositories, period] { return fetchHistory(repositories, period); },
+        [this, ticket](const QList<AccJsonObject> &rows) {
+            if (!m_historyLoads.isCurrent(ticket))
+                return;
+            m_history = rows;
+            m_historyLoading = false;
+            redraw();
+        },
+        [this, ticket](const QString &text) {
+            if (!m_historyLoads.isCurrent(ticket))
+                return;
+            m_historyErrorText = text;
+            m_historyLoading = false;
+            redraw();
+        });
+}
+
+void AccCurrencyExchangePage::showToday()
+{
+    m_historyFrom->setText(todayIso());
+    m_historyTo->setText(todayIso());
+    loadHistory();
+}
+
+void AccCurrencyExchangePage::showThisMonth()
+{
+    const QString today = todayIso();
+    m_historyFrom->setText(today.left(8) + QStringLiteral("01"));
+    m_historyTo->setText(today);
+    loadHistory();
+}
+
+// ---- the fields ----------------------------------------------------------------------------
+
+void AccCurrencyExchangePage::chooseCurrencies(std::optional<QString> from, std::optional<QString> to)
+{
+    if (from)
+        m_pair.from = from;
+    if (to)
+        m_pair.to = to;
+    redraw();
+    recalcFromAmount();
+}
+
+void AccCurrencyExchangePage::writeRate(double rate)
+{
+    m_writtenRate = rate;
+    m_writtenRateText = accExchangeInputText(rate);
+    m_writing = true;
+    m_rate->setText(m_writtenRateText);
+    m_writing = false;
+}
+
+void AccCurrencyExchangePage::writeToAmount(double amount)
+{
+    m_writing = true;
+    m_toAmount->setText(accExchangeInputText(amount));
+    m_writing = false;
+}
+
+void AccCurrencyExchangePage::recalcFromAmount()
+{
+    if (!m_pair.from || !m_pair.to)
+        return;
+    const std::optional<double> cross = accCrossRate(m_rates, *m_pair.from, *m_pair.to);
+    if (!cross || *cross <= 0)
+        return;
+    writeRate(*cross);
+    const double amountOut = m_fromAmount->value().value_or(0);
+    if (amountOut > 0)
+        writeToAmount(amountOut * *cross);
+}
+
+void AccCurrencyExchangePage::onRateChanged()
+{
+    if (m_writing || !m_pair.from || !m_pair.to)
+        return;
+    const double rate = m_rate->value().value_or(0);
+    const double amountOut = m_fromAmount->value().value_or(0);
+    if (rate > 0 && amountOut > 0)
+        writeToAmount(amountOut * rate);
+}
+
+double AccCurrencyExchangePage::sourceBalance() const
+{
+    return m_pair.from ? accExchangeBalance(m_accounts, *m_pair.from) : 0;
+}
+
+// ---- posting -------------------------------------------------------------------------------
+
+std::optional<QString> AccCurrencyExchangePage::refusePost()
+{
+    const AccExchangeDraft draft{.pair = m_pair,
+                                 .fromAmount = m_fromAmount->text(),
+                                 .toAmount = m_toAmount->text(),
+                                 .rate = m_rate->text(),
+                                 .date = m_date->text(),
+                                 .notes = m_notes->text(),
+                                 .balance = sourceBalance(),
+                                 .writtenRate = m_writtenRate,
+                                 .writtenRateText = m_writtenRateText};
+    m_pending = accCheckExchange(draft);
+    accSetFieldError(m_date, m_pending.refusalKey == QLatin1String("movements.dateRequired"));
+    if (!m_pending.refusalKey.isEmpty())
+        return accT(m_pending.refusalKey);
+    m_date->setText(asString(m_pending.body, "voucher_date").value_or(QString()));
+    return std::nullopt;
+}
+
+QCoro::Task<QString> AccCurrencyExchangePage::confirmAndSend()
+{
+    m_sent = false;
+    const AccExchangeCheck pending = m_pending;
+    const QString from = asString(pending.body, "from_currency").value_or(QString());
+    const QString to = asString(pending.body, "to_currency").value_or(QString());
+    const QString line = accExchangeFigure(pending.fromAmount) + QLatin1Char(' ') + from + QStringLiteral("  \u2192  ")
+                         + accExchangeFigure(pending.toAmount) + QLatin1Char(' ') + to;
+    AccQuestion question{.title = label("currencyExchange.confirmTitle"),
+                         .text = label("currencyExchange.confirmMessage") + QStringLiteral("\n\n") + accLtrIsolated(line),
+                         .choices = {label("common.cancel"), label("currencyExchange.post")}};
+    const QPointer<AccCurrencyExchangePage> self(this);
+    AccHost *host = m_host.get();
+    QCoro::Task<bool> asking = accConfirmed(host, std::move(question));
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes)
+        co_return QString();
+    AccJsonObject body = *asMap(pending.body);
+    QCoro::Task<AccJsonObject> sending = m_repositories.api().cash().exchangeCurrency(std::move(body));
+    const AccJsonObject answer = co_await std::move(sending);
+    if (!self)
+        co_return QString();
+    m_sent = true;
+    const QString message = asString(answer, "message").value_or(QString()).trimmed();
+    co_return message.isEmpty() ? label("currencyExchange.postSuccess") : message;
+}
+
+void AccCurrencyExchangePage::posted()
+{
+    if (!m_sent)
+        return;
+    m_sent = false;
+    m_writing = true;
+    m_fromAmount->clear();
+    m_toAmount->clear();
+    m_writing = false;
+    m_notes->clear();
+    load();
+}
+
+QCoro::Task<> AccCurrencyExchangePage::post()
+{
+    return m_actions->trigger(kPost);
+}
+
+bool AccCurrencyExchangePage::isPosting() const
+{
+    return m_runner->isRunning(kPost);
+}
+
+AccBusyButton *AccCurrencyExchangePage::postButton() const
+{
+    return m_actions->button(kPost);
+}
+
+// ---- drawing -------------------------------------------------------------------------------
+
+void AccCurrencyExchangePage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrangeFields();
+    arrangeSplit();
+}
+
+void AccCurrencyExchangePage::arrangeFields()
+{
+    const int width = m_fieldsBox->width() > 0 ? m_fieldsBox->width() : this->width() - 28;
+    const int columns = width >= kOneRowFrom ? 6 : (width >= 360 ? 2 : 1);
+    if (columns == m_fieldColumns)
+        return;
+    m_fieldColumns = columns;
+    for (AccLabeledField *field : std::as_const(m_fields))
+        m_fieldsGrid->removeWidget(field);
+    for (int i = 0; i < 6; ++i)
+        m_fieldsGrid->setColumnStretch(i, i < columns ? 1 : 0);
+    for (int i = 0; i < int(m_fields.size()); ++i)
+        m_fieldsGrid->addWidget(m_fields.at(i), i / columns, i % columns, Qt::AlignTop);
+}
+
+// Narrow, the form scrolls in two thirds of the height and the history takes
+// the rest; wide, the form takes its natural height.
+void AccCurrencyExchangePage::arrangeSplit()
+{
+    const int natural = m_formPart->sizeHint().height();
+    const int available = m_content->height();
+    if (width() < kSplitBelow)
+        m_formScroll->setFixedHeight(std::max(0, available * 2 / 3));
+    else
+        m_formScroll->setFixedHeight(std::max(0, std::min(natural, available - 160)));
+}
+
+void AccCurrencyExchangePage::redraw()
+{
+    const bool posting = isPosting();
+    m_frame->setError(m_loadError);
+    m_frame->setLoading(m_loading);
+    const QStringList offered = codes();
+    m_bodyStack->setCurrentWidget(offered.size() < 2 ? static_cast<QWidget *>(m_needTwo) : m_content);
+
+    // Each side offers every code but the other side's choice.
+    for (auto [box, mine, other] : {std::tuple{m_fromBox, m_pair.from, m_pair.to},
+                                    std::tuple{m_toBox, m_pair.to, m_pair.from}}) {
+        QStringList items = offered;
+        if (other)
+            items.removeAll(*other);
+        const QSignalBlocker quiet(box);
+        box->clear();
+        box->addItems(items);
+        box->setCurrentIndex(mine ? int(items.indexOf(*mine)) : -1);
+        box->setEnabled(!posting);
+    }
+    for (QLineEdit *edit : {m_date->edit(), static_cast<QLineEdit *>(m_fromAmount),
+                            static_cast<QLineEdit *>(m_toAmount), static_cast<QLineEdit *>(m_rate), m_notes})
+        edit->setReadOnly(posting);
+    m_refresh->setEnabled(!posting);
+    m_actions->refresh();
+
+    m_balanceStrip->setVisible(m_pair.from.has_value());
+    if (m_pair.from) {
+        const double balance = sourceBalance();
+        const QRgb color = balance < 0 ? kNegative : AccColors::text;
+        m_balanceIcon->setPixmap(accIconPixmap(AccIcons::accountBalanceWallet, AccColors::color(color), 18));
+        m_balanceText->setText(label("currencyExchange.availableBalance") + QStringLiteral(": ")
+                               + accLtrIsolated(accExchangeFigure(balance) + QLatin1Char(' ') + *m_pair.from));
+        AccTextStyle{13, 800, color, 0}.applyTo(m_balanceText);
+    }
+
+    for (QPushButton *button : {m_today, m_thisMonth, m_apply})
+        button->setEnabled(!m_historyLoading);
+    if (m_historyLoading) {
+        m_historyStack->setCurrentWidget(m_historySpinner);
+    } else if (m_historyErrorText) {
+        m_historyError->setMessage(*m_historyErrorText);
+        m_historyStack->setCurrentWidget(m_historyError);
+    } else {
+        m_table->setRows(m_history);
+        m_historyStack->setCurrentWidget(m_table);
+    }
+    arrangeFields();
+    arrangeSplit();
+}
+
+QWidget *accCurrencyExchangePage(const AccPageContext &context, QWidget *parent)
+{
+    return new AccCurrencyExchangePage(context.repositories, parent);
+}

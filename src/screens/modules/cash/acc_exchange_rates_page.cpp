@@ -1,0 +1,317 @@
+#include "screens/modules/cash/acc_exchange_rates_page.h"
+
+#include "domain/repositories/acc_cash_repository.h"
+#include "l10n/acc_l10n.h"
+#include "screens/acc_page_context.h"
+#include "theme/acc_card.h"
+#include "theme/acc_colors.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_text.h"
+#include "theme/acc_theme.h"
+#include "widgets/acc_action.h"
+#include "widgets/acc_busy_button.h"
+#include "widgets/acc_content_card.h"
+#include "widgets/acc_labeled_field.h"
+#include "widgets/acc_number_edit.h"
+#include "widgets/acc_page_layout.h"
+#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_stat_chip.h"
+#include "widgets/acc_toolbar_card.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+const QString kSave = QStringLiteral("save");
+constexpr QRgb kEur = 0xFF2563EB;
+constexpr QRgb kUsd = 0xFF15803D;
+constexpr QRgb kOther = 0xFFE9252E;
+// The Material Icons glyph "sync".
+constexpr char16_t kSyncGlyph = 0xe627;
+
+QString label(const char *key)
+{
+    return accT(QString::fromLatin1(key));
+}
+
+QRgb accentOf(const QString &code)
+{
+    if (code == QLatin1String("EUR"))
+        return kEur;
+    if (code == QLatin1String("USD"))
+        return kUsd;
+    return kOther;
+}
+
+QString tint(QRgb color, qreal opacity)
+{
+    return AccColors::color(AccColors::withOpacity(color, opacity)).name(QColor::HexArgb);
+}
+
+// Sends the rates; the answer is not used.
+QCoro::Task<> sendRates(AccRepositories repositories, AccJsonObject body)
+{
+    QCoro::Task<ExchangeRatesEntity> saving = repositories.cash().updateExchangeRates(std::move(body));
+    co_await std::move(saving);
+}
+
+} // namespace
+
+AccExchangeRatesPage::AccExchangeRatesPage(AccRepositories repositories, QWidget *parent)
+    : QWidget(parent), m_repositories(std::move(repositories))
+{
+    setObjectName(QStringLiteral("shellPage_exchange_rates"));
+    m_host = std::make_unique<AccWidgetHost>(this);
+    m_runner = new AccActionRunner(this, m_host.get());
+    m_actions = new AccActionButtons(m_runner, this);
+    connect(m_runner, &AccActionRunner::changed, this, &AccExchangeRatesPage::redraw);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_frame = new AccPageLayout(this);
+    m_frame->setHideToolbar(true);
+    m_frame->setOnRetry([this] { load(); });
+    column->addWidget(m_frame);
+
+    // The actions bar: the base currency, Save and Refresh.
+    auto *bar = new AccToolbarCard;
+    bar->setObjectName(QStringLiteral("accExchangeRatesBar"));
+    m_baseChip = new AccStatChip(bar);
+    m_baseChip->setIcon(AccIcons::payments);
+    m_baseChip->setColor(kOther);
+    AccBusyButton *save = m_actions->add({
+        .key = kSave, .labelKey = QStringLiteral("common.save"), .glyph = AccIcons::save,
+        .kind = AccButtonKind::filled, .objectName = QStringLiteral("accExchangeRatesSave"),
+        .enabled = [this] { return !m_loading; },
+        .refuse = [this]() -> std::optional<QString> {
+            if (accFxSaveBody(m_rows))
+                return std::nullopt;
+            return label("exchangeRates.usdInvalid");
+        },
+        .task = [this] { return sendRates(m_repositories, accFxSaveBody(m_rows).value_or(AccJsonObject())); },
+        .doneKey = QStringLiteral("common.saved"),
+        .then = [this] { load(); },
+    });
+    m_refresh = AccPurchaseUi::suffixIconButton(AccIcons::refresh, [this] { load(); });
+    m_refresh->setObjectName(QStringLiteral("accExchangeRatesRefresh"));
+    bar->setChildren({m_baseChip, new AccToolbarGap, save, m_refresh});
+    m_frame->setFilters(bar);
+
+    // The rates.
+    auto *panel = new QWidget;
+    auto *panelColumn = new QVBoxLayout(panel);
+    panelColumn->setContentsMargins(6, 6, 6, 6);
+    panelColumn->setSpacing(6);
+    QLabel *title = accStyledLabel(label("exchangeRates.panelTitle"), {15, 800, AccColors::text, 0}, panel);
+    QLabel *hint = accStyledLabel(label("exchangeRates.panelHint"), AccText::pageSubtitle, panel);
+    panelColumn->addWidget(title);
+    panelColumn->addWidget(hint);
+    panelColumn->addSpacing(8);
+    m_cardsBox = new QWidget(panel);
+    m_cardsGrid = new QGridLayout(m_cardsBox);
+    m_cardsGrid->setContentsMargins(0, 0, 0, 0);
+    m_cardsGrid->setSpacing(12);
+    panelColumn->addWidget(m_cardsBox);
+    m_emptyHint = accStyledLabel(label("exchangeRates.panelHint"), AccText::body, panel);
+    m_emptyHint->setObjectName(QStringLiteral("accExchangeRatesNone"));
+    panelColumn->addWidget(m_emptyHint);
+    panelColumn->addSpacing(8);
+
+    auto *note = new QWidget(panel);
+    note->setObjectName(QStringLiteral("accExchangeRatesSync"));
+    note->setAttribute(Qt::WA_StyledBackground);
+    note->setStyleSheet(QStringLiteral("#accExchangeRatesSync { background: #EFF6FF; border: 1px solid #BFDBFE;"
+                                       " border-radius: 10px; }"));
+    auto *noteRow = new QHBoxLayout(note);
+    noteRow->setContentsMargins(12, 10, 12, 10);
+    noteRow->setSpacing(8);
+    auto *noteIcon = new QLabel(note);
+    noteIcon->setPixmap(accIconPixmap(kSyncGlyph, QColor(0xFF1D4ED8), 18));
+    QLabel *noteText = accStyledLabel(label("exchangeRates.syncNote"), {12, 600, 0xFF1E3A8A, 0}, note);
+    noteText->setWordWrap(true);
+    noteRow->addWidget(noteIcon, 0, Qt::AlignTop);
+    noteRow->addWidget(noteText, 1);
+    panelColumn->addWidget(note);
+    panelColumn->addStretch();
+
+    auto *card = new AccContentCard(nullptr, panel);
+    card->setObjectName(QStringLiteral("accExchangeRatesCard"));
+    m_frame->setBody(card);
+
+    accOnLocaleChanged(this, [this, title, hint, noteText] {
+        title->setText(label("exchangeRates.panelTitle"));
+        hint->setText(label("exchangeRates.panelHint"));
+        m_emptyHint->setText(label("exchangeRates.panelHint"));
+        noteText->setText(label("exchangeRates.syncNote"));
+        m_baseChip->setLabel(label("exchangeRates.baseCurrency"));
+        m_refresh->setToolTip(label("common.refresh"));
+        showRows();
+    });
+    redraw();
+    load();
+}
+
+AccExchangeRatesPage::~AccExchangeRatesPage() = default;
+
+void AccExchangeRatesPage::load()
+{
+    const quint64 ticket = m_loads.next();
+    m_loading = true;
+    m_loadError.reset();
+    redraw();
+    accRun(
+        this, [repositories = m_repositories] { return repositories.cash().getExchangeRates(); },
+        [this, ticket](const ExchangeRatesEntity &rates) {
+            if (!m_loads.isCurrent(ticket))
+                return;
+            const AccJsonObject answer = rates.raw().toJson();
+            m_base = accFxBaseCurrency(answer);
+            m_rows = accFxRows(answer);
+            m_loading = false;
+            showRows();
+            redraw();
+        },
+        [this, ticket](const QString &text) {
+            if (!m_loads.isCurrent(ticket))
+                return;
+            m_loading = false;
+            m_loadError = text;
+            redraw();
+        });
+}
+
+QCoro::Task<> AccExchangeRatesPage::save()
+{
+    return m_actions->trigger(kSave);
+}
+
+bool AccExchangeRatesPage::isSaving() const
+{
+    return m_runner->isRunning(kSave);
+}
+
+AccBusyButton *AccExchangeRatesPage::saveButton() const
+{
+    return m_actions->button(kSave);
+}
+
+// The cards of the rows, made afresh (the rows' texts are kept in m_rows).
+void AccExchangeRatesPage::showRows()
+{
+    qDeleteAll(m_cards);
+    m_cards.clear();
+    m_rateFields.clear();
+    m_previews.clear();
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        m_cards.append(rateCard(i));
+    m_emptyHint->setVisible(m_rows.isEmpty());
+    m_cardsBox->setVisible(!m_rows.isEmpty());
+    m_arranged = -1;
+    arrangeCards();
+}
+
+QWidget *AccExchangeRatesPage::rateCard(int index)
+{
+    const AccFxRow &row = m_rows.at(index);
+    const QRgb accent = accentOf(row.code);
+    auto *card = new QWidget(m_cardsBox);
+    card->setObjectName(QStringLiteral("accRateCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("#accRateCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                            .arg(tint(accent, 0.05), tint(accent, 0.25)));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(10);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(10);
+    auto *icon = new QLabel(card);
+    icon->setFixedSize(36, 36);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setPixmap(accIconPixmap(AccIcons::currencyExchange, AccColors::color(accent), 20));
+    icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(tint(accent, 0.14)));
+    header->addWidget(icon);
+    auto *names = new QVBoxLayout;
+    names->setSpacing(0);
+    QLabel *name = accStyledLabel(row.name, {14, 800, AccColors::text, 0}, card);
+    name->setTextFormat(Qt::PlainText);
+    QLabel *code = accStyledLabel(row.code, {11, 600, AccColors::mutedText, 0}, card);
+    code->setTextFormat(Qt::PlainText);
+    names->addWidget(name);
+    names->addWidget(code);
+    header->addLayout(names, 1);
+    QLabel *symbol = accStyledLabel(row.symbol, {22, 900, accent, 0}, card);
+    symbol->setTextFormat(Qt::PlainText);
+    header->addWidget(symbol);
+    column->addLayout(header);
+
+    AccNumberEdit *rate = AccPurchaseUi::inlineNumberField(nullptr, label("exchangeRates.rateHint"));
+    rate->setObjectName(QStringLiteral("accRate_") + row.code);
+    rate->setText(row.rateText);
+    column->addWidget(AccPurchaseUi::labeledField(label("exchangeRates.panelHint"), rate));
+
+    auto *preview = new QLabel(card);
+    preview->setObjectName(QStringLiteral("accRatePreview"));
+    preview->setTextFormat(Qt::PlainText);
+    AccTextStyle{13, 800, accent, 0}.applyTo(preview);
+    preview->setText(accFxPreview(row, m_base));
+    preview->setContentsMargins(10, 8, 10, 8);
+    preview->setStyleSheet(QStringLiteral("background: white; border-radius: 8px;"));
+    column->addWidget(preview);
+
+    connect(rate, &QLineEdit::textChanged, this, [this, index, preview](const QString &text) {
+        if (index >= m_rows.size())
+            return;
+        m_rows[index].rateText = text;
+        preview->setText(accFxPreview(m_rows.at(index), m_base));
+    });
+    m_rateFields.append(rate);
+    m_previews.append(preview);
+    return card;
+}
+
+void AccExchangeRatesPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrangeCards();
+}
+
+// Side by side in equal widths from 600 wide with fewer than three cards;
+// else one above the other.
+void AccExchangeRatesPage::arrangeCards()
+{
+    const int width = m_cardsBox->width() > 0 ? m_cardsBox->width() : this->width();
+    const int columns = width >= sideBySideFrom && m_cards.size() < 3 ? std::max(1, int(m_cards.size())) : 1;
+    if (columns == m_arranged)
+        return;
+    m_arranged = columns;
+    for (QWidget *card : std::as_const(m_cards))
+        m_cardsGrid->removeWidget(card);
+    for (int i = 0; i < 3; ++i)
+        m_cardsGrid->setColumnStretch(i, i < columns ? 1 : 0);
+    for (int i = 0; i < int(m_cards.size()); ++i)
+        m_cardsGrid->addWidget(m_cards.at(i), i / columns, i % columns);
+}
+
+void AccExchangeRatesPage::redraw()
+{
+    m_frame->setError(m_loadError);
+    m_frame->setLoading(m_loading);
+    m_baseChip->setLabel(label("exchangeRates.baseCurrency"));
+    m_baseChip->setValue(m_base);
+    m_refresh->setEnabled(!m_loading && !isSaving());
+    m_actions->refresh();
+}
+
+QWidget *accExchangeRatesPage(const AccPageContext &context, QWidget *parent)
+{
+    return new AccExchangeRatesPage(context.repositories, parent);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/acc_async.h"
+#include "data/repositories/acc_repositories.h"
+#include "screens/modules/cash/acc_exchange_rules.h"
+#include "widgets/acc_host.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class AccActionButtons;
+class AccActionRunner;
+class AccBusyButton;
+class AccNumberEdit;
+class AccPageLayout;
+class AccStatChip;
+class QGridLayout;
+class QLabel;
+class QToolButton;
+struct AccPageContext;
+
+// The rates of the foreign currencies against the base currency, one card
+// each with its rate and a preview line, saved all at once; the point of sale
+// uses the same rates. The currencies are those the service lists for
+// exchange, else USD and EUR at the point of sale's rates.
+class AccExchangeRatesPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int sideBySideFrom = 600;
+
+    explicit AccExchangeRatesPage(AccRepositories repositories, QWidget *parent = nullptr);
+    ~AccExchangeRatesPage() override;
+
+    const QString &baseCurrency() const { return m_base; }
+    const QList<AccFxRow> &rows() const { return m_rows; }
+    bool isSaving() const;
+
+    AccPageLayout *frame() const { return m_frame; }
+    AccStatChip *baseChip() const { return m_baseChip; }
+    AccBusyButton *saveButton() const;
+    QToolButton *refreshButton() const { return m_refresh; }
+    // The rate field and the preview of each row, in order.
+    const QList<AccNumberEdit *> &rateFields() const { return m_rateFields; }
+    const QList<QLabel *> &previews() const { return m_previews; }
+    QList<QWidget *> rateCards() const { return m_cards; }
+    QLabel *emptyHint() const { return m_emptyHint; }
+
+    void load();
+    QCoro::Task<> save();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void showRows();
+    QWidget *rateCard(int index);
+    void arrangeCards();
+    void redraw();
+
+    AccRepositories m_repositories;
+    QList<AccFxRow> m_rows;
+    QString m_base = QStringLiteral("IQD");
+    bool m_loading = true;
+    std::optional<QString> m_loadError;
+    AccLoadTicket m_loads;
+
+    AccPageLayout *m_frame = nullptr;
+    std::unique_ptr<AccWidgetHost> m_host;
+    AccActionRunner *m_runner = nullptr;
+    AccActionButtons *m_actions = nullptr;
+    AccStatChip *m_baseChip = nullptr;
+    QToolButton *m_refresh = nullptr;
+    QWidget *m_cardsBox = nullptr;
+    QGridLayout *m_cardsGrid = nullptr;
+    QLabel *m_emptyHint = nullptr;
+    QList<QWidget *> m_cards;
+    QList<AccNumberEdit *> m_rateFields;
+    QList<QLabel *> m_previews;
+    int m_arranged = -1;
+};
+
+// The shell's builder of the "exchange_rates" page.
+QWidget *accExchangeRatesPage(const AccPageContext &context, QWidget *parent);
