@@ -18,6 +18,7 @@
 #include "widgets/acc_stat_chip.h"
 #include "widgets/acc_toolbar_card.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,6 +120,7 @@ AccExchangeRatesPage::AccExchangeRatesPage(AccRepositories repositories, QWidget
     m_cardsGrid = new QGridLayout(m_cardsBox);
     m_cardsGrid->setContentsMargins(0, 0, 0, 0);
     m_cardsGrid->setSpacing(12);
+    m_cardsBox->installEventFilter(this);
     panelColumn->addWidget(m_cardsBox);
     m_emptyHint = accStyledLabel(label("exchangeRates.panelHint"), AccText::body, panel);
     m_emptyHint->setObjectName(QStringLiteral("accExchangeRatesNone"));
@@ -284,11 +286,20 @@ void AccExchangeRatesPage::resizeEvent(QResizeEvent *event)
     arrangeCards();
 }
 
+// The cards follow the width of their own area (the page keeps its size
+// while a load replaces them).
+bool AccExchangeRatesPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_cardsBox && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        arrangeCards();
+    return QWidget::eventFilter(watched, event);
+}
+
 // Side by side in equal widths from 600 wide with fewer than three cards;
 // else one above the other.
 void AccExchangeRatesPage::arrangeCards()
 {
-    const int width = m_cardsBox->width() > 0 ? m_cardsBox->width() : this->width();
+    const int width = m_cardsBox->isVisible() ? m_cardsBox->width() : this->width();
     const int columns = width >= sideBySideFrom && m_cards.size() < 3 ? std::max(1, int(m_cards.size())) : 1;
     if (columns == m_arranged)
         return;

@@ -159,7 +159,7 @@ private Q_SLOTS:
 
     void loadFailure()
     {
-        m_bench->standin().scriptJson("GET", kRates, {{"message", "تعذر قراءة الأسعار"}}, 500);
+        m_bench->standin().scriptJson("GET", kRates, {{"message", "تعذر قراءة الأسعار"}}, 422);
         open();
         QCOMPARE(m_page->frame()->shown(), AccPageLayout::Shown::error);
         QCOMPARE(m_page->frame()->errorState()->message(), QStringLiteral("تعذر قراءة الأسعار"));

@@ -13,7 +13,8 @@ namespace {
 
 AccJsonObject object(const char *json)
 {
-    return AccJson::parse(json).get<AccJsonObject>();
+    const AccJson parsed = AccJson::parse(json);
+    return *asMap(parsed);
 }
 
 QList<AccJsonObject> objects(const char *json)
@@ -236,13 +237,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("notes");
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QByteArray>("body");
-        // Balance 350.5 USD.
+        // Balance 1,500.5 USD.
         QTest::newRow("no currencies before anything") << ">IQD" << "" << "" << "x" << "" << "" << "currencyExchange.selectCurrencies" << QByteArray();
         QTest::newRow("same currency") << "USD>USD" << "" << "" << "" << "" << "" << "currencyExchange.sameCurrency" << QByteArray();
         QTest::newRow("no amount in") << "USD>IQD" << "100" << "" << "" << "" << "" << "currencyExchange.amountRequired" << QByteArray();
         QTest::newRow("unreadable amount out") << "USD>IQD" << "1,5" << "1965" << "" << "" << "" << "currencyExchange.amountRequired" << QByteArray();
-        QTest::newRow("balance before the date") << "USD>IQD" << "350.501" << "1" << "" << "" << "" << "currencyExchange.insufficientBalance" << QByteArray();
-        QTest::newRow("no date") << "USD>IQD" << "350.50005" << "459155" << "" << " " << "" << "movements.dateRequired" << QByteArray();
+        QTest::newRow("balance before the date") << "USD>IQD" << "1500.501" << "1" << "" << "" << "" << "currencyExchange.insufficientBalance" << QByteArray();
+        QTest::newRow("no date") << "USD>IQD" << "1500.50005" << "459155" << "" << " " << "" << "movements.dateRequired" << QByteArray();
         QTest::newRow("no such day") << "USD>IQD" << "100" << "131000" << "1310" << "2025-02-30" << "" << "movements.dateRequired" << QByteArray();
         QTest::newRow("unreadable rate") << "USD>IQD" << "100" << "131000" << "1,5" << "2025-03-05" << "" << "expenses.rateRequired" << QByteArray();
         QTest::newRow("grouped amounts, short date, trimmed notes")
@@ -250,8 +251,8 @@ private Q_SLOTS:
             << QByteArray(R"({"from_currency":"USD","to_currency":"IQD","from_amount":1500.0,"to_amount":1965000.0,)"
                           R"("exchange_rate":1310.0,"voucher_date":"2025-03-05","notes":"paid"})");
         QTest::newRow("balance plus 0.00005, no rate, no notes")
-            << "USD>IQD" << "350.50005" << "459155" << " " << "2025-03-05" << "  " << ""
-            << QByteArray(R"({"from_currency":"USD","to_currency":"IQD","from_amount":350.50005,"to_amount":459155.0,)"
+            << "USD>IQD" << "1500.50005" << "459155" << " " << "2025-03-05" << "  " << ""
+            << QByteArray(R"({"from_currency":"USD","to_currency":"IQD","from_amount":1500.50005,"to_amount":459155.0,)"
                           R"("voucher_date":"2025-03-05","notes":null})");
         QTest::newRow("zero rate left out")
             << "USD>IQD" << "1" << "1310" << "0" << "2025-03-05" << "" << ""
@@ -275,7 +276,7 @@ private Q_SLOTS:
                                                          .rate = rate,
                                                          .date = date,
                                                          .notes = notes,
-                                                         .balance = 350.5});
+                                                         .balance = 1500.5});
         QCOMPARE(check.refusalKey, refusal);
         if (!body.isEmpty())
             QCOMPARE(dump(check.body), QByteArray::fromStdString(AccJson::parse(body.toStdString()).dump()));
@@ -345,7 +346,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, rate);
         QFETCH(QString, preview);
-        QCOMPARE(accFxPreview({.code = QStringLiteral("USD"), .rateText = rate}, QStringLiteral("IQD")), preview);
+        QCOMPARE(accFxPreview({.code = QStringLiteral("USD"), .name = {}, .symbol = {}, .rateText = rate}, QStringLiteral("IQD")), preview);
     }
 
     void fxSaveBody_data()
@@ -369,7 +370,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QList<AccFxRow> rows;
         for (const QString &rate : rates)
-            rows.append({.code = rate.section('=', 0, 0), .rateText = rate.section('=', 1)});
+            rows.append({.code = rate.section('=', 0, 0), .name = {}, .symbol = {}, .rateText = rate.section('=', 1)});
         const std::optional<AccJsonObject> made = accFxSaveBody(rows);
         QCOMPARE(made.has_value(), !body.isEmpty());
         if (made)
