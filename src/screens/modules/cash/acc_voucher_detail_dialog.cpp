@@ -77,6 +77,8 @@ QWidget *accVoucherDetailBody(const AccJsonObject &voucher, const AccVoucherType
     column->addWidget(detailField(QStringLiteral("vouchers.colNotes"),
                                   accFormatVoucherNotesForDisplay(asString(voucher, "notes").value_or(QString())),
                                   {.maxLines = 5, .minHeight = kNotesMinHeight}));
+    // Room the dialog has to spare stays below the fields.
+    column->addStretch(1);
     return body;
 }
 

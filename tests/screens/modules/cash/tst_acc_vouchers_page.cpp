@@ -151,63 +151,56 @@ private Q_SLOTS:
         QCOMPARE(m_page->typeBox()->currentIndex(), 0);
     }
 
-    void cells_data()
-    {
-        QTest::addColumn<QByteArray>("voucher");
-        QTest::addColumn<int>("column");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<uint>("color");
-        const uint amber = 0xFFB45309, green = 0xFF10B981, red = 0xFFDC2626, ink = 0xFF1C1C1E, accent = 0xFFE9252E;
-        QTest::newRow("padded supplier return") << QByteArray(R"({"voucher_type": "payment", "party_type": " Supplier_Return "})")
-                                                << int(colType) << "Return" << amber;
-        QTest::newRow("return number, lower case") << QByteArray(R"({"voucher_type": "receipt", "voucher_no": " rec-pur-ret-0007"})")
-                                                   << int(colType) << "Return" << amber;
-        QTest::newRow("supplier return number") << QByteArray(R"({"voucher_no": "REC-SUP-RET-1"})") << int(colType)
-                                                << "Return" << amber;
-        QTest::newRow("return amount amber") << QByteArray(R"({"voucher_no": "REC-SUP-RET-1", "amount": 500})")
-                                             << int(colAmount) << "500" << amber;
-        QTest::newRow("unknown type as it is") << QByteArray(R"({"voucher_type": "transfer"})") << int(colType)
-                                               << "transfer" << red;
-        QTest::newRow("receipt") << QByteArray(R"({"voucher_type": "receipt"})") << int(colType) << "Receipt" << green;
-        QTest::newRow("payment") << QByteArray(R"({"voucher_type": "payment"})") << int(colType) << "Payment" << red;
-        QTest::newRow("no type") << QByteArray(R"({})") << int(colType) << "" << red;
-        QTest::newRow("amount as text") << QByteArray(R"({"voucher_type": "receipt", "amount": "1250.5"})")
-                                        << int(colAmount) << "1,250.5" << green;
-        QTest::newRow("amount to the fils") << QByteArray(R"({"amount": 1234567.125})") << int(colAmount)
-                                            << "1,234,567.13" << red;
-        QTest::newRow("unreadable amount") << QByteArray(R"({"amount": "n/a"})") << int(colAmount) << "0" << red;
-        QTest::newRow("number") << QByteArray(R"({"voucher_no": "RCV-00002"})") << int(colNo) << "RCV-00002" << accent;
-        QTest::newRow("no number") << QByteArray(R"({})") << int(colNo) << "—" << accent;
-        QTest::newRow("date-time shows its date") << QByteArray(R"({"voucher_date": "2025-03-05T10:00:00"})")
-                                                  << int(colDate) << "2025-03-05" << ink;
-        QTest::newRow("cash account by currency") << QByteArray(R"({"cash_account": {"currency_code": "usd", "name": "Dollar box"}})")
-                                                  << int(colCash) << "US Dollar" << ink;
-        QTest::newRow("cash account, other key") << QByteArray(R"({"cashAccount": {"code": "IQD"}})") << int(colCash)
-                                                 << "Iraqi Dinar" << ink;
-        QTest::newRow("cash account by name") << QByteArray(R"({"cash_account": {"name": "Petty cash"}})")
-                                              << int(colCash) << "Petty cash" << ink;
-        QTest::newRow("no cash account") << QByteArray(R"({"cash_account": "IQD"})") << int(colCash) << "—" << ink;
-        QTest::newRow("party trimmed") << QByteArray(R"({"party_name": " Erbil Fresh "})") << int(colParty)
-                                       << "Erbil Fresh" << ink;
-        QTest::newRow("blank party") << QByteArray(R"({"party_name": "  "})") << int(colParty) << "—" << ink;
-        QTest::newRow("notes without order ids") << QByteArray("{\"notes\": \"Cash — #oids:12,13\"}") << int(colNotes)
-                                                 << "Cash" << ink;
-        QTest::newRow("order ids alone") << QByteArray("{\"notes\": \"— #oids:4\"}") << int(colNotes) << "—" << ink;
-        QTest::newRow("system author") << QByteArray(R"({"created_by_name": "SYSTEM"})") << int(colBy) << "System"
-                                       << ink;
-        QTest::newRow("no author") << QByteArray(R"({"created_by_name": " "})") << int(colBy) << "—" << ink;
-    }
+    // One voucher a row, each cell that tells something about it.
     void cells()
     {
-        QFETCH(QByteArray, voucher);
-        QFETCH(int, column);
-        QFETCH(QString, text);
-        QFETCH(uint, color);
-        m_bench->standin().scriptJson("GET", kVouchers, {{"vouchers", AccJson::array({AccJson::parse(voucher.toStdString())})}});
+        struct Case
+        {
+            const char *name;
+            const char *voucher;
+            int column;
+            QString text;
+            uint color;
+        };
+        const uint amber = 0xFFB45309, green = 0xFF10B981, red = 0xFFDC2626, ink = 0xFF1C1C1E, accent = 0xFFE9252E;
+        const QList<Case> cases = {
+            {"padded supplier return", R"({"voucher_type": "payment", "party_type": " Supplier_Return "})", colType, "Return", amber},
+            {"return number, lower case", R"({"voucher_type": "receipt", "voucher_no": " rec-pur-ret-0007"})", colType, "Return", amber},
+            {"supplier return number", R"({"voucher_no": "REC-SUP-RET-1"})", colType, "Return", amber},
+            {"return amount amber", R"({"voucher_no": "REC-SUP-RET-1", "amount": 500})", colAmount, "500", amber},
+            {"unknown type as it is", R"({"voucher_type": "transfer"})", colType, "transfer", red},
+            {"receipt", R"({"voucher_type": "receipt"})", colType, "Receipt", green},
+            {"payment", R"({"voucher_type": "payment"})", colType, "Payment", red},
+            {"no type", R"({})", colType, "", red},
+            {"amount as text", R"({"voucher_type": "receipt", "amount": "1250.5"})", colAmount, "1,250.5", green},
+            {"amount to the fils", R"({"amount": 1234567.125})", colAmount, "1,234,567.13", red},
+            {"unreadable amount", R"({"amount": "n/a"})", colAmount, "0", red},
+            {"number", R"({"voucher_no": "RCV-00002"})", colNo, "RCV-00002", accent},
+            {"no number", R"({})", colNo, "—", accent},
+            {"date-time shows its date", R"({"voucher_date": "2025-03-05T10:00:00"})", colDate, "2025-03-05", ink},
+            {"cash account by currency", R"({"cash_account": {"currency_code": "usd", "name": "Dollar box"}})", colCash,
+             "US Dollar", ink},
+            {"cash account, other key", R"({"cashAccount": {"code": "IQD"}})", colCash, "Iraqi Dinar", ink},
+            {"cash account by name", R"({"cash_account": {"name": "Petty cash"}})", colCash, "Petty cash", ink},
+            {"no cash account", R"({"cash_account": "IQD"})", colCash, "—", ink},
+            {"party trimmed", R"({"party_name": " Erbil Fresh "})", colParty, "Erbil Fresh", ink},
+            {"blank party", R"({"party_name": "  "})", colParty, "—", ink},
+            {"notes without order ids", "{\"notes\": \"Cash — #oids:12,13\"}", colNotes, "Cash", ink},
+            {"order ids alone", "{\"notes\": \"— #oids:4\"}", colNotes, "—", ink},
+            {"system author", R"({"created_by_name": "SYSTEM"})", colBy, "System", ink},
+            {"no author", R"({"created_by_name": " "})", colBy, "—", ink},
+        };
+        AccJson rows = AccJson::array();
+        for (const Case &c : cases)
+            rows.push_back(AccJson::parse(c.voucher));
+        m_bench->standin().scriptJson("GET", kVouchers, {{"vouchers", rows}});
         open();
-        const AccTableCell cell = m_page->table()->cellAt(0, column);
-        QCOMPARE(accWithoutIsolates(cell.text), text);
-        QCOMPARE(uint(cell.color), color);
+        for (int row = 0; row < int(cases.size()); ++row) {
+            const Case &c = cases.at(row);
+            const AccTableCell cell = m_page->table()->cellAt(row, c.column);
+            QVERIFY2(accWithoutIsolates(cell.text) == c.text, qPrintable(QLatin1String(c.name) + u' ' + cell.text));
+            QVERIFY2(uint(cell.color) == c.color, c.name);
+        }
     }
 
     // Loads may overlap and return the rows in another order: the selection
