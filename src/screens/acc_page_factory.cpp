@@ -49,8 +49,8 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PAGE("inventory", accInventoryPage);
         ACC_PAGE("items", accItemsPage);
         ACC_PAGE("units", accUnitsPage);
-        ACC_PLACEHOLDER("expense_types");
-        ACC_PLACEHOLDER("receipt_types");
+        ACC_PAGE("expense_types", accExpenseTypesPage);
+        ACC_PAGE("receipt_types", accReceiptTypesPage);
         ACC_PAGE("exchange_rates", accExchangeRatesPage);
         ACC_PAGE("warehouses", accWarehousesPage);
         ACC_PAGE("suppliers", accSuppliersPage);

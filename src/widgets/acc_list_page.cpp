@@ -292,8 +292,10 @@ void AccListPage::setSelectedId(const QString &id)
 
 // ---- the pencil and the bin ----
 
-bool AccListPage::deletable(const AccJsonObject &row)
+bool AccListPage::deletable(const AccJsonObject &row) const
 {
+    if (m_rowActions.canDelete)
+        return m_rowActions.canDelete(row);
     const AccJson *flag = accJsonFind(row, "can_delete");
     return flag && flag->is_boolean() && flag->get<bool>();
 }

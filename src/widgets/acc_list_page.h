@@ -87,6 +87,9 @@ struct AccListRowActions
     std::function<QString(const AccJsonObject &row)> name = {};
     // The delete request of the record `id`.
     std::function<QCoro::Task<>(qint64 id)> remove = {};
+    // Whether a record may go, when the list's rule is its own (only the
+    // JSON value true of "can_delete" unless set).
+    std::function<bool(const AccJsonObject &row)> canDelete = {};
 };
 
 // One entry of a list's toolbar, in order: an action on the selected row
@@ -135,6 +138,10 @@ struct AccListSetup
     // rows at each keystroke; without, it loads page 1 of the search.
     bool searchable = false;
     std::function<bool(const Row &row, const QString &search)> localFilter = {};
+    // The page's own choices over the loaded rows (lookup fields that pick
+    // one record): a row shows only when `keep` lets it through. Call
+    // redrawRows() when a choice changes; nothing is loaded for it.
+    std::function<bool(const Row &row)> keep = {};
     // The add button (both needed) and the toolbar's actions and controls
     // (see AccListTool and AccAction).
     QString addKey = {};
@@ -358,7 +365,7 @@ private:
     // the pencil and the bin of a JSON row (none: no pencil and bin).
     AccTableCell rowActionsCell(const AccJsonObject *row) const;
     bool hasRowActionsColumn() const;
-    static bool deletable(const AccJsonObject &row);
+    bool deletable(const AccJsonObject &row) const;
     QString blockedText(const AccJsonObject &row) const;
 
     AccPageLayout *m_frame = nullptr;
@@ -505,12 +512,14 @@ void AccListPage::setUp(AccListSetup<Row> setup)
                     failed(text);
             });
     };
-    typed.show = [this, loadedRows, shownRows, rowId = setup.rowId,
-                  filter = setup.localFilter](const QString &search) {
+    typed.show = [this, loadedRows, shownRows, rowId = setup.rowId, filter = setup.localFilter,
+                  keep = setup.keep](const QString &search) {
         shownRows->clear();
         QStringList ids;
         for (const Row &row : std::as_const(*loadedRows)) {
             if (filter && !search.trimmed().isEmpty() && !filter(row, search.trimmed()))
+                continue;
+            if (keep && !keep(row))
                 continue;
             shownRows->append(row);
             ids.append(rowId ? rowId(row) : QString());
