@@ -20,6 +20,7 @@
 #include "widgets/acc_table_cell.h"
 
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -90,16 +91,10 @@ AccTypesPage::AccTypesPage(const AccTypesSide &side, AccRepositories repositorie
     setObjectName(side.area() + QStringLiteral("TypesPage"));
     m_forms = new AccTypeForms(this, side, m_repositories, [this] { return reloadBoth(); });
 
-    m_tabs = new QTabBar;
-    m_tabs->addTab(QString());
-    m_tabs->addTab(QString());
-    m_tabs->setExpanding(false);
     m_stack = new QStackedWidget;
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(new AccTabHeader(m_tabs));
-    column->addWidget(m_stack, 1);
+    column->addWidget(m_stack);
 
     const AccTypesSide *sidePointer = &side;
     const AccRepositories bundle = m_repositories;
@@ -132,7 +127,7 @@ AccTypesPage::AccTypesPage(const AccTypesSide &side, AccRepositories repositorie
             .addKey = area + QStringLiteral(".add") + kind,
             .onAdd = [this, types] { types ? m_forms->openTypeForm() : m_forms->openCategoryForm(); },
             .actions = {sheets->buttons()},
-            .filters = filterCard(types),
+            .filters = filterArea(types),
             .sheets = sheets,
             .everyLoadFirst = true,
             .edit = [this, types](const AccJsonRecord &row) {
@@ -150,10 +145,37 @@ AccTypesPage::AccTypesPage(const AccTypesSide &side, AccRepositories repositorie
         });
         m_stack->addWidget(list);
     }
-    connect(m_tabs, &QTabBar::currentChanged, m_stack, &QStackedWidget::setCurrentIndex);
+    for (QTabBar *bar : m_tabBars) {
+        connect(bar, &QTabBar::currentChanged, this, [this](int index) {
+            for (QTabBar *other : m_tabBars) {
+                const QSignalBlocker quiet(other);
+                other->setCurrentIndex(index);
+            }
+            m_stack->setCurrentIndex(index);
+        });
+    }
     relabel();
     accOnLocaleChanged(this, [this] { relabel(); });
     m_categoriesList->reload();
+}
+
+// Each tab's filter card with the tab bar under it; the two tabs' bars
+// move together.
+QWidget *AccTypesPage::filterArea(bool types)
+{
+    auto *bar = new QTabBar;
+    bar->addTab(QString());
+    bar->addTab(QString());
+    bar->setExpanding(false);
+    bar->setCurrentIndex(types ? 1 : 0);
+    m_tabBars[types] = bar;
+    auto *area = new QWidget;
+    auto *column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(filterCard(types));
+    column->addWidget(new AccTabHeader(bar));
+    return area;
 }
 
 QWidget *AccTypesPage::filterCard(bool types)
@@ -256,8 +278,10 @@ void AccTypesPage::redraw(bool types)
 
 void AccTypesPage::relabel()
 {
-    m_tabs->setTabText(0, m_side->label(u"tabCategories"));
-    m_tabs->setTabText(1, m_side->label(u"tabTypes"));
+    for (QTabBar *bar : m_tabBars) {
+        bar->setTabText(0, m_side->label(u"tabCategories"));
+        bar->setTabText(1, m_side->label(u"tabTypes"));
+    }
     m_categorySearch->setHint(m_side->label(u"searchCategoriesHint"));
     m_typeSearch->setHint(m_side->label(u"searchTypesHint"));
     for (const bool types : {false, true})

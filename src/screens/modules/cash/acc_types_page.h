@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QStackedWidget>
 #include <QWidget>
 
 #include <exception>
@@ -16,7 +17,6 @@ class AccLookupField;
 class AccSheetActions;
 class AccTypeCategoryField;
 class AccTypeForms;
-class QStackedWidget;
 class QTabBar;
 
 // The expense types page ("expense_types") and the receipt types page
@@ -35,7 +35,8 @@ public:
     AccTypesPage(const AccTypesSide &side, AccRepositories repositories, QWidget *parent = nullptr);
 
     const AccTypesSide &side() const { return *m_side; }
-    QTabBar *tabs() const { return m_tabs; }
+    // The tab bar shown (each tab shows its own; they move together).
+    QTabBar *tabs() const { return m_tabBars[m_stack->currentIndex()]; }
     // The categories list (tab 0) and the types list (tab 1).
     AccListPage *list(bool types) const { return types ? m_typesList : m_categoriesList; }
     AccSheetActions *sheets(bool types) const { return types ? m_typeSheets : m_categorySheets; }
@@ -49,6 +50,7 @@ public:
 
 private:
     QCoro::Task<QList<AccJsonObject>> listOf(bool types);
+    QWidget *filterArea(bool types);
     QWidget *filterCard(bool types);
     bool keeps(bool types, const AccJsonObject &row) const;
     void redraw(bool types);
@@ -56,7 +58,7 @@ private:
 
     const AccTypesSide *m_side;
     AccRepositories m_repositories;
-    QTabBar *m_tabs = nullptr;
+    QTabBar *m_tabBars[2] = {nullptr, nullptr};
     QStackedWidget *m_stack = nullptr;
     AccListPage *m_categoriesList = nullptr;
     AccListPage *m_typesList = nullptr;

@@ -5,9 +5,12 @@
 #include "screens/acc_page_factory.h"
 #include "screens/modules/cash/acc_type_category_field.h"
 #include "screens/modules/cash/acc_type_form_dialog.h"
+#include "screens/modules/cash/acc_type_forms.h"
 #include "screens/modules/cash/acc_types_page.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_pixels.h"
+#include "support/acc_scripted_file_dialogs.h"
+#include "support/acc_scripted_questions.h"
 #include "support/acc_typing.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
@@ -17,14 +20,21 @@
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_page_layout.h"
+#include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_record_count.h"
 #include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_table_picker_dialog.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTabBar>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 // The expense and receipt types pages against the demo service: one load of
 // both lists, the counts and filters of each tab, the delete gate, and their
@@ -45,6 +55,10 @@ private Q_SLOTS:
     void failedLoads();
     void filtersNarrowTheTables();
     void blockedRowsSayWhy();
+    void deletesRunOnTheirRows_data();
+    void deletesRunOnTheirRows();
+    void spreadsheetsActOnTheTabShown_data();
+    void spreadsheetsActOnTheTabShown();
     void addOpensTheFormOfTheTab();
     void pictures_data();
     void pictures();
@@ -54,19 +68,24 @@ private:
     QStringList shownCodes(bool types) const;
     QStringList targets() const;
     void enter(QLineEdit *field, const QString &text);
+    QString snackText() const;
+    int requests(QByteArrayView verb, QByteArrayView path) const;
 
     std::unique_ptr<AccPageBench> m_bench;
     AccTypesPage *m_page = nullptr;
+    std::unique_ptr<AccScriptedQuestions> m_questions;
 };
 
 void TstAccTypesPage::init()
 {
     AccLocaleController::instance()->setLocale(AccLocale::en);
     m_bench = std::make_unique<AccPageBench>();
+    m_questions = std::make_unique<AccScriptedQuestions>(); // yes to every question
 }
 
 void TstAccTypesPage::cleanup()
 {
+    m_questions.reset();
     m_bench->standin().releaseHeld();
     QVERIFY(m_bench->settle());
     m_page = nullptr;
@@ -107,6 +126,20 @@ void TstAccTypesPage::enter(QLineEdit *field, const QString &text)
     QTest::keyClick(field, Qt::Key_Delete);
     accTypeText(field, text);
     QTest::keyClick(field, Qt::Key_Return);
+}
+
+QString TstAccTypesPage::snackText() const
+{
+    const AccSnackBar *bar = AccSnackBar::current(m_page);
+    return bar ? bar->text() : QString();
+}
+
+int TstAccTypesPage::requests(QByteArrayView verb, QByteArrayView path) const
+{
+    int count = 0;
+    for (const AccRecordedRequest &request : m_bench->standin().requests())
+        count += request.verb == verb && request.path == path ? 1 : 0;
+    return count;
 }
 
 void TstAccTypesPage::theShellBuildsBothPages()
@@ -156,9 +189,11 @@ void TstAccTypesPage::failedLoads_data()
     QTest::addColumn<int>("typesStatus");
     QTest::addColumn<QString>("error");
     QTest::addColumn<int>("requests");
-    QTest::newRow("categories refused") << 500 << 200 << QStringLiteral("categories down") << 2;
-    QTest::newRow("both refused") << 500 << 500 << QStringLiteral("categories down") << 2;
-    QTest::newRow("types refused") << 200 << 500 << QStringLiteral("types down") << 2;
+    QTest::newRow("categories refused") << 422 << 200 << QStringLiteral("categories down") << 2;
+    QTest::newRow("both refused") << 422 << 422 << QStringLiteral("categories down") << 2;
+    QTest::newRow("types refused") << 200 << 422 << QStringLiteral("types down") << 2;
+    // The types are not asked for; the failure's own text shows.
+    QTest::newRow("no answer for categories") << 0 << 200 << QString() << 1;
 }
 
 void TstAccTypesPage::failedLoads()
@@ -168,16 +203,26 @@ void TstAccTypesPage::failedLoads()
     QFETCH(QString, error);
     QFETCH(int, requests);
     AccStandin &standin = m_bench->standin();
-    if (categoriesStatus != 200)
+    if (categoriesStatus == 0) {
+        m_bench->api().client().setTransferTimeout(std::chrono::milliseconds(200));
+        standin.script("GET", "/api/v1/accounting/expense-categories",
+                       AccStandinReply::message(200, QString()).heldBack());
+    } else if (categoriesStatus != 200) {
         standin.script("GET", "/api/v1/accounting/expense-categories",
                        AccStandinReply::message(categoriesStatus, QStringLiteral("categories down")));
+    }
     if (typesStatus != 200)
         standin.script("GET", "/api/v1/accounting/expense-types?active_only=0",
                        AccStandinReply::message(typesStatus, QStringLiteral("types down")));
     QVERIFY(openPage(false));
     QCOMPARE(standin.count(), requests);
-    for (const bool types : {false, true})
-        QCOMPARE(m_page->list(types)->errorText().value_or(QString()), error);
+    for (const bool types : {false, true}) {
+        const QString shown = m_page->list(types)->errorText().value_or(QString());
+        if (error.isEmpty())
+            QVERIFY(!shown.isEmpty() && shown != QStringLiteral("types down"));
+        else
+            QCOMPARE(shown, error);
+    }
 }
 
 void TstAccTypesPage::filtersNarrowTheTables()
@@ -198,7 +243,14 @@ void TstAccTypesPage::filtersNarrowTheTables()
     QCOMPARE(shownCodes(true), (QStringList{"EX-04", "EX-07"}));
     enter(m_page->typeSearch()->lineEdit(), QStringLiteral("ex-01"));
     QCOMPARE(shownCodes(true), QStringList());
+    QCOMPARE(m_page->list(true)->table()->emptyText(), QStringLiteral("No types. Add a category first."));
+    QCOMPARE(m_page->list(true)->frame()->toolbar()->recordCount()->count(), 0);
     QVERIFY(!m_page->sheets(true)->exportButton()->isEnabled());
+    // ... and a switch of tab.
+    m_page->tabs()->setCurrentIndex(0);
+    QCOMPARE(m_page->list(false)->frame()->toolbar()->recordCount()->count(), 3);
+    m_page->tabs()->setCurrentIndex(1);
+    QCOMPARE(shownCodes(true), QStringList());
     // The choices survive a reload.
     accRunTask(m_page->reloadBoth());
     QVERIFY(accWaitUntil([this] { return !m_page->list(true)->isLoading(); }));
@@ -233,6 +285,123 @@ void TstAccTypesPage::blockedRowsSayWhy()
     accRunTask(m_page->list(true)->deleteRow(rowOf(8).json()));
     QCOMPARE(AccSnackBar::current(m_page->list(true))->text(), QStringLiteral("Cannot delete type"));
     QCOMPARE(m_bench->standin().count(), 0);
+}
+
+void TstAccTypesPage::deletesRunOnTheirRows_data()
+{
+    QTest::addColumn<bool>("receipt");
+    QTest::addColumn<QString>("firstName");
+    QTest::newRow("expense") << false << QStringLiteral("Generator power");
+    QTest::newRow("receipt") << true << QStringLiteral("Catering orders");
+}
+
+// Cancel and a click outside send nothing; a confirmed delete keeps its row
+// busy until its own request and reload have ended, also while a second
+// delete comes and goes, then says so and the row is gone.
+void TstAccTypesPage::deletesRunOnTheirRows()
+{
+    QFETCH(bool, receipt);
+    QFETCH(QString, firstName);
+    const QByteArray types = receipt ? "/api/v1/accounting/receipt-types" : "/api/v1/accounting/expense-types";
+    AccStandin &standin = m_bench->standin();
+    QVERIFY(openPage(receipt));
+    m_page->tabs()->setCurrentIndex(1);
+    AccListPage *list = m_page->list(true);
+    AccDataTable *table = list->table();
+    const int actions = table->columnCount() - 1;
+
+    for (const std::optional<int> answer : {std::optional<int>(0), std::optional<int>()}) {
+        m_questions->answer(answer);
+        Q_EMIT table->actionTriggered(0, QStringLiteral("delete"));
+    }
+    QVERIFY(accWaitUntil([this] { return m_questions->asked().size() == 2; }));
+    QCoreApplication::processEvents();
+    QCOMPARE(requests("DELETE", types + "/1"), 0);
+    QCOMPARE(m_questions->asked().first().text, QStringLiteral("Delete this type?\n") + firstName);
+    QVERIFY(!list->isDeleting(1));
+
+    m_questions->answer(1);
+    standin.script("DELETE", types + "/1", AccStandinReply::json(200, {{"message", "تم الحذف"}}).heldBack());
+    Q_EMIT table->actionTriggered(0, QStringLiteral("delete"));
+    QVERIFY(accWaitUntil([&] { return standin.heldCount() == 1; }));
+    QVERIFY(list->isDeleting(1));
+    QVERIFY(table->cellAt(0, actions).actions.at(1).busy);
+    QVERIFY(!table->cellAt(0, actions).actions.at(0).enabled);
+
+    // The second row's delete ends, with its reload, while the first runs on.
+    Q_EMIT table->actionTriggered(1, QStringLiteral("delete"));
+    QVERIFY(accWaitUntil([&] { return requests("DELETE", types + "/2") == 1 && !list->isDeleting(2) && !list->isLoading(); }));
+    QCOMPARE(list->shownIds().size(), 9);
+    QCOMPARE(list->shownIds().first(), QStringLiteral("1"));
+    QVERIFY(list->isDeleting(1));
+    QVERIFY(!table->cellAt(0, actions).actions.at(0).enabled);
+    QVERIFY(!table->cellAt(0, actions).actions.at(1).enabled);
+
+    standin.collection(receipt ? "receipt_types" : "expense_types").remove(1);
+    QCOMPARE(standin.releaseHeld(), 1);
+    QVERIFY(accWaitUntil([&] { return !list->isDeleting(1) && !list->isLoading(); }));
+    QCOMPARE(snackText(), QStringLiteral("Type deleted"));
+    QCOMPARE(list->shownIds().size(), 8);
+    QVERIFY(!list->shownIds().contains(QStringLiteral("1")));
+}
+
+void TstAccTypesPage::spreadsheetsActOnTheTabShown_data()
+{
+    QTest::addColumn<bool>("receipt");
+    QTest::addColumn<bool>("types");
+    QTest::addColumn<QString>("stem");
+    QTest::newRow("expense categories") << false << false << QStringLiteral("expense-categories");
+    QTest::newRow("expense types") << false << true << QStringLiteral("expense-types");
+    QTest::newRow("receipt types") << true << true << QStringLiteral("receipt-types");
+}
+
+// The template and the export of the tab shown, by their names (".xlsx"
+// added to a bare path); an import with five problems shows the message and
+// the first three, then reloads both lists.
+void TstAccTypesPage::spreadsheetsActOnTheTabShown()
+{
+    QFETCH(bool, receipt);
+    QFETCH(bool, types);
+    QFETCH(QString, stem);
+    const QByteArray base = "/api/v1/accounting/" + stem.toLatin1();
+    QTemporaryDir dir;
+    AccScriptedFileDialogs dialogs;
+    QVERIFY(openPage(receipt));
+    m_page->tabs()->setCurrentIndex(types ? 1 : 0);
+    AccSheetActions *sheets = m_page->sheets(types);
+
+    dialogs.answerSave(dir.filePath(QStringLiteral("template.xlsx")));
+    sheets->templateButton()->click();
+    QVERIFY(accWaitUntil([&] { return dialogs.saveRequests().size() == 1 && !sheets->templateButton()->isBusy(); }));
+    QCOMPARE(dialogs.saveRequests().at(0).suggestedName, stem + QStringLiteral("-import-template.xlsx"));
+    QCOMPARE(requests("GET", base + "/import-template"), 1);
+
+    dialogs.answerSave(dir.filePath(QStringLiteral("list")));
+    sheets->exportButton()->click();
+    QVERIFY(accWaitUntil([&] { return dialogs.saveRequests().size() == 2 && !sheets->exportButton()->isBusy(); }));
+    QVERIFY(QRegularExpression(QStringLiteral("^%1-\\d{4}-\\d{2}-\\d{2}_\\d{4}\\.xlsx$").arg(stem))
+                .match(dialogs.saveRequests().at(1).suggestedName)
+                .hasMatch());
+    QFile saved(dir.filePath(QStringLiteral("list.xlsx")));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().startsWith("PK"));
+
+    QFile workbook(dir.filePath(QStringLiteral("in.xlsx")));
+    QVERIFY(workbook.open(QIODevice::WriteOnly));
+    workbook.write("PK\x03\x04");
+    workbook.close();
+    m_bench->standin().clearRequests();
+    dialogs.answerOpen(workbook.fileName());
+    sheets->importButton()->click();
+    QVERIFY(accWaitUntil([&] {
+        return !snackText().isEmpty() && m_bench->standin().count() == 3 && !m_page->list(false)->isLoading()
+               && !m_page->list(true)->isLoading();
+    }));
+    QCOMPARE(snackText(), QStringLiteral("تم استيراد 0 صفوف\nالسطر 2: الرمز مطلوب\nالسطر 3: الرمز مطلوب\nالسطر 4: الرمز مطلوب"));
+    const QString side = receipt ? QStringLiteral("receipt") : QStringLiteral("expense");
+    QCOMPARE(targets(), (QStringList{"POST " + QString::fromLatin1(base) + "/import",
+                                     "GET /api/v1/accounting/" + side + "-categories",
+                                     "GET /api/v1/accounting/" + side + "-types?active_only=0"}));
 }
 
 void TstAccTypesPage::addOpensTheFormOfTheTab()
