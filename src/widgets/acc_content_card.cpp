@@ -1,5 +1,8 @@
 #include "widgets/acc_content_card.h"
 
+#include "theme/acc_colors.h"
+#include "theme/acc_theme.h"
+
 #include <QVBoxLayout>
 
 AccContentCard::AccContentCard(QWidget *parent, QWidget *child) : AccCard(parent)
@@ -34,4 +37,13 @@ AccTabHeader::AccTabHeader(QWidget *tabBar, QWidget *parent) : AccCard(parent), 
     layout->setContentsMargins(8, 4, 8, 4);
     if (tabBar)
         layout->addWidget(tabBar);
+    // Text tabs on the card: the current one in the accent over a line of
+    // it, the others muted; no frame or base line of the style's own.
+    setStyleSheet(QStringLiteral("QTabBar { qproperty-drawBase: 0; }"
+                                 "QTabBar::tab { background: transparent; color: %1; border: none;"
+                                 " border-bottom: 3px solid transparent; padding: 8px 16px 6px 16px; %3 }"
+                                 "QTabBar::tab:selected { color: %2; border-bottom-color: %2; }"
+                                 "QTabBar::tab:hover:!selected { color: %4; }")
+                      .arg(AccColors::css(AccColors::mutedText), AccColors::css(AccColors::primary),
+                           AccTheme::textButton.fontCss(), AccColors::css(AccColors::text)));
 }

@@ -27,7 +27,8 @@ private:
     QWidget *m_child = nullptr;
 };
 
-// The card around a page's tab bar: 8 pixels at the sides, 4 above and below.
+// The card around a page's tab bar: 8 pixels at the sides, 4 above and below;
+// the tabs drawn as text, the current one underlined in the accent.
 class AccTabHeader : public AccCard
 {
     Q_OBJECT

@@ -440,10 +440,13 @@ void TstAccTypesPage::pictures()
     QFETCH(int, locale);
     QFETCH(int, tab);
     QFETCH(QSize, window);
-    AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
+    // Opened in the other language, then turned in place.
+    const AccLocale language(static_cast<AccLocale::Value>(locale));
+    AccLocaleController::instance()->setLocale(language == AccLocale::ar ? AccLocale::en : AccLocale::ar);
     m_bench->window()->resize(window);
     QVERIFY(openPage(false));
     m_page->tabs()->setCurrentIndex(tab);
+    AccLocaleController::instance()->setLocale(language);
     QCoreApplication::processEvents();
     const QImage image = m_bench->window()->grab().toImage();
     const QString name = QStringLiteral("types_page_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
