@@ -3,6 +3,7 @@
 #include "printing/preview/acc_print_preview_page.h"
 #include "screens/acc_page_context.h"
 #include "screens/modules/cash/acc_cash_page.h"
+#include "screens/modules/cash/acc_types_page.h"
 #include "screens/modules/cash/acc_voucher_list_page.h"
 #include "screens/modules/cash/acc_vouchers_page.h"
 #include "screens/modules/inventory/acc_inventory_page.h"
@@ -71,6 +72,24 @@ AccPageCase unitsLikePage(const char *path, const char *emptyAnswer)
     return listPageCase(path, emptyAnswer, [](AccPageBench &bench) -> AccListPage * {
         return bench.host(new Page(AccRepositories::load(bench.api())));
     });
+}
+
+// The expense or the receipt types page: one load asks for the categories,
+// then the types; the categories tab stands for the page.
+AccPageCase typesPage(bool receipt)
+{
+    const auto list = [](QWidget *page) { return static_cast<AccTypesPage *>(page)->list(false); };
+    return {
+        .path = receipt ? "/api/v1/accounting/receipt-categories" : "/api/v1/accounting/expense-categories",
+        .emptyAnswer = receipt ? R"({"receipt_categories": []})" : R"({"expense_categories": []})",
+        .make = [receipt](AccPageBench &bench) -> QWidget * {
+            return bench.host(new AccTypesPage(receipt ? AccTypesSide::receipt() : AccTypesSide::expense(),
+                                               AccRepositories::load(bench.api())));
+        },
+        .reload = [list](QWidget *page) { list(page)->reload(); },
+        .rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); },
+        .showsError = [list](QWidget *page) { return list(page)->frame()->shown() == AccPageLayout::Shown::error; },
+    };
 }
 
 // The stock ledger (its first load asks for the items, then the movements).
@@ -565,6 +584,8 @@ private:
         AccPageCase vouchers = unitsLikePage<AccVouchersPage>("/api/v1/accounting/vouchers", R"({"vouchers": []})");
         vouchers.reload = [](QWidget *page) { static_cast<AccVouchersPage *>(page)->AccListPage::applyFilters({}); };
         QTest::newRow("vouchers") << vouchers;
+        QTest::newRow("expense types") << typesPage(false);
+        QTest::newRow("receipt types") << typesPage(true);
     }
 };
 

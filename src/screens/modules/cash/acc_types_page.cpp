@@ -238,10 +238,18 @@ QCoro::Task<QList<AccJsonObject>> AccTypesPage::listOf(bool types)
         // The other tab's load has just asked for both lists.
         m_fresh[types] = false;
     } else {
-        auto load = m_side->loadLists(m_repositories);
-        AccTypesSide::Lists lists = co_await load;
+        const quint64 load = m_loads.next();
+        auto request = m_side->loadLists(m_repositories);
+        AccTypesSide::Lists lists = co_await request;
         if (!self)
             co_return {};
+        if (!m_loads.isCurrent(load)) {
+            // A later load of both lists is on its way and will show on
+            // both tabs; this one keeps what is there.
+            if (m_failure)
+                std::rethrow_exception(m_failure);
+            co_return types ? m_types : m_categories;
+        }
         if (lists.categories)
             m_categories = std::move(*lists.categories);
         if (lists.types)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/acc_async.h"
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
 #include "screens/modules/cash/acc_types_side.h"
@@ -69,8 +70,10 @@ private:
     AccLookupField *m_typeSearch = nullptr;
     AccTypeCategoryField *m_typeCategoryFilter = nullptr;
 
-    // The last load of both lists, and whether the other tab's next load
-    // is to show it rather than ask again.
+    // The loads of both lists (only the latest one is kept), the answer of
+    // the last one, and whether the other tab's next load is to show it
+    // rather than ask again.
+    AccLoadTicket m_loads;
     QList<AccJsonObject> m_categories;
     QList<AccJsonObject> m_types;
     std::exception_ptr m_failure;

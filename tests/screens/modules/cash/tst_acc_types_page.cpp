@@ -51,6 +51,7 @@ private Q_SLOTS:
     void theShellBuildsBothPages();
     void oneLoadAsksForBothLists_data();
     void oneLoadAsksForBothLists();
+    void aStaleLoadChangesNothing();
     void failedLoads_data();
     void failedLoads();
     void filtersNarrowTheTables();
@@ -181,6 +182,26 @@ void TstAccTypesPage::oneLoadAsksForBothLists()
     accRunTask(m_page->reloadBoth());
     QVERIFY(accWaitUntil([this] { return !m_page->list(true)->isLoading(); }));
     QCOMPARE(m_bench->standin().count(), 2);
+}
+
+// A load overtaken by a later one leaves both tabs and the lookups with
+// the later answer.
+void TstAccTypesPage::aStaleLoadChangesNothing()
+{
+    AccStandin &standin = m_bench->standin();
+    standin.script("GET", "/api/v1/accounting/expense-categories",
+                   AccStandinReply::json(200, {{"expense_categories", AccJson::array()}}).heldBack());
+    m_page = m_bench->host(new AccTypesPage(AccTypesSide::expense(), AccRepositories::load(m_bench->api())));
+    QVERIFY(accWaitUntil([&] { return standin.heldCount() == 1; }));
+    standin.clearScripts();
+    accRunTask(m_page->reloadBoth());
+    QVERIFY(accWaitUntil([this] { return m_page->list(false)->shownIds().size() == 3 && !m_page->list(true)->isLoading(); }));
+    QCOMPARE(standin.releaseHeld(), 1);
+    QVERIFY(m_bench->settle());
+    QCOMPARE(m_page->list(false)->shownIds().size(), 3);
+    QCOMPARE(m_page->list(true)->shownIds().size(), 10);
+    QCOMPARE(m_page->categorySearch()->rows().size(), 3);
+    QCOMPARE(m_page->forms()->categories().size(), 3);
 }
 
 void TstAccTypesPage::failedLoads_data()
