@@ -23,7 +23,8 @@ class QTabBar;
 // The expense types page ("expense_types") and the receipt types page
 // ("receipt_types"), by their side: two tabs, the categories and the types,
 // each a kit list with its own filters, pencils and bins and spreadsheet
-// buttons. One load fetches both lists, the categories first; a failure of
+// buttons; the tab bar sits under each tab's filter card, above its table,
+// so the page's title and buttons stay on top. One load fetches both lists, the categories first; a failure of
 // either shows on both tabs with Retry. Each tab narrows its table by
 // records chosen in lookup fields (a category, a type, the types'
 // category), in memory. Add and edit open the type and category forms
