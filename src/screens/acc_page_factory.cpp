@@ -54,7 +54,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PAGE("exchange_rates", accExchangeRatesPage);
         ACC_PAGE("warehouses", accWarehousesPage);
         ACC_PAGE("suppliers", accSuppliersPage);
-        ACC_PLACEHOLDER("debt_accounts");
+        ACC_PAGE("debt_accounts", accDebtAccountsPage);
         ACC_PAGE("transfers", accTransfersPage);
         ACC_PAGE("stock_counts", accStockCountsPage);
         ACC_PLACEHOLDER("manufacturing_issue");

@@ -69,7 +69,7 @@ AccListPage::~AccListPage() = default;
 
 void AccListPage::install(Typed typed, QString titleKey, QString emptyKey, QString addKey,
                           std::function<void()> onAdd, QList<QWidget *> actions, QWidget *filters, bool searchable,
-                          bool openOnTap, bool selectable)
+                          bool openOnTap, bool selectable, bool keys)
 {
     m_typed = std::move(typed);
     m_frame->setOnRefresh([this] { reload(); });
@@ -82,7 +82,7 @@ void AccListPage::install(Typed typed, QString titleKey, QString emptyKey, QStri
     if (searchable)
         connect(m_frame->searchField(), &QLineEdit::textChanged, this, &AccListPage::searchTyped);
 
-    m_table->setKeyboardNavigation(selectable);
+    m_table->setKeyboardNavigation(selectable && keys);
     if (selectable || openOnTap) {
         connect(m_table, &AccDataTable::rowTapped, this, [this, openOnTap, selectable](int row) {
             // A second click on the selected row lets it go.

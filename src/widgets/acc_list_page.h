@@ -131,6 +131,9 @@ struct AccListSetup
     // False: rows are never selected, by a click or the keyboard (a list whose
     // rows act only through their buttons).
     bool selectable = true;
+    // False: the arrows and Enter are left to the table's neighbours (a page
+    // with no keys of its own); rows are still selected by a click.
+    bool keys = true;
     // Opening a row (Enter, a double click; also a click with openOnTap).
     std::function<void(const Row &row)> open = {};
     bool openOnTap = false;
@@ -351,7 +354,8 @@ private:
     AccTableCell rowNumberCell(int index) const;
 
     void install(Typed typed, QString titleKey, QString emptyKey, QString addKey, std::function<void()> onAdd,
-                 QList<QWidget *> actions, QWidget *filters, bool searchable, bool openOnTap, bool selectable);
+                 QList<QWidget *> actions, QWidget *filters, bool searchable, bool openOnTap, bool selectable,
+                 bool keys);
     void followSheets(AccSheetActions *sheets);
     void setCountKey(const QString &key);
     QCoro::Task<> startLoad(AccListQuery query);
@@ -533,7 +537,8 @@ void AccListPage::setUp(AccListSetup<Row> setup)
             open(shownRows->at(index));
     };
     install(std::move(typed), setup.titleKey, setup.emptyKey, setup.addKey, std::move(setup.onAdd),
-            std::move(toolbar), setup.filters, setup.searchable, setup.openOnTap, setup.selectable);
+            std::move(toolbar), setup.filters, setup.searchable, setup.openOnTap, setup.selectable,
+            setup.keys);
     if (setup.sheets)
         followSheets(setup.sheets);
 }

@@ -524,15 +524,17 @@ void installDebtAccounts(AccStandin &standin)
     standin.route("GET", kBase + "debt-accounts", signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &) {
         const bool withBalance = request.queryValue(u"with_balance") == QStringLiteral("1");
         const bool activeOnly = request.queryValue(u"active_only") != QStringLiteral("0");
+        const AccJson types = {{"person", "شخص"}, {"company", "شركة"}, {"owner", "المالك"}, {"partner", "Partner"}};
         AccJson rows = AccJson::array();
         for (AccJson row : standin.collection("debt_accounts").rows()) {
             if (activeOnly && !row.value("is_active", true))
                 continue;
             if (!withBalance)
                 row.erase("balance");
+            if (const AccJson *label = accJsonFind(types, row.value("type", std::string())))
+                row["type_label"] = *label;
             rows.push_back(std::move(row));
         }
-        const AccJson types = {{"person", "شخص"}, {"company", "شركة"}, {"owner", "المالك"}};
         return AccStandinReply::json(200, {{"accounts", rows}, {"types", types}});
     }));
 }

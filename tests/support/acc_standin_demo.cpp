@@ -2044,6 +2044,7 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
     accInstallCashAccountsDemo(standin);
     accInstallVouchersJournalDemo(standin);
     accInstallCurrencyExchangeDemo(standin);
+    accInstallDebtAccountsDemo(standin);
 
     // ---- Purchases demo ---- (refers to the items, warehouses and suppliers above)
     installPurchasesDemo(standin);

@@ -137,3 +137,13 @@ void accInstallCashAccountsDemo(AccStandin &standin);
 // answers the pairs of the period (from, to) as "pairs", among them ids 9
 // and 10 of today. Installed after the cash accounts.
 void accInstallCurrencyExchangeDemo(AccStandin &standin);
+
+// The debt accounts page's side of the demo: three more accounts, inactive
+// (a "partner" refused deletion with a reason, a company refused without one,
+// a person that may go, balances 1234.567, -1250 and none), and POST
+// debt-accounts (422 for a blank name, an unknown type or "is_active"), PUT
+// and DELETE debt-accounts/{id} (DELETE 422 unless "can_delete" is true; 404
+// for an unknown id), GET debt-accounts/export and import-template
+// (workbooks), POST debt-accounts/import (a file: "message" and "errors").
+// Adds to the accounts of the voucher demo, so it is installed after it.
+void accInstallDebtAccountsDemo(AccStandin &standin);

@@ -15,6 +15,7 @@
 #include "screens/modules/inventory/acc_stock_count_form_page.h"
 #include "screens/modules/inventory/acc_stock_counts_page.h"
 #include "screens/modules/inventory/acc_movements_page.h"
+#include "screens/modules/debts/acc_debt_accounts_page.h"
 #include "screens/modules/suppliers/acc_suppliers_page.h"
 #include "screens/modules/purchases/acc_purchase_reversal_page.h"
 #include "support/acc_page_bench.h"
@@ -326,6 +327,10 @@ private Q_SLOTS:
             "/api/v1/accounting/suppliers/export",
             [repositories](AccPageBench &bench) { return bench.host(new AccSuppliersPage(repositories(bench))); },
             [](AccSuppliersPage *page) { page->exportExcel(); });
+        QTest::newRow("debt accounts export") << actionRead<AccDebtAccountsPage>(
+            "/api/v1/accounting/debt-accounts/export",
+            [repositories](AccPageBench &bench) { return bench.host(new AccDebtAccountsPage(repositories(bench))); },
+            [](AccDebtAccountsPage *page) { page->exportExcel(); });
         QTest::newRow("movements export") << actionRead<AccMovementsPage>(
             "/api/v1/accounting/movements/export",
             [repositories](AccPageBench &bench) { return bench.host(new AccMovementsPage(repositories(bench))); },
@@ -434,6 +439,10 @@ private Q_SLOTS:
         QTest::newRow("suppliers export") << actionRead<AccSuppliersPage>(
             "/api/v1/accounting/suppliers/export",
             [repositories](AccPageBench &bench) { return bench.host(new AccSuppliersPage(repositories(bench))); },
+            exportOf) << QByteArray("GET");
+        QTest::newRow("debt accounts export") << actionRead<AccDebtAccountsPage>(
+            "/api/v1/accounting/debt-accounts/export",
+            [repositories](AccPageBench &bench) { return bench.host(new AccDebtAccountsPage(repositories(bench))); },
             exportOf) << QByteArray("GET");
         QTest::newRow("movements export") << actionRead<AccMovementsPage>(
             "/api/v1/accounting/movements/export",
@@ -574,6 +583,8 @@ private:
                             });
         QTest::newRow("suppliers")
             << unitsLikePage<AccSuppliersPage>("/api/v1/accounting/suppliers", R"({"suppliers": []})");
+        QTest::newRow("debt accounts") << unitsLikePage<AccDebtAccountsPage>(
+            "/api/v1/accounting/debt-accounts", R"({"accounts": [], "types": {}})");
         QTest::newRow("purchase returns") << purchaseReversalPage();
         QTest::newRow("stock counts") << stockCountsPage();
         QTest::newRow("transfers") << transfersPage();

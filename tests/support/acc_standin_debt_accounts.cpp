@@ -1,0 +1,137 @@
+#include "acc_standin_demo.h"
+
+#include "acc_standin.h"
+
+#include "core/acc_json_coercion.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+const QByteArray kBase = "/api/v1/accounting/";
+
+AccStandinHandler signedIn(AccStandin &standin, AccStandinHandler handler)
+{
+    return [&standin, handler = std::move(handler)](const AccRecordedRequest &request, const QStringList &args) {
+        if (!accDemoSignedIn(standin, request))
+            return accDemoUnauthenticated();
+        return handler(request, args);
+    };
+}
+
+const QStringList kColumns = {QStringLiteral("name"), QStringLiteral("type"), QStringLiteral("notes"),
+                              QStringLiteral("balance"), QStringLiteral("is_active")};
+
+QString cellText(const AccJson &row, const char *key)
+{
+    const AccJson *value = accJsonFind(row, key);
+    if (!value || value->is_null())
+        return QString();
+    return value->is_string() ? QString::fromStdString(value->get<std::string>())
+                              : QString::fromStdString(value->dump());
+}
+
+// The fields a save may change, as the service takes them.
+AccStandinReply refusedFields(const AccJson &body, bool creating)
+{
+    const QString name = asString(body, "name").value_or(QString()).trimmed();
+    if (name.isEmpty())
+        return AccStandinReply::json(422, {{"message", "اسم الحساب مطلوب"}, {"errors", {{"name", {"اسم الحساب مطلوب"}}}}});
+    const QString type = asString(body, "type").value_or(QString());
+    static const QStringList types = {QStringLiteral("person"), QStringLiteral("company"), QStringLiteral("owner"),
+                                      QStringLiteral("partner")};
+    if (!types.contains(type))
+        return AccStandinReply::json(422, {{"message", "نوع الحساب غير صالح"}, {"errors", {{"type", {"نوع الحساب غير صالح"}}}}});
+    if (creating && body.contains("is_active"))
+        return AccStandinReply::json(422, {{"message", "is_active is not taken on create"}});
+    return {};
+}
+
+} // namespace
+
+void accInstallDebtAccountsDemo(AccStandin &standin)
+{
+    AccStandinCollection &accounts = standin.collection("debt_accounts");
+    // Inactive, so the voucher forms (active accounts only) see what they saw.
+    accounts.insert({{"name", "سامان عمر"}, {"type", "partner"}, {"notes", "شريك في فرع عنكاوا"},
+                     {"balance", 1234.567}, {"is_active", false}, {"can_delete", false},
+                     {"delete_block_reason", "للحساب قيود في كشف الحساب"}});
+    accounts.insert({{"name", "مطبعة النور"}, {"type", "company"}, {"notes", "قوائم الطعام المطبوعة"},
+                     {"balance", -1250}, {"is_active", false}, {"can_delete", false}});
+    accounts.insert({{"name", "Dilan Aziz"}, {"type", "person"}, {"notes", ""}, {"is_active", false},
+                     {"can_delete", true}});
+
+    standin.route("POST", kBase + "debt-accounts", signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &) {
+        const AccJson body = request.json();
+        if (AccStandinReply refused = refusedFields(body, true); refused.status != 200)
+            return refused;
+        AccJson row = {{"name", asString(body, "name").value_or(QString()).trimmed().toStdString()},
+                       {"type", body["type"]},
+                       {"notes", body.value("notes", AccJson())},
+                       {"balance", 0},
+                       {"is_active", true},
+                       {"can_delete", true}};
+        AccJson &stored = standin.collection("debt_accounts").insert(std::move(row));
+        return AccStandinReply::json(201, {{"account", stored}});
+    }));
+
+    standin.route("PUT", kBase + "debt-accounts/{id}", signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &args) {
+        AccJson *stored = standin.collection("debt_accounts").find(args.value(0).toLongLong());
+        if (!stored)
+            return AccStandinReply::message(404, QStringLiteral("الحساب غير موجود"));
+        const AccJson body = request.json();
+        if (AccStandinReply refused = refusedFields(body, false); refused.status != 200)
+            return refused;
+        (*stored)["name"] = asString(body, "name").value_or(QString()).trimmed().toStdString();
+        (*stored)["type"] = body["type"];
+        (*stored)["notes"] = body.value("notes", AccJson());
+        if (body.contains("is_active"))
+            (*stored)["is_active"] = body["is_active"];
+        return AccStandinReply::json(200, {{"account", *stored}});
+    }));
+
+    // Only an account without activity goes; the others say why.
+    standin.route("DELETE", kBase + "debt-accounts/{id}", signedIn(standin, [&standin](const AccRecordedRequest &, const QStringList &args) {
+        AccStandinCollection &rows = standin.collection("debt_accounts");
+        const qint64 id = args.value(0).toLongLong();
+        const AccJson *stored = rows.find(id);
+        if (!stored)
+            return AccStandinReply::message(404, QStringLiteral("الحساب غير موجود"));
+        const AccJson *deletable = accJsonFind(*stored, "can_delete");
+        if (!deletable || !deletable->is_boolean() || !deletable->get<bool>()) {
+            const QString reason = asString(*stored, "delete_block_reason").value_or(QString()).trimmed();
+            return AccStandinReply::message(422, reason.isEmpty() ? QStringLiteral("لا يمكن حذف حساب له حركات") : reason);
+        }
+        rows.remove(id);
+        return AccStandinReply::json(200, {{"message", "تم الحذف"}});
+    }));
+
+    standin.route("GET", kBase + "debt-accounts/export", signedIn(standin, [&standin](const AccRecordedRequest &, const QStringList &) {
+        QList<QStringList> rows;
+        for (const AccJson &row : standin.collection("debt_accounts").rows()) {
+            QStringList cells;
+            for (const QString &column : kColumns)
+                cells << cellText(row, column.toUtf8().constData());
+            rows << cells;
+        }
+        return accDemoWorkbookReply(kColumns, rows);
+    }));
+
+    standin.route("GET", kBase + "debt-accounts/import-template", signedIn(standin, [](const AccRecordedRequest &, const QStringList &) {
+        return accDemoWorkbookReply({QStringLiteral("name"), QStringLiteral("type"), QStringLiteral("notes")}, {});
+    }));
+
+    // The demo reads no workbook: a file is taken and adds nothing.
+    standin.route("POST", kBase + "debt-accounts/import", signedIn(standin, [](const AccRecordedRequest &request, const QStringList &) {
+        const auto file = std::find_if(request.parts.begin(), request.parts.end(),
+                                       [](const AccRecordedPart &part) { return part.name == "file"; });
+        if (file == request.parts.end() || file->data.isEmpty())
+            return AccStandinReply::json(422, {{"message", "اختر ملفاً للاستيراد"}, {"errors", {{"file", {"الملف مطلوب"}}}}});
+        return AccStandinReply::json(200, {{"message", "تمت قراءة الملف: لا توجد صفوف جديدة"},
+                                           {"imported", 0},
+                                           {"errors", AccJson::array()}});
+    }));
+}
