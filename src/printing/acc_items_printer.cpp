@@ -33,7 +33,7 @@ const Labels::Table kLabels("items", {{
     {"حد أدنى", "کەمترین", "حداقل", "Min", "Min"},
     accScreenLabel("common.status"),
     accScreenLabel("common.active"),
-    {"غير نشط", "ناچالاک", "غیرفعال", "Pasif", "Inactive"},
+    accScreenLabel("debt_accounts.statusInactive"),
     accScreenLabel("inventory.footerRows"),
 }});
 

@@ -7,6 +7,7 @@
 #include "support/acc_page_bench.h"
 #include "support/acc_pixels.h"
 #include "support/acc_standin.h"
+#include "support/acc_table_clicks.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
 #include "theme/acc_snack_bar.h"
@@ -286,7 +287,7 @@ void TestAccDebtAccountsPage::editSendsTheFields()
     AccDataTable *table = m_page->table();
     const int saman = rowOf(kSaman);
     if (byDoubleClick)
-        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(saman, 1)).center());
+        accDoubleClickTableRow(table, saman);
     else
         Q_EMIT table->actionTriggered(saman, QStringLiteral("edit"));
     QVERIFY(accWaitUntil([this] { return form(); }));
