@@ -44,7 +44,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PAGE("supplier_statement", accSupplierStatementPage);
         ACC_PAGE("expenses", accExpensesPage);
         ACC_PAGE("receipts", accReceiptsPage);
-        ACC_PLACEHOLDER("debt_statement");
+        ACC_PAGE("debt_statement", accDebtStatementPage);
         ACC_PLACEHOLDER("operations_history");
         ACC_PAGE("inventory", accInventoryPage);
         ACC_PAGE("items", accItemsPage);

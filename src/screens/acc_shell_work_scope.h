@@ -9,7 +9,7 @@
 // holds work without an open form (a statement with an account selected)
 // tells the shell to keep it when the user goes elsewhere:
 //
-//     void AccSupplierStatementPage::selectSupplier(...)
+//     void AccStatementState::selectParty(...)
 //     {
 //         ...
 //         AccShellWorkScope::setActive(this, m_supplier.has_value());

@@ -2045,6 +2045,7 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
     accInstallVouchersJournalDemo(standin);
     accInstallCurrencyExchangeDemo(standin);
     accInstallDebtAccountsDemo(standin);
+    accInstallDebtStatementDemo(standin);
 
     // ---- Purchases demo ---- (refers to the items, warehouses and suppliers above)
     installPurchasesDemo(standin);

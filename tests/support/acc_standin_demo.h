@@ -74,6 +74,14 @@ void accInstallStockCountsDemo(AccStandin &standin);
 // ("from", "to", "currency") answers the same statement as a workbook.
 void accInstallSupplierStatementDemo(AccStandin &standin);
 
+// The same for the demo's active debt accounts (GET debt-accounts/{id}/statement
+// and .../statement/export): openings, debt sales, receipts or payments and
+// debt expenses in IQD, USD and EUR, and one entry of another type; the party
+// goes under "account", and of the summary only the opening and closing
+// balances come in dollars too. Reads the debt_accounts collection, so it is
+// installed after it.
+void accInstallDebtStatementDemo(AccStandin &standin);
+
 // Expense and receipt vouchers of the demo, with what their forms offer:
 // expense and receipt categories and types (three categories and six types
 // a side, one type inactive, each type with its "category" nested), debt

@@ -1,582 +1,76 @@
 #include "screens/modules/suppliers/acc_supplier_statement_page.h"
 
-#include "core/acc_async.h"
-#include "core/acc_json_coercion.h"
+#include "domain/entities/customer_entities.h"
+#include "domain/mappers/customer_mappers.h"
 #include "domain/repositories/acc_customers_repository.h"
-#include "l10n/acc_l10n.h"
-#include "l10n/acc_locale_controller.h"
+#include "domain/value_objects/json_snapshot.h"
 #include "printing/acc_supplier_printer.h"
 #include "screens/acc_page_context.h"
-#include "screens/modules/suppliers/acc_statement_tiles.h"
-#include "screens/modules/suppliers/acc_supplier_print_dialog.h"
-#include "screens/modules/suppliers/acc_supplier_statement_state.h"
 #include "services/acc_api.h"
-#include "theme/acc_card.h"
-#include "theme/acc_colors.h"
-#include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
-#include "theme/acc_spinner.h"
-#include "theme/acc_text.h"
-#include "utils/acc_number_format.h"
-#include "widgets/acc_data_table.h"
-#include "widgets/acc_date_field.h"
-#include "widgets/acc_action.h"
-#include "widgets/acc_excel_button.h"
-#include "widgets/acc_filter_chip.h"
-#include "widgets/acc_form_body.h"
-#include "widgets/acc_form_header_height.h"
-#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
-#include "widgets/acc_page_layout.h"
 #include "widgets/acc_picker_dialogs.h"
-#include "widgets/acc_purchase_ui.h"
-#include "widgets/acc_sheet_actions.h"
-#include "widgets/acc_labeled_field.h"
-#include "widgets/acc_wrap_layout.h"
 
-#include <QEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStackedWidget>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include <QList>
+#include <QWidget>
 
-#include <array>
 #include <utility>
 
 namespace {
 
-constexpr int kDateFieldWidth = 168;
-
-QWidget *area(QWidget *parent)
+// The suppliers with their balances, each its service object.
+QCoro::Task<QList<AccJsonObject>> supplierRows(AccRepositories repositories)
 {
-    auto *widget = new QWidget(parent);
-    auto *column = new QVBoxLayout(widget);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    return widget;
+    auto read = repositories.customers().listSuppliersWithBalance();
+    const QList<SupplierEntity> rows = co_await read;
+    QList<AccJsonObject> suppliers;
+    suppliers.reserve(rows.size());
+    for (const SupplierEntity &row : rows)
+        suppliers.append(toDto(row).toJson());
+    co_return suppliers;
 }
 
-QString label(const char *key)
+QCoro::Task<AccJson> supplierStatement(AccRepositories repositories, qint64 id, AccPeriod period)
 {
-    return accT(QString::fromLatin1(key));
+    auto read = repositories.customers().getSupplierStatement(id, std::move(period));
+    const JsonSnapshot statement = co_await read;
+    co_return AccJson(statement.toJson());
 }
 
-// A row's value printed as text; none for null, lists and objects.
-std::optional<QString> textOf(const AccJsonObject &row, const char *key)
+AccStatementPageSetup supplierSetup(const AccRepositories &repositories)
 {
-    const AccJson *value = accJsonFind(row, key);
-    if (!value || value->is_null() || value->is_array() || value->is_object())
-        return std::nullopt;
-    return asString(*value);
-}
-
-struct TypeLook
-{
-    const char *type;
-    const char *labelKey;
-    QRgb text;
-    QRgb fill;
-};
-
-constexpr std::array<TypeLook, 4> kTypeLooks = {{
-    {"opening", "suppliers.typeOpening", 0xFF475569, 0xFFF1F5F9},
-    {"purchase", "suppliers.typePurchase", 0xFFB91C1C, 0xFFFEF2F2},
-    {"purchase_return", "suppliers.typePurchaseReturn", 0xFFC2410C, 0xFFFFF7ED},
-    {"payment", "suppliers.typePayment", 0xFF15803D, 0xFFF0FDF4},
-}};
-
-// The pill of an entry type: its name in the known colours, any other type
-// as it stands in grey.
-AccTableCell typePill(const AccJsonObject &row)
-{
-    const QString type = textOf(row, "entry_type").value_or(QString());
-    for (const TypeLook &look : kTypeLooks) {
-        if (type == QLatin1String(look.type)) {
-            AccTableCell cell = accPillCell(label(look.labelKey), look.text);
-            cell.background = look.fill;
-            return cell;
-        }
-    }
-    AccTableCell cell = accPillCell(type.isEmpty() ? accDash : type, 0xFF6B7280);
-    cell.background = 0xFFF4F4F5;
-    return cell;
-}
-
-AccTableCell amountCell(const QString &text, QRgb color, int weight)
-{
-    return accTextCell(text == accDash ? text : accLtrIsolated(text), color, weight).withSize(11);
-}
-
-// Up to two lines of `text`, "—" when blank.
-AccTableCell longTextCell(const QString &text)
-{
-    return accTextCell(text.trimmed().isEmpty() ? accDash : text).withLines(2).withSize(11);
-}
-
-// The period asked for where the answer names none: the printed statement
-// names its period from the summary's "from" and "to".
-AccJsonObject withAskedPeriod(AccJsonObject statement, const AccPrintPeriod &period)
-{
-    auto found = statement.find("summary");
-    if (found == statement.end())
-        found = statement.emplace("summary", AccJson::object()).first;
-    AccJson &summary = found->second;
-    if (!summary.is_object())
-        return statement;
-    for (const auto &[key, asked] : {std::pair("from", period.from), std::pair("to", period.to)}) {
-        const AccJson *given = summary.contains(key) ? &summary[key] : nullptr;
-        if (asked.trimmed().isEmpty() || (given && !asString(*given).value_or(QString()).trimmed().isEmpty()))
-            continue;
-        summary[key] = asked.trimmed().toStdString();
-    }
-    return statement;
-}
-
-QLabel *hintBox()
-{
-    auto *box = new QLabel;
-    box->setFixedSize(72, 72);
-    box->setAlignment(Qt::AlignCenter);
-    box->setPixmap(accIconPixmap(AccIcons::receiptLong, AccColors::color(AccColors::mutedText), 36));
-    box->setStyleSheet(QStringLiteral("background: #F8FAFC; border-radius: 20px;"));
-    return box;
+    return {
+        .key = QStringLiteral("supplier_statement"),
+        .source = {.list = [repositories] { return supplierRows(repositories); },
+                   .statement = [repositories](qint64 id, AccPeriod period) {
+                       return supplierStatement(repositories, id, std::move(period));
+                   }},
+        .exportStatement = [repositories](qint64 id, AccStatementExportQuery query) {
+            return repositories.api().exportSupplierStatement(id, std::move(query));
+        },
+        .print = &AccSupplierPrinter::printStatement,
+        .display = accSupplierNameDisplay,
+        .picker = showAccPurchaseSupplierPickerDialog,
+        .nameKey = QStringLiteral("suppliers.fieldName"),
+        .lookupHintKey = QStringLiteral("suppliers.supplierLookupHint"),
+        .selectHintKey = QStringLiteral("suppliers.selectHint"),
+        .selectFirstKey = QStringLiteral("suppliers.selectFirst"),
+        .exportKey = QStringLiteral("suppliers.exportExcel"),
+        .exportDoneKey = QStringLiteral("suppliers.exportExcelDone"),
+        .printKey = QStringLiteral("suppliers.print"),
+        .fileStem = QStringLiteral("supplier-statement"),
+        .types = {{"opening", "suppliers.typeOpening", 0xFF475569, 0xFFF1F5F9},
+                  {"purchase", "suppliers.typePurchase", 0xFFB91C1C, 0xFFFEF2F2},
+                  {"purchase_return", "suppliers.typePurchaseReturn", 0xFFC2410C, 0xFFFFF7ED},
+                  {"payment", "suppliers.typePayment", 0xFF15803D, 0xFFF0FDF4}},
+    };
 }
 
 } // namespace
 
 AccSupplierStatementPage::AccSupplierStatementPage(AccRepositories repositories, QString restaurantName,
                                                    QWidget *parent)
-    : QWidget(parent), m_repositories(repositories), m_restaurantName(std::move(restaurantName))
+    : AccStatementPage(repositories, std::move(restaurantName), supplierSetup(repositories), parent)
 {
-    setObjectName(QStringLiteral("shellPage_supplier_statement"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    // On a short window the page scrolls as a whole, so that the rows keep
-    // eight lines in view under the toolbar (see keepRowsInView()).
-    m_pageScroll = new QScrollArea(this);
-    m_pageScroll->setObjectName(QStringLiteral("accSupplierStatementPageScroll"));
-    m_pageScroll->setFrameShape(QFrame::NoFrame);
-    m_pageScroll->setWidgetResizable(true);
-    m_pageScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_pageScroll->viewport()->setAutoFillBackground(false);
-    m_pageContent = new AccFlexibleBox;
-    m_pageContent->setAutoFillBackground(false);
-    auto *content = new QVBoxLayout(m_pageContent);
-    content->setContentsMargins(0, 0, 0, 0);
-    m_frame = new AccPageLayout(m_pageContent);
-    m_frame->setHideToolbar(true);
-    m_toolbarArea = area(m_frame);
-    m_frame->setFilters(m_toolbarArea);
-    m_statementArea = area(m_frame);
-    m_frame->setBody(m_statementArea);
-    content->addWidget(m_frame);
-    m_pageScroll->setWidget(m_pageContent);
-    column->addWidget(m_pageScroll);
-
-    m_state = new AccSupplierStatementState(std::move(repositories), this, this);
-    m_host = std::make_unique<AccWidgetHost>(this);
-    m_runner = new AccActionRunner(this, m_host.get());
-    m_actions = new AccActionButtons(m_runner, this);
-    connect(m_runner, &AccActionRunner::changed, this, &AccSupplierStatementPage::redraw);
-    buildToolbar();
-    buildStatement();
-    connect(m_state, &AccSupplierStatementState::changed, this, &AccSupplierStatementPage::redraw);
-    connect(m_state, &AccSupplierStatementState::periodTextChanged, this, &AccSupplierStatementPage::showPeriodTexts);
-    m_frame->setOnRetry([this] { m_state->loadList(false); });
-    // The figures and the statement's texts in the new language (the rows
-    // relabel in the table; the tiles are drawn again).
-    accOnLocaleChanged(this, [this] {
-        redraw();
-        redrawTiles();
-    });
-    redraw();
-    m_state->loadList();
-}
-
-// ---- the toolbar ---------------------------------------------------------------------------
-
-void AccSupplierStatementPage::buildToolbar()
-{
-    auto *card = new AccCard(m_toolbarArea);
-    card->setObjectName(QStringLiteral("accSupplierStatementToolbar"));
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(14, 14, 14, 14);
-    column->setSpacing(14);
-
-    m_supplier = new AccLookupField(
-        std::nullopt, {}, [this](const std::optional<AccJsonObject> &row) { m_state->selectSupplier(row); },
-        accSupplierNameDisplay, accResolveLookupByCodeOrName,
-        [this](QString query) {
-            return showAccPurchaseSupplierPickerDialog(this, m_state->suppliers(), std::move(query));
-        },
-        label("suppliers.supplierLookupHint"));
-    AccLabeledField *supplierBox = AccPurchaseUi::labeledField(label("suppliers.fieldName"), m_supplier);
-    accOnLocaleChanged(supplierBox, [this, supplierBox] {
-        m_supplier->setHint(label("suppliers.supplierLookupHint"));
-        supplierBox->setLabel(label("suppliers.fieldName"));
-    });
-    column->addWidget(supplierBox);
-
-    auto *controls = new QWidget(card);
-    controls->setObjectName(QStringLiteral("accSupplierStatementControls"));
-    auto *row = new AccWrapLayout(8, 8, controls);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setBottomInLine(true);
-
-    const auto chip = [this, controls, row](const char *key, std::function<void()> onClick) {
-        auto *result = new AccFilterChip(label(key), controls);
-        accOnLocaleChanged(result, [result, key] { result->setText(label(key)); });
-        connect(result, &QAbstractButton::clicked, this, std::move(onClick));
-        row->addWidget(result);
-        return result;
-    };
-    m_periodChips << chip("suppliers.periodThisMonth", [this] { m_state->applyThisMonth(); })
-                  << chip("suppliers.periodLastMonth", [this] { m_state->applyLastMonth(); });
-
-    const auto dateField = [this, controls, row](const char *key, bool fromField) {
-        auto *field = AccPurchaseUi::dateField(fromField ? m_state->fromText() : m_state->toText());
-        QLineEdit *edit = field->edit();
-        // Typed, or tidied by the field when it loses the focus ("2026-6-1").
-        connect(edit, &QLineEdit::textChanged, this, [this, fromField](const QString &text) {
-            fromField ? m_state->setFromText(text) : m_state->setToText(text);
-        });
-        connect(edit, &QLineEdit::returnPressed, this, [this] { m_state->applyPeriodFromFields(); });
-        field->setPicker([this, fromField] { m_state->pickDate(fromField); });
-        auto *labeled = AccPurchaseUi::labeledField(label(key), field);
-        accOnLocaleChanged(labeled, [labeled, key] { labeled->setLabel(label(key)); });
-        labeled->setParent(controls);
-        labeled->setFixedWidth(kDateFieldWidth);
-        row->addWidget(labeled);
-        return field;
-    };
-    m_from = dateField("suppliers.fieldFrom", true);
-    m_to = dateField("suppliers.fieldTo", false);
-
-    m_currencyChips << chip("suppliers.displayIqd", [this] { m_state->setDisplayCurrency(AccStatementCurrency::iqd); })
-                    << chip("suppliers.displayUsd", [this] { m_state->setDisplayCurrency(AccStatementCurrency::usd); })
-                    << chip("suppliers.displayEur", [this] { m_state->setDisplayCurrency(AccStatementCurrency::eur); });
-
-    // The workbook of the page's period, named by the supplier and the period.
-    m_sheets = new AccSheetActions(controls, {
-        .exportList = [this] { return exportRequest(); },
-        .exportReady = [this] {
-            if (!m_state->selectedSupplier()) {
-                showAccSnackBar(this, label("suppliers.selectFirst"));
-                return false;
-            }
-            return m_state->validatePeriod();
-        },
-        .exportName = [this] {
-            return accStatementExportFileName(*m_state->selectedSupplier(), m_state->from(), m_state->to());
-        },
-        .exportLabelKey = QStringLiteral("suppliers.exportExcel"),
-        .exportDoneKey = QStringLiteral("suppliers.exportExcelDone"),
-    });
-    m_sheets->exportButton()->setGlyphSize(16);
-    connect(m_sheets, &AccSheetActions::busyChanged, this, &AccSupplierStatementPage::redraw);
-    row->addWidget(m_sheets->exportButton());
-    // The statement of the period the print dialog asks for, fetched afresh:
-    // the page's own period and statement stay as they are.
-    const AccRepositories repositories = m_repositories;
-    AccBusyButton *print = m_actions->add({
-        .key = QStringLiteral("print"), .labelKey = QStringLiteral("suppliers.print"), .glyph = AccIcons::print,
-        .look = AccActionLook::sheet,
-        .enabled = [this] {
-            return !m_state->loadingList() && !m_sheets->isExporting() && m_state->selectedSupplier().has_value();
-        },
-        .refuse = [this]() -> std::optional<QString> {
-            if (!m_state->selectedSupplier())
-                return label("suppliers.selectFirst");
-            return std::nullopt;
-        },
-        .task = accAskFetchThen(
-            this, [this] { return showAccSupplierPrintDialog(this, m_state->from(), m_state->to()); },
-            [this, repositories](AccPrintPeriod period) {
-                const AccPeriod asked{.from = period.from, .to = period.to};
-                return repositories.customers().getSupplierStatement(m_state->selectedId().value_or(0), asked);
-            },
-            [this](JsonSnapshot statement, AccPrintPeriod period) {
-                return printFetched(withAskedPeriod(statement.toJson(), period));
-            }),
-    });
-    print->setGlyphSize(16);
-    print->setParent(controls);
-    row->addWidget(print);
-    m_refresh = AccPurchaseUi::suffixIconButton(AccIcons::refresh, [this] { m_state->loadList(true); });
-    m_refresh->setParent(controls);
-    accOnLocaleChanged(m_refresh, [this] { m_refresh->setToolTip(label("common.refresh")); });
-    row->addWidget(m_refresh);
-    column->addWidget(controls);
-
-    m_toolbarArea->layout()->addWidget(card);
-}
-
-void AccSupplierStatementPage::showPeriodTexts()
-{
-    if (m_from->edit()->text() != m_state->fromText())
-        m_from->setText(m_state->fromText());
-    if (m_to->edit()->text() != m_state->toText())
-        m_to->setText(m_state->toText());
-}
-
-// ---- the statement -------------------------------------------------------------------------
-
-void AccSupplierStatementPage::buildStatement()
-{
-    m_bodyStack = new QStackedWidget(m_statementArea);
-    m_statementArea->layout()->addWidget(m_bodyStack);
-
-    m_hint = new QWidget(m_bodyStack);
-    auto *hint = new QVBoxLayout(m_hint);
-    hint->addStretch();
-    hint->addWidget(hintBox(), 0, Qt::AlignHCenter);
-    hint->addSpacing(14);
-    QLabel *hintText = accStyledLabel(label("suppliers.selectHint"), {14, 700, AccColors::mutedText, 0}, m_hint);
-    accOnLocaleChanged(hintText, [hintText] { hintText->setText(label("suppliers.selectHint")); });
-    hintText->setAlignment(Qt::AlignCenter);
-    hintText->setWordWrap(true);
-    hint->addWidget(hintText);
-    hint->addStretch();
-    m_bodyStack->addWidget(m_hint);
-
-    m_spinner = new QWidget(m_bodyStack);
-    auto *spinner = new QVBoxLayout(m_spinner);
-    spinner->addWidget(new AccSpinner(m_spinner), 0, Qt::AlignCenter);
-    m_bodyStack->addWidget(m_spinner);
-
-    auto *card = new AccCard(m_bodyStack);
-    card->setObjectName(QStringLiteral("accSupplierStatementCard"));
-    m_card = card;
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(1, 1, 1, 1);
-    column->setSpacing(0);
-    QLabel *title = accStyledLabel(label("suppliers.transactions"), AccText::section, card);
-    accOnLocaleChanged(title, [title] { title->setText(label("suppliers.transactions")); });
-    title->setContentsMargins(14, 12, 14, 10);
-    column->addWidget(title);
-
-    m_rowsStack = new QStackedWidget(card);
-    m_rowsStack->installEventFilter(this);
-    m_table = new AccDataTable;
-    m_table->setEmbedded(true);
-    m_table->setScrollable(false);
-    m_table->setKeyboardNavigation(true);
-    const auto side = [this](const AccJsonObject &row, bool debit) {
-        return debit ? m_state->rowDebit(row) : m_state->rowCredit(row);
-    };
-    using Column = AccTableColumn<AccJsonObject>;
-    m_table->setColumns(QList<Column>{
-        {.labelKey = QStringLiteral("suppliers.fieldDate"), .align = AccAlign::center, .width = 96, .minWidth = 40,
-         .cell = [](int, const AccJsonObject &row) {
-             return accTextCell(accLtrIsolated(textOf(row, "entry_date").value_or(accDash))).withSize(11);
-         }},
-        {.labelKey = QStringLiteral("suppliers.colType"), .align = AccAlign::center, .width = 110, .minWidth = 40,
-         .cell = [](int, const AccJsonObject &row) { return typePill(row); }},
-        {.labelKey = QStringLiteral("suppliers.colReference"), .width = 140, .minWidth = 40,
-         .cell = [](int, const AccJsonObject &row) {
-             const QString reference = textOf(row, "reference_label").value_or(QString());
-             return accTextCell(reference.isEmpty() ? accDash : reference).withLines(2).withSize(11);
-         }},
-        {.labelKey = QStringLiteral("suppliers.fieldNotes"), .width = 160, .minWidth = 40,
-         .cell = [](int, const AccJsonObject &row) { return longTextCell(textOf(row, "notes").value_or(QString())); }},
-        {.labelKey = QStringLiteral("suppliers.colDebit"), .align = AccAlign::center, .width = 100, .minWidth = 40,
-         .cell = [side](int, const AccJsonObject &row) {
-             const AccStatementAmount amount = side(row, true);
-             return amountCell(accStatementAmountOrDash(amount), amount.value > 0 ? 0xFFDC2626 : 0xFF6B7280, 800);
-         }},
-        {.labelKey = QStringLiteral("suppliers.colCredit"), .align = AccAlign::center, .width = 100, .minWidth = 40,
-         .cell = [side](int, const AccJsonObject &row) {
-             const AccStatementAmount amount = side(row, false);
-             return amountCell(accStatementAmountOrDash(amount), amount.value > 0 ? 0xFF10B981 : 0xFF6B7280, 800);
-         }},
-        {.labelKey = QStringLiteral("suppliers.colBalance"), .align = AccAlign::center, .width = 110, .minWidth = 40,
-         .cell = [this](int, const AccJsonObject &row) {
-             return amountCell(accStatementAmountText(m_state->rowBalance(row)), AccColors::primary, 900);
-         }},
-    });
-    connect(m_table, &AccDataTable::rowTapped, this, &AccSupplierStatementPage::onRowTapped);
-    connect(m_table, &AccDataTable::activeRowRequested, this, &AccSupplierStatementPage::onRowRequested);
-
-    m_tableScroll = new QScrollArea(m_rowsStack);
-    m_tableScroll->setObjectName(QStringLiteral("accSupplierStatementRows"));
-    m_tableScroll->setFrameShape(QFrame::NoFrame);
-    m_tableScroll->setWidgetResizable(true);
-    m_tableScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_tableScroll->setWidget(m_table);
-    m_tableScroll->viewport()->setAutoFillBackground(false);
-    m_rowsStack->addWidget(m_tableScroll);
-
-    m_noRows = accStyledLabel(label("suppliers.noTransactions"), {12, 600, AccColors::mutedText, 0}, m_rowsStack);
-    accOnLocaleChanged(m_noRows, [this] { m_noRows->setText(label("suppliers.noTransactions")); });
-    m_noRows->setAlignment(Qt::AlignCenter);
-    m_rowsStack->addWidget(m_noRows);
-    column->addWidget(m_rowsStack, 1);
-
-    auto *tilesBox = new QWidget(card);
-    auto *tilesLayout = new QVBoxLayout(tilesBox);
-    tilesLayout->setContentsMargins(10, 8, 10, 10);
-    m_tiles = new AccStatementTiles(tilesBox);
-    tilesLayout->addWidget(m_tiles);
-    column->addWidget(tilesBox);
-    m_bodyStack->addWidget(card);
-}
-
-void AccSupplierStatementPage::redraw()
-{
-    m_frame->setError(m_state->listError());
-    m_frame->setLoading(m_state->loadingList());
-
-    m_supplier->setRows(m_state->suppliers());
-    m_supplier->setValue(m_state->selectedSupplier());
-    m_periodChips.at(0)->setMarked(m_state->isThisMonth());
-    m_periodChips.at(1)->setMarked(m_state->isLastMonth());
-    const std::array<AccStatementCurrency, 3> currencies = {AccStatementCurrency::iqd, AccStatementCurrency::usd,
-                                                            AccStatementCurrency::eur};
-    for (int i = 0; i < 3; ++i)
-        m_currencyChips.at(i)->setMarked(m_state->displayCurrency() == currencies.at(std::size_t(i)));
-
-    // Export and print exclude each other.
-    m_sheets->update(m_state->loadingList() || isPrinting(), m_state->selectedSupplier().has_value());
-    m_actions->refresh();
-    m_refresh->setEnabled(!m_state->loadingList());
-
-    redrawStatement();
-}
-
-void AccSupplierStatementPage::redrawStatement()
-{
-    if (!m_state->selectedSupplier()) {
-        m_bodyStack->setCurrentWidget(m_hint);
-        return;
-    }
-    if (m_state->loadingStatement() || !m_state->statement()) {
-        m_bodyStack->setCurrentWidget(m_spinner);
-        return;
-    }
-    const int currency = int(m_state->displayCurrency());
-    if (m_shownRevision != m_state->statementRevision() || m_shownCurrency != currency) {
-        const bool newStatement = m_shownRevision != m_state->statementRevision();
-        m_shownRevision = m_state->statementRevision();
-        m_shownCurrency = currency;
-        const QList<AccJsonObject> rows = m_state->rows();
-        m_table->setRows(rows);
-        if (newStatement)
-            m_tableScroll->verticalScrollBar()->setValue(0);
-        m_rowsStack->setCurrentWidget(rows.isEmpty() ? static_cast<QWidget *>(m_noRows) : m_tableScroll);
-        redrawTiles();
-    }
-    m_table->setSelectedRow(m_state->selectedRow().value_or(-1));
-    m_bodyStack->setCurrentWidget(m_card);
-    // The rows take the keyboard the first time they show.
-    if (!m_tableFocused && m_table->rowCount() > 0 && m_table->isVisible()) {
-        m_tableFocused = true;
-        m_table->setFocus();
-    }
-}
-
-void AccSupplierStatementPage::redrawTiles()
-{
-    if (!m_state->statement())
-        return;
-    const auto tile = [this](const char *key, char16_t glyph, QRgb fill, QRgb accent, const char *figure) {
-        return AccStatementTiles::Tile{label(key), glyph, fill, accent,
-                                       accStatementAmountText(m_state->summaryAmount(QLatin1String(figure)))};
-    };
-    m_tiles->setTiles({tile("suppliers.opening", AccIcons::history, 0xFFF8FAFC, 0xFF475569, "opening_balance"),
-                       tile("suppliers.totalDebit", AccIcons::trendingUp, 0xFFFEF2F2, 0xFFDC2626, "total_debit"),
-                       tile("suppliers.totalCredit", AccIcons::trendingDown, 0xFFF0FDF4, 0xFF10B981, "total_credit"),
-                       tile("suppliers.closing", AccIcons::accountBalanceWallet,
-                            AccColors::withOpacity(AccColors::primary, 0.06), AccColors::primary,
-                            "closing_balance")});
-}
-
-bool AccSupplierStatementPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_rowsStack && (event->type() == QEvent::Resize || event->type() == QEvent::Show
-                                   || event->type() == QEvent::Hide))
-        keepRowsInView();
-    return QWidget::eventFilter(watched, event);
-}
-
-void AccSupplierStatementPage::keepRowsInView()
-{
-    // The rows take what the toolbar, the title and the tiles leave; when
-    // that is less than eight lines, the page grows by the difference and
-    // scrolls. Without rows on show the page fits its window.
-    if (!m_tableScroll || !m_pageContent)
-        return;
-    int least = 0;
-    if (m_rowsStack->isVisible() && m_rowsStack->currentWidget() == m_tableScroll) {
-        const int others = m_pageContent->height() - m_rowsStack->height();
-        least = others + accLinesTableHeight(m_table);
-    }
-    if (m_pageContent->minimumHeight() != least)
-        m_pageContent->setMinimumHeight(least);
-}
-
-// ---- keyboard and taps ----------------------------------------------------------------------
-
-void AccSupplierStatementPage::onRowRequested(int row)
-{
-    // The table brings the row it draws selected into view.
-    m_state->setSelectedRow(row);
-}
-
-void AccSupplierStatementPage::onRowTapped(int row)
-{
-    m_state->setSelectedRow(row);
-    m_table->setFocus();
-}
-
-// ---- export and print -----------------------------------------------------------------------
-
-QCoro::Task<QByteArray> AccSupplierStatementPage::exportRequest()
-{
-    const AccStatementExportQuery query{.currency = accStatementCurrencyCode(m_state->displayCurrency()),
-                                        .from = m_state->from(),
-                                        .to = m_state->to()};
-    return m_repositories.api().exportSupplierStatement(m_state->selectedId().value_or(0), query);
-}
-
-QCoro::Task<> AccSupplierStatementPage::exportExcel()
-{
-    return m_sheets->exportList();
-}
-
-QCoro::Task<> AccSupplierStatementPage::printStatement()
-{
-    return m_actions->trigger(QStringLiteral("print"));
-}
-
-QCoro::Task<> AccSupplierStatementPage::printFetched(AccJsonObject statement)
-{
-    const QString currency = accStatementCurrencyCode(m_state->displayCurrency());
-    const AccLocale locale = accLanguage();
-    const QString user = m_repositories.api().createdByName().value_or(QString());
-    return AccSupplierPrinter::printStatement(this, currency, locale, user, std::move(statement), m_restaurantName);
-}
-
-AccBusyButton *AccSupplierStatementPage::exportButton() const
-{
-    return m_sheets->exportButton();
-}
-
-AccBusyButton *AccSupplierStatementPage::printButton() const
-{
-    return m_actions->button(QStringLiteral("print"));
-}
-
-bool AccSupplierStatementPage::isExporting() const
-{
-    return m_sheets->isExporting();
-}
-
-bool AccSupplierStatementPage::isPrinting() const
-{
-    return m_runner->isRunning(QStringLiteral("print"));
 }
 
 QWidget *accSupplierStatementPage(const AccPageContext &context, QWidget *parent)

@@ -34,16 +34,17 @@ std::optional<QString> accStatementPeriodProblem(const QString &from, const QStr
     return std::nullopt;
 }
 
-QString accStatementExportFileName(const AccJsonObject &supplier, const QString &from, const QString &to)
+QString accStatementExportFileName(const QString &stem, const AccJsonObject &party, const QString &from,
+                                   const QString &to)
 {
-    QString name = asString(supplier, "name").value_or(QString()).trimmed();
+    QString name = asString(party, "name").value_or(QString()).trimmed();
     static const QRegularExpression forbidden(QStringLiteral("[\\\\/:*?\"<>|]"));
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     name.replace(forbidden, QStringLiteral("-"));
     name.replace(blanks, QStringLiteral("-"));
     name = name.trimmed();
     if (name.isEmpty())
-        name = asString(supplier, "id").value_or(QString());
-    return QStringLiteral("supplier-statement-") + name + QLatin1Char('-') + from + QLatin1Char('-') + to
+        name = asString(party, "id").value_or(QString());
+    return stem + QLatin1Char('-') + name + QLatin1Char('-') + from + QLatin1Char('-') + to
            + QStringLiteral(".xlsx");
 }

@@ -7,8 +7,9 @@
 
 #include <optional>
 
-// The rules of a supplier's statement, without widgets: the period and its
-// shortcuts, and the name of its workbook (its figures: acc_statement_figures.h).
+// The rules of a party's statement (a supplier's, a debt account's), without
+// widgets: the period and its shortcuts, and the name of its workbook (its
+// figures: acc_statement_figures.h).
 
 // ---- period ------------------------------------------------------------------------
 
@@ -39,8 +40,9 @@ std::optional<QString> accStatementPeriodProblem(const QString &from, const QStr
 // ---- export ----------------------------------------------------------------------------
 
 // The name a statement's workbook is offered under:
-// "supplier-statement-<name>-<from>-<to>.xlsx", where <name> is the
-// supplier's trimmed "name" with \ / : * ? " < > | each made "-" and every
-// run of blanks one "-", else (nothing left) the supplier's id. "Al/Noor  Co:"
-// gives "Al-Noor-Co-".
-QString accStatementExportFileName(const AccJsonObject &supplier, const QString &from, const QString &to);
+// "<stem>-<name>-<from>-<to>.xlsx" (stem "supplier-statement", say), where
+// <name> is the party's trimmed "name" with \ / : * ? " < > | each made "-"
+// and every run of blanks one "-", else (nothing left) the party's id.
+// "Al/Noor  Co:" gives "Al-Noor-Co-".
+QString accStatementExportFileName(const QString &stem, const AccJsonObject &party, const QString &from,
+                                   const QString &to);

@@ -5,7 +5,7 @@
 #include "screens/modules/suppliers/acc_statement_tiles.h"
 #include "screens/modules/suppliers/acc_supplier_print_dialog.h"
 #include "screens/modules/suppliers/acc_supplier_statement_page.h"
-#include "screens/modules/suppliers/acc_supplier_statement_state.h"
+#include "screens/modules/suppliers/acc_statement_state.h"
 #include "services/acc_api.h"
 #include "support/acc_fake_print_bridges.h"
 #include "support/acc_page_bench.h"
@@ -89,7 +89,7 @@ private Q_SLOTS:
 
 private:
     AccSupplierStatementPage *makePage();
-    AccSupplierStatementState *state() const { return m_page->state(); }
+    AccStatementState *state() const { return m_page->state(); }
     // Chooses a demo supplier over `from`..`to` and waits for its statement.
     bool show(qint64 id, const QString &from, const QString &to);
     bool choose(const AccJsonObject &supplier);
@@ -136,7 +136,7 @@ AccSupplierStatementPage *TestAccSupplierStatementPage::makePage()
 
 bool TestAccSupplierStatementPage::choose(const AccJsonObject &supplier)
 {
-    state()->selectSupplier(supplier);
+    state()->selectParty(supplier);
     return m_bench->settle() && state()->statement().has_value();
 }
 
@@ -147,7 +147,7 @@ bool TestAccSupplierStatementPage::show(qint64 id, const QString &from, const QS
     // As typed into the period fields.
     m_page->fromField()->edit()->setText(from);
     m_page->toField()->edit()->setText(to);
-    for (const AccJsonObject &supplier : state()->suppliers()) {
+    for (const AccJsonObject &supplier : state()->parties()) {
         if (supplier.at("id") == id)
             return choose(supplier);
     }

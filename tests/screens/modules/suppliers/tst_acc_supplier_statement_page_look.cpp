@@ -1,6 +1,6 @@
 #include "l10n/acc_locale_controller.h"
 #include "screens/modules/suppliers/acc_supplier_statement_page.h"
-#include "screens/modules/suppliers/acc_supplier_statement_state.h"
+#include "screens/modules/suppliers/acc_statement_state.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_pixels.h"
 #include "theme/acc_theme.h"
@@ -53,7 +53,7 @@ private Q_SLOTS:
 
         page->fromField()->edit()->setText(formatIsoDate(QDate::currentDate().addDays(-120)));
         page->toField()->edit()->setText(formatIsoDate(QDate::currentDate()));
-        page->state()->selectSupplier(page->state()->suppliers().constFirst());
+        page->state()->selectParty(page->state()->parties().constFirst());
         QVERIFY(bench.settle());
         page->state()->setDisplayCurrency(AccStatementCurrency::usd);
         page->state()->setSelectedRow(2);

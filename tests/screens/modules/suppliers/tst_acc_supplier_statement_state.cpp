@@ -3,7 +3,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_shell_work_scope.h"
 #include "screens/modules/suppliers/acc_supplier_statement_page.h"
-#include "screens/modules/suppliers/acc_supplier_statement_state.h"
+#include "screens/modules/suppliers/acc_statement_state.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
@@ -11,12 +11,14 @@
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
+#include "widgets/acc_date_field.h"
 #include "widgets/acc_date_picker.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
 
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -41,7 +43,7 @@ AccJson statementWith(const char *reference)
             {"transactions", {{{"entry_type", "purchase"}, {"reference_label", reference}, {"debit", 1000}}}}};
 }
 
-QString firstReference(const AccSupplierStatementState &state)
+QString firstReference(const AccStatementState &state)
 {
     const QList<AccJsonObject> rows = state.rows();
     return rows.isEmpty() ? QString() : QString::fromStdString(rows.first().at("reference_label").get<std::string>());
@@ -52,7 +54,7 @@ QString firstReference(const AccSupplierStatementState &state)
 // The supplier statement page's state and frame against the demo suppliers:
 // the period rules on the wire, the clock's period, only the latest load
 // counting, failures, list reloads and the work scope.
-class TestAccSupplierStatementState : public QObject
+class TestAccStatementState : public QObject
 {
     Q_OBJECT
 
@@ -81,7 +83,7 @@ private Q_SLOTS:
 private:
     // A page inside a work scope that records what it is told.
     AccSupplierStatementPage *makePage();
-    AccSupplierStatementState *state() const { return m_page->state(); }
+    AccStatementState *state() const { return m_page->state(); }
     QString snackText() const
     {
         const AccSnackBar *bar = AccSnackBar::current(m_page);
@@ -96,7 +98,7 @@ private:
     QList<bool> m_work;
 };
 
-void TestAccSupplierStatementState::init()
+void TestAccStatementState::init()
 {
     AccLocaleController::instance()->setLocale(AccLocale::en);
     AccClock::set([] { return QDateTime(QDate(2026, 6, 15), QTime(10, 0)); });
@@ -105,14 +107,14 @@ void TestAccSupplierStatementState::init()
     m_page = nullptr;
 }
 
-void TestAccSupplierStatementState::cleanup()
+void TestAccStatementState::cleanup()
 {
     m_bench.reset();
     AccClock::set({});
     AccLocaleController::instance()->setLocale(AccLocale::en);
 }
 
-AccSupplierStatementPage *TestAccSupplierStatementState::makePage()
+AccSupplierStatementPage *TestAccStatementState::makePage()
 {
     auto *scope = m_bench->host(new AccShellWorkScope(
         QStringLiteral("supplier_statement"),
@@ -122,7 +124,7 @@ AccSupplierStatementPage *TestAccSupplierStatementState::makePage()
     return m_page;
 }
 
-int TestAccSupplierStatementState::statementRequests() const
+int TestAccStatementState::statementRequests() const
 {
     int count = 0;
     for (const AccRecordedRequest &request : m_bench->standin().requests())
@@ -130,11 +132,11 @@ int TestAccSupplierStatementState::statementRequests() const
     return count;
 }
 
-void TestAccSupplierStatementState::choose(qint64 id)
+void TestAccStatementState::choose(qint64 id)
 {
-    for (const AccJsonObject &supplier : state()->suppliers()) {
+    for (const AccJsonObject &supplier : state()->parties()) {
         if (supplier.at("id") == id) {
-            state()->selectSupplier(supplier);
+            state()->selectParty(supplier);
             return;
         }
     }
@@ -143,7 +145,7 @@ void TestAccSupplierStatementState::choose(qint64 id)
 
 // The page starts on the first of the clock's month up to its today, loads
 // the list once and shows the spinner until it has come.
-void TestAccSupplierStatementState::opensOnTheClocksMonth_data()
+void TestAccStatementState::opensOnTheClocksMonth_data()
 {
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("from");
@@ -152,7 +154,7 @@ void TestAccSupplierStatementState::opensOnTheClocksMonth_data()
     QTest::newRow("31 December") << QDate(2026, 12, 31) << "2026-12-01" << "2026-12-31";
 }
 
-void TestAccSupplierStatementState::opensOnTheClocksMonth()
+void TestAccStatementState::opensOnTheClocksMonth()
 {
     QFETCH(QDate, today);
     QFETCH(QString, from);
@@ -168,13 +170,13 @@ void TestAccSupplierStatementState::opensOnTheClocksMonth()
     QCOMPARE(m_page->frame()->shown(), AccPageLayout::Shown::body);
     QCOMPARE(m_bench->standin().requestsTo(kSuppliers), 1);
     QCOMPARE(m_bench->standin().last().target, kListTarget);
-    QCOMPARE(std::size_t(state()->suppliers().size()), m_bench->standin().collection("suppliers").rows().size());
-    QVERIFY(!state()->selectedSupplier());
+    QCOMPARE(std::size_t(state()->parties().size()), m_bench->standin().collection("suppliers").rows().size());
+    QVERIFY(!state()->selectedParty());
     QVERIFY(!state()->statement());
     QVERIFY(m_work.isEmpty());
 }
 
-void TestAccSupplierStatementState::requestIsExact()
+void TestAccStatementState::requestIsExact()
 {
     makePage();
     QVERIFY(m_bench->settle());
@@ -193,7 +195,7 @@ void TestAccSupplierStatementState::requestIsExact()
 
 // A period that may not be loaded shows why and sends nothing, whichever way
 // the load was asked for; one that may loads.
-void TestAccSupplierStatementState::periodRulesBeforeLoading_data()
+void TestAccStatementState::periodRulesBeforeLoading_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
@@ -208,7 +210,7 @@ void TestAccSupplierStatementState::periodRulesBeforeLoading_data()
     QTest::newRow("one same day") << "2026-06-10" << "2026-06-10" << QString();
 }
 
-void TestAccSupplierStatementState::periodRulesBeforeLoading()
+void TestAccStatementState::periodRulesBeforeLoading()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
@@ -241,12 +243,12 @@ void TestAccSupplierStatementState::periodRulesBeforeLoading()
 
 // The shortcuts write their period and reload the chosen supplier; the marks
 // follow the fields.
-void TestAccSupplierStatementState::shortcutsWriteAndReload()
+void TestAccStatementState::shortcutsWriteAndReload()
 {
     AccClock::set([] { return QDateTime(QDate(2026, 1, 20), QTime(9, 0)); });
     makePage();
     QVERIFY(m_bench->settle());
-    QSignalSpy written(state(), &AccSupplierStatementState::periodTextChanged);
+    QSignalSpy written(state(), &AccStatementState::periodTextChanged);
     state()->applyLastMonth();
     QCOMPARE(state()->fromText(), QStringLiteral("2025-12-01"));
     QCOMPARE(state()->toText(), QStringLiteral("2025-12-31"));
@@ -269,7 +271,7 @@ void TestAccSupplierStatementState::shortcutsWriteAndReload()
 
 // The picker opens at the field's date, or today when the field holds none;
 // the chosen day is written as yyyy-MM-dd and the statement reloaded.
-void TestAccSupplierStatementState::pickedDateIsWrittenAndLoads()
+void TestAccStatementState::pickedDateIsWrittenAndLoads()
 {
     makePage();
     QVERIFY(m_bench->settle());
@@ -305,7 +307,7 @@ void TestAccSupplierStatementState::pickedDateIsWrittenAndLoads()
 
 // Supplier A's answer is held back; B is chosen and answers: B's statement is
 // shown, and A's late answer changes nothing.
-void TestAccSupplierStatementState::latestChoiceWins()
+void TestAccStatementState::latestChoiceWins()
 {
     makePage();
     QVERIFY(m_bench->settle());
@@ -340,15 +342,15 @@ void TestAccSupplierStatementState::latestChoiceWins()
 }
 
 // A refusal and a lost connection each clear the spinner and show their
-// text; the statement held before stays.
-void TestAccSupplierStatementState::failures_data()
+// text; the statement held before stays, under its own period.
+void TestAccStatementState::failures_data()
 {
     QTest::addColumn<bool>("refusal");
     QTest::newRow("refused by the service") << true;
     QTest::newRow("connection lost") << false;
 }
 
-void TestAccSupplierStatementState::failures()
+void TestAccStatementState::failures()
 {
     QFETCH(bool, refusal);
     makePage();
@@ -373,12 +375,15 @@ void TestAccSupplierStatementState::failures()
     QCOMPARE(snackText(), refusal ? QStringLiteral("The period is closed")
                                   : QStringLiteral("انتهت مهلة الاتصال بالخادم. حاول مرة أخرى."));
     QCOMPARE(firstReference(*state()), QStringLiteral("kept"));
+    // The period goes back to the statement's, as do the fields.
+    QCOMPARE(state()->toText(), QStringLiteral("2026-06-15"));
+    QCOMPARE(m_page->toField()->edit()->text(), QStringLiteral("2026-06-15"));
     m_bench->standin().releaseHeld();
 }
 
 // The chosen supplier is gone from a reloaded list: choice and statement are
 // cleared and the work scope hears false.
-void TestAccSupplierStatementState::listReloadWithoutTheChosenSupplier()
+void TestAccStatementState::listReloadWithoutTheChosenSupplier()
 {
     makePage();
     QVERIFY(m_bench->settle());
@@ -388,14 +393,14 @@ void TestAccSupplierStatementState::listReloadWithoutTheChosenSupplier()
     m_bench->standin().collection("suppliers").remove(3);
     state()->loadList();
     QVERIFY(m_bench->settle());
-    QVERIFY(!state()->selectedSupplier());
+    QVERIFY(!state()->selectedParty());
     QVERIFY(!state()->statement());
     QCOMPARE(m_work, (QList<bool>{true, false}));
     QCOMPARE(statementRequests(), 1);
 }
 
 // Still in the list: chosen again from the new list and reloaded.
-void TestAccSupplierStatementState::listReloadKeepsTheChosenSupplier()
+void TestAccStatementState::listReloadKeepsTheChosenSupplier()
 {
     makePage();
     QVERIFY(m_bench->settle());
@@ -404,7 +409,7 @@ void TestAccSupplierStatementState::listReloadKeepsTheChosenSupplier()
     m_bench->standin().collection("suppliers").find(2)->operator[]("name") = "Erbil Fresh Produce Co.";
     state()->loadList();
     QVERIFY(m_bench->settle());
-    QCOMPARE(state()->selectedSupplier()->at("name"), AccJson("Erbil Fresh Produce Co."));
+    QCOMPARE(state()->selectedParty()->at("name"), AccJson("Erbil Fresh Produce Co."));
     QCOMPARE(statementRequests(), 2);
     QVERIFY(state()->statement());
     QCOMPARE(m_work, (QList<bool>{true, true}));
@@ -412,7 +417,7 @@ void TestAccSupplierStatementState::listReloadKeepsTheChosenSupplier()
 
 // A failed list load shows the error state; its retry reloads the list
 // without keeping the chosen supplier.
-void TestAccSupplierStatementState::retryDropsTheChoice()
+void TestAccStatementState::retryDropsTheChoice()
 {
     makePage();
     QVERIFY(m_bench->settle());
@@ -423,14 +428,14 @@ void TestAccSupplierStatementState::retryDropsTheChoice()
     QVERIFY(m_bench->settle());
     QCOMPARE(m_page->frame()->shown(), AccPageLayout::Shown::error);
     QCOMPARE(m_page->frame()->errorState()->message(), QStringLiteral("[503] Busy"));
-    QCOMPARE(std::size_t(state()->suppliers().size()), m_bench->standin().collection("suppliers").rows().size());
+    QCOMPARE(std::size_t(state()->parties().size()), m_bench->standin().collection("suppliers").rows().size());
     QCOMPARE(state()->selectedId(), std::optional<qint64>(1));
 
     m_bench->standin().clearScripts();
     QPushButton *retry = m_page->frame()->errorState()->actionButton();
     QVERIFY(retry && retry->isVisible());
     QTest::mouseClick(retry, Qt::LeftButton);
-    QVERIFY(!state()->selectedSupplier());
+    QVERIFY(!state()->selectedParty());
     QVERIFY(!state()->statement());
     QCOMPARE(m_work, (QList<bool>{true, false}));
     QCOMPARE(m_page->frame()->shown(), AccPageLayout::Shown::spinner);
@@ -440,7 +445,7 @@ void TestAccSupplierStatementState::retryDropsTheChoice()
     QCOMPARE(statementRequests(), 1);
 }
 
-void TestAccSupplierStatementState::displayCurrencySendsNothing()
+void TestAccStatementState::displayCurrencySendsNothing()
 {
     makePage();
     QVERIFY(m_bench->settle());
@@ -466,7 +471,7 @@ void TestAccSupplierStatementState::displayCurrencySendsNothing()
 
 // The demo's statement of supplier 1 over its whole history: an opening row
 // heads the period, the summary adds up, rows carry both forms.
-void TestAccSupplierStatementState::demoStatement()
+void TestAccStatementState::demoStatement()
 {
     makePage();
     QVERIFY(m_bench->settle());
@@ -513,7 +518,7 @@ void TestAccSupplierStatementState::demoStatement()
 
 // The page goes while its statement loads: the request is aborted, nothing
 // is applied, nothing crashes.
-void TestAccSupplierStatementState::destroyedWhileLoading()
+void TestAccStatementState::destroyedWhileLoading()
 {
     makePage();
     QVERIFY(m_bench->settle());
@@ -527,5 +532,5 @@ void TestAccSupplierStatementState::destroyedWhileLoading()
     QVERIFY(accWaitUntil([&] { return m_bench->standin().heldOpen() == 0; }));
 }
 
-QTEST_MAIN(TestAccSupplierStatementState)
+QTEST_MAIN(TestAccStatementState)
 #include "tst_acc_supplier_statement_state.moc"

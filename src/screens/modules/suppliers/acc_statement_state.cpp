@@ -1,9 +1,7 @@
-#include "screens/modules/suppliers/acc_supplier_statement_state.h"
+#include "screens/modules/suppliers/acc_statement_state.h"
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
-#include "domain/mappers/customer_mappers.h"
-#include "domain/repositories/acc_customers_repository.h"
 #include "l10n/acc_l10n.h"
 #include "screens/acc_shell_work_scope.h"
 #include "theme/acc_snack_bar.h"
@@ -18,27 +16,26 @@
 
 namespace {
 
-// A supplier's "id" as the page reads it: an integer, a real cut to its
-// integer part, a text of an integer; else 0.
-qint64 supplierId(const AccJsonObject &supplier)
+// A party's "id" as the page reads it: an integer, a real cut to its integer
+// part, a text of an integer; else 0.
+qint64 partyId(const AccJsonObject &party)
 {
-    return asInt(supplier, "id").value_or(0);
+    return asInt(party, "id").value_or(0);
 }
 
 } // namespace
 
-AccSupplierStatementState::AccSupplierStatementState(AccRepositories repositories, QWidget *context,
-                                                     QObject *parent)
-    : QObject(parent), m_repositories(std::move(repositories)), m_context(context)
+AccStatementState::AccStatementState(AccStatementSource source, QWidget *context, QObject *parent)
+    : QObject(parent), m_source(std::move(source)), m_context(context)
 {
     const AccStatementPeriod period = accThisMonthPeriod(AccClock::today());
     m_fromText = formatIsoDate(period.first);
     m_toText = formatIsoDate(period.last);
 }
 
-// ---- suppliers -------------------------------------------------------------------------
+// ---- parties ---------------------------------------------------------------------------
 
-void AccSupplierStatementState::loadList(bool keepSelection)
+void AccStatementState::loadList(bool keepSelection)
 {
     const quint64 load = m_listLoads.next();
     m_loadingList = true;
@@ -51,24 +48,20 @@ void AccSupplierStatementState::loadList(bool keepSelection)
     Q_EMIT changed();
 
     accRun(
-        this, [repositories = m_repositories] { return repositories.customers().listSuppliersWithBalance(); },
-        [this, load, keepSelection](const QList<SupplierEntity> &rows) {
+        this, [list = m_source.list] { return list(); },
+        [this, load, keepSelection](QList<AccJsonObject> parties) {
             if (!m_listLoads.isCurrent(load))
                 return;
-            QList<AccJsonObject> suppliers;
-            suppliers.reserve(rows.size());
-            for (const SupplierEntity &row : rows)
-                suppliers.append(toDto(row).toJson());
-            m_suppliers = std::move(suppliers);
+            m_parties = std::move(parties);
             m_loadingList = false;
             const std::optional<qint64> id = selectedId();
             if (!keepSelection || !id) {
                 Q_EMIT changed();
                 return;
             }
-            const auto found = std::find_if(m_suppliers.cbegin(), m_suppliers.cend(),
-                                            [id](const AccJsonObject &supplier) { return supplierId(supplier) == *id; });
-            if (found == m_suppliers.cend()) {
+            const auto found = std::find_if(m_parties.cbegin(), m_parties.cend(),
+                                            [id](const AccJsonObject &party) { return partyId(party) == *id; });
+            if (found == m_parties.cend()) {
                 m_selected.reset();
                 clearStatement();
                 tellWork();
@@ -90,19 +83,19 @@ void AccSupplierStatementState::loadList(bool keepSelection)
         });
 }
 
-std::optional<qint64> AccSupplierStatementState::selectedId() const
+std::optional<qint64> AccStatementState::selectedId() const
 {
     if (!m_selected)
         return std::nullopt;
-    return supplierId(*m_selected);
+    return partyId(*m_selected);
 }
 
-void AccSupplierStatementState::selectSupplier(std::optional<AccJsonObject> supplier)
+void AccStatementState::selectParty(std::optional<AccJsonObject> party)
 {
     // (JSON objects cannot be assigned: replaced in place.)
     m_selected.reset();
-    if (supplier)
-        m_selected.emplace(std::move(*supplier));
+    if (party)
+        m_selected.emplace(std::move(*party));
     clearStatement();
     Q_EMIT changed();
     tellWork();
@@ -112,7 +105,7 @@ void AccSupplierStatementState::selectSupplier(std::optional<AccJsonObject> supp
 
 // ---- period ----------------------------------------------------------------------------
 
-void AccSupplierStatementState::setFromText(const QString &text)
+void AccStatementState::setFromText(const QString &text)
 {
     if (text == m_fromText)
         return;
@@ -120,7 +113,7 @@ void AccSupplierStatementState::setFromText(const QString &text)
     Q_EMIT changed();
 }
 
-void AccSupplierStatementState::setToText(const QString &text)
+void AccStatementState::setToText(const QString &text)
 {
     if (text == m_toText)
         return;
@@ -128,7 +121,7 @@ void AccSupplierStatementState::setToText(const QString &text)
     Q_EMIT changed();
 }
 
-bool AccSupplierStatementState::validatePeriod()
+bool AccStatementState::validatePeriod()
 {
     if (const std::optional<QString> problem = accStatementPeriodProblem(from(), to())) {
         showMessage(accT(*problem));
@@ -137,19 +130,19 @@ bool AccSupplierStatementState::validatePeriod()
     return true;
 }
 
-void AccSupplierStatementState::applyThisMonth()
+void AccStatementState::applyThisMonth()
 {
     const AccStatementPeriod period = accThisMonthPeriod(AccClock::today());
     setPeriod(period.first, period.last);
 }
 
-void AccSupplierStatementState::applyLastMonth()
+void AccStatementState::applyLastMonth()
 {
     const AccStatementPeriod period = accLastMonthPeriod(AccClock::today());
     setPeriod(period.first, period.last);
 }
 
-void AccSupplierStatementState::setPeriod(QDate first, QDate last)
+void AccStatementState::setPeriod(QDate first, QDate last)
 {
     m_fromText = formatIsoDate(first);
     m_toText = formatIsoDate(last);
@@ -159,7 +152,7 @@ void AccSupplierStatementState::setPeriod(QDate first, QDate last)
         loadStatement(*id);
 }
 
-void AccSupplierStatementState::applyPeriodFromFields()
+void AccStatementState::applyPeriodFromFields()
 {
     const std::optional<qint64> id = selectedId();
     if (!id || !validatePeriod())
@@ -167,7 +160,7 @@ void AccSupplierStatementState::applyPeriodFromFields()
     loadStatement(*id);
 }
 
-QCoro::Task<> AccSupplierStatementState::pickDate(bool fromField)
+QCoro::Task<> AccStatementState::pickDate(bool fromField)
 {
     if (!m_context)
         return accDone();
@@ -191,35 +184,41 @@ QCoro::Task<> AccSupplierStatementState::pickDate(bool fromField)
         });
 }
 
-bool AccSupplierStatementState::isThisMonth() const
+bool AccStatementState::isThisMonth() const
 {
     return accPeriodShows(from(), to(), accThisMonthPeriod(AccClock::today()));
 }
 
-bool AccSupplierStatementState::isLastMonth() const
+bool AccStatementState::isLastMonth() const
 {
     return accPeriodShows(from(), to(), accLastMonthPeriod(AccClock::today()));
 }
 
 // ---- statement -------------------------------------------------------------------------
 
-void AccSupplierStatementState::loadStatement(qint64 id)
+void AccStatementState::loadStatement(qint64 id)
 {
     if (!validatePeriod())
         return;
     const quint64 load = m_statementLoads.next();
     m_loadingStatement = true;
+    m_statementError.reset();
     m_selectedRow.reset();
     Q_EMIT changed();
 
-    const AccPeriod period{.from = from(), .to = to()};
+    const QString from = this->from();
+    const QString to = this->to();
     accRun(
-        this,
-        [repositories = m_repositories, id, period] { return repositories.customers().getSupplierStatement(id, period); },
-        [this, load](const JsonSnapshot &statement) {
+        this, [statement = m_source.statement, id, period = AccPeriod{.from = from, .to = to}] {
+            return statement(id, period);
+        },
+        [this, load, from, to](const AccJson &statement) {
             if (!m_statementLoads.isCurrent(load))
                 return;
-            m_statement = AccSupplierStatementResult(statement.toJson());
+            m_statement.reset();
+            m_statement.emplace(statement.is_object() ? statement.get_ref<const AccJsonObject &>() : AccJsonObject());
+            m_statementFrom = from;
+            m_statementTo = to;
             ++m_statementRevision;
             m_loadingStatement = false;
             Q_EMIT changed();
@@ -227,24 +226,37 @@ void AccSupplierStatementState::loadStatement(qint64 id)
         [this, load](const QString &text) {
             if (!m_statementLoads.isCurrent(load))
                 return;
-            // The statement held before stays.
             m_loadingStatement = false;
+            if (m_statement) {
+                // The statement held before stays, under its own dates.
+                m_fromText = m_statementFrom;
+                m_toText = m_statementTo;
+                Q_EMIT periodTextChanged();
+            } else {
+                m_statementError = text;
+            }
             Q_EMIT changed();
             showMessage(text);
         });
 }
 
-QList<AccJsonObject> AccSupplierStatementState::rows() const
+void AccStatementState::retryStatement()
 {
-    return m_statement ? accStatementRows(m_statement->json()) : QList<AccJsonObject>();
+    if (const std::optional<qint64> id = selectedId())
+        loadStatement(*id);
 }
 
-AccJsonObject AccSupplierStatementState::summary() const
+QList<AccJsonObject> AccStatementState::rows() const
 {
-    return m_statement ? accStatementSummary(m_statement->json()) : AccJsonObject();
+    return m_statement ? accStatementRows(*m_statement) : QList<AccJsonObject>();
 }
 
-void AccSupplierStatementState::setDisplayCurrency(AccStatementCurrency currency)
+AccJsonObject AccStatementState::summary() const
+{
+    return m_statement ? accStatementSummary(*m_statement) : AccJsonObject();
+}
+
+void AccStatementState::setDisplayCurrency(AccStatementCurrency currency)
 {
     if (currency == m_display)
         return;
@@ -252,32 +264,32 @@ void AccSupplierStatementState::setDisplayCurrency(AccStatementCurrency currency
     Q_EMIT changed();
 }
 
-AccStatementAmount AccSupplierStatementState::rowAmount(const AccJsonObject &row, const QString &side) const
+AccStatementAmount AccStatementState::rowAmount(const AccJsonObject &row, const QString &side) const
 {
     return accStatementRowAmount(row, side, m_display);
 }
 
-AccStatementAmount AccSupplierStatementState::rowDebit(const AccJsonObject &row) const
+AccStatementAmount AccStatementState::rowDebit(const AccJsonObject &row) const
 {
     return rowAmount(row, QStringLiteral("debit"));
 }
 
-AccStatementAmount AccSupplierStatementState::rowCredit(const AccJsonObject &row) const
+AccStatementAmount AccStatementState::rowCredit(const AccJsonObject &row) const
 {
     return rowAmount(row, QStringLiteral("credit"));
 }
 
-AccStatementAmount AccSupplierStatementState::rowBalance(const AccJsonObject &row) const
+AccStatementAmount AccStatementState::rowBalance(const AccJsonObject &row) const
 {
     return rowAmount(row, QStringLiteral("balance"));
 }
 
-AccStatementAmount AccSupplierStatementState::summaryAmount(const QString &figure) const
+AccStatementAmount AccStatementState::summaryAmount(const QString &figure) const
 {
     return accStatementSummaryAmount(summary(), figure, m_display);
 }
 
-void AccSupplierStatementState::setSelectedRow(std::optional<int> row)
+void AccStatementState::setSelectedRow(std::optional<int> row)
 {
     if (row == m_selectedRow)
         return;
@@ -287,25 +299,26 @@ void AccSupplierStatementState::setSelectedRow(std::optional<int> row)
 
 // ---- private ---------------------------------------------------------------------------
 
-void AccSupplierStatementState::showMessage(const QString &text) const
+void AccStatementState::showMessage(const QString &text) const
 {
     if (m_context)
         showAccSnackBar(m_context, text);
 }
 
-void AccSupplierStatementState::tellWork() const
+void AccStatementState::tellWork() const
 {
     if (m_context)
         AccShellWorkScope::setActive(m_context, m_selected.has_value());
 }
 
-void AccSupplierStatementState::clearStatement()
+void AccStatementState::clearStatement()
 {
     // A load still on its way is for the choice or the period before.
     m_statementLoads.voidAll();
     if (m_statement)
         ++m_statementRevision;
     m_statement.reset();
+    m_statementError.reset();
     m_loadingStatement = false;
     m_selectedRow.reset();
 }

@@ -16,11 +16,13 @@ namespace {
 constexpr double usdRate = 1480;
 constexpr double eurRate = 1600;
 
-// One movement of a supplier's account, `daysAgo` days before today. A debit
-// is what the restaurant owes (a purchase), a credit what it paid or returned.
+// One movement of a party's account, `daysAgo` days before today. For a
+// supplier a debit is what the restaurant owes (a purchase), a credit what it
+// paid or returned; for a debt account a debit is what the account owes (a
+// debt sale, an expense paid for it), a credit what it paid.
 struct Movement
 {
-    qint64 supplierId;
+    qint64 partyId;
     int daysAgo;
     const char *type;
     const char *reference;
@@ -33,7 +35,7 @@ struct Movement
     bool dayRates;      // carries "usd_rate" and "eur_rate"
 };
 
-const std::vector<Movement> &movements()
+const std::vector<Movement> &supplierMovements()
 {
     static const std::vector<Movement> rows = {
         // شركة الرافدين للمواد الغذائية
@@ -57,6 +59,65 @@ const std::vector<Movement> &movements()
         {3, 6, "payment", "PAY-0035", "", "IQD", 200000, 1, false, false, true},
     };
     return rows;
+}
+
+const std::vector<Movement> &debtMovements()
+{
+    static const std::vector<Movement> rows = {
+        // أبو علي الحداد
+        {1, 70, "opening", "OB-1", "رصيد افتتاحي", "IQD", 350000, 1, true, true, true},
+        {1, 30, "sale", "INV-2041", "طلبية عشاء", "IQD", 185000, 1, true, true, true},
+        {1, 22, "sale", "INV-2055", "Catering, dollar bill", "USD", 300, usdRate, true, false, true},
+        {1, 15, "payment", "RV-0112", "دفعة نقدية", "IQD", 250000, 1, false, true, true},
+        {1, 8, "payment", "RV-0118", "Paid in dollars", "USD", 150, usdRate, false, false, false},
+        {1, 3, "expense", "EV-0090", "أجرة توصيل", "IQD", 15000, 1, true, false, false},
+        {1, 1, "sale", "INV-2102", "", "IQD", 92500, 1, true, true, true},
+        // شركة زاكروس للفعاليات
+        {2, 40, "opening", "OB-2", "رصيد افتتاحي", "IQD", 1200000, 1, true, true, true},
+        {2, 12, "sale", "INV-2077", "Event dinner, 80 guests", "USD", 1250, usdRate, true, true, true},
+        {2, 6, "payment", "RV-0121", "Bank transfer in euro", "EUR", 500, eurRate, false, false, true},
+        {2, 2, "settlement", "ADJ-0007", "تسوية فرق تقريب", "IQD", 250, 1, false, false, false},
+        // حساب المالك
+        {3, 20, "expense", "EV-0081", "سحب شخصي", "IQD", 500000, 1, true, true, true},
+        {3, 10, "payment", "RV-0115", "إيداع المالك", "IQD", 1000000, 1, false, true, true},
+    };
+    return rows;
+}
+
+// Whose statements a route answers: the collection of its parties, the key
+// the party is sent under and the keys of it that are sent, its movements,
+// and the summary figures that come in every currency (the others only in
+// IQD beside the plain figure).
+struct StatementKind
+{
+    const char *collection;
+    const char *partyKey;
+    std::vector<const char *> partyFields;
+    const std::vector<Movement> &(*movements)();
+    std::vector<std::string> summaryInEveryCurrency;
+    const char *notFound;
+};
+
+const StatementKind &supplierKind()
+{
+    static const StatementKind kind{"suppliers",
+                                    "supplier",
+                                    {"id", "code", "name", "phone"},
+                                    supplierMovements,
+                                    {"opening_balance", "total_debit", "total_credit", "closing_balance"},
+                                    "المورد غير موجود"};
+    return kind;
+}
+
+const StatementKind &debtKind()
+{
+    static const StatementKind kind{"debt_accounts",
+                                    "account",
+                                    {"id", "name", "type", "phone"},
+                                    debtMovements,
+                                    {"opening_balance", "closing_balance"},
+                                    "حساب الذمة غير موجود"};
+    return kind;
 }
 
 double cents(double value)
@@ -83,13 +144,14 @@ std::optional<QDate> periodDate(const std::optional<QString> &text, bool &bad)
     return date;
 }
 
-AccJson statementOf(const AccJson &supplier, std::optional<QDate> first, std::optional<QDate> last)
+AccJson statementOf(const StatementKind &kind, const AccJson &party, std::optional<QDate> first,
+                    std::optional<QDate> last)
 {
-    const qint64 id = supplier.value("id", qint64(0));
+    const qint64 id = party.value("id", qint64(0));
     const QDate today = QDate::currentDate();
     std::vector<Movement> own;
-    for (const Movement &movement : movements()) {
-        if (movement.supplierId == id)
+    for (const Movement &movement : kind.movements()) {
+        if (movement.partyId == id)
             own.push_back(movement);
     }
     std::stable_sort(own.begin(), own.end(), [](const Movement &a, const Movement &b) { return a.daysAgo > b.daysAgo; });
@@ -144,10 +206,12 @@ AccJson statementOf(const AccJson &supplier, std::optional<QDate> first, std::op
     }
 
     AccJson summary = AccJson::object();
-    const auto put = [&summary](const std::string &name, double iqd) {
+    const auto put = [&summary, &kind](const std::string &name, double iqd) {
         summary[name] = cents(iqd);
         summary[name + "_iqd"] = cents(iqd);
-        summary[name + "_usd"] = cents(iqd / usdRate);
+        const auto &every = kind.summaryInEveryCurrency;
+        if (std::find(every.begin(), every.end(), name) != every.end())
+            summary[name + "_usd"] = cents(iqd / usdRate);
     };
     put("opening_balance", opening);
     put("total_debit", debit);
@@ -156,24 +220,24 @@ AccJson statementOf(const AccJson &supplier, std::optional<QDate> first, std::op
     // The period asked for, as the service names it.
     summary["from"] = first ? AccJson(first->toString(Qt::ISODate).toStdString()) : AccJson();
     summary["to"] = last ? AccJson(last->toString(Qt::ISODate).toStdString()) : AccJson();
-    AccJson party = AccJson::object();
-    for (const char *key : {"id", "code", "name", "phone"}) {
-        if (supplier.contains(key))
-            party[key] = supplier[key];
+    AccJson sent = AccJson::object();
+    for (const char *key : kind.partyFields) {
+        if (party.contains(key))
+            sent[key] = party[key];
     }
-    return {{"supplier", party}, {"currency_symbol", "د.ع"}, {"summary", summary}, {"transactions", rows}};
+    return {{kind.partyKey, sent}, {"currency_symbol", "د.ع"}, {"summary", summary}, {"transactions", rows}};
 }
 
 
 // The statement a request asks for, or the service's refusal.
-AccStandinReply statementReply(AccStandin &standin, const AccRecordedRequest &request, const QStringList &args,
-                               const std::function<AccStandinReply(const AccJson &)> &answer)
+AccStandinReply statementReply(AccStandin &standin, const StatementKind &kind, const AccRecordedRequest &request,
+                               const QStringList &args, const std::function<AccStandinReply(const AccJson &)> &answer)
 {
     if (!accDemoSignedIn(standin, request))
         return accDemoUnauthenticated();
-    const AccJson *supplier = standin.collection("suppliers").find(args.value(0).toLongLong());
-    if (!supplier)
-        return AccStandinReply::message(404, QStringLiteral("المورد غير موجود"));
+    const AccJson *party = standin.collection(kind.collection).find(args.value(0).toLongLong());
+    if (!party)
+        return AccStandinReply::message(404, QString::fromUtf8(kind.notFound));
     bool bad = false;
     const std::optional<QDate> first = periodDate(request.queryValue(u"from"), bad);
     const std::optional<QDate> last = periodDate(request.queryValue(u"to"), bad);
@@ -185,7 +249,7 @@ AccStandinReply statementReply(AccStandin &standin, const AccRecordedRequest &re
         return AccStandinReply::json(422, {{"message", "تاريخ النهاية قبل تاريخ البداية"},
                                            {"errors", {{"to", {"تاريخ النهاية قبل تاريخ البداية"}}}}});
     }
-    return answer(statementOf(*supplier, first, last));
+    return answer(statementOf(kind, *party, first, last));
 }
 
 // A figure of a row in `currency` ("_iqd" … form, else the plain figure), as
@@ -197,20 +261,19 @@ QString workbookFigure(const AccJson &row, const std::string &side, const QStrin
     return QString::number(value.is_number() ? value.get<double>() : 0.0, 'f', 2);
 }
 
-} // namespace
-
-void accInstallSupplierStatementDemo(AccStandin &standin)
+// GET <base>/{id}/statement and GET <base>/{id}/statement/export.
+void installStatementRoutes(AccStandin &standin, const QByteArray &base, const StatementKind &kind)
 {
-    standin.route("GET", "/api/v1/accounting/suppliers/{id}/statement",
-                  [&standin](const AccRecordedRequest &request, const QStringList &args) {
-                      return statementReply(standin, request, args, [](const AccJson &statement) {
+    standin.route("GET", base + "/{id}/statement",
+                  [&standin, &kind](const AccRecordedRequest &request, const QStringList &args) {
+                      return statementReply(standin, kind, request, args, [](const AccJson &statement) {
                           return AccStandinReply::json(200, statement);
                       });
                   });
-    standin.route("GET", "/api/v1/accounting/suppliers/{id}/statement/export",
-                  [&standin](const AccRecordedRequest &request, const QStringList &args) {
+    standin.route("GET", base + "/{id}/statement/export",
+                  [&standin, &kind](const AccRecordedRequest &request, const QStringList &args) {
                       const QString currency = request.queryValue(u"currency").value_or(QStringLiteral("IQD"));
-                      return statementReply(standin, request, args, [currency](const AccJson &statement) {
+                      return statementReply(standin, kind, request, args, [currency](const AccJson &statement) {
                           QList<QStringList> rows;
                           for (const AccJson &row : statement["transactions"]) {
                               rows << QStringList{QString::fromStdString(row.value("entry_date", std::string())),
@@ -228,4 +291,16 @@ void accInstallSupplierStatementDemo(AccStandin &standin)
                                                       rows);
                       });
                   });
+}
+
+} // namespace
+
+void accInstallSupplierStatementDemo(AccStandin &standin)
+{
+    installStatementRoutes(standin, "/api/v1/accounting/suppliers", supplierKind());
+}
+
+void accInstallDebtStatementDemo(AccStandin &standin)
+{
+    installStatementRoutes(standin, "/api/v1/accounting/debt-accounts", debtKind());
 }
