@@ -9,7 +9,7 @@
 #include "screens/modules/purchases/acc_purchase_reversal_page.h"
 #include "screens/modules/purchases/acc_purchases_page.h"
 #include "screens/modules/suppliers/acc_supplier_statement_page.h"
-#include "screens/modules/suppliers/acc_supplier_statement_state.h"
+#include "screens/modules/suppliers/acc_statement_state.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_table_clicks.h"
@@ -146,12 +146,12 @@ void TstAccPurchasingSmallWindow::keepsEightRowsInView()
         QVERIFY(m_bench->settle());
         page->fromField()->edit()->setText(formatIsoDate(QDate::currentDate().addDays(-120)));
         page->toField()->edit()->setText(formatIsoDate(QDate::currentDate()));
-        page->state()->selectSupplier(page->state()->suppliers().constFirst());
+        page->state()->selectParty(page->state()->parties().constFirst());
         QVERIFY(m_bench->settle());
         page->state()->setSelectedRow(2);
         table = page->table();
         // The page scrolls as a whole on a short window: down to the rows.
-        auto *pageScroll = page->findChild<QScrollArea *>(QStringLiteral("accSupplierStatementPageScroll"));
+        auto *pageScroll = page->findChild<QScrollArea *>(QStringLiteral("accStatementPageScroll"));
         QVERIFY(pageScroll);
         QCoreApplication::processEvents();
         pageScroll->verticalScrollBar()->setValue(pageScroll->verticalScrollBar()->maximum());
