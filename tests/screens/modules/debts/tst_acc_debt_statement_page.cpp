@@ -480,6 +480,11 @@ void TestAccDebtStatementPage::pictures()
     QTest::qWait(AccFilterChip::animationMs + 100);
     QVERIFY(m_bench->window()->grab().save(accTestOutputFolder()
                                            + QStringLiteral("/debt_statement_%1.png").arg(tag)));
+    // The other language, switched in place over the same statement.
+    AccLocaleController::instance()->setLocale(locale == int(AccLocale::ar) ? AccLocale::en : AccLocale::ar);
+    QCoreApplication::processEvents();
+    QVERIFY(m_bench->window()->grab().save(accTestOutputFolder()
+                                           + QStringLiteral("/debt_statement_%1_switched.png").arg(tag)));
 }
 
 QTEST_MAIN(TestAccDebtStatementPage)
