@@ -5,7 +5,10 @@
 #include "screens/acc_page_factory.h"
 #include "screens/modules/debts/acc_debt_account_form_dialog.h"
 #include "support/acc_page_bench.h"
+#include "support/acc_page_test.h"
 #include "support/acc_pixels.h"
+#include "support/acc_scripted_file_dialogs.h"
+#include "support/acc_scripted_questions.h"
 #include "support/acc_standin.h"
 #include "support/acc_table_clicks.h"
 #include "support/acc_test_runner.h"
@@ -24,9 +27,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -74,6 +80,7 @@ private Q_SLOTS:
     void blockedDelete();
     void deleting_data();
     void deleting();
+    void sheetFiles();
     void registeredForItsKey();
     void pictures_data();
     void pictures();
@@ -83,24 +90,17 @@ private:
     int rowOf(const QString &name) const;
     QStringList shownNames() const;
     AccDebtAccountFormDialog *form() const;
-    QString snackText() const;
     void saveForm();
 
     std::unique_ptr<AccPageBench> m_bench;
     AccDebtAccountsPage *m_page = nullptr;
-    QList<AccQuestion> m_asked;
-    std::optional<int> m_answer;
+    std::unique_ptr<AccScriptedQuestions> m_questions;
 };
 
 void TestAccDebtAccountsPage::init()
 {
     AccLocaleController::instance()->setLocale(AccLocale::en);
-    m_asked.clear();
-    m_answer = 1;
-    AccQuestionSeam::setAnswerer([this](const AccQuestion &question) {
-        m_asked << question;
-        return m_answer;
-    });
+    m_questions = std::make_unique<AccScriptedQuestions>();
 }
 
 void TestAccDebtAccountsPage::cleanup()
@@ -113,7 +113,7 @@ void TestAccDebtAccountsPage::cleanup()
     }
     m_page = nullptr;
     m_bench.reset();
-    AccQuestionSeam::setAnswerer({});
+    m_questions.reset();
     AccLocaleController::instance()->setLocale(AccLocale::en);
 }
 
@@ -152,12 +152,6 @@ AccDebtAccountFormDialog *TestAccDebtAccountsPage::form() const
     return nullptr;
 }
 
-QString TestAccDebtAccountsPage::snackText() const
-{
-    const AccSnackBar *bar = AccSnackBar::current(m_page);
-    return bar ? bar->text() : QString();
-}
-
 void TestAccDebtAccountsPage::saveForm()
 {
     QVERIFY(form());
@@ -166,7 +160,7 @@ void TestAccDebtAccountsPage::saveForm()
     QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(accWaitUntil([this] { return !form(); }, 20000));
     // The page hears the end of the form after it closed: "Saved", then the reload.
-    QVERIFY(accWaitUntil([this] { return !snackText().isEmpty(); }, 20000));
+    QVERIFY(accWaitUntil([this] { return !accSnackText(*m_bench).isEmpty(); }, 20000));
     QVERIFY(m_bench->settle());
     QTRY_VERIFY(!m_page->isLoading());
 }
@@ -258,7 +252,7 @@ void TestAccDebtAccountsPage::addSendsTheFields()
     accTypeText(dialog->nameField(), QStringLiteral(" Hawre Kamal "));
     dialog->notesField()->setPlainText(QStringLiteral("  "));
     saveForm();
-    QCOMPARE(snackText(), QStringLiteral("Saved"));
+    QCOMPARE(accSnackText(*m_bench), QStringLiteral("Saved"));
     const AccRecordedRequest &post = m_bench->standin().requests().at(0);
     QCOMPARE(post.verb + ' ' + post.target, QByteArray("POST /api/v1/accounting/debt-accounts"));
     QCOMPARE(post.body, QByteArray(R"({"name":"Hawre Kamal","type":"person"})"));
@@ -378,8 +372,8 @@ void TestAccDebtAccountsPage::blockedDelete()
     QFETCH(QString, shown);
     open();
     Q_EMIT m_page->table()->actionTriggered(rowOf(name), QStringLiteral("delete"));
-    QCOMPARE(snackText(), shown);
-    QVERIFY(m_asked.isEmpty());
+    QCOMPARE(accSnackText(*m_bench), shown);
+    QVERIFY(m_questions->asked().isEmpty());
     QVERIFY(m_bench->settle());
     QCOMPARE(m_bench->standin().count(), 0);
 }
@@ -395,11 +389,11 @@ void TestAccDebtAccountsPage::deleting()
 {
     QFETCH(QVariant, answer);
     open();
-    m_answer = answer.isNull() ? std::nullopt : std::optional<int>(answer.toInt());
+    m_questions->answer(answer.isNull() ? std::nullopt : std::optional<int>(answer.toInt()));
     const QString dilan = QStringLiteral("Dilan Aziz");
     Q_EMIT m_page->table()->actionTriggered(rowOf(dilan), QStringLiteral("delete"));
-    QVERIFY(accWaitUntil([this] { return !m_asked.isEmpty(); }));
-    const AccQuestion &question = m_asked.constFirst();
+    QVERIFY(accWaitUntil([this] { return !m_questions->asked().isEmpty(); }));
+    const AccQuestion &question = m_questions->asked().constFirst();
     QCOMPARE(question.text,
              QStringLiteral("Delete debt account? Only allowed when there is no linked activity.\n") + dilan);
     QVERIFY(question.destructive);
@@ -409,13 +403,52 @@ void TestAccDebtAccountsPage::deleting()
         QVERIFY(rowOf(dilan) >= 0);
         return;
     }
-    QVERIFY(accWaitUntil([this] { return !snackText().isEmpty(); }, 20000));
+    QVERIFY(accWaitUntil([this] { return !accSnackText(*m_bench).isEmpty(); }, 20000));
     QVERIFY(m_bench->settle());
     QTRY_VERIFY(!m_page->isLoading());
-    QCOMPARE(snackText(), QStringLiteral("Account deleted"));
+    QCOMPARE(accSnackText(*m_bench), QStringLiteral("Account deleted"));
     QCOMPARE(targets(m_bench->standin()),
              (QList<QByteArray>{"DELETE /api/v1/accounting/debt-accounts/7", kLoad}));
     QCOMPARE(rowOf(dilan), -1);
+}
+
+// The export (of every account, whatever the search shows) and the template
+// under their names; an import reloads the list.
+void TestAccDebtAccountsPage::sheetFiles()
+{
+    open();
+    accTypeText(m_page->frame()->searchField(), QStringLiteral("zzz"));
+    QTemporaryDir dir;
+    AccScriptedFileDialogs dialogs;
+    dialogs.answerSave(dir.filePath(QStringLiteral("out")));
+    dialogs.answerSave(dir.filePath(QStringLiteral("blank")));
+    QTest::mouseClick(m_page->exportButton(), Qt::LeftButton);
+    QTRY_VERIFY(!m_page->exportButton()->isBusy());
+    QTest::mouseClick(m_page->templateButton(), Qt::LeftButton);
+    QTRY_VERIFY(!m_page->templateButton()->isBusy());
+    QCOMPARE(dialogs.saveRequests().size(), 2);
+    const QString exported = dialogs.saveRequests().at(0).suggestedName;
+    QVERIFY2(QRegularExpression(QStringLiteral(R"(^debt-accounts-\d{4}-\d\d-\d\d_\d{4}\.xlsx$)")).match(exported).hasMatch(),
+             qPrintable(exported));
+    QCOMPARE(dialogs.saveRequests().at(1).suggestedName, QStringLiteral("debt-accounts-import-template.xlsx"));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("out.xlsx"))));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("blank.xlsx"))));
+    QCOMPARE(targets(m_bench->standin()), (QList<QByteArray>{"GET /api/v1/accounting/debt-accounts/export",
+                                                              "GET /api/v1/accounting/debt-accounts/import-template"}));
+
+    m_bench->standin().clearRequests();
+    const QString sheet = dir.filePath(QStringLiteral("accounts.csv"));
+    QFile file(sheet);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("name,type\nBasra Fish,company\n");
+    file.close();
+    dialogs.answerOpen(sheet);
+    QTest::mouseClick(m_page->importButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_bench->standin().count(), 2);
+    QVERIFY(m_bench->settle());
+    QTRY_VERIFY(!m_page->isLoading() && !m_page->importButton()->isBusy());
+    QCOMPARE(targets(m_bench->standin()),
+             (QList<QByteArray>{"POST /api/v1/accounting/debt-accounts/import", kLoad}));
 }
 
 void TestAccDebtAccountsPage::registeredForItsKey()
