@@ -23,3 +23,12 @@ QString accCutText(const QString &text, qsizetype maxCharacters)
     }
     return text;
 }
+
+QString accShownText(const QString &text, AccTextKind kind)
+{
+    const qsizetype limit = kind == AccTextKind::line ? kAccShownLineCharacters : kAccShownNoteCharacters;
+    // A code point takes at most two UTF-16 units: a text this short is never cut.
+    if (text.size() <= limit)
+        return text;
+    return accCutText(text, limit);
+}

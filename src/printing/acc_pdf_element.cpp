@@ -1,5 +1,6 @@
 #include "printing/acc_pdf_element.h"
 
+#include "core/acc_text_limits.h"
 #include "printing/acc_pdf_node.h"
 
 namespace {
@@ -37,7 +38,9 @@ AccPdfElement AccPdfElement::makeText(const QString &text, const AccPdfStyle &st
 {
     auto node = std::make_shared<AccPdfNode>();
     node->kind = Kind::text;
-    node->text = text;
+    // Every printed text comes through here: one past what a page can hold
+    // (a service value of megabytes) is printed cut, not shaped whole.
+    node->text = accShownText(text, AccTextKind::note);
     node->style = style;
     node->textAlign = align;
     node->textDirection = direction;

@@ -1,5 +1,6 @@
 #include "screens/acc_app_update_gate.h"
 
+#include "core/acc_text_limits.h"
 #include "l10n/acc_l10n.h"
 #include "services/acc_app_update_check.h"
 #include "theme/acc_breakpoints.h"
@@ -209,10 +210,10 @@ QString AccAppUpdateGate::bodyText() const
 {
     const QString message = m_status.message().value_or(QString()).trimmed();
     if (!message.isEmpty())
-        return message;
+        return accShownText(message, AccTextKind::note);
     const QString key = m_status.phase() == QLatin1String("forced") ? QStringLiteral("update.forcedBody")
                                                                     : QStringLiteral("update.graceBody");
-    return accT(key, {{QStringLiteral("v"), m_status.latestVersion().value_or(QString())}});
+    return accT(key, {{QStringLiteral("v"), accShownText(m_status.latestVersion().value_or(QString()))}});
 }
 
 QString AccAppUpdateGate::remainingText() const

@@ -1,5 +1,6 @@
 #include "theme/acc_snack_bar.h"
 
+#include "core/acc_text_limits.h"
 #include "theme/acc_decor.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
@@ -82,7 +83,7 @@ QString AccSnackBar::text() const
 void AccSnackBar::setText(const QString &text)
 {
     m_text = text;
-    m_label->setText(accIsolateLtrRuns(text));
+    m_label->setText(accIsolateLtrRuns(accShownText(text, AccTextKind::note)));
     place();
     show();
     raise();

@@ -1,5 +1,7 @@
 #include "theme/acc_text.h"
 
+#include "core/acc_text_limits.h"
+
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPalette>
@@ -63,7 +65,7 @@ QLabel *accStyledLabel(const QString &text, const AccTextStyle &style, QWidget *
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    label->setText(accShownText(text, AccTextKind::note));
     style.applyTo(label);
     return label;
 }

@@ -1,5 +1,6 @@
 #include "widgets/acc_dialog_shell.h"
 
+#include "core/acc_text_limits.h"
 #include "theme/acc_breakpoints.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_decor.h"
@@ -72,7 +73,7 @@ AccDialogShell::AccDialogShell(QWidget *parent, const QString &title, char16_t i
     : AccOverlayDialog(parent), m_maxWidth(maxWidth), m_maxHeight(maxHeight)
 {
     setObjectName(QStringLiteral("accDialogShell"));
-    setWindowTitle(title);
+    setWindowTitle(accShownText(title));
     auto *panel = new AccDialogPanel(this);
     panel->setObjectName(QStringLiteral("accDialogPanel"));
     // The panel holds the focus while no field has it, so that opening the
@@ -129,7 +130,7 @@ QString AccDialogShell::title() const
 
 void AccDialogShell::setTitle(const QString &title)
 {
-    setWindowTitle(title);
+    setWindowTitle(accShownText(title));
     m_header->setTitle(title);
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/acc_elided_label.h"
 
+#include "core/acc_text_limits.h"
+
 #include <QFontMetricsF>
 #include <QEvent>
 #include <QPainter>
@@ -62,8 +64,9 @@ AccElidedLabel::AccElidedLabel(const AccTextStyle &style, QWidget *parent)
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
-void AccElidedLabel::setText(const QString &text)
+void AccElidedLabel::setText(const QString &value)
 {
+    const QString text = accShownText(value, AccTextKind::note);
     if (text == m_text)
         return;
     m_text = text;

@@ -1,6 +1,7 @@
 #include "widgets/acc_empty_state.h"
 
 #include "core/acc_session_watch.h"
+#include "core/acc_text_limits.h"
 #include "l10n/acc_l10n.h"
 #include "theme/acc_card.h"
 #include "theme/acc_colors.h"
@@ -163,7 +164,7 @@ void AccEmptyState::setMessage(const QString &message)
                                && signInAction());
     m_message = message;
     // Dates and codes inside right-to-left text keep their order.
-    m_messageLabel->setText(accIsolateLtrRuns(message));
+    m_messageLabel->setText(accIsolateLtrRuns(accShownText(message, AccTextKind::note)));
     // As high as the text up to 120 pixels; taller text scrolls.
     const int width = std::max(1, m_card->width() - 48);
     // (A label without text has no height for a width: -1.)

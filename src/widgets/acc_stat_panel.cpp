@@ -1,5 +1,6 @@
 #include "widgets/acc_stat_panel.h"
 
+#include "core/acc_text_limits.h"
 #include "theme/acc_icons.h"
 #include "widgets/acc_purchase_ui.h"
 
@@ -58,7 +59,7 @@ void AccStatRow::setLabel(const QString &label)
 
 void AccStatRow::setValue(const QString &value)
 {
-    m_value->setText(value);
+    m_value->setText(accShownText(value));
 }
 
 void AccStatRow::setHighlight(bool highlight)

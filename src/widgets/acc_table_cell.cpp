@@ -1,5 +1,7 @@
 #include "widgets/acc_table_cell.h"
 
+#include "core/acc_text_limits.h"
+
 #include <algorithm>
 
 namespace {
@@ -46,7 +48,7 @@ AccTableCell accTextCell(const QString &text, QRgb color, int weight)
 {
     AccTableCell cell;
     cell.kind = AccCellKind::text;
-    cell.text = text;
+    cell.text = accShownText(text);
     cell.color = color;
     cell.weight = weight;
     return cell;
@@ -56,7 +58,7 @@ AccTableCell accPillCell(const QString &text, QRgb color, char16_t glyph)
 {
     AccTableCell cell;
     cell.kind = AccCellKind::pill;
-    cell.text = text;
+    cell.text = accShownText(text);
     cell.glyph = glyph;
     cell.color = color;
     cell.background = faint(color, pillFillOpacity);

@@ -68,7 +68,8 @@ struct AccTableCell
 // One line of text (size 12, weight 600 unless given), cut with "…" when it
 // does not fit; the whole text then shows as the cell's tooltip. A text
 // wrapped whole in a left-to-right isolate (accLtrIsolated: amounts, codes)
-// reads left to right also in right-to-left layouts.
+// reads left to right also in right-to-left layouts. A text past what a cell
+// can show (accShownText) is kept cut, so that no cell lays out megabytes.
 AccTableCell accTextCell(const QString &text, QRgb color = AccColors::text, int weight = 600);
 
 // A fully rounded pill: `text` in weight 800, size 10 and `color`, on `color`

@@ -15,6 +15,7 @@
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
 #include "widgets/acc_dialog_saving.h"
+#include "widgets/acc_kept_text.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_purchase_ui.h"
@@ -215,10 +216,10 @@ QString AccCashAccountFormDialog::failureText() const
 void AccCashAccountFormDialog::fill(const AccCashAccountForm &form)
 {
     // Only what changed, so that the cursor of a field being typed in stays.
-    if (m_code->text() != form.code)
-        m_code->setText(form.code);
-    if (m_name->text() != form.name)
-        m_name->setText(form.name);
+    if (accKeptText(m_code) != form.code)
+        accShowKeptText(m_code, form.code);
+    if (accKeptText(m_name) != form.name)
+        accShowKeptText(m_name, form.name);
     if (m_opening->text() != form.opening)
         m_opening->setText(form.opening);
     m_default->setChecked(form.isDefault);
@@ -229,8 +230,8 @@ AccCashAccountForm AccCashAccountFormDialog::form() const
     if (!m_form)
         return AccCashAccountForm::of(m_existing);
     AccCashAccountForm form;
-    form.code = m_code->text();
-    form.name = m_name->text();
+    form.code = accKeptText(m_code);
+    form.name = accKeptText(m_name);
     form.opening = m_opening->text();
     form.isDefault = m_default->isChecked();
     return form;

@@ -8,6 +8,7 @@
 #include "widgets/acc_decorated_box.h"
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_form_lines.h"
+#include "widgets/acc_kept_text.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
@@ -260,7 +261,7 @@ QWidget *AccVoucherFormPanel::buildFields()
     m_description->setFixedHeight(descriptionHeight);
     m_description->setReadOnly(viewOnly);
     connect(m_description, &QPlainTextEdit::textChanged, this,
-            [this] { m_state->setText(Text::description, m_description->toPlainText()); });
+            [this] { m_state->setText(Text::description, accKeptText(m_description)); });
     m_descriptionLabel = AccPurchaseUi::labeledField(QString(), m_description);
     column->addWidget(m_descriptionLabel);
 
@@ -311,8 +312,8 @@ void AccVoucherFormPanel::syncText(Text which)
             m_rate->setText(value);
         break;
     case Text::description:
-        if (m_description->toPlainText() != value)
-            m_description->setPlainText(value);
+        if (accKeptText(m_description) != value)
+            accShowKeptText(m_description, value);
         break;
     case Text::amountWords:
     case Text::payee:

@@ -10,6 +10,7 @@
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
 #include "widgets/acc_form_row.h"
+#include "widgets/acc_kept_text.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
@@ -66,7 +67,7 @@ AccItemFormDialog::AccItemFormDialog(QWidget *parent, std::optional<AccJsonRecor
     column->setSpacing(rowGap);
     const auto text = [](QLineEdit *&edit, AccLabeledField *&labeled, const QString &value) {
         edit = AccPurchaseUi::inlineTextField();
-        edit->setText(value);
+        accShowKeptText(edit, value);
         labeled = AccPurchaseUi::labeledField(QString(), edit);
         return labeled;
     };
@@ -108,7 +109,7 @@ AccItemFormDialog::AccItemFormDialog(QWidget *parent, std::optional<AccJsonRecor
 
     m_notes = new QPlainTextEdit;
     m_notes->setObjectName(QStringLiteral("accItemNotes"));
-    m_notes->setPlainText(m_initial.notes);
+    accShowKeptText(m_notes, m_initial.notes);
     m_notes->setTabChangesFocus(true);
     m_notes->setFixedHeight(QFontMetrics(m_notes->font()).lineSpacing() * 2 + 18);
     m_notesLabel = AccPurchaseUi::labeledField(QString(), m_notes);
@@ -155,14 +156,14 @@ std::optional<QString> AccItemFormDialog::minStockError() const
 AccItemForm AccItemFormDialog::form() const
 {
     AccItemForm form = m_initial;
-    form.sku = m_sku->text();
-    form.nameEn = m_nameEn->text();
-    form.nameAr = m_nameAr->text();
-    form.nameKu = m_nameKu->text();
+    form.sku = accKeptText(m_sku);
+    form.nameEn = accKeptText(m_nameEn);
+    form.nameAr = accKeptText(m_nameAr);
+    form.nameKu = accKeptText(m_nameKu);
     form.unitId = m_unitId;
-    form.barcode = m_barcode->text();
+    form.barcode = accKeptText(m_barcode);
     form.minStock = m_minStock->text();
-    form.notes = m_notes->toPlainText();
+    form.notes = accKeptText(m_notes);
     form.active = m_active->isChecked();
     return form;
 }

@@ -22,6 +22,7 @@
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_form_lines.h"
 #include "widgets/acc_field_shell.h"
+#include "widgets/acc_kept_text.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
@@ -339,7 +340,7 @@ void AccStockCountFormPage::buildFooter()
     footer->addWidget(m_totals);
     m_notes = AccPurchaseUi::inlineTextField();
     m_notes->setObjectName(QStringLiteral("accStockCountNotes"));
-    connect(m_notes, &QLineEdit::textChanged, m_state, &AccStockCountFormState::setNotesText);
+    connect(m_notes, &QLineEdit::textChanged, m_state, [this] { m_state->setNotesText(accKeptText(m_notes)); });
     m_notesLabeled = AccPurchaseUi::labeledField(QString(), m_notes);
     footer->addWidget(m_notesLabeled);
 }
@@ -489,8 +490,8 @@ void AccStockCountFormPage::redrawFooter()
         m_footerValues[i]->setText(values[i].text);
         m_footerValues[i]->label()->setStyle(AccPurchaseUi::valueStyle(values[i].color, 12, values[i].weight));
     }
-    if (m_notes->text() != m_state->notesText())
-        m_notes->setText(m_state->notesText());
+    if (accKeptText(m_notes) != m_state->notesText())
+        accShowKeptText(m_notes, m_state->notesText());
     m_notes->setReadOnly(m_state->viewOnly());
 }
 

@@ -18,6 +18,7 @@
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_form_lines.h"
+#include "widgets/acc_kept_text.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
@@ -293,7 +294,7 @@ void AccTransferFormPage::buildFooter()
     m_lineCount = AccPurchaseUi::readOnlyValueBox(QStringLiteral("0"), AccColors::text, 600);
     m_totalQty = AccPurchaseUi::readOnlyValueBox(QStringLiteral("0"), AccColors::text, 700);
     m_notes = AccPurchaseUi::inlineTextField();
-    connect(m_notes, &QLineEdit::textChanged, this, [this](const QString &text) { m_state->setText(Text::notes, text); });
+    connect(m_notes, &QLineEdit::textChanged, this, [this] { m_state->setText(Text::notes, accKeptText(m_notes)); });
     const QList<QPair<QWidget *, int>> fields = {{m_lineCount, 1}, {m_totalQty, 1}, {m_notes, 2}};
     for (const auto &[field, stretch] : fields) {
         AccLabeledField *labeled = AccPurchaseUi::labeledField(QString(), field);
@@ -400,8 +401,8 @@ void AccTransferFormPage::showText(Text which)
                       : which == Text::notes ? m_notes
                                              : m_search;
     const QString text = m_state->text(which);
-    if (edit->text() != text)
-        edit->setText(text);
+    if (accKeptText(edit) != text)
+        accShowKeptText(edit, text);
 }
 
 int AccTransferFormPage::lineIndexAt(int row) const

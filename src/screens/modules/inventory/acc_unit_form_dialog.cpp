@@ -8,6 +8,7 @@
 #include "theme/acc_snack_bar.h"
 #include "widgets/acc_dialog_end.h"
 #include "widgets/acc_dialog_saving.h"
+#include "widgets/acc_kept_text.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_switch.h"
 
@@ -33,7 +34,7 @@ AccUnitFormDialog::AccUnitFormDialog(QWidget *parent, const AccUnitsState &state
     column->setSpacing(0);
     const auto field = [&](QLineEdit *&edit, AccLabeledField *&labeled, const QString &text) {
         edit = AccPurchaseUi::inlineTextField();
-        edit->setText(text);
+        accShowKeptText(edit, text);
         labeled = AccPurchaseUi::labeledField(QString(), edit);
         if (column->count() > 0)
             column->addSpacing(fieldGap);
@@ -76,10 +77,10 @@ void AccUnitFormDialog::relabel()
 AccUnitForm AccUnitFormDialog::form() const
 {
     AccUnitForm form;
-    form.code = m_code->text();
-    form.nameEn = m_nameEn->text();
-    form.nameAr = m_nameAr->text();
-    form.nameKu = m_nameKu->text();
+    form.code = accKeptText(m_code);
+    form.nameEn = accKeptText(m_nameEn);
+    form.nameAr = accKeptText(m_nameAr);
+    form.nameKu = accKeptText(m_nameKu);
     form.department = m_department ? m_department->text() : QString();
     form.active = m_active->isChecked();
     return form;

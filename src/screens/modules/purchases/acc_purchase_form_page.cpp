@@ -21,6 +21,7 @@
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_form_header_height.h"
 #include "widgets/acc_form_lines.h"
+#include "widgets/acc_kept_text.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
@@ -158,8 +159,8 @@ void AccPurchaseFormPage::buildTopBar()
 
 void AccPurchaseFormPage::bindText(QLineEdit *edit, Text which)
 {
-    edit->setText(m_state->text(which));
-    connect(edit, &QLineEdit::textChanged, this, [this, which](const QString &text) { m_state->setText(which, text); });
+    accShowKeptText(edit, m_state->text(which));
+    connect(edit, &QLineEdit::textChanged, this, [this, edit, which] { m_state->setText(which, accKeptText(edit)); });
 }
 
 void AccPurchaseFormPage::buildInvoiceFields()

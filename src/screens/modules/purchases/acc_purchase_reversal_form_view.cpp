@@ -19,6 +19,7 @@
 #include "widgets/acc_decorated_box.h"
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_form_header_height.h"
+#include "widgets/acc_kept_text.h"
 #include "widgets/acc_meta_field.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_wrap_layout.h"
@@ -156,9 +157,9 @@ AccPurchaseReversalFormView::AccPurchaseReversalFormView(AccPurchaseReversalStat
         if (m_form)
             m_form->setText(Text::reversalDate, text);
     });
-    connect(m_notes, &QLineEdit::textEdited, this, [this](const QString &text) {
+    connect(m_notes, &QLineEdit::textEdited, this, [this] {
         if (m_form)
-            m_form->setText(Text::notes, text);
+            m_form->setText(Text::notes, accKeptText(m_notes));
     });
     m_modeField = AccPurchaseUi::labeledField(QString(), m_mode);
     m_dateField = AccPurchaseUi::labeledField(QString(), m_date);
@@ -263,8 +264,8 @@ AccPurchaseReversalFormView::AccPurchaseReversalFormView(AccPurchaseReversalStat
         connect(m_form, &AccPurchaseReversalState::changed, this, &AccPurchaseReversalFormView::redraw);
         connect(m_form, &AccPurchaseReversalState::textChanged, this, [this](Text which) {
             QLineEdit *edit = which == Text::notes ? m_notes : which == Text::reversalDate ? m_date : nullptr;
-            if (edit && m_form && edit->text() != m_form->text(which))
-                edit->setText(m_form->text(which));
+            if (edit && m_form && accKeptText(edit) != m_form->text(which))
+                accShowKeptText(edit, m_form->text(which));
         });
         connect(m_form, &AccPurchaseReversalState::qtyTextChanged, this, &AccPurchaseReversalFormView::showQtyText);
     }
@@ -310,8 +311,8 @@ void AccPurchaseReversalFormView::redraw()
     m_mode->setValue(int(m_form->mode()));
     if (m_date->text() != m_form->reversalDateText())
         m_date->setText(m_form->reversalDateText());
-    if (m_notes->text() != m_form->notesText())
-        m_notes->setText(m_form->notesText());
+    if (accKeptText(m_notes) != m_form->notesText())
+        accShowKeptText(m_notes, m_form->notesText());
     m_fillAll->setVisible(partial);
     showLines();
 

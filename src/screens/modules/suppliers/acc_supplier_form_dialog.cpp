@@ -6,6 +6,7 @@
 #include "theme/acc_theme.h"
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_kept_text.h"
 #include "widgets/acc_line_dialog.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_switch.h"
@@ -39,16 +40,16 @@ AccSupplierFormDialog::AccSupplierFormDialog(AccSupplierCodeTest isCodeDuplicate
     setObjectName(QStringLiteral("accSupplierForm"));
     m_name = AccPurchaseUi::inlineTextField();
     m_name->setObjectName(QStringLiteral("accSupplierName"));
-    m_name->setText(existingText(existing, "name"));
+    accShowKeptText(m_name, existingText(existing, "name"));
     m_code = AccPurchaseUi::inlineTextField();
     m_code->setObjectName(QStringLiteral("accSupplierCode"));
-    m_code->setText(existingText(existing, "code"));
+    accShowKeptText(m_code, existingText(existing, "code"));
     m_phone = AccPurchaseUi::inlineTextField();
     m_phone->setObjectName(QStringLiteral("accSupplierPhone"));
-    m_phone->setText(existingText(existing, "phone"));
+    accShowKeptText(m_phone, existingText(existing, "phone"));
     m_address = AccPurchaseUi::multiLineTextField(nullptr, QString(), 2);
     m_address->setObjectName(QStringLiteral("accSupplierAddress"));
-    m_address->setPlainText(existingText(existing, "address"));
+    accShowKeptText(m_address, existingText(existing, "address"));
     // Only the JSON value true: a pay-on-purchase supplier pays from the cash
     // account at every posting, so nothing else switches it on.
     const AccJson *pay = existing ? accJsonFind(*existing, "pay_on_purchase") : nullptr;
@@ -106,8 +107,8 @@ bool AccSupplierFormDialog::codeDuplicate() const
 
 AccSupplierFields AccSupplierFormDialog::fields() const
 {
-    return {m_name->text().trimmed(), m_code->text().trimmed(), m_phone->text().trimmed(),
-            m_address->toPlainText().trimmed(), m_payOnPurchase->isChecked()};
+    return {accKeptText(m_name).trimmed(), accKeptText(m_code).trimmed(), accKeptText(m_phone).trimmed(),
+            accKeptText(m_address).trimmed(), m_payOnPurchase->isChecked()};
 }
 
 void AccSupplierFormDialog::recheck()

@@ -13,6 +13,7 @@
 #include "widgets/acc_lookup_field.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -30,6 +31,7 @@ private Q_SLOTS:
 
     void newItemSendsNineKeys();
     void editSendsAllKeysByPatch();
+    void longNotesShownCutAreSentWhole();
     void minStock_data();
     void minStock();
     void refusedSkuShowsOnTheField_data();
@@ -130,6 +132,35 @@ void TstAccItemFormDialog::editSendsAllKeysByPatch()
     QCOMPARE(QByteArray::fromStdString(sent.json().dump()),
              QByteArray(R"({"sku":"OLIVE-01","name":"Olive oil","name_ar":null,"name_ku":"ڕۆنی زەیتوون","unit_id":2,)"
                         R"("barcode":null,"min_stock":2000,"notes":"Extra virgin","is_active":true})"));
+}
+
+// Notes longer than a field shows are shown cut; saved untouched, the whole
+// notes go back, and edited, what the field holds goes.
+void TstAccItemFormDialog::longNotesShownCutAreSentWhole()
+{
+    const std::string notes = std::string(4999, 'n') + "!";
+    for (AccJson &row : m_bench->standin().collection("items").rows()) {
+        if (row["sku"] == "OLIVE-01")
+            row["notes"] = notes;
+    }
+    m_page->reload();
+    QVERIFY(accWaitUntil([this] { return !m_page->isLoading(); }, 10000));
+
+    for (const bool edited : {false, true}) {
+        AccItemFormDialog *dialog = open("OLIVE-01");
+        QVERIFY(dialog);
+        auto *field = dialog->findChild<QPlainTextEdit *>(QStringLiteral("accItemNotes"));
+        QVERIFY(field);
+        QCOMPARE(field->toPlainText(), QString(4000, QLatin1Char('n')) + QChar(0x2026));
+        if (edited)
+            field->setPlainText(QStringLiteral("Short"));
+        dialog->save();
+        QVERIFY(accWaitUntil([this] { return !writes().isEmpty(); }, 10000));
+        QVERIFY(accWaitUntil([dialog = QPointer(dialog)] { return !dialog || !dialog->isVisible(); }, 10000));
+        const AccJson sent = writes().constFirst().json();
+        QCOMPARE(sent["notes"], edited ? AccJson("Short") : AccJson(notes));
+        QVERIFY(m_bench->settle());
+    }
 }
 
 void TstAccItemFormDialog::minStock_data()
