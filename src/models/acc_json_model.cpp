@@ -1,14 +1,15 @@
 #include "models/acc_json_model.h"
 
+#include <memory>
 #include <utility>
 
 AccJsonModel::AccJsonModel(AccJsonObject json)
-    : m_json(std::move(json))
+    : m_json(std::make_shared<const AccJson>(std::move(json)))
 {
 }
 
 AccJsonModel::AccJsonModel(const AccJson &value)
-    : m_json(value.is_object() ? value : AccJson::object())
+    : m_json(std::make_shared<const AccJson>(value.is_object() ? value : AccJson::object()))
 {
 }
 

@@ -153,8 +153,9 @@ namespace {
 // key the page shows, or with `shown` false under a key it ignores. Returns
 // the longest time the interface thread went without turning its event loop,
 // from the start until the answer is shown and the window painted, and leaves
-// the start of the huge text as the window shows it in `text`.
-qint64 openWithHugeText(const QByteArray &path, int page, bool shown, QString *text)
+// the start of the huge text as the window shows it in `text` and, when asked,
+// the time a new layout and paint of the window then takes in `repaintMs`.
+qint64 openWithHugeText(const QByteArray &path, int page, bool shown, QString *text, qint64 *repaintMs = nullptr)
 {
     AccPageBench bench(AccServiceBenchOptions{.demo = true}, QSize(1280, 800));
     AccStandin &standin = bench.standin();
@@ -189,6 +190,14 @@ qint64 openWithHugeText(const QByteArray &path, int page, bool shown, QString *t
         return -1;
     window->window()->grab();
     *text = shown ? shownHugeText(window) : QString();
+    if (repaintMs) {
+        // A new layout and paint of the whole window once the text is shown.
+        QElapsedTimer repaint;
+        repaint.start();
+        window->window()->resize(window->window()->size() - QSize(1, 1));
+        window->window()->grab();
+        *repaintMs = repaint.elapsed();
+    }
     return beat.longestMs();
 }
 
@@ -200,14 +209,24 @@ void TstAccHugeServiceText::shownCut()
     QFETCH(int, page);
 
     // Reading five megabytes takes its time whether the text is shown or not;
-    // showing it may add no more than a second (it took minutes uncut).
-    QString ignored;
-    const qint64 reading = openWithHugeText(path, page, false, &ignored);
-    QVERIFY(reading >= 0);
+    // showing it adds little (uncut, it froze the window for minutes). Each
+    // way is timed twice, in turn, and the shorter time counts; the sanitiser
+    // build on a busy machine still swings by a second, so the margin is two.
+    qint64 reading = -1;
+    qint64 showing = -1;
     QString text;
-    const qint64 showing = openWithHugeText(path, page, true, &text);
-    QVERIFY(showing >= 0);
-    QVERIFY2(showing - reading < 1000, qPrintable(QStringLiteral("%1 ms, against %2 ms with the text not shown")
+    for (int round = 0; round < 2; ++round) {
+        QString ignored;
+        const qint64 read = openWithHugeText(path, page, false, &ignored);
+        QVERIFY(read >= 0);
+        qint64 repaintMs = -1;
+        const qint64 shown = openWithHugeText(path, page, true, &text, &repaintMs);
+        QVERIFY(shown >= 0);
+        QVERIFY2(repaintMs < 1000, qPrintable(QString::number(repaintMs)));
+        reading = round == 0 ? read : std::min(reading, read);
+        showing = round == 0 ? shown : std::min(showing, shown);
+    }
+    QVERIFY2(showing - reading < 2000, qPrintable(QStringLiteral("%1 ms, against %2 ms with the text not shown")
                                                       .arg(showing)
                                                       .arg(reading)));
 
