@@ -3,6 +3,8 @@
 #include "printing/preview/acc_print_preview_page.h"
 #include "screens/acc_page_context.h"
 #include "screens/modules/cash/acc_cash_page.h"
+#include "screens/modules/cash/acc_currency_exchange_page.h"
+#include "screens/modules/cash/acc_exchange_rates_page.h"
 #include "screens/modules/cash/acc_types_page.h"
 #include "screens/modules/cash/acc_voucher_list_page.h"
 #include "screens/modules/cash/acc_vouchers_page.h"
@@ -197,6 +199,40 @@ AccPageCase purchaseReversalPage()
         },
         .reload = [page](QWidget *shown) { page(shown)->reload(); },
         .rowCount = [page](QWidget *shown) { return int(page(shown)->list()->shownIds().size()); },
+        .showsError = [page](QWidget *shown) { return page(shown)->frame()->shown() == AccPageLayout::Shown::error; },
+    };
+}
+
+// The exchange rates page: its rows are the currency cards. The "empty"
+// answer lists one currency, the demo two.
+AccPageCase exchangeRatesPage()
+{
+    const auto page = [](QWidget *shown) { return static_cast<AccExchangeRatesPage *>(shown); };
+    return {
+        .path = "/api/v1/accounting/exchange-rates",
+        .emptyAnswer = R"({"base_currency": "IQD", "exchange_currencies": [{"code": "TRY", "rate": 40}]})",
+        .make = [](AccPageBench &bench) -> QWidget * {
+            return bench.host(new AccExchangeRatesPage(AccRepositories::load(bench.api())));
+        },
+        .reload = [page](QWidget *shown) { page(shown)->load(); },
+        .rowCount = [page](QWidget *shown) { return int(page(shown)->rows().size()); },
+        .showsError = [page](QWidget *shown) { return page(shown)->frame()->shown() == AccPageLayout::Shown::error; },
+    };
+}
+
+// The currency exchange page (its load reads the cash accounts, then the
+// rates): its rows are the currencies of the active accounts.
+AccPageCase currencyExchangePage()
+{
+    const auto page = [](QWidget *shown) { return static_cast<AccCurrencyExchangePage *>(shown); };
+    return {
+        .path = "/api/v1/accounting/cash/accounts",
+        .emptyAnswer = R"({"accounts": [], "available_currencies": []})",
+        .make = [](AccPageBench &bench) -> QWidget * {
+            return bench.host(new AccCurrencyExchangePage(AccRepositories::load(bench.api())));
+        },
+        .reload = [page](QWidget *shown) { page(shown)->load(); },
+        .rowCount = [page](QWidget *shown) { return int(page(shown)->codes().size()); },
         .showsError = [page](QWidget *shown) { return page(shown)->frame()->shown() == AccPageLayout::Shown::error; },
     };
 }
@@ -597,6 +633,8 @@ private:
         QTest::newRow("vouchers") << vouchers;
         QTest::newRow("expense types") << typesPage(false);
         QTest::newRow("receipt types") << typesPage(true);
+        QTest::newRow("exchange rates") << exchangeRatesPage();
+        QTest::newRow("currency exchange") << currencyExchangePage();
     }
 };
 

@@ -360,23 +360,9 @@ QCoro::Task<AccCurrencyExchangePage::Loaded> AccCurrencyExchangePage::fetch(AccR
 
 void AccCurrencyExchangePage::load()
 {
-    const quint64 ticket = m_loads.next();
-    m_loading = true;
-    m_loadError.reset();
-    redraw();
-    accRun(
+    m_load.run(
         this, [repositories = m_repositories] { return fetch(repositories); },
-        [this, ticket](const Loaded &loaded) {
-            if (m_loads.isCurrent(ticket))
-                applyLoaded(loaded);
-        },
-        [this, ticket](const QString &text) {
-            if (!m_loads.isCurrent(ticket))
-                return;
-            m_loading = false;
-            m_loadError = text;
-            redraw();
-        });
+        [this](const Loaded &loaded) { applyLoaded(loaded); });
 }
 
 void AccCurrencyExchangePage::applyLoaded(const Loaded &loaded)
@@ -385,7 +371,6 @@ void AccCurrencyExchangePage::applyLoaded(const Loaded &loaded)
     const AccJsonObject *rates = asMap(loaded.rates);
     m_rates = accExchangeRateTable(rates ? *rates : AccJsonObject());
     m_pair = accDefaultExchangePair(codes(), m_pair);
-    m_loading = false;
     redraw();
     recalcFromAmount();
     loadHistory();
@@ -420,26 +405,9 @@ void AccCurrencyExchangePage::loadHistory()
         field->setText(*date);
         *into = *date;
     }
-    const quint64 ticket = m_historyLoads.next();
-    m_historyLoading = true;
-    m_historyErrorText.reset();
-    redraw();
-    accRun(
+    m_historyLoad.run(
         this, [repositories = m_repositories, period] { return fetchHistory(repositories, period); },
-        [this, ticket](const QList<AccJsonObject> &rows) {
-            if (!m_historyLoads.isCurrent(ticket))
-                return;
-            m_history = rows;
-            m_historyLoading = false;
-            redraw();
-        },
-        [this, ticket](const QString &text) {
-            if (!m_historyLoads.isCurrent(ticket))
-                return;
-            m_historyErrorText = text;
-            m_historyLoading = false;
-            redraw();
-        });
+        [this](const QList<AccJsonObject> &rows) { m_history = rows; });
 }
 
 void AccCurrencyExchangePage::showToday()
@@ -628,8 +596,8 @@ void AccCurrencyExchangePage::arrangeSplit()
 void AccCurrencyExchangePage::redraw()
 {
     const bool posting = isPosting();
-    m_frame->setError(m_loadError);
-    m_frame->setLoading(m_loading);
+    m_frame->setError(m_load.error());
+    m_frame->setLoading(m_load.isLoading());
     const QStringList offered = codes();
     m_bodyStack->setCurrentWidget(offered.size() < 2 ? static_cast<QWidget *>(m_needTwo) : m_content);
 
@@ -662,11 +630,11 @@ void AccCurrencyExchangePage::redraw()
     }
 
     for (QPushButton *button : {m_today, m_thisMonth, m_apply})
-        button->setEnabled(!m_historyLoading);
-    if (m_historyLoading) {
+        button->setEnabled(!m_historyLoad.isLoading());
+    if (m_historyLoad.isLoading()) {
         m_historyStack->setCurrentWidget(m_historySpinner);
-    } else if (m_historyErrorText) {
-        m_historyError->setMessage(*m_historyErrorText);
+    } else if (m_historyLoad.error()) {
+        m_historyError->setMessage(*m_historyLoad.error());
         m_historyStack->setCurrentWidget(m_historyError);
     } else {
         m_table->setRows(m_history);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/acc_async.h"
 #include "core/acc_json.h"
+#include "core/acc_page_load.h"
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_queries.h"
 #include "screens/modules/cash/acc_exchange_rules.h"
@@ -123,14 +123,10 @@ private:
     QList<AccJsonObject> m_accounts; // the active ones
     AccRateTable m_rates;
     AccExchangePair m_pair;
-    bool m_loading = true;
-    std::optional<QString> m_loadError;
-    AccLoadTicket m_loads;
+    AccPageLoad m_load{[this] { redraw(); }};
 
     QList<AccJsonObject> m_history;
-    bool m_historyLoading = false;
-    std::optional<QString> m_historyErrorText;
-    AccLoadTicket m_historyLoads;
+    AccPageLoad m_historyLoad{[this] { redraw(); }, false};
 
     // Set while the page writes the rate or the amount in: the handlers of
     // the fields do not run for the page's own writes.

@@ -91,7 +91,7 @@ AccExchangeRatesPage::AccExchangeRatesPage(AccRepositories repositories, QWidget
     AccBusyButton *save = m_actions->add({
         .key = kSave, .labelKey = QStringLiteral("common.save"), .glyph = AccIcons::save,
         .kind = AccButtonKind::filled, .objectName = QStringLiteral("accExchangeRatesSave"),
-        .enabled = [this] { return !m_loading; },
+        .enabled = [this] { return !m_load.isLoading(); },
         .refuse = [this]() -> std::optional<QString> {
             if (accFxSaveBody(m_rows))
                 return std::nullopt;
@@ -165,28 +165,13 @@ AccExchangeRatesPage::~AccExchangeRatesPage() = default;
 
 void AccExchangeRatesPage::load()
 {
-    const quint64 ticket = m_loads.next();
-    m_loading = true;
-    m_loadError.reset();
-    redraw();
-    accRun(
+    m_load.run(
         this, [repositories = m_repositories] { return repositories.cash().getExchangeRates(); },
-        [this, ticket](const ExchangeRatesEntity &rates) {
-            if (!m_loads.isCurrent(ticket))
-                return;
+        [this](const ExchangeRatesEntity &rates) {
             const AccJsonObject answer = rates.raw().toJson();
             m_base = accFxBaseCurrency(answer);
             m_rows = accFxRows(answer);
-            m_loading = false;
             showRows();
-            redraw();
-        },
-        [this, ticket](const QString &text) {
-            if (!m_loads.isCurrent(ticket))
-                return;
-            m_loading = false;
-            m_loadError = text;
-            redraw();
         });
 }
 
@@ -314,11 +299,11 @@ void AccExchangeRatesPage::arrangeCards()
 
 void AccExchangeRatesPage::redraw()
 {
-    m_frame->setError(m_loadError);
-    m_frame->setLoading(m_loading);
+    m_frame->setError(m_load.error());
+    m_frame->setLoading(m_load.isLoading());
     m_baseChip->setLabel(label("exchangeRates.baseCurrency"));
     m_baseChip->setValue(m_base);
-    m_refresh->setEnabled(!m_loading && !isSaving());
+    m_refresh->setEnabled(!m_load.isLoading() && !isSaving());
     m_actions->refresh();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/acc_async.h"
+#include "core/acc_page_load.h"
 #include "data/repositories/acc_repositories.h"
 #include "screens/modules/cash/acc_exchange_rules.h"
 #include "widgets/acc_host.h"
@@ -11,7 +11,6 @@
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 class AccActionButtons;
 class AccActionRunner;
@@ -68,9 +67,7 @@ private:
     AccRepositories m_repositories;
     QList<AccFxRow> m_rows;
     QString m_base = QStringLiteral("IQD");
-    bool m_loading = true;
-    std::optional<QString> m_loadError;
-    AccLoadTicket m_loads;
+    AccPageLoad m_load{[this] { redraw(); }};
 
     AccPageLayout *m_frame = nullptr;
     std::unique_ptr<AccWidgetHost> m_host;
