@@ -2059,6 +2059,7 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
 
     // ---- Stock counts demo ---- (refers to the items and warehouses above)
     accInstallStockCountsDemo(standin);
+    accInstallManufacturingIssuesDemo(standin);
 
     // ---- Transfers demo ---- (refers to the items, warehouses, stock and movements above)
     installTransfersDemo(standin);

@@ -55,11 +55,23 @@ AccJson accDemoItemStats(qint64 itemId);
 // prices from the item figures), PATCH stock-counts/{id}, POST
 // stock-counts/post (the counted quantities become the stock, the ledger
 // gets "count_adjust" or "opening" rows; posted counts and a second opening
-// count are refused), GET stock-counts/export, and the manufacturing issue
-// drafts a shortage goes to: GET manufacturing-issues ("drafts" with their
-// "source_ref") and POST manufacturing-issues/import-shortage ("draft" and
-// "message"; 422 with "already" for a reference sent before).
+// count are refused) and GET stock-counts/export. A count's shortage goes to
+// the manufacturing issues (accInstallManufacturingIssuesDemo).
 void accInstallStockCountsDemo(AccStandin &standin);
+
+// Manufacturing issues of the demo (the "manufacturing_issues" collection,
+// over the demo items, warehouses and "stock_lines"): GET
+// manufacturing-issues (the drafts under "drafts", or those of "status"),
+// GET, PATCH and DELETE manufacturing-issues/{id}, POST manufacturing-issues
+// (a draft), each answered as the draft with its "warehouse", "line_count",
+// "total_qty" and "total_value" (qty x "unit_valuation" of its lines); POST
+// manufacturing-issues/{id}/post {} (the stock goes down, the ledger gets
+// "manufacturing" rows; 422 for a posted draft or short stock) and POST
+// manufacturing-issues/import-shortage (a draft noted "عجز من جرد <ref>";
+// 422 with "already" for a reference sent before). Three drafts: one from a
+// count's shortage on KITCHEN, one typed on MAIN without valuations (value
+// 0), one with an issue date that is not yyyy-MM-dd.
+void accInstallManufacturingIssuesDemo(AccStandin &standin);
 
 // GET suppliers/{id}/statement of the demo data: each demo supplier's account
 // computed from its movements (an opening balance, purchases in IQD, USD and

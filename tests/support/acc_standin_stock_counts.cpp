@@ -315,39 +315,6 @@ void accInstallStockCountsDemo(AccStandin &standin)
                                     rows);
     }));
 
-    // Manufacturing issue drafts, as far as a count's shortage needs them:
-    // the list with each draft's "source_ref", and the hand-over of a
-    // shortage, refused when a draft already carries that reference.
-    standin.route("GET", "/api/v1/accounting/manufacturing-issues",
-                  signedIn(standin, [&standin](const AccRecordedRequest &, const QStringList &) {
-                      AccJson drafts = AccJson::array();
-                      for (const AccJson &draft : standin.collection("manufacturing_issues").rows())
-                          drafts.push_back(draft);
-                      return AccStandinReply::json(200, {{"drafts", drafts}});
-                  }));
-    standin.route("POST", "/api/v1/accounting/manufacturing-issues/import-shortage",
-                  signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &) {
-                      const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
-                      const AccJson *lines = body.is_object() ? accJsonFind(body, "lines") : nullptr;
-                      if (!lines || !lines->is_array() || lines->empty())
-                          return AccStandinReply::message(422, QStringLiteral("لا توجد بنود عجز"));
-                      const QString reference = textOf(body, "source_ref").trimmed();
-                      AccStandinCollection &drafts = standin.collection("manufacturing_issues");
-                      for (const AccJson &draft : drafts.rows()) {
-                          if (!reference.isEmpty() && textOf(draft, "source_ref").trimmed() == reference)
-                              return AccStandinReply::message(
-                                  422, QStringLiteral("Shortage for this count was already sent (") + reference
-                                           + QStringLiteral(")"));
-                      }
-                      AccJson &draft = drafts.insert({{"issue_date", body.value("issue_date", AccJson())},
-                                                      {"warehouse_id", idOf(body, "warehouse_id")},
-                                                      {"source_ref", reference.toStdString()},
-                                                      {"lines_count", lines->size()},
-                                                      {"lines", *lines}});
-                      return AccStandinReply::json(
-                          201, {{"draft", draft}, {"message", "تم إنشاء مسودة إخراج للتصنيع من عجز الجرد"}});
-                  }));
-
     standin.route("GET", kBase + "/{id}", signedIn(standin, [&standin](const AccRecordedRequest &, const QStringList &args) {
         const AccJson *count = standin.collection("stock_counts").find(args.value(0).toLongLong());
         if (!count)

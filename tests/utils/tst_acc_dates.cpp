@@ -22,6 +22,8 @@ private Q_SLOTS:
     void parseFlexibleIsoDate();
     void normalizeIsoDateText_data();
     void normalizeIsoDateText();
+    void normalizeIsoOrCompactDateText_data();
+    void normalizeIsoOrCompactDateText();
     void formatIsoDate_data();
     void formatIsoDate();
     void todayComesFromTheClock();
@@ -130,6 +132,30 @@ void TestAccDates::normalizeIsoDateText()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     const std::optional<QString> normalized = ::normalizeIsoDateText(text);
+    QCOMPARE(normalized.has_value(), !expected.isNull());
+    if (normalized)
+        QCOMPARE(*normalized, expected);
+}
+
+void TestAccDates::normalizeIsoOrCompactDateText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // null: none
+
+    QTest::newRow("compact") << " 20250305 " << "2025-03-05";
+    QTest::newRow("compact, not a date") << "20250230" << QString();
+    QTest::newRow("dashed, padded") << "2025-3-5" << "2025-03-05";
+    QTest::newRow("seven digits") << "2025035" << QString();
+    QTest::newRow("nine digits") << "202503051" << QString();
+    QTest::newRow("year and month") << "2025-03" << QString();
+    QTest::newRow("dashed, not a date") << "2025-02-30" << QString();
+}
+
+void TestAccDates::normalizeIsoOrCompactDateText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const std::optional<QString> normalized = ::normalizeIsoOrCompactDateText(text);
     QCOMPARE(normalized.has_value(), !expected.isNull());
     if (normalized)
         QCOMPARE(*normalized, expected);

@@ -1,0 +1,35 @@
+#include "models/acc_manufacturing_issue_line_draft.h"
+
+#include <utility>
+
+AccManufacturingIssueLineDraft::AccManufacturingIssueLineDraft(qint64 itemId, QString sku, QString name, double qty,
+                                                               std::optional<double> systemQty,
+                                                               std::optional<double> countedQty,
+                                                               std::optional<double> unitValuation)
+    : m_itemId(itemId), m_sku(std::move(sku)), m_name(std::move(name)), m_qty(qty), m_systemQty(systemQty),
+      m_countedQty(countedQty), m_unitValuation(unitValuation)
+{
+}
+
+AccManufacturingIssueLineDraft AccManufacturingIssueLineDraft::withValuation(std::optional<double> valuation) const
+{
+    AccManufacturingIssueLineDraft copy = *this;
+    copy.m_unitValuation = valuation;
+    return copy;
+}
+
+AccJsonObject AccManufacturingIssueLineDraft::toPayload() const
+{
+    AccJsonObject payload;
+    payload.emplace("item_id", m_itemId);
+    payload.emplace("sku", m_sku.toStdString());
+    payload.emplace("name", m_name.toStdString());
+    payload.emplace("qty", m_qty);
+    if (m_systemQty)
+        payload.emplace("system_qty", *m_systemQty);
+    if (m_countedQty)
+        payload.emplace("counted_qty", *m_countedQty);
+    if (hasValuation())
+        payload.emplace("unit_valuation", *m_unitValuation);
+    return payload;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/acc_json.h"
+
+#include <QString>
+
+#include <optional>
+
+// One item of a manufacturing issue: what leaves the warehouse for
+// production. Never changed in place: a changed line is a new record.
+//
+// A line typed in the form has no system or counted quantity; a line read
+// from a stored draft keeps what the service sent (a draft made from a stock
+// count's shortage carries both), and an edited line keeps those of the line
+// it replaces.
+class AccManufacturingIssueLineDraft
+{
+public:
+    AccManufacturingIssueLineDraft(qint64 itemId, QString sku, QString name, double qty,
+                                   std::optional<double> systemQty = std::nullopt,
+                                   std::optional<double> countedQty = std::nullopt,
+                                   std::optional<double> unitValuation = std::nullopt);
+
+    qint64 itemId() const { return m_itemId; }
+    const QString &sku() const { return m_sku; }
+    const QString &name() const { return m_name; }
+    double qty() const { return m_qty; }
+    std::optional<double> systemQty() const { return m_systemQty; }
+    std::optional<double> countedQty() const { return m_countedQty; }
+    // The value of one unit in IQD; none when not known.
+    std::optional<double> unitValuation() const { return m_unitValuation; }
+    // The valuation counts only above 0.
+    bool hasValuation() const { return m_unitValuation && *m_unitValuation > 0; }
+    // qty x the valuation (none counts 0).
+    double lineValue() const { return m_qty * m_unitValuation.value_or(0); }
+
+    // A copy with `valuation` as its unit valuation.
+    AccManufacturingIssueLineDraft withValuation(std::optional<double> valuation) const;
+
+    // The line as the service takes it: "item_id", "sku", "name", "qty";
+    // "system_qty" and "counted_qty" when set; "unit_valuation" when above 0.
+    AccJsonObject toPayload() const;
+
+    bool operator==(const AccManufacturingIssueLineDraft &other) const = default;
+
+private:
+    qint64 m_itemId;
+    QString m_sku;
+    QString m_name;
+    double m_qty;
+    std::optional<double> m_systemQty;
+    std::optional<double> m_countedQty;
+    std::optional<double> m_unitValuation;
+};

@@ -1,0 +1,371 @@
+#include "screens/modules/production/acc_manufacturing_issue_form_page.h"
+
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "theme/acc_colors.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_text.h"
+#include "theme/acc_theme.h"
+#include "utils/acc_number_format.h"
+#include "widgets/acc_accent_bar.h"
+#include "widgets/acc_action.h"
+#include "widgets/acc_adaptive_bar.h"
+#include "widgets/acc_busy_button.h"
+#include "widgets/acc_data_table.h"
+#include "widgets/acc_date_field.h"
+#include "widgets/acc_empty_state.h"
+#include "widgets/acc_form_body.h"
+#include "widgets/acc_form_lines.h"
+#include "widgets/acc_labeled_field.h"
+#include "widgets/acc_lookup_field.h"
+#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_record_count.h"
+#include "widgets/acc_section_actions.h"
+#include "widgets/acc_table_cell.h"
+#include "widgets/acc_table_column.h"
+#include "widgets/acc_value_box.h"
+#include "widgets/acc_wrap_layout.h"
+
+#include <QCoroTask>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using Line = AccManufacturingIssueLineDraft;
+
+namespace {
+
+AccTableCell lineCell(const QString &text, int weight = 600, QRgb color = AccColors::text)
+{
+    return accTextCell(text, color, weight).withSize(12);
+}
+
+// A quantity, "#,##0.##" with English digits, reading left to right.
+QString qtyText(double qty)
+{
+    return accLtrIsolated(accFormatAmount(qty));
+}
+
+QString optionalQtyText(std::optional<double> qty)
+{
+    return qty ? qtyText(*qty) : accDash;
+}
+
+// A value in dinars, "#,##0 IQD"; "—" unless above 0.
+QString valueText(double value)
+{
+    if (!(value > 0))
+        return accDash;
+    return accLtrIsolated(accFormatWholeAmount(value) + QLatin1Char(' ')
+                          + accT(QStringLiteral("stockCounts.currencyIqd")));
+}
+
+// A save as an action's task: its outcome has been told already.
+QCoro::Task<> whenEnded(QCoro::Task<bool> task)
+{
+    co_await std::move(task);
+}
+
+QLabel *totalLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    AccTextStyle style = AccText::body;
+    style.weight = 800;
+    style.applyTo(label);
+    return label;
+}
+
+} // namespace
+
+// ---- building --------------------------------------------------------------------------
+
+AccManufacturingIssueFormPage::AccManufacturingIssueFormPage(AccRepositories repositories,
+                                                             AccManufacturingIssueFormState::Options options,
+                                                             QWidget *parent)
+    : QWidget(parent), m_repositories(std::move(repositories))
+{
+    accSetFormSurface(this, QStringLiteral("accManufacturingIssueFormPage"));
+    m_host = std::make_unique<AccWidgetHost>(this);
+    options.host = m_host.get();
+    m_state = new AccManufacturingIssueFormState(m_repositories, std::move(options), this);
+
+    buildTopBar();
+    m_body = new AccFormBody([this] { m_state->loadSetup(); }, this);
+    m_body->placeUnder(m_topBar);
+    buildHeader();
+    buildLines();
+    auto *sections = new QVBoxLayout(m_body->content());
+    sections->setContentsMargins(0, 0, 0, 0);
+    sections->setSpacing(0);
+    sections->addWidget(m_header);
+    sections->addWidget(accFormDivider(m_body->content()));
+    sections->addWidget(m_linesBlock, 1);
+
+    connect(m_state, &AccManufacturingIssueFormState::changed, this, &AccManufacturingIssueFormPage::redraw);
+    accOnLocaleChanged(this, [this] {
+        relabel();
+        redraw();
+        arrange();
+    });
+    relabel();
+    redraw();
+    arrange();
+    m_state->loadSetup();
+}
+
+AccManufacturingIssueFormPage::~AccManufacturingIssueFormPage() = default;
+
+AccEmptyState *AccManufacturingIssueFormPage::errorState() const
+{
+    return m_body->errorState();
+}
+
+AccBusyButton *AccManufacturingIssueFormPage::actionButton(const QString &key) const
+{
+    return m_actions->button(key);
+}
+
+void AccManufacturingIssueFormPage::buildTopBar()
+{
+    AccAdaptiveBar *bar = accFormTopBar(QStringLiteral("accManufacturingIssueFormTopBar"), this);
+    m_topBar = bar;
+    m_back = accFormBackButton(QStringLiteral("accManufacturingIssueFormBack"), bar);
+    connect(m_back, &QPushButton::clicked, this, [this] { m_state->back(); });
+    m_title = new QLabel(bar);
+    m_title->setTextFormat(Qt::PlainText);
+    AccText::section.applyTo(m_title);
+
+    // The state runs each action to its end and tells its outcome.
+    m_runner = new AccActionRunner(this, m_host.get());
+    m_actions = new AccActionButtons(m_runner, bar);
+    const auto idle = [this] { return !m_state->busy(); };
+    AccBusyButton *save = m_actions->add(AccAction<>{
+        .key = QStringLiteral("save"), .labelKey = QStringLiteral("common.save"), .glyph = AccIcons::save,
+        .kind = AccButtonKind::filled, .objectName = QStringLiteral("manufacturingIssueSave"), .enabled = idle,
+        .group = QStringLiteral("draft"), .task = [this] { return whenEnded(m_state->save()); }});
+    AccBusyButton *post = m_actions->add(AccAction<>{
+        .key = QStringLiteral("post"), .labelKey = QStringLiteral("manufacturingIssue.post"),
+        .glyph = AccIcons::publish, .kind = AccButtonKind::filled,
+        .objectName = QStringLiteral("manufacturingIssuePost"), .enabled = idle, .group = QStringLiteral("draft"),
+        .task = [this] { return m_state->post(); }});
+    AccBusyButton *print = m_actions->add(AccAction<>{
+        .key = QStringLiteral("print"), .labelKey = QStringLiteral("manufacturingIssue.print"),
+        .glyph = AccIcons::print, .objectName = QStringLiteral("manufacturingIssuePrint"), .enabled = idle,
+        .task = [this] { return m_state->print(); }});
+    AccBusyButton *remove = m_actions->add(AccAction<>{
+        .key = QStringLiteral("delete"), .labelKey = QStringLiteral("manufacturingIssue.deleteDraft"),
+        .glyph = AccIcons::deleteBin, .objectName = QStringLiteral("manufacturingIssueDelete"), .enabled = idle,
+        .group = QStringLiteral("draft"), .task = [this] { return m_state->deleteDraft(); }});
+    bar->setGroups({m_back, m_title, save, post, print}, {remove});
+}
+
+void AccManufacturingIssueFormPage::buildHeader()
+{
+    m_header = new QWidget(m_body->content());
+    m_header->setObjectName(QStringLiteral("accManufacturingIssueFormHeader"));
+    auto *column = new QVBoxLayout(m_header);
+    column->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
+    column->setSpacing(gap);
+    auto *fields = new QWidget(m_header);
+    auto *grid = new AccWrapLayout(gap, gap, fields);
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    // The warehouse: a lookup while the draft is new, read-only once stored.
+    m_warehouseLookup = accWarehouseLookupField(
+        this, [this](const std::optional<AccJsonObject> &row) { m_state->setWarehouse(row); },
+        [this] { return m_state->warehouses(); }, [this] { return m_state->viewOnly(); });
+    m_warehouseBox = AccPurchaseUi::readOnlyValueBox(accDash);
+    m_warehouseStack = new QStackedWidget;
+    m_warehouseStack->setFixedHeight(AccTheme::inlineFieldHeight);
+    m_warehouseStack->addWidget(m_warehouseLookup);
+    m_warehouseStack->addWidget(m_warehouseBox);
+
+    m_date = AccPurchaseUi::dateField(m_state->dateText());
+    connect(m_date->edit(), &QLineEdit::textChanged, m_state, &AccManufacturingIssueFormState::setDateText);
+    m_source = AccPurchaseUi::readOnlyValueBox(accDash);
+    m_headerFields = accAddLabeledFields(grid, {m_warehouseStack, m_date, m_source});
+    column->addWidget(fields);
+
+    m_notes = AccPurchaseUi::inlineTextField();
+    m_notes->setObjectName(QStringLiteral("accManufacturingIssueNotes"));
+    connect(m_notes, &QLineEdit::textChanged, m_state, &AccManufacturingIssueFormState::setNotesText);
+    m_notesField = AccPurchaseUi::labeledField(QString(), m_notes);
+    column->addWidget(m_notesField);
+}
+
+void AccManufacturingIssueFormPage::buildLines()
+{
+    m_linesBlock = new QWidget(m_body->content());
+    m_linesBlock->setObjectName(QStringLiteral("accManufacturingIssueFormLines"));
+    auto *block = new QVBoxLayout(m_linesBlock);
+    block->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
+    block->setSpacing(8);
+
+    // The heading: a red bar and the title; the count, the totals and the
+    // line buttons beside it.
+    auto *title = new QWidget(m_linesBlock);
+    auto *titleRow = new QHBoxLayout(title);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->setSpacing(8);
+    titleRow->addWidget(new AccAccentBar(18, title), 0, Qt::AlignVCenter);
+    m_linesTitle = new QLabel(title);
+    m_linesTitle->setTextFormat(Qt::PlainText);
+    AccText::section.applyTo(m_linesTitle);
+    titleRow->addWidget(m_linesTitle, 1, Qt::AlignVCenter);
+
+    m_lineCount = new AccRecordCount(m_linesBlock);
+    m_totalQty = totalLabel(m_linesBlock);
+    m_totalValue = totalLabel(m_linesBlock);
+    m_deleteLine = new QPushButton(m_linesBlock);
+    m_deleteLine->setObjectName(QStringLiteral("accManufacturingIssueDeleteLine"));
+    accSetButtonKind(m_deleteLine, AccButtonKind::text);
+    m_deleteLine->setIcon(accIcon(AccIcons::deleteBin, AccColors::color(AccColors::error), 18));
+    m_deleteLine->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(AccColors::css(AccColors::error)));
+    m_deleteLine->setCursor(Qt::PointingHandCursor);
+    connect(m_deleteLine, &QPushButton::clicked, this, [this] { m_state->deleteSelectedLine(); });
+    m_addLine = new QPushButton(m_linesBlock);
+    m_addLine->setObjectName(QStringLiteral("accManufacturingIssueAddLine"));
+    accSetButtonKind(m_addLine, AccButtonKind::outlined);
+    m_addLine->setIcon(accIcon(AccIcons::add, AccColors::color(AccColors::primary), 18));
+    m_addLine->setCursor(Qt::PointingHandCursor);
+    connect(m_addLine, &QPushButton::clicked, this, [this] { m_state->openAddLine(); });
+    block->addWidget(new AccSectionActions(
+        title, {m_lineCount, m_totalQty, m_totalValue, m_deleteLine, m_addLine}, m_linesBlock));
+
+    m_table = new AccDataTable(m_linesBlock);
+    m_table->setObjectName(QStringLiteral("accManufacturingIssueLinesTable"));
+    accSetUpLinesTable(m_table, this);
+    connect(m_table, &AccDataTable::rowTapped, this, [this](int row) {
+        m_state->tapLine(row);
+        m_table->setFocus();
+    });
+    connect(m_table, &AccDataTable::rowDoubleTapped, this, [this](int row) {
+        if (m_state->viewOnly())
+            return;
+        m_state->setSelectedLineIndex(row);
+        m_state->openAddLine(row);
+    });
+    m_table->setColumns(QList<AccTableColumn<Line>>{
+        {.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36, .minWidth = 40,
+         .resizable = false,
+         .cell = [](int row, const Line &) { return lineCell(QString::number(row + 1), 700); }},
+        {.labelKey = QStringLiteral("movements.colItemCode"), .width = 72,
+         .cell = [](int, const Line &line) { return lineCell(line.sku(), 700); }},
+        {.labelKey = QStringLiteral("movements.colItemName"), .width = 140,
+         .cell = [](int, const Line &line) { return lineCell(line.name()); }},
+        {.labelKey = QStringLiteral("stockCounts.colSystemQty"), .align = AccAlign::end, .width = 72,
+         .cell = [](int, const Line &line) { return lineCell(optionalQtyText(line.systemQty())); }},
+        {.labelKey = QStringLiteral("stockCounts.colCountedQty"), .align = AccAlign::end, .width = 72,
+         .cell = [](int, const Line &line) { return lineCell(optionalQtyText(line.countedQty())); }},
+        {.labelKey = QStringLiteral("movements.colQty"), .align = AccAlign::end, .width = 72,
+         .cell = [](int, const Line &line) { return lineCell(qtyText(line.qty()), 800); }},
+        {.labelKey = QStringLiteral("stockCounts.colAvgMonthPrice"), .align = AccAlign::end, .width = 80,
+         .cell = [](int, const Line &line) {
+             return lineCell(line.hasValuation() ? accLtrIsolated(accFormatWholeAmount(*line.unitValuation()))
+                                                 : accDash);
+         }},
+        {.labelKey = QStringLiteral("manufacturingIssue.colLineValue"), .align = AccAlign::end, .width = 96,
+         .cell = [](int, const Line &line) { return lineCell(valueText(line.lineValue()), 800); }},
+    });
+    block->addWidget(m_table, 1);
+}
+
+void AccManufacturingIssueFormPage::relabel()
+{
+    m_back->setToolTip(accT(QStringLiteral("manufacturingIssue.backToList")));
+    const QStringList headerKeys = {QStringLiteral("movements.fieldWarehouse"), QStringLiteral("movements.fieldDate"),
+                                    QStringLiteral("manufacturingIssue.fieldSource")};
+    for (int i = 0; i < m_headerFields.size(); ++i)
+        m_headerFields[i]->setLabel(accT(headerKeys[i]));
+    m_warehouseLookup->setHint(accT(QStringLiteral("purchases.warehouseLookupHint")));
+    m_date->edit()->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+    m_notesField->setLabel(accT(QStringLiteral("movements.fieldNotes")));
+    m_linesTitle->setText(accT(QStringLiteral("manufacturingIssue.linesSection")));
+    m_deleteLine->setText(accT(QStringLiteral("wasteIssue.deleteLine")));
+    m_addLine->setText(accT(QStringLiteral("transfers.addLine")));
+    m_table->setEmptyText(accT(QStringLiteral("manufacturingIssue.noLines")));
+}
+
+// ---- drawing the state -------------------------------------------------------------------
+
+void AccManufacturingIssueFormPage::redraw()
+{
+    const AccManufacturingIssueFormState *state = m_state;
+    const bool ready = state->ready();
+    const bool viewOnly = state->viewOnly();
+    const bool busy = state->busy();
+    const bool stored = state->draftId().has_value();
+    m_body->showState(state->loading(), state->errorText());
+
+    // The top bar.
+    m_back->setEnabled(!busy);
+    m_title->setVisible(ready);
+    m_title->setText(accT(viewOnly       ? QStringLiteral("manufacturingIssue.title")
+                          : !stored      ? QStringLiteral("manufacturingIssue.newDraft")
+                                         : QStringLiteral("manufacturingIssue.editDraft")));
+    m_actions->button(QStringLiteral("save"))->setVisible(ready && !viewOnly);
+    m_actions->button(QStringLiteral("post"))->setVisible(ready && !viewOnly);
+    m_actions->button(QStringLiteral("print"))->setVisible(ready);
+    m_actions->button(QStringLiteral("delete"))->setVisible(ready && !viewOnly && stored);
+    m_actions->refresh();
+
+    // The header.
+    const bool lookup = !viewOnly && !stored;
+    m_warehouseStack->setCurrentWidget(lookup ? static_cast<QWidget *>(m_warehouseLookup) : m_warehouseBox);
+    m_warehouseLookup->setRows(state->warehouses());
+    m_warehouseLookup->setValue(state->selectedWarehouse());
+    m_warehouseBox->setText(state->warehouseText());
+    if (m_date->edit()->text() != state->dateText())
+        m_date->edit()->setText(state->dateText());
+    accSetFieldViewOnly(m_date, viewOnly || busy);
+    m_headerFields.at(2)->setVisible(stored);
+    m_source->setText(state->sourceText());
+    if (m_notes->text() != state->notesText())
+        m_notes->setText(state->notesText());
+    m_notes->setReadOnly(viewOnly || busy);
+    m_notes->setFocusPolicy(viewOnly ? Qt::NoFocus : Qt::StrongFocus);
+
+    // The lines.
+    const QList<Line> &lines = state->lines();
+    m_lineCount->setCount(lines.size());
+    m_totalQty->setText(accT(QStringLiteral("manufacturingIssue.totalQty")) + QStringLiteral(": ")
+                        + qtyText(state->totalQty()));
+    const double total = state->totalValue();
+    m_totalValue->setText(accT(QStringLiteral("manufacturingIssue.totalValue")) + QStringLiteral(": ")
+                          + accLtrIsolated(accFormatWholeAmount(total) + QLatin1Char(' ')
+                                           + accT(QStringLiteral("stockCounts.currencyIqd"))));
+    m_deleteLine->setVisible(!viewOnly && state->selectedLineIndex().has_value());
+    m_deleteLine->setEnabled(!busy);
+    m_addLine->setVisible(!viewOnly);
+    m_addLine->setEnabled(!busy && !state->addingLine());
+    m_table->setFocusPolicy(viewOnly ? Qt::NoFocus : Qt::StrongFocus);
+    m_table->setRows(lines);
+    m_table->setSelectedRow(state->selectedLineIndex().value_or(-1));
+    arrange();
+}
+
+// ---- layout by width -----------------------------------------------------------------------
+
+void AccManufacturingIssueFormPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void AccManufacturingIssueFormPage::arrange()
+{
+    const int available = std::max(width() - 2 * innerSpace, 0);
+    m_headerColumns = accFormHeaderColumnsFor(available);
+    QList<AccLabeledField *> shown;
+    for (AccLabeledField *field : std::as_const(m_headerFields)) {
+        if (!field->isHidden())
+            shown.append(field);
+    }
+    accSetFieldColumns(shown, available, m_headerColumns, gap);
+}

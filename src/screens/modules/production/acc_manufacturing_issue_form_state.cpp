@@ -1,0 +1,759 @@
+#include "screens/modules/production/acc_manufacturing_issue_form_state.h"
+
+#include "core/acc_async.h"
+#include "core/acc_json_coercion.h"
+#include "core/acc_transport_exception.h"
+#include "domain/mappers/acc_dto_mappers.h"
+#include "domain/repositories/acc_inventory_repository.h"
+#include "domain/usecases/acc_use_cases.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
+#include "models/acc_manufacturing_issue_draft.h"
+#include "models/acc_purchase.h"
+#include "models/acc_queries.h"
+#include "printing/acc_manufacturing_issue_printer.h"
+#include "screens/modules/inventory/acc_transfer_add_line_dialog.h"
+#include "screens/modules/inventory/acc_transfer_form_state.h"
+#include "services/acc_api.h"
+#include "utils/acc_dates.h"
+#include "utils/acc_number_format.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+QList<AccJsonObject> recordsOf(const auto &entities)
+{
+    QList<AccJsonObject> records;
+    records.reserve(entities.size());
+    for (const auto &entity : entities)
+        records.append(toDto(entity).toJson());
+    return records;
+}
+
+// A number of the service as a real; none when missing or unreadable.
+std::optional<double> optionalReal(const AccJsonObject &object, const char *key)
+{
+    const AccJson *value = accJsonFind(object, key);
+    return value ? asDouble(*value) : std::nullopt;
+}
+
+// "code — name" of a warehouse map, a missing part as empty text.
+QString warehouseLabel(const AccJsonObject &warehouse)
+{
+    return asString(warehouse, "code").value_or(QString()) + QStringLiteral(" — ")
+           + asString(warehouse, "name").value_or(QString());
+}
+
+const AccJsonObject *findById(const QList<AccJsonObject> &records, qint64 id)
+{
+    for (const AccJsonObject &record : records) {
+        if (AccManufacturingIssueFormState::idOf(accJsonFind(record, "id")) == id)
+            return &record;
+    }
+    return nullptr;
+}
+
+// The draft as the service answered a save; an answer to a create without
+// an id is a failure (a later save would create the draft a second time).
+QCoro::Task<AccJson> storeDraft(AccRepositories repositories, std::optional<qint64> id, AccJsonObject body)
+{
+    if (id) {
+        QCoro::Task<AccManufacturingIssueDraft> updating =
+            repositories.api().updateManufacturingIssueDraft(*id, std::move(body));
+        const AccManufacturingIssueDraft updated = co_await std::move(updating);
+        co_return AccJson(updated.toJson());
+    }
+    QCoro::Task<AccManufacturingIssueDraft> creating = repositories.api().createManufacturingIssueDraft(std::move(body));
+    const AccManufacturingIssueDraft created = co_await std::move(creating);
+    const AccJsonObject draft = created.toJson();
+    if (AccManufacturingIssueFormState::idOf(accJsonFind(draft, "id")) < 1)
+        throw AccFormatException(QStringLiteral("The service did not give the stored draft's id."));
+    co_return AccJson(draft);
+}
+
+} // namespace
+
+AccManufacturingIssueFormState::AccManufacturingIssueFormState(AccRepositories repositories, Options options,
+                                                               QObject *parent)
+    : QObject(parent), m_repositories(std::move(repositories)), m_options(std::move(options))
+{
+    m_dateText = todayIso();
+    if (const AccJsonObject *record = asMap(m_options.initialRecord)) {
+        applyDraft(*record, false);
+        m_loading = false;
+    }
+}
+
+AccManufacturingIssueFormState::~AccManufacturingIssueFormState() = default;
+
+// ---- start ---------------------------------------------------------------------------
+
+struct AccManufacturingIssueFormState::Setup
+{
+    QList<WarehouseEntity> warehouses;
+    QList<ItemEntity> items;
+    std::optional<AccJsonObject> draft;
+};
+
+QCoro::Task<AccManufacturingIssueFormState::Setup>
+AccManufacturingIssueFormState::readSetup(AccRepositories repositories, std::optional<qint64> draftId)
+{
+    Setup setup;
+    QCoro::Task<QList<WarehouseEntity>> warehouses = repositories.inventory().listWarehouses();
+    setup.warehouses = co_await std::move(warehouses);
+    if (setup.warehouses.isEmpty())
+        co_return setup;
+    QCoro::Task<QList<ItemEntity>> items = repositories.inventory().listItems();
+    setup.items = co_await std::move(items);
+    if (setup.items.isEmpty() || !draftId)
+        co_return setup;
+    QCoro::Task<AccManufacturingIssueDraft> reading = repositories.api().getManufacturingIssueDraft(*draftId);
+    const AccManufacturingIssueDraft draft = co_await std::move(reading);
+    setup.draft.emplace(draft.toJson());
+    co_return setup;
+}
+
+void AccManufacturingIssueFormState::loadSetup()
+{
+    if (m_options.viewOnly) {
+        // The record it was handed is all the view shows.
+        m_loading = false;
+        Q_EMIT changed();
+        return;
+    }
+    const quint64 load = m_setupLoads.next();
+    m_stockLoads.voidAll();
+    m_loading = true;
+    m_errorKey.reset();
+    m_errorText.reset();
+    Q_EMIT changed();
+    accRun(
+        this, [repositories = m_repositories, id = m_options.draftId] { return readSetup(repositories, id); },
+        [this, load](Setup setup) {
+            if (!m_setupLoads.isCurrent(load))
+                return;
+            m_loading = false;
+            if (setup.warehouses.isEmpty() || setup.items.isEmpty()) {
+                m_errorKey = QStringLiteral("manufacturingIssue.noSetup");
+                Q_EMIT changed();
+                return;
+            }
+            m_warehouses = recordsOf(setup.warehouses);
+            m_items = recordsOf(setup.items);
+            if (!setup.draft) {
+                Q_EMIT changed();
+                return;
+            }
+            applyDraft(*setup.draft, true);
+            Q_EMIT changed();
+            reloadAvailableQty();
+            fillMissingValuations();
+        },
+        [this, load](const QString &text) {
+            if (!m_setupLoads.isCurrent(load))
+                return;
+            m_loading = false;
+            m_errorText = text;
+            Q_EMIT changed();
+        });
+}
+
+void AccManufacturingIssueFormState::applyDraft(const AccJsonObject &draft, bool refineLocale)
+{
+    const std::optional<AccLocale> locale = refineLocale ? std::optional<AccLocale>(accLanguage()) : std::nullopt;
+    const qint64 id = m_options.draftId.value_or(idOf(accJsonFind(draft, "id")));
+    if (id >= 1)
+        m_ownId = id;
+    m_lastDraft.reset();
+    m_lastDraft.emplace(draft);
+    m_serviceTotalValue = optionalReal(draft, "total_value").value_or(0);
+
+    const AccJson *date = accJsonFind(draft, "issue_date");
+    m_dateText = formatApiDateOnly(date ? *date : AccJson(), todayIso());
+
+    m_hiddenNote.reset();
+    m_notesText = asString(draft, "notes").value_or(QString()).trimmed();
+    if (isAutoShortageNote(m_notesText)) {
+        // Kept as the service sent it, so that a save does not erase it.
+        m_hiddenNote.emplace(*accJsonFind(draft, "notes"));
+        m_notesText.clear();
+    }
+
+    if (const AccJsonObject *warehouse = asMap(draft, "warehouse")) {
+        const AccJsonObject *known = findById(m_warehouses, idOf(accJsonFind(*warehouse, "id")));
+        m_warehouse.reset();
+        m_warehouse.emplace(known ? *known : *warehouse);
+    }
+
+    m_lines.clear();
+    for (const AccJsonObject &line : mapList(draft, "lines")) {
+        const qint64 itemId = idOf(accJsonFind(line, "item_id"));
+        const AccJsonObject *item = findById(m_items, itemId);
+        const std::optional<QString> sku = asString(line, "sku");
+        const std::optional<QString> name = asString(line, "name");
+        QString shown;
+        if (item && locale)
+            shown = AccLocalizedName::resolve(*item, *locale);
+        else if (name)
+            shown = *name;
+        else if (item)
+            shown = asString(*item, "name").value_or(accDash);
+        else
+            shown = accDash;
+        m_lines.append(AccManufacturingIssueLineDraft(
+            itemId, sku ? *sku : item ? asString(*item, "sku").value_or(QString()) : QString(), shown,
+            optionalReal(line, "qty").value_or(0), optionalReal(line, "system_qty"), optionalReal(line, "counted_qty"),
+            optionalReal(line, "unit_valuation")));
+    }
+    m_selectedLine.reset();
+}
+
+// ---- state -----------------------------------------------------------------------------
+
+std::optional<QString> AccManufacturingIssueFormState::errorText() const
+{
+    if (m_errorKey)
+        return accT(*m_errorKey);
+    return m_errorText;
+}
+
+std::optional<qint64> AccManufacturingIssueFormState::draftId() const
+{
+    return m_ownId ? m_ownId : m_options.draftId;
+}
+
+void AccManufacturingIssueFormState::setDateText(const QString &text)
+{
+    if (m_dateText == text)
+        return;
+    m_dateText = text;
+    Q_EMIT changed();
+}
+
+void AccManufacturingIssueFormState::setNotesText(const QString &text)
+{
+    if (m_notesText == text)
+        return;
+    m_notesText = text;
+    Q_EMIT changed();
+}
+
+void AccManufacturingIssueFormState::setWarehouse(const std::optional<AccJsonObject> &warehouse)
+{
+    if (m_options.viewOnly || !createMode())
+        return;
+    m_warehouse.reset();
+    if (warehouse) {
+        const AccJsonObject *known = findById(m_warehouses, idOf(accJsonFind(*warehouse, "id")));
+        m_warehouse.emplace(known ? *known : *warehouse);
+    }
+    m_selectedLine.reset();
+    Q_EMIT changed();
+    reloadAvailableQty();
+}
+
+QString AccManufacturingIssueFormState::warehouseText() const
+{
+    if (m_warehouse)
+        return warehouseLabel(*m_warehouse);
+    if (const AccJsonObject *warehouse = m_lastDraft ? asMap(*m_lastDraft, "warehouse") : nullptr)
+        return warehouseLabel(*warehouse);
+    return accDash;
+}
+
+QString AccManufacturingIssueFormState::sourceText() const
+{
+    const std::optional<QString> source = m_lastDraft ? asString(*m_lastDraft, "source_ref") : std::nullopt;
+    return source && !source->isEmpty() ? *source : accDash;
+}
+
+void AccManufacturingIssueFormState::reloadAvailableQty()
+{
+    const quint64 load = m_stockLoads.next();
+    const std::optional<qint64> warehouseId =
+        m_warehouse ? std::optional<qint64>(idOf(accJsonFind(*m_warehouse, "id"))) : std::nullopt;
+    if (!warehouseId) {
+        m_stockLoading = false;
+        m_available.clear();
+        Q_EMIT changed();
+        return;
+    }
+    m_stockLoading = true;
+    Q_EMIT changed();
+    accRun(
+        this,
+        [repositories = m_repositories, id = *warehouseId] {
+            return repositories.useCases().getInventoryList().execute(id);
+        },
+        [this, load](const QList<InventoryStockEntity> &rows) {
+            if (!m_stockLoads.isCurrent(load))
+                return;
+            m_stockLoading = false;
+            m_available = AccTransferFormState::availableQtyMap(recordsOf(rows));
+            Q_EMIT changed();
+        },
+        [this, load](const QString &text) {
+            if (!m_stockLoads.isCurrent(load))
+                return;
+            // Nothing counts as available: no line passes the stock test, and
+            // the user is told why.
+            m_stockLoading = false;
+            m_available.clear();
+            Q_EMIT changed();
+            tell(text);
+        });
+}
+
+bool AccManufacturingIssueFormState::lineExceedsAvailable(const AccManufacturingIssueLineDraft &line) const
+{
+    return line.qty() > m_available.value(line.itemId(), 0) + qtyTolerance;
+}
+
+double AccManufacturingIssueFormState::totalQty() const
+{
+    double total = 0;
+    for (const AccManufacturingIssueLineDraft &line : m_lines)
+        total += line.qty();
+    return total;
+}
+
+double AccManufacturingIssueFormState::totalValue() const
+{
+    double total = 0;
+    for (const AccManufacturingIssueLineDraft &line : m_lines)
+        total += line.lineValue();
+    return total > 0 ? total : m_serviceTotalValue;
+}
+
+void AccManufacturingIssueFormState::tapLine(int index)
+{
+    if (m_options.viewOnly || index < 0 || index >= m_lines.size())
+        return;
+    setSelectedLineIndex(m_selectedLine == index ? std::nullopt : std::optional<int>(index));
+}
+
+void AccManufacturingIssueFormState::setSelectedLineIndex(std::optional<int> index)
+{
+    if (index && (*index < 0 || *index >= m_lines.size()))
+        index.reset();
+    if (m_selectedLine == index)
+        return;
+    m_selectedLine = index;
+    Q_EMIT changed();
+}
+
+// ---- valuations ----------------------------------------------------------------------
+
+std::optional<double> AccManufacturingIssueFormState::valuationOf(const AccJsonObject &stats)
+{
+    for (const char *key : {"unit_valuation", "avg_purchase_price_month", "last_purchase_price", "avg_cost"}) {
+        const double value = optionalReal(stats, key).value_or(0);
+        if (value > 0)
+            return value;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<double>> AccManufacturingIssueFormState::fetchValuation(qint64 itemId)
+{
+    AccPurchaseItemStatsQuery query{.itemId = itemId};
+    if (m_warehouse)
+        query.warehouseId = idOf(accJsonFind(*m_warehouse, "id"));
+    // The as-of date only when the field holds a date.
+    query.asOfDate = normalizeIsoOrCompactDateText(m_dateText);
+    std::optional<double> valuation;
+    const auto start = [repositories = m_repositories, query] {
+        return repositories.api().getPurchaseItemStats(query);
+    };
+    const auto read = [&valuation](const AccPurchaseItemStats &stats) {
+        valuation = valuationOf(stats.toJson());
+    };
+    // A valuation that cannot be read stays unknown ("—"), without a word.
+    const auto failed = [](const QString &) {};
+    QCoro::Task<> reading = accRun(this, start, read, failed);
+    co_await std::move(reading);
+    co_return valuation;
+}
+
+QCoro::Task<> AccManufacturingIssueFormState::fillMissingValuations()
+{
+    if (m_options.viewOnly || !m_warehouse || m_filling)
+        co_return;
+    QList<int> missing;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        if (!m_lines.at(i).hasValuation())
+            missing.append(i);
+    }
+    if (missing.isEmpty())
+        co_return;
+    QPointer<AccManufacturingIssueFormState> self(this);
+    m_filling = true;
+    for (const int position : std::as_const(missing)) {
+        if (position >= m_lines.size())
+            break;
+        const AccManufacturingIssueLineDraft asked = m_lines.at(position);
+        QCoro::Task<std::optional<double>> reading = fetchValuation(asked.itemId());
+        const std::optional<double> valuation = co_await std::move(reading);
+        if (!self)
+            co_return;
+        // A line changed meanwhile keeps what it has.
+        if (valuation && position < m_lines.size() && m_lines.at(position) == asked) {
+            m_lines[position] = asked.withValuation(valuation);
+            Q_EMIT changed();
+        }
+    }
+    m_filling = false;
+    Q_EMIT changed();
+}
+
+// ---- lines -------------------------------------------------------------------------------
+
+QCoro::Task<> AccManufacturingIssueFormState::openAddLine(std::optional<int> editIndex)
+{
+    if (m_options.viewOnly || busy() || m_addingLine || !ready())
+        co_return;
+    if (!m_warehouse) {
+        tell(accT(QStringLiteral("manufacturingIssue.warehouseRequired")));
+        co_return;
+    }
+    std::optional<AccTransferLineDraft> edit;
+    if (editIndex) {
+        if (*editIndex < 0 || *editIndex >= m_lines.size())
+            co_return;
+        const AccManufacturingIssueLineDraft &line = m_lines.at(*editIndex);
+        const std::optional<double> available = m_available.contains(line.itemId())
+                                                    ? std::optional<double>(m_available.value(line.itemId()))
+                                                    : std::nullopt;
+        edit.emplace(line.itemId(), line.sku(), line.name(), line.qty(), available);
+    }
+    QPointer<AccManufacturingIssueFormState> self(this);
+    m_addingLine = true;
+    Q_EMIT changed();
+    std::function<QCoro::Task<std::optional<AccTransferLineDraft>>(QWidget *)> dialog =
+        [repositories = m_repositories, available = m_available, edit, items = m_items](QWidget *over) {
+            return showAccTransferAddLineDialog(over, repositories.api(), available, edit, items);
+        };
+    QCoro::Task<std::optional<AccTransferLineDraft>> asking = accOpenOver(host(), std::move(dialog));
+    const std::optional<AccTransferLineDraft> line = co_await std::move(asking);
+    if (!self)
+        co_return;
+    m_addingLine = false;
+    Q_EMIT changed();
+    if (!line || m_options.viewOnly)
+        co_return;
+    QCoro::Task<bool> putting = putLine(*line, editIndex);
+    co_await std::move(putting);
+}
+
+QCoro::Task<bool> AccManufacturingIssueFormState::putLine(AccTransferLineDraft line, std::optional<int> editIndex)
+{
+    const auto held = [this](qint64 itemId) {
+        return std::any_of(m_lines.begin(), m_lines.end(),
+                           [itemId](const AccManufacturingIssueLineDraft &line) { return line.itemId() == itemId; });
+    };
+    std::optional<AccManufacturingIssueLineDraft> edited;
+    if (editIndex) {
+        if (*editIndex < 0 || *editIndex >= m_lines.size())
+            co_return false;
+        edited.emplace(m_lines.at(*editIndex));
+    } else if (held(line.itemId())) {
+        tell(accT(QStringLiteral("transfers.itemDuplicate")));
+        co_return false;
+    }
+
+    std::optional<double> valuation;
+    if (edited && edited->hasValuation()) {
+        valuation = edited->unitValuation();
+    } else {
+        QPointer<AccManufacturingIssueFormState> self(this);
+        m_addingLine = true;
+        Q_EMIT changed();
+        QCoro::Task<std::optional<double>> reading = fetchValuation(line.itemId());
+        valuation = co_await std::move(reading);
+        if (!self)
+            co_return false;
+        m_addingLine = false;
+    }
+
+    const AccManufacturingIssueLineDraft made(line.itemId(), line.sku(), line.name(), line.qty(),
+                                              edited ? edited->systemQty() : std::nullopt,
+                                              edited ? edited->countedQty() : std::nullopt, valuation);
+    if (edited) {
+        // The edited line may have gone while the valuation was read.
+        if (*editIndex >= m_lines.size() || !(m_lines.at(*editIndex) == *edited)) {
+            Q_EMIT changed();
+            co_return false;
+        }
+        m_lines[*editIndex] = made;
+    } else {
+        if (held(line.itemId())) {
+            tell(accT(QStringLiteral("transfers.itemDuplicate")));
+            Q_EMIT changed();
+            co_return false;
+        }
+        m_lines.append(made);
+    }
+    if (m_selectedLine && *m_selectedLine >= m_lines.size())
+        m_selectedLine.reset();
+    Q_EMIT changed();
+    co_return true;
+}
+
+void AccManufacturingIssueFormState::deleteSelectedLine()
+{
+    if (m_options.viewOnly || busy() || !m_selectedLine || *m_selectedLine >= m_lines.size())
+        return;
+    m_lines.removeAt(*m_selectedLine);
+    m_selectedLine.reset();
+    Q_EMIT changed();
+}
+
+// ---- actions -----------------------------------------------------------------------------
+
+std::optional<QString> AccManufacturingIssueFormState::validationProblem(QString *date) const
+{
+    const std::optional<QString> normalized = normalizeIsoOrCompactDateText(m_dateText);
+    if (!normalized)
+        return accT(QStringLiteral("movements.dateRequired"));
+    *date = *normalized;
+    if (!m_warehouse)
+        return accT(QStringLiteral("manufacturingIssue.warehouseRequired"));
+    if (m_lines.isEmpty())
+        return accT(QStringLiteral("manufacturingIssue.noLines"));
+    for (const AccManufacturingIssueLineDraft &line : m_lines) {
+        if (!(line.qty() > 0))
+            return accT(QStringLiteral("movements.qtyRequired"));
+    }
+    for (const AccManufacturingIssueLineDraft &line : m_lines) {
+        if (lineExceedsAvailable(line))
+            return accT(QStringLiteral("transfers.qtyExceedsAvailable"));
+    }
+    return std::nullopt;
+}
+
+AccJsonObject AccManufacturingIssueFormState::buildPayload(const QString &date) const
+{
+    AccJsonObject body;
+    body.emplace("warehouse_id", m_warehouse ? idOf(accJsonFind(*m_warehouse, "id")) : 0);
+    body.emplace("issue_date", date.toStdString());
+    const QString notes = m_notesText.trimmed();
+    if (!notes.isEmpty())
+        body.emplace("notes", notes.toStdString());
+    else if (m_hiddenNote)
+        body.emplace("notes", AccJson(*m_hiddenNote));
+    else
+        body.emplace("notes", AccJson());
+    AccJson lines = AccJson::array();
+    for (const AccManufacturingIssueLineDraft &line : m_lines)
+        lines.push_back(line.toPayload());
+    body.emplace("lines", std::move(lines));
+    return body;
+}
+
+void AccManufacturingIssueFormState::setBusy(bool *flag, bool on)
+{
+    if (*flag == on)
+        return;
+    *flag = on;
+    Q_EMIT changed();
+}
+
+QCoro::Task<bool> AccManufacturingIssueFormState::store()
+{
+    QString date;
+    if (const std::optional<QString> problem = validationProblem(&date)) {
+        tell(*problem);
+        co_return false;
+    }
+    m_dateText = date;
+    QPointer<AccManufacturingIssueFormState> self(this);
+    setBusy(&m_saving, true);
+    bool saved = false;
+    QString failure;
+    const auto start = [repositories = m_repositories, id = draftId(), body = buildPayload(date)] {
+        return storeDraft(repositories, id, body);
+    };
+    const auto stored = [this, &saved](const AccJson &draft) {
+        saved = true;
+        if (const AccJsonObject *object = asMap(draft))
+            applyDraft(*object, true);
+    };
+    const auto failed = [&failure](const QString &text) { failure = text; };
+    QCoro::Task<> saving = accRun(this, start, stored, failed);
+    co_await std::move(saving);
+    if (!self)
+        co_return false;
+    setBusy(&m_saving, false);
+    tell(saved ? accT(QStringLiteral("common.saved")) : failure);
+    co_return saved;
+}
+
+QCoro::Task<bool> AccManufacturingIssueFormState::save()
+{
+    if (m_options.viewOnly || busy() || !ready())
+        co_return false;
+    QCoro::Task<bool> storing = store();
+    const bool saved = co_await std::move(storing);
+    co_return saved;
+}
+
+QCoro::Task<> AccManufacturingIssueFormState::post()
+{
+    if (m_options.viewOnly || busy() || !ready())
+        co_return;
+    QPointer<AccManufacturingIssueFormState> self(this);
+    const QString postLabel = accT(QStringLiteral("manufacturingIssue.post"));
+    const AccQuestion question{.title = accT(QStringLiteral("manufacturingIssue.postConfirmTitle")),
+                               .text = accT(QStringLiteral("manufacturingIssue.postConfirmMessage")),
+                               .choices = {accT(QStringLiteral("common.cancel")), postLabel}};
+    QCoro::Task<bool> asking = accConfirmed(host(), question);
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes || busy())
+        co_return;
+
+    setBusy(&m_posting, true);
+    QCoro::Task<bool> storing = store();
+    const bool saved = co_await std::move(storing);
+    if (!self)
+        co_return;
+    const std::optional<qint64> id = draftId();
+    if (!saved || !id) {
+        setBusy(&m_posting, false);
+        co_return;
+    }
+    bool posted = false;
+    QString told;
+    const auto start = [repositories = m_repositories, id = *id] {
+        return repositories.api().postManufacturingIssueDraft(id);
+    };
+    const auto done = [&](const AccManufacturingIssuePostResult &result) {
+        posted = true;
+        told = result.message().value_or(accT(QStringLiteral("manufacturingIssue.postSuccess")));
+    };
+    // The saved draft stays open.
+    const auto failed = [&told](const QString &text) { told = text; };
+    QCoro::Task<> posting = accRun(this, start, done, failed);
+    co_await std::move(posting);
+    if (!self)
+        co_return;
+    tell(told);
+    if (posted) {
+        // Copies: the host may destroy the state from inside either callback.
+        const std::function<void()> onSaved = m_options.onSaved;
+        const std::function<void()> onClose = m_options.onClose;
+        if (onSaved)
+            onSaved();
+        if (self && onClose)
+            onClose();
+    }
+    if (self)
+        setBusy(&m_posting, false);
+}
+
+QCoro::Task<> AccManufacturingIssueFormState::deleteDraft()
+{
+    const std::optional<qint64> id = draftId();
+    if (m_options.viewOnly || busy() || !ready() || !id)
+        co_return;
+    QPointer<AccManufacturingIssueFormState> self(this);
+    const AccQuestion question{.title = accT(QStringLiteral("manufacturingIssue.deleteConfirmTitle")),
+                               .text = accT(QStringLiteral("manufacturingIssue.deleteConfirmMessage")),
+                               .choices = {accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.delete"))},
+                               .destructive = true};
+    QCoro::Task<bool> asking = accConfirmed(host(), question);
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes || busy())
+        co_return;
+    setBusy(&m_saving, true);
+    bool deleted = false;
+    QString told;
+    const auto start = [repositories = m_repositories, id = *id] {
+        return repositories.api().deleteManufacturingIssueDraft(id);
+    };
+    const auto done = [&] {
+        deleted = true;
+        told = accT(QStringLiteral("manufacturingIssue.deleted"));
+    };
+    const auto failed = [&told](const QString &text) { told = text; };
+    QCoro::Task<> deleting = accRun(this, start, done, failed);
+    co_await std::move(deleting);
+    if (!self)
+        co_return;
+    tell(told);
+    if (deleted) {
+        const std::function<void()> onClose = m_options.onClose;
+        if (onClose)
+            onClose();
+    }
+    if (self)
+        setBusy(&m_saving, false);
+}
+
+void AccManufacturingIssueFormState::back()
+{
+    if (busy())
+        return;
+    if (m_options.onClose)
+        m_options.onClose();
+}
+
+AccJsonObject AccManufacturingIssueFormState::printMap() const
+{
+    if (m_lastDraft)
+        return *m_lastDraft;
+    AccJsonObject issue;
+    issue.emplace("id", AccJson());
+    issue.emplace("issue_date", m_dateText.trimmed().toStdString());
+    issue.emplace("notes", m_notesText.trimmed().toStdString());
+    issue.emplace("status", "draft");
+    issue.emplace("warehouse", m_warehouse ? AccJson(*m_warehouse) : AccJson());
+    issue.emplace("source_ref", "manual");
+    const std::optional<QString> createdBy = m_repositories.api().createdByName();
+    issue.emplace("created_by_name", createdBy ? AccJson(createdBy->toStdString()) : AccJson());
+    issue.emplace("total_value", totalValue());
+    AccJson lines = AccJson::array();
+    for (const AccManufacturingIssueLineDraft &line : m_lines)
+        lines.push_back(line.toPayload());
+    issue.emplace("lines", std::move(lines));
+    return issue;
+}
+
+QCoro::Task<> AccManufacturingIssueFormState::print()
+{
+    AccHost::Job job = [issue = printMap(), locale = accLanguage(), createdBy = m_repositories.api().createdByName(),
+                        name = m_options.restaurantName](QWidget *over) {
+        return AccManufacturingIssuePrinter::printIssue(over, issue, locale, createdBy, name);
+    };
+    return host()->open(std::move(job));
+}
+
+// ---- rules -------------------------------------------------------------------------------
+
+bool AccManufacturingIssueFormState::isAutoShortageNote(const QString &notes)
+{
+    if (notes.isEmpty())
+        return false;
+    return notes.contains(QStringLiteral("عجز من جرد")) || notes.contains(QStringLiteral("کەمی لە ژماردنی"))
+           || notes.toLower().contains(QStringLiteral("shortage from count"));
+}
+
+qint64 AccManufacturingIssueFormState::idOf(const AccJson *value)
+{
+    return AccTransferFormState::toInt(value);
+}
+
+AccHost *AccManufacturingIssueFormState::host() const
+{
+    return m_options.host ? m_options.host : &accSilentHost();
+}
+
+void AccManufacturingIssueFormState::tell(const QString &text) const
+{
+    host()->tell(text);
+}

@@ -1,0 +1,246 @@
+#pragma once
+
+#include "core/acc_async.h"
+#include "core/acc_json.h"
+#include "data/repositories/acc_repositories.h"
+#include "models/acc_manufacturing_issue_line_draft.h"
+#include "models/acc_transfer_line_draft.h"
+#include "widgets/acc_host.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The data and the rules of the manufacturing issue form, without widgets:
+// the warehouses and items it offers, the draft's date, notes and warehouse,
+// its lines with their valuations, the stock of the chosen warehouse, the
+// totals, and the actions that reach the service (save, post, delete, print)
+// or leave the form. The form page owns one and draws it; tests drive it
+// against the stand-in service.
+//
+// A draft opens in one of three ways: new (the set-up is read, nothing
+// else), stored (`draftId`: the set-up, then the draft, the stock of its
+// warehouse and, one by one in line order, the valuations its lines lack),
+// or view-only with the record it is handed (nothing is read).
+//
+// The stock test: a line whose quantity is more than 0.0001 above what the
+// warehouse holds of its item (0 when it holds none) stops a save. Only the
+// answer for the warehouse still chosen applies; a failed stock request
+// shows its text and leaves the stock empty, so the test stays strict.
+//
+// Notes the service wrote on a draft it made from a count's shortage are not
+// shown; while the field stays empty a save sends them back unchanged.
+//
+//   AccManufacturingIssueFormState::Options options;
+//   options.draftId = id;                            // none for a new draft
+//   options.host = m_host.get();                     // questions, texts, dialogs, preview
+//   options.onSaved = onSaved;                       // after a post
+//   options.onClose = onClose;
+//   m_state = new AccManufacturingIssueFormState(repositories, std::move(options), this);
+//   connect(m_state, &AccManufacturingIssueFormState::changed, this, &Page::redraw);
+//   m_state->loadSetup();                            // also the retry of the error state
+class AccManufacturingIssueFormState : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        // The stored draft to open; none for a new one.
+        std::optional<qint64> draftId;
+        // A stored issue's map, shown at once without any request (the
+        // operations history, with viewOnly).
+        AccJson initialRecord;
+        // Shown without editing, saving or posting.
+        bool viewOnly = false;
+        // Where questions, texts, the line dialog and the preview go: the
+        // page, or a test's script. Without one nothing is asked (no), told
+        // or opened.
+        AccHost *host = nullptr;
+        // Told after a successful post, before onClose.
+        std::function<void()> onSaved;
+        // Closes the form; the host may destroy the state from inside it.
+        std::function<void()> onClose;
+        // The brand on the printed issue.
+        QString restaurantName;
+    };
+
+    // A line quantity may stand this much above the available quantity.
+    static constexpr double qtyTolerance = 0.0001;
+
+    // Today's date; a given initial record is applied at once. Nothing is
+    // requested yet.
+    AccManufacturingIssueFormState(AccRepositories repositories, Options options, QObject *parent = nullptr);
+    ~AccManufacturingIssueFormState() override;
+
+    // ---- start ---------------------------------------------------------------------
+
+    // Reads the warehouses, then the first 200 active items; either list
+    // empty ends with "manufacturingIssue.noSetup". A stored draft is then
+    // read and applied (a failure shows its text, never an empty new draft),
+    // its warehouse's stock and its missing valuations follow. View-only:
+    // nothing is read. Also the retry of the error state.
+    void loadSetup();
+
+    // ---- state -----------------------------------------------------------------------
+
+    const Options &options() const { return m_options; }
+    bool viewOnly() const { return m_options.viewOnly; }
+    bool loading() const { return m_loading; }
+    // Why the form cannot show, in the current language; none when it can.
+    std::optional<QString> errorText() const;
+    bool ready() const { return !m_loading && !errorText(); }
+    bool saving() const { return m_saving; }
+    bool posting() const { return m_posting; }
+    bool busy() const { return m_saving || m_posting; }
+
+    // The stored draft's id: the one opened or the one the first save made.
+    std::optional<qint64> draftId() const;
+    // No draft id at all: the first save creates one.
+    bool createMode() const { return !draftId(); }
+
+    const QString &dateText() const { return m_dateText; }
+    void setDateText(const QString &text);
+    const QString &notesText() const { return m_notesText; }
+    void setNotesText(const QString &text);
+
+    const QList<AccJsonObject> &warehouses() const { return m_warehouses; }
+    const QList<AccJsonObject> &items() const { return m_items; }
+    const std::optional<AccJsonObject> &selectedWarehouse() const { return m_warehouse; }
+    // A new warehouse from the lookup (none: cleared): the setup's warehouse
+    // of that id, else the map itself. The lines stay; the selection goes and
+    // the stock of the new warehouse is read.
+    void setWarehouse(const std::optional<AccJsonObject> &warehouse);
+    // The read-only warehouse text of a stored draft: "code — name" of the
+    // chosen warehouse, else of the last applied draft's, else "—".
+    QString warehouseText() const;
+    // The last applied draft's "source_ref", "—" when missing.
+    QString sourceText() const;
+    // What the service last returned for this draft; none before.
+    const std::optional<AccJsonObject> &lastDraft() const { return m_lastDraft; }
+
+    const QHash<qint64, double> &availableQtyByItemId() const { return m_available; }
+    bool stockLoading() const { return m_stockLoading; }
+    // Reads the stock of the chosen warehouse again; only the latest
+    // request's answer applies.
+    void reloadAvailableQty();
+
+    const QList<AccManufacturingIssueLineDraft> &lines() const { return m_lines; }
+    bool lineExceedsAvailable(const AccManufacturingIssueLineDraft &line) const;
+    double totalQty() const;
+    // The lines' value, else (not above 0) the service's total of the draft.
+    double totalValue() const;
+    // Valuations of a loaded draft's lines are being read.
+    bool fillingValuations() const { return m_filling; }
+
+    std::optional<int> selectedLineIndex() const { return m_selectedLine; }
+    // A tap: selects the line, or clears the selection when it is the one
+    // selected. Nothing in the view-only form.
+    void tapLine(int index);
+    void setSelectedLineIndex(std::optional<int> index);
+
+    // ---- lines -----------------------------------------------------------------------
+
+    // Opens the line dialog for a new line, or for the line at `editIndex`;
+    // without a warehouse tells "manufacturingIssue.warehouseRequired".
+    // Nothing while view-only, busy, or while a line is being added.
+    QCoro::Task<> openAddLine(std::optional<int> editIndex = std::nullopt);
+    // Puts a line the dialog gave into the lines: appended (refused with
+    // "transfers.itemDuplicate" when its item is on a line) or in place of
+    // the line at `editIndex`, which gives it its valuation (when above 0)
+    // and its system and counted quantities. A line without a valuation
+    // waits for the item's. Gives whether the line was put.
+    QCoro::Task<bool> putLine(AccTransferLineDraft line, std::optional<int> editIndex);
+    // Whether the line dialog or a new line's valuation is awaited.
+    bool addingLine() const { return m_addingLine; }
+    // Removes the selected line at once.
+    void deleteSelectedLine();
+
+    // ---- actions ---------------------------------------------------------------------
+
+    // The first problem of the form in the current language, none when it can
+    // be saved; `date` gets the date as it goes out.
+    std::optional<QString> validationProblem(QString *date) const;
+    // The body of create and update: "warehouse_id", "issue_date", "notes"
+    // (the hidden shortage note while the field is empty, else null when
+    // empty), "lines".
+    AccJsonObject buildPayload(const QString &date) const;
+    // Checks, then creates (POST) or updates (PATCH) the draft; applies the
+    // answer and tells "common.saved". A create answer without an id is a
+    // failure. Every failure shows its text and gives false.
+    QCoro::Task<bool> save();
+    // Asks, saves, then posts the draft; tells the answer's message (or
+    // "manufacturingIssue.postSuccess"), then onSaved and onClose. Posting
+    // ends on every path.
+    QCoro::Task<> post();
+    // Asks (destructive), deletes the stored draft, tells
+    // "manufacturingIssue.deleted" and closes.
+    QCoro::Task<> deleteDraft();
+    // The back button: closes without saving or asking.
+    void back();
+
+    // What print shows: the last applied draft, else the form as it stands
+    // ("manual" source, "draft" status).
+    AccJsonObject printMap() const;
+    // Opens the print preview of printMap() over the host; ends when it
+    // closes.
+    QCoro::Task<> print();
+
+    // ---- rules -----------------------------------------------------------------------
+
+    // A note the service writes on a draft it made from a count's shortage.
+    static bool isAutoShortageNote(const QString &notes);
+    // The valuation of an item's statistics: the first above 0 of
+    // "unit_valuation", "avg_purchase_price_month", "last_purchase_price",
+    // "avg_cost"; none when none is.
+    static std::optional<double> valuationOf(const AccJsonObject &stats);
+    // An id of the service: an integer, another number truncated, a text
+    // read as an integer; 0 for anything else.
+    static qint64 idOf(const AccJson *value);
+
+Q_SIGNALS:
+    // Anything shown may have changed: draw again.
+    void changed();
+
+private:
+    struct Setup;
+    static QCoro::Task<Setup> readSetup(AccRepositories repositories, std::optional<qint64> draftId);
+    void applyDraft(const AccJsonObject &draft, bool refineLocale);
+    QCoro::Task<std::optional<double>> fetchValuation(qint64 itemId);
+    QCoro::Task<> fillMissingValuations();
+    QCoro::Task<bool> store();
+    AccHost *host() const;
+    void tell(const QString &text) const;
+    void setBusy(bool *flag, bool on);
+
+    AccRepositories m_repositories;
+    Options m_options;
+    std::optional<qint64> m_ownId;
+    QString m_dateText;
+    QString m_notesText;
+    // The notes of the last applied draft when they were a shortage note.
+    std::optional<AccJson> m_hiddenNote;
+    QList<AccJsonObject> m_warehouses;
+    QList<AccJsonObject> m_items;
+    std::optional<AccJsonObject> m_warehouse;
+    QHash<qint64, double> m_available;
+    std::optional<AccJsonObject> m_lastDraft;
+    double m_serviceTotalValue = 0;
+    QList<AccManufacturingIssueLineDraft> m_lines;
+    std::optional<int> m_selectedLine;
+    bool m_loading = true;
+    std::optional<QString> m_errorKey;
+    std::optional<QString> m_errorText;
+    bool m_saving = false;
+    bool m_posting = false;
+    bool m_addingLine = false;
+    bool m_stockLoading = false;
+    bool m_filling = false;
+    AccLoadTicket m_setupLoads;
+    AccLoadTicket m_stockLoads;
+};

@@ -1,0 +1,677 @@
+#include "screens/modules/production/acc_manufacturing_issue_form_page.h"
+
+#include "core/acc_api_client.h"
+#include "core/acc_json_coercion.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "screens/modules/production/acc_manufacturing_issue_form_state.h"
+#include "services/acc_api.h"
+#include "support/acc_form_test_bench.h"
+#include "support/acc_pixels.h"
+#include "support/acc_scripted_host.h"
+#include "support/acc_service_bench.h"
+#include "support/acc_standin.h"
+#include "theme/acc_snack_bar.h"
+#include "widgets/acc_busy_button.h"
+#include "widgets/acc_confirm.h"
+#include "widgets/acc_data_table.h"
+#include "widgets/acc_date_field.h"
+#include "widgets/acc_lookup_field.h"
+#include "widgets/acc_value_box.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <chrono>
+#include <memory>
+
+using State = AccManufacturingIssueFormState;
+
+// The manufacturing issue form against the demo service: new drafts and their
+// lines, the checks before a save, the bodies sent, a draft made from a
+// count's shortage, posting, deleting, the stock of the chosen warehouse,
+// printing, the view-only form, and pictures.
+class TestAccManufacturingIssueFormPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+    void newLines();
+    void validation_data();
+    void validation();
+    void saveBodies();
+    void createAnswerWithoutId();
+    void shortageDraft();
+    void post_data();
+    void post();
+    void postCutOffLeavesTheButtonsEnabled();
+    void deleteAsksThenCloses();
+    void stockOfTheChosenWarehouse();
+    void printMap();
+    void viewOnly();
+    void pictures_data();
+    void pictures();
+
+private:
+    // A state without widgets over the scripted host, its set-up loaded.
+    State *openState(std::optional<qint64> draftId = std::nullopt);
+    AccManufacturingIssueFormPage *openPage(std::optional<qint64> draftId, QSize size = {1100, 700},
+                                            bool viewOnly = false, AccJson record = AccJson());
+    // The warehouse of `code` chosen, its stock loaded.
+    void chooseWarehouse(State *state, const char *code);
+    QList<AccRecordedRequest> requestsTo(const QByteArray &verb, const QByteArray &pathStart) const;
+    QString snackText() const;
+
+    std::unique_ptr<AccServiceBench> m_bench;
+    std::optional<AccRepositories> m_repositories;
+    std::unique_ptr<AccScriptedHost> m_host;
+    std::unique_ptr<State> m_state;
+    std::unique_ptr<AccManufacturingIssueFormPage> m_page;
+    QStringList m_calls;
+};
+
+namespace {
+
+const QByteArray kIssues = "/api/v1/accounting/manufacturing-issues";
+const QByteArray kStats = "/api/v1/accounting/purchases/item-stats";
+
+AccJson stockAnswer(std::initializer_list<std::pair<qint64, double>> rows)
+{
+    AccJson stock = AccJson::array();
+    for (const auto &[item, qty] : rows)
+        stock.push_back({{"item_id", item}, {"qty", qty}});
+    return {{"stock", stock}};
+}
+
+AccJson statsAnswer(AccJson valuation, AccJson month, AccJson last, AccJson avgCost)
+{
+    return {{"stats",
+             {{"unit_valuation", valuation}, {"avg_purchase_price_month", month}, {"last_purchase_price", last},
+              {"avg_cost", avgCost}}}};
+}
+
+// Keeps what `task` gives in `into` once it has ended.
+QCoro::Task<> keep(QCoro::Task<bool> task, bool *into)
+{
+    *into = co_await std::move(task);
+}
+
+AccTransferLineDraft typed(qint64 itemId, const char *sku, const char *name, double qty)
+{
+    return AccTransferLineDraft(itemId, QString::fromUtf8(sku), QString::fromUtf8(name), qty, std::nullopt);
+}
+
+} // namespace
+
+void TestAccManufacturingIssueFormPage::initTestCase()
+{
+    accStartFormBench(m_bench, m_repositories);
+}
+
+void TestAccManufacturingIssueFormPage::init()
+{
+    accBeginFormTest(*m_bench, QDateTime(QDate(2025, 3, 5), QTime(14, 20, 0)));
+    m_host = std::make_unique<AccScriptedHost>();
+    m_calls.clear();
+    m_bench->standin().clearRequests();
+}
+
+void TestAccManufacturingIssueFormPage::cleanup()
+{
+    QVERIFY(accCloseFormDialogs(m_page.get()));
+    m_bench->standin().releaseHeld();
+    QVERIFY(m_bench->settle(10000));
+    m_bench->api().client().setTransferTimeout(AccApiClient::defaultTransferTimeout);
+    m_page.reset();
+    m_state.reset();
+    m_host.reset();
+    accEndFormTest();
+}
+
+void TestAccManufacturingIssueFormPage::cleanupTestCase()
+{
+    accStopFormBench(m_bench, m_repositories);
+}
+
+State *TestAccManufacturingIssueFormPage::openState(std::optional<qint64> draftId)
+{
+    State::Options options;
+    options.draftId = draftId;
+    options.host = m_host.get();
+    options.onSaved = [this] { m_calls << QStringLiteral("saved"); };
+    options.onClose = [this] { m_calls << QStringLiteral("close"); };
+    m_state = std::make_unique<State>(*m_repositories, std::move(options));
+    m_state->loadSetup();
+    State *state = m_state.get();
+    if (!accWaitUntil([state] { return !state->loading() && !state->stockLoading() && !state->fillingValuations(); }))
+        return nullptr;
+    return state;
+}
+
+AccManufacturingIssueFormPage *TestAccManufacturingIssueFormPage::openPage(std::optional<qint64> draftId, QSize size,
+                                                                          bool viewOnly, AccJson record)
+{
+    State::Options options;
+    options.draftId = draftId;
+    options.viewOnly = viewOnly;
+    options.initialRecord = std::move(record);
+    options.onSaved = [this] { m_calls << QStringLiteral("saved"); };
+    options.onClose = [this] { m_calls << QStringLiteral("close"); };
+    m_page = std::make_unique<AccManufacturingIssueFormPage>(*m_repositories, std::move(options));
+    m_page->resize(size);
+    m_page->show();
+    if (!QTest::qWaitForWindowExposed(m_page.get()))
+        return nullptr;
+    State *state = m_page->state();
+    if (!accWaitUntil([state] { return !state->loading() && !state->stockLoading() && !state->fillingValuations(); }))
+        return nullptr;
+    QCoreApplication::processEvents();
+    return m_page.get();
+}
+
+void TestAccManufacturingIssueFormPage::chooseWarehouse(State *state, const char *code)
+{
+    for (const AccJsonObject &row : state->warehouses()) {
+        if (asString(row, "code") == QLatin1String(code)) {
+            state->setWarehouse(row);
+            QVERIFY(accWaitUntil([state] { return !state->stockLoading(); }));
+            return;
+        }
+    }
+    QFAIL("no such warehouse");
+}
+
+QList<AccRecordedRequest> TestAccManufacturingIssueFormPage::requestsTo(const QByteArray &verb,
+                                                                       const QByteArray &pathStart) const
+{
+    QList<AccRecordedRequest> found;
+    for (const AccRecordedRequest &request : m_bench->standin().requests()) {
+        if (request.verb == verb && request.target.startsWith(pathStart))
+            found << request;
+    }
+    return found;
+}
+
+QString TestAccManufacturingIssueFormPage::snackText() const
+{
+    const AccSnackBar *bar = AccSnackBar::current(m_page.get());
+    return bar ? bar->text() : QString();
+}
+
+// Add line wants a warehouse; a new line's valuation is the first figure
+// above 0 of the item's statistics as of the form's date; an item already
+// on a line is refused.
+void TestAccManufacturingIssueFormPage::newLines()
+{
+    State *state = openState();
+    QVERIFY(state);
+    QVERIFY(state->createMode());
+    QCOMPARE(state->dateText(), QStringLiteral("2025-03-05"));
+    state->openAddLine();
+    QCOMPARE(m_host->told(), QStringList{QStringLiteral("Select warehouse")});
+    QCOMPARE(m_host->opened(), 0);
+
+    chooseWarehouse(state, "KITCHEN");
+    m_bench->standin().scriptJson("GET", kStats + "?item_id=5&warehouse_id=2&as_of_date=2025-03-05",
+                                  statsAnswer(0, nullptr, "1187.5", 900));
+    m_bench->standin().clearRequests();
+    bool put = false;
+    keep(state->putLine(typed(5, "FLR-01", "Flour", 2.5), std::nullopt), &put);
+    QVERIFY(accWaitUntil([state] { return !state->addingLine(); }));
+    QVERIFY(put);
+    QCOMPARE(requestsTo("GET", kStats).size(), 1);
+    QCOMPARE(state->lines().size(), 1);
+    QCOMPARE(state->lines().at(0).unitValuation(), std::optional<double>(1187.5));
+    QCOMPARE(state->lines().at(0).systemQty(), std::nullopt);
+    QCOMPARE(state->totalValue(), 2.5 * 1187.5);
+
+    m_host->clear();
+    state->putLine(typed(5, "FLR-01", "Flour", 1), std::nullopt);
+    QCOMPARE(m_host->told(), QStringList{QStringLiteral("Item already added")});
+    QCOMPARE(state->lines().size(), 1);
+}
+
+void TestAccManufacturingIssueFormPage::validation_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<bool>("warehouse");
+    QTest::addColumn<qint64>("itemId");
+    QTest::addColumn<double>("qty"); // below 0: no line
+    QTest::addColumn<QString>("problem"); // empty: saved, the date sent as "sent"
+    QTest::addColumn<QString>("sent");
+
+    const QString today = QStringLiteral("2025-03-05");
+    QTest::newRow("year and month") << "2025-03" << true << qint64(5) << 1.0 << "Date required" << "";
+    QTest::newRow("no such day") << "2025-02-30" << true << qint64(5) << 1.0 << "Date required" << "";
+    QTest::newRow("no warehouse") << today << false << qint64(5) << 1.0 << "Select warehouse" << "";
+    QTest::newRow("no lines") << today << true << qint64(5) << -1.0 << "No lines" << "";
+    QTest::newRow("zero quantity") << today << true << qint64(5) << 0.0 << "Invalid quantity" << "";
+    QTest::newRow("within the tolerance") << today << true << qint64(5) << 5.00005 << "" << today;
+    QTest::newRow("above the stock") << today << true << qint64(5) << 5.001
+                                     << "A line qty exceeds source warehouse stock" << "";
+    QTest::newRow("no stock of the item") << today << true << qint64(6) << 0.5
+                                          << "A line qty exceeds source warehouse stock" << "";
+    QTest::newRow("compact date") << "20250305" << true << qint64(5) << 1.0 << "" << today;
+    QTest::newRow("one-digit month and day") << "2025-3-5" << true << qint64(5) << 1.0 << "" << today;
+}
+
+// The checks in order, the first problem told and nothing sent; a date goes
+// out as yyyy-MM-dd.
+void TestAccManufacturingIssueFormPage::validation()
+{
+    QFETCH(QString, date);
+    QFETCH(bool, warehouse);
+    QFETCH(qint64, itemId);
+    QFETCH(double, qty);
+    QFETCH(QString, problem);
+    QFETCH(QString, sent);
+    m_bench->standin().scriptJson("GET", "/api/v1/accounting/inventory?warehouse_id=2", stockAnswer({{5, 5}}));
+    State *state = openState();
+    QVERIFY(state);
+    if (warehouse)
+        chooseWarehouse(state, "KITCHEN");
+    if (qty >= 0) {
+        bool put = false;
+        keep(state->putLine(typed(itemId, "SK", "Item", qty), std::nullopt), &put);
+        QVERIFY(accWaitUntil([&put] { return put; }));
+    }
+    state->setDateText(date);
+    m_host->clear();
+    m_bench->standin().clearRequests();
+    bool saved = false;
+    keep(state->save(), &saved);
+    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    QVERIFY(m_bench->settle());
+    QCOMPARE(saved, problem.isEmpty());
+    QCOMPARE(m_host->told(), QStringList{problem.isEmpty() ? QStringLiteral("Saved") : problem});
+    QCOMPARE(accWriteRequests(m_bench->standin()).size(), problem.isEmpty() ? 1 : 0);
+    if (saved)
+        QCOMPARE(QString::fromStdString(accWriteRequests(m_bench->standin()).at(0).json()["issue_date"].get<std::string>()),
+                 sent);
+}
+
+// The first save creates the draft with exactly the form's body (no system
+// or counted quantity for typed lines); later saves change it.
+void TestAccManufacturingIssueFormPage::saveBodies()
+{
+    State *state = openState();
+    QVERIFY(state);
+    chooseWarehouse(state, "KITCHEN");
+    m_bench->standin().scriptJson("GET", kStats + "?item_id=5&warehouse_id=2&as_of_date=2025-03-05",
+                                  statsAnswer(nullptr, 0, 1187.5, 900));
+    state->putLine(typed(5, "FLR-01", "Flour", 2.5), std::nullopt);
+    QVERIFY(accWaitUntil([state] { return state->lines().size() == 1; }));
+    m_bench->standin().clearRequests();
+    state->save();
+    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    QVERIFY(m_bench->settle());
+    const QList<AccRecordedRequest> writes = accWriteRequests(m_bench->standin());
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes.at(0).verb, QByteArray("POST"));
+    QCOMPARE(writes.at(0).target, kIssues);
+    QCOMPARE(QString::fromStdString(writes.at(0).json().dump()),
+             QStringLiteral(R"({"warehouse_id":2,"issue_date":"2025-03-05","notes":null,"lines":[{"item_id":5,)"
+                            R"("sku":"FLR-01","name":"Flour","qty":2.5,"unit_valuation":1187.5}]})"));
+    const std::optional<qint64> id = state->draftId();
+    QVERIFY(id);
+    QVERIFY(!state->createMode());
+    QCOMPARE(state->sourceText(), QStringLiteral("manual"));
+
+    state->setNotesText(QStringLiteral("  For the grill  "));
+    m_bench->standin().clearRequests();
+    state->save();
+    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    QVERIFY(m_bench->settle());
+    const QList<AccRecordedRequest> later = accWriteRequests(m_bench->standin());
+    QCOMPARE(later.size(), 1);
+    QCOMPARE(later.at(0).verb, QByteArray("PATCH"));
+    QCOMPARE(later.at(0).target, kIssues + "/" + QByteArray::number(*id));
+    QCOMPARE(later.at(0).json()["notes"], AccJson("For the grill"));
+}
+
+// An answer to a create without the draft's id is a failure: told, no id
+// taken, so a second save creates again rather than losing the draft.
+void TestAccManufacturingIssueFormPage::createAnswerWithoutId()
+{
+    State *state = openState();
+    QVERIFY(state);
+    chooseWarehouse(state, "KITCHEN");
+    state->putLine(typed(1, "RICE-01", "Basmati rice", 1), std::nullopt);
+    QVERIFY(accWaitUntil([state] { return state->lines().size() == 1; }));
+    m_bench->standin().scriptJson("POST", kIssues, {{"draft", {{"issue_date", "2025-03-05"}}}}, 201);
+    m_host->clear();
+    bool saved = true;
+    keep(state->save(), &saved);
+    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    QVERIFY(!saved);
+    QVERIFY(state->createMode());
+    QCOMPARE(m_host->told().size(), 1);
+    QVERIFY(m_host->told().at(0) != QStringLiteral("Saved"));
+    QVERIFY(!m_host->told().at(0).isEmpty());
+}
+
+// A draft made from a count's shortage: the service's note hidden (and sent
+// back untouched), the warehouse read-only, its source, and the valuations
+// its lines lack fetched one after the other, in line order. An edited line
+// keeps its valuation and its count quantities.
+void TestAccManufacturingIssueFormPage::shortageDraft()
+{
+    AccStandin &standin = m_bench->standin();
+    const QString note = QStringLiteral("عجز من جرد CNT-2026-0301-170000");
+    standin.scriptJson("GET", kIssues + "/1",
+                       {{"draft",
+                         {{"id", 1},
+                          {"issue_date", "2026-03-01T08:00:00"},
+                          {"notes", note.toStdString()},
+                          {"source_ref", "CNT-2026-0301-170000"},
+                          {"warehouse", {{"id", 2}, {"code", "KITCHEN"}, {"name", "Kitchen"}}},
+                          {"total_value", 9000},
+                          {"lines",
+                           {{{"item_id", 1}, {"sku", "RICE-01"}, {"name", "Basmati rice"}, {"qty", 2.5},
+                             {"system_qty", 12.5}, {"counted_qty", 10}, {"unit_valuation", 1975}},
+                            {{"item_id", 3}, {"sku", "CHK-01"}, {"qty", 1.25}, {"system_qty", 8},
+                             {"counted_qty", 6.75}},
+                            {{"item_id", 4}, {"sku", "TOM-01"}, {"qty", 1}, {"unit_valuation", 0}}}}}}});
+    const QByteArray chicken = kStats + "?item_id=3&warehouse_id=2&as_of_date=2026-03-01";
+    const QByteArray tomatoes = kStats + "?item_id=4&warehouse_id=2&as_of_date=2026-03-01";
+    standin.script("GET", chicken, AccStandinReply::json(200, statsAnswer(6400, 0, 0, 0)).heldBack());
+    standin.script("GET", tomatoes, AccStandinReply::json(200, statsAnswer(nullptr, 1250, 0, 0)).heldBack());
+
+    State::Options options;
+    options.draftId = 1;
+    options.host = m_host.get();
+    m_state = std::make_unique<State>(*m_repositories, std::move(options));
+    State *state = m_state.get();
+    state->loadSetup();
+    // One valuation at a time: the tomatoes are asked only once the chicken's came.
+    QVERIFY(accWaitUntil([&standin] { return standin.heldCount() == 1; }));
+    QCOMPARE(state->notesText(), QString());
+    QCOMPARE(state->warehouseText(), QStringLiteral("KITCHEN — Kitchen"));
+    QCOMPARE(state->sourceText(), QStringLiteral("CNT-2026-0301-170000"));
+    QCOMPARE(state->dateText(), QStringLiteral("2026-03-01"));
+    QCOMPARE(state->lines().at(1).name(), QStringLiteral("Whole chicken"));
+    QCOMPARE(requestsTo("GET", kStats).size(), 1);
+    QCOMPARE(requestsTo("GET", kStats).at(0).target, chicken);
+    standin.releaseHeld();
+    QVERIFY(accWaitUntil([&standin] { return standin.heldCount() == 1; }));
+    QCOMPARE(requestsTo("GET", kStats).at(1).target, tomatoes);
+    standin.releaseHeld();
+    QVERIFY(accWaitUntil([state] { return !state->fillingValuations() && !state->stockLoading(); }));
+    QCOMPARE(state->lines().at(1).unitValuation(), std::optional<double>(6400));
+    QCOMPARE(state->lines().at(2).unitValuation(), std::optional<double>(1250));
+    QCOMPARE(state->totalValue(), 2.5 * 1975 + 1.25 * 6400 + 1250);
+
+    // Another item chosen for the rice line keeps its valuation and counts.
+    standin.clearRequests();
+    state->putLine(typed(2, "OIL-01", "Sunflower oil", 2), 0);
+    QCOMPARE(requestsTo("GET", kStats).size(), 0);
+    const AccManufacturingIssueLineDraft edited = state->lines().at(0);
+    QCOMPARE(edited.itemId(), qint64(2));
+    QCOMPARE(edited.unitValuation(), std::optional<double>(1975));
+    QCOMPARE(edited.systemQty(), std::optional<double>(12.5));
+    QCOMPARE(edited.countedQty(), std::optional<double>(10));
+
+    // Saved without typing notes: the service's note goes back as it came.
+    standin.scriptJson("GET", "/api/v1/accounting/inventory?warehouse_id=2",
+                       stockAnswer({{1, 50}, {2, 50}, {3, 50}, {4, 50}}));
+    state->reloadAvailableQty();
+    QVERIFY(accWaitUntil([state] { return !state->stockLoading(); }));
+    standin.clearRequests();
+    state->save();
+    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    QVERIFY(m_bench->settle());
+    const QList<AccRecordedRequest> writes = accWriteRequests(standin);
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes.at(0).verb, QByteArray("PATCH"));
+    QCOMPARE(writes.at(0).json()["notes"], AccJson(note.toStdString()));
+}
+
+void TestAccManufacturingIssueFormPage::post_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QByteArray>("answer"); // the post's answer; empty: the demo's
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QStringList>("calls");
+
+    const QStringList both = {QStringLiteral("saved"), QStringLiteral("close")};
+    QTest::newRow("cancelled") << false << true << QByteArray() << QStringList() << QStringList();
+    QTest::newRow("posted, the service's message")
+        << true << true << QByteArray() << QStringList{QStringLiteral("Saved"), QStringLiteral("تم ترحيل الإخراج للتصنيع")}
+        << both;
+    QTest::newRow("posted, no message") << true << true << QByteArray("{}")
+                                        << QStringList{QStringLiteral("Saved"), QStringLiteral("Manufacturing issue posted")}
+                                        << both;
+    QTest::newRow("refused") << true << true << QByteArray(R"({"message":"Stock is short"})")
+                             << QStringList{QStringLiteral("Saved"), QStringLiteral("Stock is short")} << QStringList();
+    QTest::newRow("invalid") << true << false << QByteArray()
+                             << QStringList{QStringLiteral("A line qty exceeds source warehouse stock")} << QStringList();
+}
+
+// Post asks, saves, posts, tells and closes; a refused question or a failed
+// check sends nothing; a refused post leaves the saved draft open.
+void TestAccManufacturingIssueFormPage::post()
+{
+    QFETCH(bool, confirm);
+    QFETCH(bool, valid);
+    QFETCH(QByteArray, answer);
+    QFETCH(QStringList, told);
+    QFETCH(QStringList, calls);
+    State *state = openState(2);
+    QVERIFY(state);
+    if (!valid)
+        state->putLine(typed(6, "SUG-01", "Sugar", 1), std::nullopt);
+    QVERIFY(accWaitUntil([state] { return !state->addingLine(); }));
+    if (!answer.isEmpty())
+        m_bench->standin().script("POST", kIssues + "/2/post", answer.contains("message") ? 422 : 200, answer);
+    m_host->clear();
+    m_host->answer(confirm ? 1 : 0);
+    m_bench->standin().clearRequests();
+    state->post();
+    QVERIFY(accWaitUntil([state] { return !state->posting() && !state->saving(); }));
+    QVERIFY(m_bench->settle());
+    QCOMPARE(m_host->asked().size(), 1);
+    QCOMPARE(m_host->asked().at(0).title, QStringLiteral("Post issue?"));
+    QCOMPARE(m_host->told(), told);
+    QCOMPARE(m_calls, calls);
+    QStringList writes;
+    for (const AccRecordedRequest &request : accWriteRequests(m_bench->standin()))
+        writes << QString::fromUtf8(request.verb + ' ' + request.target);
+    QStringList expected;
+    if (confirm && valid) {
+        expected << QStringLiteral("PATCH %1/2").arg(QString::fromUtf8(kIssues))
+                 << QStringLiteral("POST %1/2/post").arg(QString::fromUtf8(kIssues));
+        QCOMPARE(accWriteRequests(m_bench->standin()).at(1).body, QByteArray("{}"));
+    }
+    QCOMPARE(writes, expected);
+}
+
+// A save cut off (the connection lost) ends the post: its text is told and
+// every button can be pressed again.
+void TestAccManufacturingIssueFormPage::postCutOffLeavesTheButtonsEnabled()
+{
+    AccManufacturingIssueFormPage *page = openPage(2);
+    QVERIFY(page);
+    m_bench->api().client().setTransferTimeout(std::chrono::milliseconds(300));
+    m_bench->standin().script("PATCH", kIssues + "/2", AccStandinReply::json(200, AccJson::object()).heldBack());
+    AccQuestionSeam::setAnswerer([](const AccQuestion &) { return 1; });
+    QTest::mouseClick(page->actionButton(QStringLiteral("post")), Qt::LeftButton);
+    QVERIFY(accWaitUntil([page] { return page->state()->posting(); }));
+    QVERIFY(accWaitUntil([page] { return !page->state()->posting(); }, 10000));
+    QCoreApplication::processEvents();
+    QVERIFY(!snackText().isEmpty());
+    QCOMPARE(requestsTo("POST", kIssues + "/2/post").size(), 0);
+    for (const QString &key : {QStringLiteral("save"), QStringLiteral("post"), QStringLiteral("print"),
+                               QStringLiteral("delete")})
+        QVERIFY2(page->actionButton(key)->isEnabled(), qPrintable(key));
+    QVERIFY(page->backButton()->isEnabled());
+    QVERIFY(page->addLineButton()->isEnabled());
+    QVERIFY(!page->notesEdit()->isReadOnly());
+    QVERIFY(m_calls.isEmpty());
+}
+
+// Delete asks (destructive), deletes the draft, tells and closes.
+void TestAccManufacturingIssueFormPage::deleteAsksThenCloses()
+{
+    State *state = openState(3);
+    QVERIFY(state);
+    m_host->clear();
+    m_bench->standin().clearRequests();
+    state->deleteDraft();
+    QVERIFY(accWaitUntil([this] { return !m_calls.isEmpty(); }));
+    QCOMPARE(m_host->asked().size(), 1);
+    QVERIFY(m_host->asked().at(0).destructive);
+    QCOMPARE(m_host->told(), QStringList{QStringLiteral("Draft deleted")});
+    QCOMPARE(m_calls, QStringList{QStringLiteral("close")});
+    const QList<AccRecordedRequest> writes = accWriteRequests(m_bench->standin());
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes.at(0).verb + ' ' + writes.at(0).target, "DELETE " + kIssues + "/3");
+}
+
+// A failed stock request tells its text and leaves nothing available; only
+// the answer for the warehouse still chosen applies.
+void TestAccManufacturingIssueFormPage::stockOfTheChosenWarehouse()
+{
+    AccStandin &standin = m_bench->standin();
+    State *state = openState();
+    QVERIFY(state);
+    standin.script("GET", "/api/v1/accounting/inventory?warehouse_id=1",
+                   AccStandinReply::message(500, QStringLiteral("المخزون غير متاح")));
+    chooseWarehouse(state, "MAIN");
+    QCOMPARE(m_host->told(), QStringList{QStringLiteral("المخزون غير متاح")});
+    QVERIFY(state->availableQtyByItemId().isEmpty());
+
+    standin.script("GET", "/api/v1/accounting/inventory?warehouse_id=1",
+                   AccStandinReply::json(200, stockAnswer({{1, 999}})).heldBack());
+    standin.script("GET", "/api/v1/accounting/inventory?warehouse_id=2",
+                   AccStandinReply::json(200, stockAnswer({{1, 12.5}})));
+    state->setWarehouse(state->warehouses().at(0));
+    state->setWarehouse(state->warehouses().at(1));
+    QVERIFY(accWaitUntil([state] { return !state->stockLoading(); }));
+    QCOMPARE(state->availableQtyByItemId().value(1), 12.5);
+    standin.releaseHeld();
+    QVERIFY(m_bench->settle());
+    QCOMPARE(state->availableQtyByItemId().value(1), 12.5);
+}
+
+// What print shows: the form while unsaved, then the last saved draft,
+// whatever was typed since.
+void TestAccManufacturingIssueFormPage::printMap()
+{
+    State *state = openState();
+    QVERIFY(state);
+    chooseWarehouse(state, "KITCHEN");
+    state->putLine(typed(1, "RICE-01", "Basmati rice", 2), std::nullopt);
+    QVERIFY(accWaitUntil([state] { return state->lines().size() == 1; }));
+    AccJsonObject unsaved = state->printMap();
+    QCOMPARE(unsaved["source_ref"], AccJson("manual"));
+    QCOMPARE(unsaved["status"], AccJson("draft"));
+    QVERIFY(unsaved["id"].is_null());
+    QCOMPARE(unsaved["lines"].size(), size_t(1));
+
+    state->save();
+    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    state->setNotesText(QStringLiteral("not saved"));
+    state->putLine(typed(2, "OIL-01", "Sunflower oil", 1), std::nullopt);
+    QVERIFY(accWaitUntil([state] { return state->lines().size() == 2; }));
+    const AccJsonObject saved = state->printMap();
+    QCOMPARE(asInt(saved, "id"), state->draftId());
+    QVERIFY(saved.at("notes").is_null());
+    QCOMPARE(saved.at("lines").size(), size_t(1));
+}
+
+// The history's view: the record at once, nothing fetched, nothing to
+// change or select; Print stays.
+void TestAccManufacturingIssueFormPage::viewOnly()
+{
+    const AccJson record = {{"id", 9},
+                            {"issue_date", "2026-03-01"},
+                            {"notes", "Posted from the lunch prep"},
+                            {"source_ref", "manual"},
+                            {"status", "posted"},
+                            {"warehouse", {{"id", 2}, {"code", "KITCHEN"}, {"name", "Kitchen"}}},
+                            {"lines", {{{"item_id", 1}, {"sku", "RICE-01"}, {"name", "Basmati rice"}, {"qty", 3}}}}};
+    AccManufacturingIssueFormPage *page = openPage(9, {1100, 700}, true, record);
+    QVERIFY(page);
+    QVERIFY(m_bench->settle());
+    QCOMPARE(m_bench->standin().requests().size(), 0);
+    QCOMPARE(page->titleLabel()->text(), QStringLiteral("Manufacturing issue"));
+    QVERIFY(!page->actionButton(QStringLiteral("save"))->isVisible());
+    QVERIFY(!page->actionButton(QStringLiteral("post"))->isVisible());
+    QVERIFY(!page->actionButton(QStringLiteral("delete"))->isVisible());
+    QVERIFY(page->actionButton(QStringLiteral("print"))->isVisible());
+    QVERIFY(!page->addLineButton()->isVisible());
+    QCOMPARE(page->warehouseBox()->text(), QStringLiteral("KITCHEN — Kitchen"));
+    QVERIFY(page->notesEdit()->isReadOnly());
+    QCOMPARE(page->notesEdit()->text(), QStringLiteral("Posted from the lunch prep"));
+    page->state()->tapLine(0);
+    QCOMPARE(page->state()->selectedLineIndex(), std::nullopt);
+}
+
+void TestAccManufacturingIssueFormPage::pictures_data()
+{
+    QTest::addColumn<int>("locale");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("kind");
+    for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
+        for (const bool wide : {true, false}) {
+            for (const QString &kind : {QStringLiteral("new"), QStringLiteral("shortage"), QStringLiteral("viewonly")}) {
+                const QString tag = QStringLiteral("%1_%2_%3")
+                                        .arg(language.code(), wide ? QStringLiteral("wide") : QStringLiteral("narrow"),
+                                             kind);
+                QTest::newRow(qPrintable(tag)) << int(language) << (wide ? QSize(1366, 768) : QSize(1024, 700))
+                                               << kind;
+            }
+        }
+    }
+}
+
+// The form as the user sees it, saved as pictures to be looked at.
+void TestAccManufacturingIssueFormPage::pictures()
+{
+    ACC_PICTURES_ONLY();
+    QFETCH(int, locale);
+    QFETCH(QSize, size);
+    QFETCH(QString, kind);
+    AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
+    AccManufacturingIssueFormPage *page = nullptr;
+    if (kind == u"new") {
+        page = openPage(std::nullopt, size);
+        QVERIFY(page);
+        chooseWarehouse(page->state(), "KITCHEN");
+        page->state()->putLine(typed(1, "RICE-01", "Basmati rice", 4), std::nullopt);
+        QVERIFY(accWaitUntil([page] { return page->state()->lines().size() == 1; }));
+        page->state()->putLine(typed(3, "CHK-01", "Whole chicken", 2.75), std::nullopt);
+        QVERIFY(accWaitUntil([page] { return page->state()->lines().size() == 2; }));
+        page->state()->tapLine(1);
+    } else if (kind == u"shortage") {
+        page = openPage(1, size);
+        QVERIFY(page);
+    } else {
+        const AccJson record = {{"id", 1},
+                                {"issue_date", "2026-03-01"},
+                                {"notes", "Lunch prep"},
+                                {"source_ref", "manual"},
+                                {"status", "posted"},
+                                {"total_value", 9000},
+                                {"warehouse", {{"id", 2}, {"code", "KITCHEN"}, {"name", "Kitchen"}}},
+                                {"lines",
+                                 {{{"item_id", 1}, {"sku", "RICE-01"}, {"name", "Basmati rice"}, {"qty", 3},
+                                   {"unit_valuation", 2000}},
+                                  {{"item_id", 3}, {"sku", "CHK-01"}, {"name", "Whole chicken"}, {"qty", 0.5}}}}};
+        page = openPage(1, size, true, record);
+        QVERIFY(page);
+    }
+    QCoreApplication::processEvents();
+    const QString name = QStringLiteral("/manufacturing_issue_form_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(page->grab().save(accTestOutputFolder() + name));
+}
+
+QTEST_MAIN(TestAccManufacturingIssueFormPage)
+#include "tst_acc_manufacturing_issue_form_page.moc"
