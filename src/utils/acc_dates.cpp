@@ -127,16 +127,6 @@ std::optional<QString> normalizeIsoDateText(const QString &text)
     return formatIsoDate(*date);
 }
 
-std::optional<QString> normalizeIsoOrCompactDateText(const QString &text)
-{
-    static const QRegularExpression compact(QStringLiteral("^[0-9]{8}$"));
-    const QString trimmed = text.trimmed();
-    if (!compact.match(trimmed).hasMatch())
-        return normalizeIsoDateText(trimmed);
-    return normalizeIsoDateText(trimmed.left(4) + QLatin1Char('-') + trimmed.mid(4, 2) + QLatin1Char('-')
-                                + trimmed.mid(6, 2));
-}
-
 std::optional<QDate> parseStrictIsoDate(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));

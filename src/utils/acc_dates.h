@@ -49,11 +49,6 @@ std::optional<QDate> parseFlexibleIsoDate(const QString &text);
 // back into the field and refuse a date that gives none.
 std::optional<QString> normalizeIsoDateText(const QString &text);
 
-// As normalizeIsoDateText, and also eight digits "yyyyMMdd" forming a real
-// calendar date ("20250305" gives "2025-03-05"; not "20250230"), for the
-// forms that take the compact form too.
-std::optional<QString> normalizeIsoOrCompactDateText(const QString &text);
-
 // A date in exactly the form the service takes: blanks around ignored, then
 // four digits, "-", two digits, "-", two digits, forming a real calendar date
 // (" 2026-02-28 "; not "2026-2-28", 2026-02-29 or 2026-13-01). None otherwise.

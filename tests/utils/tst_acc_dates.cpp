@@ -1,4 +1,5 @@
 #include "utils/acc_clock.h"
+#include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 
 #include <QtTest>

@@ -16,6 +16,7 @@
 #include "screens/modules/inventory/acc_transfer_add_line_dialog.h"
 #include "screens/modules/inventory/acc_transfer_form_state.h"
 #include "services/acc_api.h"
+#include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
 

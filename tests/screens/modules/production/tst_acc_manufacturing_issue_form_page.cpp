@@ -254,9 +254,9 @@ void TestAccManufacturingIssueFormPage::validation_data()
     QTest::newRow("zero quantity") << today << true << qint64(5) << 0.0 << "Invalid quantity" << "";
     QTest::newRow("within the tolerance") << today << true << qint64(5) << 5.00005 << "" << today;
     QTest::newRow("above the stock") << today << true << qint64(5) << 5.001
-                                     << "A line qty exceeds source warehouse stock" << "";
+                                     << "A line quantity exceeds the source warehouse stock" << "";
     QTest::newRow("no stock of the item") << today << true << qint64(6) << 0.5
-                                          << "A line qty exceeds source warehouse stock" << "";
+                                          << "A line quantity exceeds the source warehouse stock" << "";
     QTest::newRow("compact date") << "20250305" << true << qint64(5) << 1.0 << "" << today;
     QTest::newRow("one-digit month and day") << "2025-3-5" << true << qint64(5) << 1.0 << "" << today;
 }
@@ -451,7 +451,7 @@ void TestAccManufacturingIssueFormPage::post_data()
     QTest::newRow("refused") << true << true << QByteArray(R"({"message":"Stock is short"})")
                              << QStringList{QStringLiteral("Saved"), QStringLiteral("Stock is short")} << QStringList();
     QTest::newRow("invalid") << true << false << QByteArray()
-                             << QStringList{QStringLiteral("A line qty exceeds source warehouse stock")} << QStringList();
+                             << QStringList{QStringLiteral("A line quantity exceeds the source warehouse stock")} << QStringList();
 }
 
 // Post asks, saves, posts, tells and closes; a refused question or a failed
@@ -463,16 +463,30 @@ void TestAccManufacturingIssueFormPage::post()
     QFETCH(QByteArray, answer);
     QFETCH(QStringList, told);
     QFETCH(QStringList, calls);
-    State *state = openState(2);
+    // A draft of its own for each case: a posted one cannot be posted again.
+    AccStandin &standin = m_bench->standin();
+    const qint64 id = standin.collection("manufacturing_issues")
+                          .insert({{"issue_date", "2025-03-01"},
+                                   {"warehouse_id", 1},
+                                   {"source_ref", "manual"},
+                                   {"notes", nullptr},
+                                   {"status", "draft"},
+                                   {"lines",
+                                    {{{"item_id", 2}, {"sku", "OIL-01"}, {"name", "Sunflower oil"}, {"qty", 1},
+                                      {"unit_valuation", 3450}}}}})["id"]
+                          .get<qint64>();
+    const QByteArray path = kIssues + '/' + QByteArray::number(id);
+    State *state = openState(id);
     QVERIFY(state);
-    if (!valid)
-        state->putLine(typed(6, "SUG-01", "Sugar", 1), std::nullopt);
-    QVERIFY(accWaitUntil([state] { return !state->addingLine(); }));
+    if (!valid) {
+        state->putLine(typed(1, "RICE-01", "Basmati rice", 100000), std::nullopt);
+        QVERIFY(accWaitUntil([state] { return state->lines().size() == 2; }));
+    }
     if (!answer.isEmpty())
-        m_bench->standin().script("POST", kIssues + "/2/post", answer.contains("message") ? 422 : 200, answer);
+        standin.script("POST", path + "/post", answer.contains("message") ? 422 : 200, answer);
     m_host->clear();
     m_host->answer(confirm ? 1 : 0);
-    m_bench->standin().clearRequests();
+    standin.clearRequests();
     state->post();
     QVERIFY(accWaitUntil([state] { return !state->posting() && !state->saving(); }));
     QVERIFY(m_bench->settle());
@@ -481,13 +495,13 @@ void TestAccManufacturingIssueFormPage::post()
     QCOMPARE(m_host->told(), told);
     QCOMPARE(m_calls, calls);
     QStringList writes;
-    for (const AccRecordedRequest &request : accWriteRequests(m_bench->standin()))
+    for (const AccRecordedRequest &request : accWriteRequests(standin))
         writes << QString::fromUtf8(request.verb + ' ' + request.target);
     QStringList expected;
     if (confirm && valid) {
-        expected << QStringLiteral("PATCH %1/2").arg(QString::fromUtf8(kIssues))
-                 << QStringLiteral("POST %1/2/post").arg(QString::fromUtf8(kIssues));
-        QCOMPARE(accWriteRequests(m_bench->standin()).at(1).body, QByteArray("{}"));
+        expected << QStringLiteral("PATCH ") + QString::fromUtf8(path)
+                 << QStringLiteral("POST ") + QString::fromUtf8(path) + QStringLiteral("/post");
+        QCOMPARE(accWriteRequests(standin).at(1).body, QByteArray("{}"));
     }
     QCOMPARE(writes, expected);
 }
