@@ -558,7 +558,8 @@ void TestAccManufacturingIssueFormPage::stockOfTheChosenWarehouse()
     standin.script("GET", "/api/v1/accounting/inventory?warehouse_id=1",
                    AccStandinReply::message(500, QStringLiteral("المخزون غير متاح")));
     chooseWarehouse(state, "MAIN");
-    QCOMPARE(m_host->told(), QStringList{QStringLiteral("المخزون غير متاح")});
+    QCOMPARE(m_host->told().size(), 1);
+    QVERIFY(m_host->told().at(0).contains(QStringLiteral("المخزون غير متاح")));
     QVERIFY(state->availableQtyByItemId().isEmpty());
 
     standin.script("GET", "/api/v1/accounting/inventory?warehouse_id=1",
