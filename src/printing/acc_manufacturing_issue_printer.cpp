@@ -16,7 +16,7 @@ using Labels = AccPrinterLabels<Label>;
 // The texts of this document beside those of every stock issue.
 const Labels::Table kLabels("manufacturing issue", {{
     accScreenLabel("nav.manufacturing_issue"),
-    {"المصدر", "سەرچاوە", "منبع", "Kaynak", "Source"},
+    accScreenLabel("manufacturingIssue.fieldSource"),
     {"كمية النظام", "بڕی سیستەم", "مقدار سیستم", "Sistem", "System"},
     accScreenLabel("stockCounts.colCountedQty"),
     accScreenLabel("stockCounts.colAvgMonthPrice"),

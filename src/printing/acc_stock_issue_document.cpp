@@ -42,7 +42,7 @@ const Labels::Table kLabels("stock issue", {{
     accScreenLabel("movements.colLineValue"),
     AccPrinterWords::lineCount,
     accScreenLabel("transfers.footerTotalQty"),
-    {"إجمالي القيمة", "کۆی بەها", "جمع ارزش", "Toplam değer", "Total value"},
+    accScreenLabel("manufacturingIssue.totalValue"),
     accScreenLabel("stockCounts.currencyIqd"),
     accScreenLabel("movements.colNotes"),
 }});

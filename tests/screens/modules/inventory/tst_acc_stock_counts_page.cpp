@@ -327,8 +327,14 @@ void TstAccStockCountsPage::shortage()
         QCOMPARE(message(), QString::fromUtf8(AccJson::parse(answer.constData())["message"].get<std::string>()));
     if (!opened || !answer.isEmpty() || !date.isNull())
         return;
+    // The draft opened is the one the service made of this count.
+    qint64 made = 0;
+    for (const AccJson &draft : m_bench->standin().collection("manufacturing_issues").rows()) {
+        if (draft.value("source_ref", std::string()) == "CNT-2026-0310-183000")
+            made = draft.value("id", qint64(0));
+    }
+    QCOMPARE(m_opened.first(), made);
     // Opened again, the count knows its shortage went: its reference is a draft's source.
-    QCOMPARE(m_opened.first(), qint64(1));
     QTest::mouseClick(form->backButton(), Qt::LeftButton);
     QVERIFY(accWaitUntil([this] { return !m_page->isFormOpen(); }));
     QVERIFY(m_bench->settle());
