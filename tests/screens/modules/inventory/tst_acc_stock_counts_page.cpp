@@ -330,7 +330,7 @@ void TstAccStockCountsPage::shortage()
     // The draft opened is the one the service made of this count.
     qint64 made = 0;
     for (const AccJson &draft : m_bench->standin().collection("manufacturing_issues").rows()) {
-        if (draft.value("source_ref", std::string()) == "CNT-2026-0310-183000")
+        if (draft.value("source_ref", AccJson()) == AccJson("CNT-2026-0310-183000"))
             made = draft.value("id", qint64(0));
     }
     QCOMPARE(m_opened.first(), made);
