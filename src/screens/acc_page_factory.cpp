@@ -57,7 +57,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PAGE("debt_accounts", accDebtAccountsPage);
         ACC_PAGE("transfers", accTransfersPage);
         ACC_PAGE("stock_counts", accStockCountsPage);
-        ACC_PLACEHOLDER("manufacturing_issue");
+        ACC_PAGE("manufacturing_issue", accManufacturingIssuePage);
         ACC_PLACEHOLDER("waste_issue");
         ACC_PLACEHOLDER("recipes");
         ACC_PAGE("movements", accMovementsPage);

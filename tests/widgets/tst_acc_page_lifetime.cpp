@@ -12,6 +12,7 @@
 #include "screens/modules/inventory/acc_items_page.h"
 #include "screens/modules/inventory/acc_units_page.h"
 #include "screens/modules/inventory/acc_transfers_page.h"
+#include "screens/modules/production/acc_manufacturing_issue_page.h"
 #include "screens/modules/purchases/acc_purchase_form_page.h"
 #include "screens/modules/purchases/acc_purchases_page.h"
 #include "screens/modules/inventory/acc_stock_count_form_page.h"
@@ -179,6 +180,21 @@ AccPageCase transfersPage()
     const auto list = [](QWidget *page) { return static_cast<AccTransfersPage *>(page)->list(); };
     shown.make = [](AccPageBench &bench) -> QWidget * {
         return bench.host(new AccTransfersPage(AccRepositories::load(bench.api()), QString(), {}));
+    };
+    shown.reload = [list](QWidget *page) { list(page)->reload(); };
+    shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
+    shown.showsError = [list](QWidget *page) { return list(page)->frame()->shown() == AccPageLayout::Shown::error; };
+    return shown;
+}
+
+// The manufacturing issues page, whose list is a part of it.
+AccPageCase manufacturingIssuePage()
+{
+    AccPageCase shown = listPageCase("/api/v1/accounting/manufacturing-issues", R"({"drafts": []})", {});
+    const auto list = [](QWidget *page) { return static_cast<AccManufacturingIssuePage *>(page)->list(); };
+    shown.make = [](AccPageBench &bench) -> QWidget * {
+        return bench.host(
+            new AccManufacturingIssuePage(AccRepositories::load(bench.api()), QString(), std::nullopt, {}, {}));
     };
     shown.reload = [list](QWidget *page) { list(page)->reload(); };
     shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
@@ -624,6 +640,7 @@ private:
         QTest::newRow("purchase returns") << purchaseReversalPage();
         QTest::newRow("stock counts") << stockCountsPage();
         QTest::newRow("transfers") << transfersPage();
+        QTest::newRow("manufacturing issues") << manufacturingIssuePage();
         QTest::newRow("expenses") << voucherListPage(true);
         QTest::newRow("receipts") << voucherListPage(false);
         QTest::newRow("cash accounts") << unitsLikePage<AccCashPage>(

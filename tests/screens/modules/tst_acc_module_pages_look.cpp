@@ -32,7 +32,7 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("window");
         for (const char *key : {"purchases", "purchase_reversal", "supplier_statement", "suppliers", "inventory",
                                 "items", "units", "warehouses", "transfers", "stock_counts", "movements", "debt_accounts",
-                                "debt_statement", "expense_types", "receipt_types"}) {
+                                "debt_statement", "expense_types", "receipt_types", "manufacturing_issue"}) {
             QTest::addRow("%s_1366", key) << QString::fromLatin1(key) << QSize(1366, 768);
             QTest::addRow("%s_1024", key) << QString::fromLatin1(key) << QSize(1024, 700);
         }
