@@ -36,6 +36,12 @@ std::optional<qint64> draftIdOf(const Draft &row)
     return id && *id > 0 ? id : std::nullopt;
 }
 
+// Stops an action on a row without a readable id, telling nothing.
+std::optional<QString> withoutId(const Draft &row)
+{
+    return draftIdOf(row) ? std::nullopt : std::optional<QString>(QString());
+}
+
 QString postedText(const AccManufacturingIssuePostResult &result)
 {
     return result.message().value_or(accT(QStringLiteral("manufacturingIssue.postSuccess")));
@@ -82,7 +88,7 @@ AccManufacturingIssuePage::AccManufacturingIssuePage(AccRepositories repositorie
                 AccAction<Draft>{
                     .key = QStringLiteral("post"), .labelKey = QStringLiteral("manufacturingIssue.post"),
                     .glyph = AccIcons::publish, .kind = AccButtonKind::filled,
-                    .objectName = QStringLiteral("manufacturingIssuePost"), .group = document,
+                    .objectName = QStringLiteral("manufacturingIssuePost"), .group = document, .refuse = withoutId,
                     .question = {.titleKey = QStringLiteral("manufacturingIssue.postConfirmTitle"),
                                  .textKey = QStringLiteral("manufacturingIssue.postConfirmMessage"),
                                  .confirmKey = QStringLiteral("manufacturingIssue.post")},
@@ -103,6 +109,7 @@ AccManufacturingIssuePage::AccManufacturingIssuePage(AccRepositories repositorie
                 AccAction<Draft>{
                     .key = QStringLiteral("print"), .labelKey = QStringLiteral("manufacturingIssue.print"),
                     .glyph = AccIcons::print, .objectName = QStringLiteral("manufacturingIssuePrint"),
+                    .refuse = withoutId,
                     .task = accFetchThen(
                         this,
                         [repos](Draft row) { return repos.api().getManufacturingIssueDraft(draftIdOf(row).value_or(0)); },
@@ -110,7 +117,7 @@ AccManufacturingIssuePage::AccManufacturingIssuePage(AccRepositories repositorie
                 AccAction<Draft>{
                     .key = QStringLiteral("delete"), .labelKey = QStringLiteral("common.delete"),
                     .glyph = AccIcons::deleteBin, .objectName = QStringLiteral("manufacturingIssueDelete"),
-                    .group = document,
+                    .group = document, .refuse = withoutId,
                     .question = {.titleKey = QStringLiteral("manufacturingIssue.deleteConfirmTitle"),
                                  .textKey = QStringLiteral("manufacturingIssue.deleteConfirmMessage"),
                                  .confirmKey = QStringLiteral("common.delete"), .destructive = true},

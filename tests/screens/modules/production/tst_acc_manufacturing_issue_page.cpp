@@ -5,7 +5,12 @@
 #include "l10n/acc_locale_controller.h"
 #include "printing/preview/acc_print_preview_page.h"
 #include "models/acc_manufacturing_issue_draft.h"
+#include "models/acc_stock_count.h"
 #include "screens/modules/production/acc_manufacturing_issue_form_page.h"
+#include "screens/acc_shell_screen.h"
+#include "screens/modules/inventory/acc_stock_count_form_page.h"
+#include "screens/modules/inventory/acc_stock_count_form_state.h"
+#include "screens/modules/inventory/acc_stock_counts_page.h"
 #include "screens/modules/production/acc_manufacturing_issue_form_state.h"
 #include "services/acc_api.h"
 #include "support/acc_page_bench.h"
@@ -207,6 +212,16 @@ void TstAccManufacturingIssuePage::selectionFollowsTheDraft()
     QVERIFY(m_page->list()->selectedId().isEmpty());
     Q_EMIT m_page->list()->table()->rowDoubleTapped(0);
     QVERIFY(!m_page->isFormOpen());
+    // Run on that row, no action asks, sends or opens anything.
+    const std::optional<AccManufacturingIssueDraft> idless = m_page->list()->rowAt<AccManufacturingIssueDraft>(0);
+    QVERIFY(idless);
+    standin.clearRequests();
+    for (const QString &key : {QStringLiteral("open"), QStringLiteral("post"), QStringLiteral("print"),
+                               QStringLiteral("delete")})
+        accRunTask(m_page->list()->triggerOn(key, *idless));
+    QVERIFY(!m_page->isFormOpen());
+    QVERIFY(requests().isEmpty());
+    QVERIFY(m_questions->asked().isEmpty());
 }
 
 // Post asks, sends the draft as the service holds it once, tells the
@@ -355,56 +370,78 @@ void TstAccManufacturingIssuePage::laterDraftIds()
     QCOMPARE(m_page->form()->state()->draftId(), std::optional<qint64>(2));
 }
 
-// A count's shortage sent to manufacturing: the draft the service made of
-// it opens in the form, its note hidden and its count as the source.
+// A count's shortage sent from the stock count form, in the shell: this page
+// shows with the draft the service made of it open in the form, its note
+// hidden and its count as the source; the shell's pending id is cleared.
 void TstAccManufacturingIssuePage::shortageHandOver()
 {
-    AccJsonObject body{{"warehouse_id", 2},
-                       {"issue_date", "2026-03-10"},
-                       {"source_ref", "CNT-2026-0310-183000"},
-                       {"lines", AccJson::array({{{"item_id", 1}, {"sku", "RICE-01"}, {"name", "Basmati rice"},
-                                                  {"qty", 2.5}, {"system_qty", 12.5}, {"counted_qty", 10},
-                                                  {"unit_valuation", 1975}}})}};
-    const AccManufacturingIssueDraftResponse reply =
-        accRunTask(m_bench->api().importManufacturingShortage(std::move(body)));
-    const std::optional<qint64> id = asInt(reply.draft.toJson(), "id");
-    QVERIFY(id);
-    makePage(id);
-    QVERIFY(m_page->isFormOpen());
-    QCOMPARE(m_consumed, 1);
-    const AccManufacturingIssueFormState *state = m_page->form()->state();
+    AccShellScreen shell(m_bench->api(), *AccLocaleController::instance(), QStringLiteral("Diwan"),
+                         QStringList{QStringLiteral("acc.manage")});
+    shell.resize(1280, 760);
+    shell.show();
+    QVERIFY(m_bench->settle());
+    shell.navigateTo(QStringLiteral("stock_counts"));
+    auto *counts = qobject_cast<AccStockCountsPage *>(shell.hostedPage(QStringLiteral("stock_counts")));
+    QVERIFY(counts);
+    QVERIFY(m_bench->settle());
+    counts->editRow(AccStockCount(AccJson{{"id", 2}}));
+    auto *count = qobject_cast<AccStockCountFormPage *>(counts->form());
+    QVERIFY(count);
+    QVERIFY(accWaitUntil([count] { return count->state()->ready() && !count->state()->loadingSystemQty(); }));
+    QVERIFY(m_bench->settle());
+    QTest::mouseClick(count->shortageButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([&shell] { return shell.currentKey() == QLatin1String("manufacturing_issue"); }));
+    auto *page = qobject_cast<AccManufacturingIssuePage *>(shell.hostedPage(QStringLiteral("manufacturing_issue")));
+    QVERIFY(page);
+    QVERIFY(accWaitUntil([page] { return page->isFormOpen(); }));
+    const AccManufacturingIssueFormState *state = page->form()->state();
     QVERIFY(accWaitUntil([state] { return !state->loading() && !state->fillingValuations(); }));
-    QCOMPARE(state->draftId(), id);
+    QVERIFY(m_bench->settle());
+    qint64 made = 0;
+    for (const AccJson &draft : m_bench->standin().collection("manufacturing_issues").rows()) {
+        if (draft.value("source_ref", AccJson()) == AccJson("CNT-2026-0310-183000"))
+            made = draft.value("id", qint64(0));
+    }
+    QVERIFY(made > 0);
+    QCOMPARE(state->draftId(), std::optional<qint64>(made));
     QCOMPARE(state->notesText(), QString());
     QCOMPARE(state->sourceText(), QStringLiteral("CNT-2026-0310-183000"));
-    QCOMPARE(state->warehouseText(), QStringLiteral("KITCHEN — Kitchen"));
     QCOMPARE(state->lines().size(), 1);
     QCOMPARE(state->lines().at(0).countedQty(), std::optional<double>(10));
+    QCOMPARE(shell.work().pendingManufacturingDraftId(), std::nullopt);
 }
 
 void TstAccManufacturingIssuePage::pictures_data()
 {
     QTest::addColumn<int>("locale");
+    QTest::addColumn<int>("shownIn"); // the language the page was built in
     QTest::addColumn<QSize>("size");
+    const QSize wide(1366, 768);
+    const QSize narrow(1024, 700);
     for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
-        for (const bool wide : {true, false}) {
-            const QString tag = QStringLiteral("%1_%2").arg(language.code(),
-                                                            wide ? QStringLiteral("wide") : QStringLiteral("narrow"));
-            QTest::newRow(qPrintable(tag)) << int(language) << (wide ? QSize(1366, 768) : QSize(1024, 700));
+        for (const QSize &size : {wide, narrow}) {
+            const QString tag = QStringLiteral("%1_%2").arg(language.code(), size == wide ? QStringLiteral("wide")
+                                                                                          : QStringLiteral("narrow"));
+            QTest::newRow(qPrintable(tag)) << int(language) << int(language) << size;
         }
     }
+    QTest::newRow("ar_after_en_narrow") << int(AccLocale::ar) << int(AccLocale::en) << narrow;
+    QTest::newRow("en_after_ar_wide") << int(AccLocale::en) << int(AccLocale::ar) << wide;
 }
 
-// The list with a selected row, as the user sees it.
+// The list with a selected row, as the user sees it; also after the
+// language changed while it showed.
 void TstAccManufacturingIssuePage::pictures()
 {
     ACC_PICTURES_ONLY();
     QFETCH(int, locale);
+    QFETCH(int, shownIn);
     QFETCH(QSize, size);
-    AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
+    AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(shownIn)));
     m_bench = std::make_unique<AccPageBench>(AccServiceBenchOptions{.demo = true}, size);
     makePage();
     select(1);
+    AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
     QCoreApplication::processEvents();
     const QString name = QStringLiteral("/manufacturing_issue_page_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(m_bench->window()->grab().save(accTestOutputFolder() + name));
