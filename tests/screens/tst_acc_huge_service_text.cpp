@@ -247,7 +247,10 @@ void TstAccHugeServiceText::printedCut()
                                                                 QStringLiteral("Diwan"));
     const AccPdfLayout layout = job.document().layout();
     const QByteArray pdf = job.pdf();
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    // Uncut, the layout of the notes alone took minutes; cut, the whole
+    // document takes about a second in the sanitiser build under the load of
+    // the whole suite.
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!pdf.isEmpty());
     const QString notes = accPdfTaggedText(layout, QStringLiteral("notes")).section(QLatin1Char('|'), 0, 0);
     QVERIFY(notes.endsWith(QChar(0x2026)));
