@@ -66,7 +66,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PLACEHOLDER("pos_sales");
         ACC_PAGE("vouchers", accVouchersPage);
         ACC_PLACEHOLDER("payroll");
-        ACC_PLACEHOLDER("reports");
+        ACC_PAGE("reports", accReportsPage);
         return table;
     }();
     return builders;

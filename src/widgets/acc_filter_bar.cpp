@@ -2,6 +2,7 @@
 
 #include "l10n/acc_l10n.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_busy_button.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_wrap_layout.h"
 
@@ -29,6 +30,24 @@ void AccFilterBar::addWidget(QWidget *widget)
 {
     widget->setParent(this);
     m_row->addWidget(widget);
+}
+
+QPushButton *AccFilterBar::addButton(const QString &labelKey, AccButtonKind kind, std::function<void()> onClick,
+                                     char16_t glyph)
+{
+    QPushButton *button = glyph ? new AccBusyButton(glyph, this) : new QPushButton(this);
+    button->setAutoDefault(false);
+    accSetButtonKind(button, kind);
+    button->setText(accT(labelKey));
+    connect(button, &QPushButton::clicked, this, std::move(onClick));
+    m_buttons.append({button, labelKey});
+    m_row->addWidget(button);
+    return button;
+}
+
+void AccFilterBar::alignBottoms()
+{
+    m_row->setBottomInLine(true);
 }
 
 void AccFilterBar::addApplyClear(const QString &applyKey, std::function<void()> apply, const QString &clearKey,
@@ -69,6 +88,8 @@ void AccFilterBar::relabel()
 {
     for (const auto &[field, key] : std::as_const(m_fields))
         field->setLabel(accT(key));
+    for (const auto &[button, key] : std::as_const(m_buttons))
+        button->setText(accT(key));
     if (m_apply)
         m_apply->setText(accT(m_applyKey));
     if (m_clear)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "theme/acc_card.h"
+#include "theme/acc_theme.h"
 
 #include <QList>
 #include <QString>
@@ -34,6 +35,13 @@ public:
     AccLabeledField *addField(const QString &labelKey, QWidget *field, int width = 0, bool compact = false);
     // A control without a label (a chip, a choice button).
     void addWidget(QWidget *widget);
+    // A button of `kind` labelled by `labelKey` (with `glyph` before its
+    // text when given) that runs `onClick`; it follows the language.
+    QPushButton *addButton(const QString &labelKey, AccButtonKind kind, std::function<void()> onClick,
+                           char16_t glyph = 0);
+    // The controls of each line sit on its bottom edge (fields under labels
+    // beside buttons without one).
+    void alignBottoms();
     // Apply (filled) and Clear (a text button) at the end.
     void addApplyClear(const QString &applyKey, std::function<void()> apply, const QString &clearKey,
                        std::function<void()> clear);
@@ -49,6 +57,7 @@ private:
 
     AccWrapLayout *m_row = nullptr;
     QList<QPair<AccLabeledField *, QString>> m_fields;
+    QList<QPair<QPushButton *, QString>> m_buttons;
     QPushButton *m_apply = nullptr;
     QPushButton *m_clear = nullptr;
     QString m_applyKey;

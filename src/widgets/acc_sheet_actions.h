@@ -77,6 +77,9 @@ public:
     bool isImporting() const { return m_importing; }
     bool isDownloadingTemplate() const { return m_downloadingTemplate; }
 
+    // Another stem for the offered name (a page whose export follows a choice).
+    void setExportStem(const QString &stem) { m_setup.exportStem = stem; }
+
     // What the buttons depend on: whether the list loads, whether it has rows.
     void update(bool loading, bool hasRows);
 

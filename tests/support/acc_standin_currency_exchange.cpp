@@ -110,7 +110,12 @@ AccStandinReply report(AccStandin &standin, const AccRecordedRequest &request)
         if ((from.isEmpty() || date >= from) && (to.isEmpty() || date <= to))
             rows.push_back(pair);
     }
-    return AccStandinReply::json(200, {{"from", from.toStdString()}, {"to", to.toStdString()}, {"pairs", rows}});
+    // The period line of the reports page reads "period".
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const AccJson period = {{"from", (from.isEmpty() ? today : from).toStdString()},
+                            {"to", (to.isEmpty() ? today : to).toStdString()}};
+    return AccStandinReply::json(200, {{"from", from.toStdString()}, {"to", to.toStdString()}, {"period", period},
+                                       {"pairs", rows}});
 }
 
 void addPair(AccStandinCollection &pairs, qint64 id, const QDate &date, const char *from, double fromAmount,

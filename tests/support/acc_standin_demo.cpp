@@ -1016,40 +1016,6 @@ void installCashDemo(AccStandin &standin)
 
 } // namespace
 
-// ---- Reports demo ----
-
-namespace {
-
-// The daily report of any period: the same day of trade, so that the
-// dashboard shows its figures for today.
-AccJson demoDailyReport(const AccRecordedRequest &request)
-{
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    const auto row = [](const char *code, const char *symbol, double total) {
-        return AccJson{{"currency_code", code}, {"currency_symbol", symbol}, {"total", total}};
-    };
-    return {{"period", {{"from", request.queryValue(u"from").value_or(today).toStdString()},
-                        {"to", request.queryValue(u"to").value_or(today).toStdString()}}},
-            {"totals", {{"income_iqd", 1875000},
-                        {"income_usd", 320},
-                        {"income_eur", 0},
-                        {"income_pending", 0},
-                        {"purchases_by_currency", {row("IQD", "د.ع", 450000), row("USD", "$", 120)}},
-                        {"expenses_by_currency", {row("IQD", "د.ع", 85000), row("USD", "$", 15)}},
-                        {"net_by_currency", {row("IQD", "د.ع", 1090000), row("USD", "$", 185)}}}},
-            {"sales", {{"hospitality_value", 0}}},
-            {"payroll", {{"payments_by_currency", {row("IQD", "د.ع", 250000)}}}}};
-}
-
-void installReportsDemo(AccStandin &standin)
-{
-    routeSignedIn(standin, "GET", "/api/v1/accounting/reports/daily", [](const AccRecordedRequest &request, const QStringList &) {
-        return AccStandinReply::json(200, demoDailyReport(request));
-    });
-}
-
-} // namespace
-
 // ---- Purchases demo ----
 
 namespace {
@@ -2050,8 +2016,8 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
     // ---- Purchases demo ---- (refers to the items, warehouses and suppliers above)
     installPurchasesDemo(standin);
 
-    // ---- Reports demo ----
-    installReportsDemo(standin);
+    // ---- Reports demo ---- (refers to the suppliers, debt accounts and types above)
+    accInstallReportsDemo(standin);
 
     // ---- Movements demo ---- (refers to the items and warehouses above)
     installMovementsDemo(standin);

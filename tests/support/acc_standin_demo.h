@@ -167,3 +167,17 @@ void accInstallCurrencyExchangeDemo(AccStandin &standin);
 // (workbooks), POST debt-accounts/import (a file: "message" and "errors").
 // Adds to the accounts of the voucher demo, so it is installed after it.
 void accInstallDebtAccountsDemo(AccStandin &standin);
+
+// The reports of the demo, each for the period asked ("from", "to"; today
+// when not given) under "period": GET reports/daily (the dashboard's figures),
+// sales, item-sales ("station" keeps one station; "station_options" offers
+// "kitchen" and "bar"), purchases (two invoices of the first suppliers, one
+// on credit and one paid; "payment_status" and "supplier_id" filter them),
+// material-quantities, cash, hospitality, debt (the active debt accounts'
+// charges, their payments unless "include_payments=0"; "debt_account_id"
+// keeps one), waste, expenses-by-type and receipts-by-type (the active types;
+// "expense_type_id" or "receipt_type_id" keeps one). GET
+// reports/{name}/export answers a workbook of any of the twelve reports
+// (currency-exchange too, which accInstallCurrencyExchangeDemo answers); 404
+// for another name. Installed after the suppliers, debt accounts and types.
+void accInstallReportsDemo(AccStandin &standin);

@@ -9,6 +9,7 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
+#include "models/acc_record_objects.h"
 #include "printing/acc_amount_words.h"
 #include "printing/acc_expense_printer.h"
 #include "printing/acc_receipt_printer.h"
@@ -68,15 +69,6 @@ AccJson listedOrNested(const QList<AccJsonObject> &rows, qint64 id, const AccJso
     return nullptr;
 }
 
-QList<AccJsonObject> recordsOf(const auto &records)
-{
-    QList<AccJsonObject> objects;
-    objects.reserve(records.size());
-    for (const auto &record : records)
-        objects.append(record.toJson());
-    return objects;
-}
-
 // Stores the voucher and gives the service's answer.
 QCoro::Task<AccJsonObject> storeVoucher(AccRepositories repositories, AccVoucherKind kind,
                                         std::optional<qint64> id, AccJsonObject body)
@@ -107,10 +99,10 @@ QCoro::Task<QList<AccJsonObject>> activeTypes(AccRepositories repositories, AccV
 {
     if (kind == AccVoucherKind::expense) {
         const QList<AccExpenseType> types = co_await repositories.api().listExpenseTypes(true);
-        co_return recordsOf(types);
+        co_return accRecordObjects(types);
     }
     const QList<AccReceiptType> types = co_await repositories.api().listReceiptTypes(true);
-    co_return recordsOf(types);
+    co_return accRecordObjects(types);
 }
 
 // The set-up of the lists read: the cash accounts indexed by currency, and
@@ -140,10 +132,10 @@ QCoro::Task<AccVoucherSetup> AccVoucherSetup::load(AccRepositories repositories,
 {
     AccApi &api = repositories.api();
     QList<AccJsonObject> types = co_await activeTypes(repositories, kind);
-    QList<AccJsonObject> suppliers = recordsOf(co_await api.listSuppliersWithBalance());
-    QList<AccJsonObject> debtAccounts = recordsOf(co_await api.listDebtAccounts(false));
-    const QList<AccJsonObject> cashAccounts = recordsOf(co_await api.listCashAccounts());
-    const QList<AccJsonObject> currencies = recordsOf(co_await api.listCurrencies());
+    QList<AccJsonObject> suppliers = accRecordObjects(co_await api.listSuppliersWithBalance());
+    QList<AccJsonObject> debtAccounts = accRecordObjects(co_await api.listDebtAccounts(false));
+    const QList<AccJsonObject> cashAccounts = accRecordObjects(co_await api.listCashAccounts());
+    const QList<AccJsonObject> currencies = accRecordObjects(co_await api.listCurrencies());
     co_return setupOf(std::move(types), currencies, std::move(suppliers), std::move(debtAccounts), cashAccounts);
 }
 
@@ -161,8 +153,8 @@ QCoro::Task<AccVoucherSetup> AccVoucherSetup::loadTogether(AccRepositories repos
     const QList<AccSupplier> suppliers = co_await std::move(suppliersRead);
     const QList<AccDebtAccount> debtAccounts = co_await std::move(debtAccountsRead);
     const QList<AccCashAccount> cashAccounts = co_await std::move(cashRead);
-    co_return setupOf(std::move(types), recordsOf(currencies), recordsOf(suppliers), recordsOf(debtAccounts),
-                      recordsOf(cashAccounts));
+    co_return setupOf(std::move(types), accRecordObjects(currencies), accRecordObjects(suppliers), accRecordObjects(debtAccounts),
+                      accRecordObjects(cashAccounts));
 }
 
 AccVoucherFormState::AccVoucherFormState(AccRepositories repositories, Options options, QObject *parent)

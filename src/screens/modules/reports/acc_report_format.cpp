@@ -1,0 +1,199 @@
+#include "screens/modules/reports/acc_report_format.h"
+
+#include "core/acc_json_coercion.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
+#include "utils/acc_iqd_round.h"
+#include "utils/acc_number_format.h"
+
+namespace {
+
+QString trimmedText(const AccJson &value)
+{
+    return asString(value).value_or(QString()).trimmed();
+}
+
+bool present(const AccJson &value)
+{
+    return !value.is_null();
+}
+
+} // namespace
+
+const AccJson &accReportValue(const AccJsonObject &row, std::string_view key)
+{
+    static const AccJson none;
+    const AccJson *value = accJsonFind(row, key);
+    return value ? *value : none;
+}
+
+double accReportNumber(const AccJson &value)
+{
+    if (value.is_number())
+        return value.get<double>();
+    // Only a text can read as a number: the text form of anything else never does.
+    return value.is_string() ? asDouble(value).value_or(0) : 0;
+}
+
+QString accReportFmt(double value)
+{
+    // English figures with a hyphen-minus, as the report tables write them.
+    QString text = accFormatNumber(value, 2);
+    return text.replace(accMinusSign, QLatin1Char('-'));
+}
+
+QString accReportFmt(const AccJson &value)
+{
+    return accReportFmt(accReportNumber(value));
+}
+
+QString accReportCurrencySuffix(const AccJsonObject &row)
+{
+    const QString symbol = trimmedText(accReportValue(row, "currency_symbol"));
+    return symbol.isEmpty() ? trimmedText(accReportValue(row, "currency_code")) : symbol;
+}
+
+QString accReportFmtWithCurrency(const AccJson &value, const AccJsonObject &row)
+{
+    const QString suffix = accReportCurrencySuffix(row);
+    return suffix.isEmpty() ? accReportFmt(value) : accReportFmt(value) + QLatin1Char(' ') + suffix;
+}
+
+bool accReportHasPositiveAmount(const AccJson &value)
+{
+    return accReportNumber(value) > 0;
+}
+
+QString accReportFmtCashBalance(const AccJsonObject &row, const AccJson &value)
+{
+    return accReportFmt(AccIqdRound::roundCashBalance(AccJson(row), value));
+}
+
+QString accReportFmtCurrencyBreakdown(const AccJson &list, const AccJson &fallback)
+{
+    QStringList parts;
+    if (list.is_array()) {
+        for (const AccJsonObject &entry : mapList(list)) {
+            const AccJson &total = accReportValue(entry, "total");
+            if (accReportNumber(total) != 0)
+                parts << accReportFmtWithCurrency(total, entry);
+        }
+    }
+    return parts.isEmpty() ? accReportFmt(fallback) : parts.join(QStringLiteral(" \u00B7 "));
+}
+
+QList<AccReportChipText> accReportCurrencyTotals(const AccJson &list, const QString &label, bool allowNegative)
+{
+    QList<AccJsonObject> kept;
+    for (const AccJsonObject &entry : mapList(list)) {
+        const double total = accReportNumber(accReportValue(entry, "total"));
+        if (total > 0 || (allowNegative && total != 0))
+            kept.append(entry);
+    }
+    QList<AccReportChipText> chips;
+    for (const AccJsonObject &entry : std::as_const(kept)) {
+        const QString caption = kept.size() == 1
+                                    ? label
+                                    : label + QStringLiteral(" (") + accReportCurrencySuffix(entry) + QLatin1Char(')');
+        chips.append({caption, accReportFmtWithCurrency(accReportValue(entry, "total"), entry)});
+    }
+    return chips;
+}
+
+QString accReportItemName(const AccJsonObject &row, AccLocale language)
+{
+    AccJsonObject copy = row;
+    if (!present(accReportValue(copy, "name")) && present(accReportValue(copy, "item_name")))
+        copy["name"] = accReportValue(row, "item_name");
+    return AccLocalizedName::resolve(copy, language);
+}
+
+std::optional<QString> accReportPeriodText(const AccJsonObject &report)
+{
+    const AccJsonObject *period = asMap(report, "period");
+    if (!period)
+        return std::nullopt;
+    const auto text = [period](const char *key) {
+        return asString(accReportValue(*period, key)).value_or(QString());
+    };
+    return accT(QStringLiteral("reports.periodRange"), {{QStringLiteral("from"), text("from")},
+                                                        {QStringLiteral("to"), text("to")}});
+}
+
+// ---- table columns ------------------------------------------------------------------------
+
+QString accReportCellText(const AccReportColumn &column, int index, const AccJsonObject &row, AccLocale language)
+{
+    const AccJson &value = accReportValue(row, column.key);
+    const AccJson &other = column.otherKey.empty() ? value : accReportValue(row, column.otherKey);
+    switch (column.cell) {
+    case AccReportCellKind::text: {
+        const AccJson &shown = present(value) ? value : other;
+        return present(shown) ? asString(shown).value_or(accDash) : accDash;
+    }
+    case AccReportCellKind::trimmed: {
+        QString text = trimmedText(value);
+        if (text.isEmpty() && !column.otherKey.empty())
+            text = trimmedText(other);
+        return text.isEmpty() ? accDash : text;
+    }
+    case AccReportCellKind::count:
+        return present(value) ? asString(value).value_or(column.fallback) : column.fallback;
+    case AccReportCellKind::number:
+        return accReportFmt(value);
+    case AccReportCellKind::money:
+        return accReportFmtWithCurrency(value, row);
+    case AccReportCellKind::cash:
+        return accReportFmtCashBalance(row, value);
+    case AccReportCellKind::breakdown:
+        return accReportFmtCurrencyBreakdown(value, other);
+    case AccReportCellKind::currency: {
+        const QString currency = accReportCurrencySuffix(row);
+        return currency.isEmpty() ? accDash : currency;
+    }
+    case AccReportCellKind::rowNumber:
+        return QString::number(index + 1);
+    case AccReportCellKind::itemName:
+        return accReportItemName(row, language);
+    }
+    return accDash;
+}
+
+AccAlign accReportCellAlign(const AccReportColumn &column)
+{
+    switch (column.cell) {
+    case AccReportCellKind::count:
+    case AccReportCellKind::cash:
+    case AccReportCellKind::currency:
+    case AccReportCellKind::rowNumber:
+        return AccAlign::center;
+    case AccReportCellKind::money:
+    case AccReportCellKind::breakdown:
+        return AccAlign::end;
+    default:
+        return column.align;
+    }
+}
+
+QList<AccTableColumn<AccJsonObject>> accReportTableColumns(const QList<AccReportColumn> &columns)
+{
+    QList<AccTableColumn<AccJsonObject>> table;
+    for (const AccReportColumn &column : columns) {
+        const bool figure = column.cell != AccReportCellKind::text && column.cell != AccReportCellKind::trimmed
+                            && column.cell != AccReportCellKind::itemName;
+        const int weight = column.weight ? column.weight : column.cell == AccReportCellKind::itemName ? 700 : 600;
+        table.append(AccTableColumn<AccJsonObject>{.labelKey = column.headerKey,
+                      .align = accReportCellAlign(column),
+                      .width = column.width,
+                      .minWidth = 40,
+                      .resizable = column.cell != AccReportCellKind::rowNumber,
+                      .cell = [column, figure, weight](int index, const AccJsonObject &row) {
+                          const QString text = accReportCellText(column, index, row, accLanguage());
+                          // Figures read left to right in every language.
+                          return accTextCell(figure && text != accDash ? accLtrIsolated(text) : text,
+                                             column.color.value_or(AccColors::text), weight);
+                      }});
+    }
+    return table;
+}

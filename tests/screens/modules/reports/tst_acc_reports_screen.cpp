@@ -1,0 +1,382 @@
+#include "core/acc_json_coercion.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "printing/preview/acc_print_preview_page.h"
+#include "screens/modules/reports/acc_reports_screen.h"
+#include "screens/modules/reports/acc_reports_state.h"
+#include "support/acc_page_bench.h"
+#include "support/acc_page_test.h"
+#include "support/acc_scripted_file_dialogs.h"
+#include "support/acc_standin.h"
+#include "support/acc_test_runner.h"
+#include "theme/acc_theme.h"
+#include "widgets/acc_busy_button.h"
+#include "widgets/acc_date_field.h"
+#include "widgets/acc_empty_state.h"
+#include "widgets/acc_excel_button.h"
+#include "widgets/acc_lookup_field.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray kReports = "GET /api/v1/accounting/reports/";
+const QByteArray kToday = "from=2025-03-05&to=2025-03-05";
+
+AccJsonObject row(qint64 id, const char *name)
+{
+    AccJson value{{"id", id}, {"name", name}};
+    return value.get_ref<AccJsonObject &>();
+}
+
+} // namespace
+
+// The reports page: what each report and filter asks the service, what a
+// change of report keeps and drops, the order of overlapping loads, export
+// and print.
+class TestAccReportsScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { buildAccTheme().apply(qApp); }
+    void init() { m_bench = accStartPageTest(QDateTime(QDate(2025, 3, 5), QTime(9, 30))); }
+    void cleanup()
+    {
+        m_page = nullptr;
+        accEndPageTest(m_bench);
+    }
+
+    // Today's daily report, once, in the interface language; the report on
+    // show chosen again sends nothing.
+    void opensOnTodaysDailyReport()
+    {
+        AccLocaleController::instance()->setLocale(AccLocale::tr);
+        open();
+        QCOMPARE(lines(), QStringList({QString::fromLatin1(kReports + "daily?" + kToday)}));
+        QCOMPARE(m_bench->standin().last().header("X-Acc-Locale"), QByteArray("tr"));
+        QCOMPARE(m_page->fromField()->text(), QStringLiteral("2025-03-05"));
+        QCOMPARE(m_page->content()->currentWidget(), m_page->view());
+        QVERIFY(m_page->exportButton()->isEnabled());
+        QVERIFY(m_page->printButton()->isEnabled());
+
+        m_page->chooseKind(AccReportKind::daily);
+        QVERIFY(m_bench->settle());
+        QCOMPARE(lines(), QStringList());
+    }
+
+    // Before the first report arrives, neither export nor print.
+    void nothingToExportBeforeAReport()
+    {
+        m_bench->standin().script("GET", "/api/v1/accounting/reports/daily", 500, R"({"message":"Down"})");
+        open();
+        QCOMPARE(m_page->content()->currentWidget(), m_page->errorState());
+        QCOMPARE(m_page->errorState()->message(), QStringLiteral("Down"));
+        QVERIFY(!m_page->exportButton()->isEnabled());
+        QVERIFY(!m_page->printButton()->isEnabled());
+
+        // Retry loads again with the same filters.
+        m_bench->standin().clearScripts();
+        m_page->errorState()->actionButton()->click();
+        QVERIFY(m_bench->settle());
+        QCOMPARE(lines(), QStringList({QString::fromLatin1(kReports + "daily?" + kToday)}));
+        QVERIFY(m_page->printButton()->isEnabled());
+    }
+
+    void requestsPerReport_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QStringList>("sent");
+        const auto report = [](const QByteArray &rest) { return QString::fromLatin1(kReports + rest); };
+        const QString suppliers = QStringLiteral("GET /api/v1/accounting/suppliers?with_balance=1");
+        QTest::newRow("item sales at one station")
+            << "items station"
+            << QStringList{report("item-sales?limit=500&" + kToday), report("item-sales?limit=500&" + kToday + "&station=Bar+1")};
+        QTest::newRow("debt sends its payments flag first")
+            << "debt"
+            << QStringList{"GET /api/v1/accounting/debt-accounts?with_balance=1", report("debt?include_payments=1&" + kToday)};
+        QTest::newRow("paid purchases of one supplier")
+            << "purchases paid supplier"
+            << QStringList{suppliers, report("purchases?" + kToday), report("purchases?" + kToday + "&payment_status=paid"),
+                           report("purchases?" + kToday + "&payment_status=paid&supplier_id=7")};
+        QTest::newRow("all purchases send neither key")
+            << "purchases credit all"
+            << QStringList{suppliers, report("purchases?" + kToday), report("purchases?" + kToday + "&payment_status=credit"),
+                           report("purchases?" + kToday)};
+        QTest::newRow("a list is read once")
+            << "purchases sales purchases"
+            << QStringList{suppliers, report("purchases?" + kToday), report("sales?" + kToday), report("purchases?" + kToday)};
+        QTest::newRow("empty dates are left out")
+            << "no dates material"
+            << QStringList{report("daily"), report("material-quantities?limit=0")};
+        QTest::newRow("a short date is written out")
+            << "short date"
+            << QStringList{report("daily?from=2025-03-01&to=2025-03-05")};
+        QTest::newRow("no such day sends nothing")
+            << "bad date" << QStringList{};
+        QTest::newRow("this month")
+            << "this month waste"
+            << QStringList{report("daily?from=2025-03-01&to=2025-03-05"), report("waste?from=2025-03-01&to=2025-03-05")};
+    }
+    void requestsPerReport()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QStringList, sent);
+        open();
+        lines();
+        AccReportsState *state = m_page->state();
+        for (const QString &step : steps.split(QLatin1Char(' '))) {
+            if (step == QLatin1String("items"))
+                state->selectKind(AccReportKind::items);
+            else if (step == QLatin1String("station"))
+                state->setStation(QStringLiteral("Bar 1"));
+            else if (step == QLatin1String("debt"))
+                state->selectKind(AccReportKind::debt);
+            else if (step == QLatin1String("purchases"))
+                state->selectKind(AccReportKind::purchases);
+            else if (step == QLatin1String("sales"))
+                state->selectKind(AccReportKind::sales);
+            else if (step == QLatin1String("material"))
+                state->selectKind(AccReportKind::materialQty);
+            else if (step == QLatin1String("waste"))
+                state->selectKind(AccReportKind::waste);
+            else if (step == QLatin1String("paid") || step == QLatin1String("credit") || step == QLatin1String("all"))
+                state->setPurchasePayment(step);
+            else if (step == QLatin1String("supplier"))
+                state->setSupplier(row(7, "Baghdad Foods"));
+            else if (step == QLatin1String("dates")) {
+                m_page->fromField()->setText(QString());
+                m_page->toField()->setText(QString());
+                m_page->applyButton()->click();
+            } else if (step == QLatin1String("short")) {
+                m_page->fromField()->setText(QStringLiteral("2025-3-1"));
+                m_page->applyButton()->click();
+                QCOMPARE(m_page->fromField()->text(), QStringLiteral("2025-03-01"));
+            } else if (step == QLatin1String("bad")) {
+                m_page->toField()->setText(QStringLiteral("2025-02-30"));
+                m_page->refreshButton()->click();
+                QCOMPARE(accSnackText(*m_bench), QStringLiteral("Date required"));
+            } else if (step == QLatin1String("month")) {
+                m_page->thisMonthButton()->click();
+            }
+            QVERIFY(m_bench->settle());
+        }
+        QCOMPARE(lines(), sent);
+    }
+
+    // A failed receipt-type list is silent: the report loads, the lookup
+    // offers nothing, and the next load asks for the list again.
+    void failedListStillLoadsTheReport()
+    {
+        m_bench->standin().script("GET", "/api/v1/accounting/receipt-types?active_only=1", 500, R"({"message":"x"})");
+        open();
+        lines();
+        m_page->state()->selectKind(AccReportKind::receiptsByType);
+        QVERIFY(m_bench->settle());
+        QCOMPARE(lines(), QStringList({"GET /api/v1/accounting/receipt-types?active_only=1",
+                                       QString::fromLatin1(kReports + "receipts-by-type?" + kToday)}));
+        QCOMPARE(m_page->content()->currentWidget(), m_page->view());
+        QVERIFY(m_page->receiptTypeField()->rows().isEmpty());
+        QVERIFY(accSnackText(*m_bench).isEmpty());
+
+        m_bench->standin().clearScripts();
+        m_page->refreshButton()->click();
+        QVERIFY(m_bench->settle());
+        QCOMPARE(lines().size(), 2);
+        QVERIFY(!m_page->receiptTypeField()->rows().isEmpty());
+    }
+
+    // What a change of report keeps and drops.
+    void kindChangeResets()
+    {
+        open();
+        AccReportsState *state = m_page->state();
+        // Purchases on credit from one supplier, then sales and back: all, none.
+        state->selectKind(AccReportKind::purchases);
+        QVERIFY(m_bench->settle());
+        state->setPurchasePayment(AccReportsState::paymentCredit);
+        state->setSupplier(row(7, "Baghdad Foods"));
+        QVERIFY(m_bench->settle());
+        QCOMPARE(m_page->supplierField()->lineEdit()->text(), QStringLiteral("Baghdad Foods"));
+        m_page->kindMenu()->setCurrentIndex(1); // sales, as the menu chooses it
+        Q_EMIT m_page->kindMenu()->activated(1);
+        QCOMPARE(state->kind(), AccReportKind::sales);
+        QVERIFY(m_bench->settle());
+        state->selectKind(AccReportKind::purchases);
+        QVERIFY(m_bench->settle());
+        QCOMPARE(state->purchasePayment(), AccReportsState::paymentAll);
+        QCOMPARE(m_page->paymentMenu()->currentData().toString(), AccReportsState::paymentAll);
+        QVERIFY(!state->supplier());
+        QCOMPARE(m_page->supplierField()->lineEdit()->text(), QString());
+
+        // Debt without payments and an account, then sales and back: the
+        // flag stays, the account goes.
+        state->selectKind(AccReportKind::debt);
+        QVERIFY(m_bench->settle());
+        state->setIncludePayments(false);
+        state->setDebtAccount(row(2, "Zagros Events"));
+        QVERIFY(m_bench->settle());
+        state->selectKind(AccReportKind::sales);
+        QVERIFY(m_bench->settle());
+        state->selectKind(AccReportKind::debt);
+        QVERIFY(m_bench->settle());
+        QVERIFY(!state->includePayments());
+        QCOMPARE(m_page->paymentsMenu()->currentData().toBool(), false);
+        QVERIFY(!state->debtAccount());
+        QCOMPARE(m_bench->standin().last().target,
+                 QByteArray("/api/v1/accounting/reports/debt?include_payments=0&" + kToday));
+
+        // The station menu shows once an answer offers stations, and they
+        // stay across a change of report.
+        state->selectKind(AccReportKind::items);
+        QVERIFY(m_bench->settle());
+        QVERIFY(m_page->stationMenu()->parentWidget()->isVisibleTo(m_page));
+        QCOMPARE(m_page->stationMenu()->count(), 3);
+        state->setStation(QStringLiteral("bar"));
+        QVERIFY(m_bench->settle());
+        state->selectKind(AccReportKind::cash);
+        QVERIFY(m_bench->settle());
+        QVERIFY(!state->station());
+        QCOMPARE(state->stationOptions().size(), 2);
+    }
+
+    // Typing over a chosen supplier drops it at once and loads without it.
+    void editingTheSupplierDropsIt()
+    {
+        open();
+        m_page->state()->selectKind(AccReportKind::purchases);
+        QVERIFY(m_bench->settle());
+        AccLookupField *field = m_page->supplierField();
+        const AccJsonObject first = m_page->state()->suppliers().constFirst();
+        const QString name = asString(first, "name").value_or(QString());
+        field->lineEdit()->setText(name);
+        field->submit();
+        QVERIFY(m_bench->settle());
+        QVERIFY(m_page->state()->supplier());
+        lines();
+        QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+        QVERIFY(m_bench->settle());
+        QVERIFY(!m_page->state()->supplier());
+        QCOMPARE(lines(), QStringList({QString::fromLatin1(kReports + "purchases?" + kToday)}));
+    }
+
+    // A supplier chosen while the purchases report loads: the later answer
+    // is the one shown, whatever the order they arrive in.
+    void onlyTheLatestLoadCounts()
+    {
+        open();
+        m_page->state()->selectKind(AccReportKind::purchases);
+        QVERIFY(m_bench->settle());
+        const QByteArray all = "/api/v1/accounting/reports/purchases?" + kToday;
+        m_bench->standin().script("GET", all, AccStandinReply::json(200, {{"marker", "earlier"}}, 400));
+        m_bench->standin().script("GET", all + "&supplier_id=7", AccStandinReply::json(200, {{"marker", "later"}}));
+        m_page->refreshButton()->click();
+        QVERIFY(m_page->state()->loading());
+        QVERIFY(!m_page->refreshButton()->isEnabled());
+        QVERIFY(m_page->supplierField()->isEnabled()); // the lookups stay live
+        m_page->state()->setSupplier(row(7, "Baghdad Foods"));
+        QVERIFY(m_bench->settle());
+        QCOMPARE(asString(*m_page->state()->data(), "marker").value_or(QString()), QStringLiteral("later"));
+        QVERIFY(!m_page->state()->loading());
+    }
+
+    // After a change of report whose load failed, the held report is the
+    // earlier one: it cannot print under the new title, but export asks
+    // the service afresh.
+    void failedLoadAfterKindChange()
+    {
+        open();
+        m_bench->standin().script("GET", "/api/v1/accounting/reports/sales", 500, R"({"message":"Sales are down"})");
+        m_page->state()->selectKind(AccReportKind::sales);
+        QVERIFY(m_bench->settle());
+        QCOMPARE(m_page->errorState()->message(), QStringLiteral("Sales are down"));
+        QCOMPARE(m_page->state()->dataKind(), std::optional(AccReportKind::daily));
+        QVERIFY(!m_page->printButton()->isEnabled());
+        QVERIFY(m_page->exportButton()->isEnabled());
+
+        // A failed reload of the same report keeps both.
+        m_bench->standin().clearScripts();
+        m_page->state()->load();
+        QVERIFY(m_bench->settle());
+        m_bench->standin().script("GET", "/api/v1/accounting/reports/sales", 500, R"({"message":"Again"})");
+        m_page->state()->load();
+        QVERIFY(m_bench->settle());
+        QCOMPARE(m_page->content()->currentWidget(), m_page->errorState());
+        QVERIFY(m_page->printButton()->isEnabled());
+        QVERIFY(m_page->exportButton()->isEnabled());
+    }
+
+    void exportAsksWithTheFilters()
+    {
+        open();
+        AccReportsState *state = m_page->state();
+        state->selectKind(AccReportKind::purchases);
+        state->setPurchasePayment(AccReportsState::paymentPaid);
+        state->setSupplier(row(7, "Baghdad Foods"));
+        QVERIFY(m_bench->settle());
+        lines();
+        QTemporaryDir dir;
+        AccScriptedFileDialogs dialogs;
+        dialogs.answerSave(dir.filePath(QStringLiteral("purchases.xlsx")));
+        accRunTask(m_page->exportExcel());
+        QVERIFY(m_bench->settle());
+        QCOMPARE(lines(), QStringList({QString::fromLatin1(
+                              kReports + "purchases/export?" + kToday + "&payment_status=paid&supplier_id=7&locale=en")}));
+        QCOMPARE(dialogs.saveRequests().constFirst().suggestedName,
+                 QStringLiteral("report-purchases-2025-03-05_0930.xlsx"));
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("purchases.xlsx"))));
+        QCOMPARE(accSnackText(*m_bench), accT(QStringLiteral("excel.exportExcelDone")));
+
+        // An impossible date stops it before anything is sent.
+        m_page->toField()->setText(QStringLiteral("2025-02-30"));
+        accRunTask(m_page->exportExcel());
+        QVERIFY(m_bench->settle());
+        QCOMPARE(lines(), QStringList());
+        QCOMPARE(accSnackText(*m_bench), QStringLiteral("Date required"));
+    }
+
+    // Print previews the held report of the chosen kind, and is busy until
+    // the preview closes.
+    void printPreviewsTheHeldReport()
+    {
+        open();
+        m_page->state()->selectKind(AccReportKind::purchases);
+        QVERIFY(m_bench->settle());
+        QCoro::Task<> printing = m_page->print();
+        AccPrintPreviewPage *preview = nullptr;
+        QVERIFY(accWaitUntil([&] { return (preview = AccPrintPreviewPage::current(m_bench->window())) != nullptr; }));
+        QVERIFY(m_page->printButton()->isBusy());
+        QCOMPARE(preview->jobName(), QStringLiteral("purchases-2025-03-05"));
+        QCOMPARE(preview->pageFormat().orientation(), QPageLayout::Landscape);
+        preview->closePage();
+        accRunTask(std::move(printing));
+        QVERIFY(!m_page->printButton()->isBusy());
+    }
+
+private:
+    void open()
+    {
+        m_page = m_bench->host(new AccReportsScreen(AccRepositories::load(m_bench->api()), QStringLiteral("Diwan")));
+        QVERIFY(m_bench->settle());
+    }
+
+    // The requests since the last call.
+    QStringList lines()
+    {
+        const QStringList sent = accRequestLines(*m_bench);
+        m_bench->standin().clearRequests();
+        return sent;
+    }
+
+    std::unique_ptr<AccPageBench> m_bench;
+    AccReportsScreen *m_page = nullptr;
+};
+
+QTEST_MAIN(TestAccReportsScreen)
+#include "tst_acc_reports_screen.moc"
