@@ -31,6 +31,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStackedWidget>
@@ -142,30 +143,34 @@ AccReportsScreen::~AccReportsScreen() = default;
 // ---- the filter bar ------------------------------------------------------------------------
 
 AccLookupField *AccReportsScreen::lookup(AccLabeledField *&box, const QString &labelKey, const QString &hintKey,
-                                         void (AccReportsState::*set)(std::optional<AccJsonObject>), Rows rows,
-                                         AccLookupField::Display display, AccLookupField::Resolve resolve,
-                                         Picker picker)
+                                         Choose choose, Rows rows, AccLookupField::Display display,
+                                         AccLookupField::Resolve resolve, Picker picker)
 {
     // A choice loads at once; editing the text over a choice drops it and
     // loads without it.
-    auto self = std::make_shared<AccLookupField *>(nullptr);
-    auto *field = new AccLookupField(
+    auto field = std::make_shared<QPointer<AccLookupField>>();
+    auto *created = new AccLookupField(
         std::nullopt, {},
-        [this, self, set](const std::optional<AccJsonObject> &row) {
-            (*self)->setValue(row);
-            (m_state->*set)(row);
+        [field, choose = std::move(choose)](const std::optional<AccJsonObject> &row) {
+            if (*field)
+                (*field)->setValue(row);
+            choose(row);
         },
         std::move(display), std::move(resolve),
-        [this, rows, picker](QString query) { return picker(this, (m_state->*rows)(), std::move(query)); },
+        [page = QPointer<QWidget>(this), rows = std::move(rows), picker](QString query) {
+            return picker(page, rows(), std::move(query));
+        },
         accT(hintKey));
-    *self = field;
-    box = m_filters->addField(labelKey, field, 220);
-    return field;
+    *field = created;
+    box = m_filters->addField(labelKey, created, 220);
+    return created;
 }
 
 void AccReportsScreen::buildFilters()
 {
     m_filters = new AccFilterBar(QStringLiteral("accReportsFilters"), this);
+    // The state outlives the filters (both are the page's; the state is made first).
+    AccReportsState *state = m_state;
     m_filters->alignBottoms();
 
     m_kindMenu = menu("accReportsKind");
@@ -188,8 +193,9 @@ void AccReportsScreen::buildFilters()
     m_paymentBox = m_filters->addField(QStringLiteral("reports.filterPurchasePayment"),
                                        AccPurchaseUi::fieldShell({m_paymentMenu}), 190);
     m_supplier = lookup(m_supplierBox, QStringLiteral("reports.filterSupplier"),
-                        QStringLiteral("purchases.supplierLookupHint"), &AccReportsState::setSupplier,
-                        &AccReportsState::suppliers, accSupplierNameDisplay, accResolveLookupByCodeOrName,
+                        QStringLiteral("purchases.supplierLookupHint"),
+                        [state](std::optional<AccJsonObject> row) { state->setSupplier(std::move(row)); },
+                        [state] { return state->suppliers(); }, accSupplierNameDisplay, accResolveLookupByCodeOrName,
                         &showAccPurchaseSupplierPickerDialog);
 
     m_paymentsMenu = menu("accReportsIncludePayments");
@@ -198,15 +204,18 @@ void AccReportsScreen::buildFilters()
     m_paymentsBox = m_filters->addField(QStringLiteral("reports.includePayments"),
                                         AccPurchaseUi::fieldShell({m_paymentsMenu}), 170);
     m_debtAccount = lookup(m_debtAccountBox, QStringLiteral("reports.filterDebtAccount"),
-                           QStringLiteral("debt_statement.accountLookupHint"), &AccReportsState::setDebtAccount,
-                           &AccReportsState::debtAccounts, accDebtAccountNameDisplay, accResolveLookupByCodeOrName,
+                           QStringLiteral("debt_statement.accountLookupHint"),
+                           [state](std::optional<AccJsonObject> row) { state->setDebtAccount(std::move(row)); },
+                           [state] { return state->debtAccounts(); }, accDebtAccountNameDisplay, accResolveLookupByCodeOrName,
                            &showAccDebtAccountPickerDialog);
     m_expenseType = lookup(m_expenseTypeBox, QStringLiteral("reports.filterExpenseType"),
-                           QStringLiteral("history.filterTypeHint"), &AccReportsState::setExpenseType,
-                           &AccReportsState::expenseTypes, typeDisplay, resolveType, &showAccExpenseTypePickerDialog);
+                           QStringLiteral("history.filterTypeHint"),
+                           [state](std::optional<AccJsonObject> row) { state->setExpenseType(std::move(row)); },
+                           [state] { return state->expenseTypes(); }, typeDisplay, resolveType, &showAccExpenseTypePickerDialog);
     m_receiptType = lookup(m_receiptTypeBox, QStringLiteral("reports.filterReceiptType"),
-                           QStringLiteral("receipts.typeLookupHint"), &AccReportsState::setReceiptType,
-                           &AccReportsState::receiptTypes, typeDisplay, resolveType, &showAccReceiptTypePickerDialog);
+                           QStringLiteral("receipts.typeLookupHint"),
+                           [state](std::optional<AccJsonObject> row) { state->setReceiptType(std::move(row)); },
+                           [state] { return state->receiptTypes(); }, typeDisplay, resolveType, &showAccReceiptTypePickerDialog);
 
     // Typed dates count from the next load.
     m_from = AccPurchaseUi::dateField();

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -86,11 +87,12 @@ private:
     void buildFilters();
     void buildContent();
     // A lookup filter over one of the state's lists.
-    using Rows = const QList<AccJsonObject> &(AccReportsState::*)() const;
+    using Choose = std::function<void(std::optional<AccJsonObject> row)>;
+    using Rows = std::function<QList<AccJsonObject>()>;
     using Picker = AccPickerResult (*)(QWidget *context, AccPickerRows rows, QString initialQuery);
-    AccLookupField *lookup(AccLabeledField *&box, const QString &labelKey, const QString &hintKey,
-                           void (AccReportsState::*set)(std::optional<AccJsonObject>), Rows rows,
-                           AccLookupField::Display display, AccLookupField::Resolve resolve, Picker picker);
+    AccLookupField *lookup(AccLabeledField *&box, const QString &labelKey, const QString &hintKey, Choose choose,
+                           Rows rows, AccLookupField::Display display, AccLookupField::Resolve resolve,
+                           Picker picker);
     void fillMenus();
     void redraw();
     void showPeriodTexts();

@@ -147,7 +147,7 @@ private Q_SLOTS:
         QTest::newRow("no currency") << AccReportCellKind::currency << QByteArray(R"({})") << QStringLiteral("\u2014") << centre;
         QTest::newRow("row number") << AccReportCellKind::rowNumber << QByteArray(R"({})") << "3" << centre;
         QTest::newRow("item name in the language") << AccReportCellKind::itemName
-            << QByteArray(R"({"name":"Rice","name_ar":"رز"})") << "Rice" << start;
+            << QByteArray(R"({"name_en":"Rice","name_ar":"رز"})") << "Rice" << start;
         QTest::newRow("item name from item_name") << AccReportCellKind::itemName
             << QByteArray(R"({"name":null,"item_name":"Tea"})") << "Tea" << start;
         QTest::newRow("no item name") << AccReportCellKind::itemName << QByteArray(R"({})") << QStringLiteral("\u2014") << start;

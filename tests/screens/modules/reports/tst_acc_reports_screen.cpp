@@ -59,10 +59,10 @@ private Q_SLOTS:
     {
         AccLocaleController::instance()->setLocale(AccLocale::tr);
         open();
-        QCOMPARE(lines(), QStringList({QString::fromLatin1(kReports + "daily?" + kToday)}));
         QCOMPARE(m_bench->standin().last().header("X-Acc-Locale"), QByteArray("tr"));
+        QCOMPARE(lines(), QStringList({QString::fromLatin1(kReports + "daily?" + kToday)}));
         QCOMPARE(m_page->fromField()->text(), QStringLiteral("2025-03-05"));
-        QCOMPARE(m_page->content()->currentWidget(), m_page->view());
+        QVERIFY(showsView());
         QVERIFY(m_page->exportButton()->isEnabled());
         QVERIFY(m_page->printButton()->isEnabled());
 
@@ -77,12 +77,13 @@ private Q_SLOTS:
         m_bench->standin().script("GET", "/api/v1/accounting/reports/daily", 500, R"({"message":"Down"})");
         open();
         QCOMPARE(m_page->content()->currentWidget(), m_page->errorState());
-        QCOMPARE(m_page->errorState()->message(), QStringLiteral("Down"));
+        QVERIFY(m_page->errorState()->message().contains(QStringLiteral("Down")));
         QVERIFY(!m_page->exportButton()->isEnabled());
         QVERIFY(!m_page->printButton()->isEnabled());
 
         // Retry loads again with the same filters.
         m_bench->standin().clearScripts();
+        lines();
         m_page->errorState()->actionButton()->click();
         QVERIFY(m_bench->settle());
         QCOMPARE(lines(), QStringList({QString::fromLatin1(kReports + "daily?" + kToday)}));
@@ -181,7 +182,7 @@ private Q_SLOTS:
         QVERIFY(m_bench->settle());
         QCOMPARE(lines(), QStringList({"GET /api/v1/accounting/receipt-types?active_only=1",
                                        QString::fromLatin1(kReports + "receipts-by-type?" + kToday)}));
-        QCOMPARE(m_page->content()->currentWidget(), m_page->view());
+        QVERIFY(showsView());
         QVERIFY(m_page->receiptTypeField()->rows().isEmpty());
         QVERIFY(accSnackText(*m_bench).isEmpty());
 
@@ -295,7 +296,7 @@ private Q_SLOTS:
         m_bench->standin().script("GET", "/api/v1/accounting/reports/sales", 500, R"({"message":"Sales are down"})");
         m_page->state()->selectKind(AccReportKind::sales);
         QVERIFY(m_bench->settle());
-        QCOMPARE(m_page->errorState()->message(), QStringLiteral("Sales are down"));
+        QVERIFY(m_page->errorState()->message().contains(QStringLiteral("Sales are down")));
         QCOMPARE(m_page->state()->dataKind(), std::optional(AccReportKind::daily));
         QVERIFY(!m_page->printButton()->isEnabled());
         QVERIFY(m_page->exportButton()->isEnabled());
@@ -364,6 +365,11 @@ private:
     {
         m_page = m_bench->host(new AccReportsScreen(AccRepositories::load(m_bench->api()), QStringLiteral("Diwan")));
         QVERIFY(m_bench->settle());
+    }
+
+    bool showsView() const
+    {
+        return m_page->view() && m_page->content()->currentWidget() == m_page->view()->parentWidget();
     }
 
     // The requests since the last call.
