@@ -3,6 +3,7 @@
 #include "l10n/acc_l10n.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_text.h"
+#include "utils/acc_number_format.h"
 #include "widgets/acc_content_card.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_stat_chip.h"
@@ -80,7 +81,8 @@ QWidget *accReportPeriodLine(const AccJsonObject &report)
     const std::optional<QString> text = accReportPeriodText(report);
     if (!text)
         return nullptr;
-    QLabel *label = accStyledLabel(*text, AccText::section);
+    // The dates read left to right inside right-to-left text.
+    QLabel *label = accStyledLabel(accIsolateLtrRuns(*text), AccText::section);
     label->setObjectName(QStringLiteral("accReportPeriod"));
     label->setTextFormat(Qt::PlainText);
     label->setContentsMargins(0, 0, 0, 12);
@@ -159,12 +161,13 @@ QWidget *accReportSectionedView(const AccJsonObject &report, const QList<AccStat
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget;
-    content->setAutoFillBackground(false);
     QVBoxLayout *layout = column(content);
     addHead(layout, report, chips);
     for (QWidget *part : sections)
         layout->addWidget(part);
     layout->addStretch(1);
     scroll->setWidget(content);
+    // On the card's white (setWidget() gives the content a background).
+    content->setAutoFillBackground(false);
     return scroll;
 }
