@@ -109,13 +109,14 @@ QString accReportItemName(const AccJsonObject &row, AccLocale language)
     return AccLocalizedName::resolve(copy, language);
 }
 
-std::optional<QString> accReportPeriodText(const AccJsonObject &report)
+std::optional<QString> accReportPeriodText(const AccJsonObject &report, bool isolated)
 {
     const AccJsonObject *period = asMap(report, "period");
     if (!period)
         return std::nullopt;
-    const auto text = [period](const char *key) {
-        return asString(accReportValue(*period, key)).value_or(QString());
+    const auto text = [period, isolated](const char *key) {
+        const QString date = asString(accReportValue(*period, key)).value_or(QString());
+        return isolated ? accLtrIsolated(date) : date;
     };
     return accT(QStringLiteral("reports.periodRange"), {{QStringLiteral("from"), text("from")},
                                                         {QStringLiteral("to"), text("to")}});

@@ -60,7 +60,9 @@ QList<AccReportChipText> accReportCurrencyTotals(const AccJson &list, const QStr
 QString accReportItemName(const AccJsonObject &row, AccLocale language);
 
 // "From {from} to {to}" of the report's period; none without a period.
-std::optional<QString> accReportPeriodText(const AccJsonObject &report);
+// `isolated`: each date kept left to right (accLtrIsolated), for a label in
+// right-to-left text.
+std::optional<QString> accReportPeriodText(const AccJsonObject &report, bool isolated = false);
 
 // ---- table columns ------------------------------------------------------------------------
 

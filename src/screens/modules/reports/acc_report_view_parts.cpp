@@ -3,7 +3,6 @@
 #include "l10n/acc_l10n.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_text.h"
-#include "utils/acc_number_format.h"
 #include "widgets/acc_content_card.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_stat_chip.h"
@@ -78,11 +77,11 @@ QWidget *accReportStatRow(const QList<AccStatChip *> &chips)
 
 QWidget *accReportPeriodLine(const AccJsonObject &report)
 {
-    const std::optional<QString> text = accReportPeriodText(report);
+    // The dates read left to right inside right-to-left text.
+    const std::optional<QString> text = accReportPeriodText(report, true);
     if (!text)
         return nullptr;
-    // The dates read left to right inside right-to-left text.
-    QLabel *label = accStyledLabel(accIsolateLtrRuns(*text), AccText::section);
+    QLabel *label = accStyledLabel(*text, AccText::section);
     label->setObjectName(QStringLiteral("accReportPeriod"));
     label->setTextFormat(Qt::PlainText);
     label->setContentsMargins(0, 0, 0, 12);

@@ -185,7 +185,7 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> view(accReportSectionedView(report, chips, sections));
         const QList<QLabel *> labels = view->findChildren<QLabel *>(QStringLiteral("accReportPeriod"));
         QCOMPARE(labels.size(), 1);
-        QCOMPARE(labels.constFirst()->text(), QStringLiteral("From 2025-03-01 to 2025-03-05")); // no right-to-left letter
+        QCOMPARE(labels.constFirst()->text(), QStringLiteral("From \u20662025-03-01\u2069 to \u20662025-03-05\u2069"));
         QCOMPARE(view->findChildren<AccStatChip *>().size(), 1);
         QVERIFY(view->findChildren<QWidget *>(QStringLiteral("accReportTable")).isEmpty());
 
