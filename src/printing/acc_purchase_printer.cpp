@@ -60,7 +60,7 @@ const AccPrinterLabelTable<Label> kLabels("purchase", {{
     {"فاتورة مرتجع مشتريات", "پسوولەی گەڕاندنەوەی کڕین", "فاکتور مرجوعی خرید", "Satın alma iade faturası",
      "Purchase return invoice"},
     accScreenLabel("purchases.colDate"),
-    {"الوقت", "کات", "زمان", "Saat", "Time"},
+    accScreenLabel("reports.colTime"),
     AccPrinterWords::user,
     {"صفحة", "لاپەڕە", "صفحه", "Sayfa", "Page"},
     {"الفاتورة الأصلية", "پسوولەی سەرەکی", "فاکتور اصلی", "Orijinal fatura", "Original invoice"},

@@ -57,7 +57,7 @@ const Labels::Table kLabels("voucher", {{
     {"أمر قبض", "فەرمانی وەرگرتن", "سند دریافت", "Tahsilat fişi", "Receipt voucher"},
     {"الأنظمة", "سیستەم", "سیستم\u200cها", "Sistemler", "Systems"},
     accScreenLabel("suppliers.fieldDate"),
-    {"الوقت", "کات", "زمان", "Saat", "Time"},
+    accScreenLabel("reports.colTime"),
     AccPrinterWords::user,
     AccPrinterWords::page,
     {"الرقم", "ژمارە", "شماره", "No.", "No."},
