@@ -4,6 +4,7 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
+#include "utils/acc_display_text.h"
 #include "utils/acc_iqd_round.h"
 #include "utils/acc_number_format.h"
 
@@ -26,6 +27,23 @@ const AccJson &accReportValue(const AccJsonObject &row, std::string_view key)
     static const AccJson none;
     const AccJson *value = accJsonFind(row, key);
     return value ? *value : none;
+}
+
+const AccJson &accReportEither(const AccJsonObject &row, std::string_view first, std::string_view second)
+{
+    const AccJson &value = accReportValue(row, first);
+    return present(value) ? value : accReportValue(row, second);
+}
+
+AccJsonObject accReportObject(const AccJsonObject &report, std::string_view key)
+{
+    const AccJsonObject *object = asMap(report, key);
+    return object ? *object : AccJsonObject();
+}
+
+QString accReportCountText(const AccJson &value, const QString &fallback)
+{
+    return present(value) ? asString(value).value_or(fallback) : fallback;
 }
 
 double accReportNumber(const AccJson &value)
@@ -134,19 +152,18 @@ QString accReportCellText(const AccReportColumn &column, int index, const AccJso
         return present(shown) ? asString(shown).value_or(accDash) : accDash;
     }
     case AccReportCellKind::trimmed: {
-        QString text = trimmedText(value);
-        if (text.isEmpty() && !column.otherKey.empty())
-            text = trimmedText(other);
+        // The other key stands in for a missing first one, not for a blank one.
+        const QString text = trimmedText(present(value) ? value : other);
         return text.isEmpty() ? accDash : text;
     }
     case AccReportCellKind::count:
-        return present(value) ? asString(value).value_or(column.fallback) : column.fallback;
+        return accReportCountText(value, column.fallback);
     case AccReportCellKind::number:
         return accReportFmt(value);
     case AccReportCellKind::money:
         return accReportFmtWithCurrency(value, row);
     case AccReportCellKind::cash:
-        return accReportFmtCashBalance(row, value);
+        return accReportFmtCashBalance(row, present(value) ? value : other);
     case AccReportCellKind::breakdown:
         return accReportFmtCurrencyBreakdown(value, other);
     case AccReportCellKind::currency: {
@@ -157,6 +174,10 @@ QString accReportCellText(const AccReportColumn &column, int index, const AccJso
         return QString::number(index + 1);
     case AccReportCellKind::itemName:
         return accReportItemName(row, language);
+    case AccReportCellKind::time:
+        return accFormatTime12h(asString(value).value_or(QString()), language);
+    case AccReportCellKind::custom:
+        return column.text ? column.text(row, language) : accDash;
     }
     return accDash;
 }
@@ -182,7 +203,8 @@ QList<AccTableColumn<AccJsonObject>> accReportTableColumns(const QList<AccReport
     QList<AccTableColumn<AccJsonObject>> table;
     for (const AccReportColumn &column : columns) {
         const bool figure = column.cell != AccReportCellKind::text && column.cell != AccReportCellKind::trimmed
-                            && column.cell != AccReportCellKind::itemName;
+                            && column.cell != AccReportCellKind::itemName && column.cell != AccReportCellKind::time
+                            && column.cell != AccReportCellKind::custom;
         const int weight = column.weight ? column.weight : column.cell == AccReportCellKind::itemName ? 700 : 600;
         table.append(AccTableColumn<AccJsonObject>{.labelKey = column.headerKey,
                       .align = accReportCellAlign(column),
@@ -190,6 +212,8 @@ QList<AccTableColumn<AccJsonObject>> accReportTableColumns(const QList<AccReport
                       .minWidth = 40,
                       .resizable = column.cell != AccReportCellKind::rowNumber,
                       .cell = [column, figure, weight](int index, const AccJsonObject &row) {
+                          if (column.render)
+                              return column.render(row);
                           const QString text = accReportCellText(column, index, row, accLanguage());
                           // Figures read left to right in every language.
                           return accTextCell(figure && text != accDash ? accLtrIsolated(text) : text,

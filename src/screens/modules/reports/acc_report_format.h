@@ -9,6 +9,7 @@
 #include <QRgb>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,14 @@
 
 // The value of `key` in `row`; null when absent.
 const AccJson &accReportValue(const AccJsonObject &row, std::string_view key);
+
+// The value of `first`, else (absent or null) of `second`.
+const AccJson &accReportEither(const AccJsonObject &row, std::string_view first, std::string_view second);
+// The object under `key`; an empty one when it is absent or no object.
+AccJsonObject accReportObject(const AccJsonObject &report, std::string_view key);
+// A count as the service sends it (7 stays 7, 7.5 stays 7.5); `fallback`
+// when absent.
+QString accReportCountText(const AccJson &value, const QString &fallback = QStringLiteral("0"));
 
 // A number as it stands; anything else read as a decimal text; 0 when it
 // does not read as one (absent, null, "abc").
@@ -69,15 +78,17 @@ std::optional<QString> accReportPeriodText(const AccJsonObject &report, bool iso
 // What a cell of a report table shows.
 enum class AccReportCellKind {
     text,       // the value of key, else of otherKey; "—" without either
-    trimmed,    // as text, trimmed, else otherKey's; "—" when empty
+    trimmed,    // as text, trimmed (otherKey's when key is absent); "—" when empty
     count,      // the value as sent, centred; `fallback` when absent
     number,     // accReportFmt of key
     money,      // accReportFmtWithCurrency of key with the row, at the end
-    cash,       // accReportFmtCashBalance of the row and key, centred
+    cash,       // accReportFmtCashBalance of the row and key (else otherKey), centred
     breakdown,  // accReportFmtCurrencyBreakdown of key, otherKey the fallback, at the end
     currency,   // the row's currency symbol, else its code, else "—", centred
     rowNumber,  // the row's place from 1, centred; the column keeps its width
     itemName,   // accReportItemName of the row, weight 700
+    time,       // the text of key as a 12-hour time (accFormatTime12h) in the language
+    custom,     // what the column's `text` makes of the row
 };
 
 // One column of a report table, as data: the views list theirs.
@@ -93,6 +104,10 @@ struct AccReportColumn
     // 0: the table's own weight (700 for item names).
     int weight = 0;
     std::optional<QRgb> color = std::nullopt;
+    // The text of a custom cell.
+    std::function<QString(const AccJsonObject &row, AccLocale language)> text = {};
+    // A cell drawn otherwise than as text (a pill): replaces the kind's text.
+    std::function<AccTableCell(const AccJsonObject &row)> render = {};
 };
 
 // The text of the cell of `column` for the row at `index` in `language`.

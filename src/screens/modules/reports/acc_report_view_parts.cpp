@@ -15,13 +15,6 @@
 
 namespace {
 
-QWidget *gap(int height)
-{
-    auto *space = new QWidget;
-    space->setFixedHeight(height);
-    return space;
-}
-
 QVBoxLayout *column(QWidget *widget)
 {
     auto *layout = new QVBoxLayout(widget);
@@ -40,6 +33,37 @@ void addHead(QVBoxLayout *layout, const AccJsonObject &report, const QList<AccSt
 }
 
 } // namespace
+
+QWidget *accReportGap(int height)
+{
+    auto *space = new QWidget;
+    space->setFixedHeight(height);
+    return space;
+}
+
+QList<QWidget *> accReportBodyAfterHead()
+{
+    return {accReportGap(0)};
+}
+
+QLabel *accReportNote(const QString &text, qreal size, int below)
+{
+    AccTextStyle style = AccText::pageSubtitle;
+    style.size = size;
+    style.color = 0xFF6B7280;
+    QLabel *note = accStyledLabel(text, style);
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->setContentsMargins(0, 0, 0, below);
+    return note;
+}
+
+QLabel *accReportTitle(const QString &text)
+{
+    QLabel *title = accStyledLabel(text, AccText::section);
+    title->setTextFormat(Qt::PlainText);
+    return title;
+}
 
 AccStatChip *accReportChip(const QString &label, const QString &value, QRgb color, char16_t glyph, bool compact)
 {
@@ -107,19 +131,10 @@ QList<QWidget *> accReportDetailSection(const QList<AccJsonObject> &rows, AccDat
         return {};
     }
     QList<QWidget *> section;
-    QLabel *heading = accStyledLabel(title, AccText::section);
-    heading->setTextFormat(Qt::PlainText);
-    section << heading;
-    if (!hint.isEmpty()) {
-        AccTextStyle style = AccText::pageSubtitle;
-        style.size = 11;
-        style.color = 0xFF6B7280;
-        QLabel *hintLabel = accStyledLabel(hint, style);
-        hintLabel->setTextFormat(Qt::PlainText);
-        hintLabel->setWordWrap(true);
-        section << hintLabel;
-    }
-    section << gap(8);
+    section << accReportTitle(title);
+    if (!hint.isEmpty())
+        section << accReportNote(hint, 11);
+    section << accReportGap(8);
     auto *card = new AccContentCard(nullptr, table);
     card->setPadding(QMargins());
     section << card;
@@ -131,17 +146,19 @@ void accReportAppendSection(QList<QWidget *> &target, const QList<QWidget *> &se
     if (section.isEmpty())
         return;
     if (!target.isEmpty())
-        target << gap(16);
+        target << accReportGap(16);
     target << section;
 }
 
-QWidget *accReportFlatView(const AccJsonObject &report, const QList<AccStatChip *> &chips, AccDataTable *table)
+QWidget *accReportFlatView(const AccJsonObject &report, const QList<AccStatChip *> &chips, AccDataTable *table,
+                           bool gapOnlyUnderChips)
 {
     auto *view = new QWidget;
     view->setObjectName(QStringLiteral("accReportFlatView"));
     QVBoxLayout *layout = column(view);
     addHead(layout, report, chips);
-    layout->addWidget(gap(8));
+    if (!gapOnlyUnderChips || !chips.isEmpty())
+        layout->addWidget(accReportGap(8));
     table->setScrollable(true);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *card = new AccContentCard(view, table);

@@ -41,10 +41,21 @@ QList<QWidget *> accReportDetailSection(const QList<AccJsonObject> &rows, AccDat
                                         const QString &title, const QString &hint = QString());
 // Adds a section to `target`, 16 pixels after what it holds already.
 void accReportAppendSection(QList<QWidget *> &target, const QList<QWidget *> &section);
+// The start of a sectioned view's body: the period line and the chips count
+// as held, so that the first section comes 16 pixels below them.
+QList<QWidget *> accReportBodyAfterHead();
+// A grey note of the given size (a view's own hint), `below` pixels above what follows.
+QLabel *accReportNote(const QString &text, qreal size, int below = 0);
+// A title in the section style.
+QLabel *accReportTitle(const QString &text);
+// A gap of `height` pixels.
+QWidget *accReportGap(int height);
 
 // The two shapes of a view. Flat: the period line, the chips, 8 pixels and
-// one table that scrolls its rows itself. Sectioned: the period line, the
-// chips and the sections, all in one vertical scroll.
-QWidget *accReportFlatView(const AccJsonObject &report, const QList<AccStatChip *> &chips, AccDataTable *table);
+// one table that scrolls its rows itself (`gapOnlyUnderChips`: the 8 pixels
+// only when there are chips). Sectioned: the period line, the chips and the
+// sections, all in one vertical scroll.
+QWidget *accReportFlatView(const AccJsonObject &report, const QList<AccStatChip *> &chips, AccDataTable *table,
+                           bool gapOnlyUnderChips = false);
 QWidget *accReportSectionedView(const AccJsonObject &report, const QList<AccStatChip *> &chips,
                                 const QList<QWidget *> &sections);

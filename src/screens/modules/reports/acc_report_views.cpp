@@ -4,6 +4,16 @@
 
 QWidget *accReportView(const AccReportViewInput &input)
 {
-    // Until a kind has a view of its own, its period.
+    switch (input.kind) {
+    case AccReportKind::daily:
+        return accDailyReportView(input);
+    case AccReportKind::sales:
+        return accSalesReportView(input);
+    case AccReportKind::items:
+        return accItemSalesReportView(input);
+    default:
+        break;
+    }
+    // A kind without a view of its own shows the report's period.
     return accReportSectionedView(input.report, {}, {});
 }

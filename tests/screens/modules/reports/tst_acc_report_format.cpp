@@ -135,7 +135,8 @@ private Q_SLOTS:
         QTest::newRow("text falls back") << AccReportCellKind::text << QByteArray(R"({"o":"Oil"})") << "Oil" << start;
         QTest::newRow("text of nothing") << AccReportCellKind::text << QByteArray(R"({})") << QStringLiteral("\u2014") << start;
         QTest::newRow("trimmed blank") << AccReportCellKind::trimmed << QByteArray(R"({"k":"  "})") << QStringLiteral("\u2014") << start;
-        QTest::newRow("trimmed other") << AccReportCellKind::trimmed << QByteArray(R"({"k":" ","o":" Bar "})") << "Bar" << start;
+        QTest::newRow("trimmed blank keeps its dash") << AccReportCellKind::trimmed << QByteArray(R"({"k":" ","o":"Bar"})") << QStringLiteral("\u2014") << start;
+        QTest::newRow("trimmed other") << AccReportCellKind::trimmed << QByteArray(R"({"k":null,"o":" Bar "})") << "Bar" << start;
         QTest::newRow("count as sent") << AccReportCellKind::count << QByteArray(R"({"k":"007"})") << "007" << centre;
         QTest::newRow("count default") << AccReportCellKind::count << QByteArray(R"({})") << "0" << centre;
         QTest::newRow("number") << AccReportCellKind::number << QByteArray(R"({"k":"1234.5"})") << "1,234.5" << start;

@@ -1,4 +1,5 @@
 #include "l10n/acc_locale_controller.h"
+#include "screens/modules/reports/acc_report_kind.h"
 #include "screens/modules/reports/acc_reports_screen.h"
 #include "screens/modules/reports/acc_reports_state.h"
 #include "support/acc_page_bench.h"
@@ -9,8 +10,9 @@
 #include <QtTest>
 
 // Pictures of the reports page: the filter bar of the daily, purchases and
-// debt reports and the failure of a load, in Arabic and English, at a wide
-// and a narrow window; and the page after a change of language in place.
+// debt reports, the failure of a load and every report view, in Arabic and
+// English, at a wide and a narrow window; and the page after a change of
+// language in place.
 class TstAccReportsScreenLook : public QObject
 {
     Q_OBJECT
@@ -65,6 +67,26 @@ private Q_SLOTS:
         page->state()->selectKind(AccReportKind::waste);
         QVERIFY(bench.settle());
         QVERIFY(save("error"));
+    }
+
+    // Every report view with the demo's figures.
+    void views_data() { pictures_data(); }
+    void views()
+    {
+        QFETCH(int, locale);
+        QFETCH(QSize, window);
+        AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
+        AccPageBench bench({.demo = true}, window);
+        auto *page = bench.host(new AccReportsScreen(AccRepositories::load(bench.api()), QStringLiteral("مطعم الديوان")));
+        QVERIFY(bench.settle());
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        for (const AccReportKind kind : {AccReportKind::daily, AccReportKind::sales, AccReportKind::items}) {
+            page->state()->selectKind(kind);
+            QVERIFY(bench.settle());
+            QCoreApplication::processEvents();
+            QVERIFY(bench.window()->grab().toImage().save(
+                accTestOutputFolder() + QStringLiteral("/report_view_%1_%2.png").arg(accReportSlug(kind), tag)));
+        }
     }
 
     // A change of language relabels the page in place and keeps its filters.
