@@ -182,6 +182,18 @@ QString accReportCellText(const AccReportColumn &column, int index, const AccJso
     return accDash;
 }
 
+QList<AccReportColumn> accReportCashMovementColumns()
+{
+    return {
+        {.headerKey = QStringLiteral("reports.cashOpening"), .cell = AccReportCellKind::cash, .key = "previous_balance",
+         .otherKey = "opening_balance"},
+        {.headerKey = QStringLiteral("reports.cashReceipts"), .align = AccAlign::center,
+         .cell = AccReportCellKind::number, .key = "receipts"},
+        {.headerKey = QStringLiteral("reports.cashPayments"), .align = AccAlign::center,
+         .cell = AccReportCellKind::number, .key = "payments"},
+    };
+}
+
 AccAlign accReportCellAlign(const AccReportColumn &column)
 {
     switch (column.cell) {

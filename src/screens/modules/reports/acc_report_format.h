@@ -110,6 +110,10 @@ struct AccReportColumn
     std::function<AccTableCell(const AccJsonObject &row)> render = {};
 };
 
+// The previous balance, receipts and payments of a cash row: the balance
+// rounded by the row's currency, the two movements as they are.
+QList<AccReportColumn> accReportCashMovementColumns();
+
 // The text of the cell of `column` for the row at `index` in `language`.
 QString accReportCellText(const AccReportColumn &column, int index, const AccJsonObject &row, AccLocale language);
 // Where the column's cells sit: the cell kind's own place, else the column's.

@@ -111,21 +111,16 @@ QList<QWidget *> cashBalanceSection(const QList<AccJsonObject> &rows)
 {
     if (rows.isEmpty())
         return {};
-    const QList<AccReportColumn> columns = {
-        {.headerKey = QStringLiteral("reports.colCurrency"), .width = 80, .cell = Kind::custom,
-         .text = [](const AccJsonObject &row, AccLocale) {
-             const QString currency = accReportCurrencySuffix(row);
-             return currency.isEmpty() ? accDash : currency;
-         }},
-        {.headerKey = QStringLiteral("reports.cashOpening"), .cell = Kind::cash, .key = "previous_balance",
-         .otherKey = "opening_balance"},
-        {.headerKey = QStringLiteral("reports.cashReceipts"), .align = AccAlign::center, .cell = Kind::number,
-         .key = "receipts"},
-        {.headerKey = QStringLiteral("reports.cashPayments"), .align = AccAlign::center, .cell = Kind::number,
-         .key = "payments"},
-        {.headerKey = QStringLiteral("reports.cashClosing"), .width = 110, .cell = Kind::cash,
-         .key = "closing_balance", .otherKey = "computed_closing", .weight = 900, .color = kRed},
-    };
+    const QList<AccReportColumn> columns =
+        QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.colCurrency"), .width = 80, .cell = Kind::custom,
+                                .text = [](const AccJsonObject &row, AccLocale) {
+                                    const QString currency = accReportCurrencySuffix(row);
+                                    return currency.isEmpty() ? accDash : currency;
+                                }}}
+        + accReportCashMovementColumns()
+        + QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.cashClosing"), .width = 110, .cell = Kind::cash,
+                                  .key = "closing_balance", .otherKey = "computed_closing", .weight = 900,
+                                  .color = kRed}};
     auto *card = new AccContentCard(nullptr, accReportTable(columns, rows, false));
     card->setPadding(QMargins());
     return {accReportTitle(label("reports.cashClosing")), accReportNote(label("reports.cashClosingHint"), 12, 8), card};

@@ -11,6 +11,14 @@ QWidget *accReportView(const AccReportViewInput &input)
         return accSalesReportView(input);
     case AccReportKind::items:
         return accItemSalesReportView(input);
+    case AccReportKind::purchases:
+        return accPurchasesReportView(input);
+    case AccReportKind::materialQty:
+        return accMaterialQtyReportView(input);
+    case AccReportKind::cash:
+        return accCashReportView(input);
+    case AccReportKind::hospitality:
+        return accHospitalityReportView(input);
     default:
         break;
     }

@@ -34,6 +34,14 @@ public:
         return value.get_ref<AccJsonObject &>();
     }
 
+    // A report of the period 2025-03-01 to 2025-03-05 with the keys of `body`
+    // (JSON object members without their braces).
+    static QByteArray report(const QByteArray &body)
+    {
+        const QByteArray period = R"("period":{"from":"2025-03-01","to":"2025-03-05"})";
+        return "{" + period + (body.isEmpty() ? QByteArray() : "," + body) + "}";
+    }
+
     // The view of `kind` for the report, in the current language.
     QWidget *draw(AccReportKind kind, const QByteArray &json)
     {

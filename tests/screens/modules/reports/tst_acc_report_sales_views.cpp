@@ -8,11 +8,9 @@
 
 namespace {
 
-const QByteArray kPeriod = R"("period":{"from":"2025-03-01","to":"2025-03-05"})";
-
 QByteArray report(const QByteArray &body)
 {
-    return "{" + kPeriod + (body.isEmpty() ? QByteArray() : "," + body) + "}";
+    return AccReportViewProbe::report(body);
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 #include "support/acc_page_bench.h"
 #include "support/acc_pixels.h"
 #include "support/acc_standin.h"
+#include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_data_table.h"
+#include "widgets/acc_dialog_shell.h"
 
 #include <QtTest>
 
@@ -80,13 +83,31 @@ private Q_SLOTS:
         auto *page = bench.host(new AccReportsScreen(AccRepositories::load(bench.api()), QStringLiteral("مطعم الديوان")));
         QVERIFY(bench.settle());
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
-        for (const AccReportKind kind : {AccReportKind::daily, AccReportKind::sales, AccReportKind::items}) {
+        const auto save = [&bench, &tag](const QString &name) {
+            QCoreApplication::processEvents();
+            return bench.window()->grab().toImage().save(
+                accTestOutputFolder() + QStringLiteral("/report_view_%1_%2.png").arg(name, tag));
+        };
+        for (const AccReportKind kind : {AccReportKind::daily, AccReportKind::sales, AccReportKind::items,
+                                         AccReportKind::purchases, AccReportKind::materialQty, AccReportKind::cash,
+                                         AccReportKind::hospitality}) {
             page->state()->selectKind(kind);
             QVERIFY(bench.settle());
-            QCoreApplication::processEvents();
-            QVERIFY(bench.window()->grab().toImage().save(
-                accTestOutputFolder() + QStringLiteral("/report_view_%1_%2.png").arg(accReportSlug(kind), tag)));
+            QVERIFY(save(accReportSlug(kind)));
         }
+        // The lines of the first purchase invoice.
+        page->state()->selectKind(AccReportKind::purchases);
+        QVERIFY(bench.settle());
+        auto *invoices = page->findChild<AccDataTable *>(QStringLiteral("accReportInvoices"));
+        QVERIFY(invoices);
+        Q_EMIT invoices->rowTapped(0);
+        QVERIFY(accWaitUntil([&bench] { return bench.window()->findChild<AccDialogShell *>() != nullptr; }));
+        QTest::qWait(100);
+        auto *lines = bench.window()->findChild<AccDialogShell *>();
+        QVERIFY(lines->grab().toImage().save(accTestOutputFolder()
+                                             + QStringLiteral("/report_view_purchase_lines_%1.png").arg(tag)));
+        lines->reject();
+        QVERIFY(accWaitUntil([&bench] { return bench.window()->findChild<AccDialogShell *>() == nullptr; }));
     }
 
     // A change of language relabels the page in place and keeps its filters.
