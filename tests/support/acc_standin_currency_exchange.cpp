@@ -115,7 +115,7 @@ AccStandinReply report(AccStandin &standin, const AccRecordedRequest &request)
     const AccJson period = {{"from", (from.isEmpty() ? today : from).toStdString()},
                             {"to", (to.isEmpty() ? today : to).toStdString()}};
     return AccStandinReply::json(200, {{"from", from.toStdString()}, {"to", to.toStdString()}, {"period", period},
-                                       {"pairs", rows}});
+                                       {"count", rows.size()}, {"pairs", rows}});
 }
 
 void addPair(AccStandinCollection &pairs, qint64 id, const QDate &date, const char *from, double fromAmount,
@@ -140,6 +140,7 @@ void accInstallCurrencyExchangeDemo(AccStandin &standin)
     addPair(pairs, 8, today.addDays(-3), "IQD", 655000, "USD", 500, "شراء دولار للمورد");
     addPair(pairs, 9, today, "USD", 100, "IQD", 131000, nullptr);
     addPair(pairs, 10, today, "IQD", 1965750, "USD", 1500, "Paid 1,500.000 at 1310.50");
+    addPair(pairs, 11, today, "IQD", 1500, "USD", 1, nullptr);
 
     standin.route("PATCH", kRates, [&standin](const AccRecordedRequest &request, const QStringList &) {
         if (!accDemoSignedIn(standin, request))

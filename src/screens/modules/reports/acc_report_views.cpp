@@ -19,9 +19,17 @@ QWidget *accReportView(const AccReportViewInput &input)
         return accCashReportView(input);
     case AccReportKind::hospitality:
         return accHospitalityReportView(input);
-    default:
-        break;
+    case AccReportKind::debt:
+        return accDebtReportView(input);
+    case AccReportKind::waste:
+        return accWasteReportView(input);
+    case AccReportKind::expensesByType:
+        return accExpensesByTypeReportView(input);
+    case AccReportKind::receiptsByType:
+        return accReceiptsByTypeReportView(input);
+    case AccReportKind::currencyExchange:
+        return accCurrencyExchangeReportView(input);
     }
-    // A kind without a view of its own shows the report's period.
+    // Not reached: every kind has its view. The period line alone otherwise.
     return accReportSectionedView(input.report, {}, {});
 }

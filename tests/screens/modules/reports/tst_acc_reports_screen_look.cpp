@@ -12,6 +12,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 // Pictures of the reports page: the filter bar of the daily, purchases and
 // debt reports, the failure of a load and every report view, in Arabic and
 // English, at a wide and a narrow window; and the page after a change of
@@ -72,28 +74,41 @@ private Q_SLOTS:
         QVERIFY(save("error"));
     }
 
-    // Every report view with the demo's figures.
-    void views_data() { pictures_data(); }
+    // Every report view with the demo's figures, and the lines of a purchase
+    // invoice: each report is loaded once and drawn again in place for each
+    // language and window.
     void views()
     {
-        QFETCH(int, locale);
-        QFETCH(QSize, window);
-        AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
-        AccPageBench bench({.demo = true}, window);
+        AccLocaleController::instance()->setLocale(AccLocale::ar);
+        AccPageBench bench({.demo = true}, QSize(1366, 768));
         auto *page = bench.host(new AccReportsScreen(AccRepositories::load(bench.api()), QStringLiteral("مطعم الديوان")));
         QVERIFY(bench.settle());
-        const QString tag = QString::fromLatin1(QTest::currentDataTag());
-        const auto save = [&bench, &tag](const QString &name) {
-            QCoreApplication::processEvents();
-            return bench.window()->grab().toImage().save(
-                accTestOutputFolder() + QStringLiteral("/report_view_%1_%2.png").arg(name, tag));
+        // Calls `take` with the tag of each language and window.
+        const auto eachLook = [&bench](const std::function<bool(const QString &tag)> &take) {
+            for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
+                AccLocaleController::instance()->setLocale(language);
+                for (const QSize window : {QSize(1366, 768), QSize(1024, 700)}) {
+                    bench.window()->resize(window);
+                    QTest::qWait(30);
+                    if (!bench.settle()
+                        || !take(QStringLiteral("%1_%2").arg(language.code(), QString::number(window.width()))))
+                        return false;
+                }
+            }
+            return true;
+        };
+        const auto save = [](QWidget *widget, const QString &name, const QString &tag) {
+            return widget->grab().toImage().save(accTestOutputFolder()
+                                                 + QStringLiteral("/report_view_%1_%2.png").arg(name, tag));
         };
         for (const AccReportKind kind : {AccReportKind::daily, AccReportKind::sales, AccReportKind::items,
                                          AccReportKind::purchases, AccReportKind::materialQty, AccReportKind::cash,
-                                         AccReportKind::hospitality}) {
+                                         AccReportKind::hospitality, AccReportKind::debt, AccReportKind::waste,
+                                         AccReportKind::expensesByType, AccReportKind::receiptsByType,
+                                         AccReportKind::currencyExchange}) {
             page->state()->selectKind(kind);
             QVERIFY(bench.settle());
-            QVERIFY(save(accReportSlug(kind)));
+            QVERIFY(eachLook([&](const QString &tag) { return save(bench.window(), accReportSlug(kind), tag); }));
         }
         // The lines of the first purchase invoice.
         page->state()->selectKind(AccReportKind::purchases);
@@ -102,10 +117,8 @@ private Q_SLOTS:
         QVERIFY(invoices);
         Q_EMIT invoices->rowTapped(0);
         QVERIFY(accWaitUntil([&bench] { return bench.window()->findChild<AccDialogShell *>() != nullptr; }));
-        QTest::qWait(100);
         auto *lines = bench.window()->findChild<AccDialogShell *>();
-        QVERIFY(lines->grab().toImage().save(accTestOutputFolder()
-                                             + QStringLiteral("/report_view_purchase_lines_%1.png").arg(tag)));
+        QVERIFY(eachLook([&](const QString &tag) { return save(lines, QStringLiteral("purchase_lines"), tag); }));
         lines->reject();
         QVERIFY(accWaitUntil([&bench] { return bench.window()->findChild<AccDialogShell *>() == nullptr; }));
     }
