@@ -14,6 +14,8 @@
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_stat_chip.h"
 
+#include <QWidget>
+
 namespace {
 
 using Kind = AccReportCellKind;

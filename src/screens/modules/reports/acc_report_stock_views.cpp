@@ -18,7 +18,9 @@
 #include "widgets/acc_stat_chip.h"
 #include "widgets/acc_table_cell.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QWidget>
 
 namespace {
 
