@@ -32,7 +32,8 @@ AccDateField *periodField(const QString &text)
 
 } // namespace
 
-AccSupplierPrintView::AccSupplierPrintView(const QString &from, const QString &to, QWidget *parent)
+AccSupplierPrintView::AccSupplierPrintView(const QString &from, const QString &to, QWidget *parent,
+                                           const AccPrintPeriodTexts &texts)
     : QWidget(parent), m_from(periodField(from)), m_to(periodField(to))
 {
     setObjectName(QStringLiteral("accSupplierPrintView"));
@@ -40,8 +41,8 @@ AccSupplierPrintView::AccSupplierPrintView(const QString &from, const QString &t
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(AccPurchaseUi::labeledField(accT(QStringLiteral("suppliers.fieldFrom")), m_from));
-    column->addWidget(AccPurchaseUi::labeledField(accT(QStringLiteral("suppliers.fieldTo")), m_to));
+    column->addWidget(AccPurchaseUi::labeledField(accT(texts.fromKey), m_from));
+    column->addWidget(AccPurchaseUi::labeledField(accT(texts.toKey), m_to));
 }
 
 std::optional<AccPrintPeriod> AccSupplierPrintView::period() const
@@ -55,11 +56,17 @@ std::optional<AccPrintPeriod> AccSupplierPrintView::period() const
 
 QCoro::Task<std::optional<AccPrintPeriod>> showAccSupplierPrintDialog(QWidget *context, QString from, QString to)
 {
-    const AccQuestion question{accT(QStringLiteral("suppliers.printTitle")), QString(),
-                               {accT(QStringLiteral("common.cancel")), accT(QStringLiteral("suppliers.print"))}};
+    return showAccPrintPeriodDialog(context, std::move(from), std::move(to), {});
+}
+
+QCoro::Task<std::optional<AccPrintPeriod>> showAccPrintPeriodDialog(QWidget *context, QString from, QString to,
+                                                                    AccPrintPeriodTexts texts)
+{
+    const AccQuestion question{accT(texts.titleKey), QString(),
+                               {accT(QStringLiteral("common.cancel")), accT(texts.printKey)}};
     const QPointer<AccQuestionDialog> dialog = new AccQuestionDialog(question, context);
     titleStyle.applyTo(dialog->titleLabel());
-    auto *view = new AccSupplierPrintView(from, to);
+    auto *view = new AccSupplierPrintView(from, to, nullptr, texts);
     dialog->setContent(view);
     const int print = int(question.choices.size()) - 1;
     dialog->setChoiceGuard([view, print](int choice) { return choice != print || view->period().has_value(); });

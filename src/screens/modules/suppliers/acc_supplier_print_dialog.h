@@ -18,6 +18,16 @@ struct AccPrintPeriod
     friend bool operator==(const AccPrintPeriod &, const AccPrintPeriod &) = default;
 };
 
+// The label keys of a print period dialog: its title, the two fields and the
+// Print button (the supplier statement's unless told otherwise).
+struct AccPrintPeriodTexts
+{
+    QString titleKey = QStringLiteral("suppliers.printTitle");
+    QString fromKey = QStringLiteral("suppliers.fieldFrom");
+    QString toKey = QStringLiteral("suppliers.fieldTo");
+    QString printKey = QStringLiteral("suppliers.print");
+};
+
 // The two period fields of the print dialog, 12 apart in a column at most
 // 360 wide. Only the date picker writes them: a click on a field or on its
 // calendar opens it at the field's date (today when it holds none).
@@ -26,7 +36,8 @@ class AccSupplierPrintView : public QWidget
     Q_OBJECT
 
 public:
-    AccSupplierPrintView(const QString &from, const QString &to, QWidget *parent = nullptr);
+    AccSupplierPrintView(const QString &from, const QString &to, QWidget *parent = nullptr,
+                         const AccPrintPeriodTexts &texts = {});
 
     AccDateField *fromField() const { return m_from; }
     AccDateField *toField() const { return m_to; }
@@ -49,3 +60,6 @@ private:
 //   const std::optional<AccPrintPeriod> period = co_await showAccSupplierPrintDialog(this, from, to);
 //   if (!self || !period) co_return;
 QCoro::Task<std::optional<AccPrintPeriod>> showAccSupplierPrintDialog(QWidget *context, QString from, QString to);
+// The same dialog with other texts (another statement's).
+QCoro::Task<std::optional<AccPrintPeriod>> showAccPrintPeriodDialog(QWidget *context, QString from, QString to,
+                                                                    AccPrintPeriodTexts texts);

@@ -1,0 +1,195 @@
+#include "screens/modules/payroll/acc_payroll_staff_dialog.h"
+
+#include "core/acc_json_coercion.h"
+#include "l10n/acc_l10n.h"
+#include "screens/modules/payroll/acc_payroll_fields.h"
+#include "theme/acc_icons.h"
+#include "utils/acc_dates.h"
+#include "utils/acc_typed_number.h"
+#include "widgets/acc_date_field.h"
+#include "widgets/acc_dialog_actions.h"
+#include "widgets/acc_labeled_field.h"
+#include "widgets/acc_number_edit.h"
+#include "widgets/acc_purchase_ui.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int fieldGap = 10;
+
+QString valueText(const AccJsonObject &values, std::string_view key)
+{
+    return asString(values, key).value_or(QString()).trimmed();
+}
+
+void putText(AccJsonObject &body, const char *key, const QString &text)
+{
+    body[key] = text.toStdString();
+}
+
+void putTextOrNull(AccJsonObject &body, const char *key, const QString &text)
+{
+    if (text.isEmpty())
+        body[key] = nullptr;
+    else
+        putText(body, key, text);
+}
+
+void putSalary(AccJsonObject &body, const AccJsonObject &values)
+{
+    body["monthly_salary"] = asDouble(values, "monthly_salary").value_or(0);
+    putText(body, "salary_currency", valueText(values, "salary_currency"));
+}
+
+QString storedText(const std::optional<AccJsonObject> &existing, std::string_view key)
+{
+    return existing ? asString(*existing, key).value_or(QString()) : QString();
+}
+
+// A stored salary as a typed one reads (no grouping, no needless zeros);
+// text that is no number stays as it came, for the user to mend.
+QString salaryText(const std::optional<AccJsonObject> &existing)
+{
+    if (!existing)
+        return QString();
+    const AccJson *salary = accJsonFind(*existing, "monthly_salary");
+    if (!salary || salary->is_null())
+        return QString();
+    if (const std::optional<double> number = asDouble(*salary))
+        return accNumberInputText(*number);
+    return asString(*salary).value_or(QString());
+}
+
+} // namespace
+
+AccJsonObject accPayrollStaffCreateBody(const AccJsonObject &values)
+{
+    AccJsonObject body;
+    putText(body, "name", valueText(values, "name"));
+    for (const char *key : {"phone", "job_title"}) {
+        if (const QString text = valueText(values, key); !text.isEmpty())
+            putText(body, key, text);
+    }
+    putSalary(body, values);
+    if (const QString hired = valueText(values, "hire_date"); !hired.isEmpty())
+        putText(body, "hire_date", hired);
+    return body;
+}
+
+AccJsonObject accPayrollStaffUpdateBody(const AccJsonObject &values)
+{
+    AccJsonObject body;
+    putText(body, "name", valueText(values, "name"));
+    putTextOrNull(body, "phone", valueText(values, "phone"));
+    putSalary(body, values);
+    if (const QString job = valueText(values, "job_title"); !job.isEmpty())
+        putText(body, "job_title", job);
+    putTextOrNull(body, "hire_date", valueText(values, "hire_date"));
+    return body;
+}
+
+AccPayrollStaffDialog::AccPayrollStaffDialog(QWidget *parent, QList<AccJsonObject> currencies, QString titleKey,
+                                             std::optional<AccJsonObject> existing, Submit submit)
+    : AccSubmitDialog(parent, AccIcons::badge, dialogWidth, dialogMaxHeight, std::move(submit)),
+      m_titleKey(std::move(titleKey))
+{
+    setObjectName(QStringLiteral("accPayrollStaffDialog"));
+    auto *form = new QWidget;
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(fieldGap);
+
+    m_name = AccPurchaseUi::inlineTextField();
+    m_name->setText(storedText(existing, "name"));
+    m_nameLabel = AccPurchaseUi::labeledField(QString(), m_name);
+    m_phone = AccPurchaseUi::inlineTextField();
+    m_phone->setText(storedText(existing, "phone"));
+    m_phoneLabel = AccPurchaseUi::labeledField(QString(), m_phone);
+    m_job = AccPurchaseUi::inlineTextField();
+    m_job->setText(storedText(existing, "job_title"));
+    m_jobLabel = AccPurchaseUi::labeledField(QString(), m_job);
+    column->addWidget(m_nameLabel);
+    column->addWidget(m_phoneLabel);
+    column->addWidget(m_jobLabel);
+
+    m_salary = AccPurchaseUi::inlineNumberField();
+    m_salary->setText(salaryText(existing));
+    m_salaryLabel = AccPurchaseUi::labeledField(QString(), m_salary);
+    // A stored currency the list lacks is offered by its code, and kept.
+    const QString stored = storedText(existing, "salary_currency").toUpper();
+    if (!stored.isEmpty() && accPayrollCurrencyIndex(currencies, stored) < 0) {
+        AccJsonObject own;
+        own["code"] = stored.toStdString();
+        currencies.append(own);
+    }
+    m_currency = accPayrollCurrencyBox(currencies, stored.isEmpty() ? QStringLiteral("IQD") : stored);
+    m_currencyLabel = AccPurchaseUi::labeledField(QString(), accPayrollCurrencyShell(m_currency));
+    auto *salaryRow = new QHBoxLayout;
+    salaryRow->setSpacing(fieldGap);
+    salaryRow->addWidget(m_salaryLabel, 2, Qt::AlignTop);
+    salaryRow->addWidget(m_currencyLabel, 1, Qt::AlignTop);
+    column->addLayout(salaryRow);
+
+    // A new employee is hired today; a stored one without a date keeps none.
+    m_hire = AccPurchaseUi::dateField();
+    m_hire->setPickOnly();
+    m_hire->setText(existing ? storedText(existing, "hire_date") : todayIso());
+    m_hireLabel = AccPurchaseUi::labeledField(QString(), m_hire);
+    column->addWidget(m_hireLabel);
+    setForm(form);
+
+    connect(m_salary, &QLineEdit::textEdited, this, [this] { m_salaryLabel->setErrorText(std::nullopt); });
+    relabel();
+    accOnLocaleChanged(this, [this] { relabel(); });
+}
+
+void AccPayrollStaffDialog::relabel()
+{
+    setTitle(accT(m_titleKey));
+    m_nameLabel->setLabel(accT(QStringLiteral("payroll.fieldName")));
+    m_phoneLabel->setLabel(accT(QStringLiteral("payroll.fieldPhone")));
+    m_jobLabel->setLabel(accT(QStringLiteral("payroll.fieldJobTitle")));
+    m_salaryLabel->setLabel(accT(QStringLiteral("payroll.fieldSalary")));
+    m_currencyLabel->setLabel(accT(QStringLiteral("payroll.fieldCurrency")));
+    m_hireLabel->setLabel(accT(QStringLiteral("payroll.fieldHireDate")));
+    if (m_salaryLabel->errorText())
+        m_salaryLabel->setErrorText(accT(QStringLiteral("payroll.salaryInvalid")));
+    actionsRow()->setLabels(accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.save")));
+}
+
+std::optional<AccJsonObject> AccPayrollStaffDialog::checkedValues()
+{
+    const QString name = m_name->text().trimmed();
+    if (name.isEmpty())
+        return std::nullopt;
+    const QString typed = m_salary->text().trimmed();
+    const std::optional<double> salary = typed.isEmpty() ? std::optional<double>(0) : accParseTypedNumber(typed);
+    if (!salary) {
+        m_salaryLabel->setErrorText(accT(QStringLiteral("payroll.salaryInvalid")));
+        return std::nullopt;
+    }
+    m_salaryLabel->setErrorText(std::nullopt);
+    const QString code = m_currency->currentData().toString();
+    AccJsonObject values;
+    values["name"] = name.toStdString();
+    values["phone"] = m_phone->text().trimmed().toStdString();
+    values["job_title"] = m_job->text().trimmed().toStdString();
+    values["monthly_salary"] = *salary;
+    values["hire_date"] = m_hire->text().toStdString();
+    values["salary_currency"] = (code.isEmpty() ? QStringLiteral("IQD") : code).toStdString();
+    return values;
+}
+
+QCoro::Task<std::optional<AccJsonObject>> showAccPayrollStaffDialog(QWidget *context, QList<AccJsonObject> currencies,
+                                                                    QString titleKey,
+                                                                    std::optional<AccJsonObject> existing,
+                                                                    AccSubmitDialog::Submit submit)
+{
+    auto *dialog = new AccPayrollStaffDialog(context, std::move(currencies), std::move(titleKey), std::move(existing),
+                                             std::move(submit));
+    return accOpenSubmitDialog(dialog, dialog->nameField());
+}
