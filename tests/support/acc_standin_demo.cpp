@@ -1989,6 +1989,13 @@ void accInstallDemoData(AccStandin &standin, const QCommandLineParser &parser)
     accInstallDemoData(standin, options);
 }
 
+// The payroll of the demo (acc_standin_payroll.cpp): five employees in the
+// "staff" collection (IQD and USD salaries, one resigned, one terminated, one
+// without a job title) and their entries in "staff_transactions", a few in
+// the current month, with the routes of staff, staff/export, staff/{id} and
+// its transactions, end of employment, reactivation and report.
+void accInstallPayrollDemo(AccStandin &standin);
+
 void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
 {
     standin.state()["update_phase"] = options.updatePhase.toStdString();
@@ -2026,6 +2033,7 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
     // ---- Stock counts demo ---- (refers to the items and warehouses above)
     accInstallStockCountsDemo(standin);
     accInstallManufacturingIssuesDemo(standin);
+    accInstallPayrollDemo(standin);
 
     // ---- Transfers demo ---- (refers to the items, warehouses, stock and movements above)
     installTransfersDemo(standin);
