@@ -65,7 +65,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PAGE("currency_exchange", accCurrencyExchangePage);
         ACC_PLACEHOLDER("pos_sales");
         ACC_PAGE("vouchers", accVouchersPage);
-        ACC_PLACEHOLDER("payroll");
+        ACC_PAGE("payroll", accPayrollPage);
         ACC_PAGE("reports", accReportsPage);
         return table;
     }();

@@ -12,6 +12,7 @@
 #include "screens/modules/inventory/acc_items_page.h"
 #include "screens/modules/inventory/acc_units_page.h"
 #include "screens/modules/inventory/acc_transfers_page.h"
+#include "screens/modules/payroll/acc_payroll_page.h"
 #include "screens/modules/production/acc_manufacturing_issue_page.h"
 #include "screens/modules/purchases/acc_purchase_form_page.h"
 #include "screens/modules/purchases/acc_purchases_page.h"
@@ -180,6 +181,20 @@ AccPageCase transfersPage()
     const auto list = [](QWidget *page) { return static_cast<AccTransfersPage *>(page)->list(); };
     shown.make = [](AccPageBench &bench) -> QWidget * {
         return bench.host(new AccTransfersPage(AccRepositories::load(bench.api()), QString(), {}));
+    };
+    shown.reload = [list](QWidget *page) { list(page)->reload(); };
+    shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
+    shown.showsError = [list](QWidget *page) { return list(page)->frame()->shown() == AccPageLayout::Shown::error; };
+    return shown;
+}
+
+// The payroll page, whose list is a part of it.
+AccPageCase payrollPage()
+{
+    AccPageCase shown = listPageCase("/api/v1/accounting/staff", R"({"staff": [], "currencies": []})", {});
+    const auto list = [](QWidget *page) { return static_cast<AccPayrollPage *>(page)->list(); };
+    shown.make = [](AccPageBench &bench) -> QWidget * {
+        return bench.host(new AccPayrollPage(AccRepositories::load(bench.api()), QString(), {}));
     };
     shown.reload = [list](QWidget *page) { list(page)->reload(); };
     shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
@@ -640,6 +655,7 @@ private:
         QTest::newRow("purchase returns") << purchaseReversalPage();
         QTest::newRow("stock counts") << stockCountsPage();
         QTest::newRow("transfers") << transfersPage();
+        QTest::newRow("payroll") << payrollPage();
         QTest::newRow("manufacturing issues") << manufacturingIssuePage();
         QTest::newRow("expenses") << voucherListPage(true);
         QTest::newRow("receipts") << voucherListPage(false);
