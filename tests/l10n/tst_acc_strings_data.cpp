@@ -45,7 +45,7 @@ void TstAccStringsData::areaKeyCounts_data()
         {"transfers", 65}, {"manufacturingIssue", 29}, {"wasteIssue", 30}, {"recipes", 86},
         {"movements", 52}, {"cash", 31}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 48},
         {"inventory", 23}, {"stockCounts", 93}, {"reports", 158}, {"units", 21}, {"warehouses", 21},
-        {"items", 53}, {"menuItems", 59}, {"payroll", 70}, {"expense", 38}, {"receipt_type", 38},
+        {"items", 53}, {"menuItems", 59}, {"payroll", 72}, {"expense", 38}, {"receipt_type", 38},
         {"expenses", 89}, {"receipts", 61}, {"posSales", 54}, {"purchases", 136},
         {"purchaseReversal", 50}, {"exchangeRates", 12},
     };
@@ -54,8 +54,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1591);
-    QCOMPARE(table().keys().size(), 1591);
+    QCOMPARE(total, 1593);
+    QCOMPARE(table().keys().size(), 1593);
 }
 
 void TstAccStringsData::areaKeyCounts()
@@ -117,7 +117,7 @@ void TstAccStringsData::sampleTexts_data()
     // Stored invoice notes carry these labels: they keep the texts given for them.
     row("notes label tr", "purchases.fieldSupplierInvoiceNo", AccLocale::tr, u"Tedarikçi Fatura Hayır.");
     row("notes label fa", "purchases.fieldDueDate", AccLocale::fa, u"سررسید");
-    row("key without texts", "payroll.title", AccLocale::en, u"payroll.title");
+    row("key without texts", "history.title", AccLocale::en, u"history.title");
 }
 
 void TstAccStringsData::sampleTexts()
