@@ -56,8 +56,8 @@ void TstAccL10n::t_data()
                              << AccLabelParams{p("from", 1), p("to", 50), p("total", 120)}
                              << QStringLiteral("1–50 از 120");
     QTest::newRow("English-only row in Persian")
-        << AccLocale(AccLocale::fa) << "payroll.separatedBanner"
-        << AccLabelParams{p("date", QStringLiteral("2026-01-05"))} << "payroll.separatedBanner";
+        << AccLocale(AccLocale::fa) << "posSales.postShiftConfirm"
+        << AccLabelParams{p("date", QStringLiteral("2026-01-05"))} << "posSales.postShiftConfirm";
     QTest::newRow("Kurdish text") << AccLocale(AccLocale::ku) << "update.remainingM"
                                   << AccLabelParams{p("m", 7)} << QStringLiteral("کاتی ماوە تا قوفڵبوون: 7 خولەک");
 }
