@@ -16,12 +16,12 @@ using Labels = AccPrinterLabels<Label>;
 // The texts of this document beside those of every stock issue.
 const Labels::Table kLabels("waste issue", {{
     accScreenLabel("nav.waste_issue"),
-    {"نوع الإتلاف", "جۆری تەلەف", "نوع ضایعات", "Fire türü", "Waste type"},
+    accScreenLabel("wasteIssue.fieldType"),
     {"سعر التقييم", "نرخی هەڵسەنگاندن", "نرخ ارزش\u200cگذاری", "Değerleme fiyatı", "Unit value"},
-    {"تلف", "تێکچوون", "خرابی", "Hasar", "Damage"},
-    {"تعفّن / انتهاء", "بەسەرچوون", "فساد / انقضا", "Bozulma", "Spoilage"},
-    {"فقد / سرقة", "ونبوون", "مفقودی / سرقت", "Kayıp", "Loss"},
-    {"أخرى", "هیتر", "سایر", "Diğer", "Other"},
+    accScreenLabel("wasteIssue.typeDamage"),
+    accScreenLabel("wasteIssue.typeSpoilage"),
+    accScreenLabel("wasteIssue.typeLoss"),
+    accScreenLabel("wasteIssue.typeOther"),
 }});
 
 // The kind of waste as printed. The service's words are compared exactly:

@@ -57,9 +57,12 @@ QWidget *AccFormBody::setSections(QWidget *header, QWidget *lines, QWidget *foot
     m_sections->addWidget(header);
     m_sections->addWidget(divider);
     m_sections->addWidget(lines, 1);
-    m_sections->addWidget(footer);
-    // What a message must not cover: the footer's fields and totals.
-    accKeepClearOfSnackBar(footer);
+    // A form without a footer passes none.
+    if (footer) {
+        m_sections->addWidget(footer);
+        // What a message must not cover: the footer's fields and totals.
+        accKeepClearOfSnackBar(footer);
+    }
     return divider;
 }
 

@@ -2034,6 +2034,7 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
     accInstallStockCountsDemo(standin);
     accInstallManufacturingIssuesDemo(standin);
     accInstallPayrollDemo(standin);
+    accInstallWasteIssuesDemo(standin);
 
     // ---- Transfers demo ---- (refers to the items, warehouses, stock and movements above)
     installTransfersDemo(standin);

@@ -73,6 +73,15 @@ void accInstallStockCountsDemo(AccStandin &standin);
 // 0), one with an issue date that is not yyyy-MM-dd.
 void accInstallManufacturingIssuesDemo(AccStandin &standin);
 
+// Waste issues of the demo (the "waste_issues" collection, over the demo
+// items, warehouses and "stock_lines"), served as the manufacturing issues
+// are (acc_standin_stock_issues.h) under waste-issues, a draft's
+// "waste_type" kept as sent; posting adds "waste" rows to the ledger. GET
+// waste-issues/export: the lines of the draft "id", or of every draft, as a
+// workbook. Six drafts: one of each type, one "theft", one without a type,
+// one whose "total_value" is "abc"; most lines with a "unit_valuation".
+void accInstallWasteIssuesDemo(AccStandin &standin);
+
 // GET suppliers/{id}/statement of the demo data: each demo supplier's account
 // computed from its movements (an opening balance, purchases in IQD, USD and
 // EUR, a return and payments, dated back from today) for the period asked

@@ -7,7 +7,6 @@
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
-#include "widgets/acc_accent_bar.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_adaptive_bar.h"
 #include "widgets/acc_busy_button.h"
@@ -20,14 +19,12 @@
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_record_count.h"
-#include "widgets/acc_section_actions.h"
 #include "widgets/acc_table_cell.h"
 #include "widgets/acc_table_column.h"
 #include "widgets/acc_value_box.h"
 #include "widgets/acc_wrap_layout.h"
 
 #include <QCoroTask>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,45 +37,15 @@ using Line = AccManufacturingIssueLineDraft;
 
 namespace {
 
-AccTableCell lineCell(const QString &text, int weight = 600, QRgb color = AccColors::text)
-{
-    return accTextCell(text, color, weight).withSize(12);
-}
-
-// A quantity, "#,##0.##" with English digits, reading left to right.
-QString qtyText(double qty)
-{
-    return accLtrIsolated(accFormatAmount(qty));
-}
-
 QString optionalQtyText(std::optional<double> qty)
 {
-    return qty ? qtyText(*qty) : accDash;
+    return qty ? accIssueQtyText(*qty) : accDash;
 }
 
-// A value in dinars, "#,##0 IQD"; "—" unless above 0.
+// A value in dinars; "—" unless above 0.
 QString valueText(double value)
 {
-    if (!(value > 0))
-        return accDash;
-    return accLtrIsolated(accFormatWholeAmount(value) + QLatin1Char(' ')
-                          + accT(QStringLiteral("stockCounts.currencyIqd")));
-}
-
-// A save as an action's task: its outcome has been told already.
-QCoro::Task<> whenEnded(QCoro::Task<bool> task)
-{
-    co_await std::move(task);
-}
-
-QLabel *totalLabel(QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    AccTextStyle style = AccText::body;
-    style.weight = 800;
-    style.applyTo(label);
-    return label;
+    return value > 0 ? accIssueMoneyText(value) : accDash;
 }
 
 } // namespace
@@ -100,12 +67,7 @@ AccManufacturingIssueFormPage::AccManufacturingIssueFormPage(AccRepositories rep
     m_body->placeUnder(m_topBar);
     buildHeader();
     buildLines();
-    auto *sections = new QVBoxLayout(m_body->content());
-    sections->setContentsMargins(0, 0, 0, 0);
-    sections->setSpacing(0);
-    sections->addWidget(m_header);
-    sections->addWidget(accFormDivider(m_body->content()));
-    sections->addWidget(m_linesBlock, 1);
+    m_body->setSections(m_header, m_linesBlock, nullptr);
 
     connect(m_state, &AccManufacturingIssueFormState::changed, this, &AccManufacturingIssueFormPage::redraw);
     accOnLocaleChanged(this, [this] {
@@ -133,22 +95,17 @@ AccBusyButton *AccManufacturingIssueFormPage::actionButton(const QString &key) c
 
 void AccManufacturingIssueFormPage::buildTopBar()
 {
-    AccAdaptiveBar *bar = accFormTopBar(QStringLiteral("accManufacturingIssueFormTopBar"), this);
-    m_topBar = bar;
-    m_back = accFormBackButton(QStringLiteral("accManufacturingIssueFormBack"), bar);
+    const AccIssueTopBar top = accIssueTopBar(QStringLiteral("ManufacturingIssue"), m_host.get(), this);
+    m_topBar = top.bar;
+    m_back = top.back;
+    m_title = top.title;
+    m_actions = top.actions;
     connect(m_back, &QPushButton::clicked, this, [this] { m_state->back(); });
-    m_title = new QLabel(bar);
-    m_title->setTextFormat(Qt::PlainText);
-    AccText::section.applyTo(m_title);
-
-    // The state runs each action to its end and tells its outcome.
-    m_runner = new AccActionRunner(this, m_host.get());
-    m_actions = new AccActionButtons(m_runner, bar);
     const auto idle = [this] { return !m_state->busy(); };
     AccBusyButton *save = m_actions->add(AccAction<>{
         .key = QStringLiteral("save"), .labelKey = QStringLiteral("common.save"), .glyph = AccIcons::save,
         .kind = AccButtonKind::filled, .objectName = QStringLiteral("manufacturingIssueSave"), .enabled = idle,
-        .group = QStringLiteral("draft"), .task = [this] { return whenEnded(m_state->save()); }});
+        .group = QStringLiteral("draft"), .task = [this] { return accIssueWhenEnded(m_state->save()); }});
     AccBusyButton *post = m_actions->add(AccAction<>{
         .key = QStringLiteral("post"), .labelKey = QStringLiteral("manufacturingIssue.post"),
         .glyph = AccIcons::publish, .kind = AccButtonKind::filled,
@@ -162,7 +119,7 @@ void AccManufacturingIssueFormPage::buildTopBar()
         .key = QStringLiteral("delete"), .labelKey = QStringLiteral("manufacturingIssue.deleteDraft"),
         .glyph = AccIcons::deleteBin, .objectName = QStringLiteral("manufacturingIssueDelete"), .enabled = idle,
         .group = QStringLiteral("draft"), .task = [this] { return m_state->deleteDraft(); }});
-    bar->setGroups({m_back, m_title, save, post, print}, {remove});
+    top.bar->setGroups({m_back, m_title, save, post, print}, {remove});
 }
 
 void AccManufacturingIssueFormPage::buildHeader()
@@ -177,19 +134,14 @@ void AccManufacturingIssueFormPage::buildHeader()
     grid->setContentsMargins(0, 0, 0, 0);
 
     // The warehouse: a lookup while the draft is new, read-only once stored.
-    m_warehouseLookup = accWarehouseLookupField(
+    m_warehouse = accIssueWarehouseField(
         this, [this](const std::optional<AccJsonObject> &row) { m_state->setWarehouse(row); },
         [this] { return m_state->warehouses(); }, [this] { return m_state->viewOnly(); });
-    m_warehouseBox = AccPurchaseUi::readOnlyValueBox(accDash);
-    m_warehouseStack = new QStackedWidget;
-    m_warehouseStack->setFixedHeight(AccTheme::inlineFieldHeight);
-    m_warehouseStack->addWidget(m_warehouseLookup);
-    m_warehouseStack->addWidget(m_warehouseBox);
 
     m_date = AccPurchaseUi::dateField(m_state->dateText());
     connect(m_date->edit(), &QLineEdit::textChanged, m_state, &AccManufacturingIssueFormState::setDateText);
     m_source = AccPurchaseUi::readOnlyValueBox(accDash);
-    m_headerFields = accAddLabeledFields(grid, {m_warehouseStack, m_date, m_source});
+    m_headerFields = accAddLabeledFields(grid, {m_warehouse.stack, m_date, m_source});
     column->addWidget(fields);
 
     m_notes = AccPurchaseUi::inlineTextField();
@@ -207,36 +159,13 @@ void AccManufacturingIssueFormPage::buildLines()
     block->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
     block->setSpacing(8);
 
-    // The heading: a red bar and the title; the count, the totals and the
-    // line buttons beside it.
-    auto *title = new QWidget(m_linesBlock);
-    auto *titleRow = new QHBoxLayout(title);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->setSpacing(8);
-    titleRow->addWidget(new AccAccentBar(18, title), 0, Qt::AlignVCenter);
-    m_linesTitle = new QLabel(title);
-    m_linesTitle->setTextFormat(Qt::PlainText);
-    AccText::section.applyTo(m_linesTitle);
-    titleRow->addWidget(m_linesTitle, 1, Qt::AlignVCenter);
-
+    // The heading: the count, the totals and the line buttons beside the title.
     m_lineCount = new AccRecordCount(m_linesBlock);
-    m_totalQty = totalLabel(m_linesBlock);
-    m_totalValue = totalLabel(m_linesBlock);
-    m_deleteLine = new QPushButton(m_linesBlock);
-    m_deleteLine->setObjectName(QStringLiteral("accManufacturingIssueDeleteLine"));
-    accSetButtonKind(m_deleteLine, AccButtonKind::text);
-    m_deleteLine->setIcon(accIcon(AccIcons::deleteBin, AccColors::color(AccColors::error), 18));
-    m_deleteLine->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(AccColors::css(AccColors::error)));
-    m_deleteLine->setCursor(Qt::PointingHandCursor);
-    connect(m_deleteLine, &QPushButton::clicked, this, [this] { m_state->deleteSelectedLine(); });
-    m_addLine = new QPushButton(m_linesBlock);
-    m_addLine->setObjectName(QStringLiteral("accManufacturingIssueAddLine"));
-    accSetButtonKind(m_addLine, AccButtonKind::outlined);
-    m_addLine->setIcon(accIcon(AccIcons::add, AccColors::color(AccColors::primary), 18));
-    m_addLine->setCursor(Qt::PointingHandCursor);
-    connect(m_addLine, &QPushButton::clicked, this, [this] { m_state->openAddLine(); });
-    block->addWidget(new AccSectionActions(
-        title, {m_lineCount, m_totalQty, m_totalValue, m_deleteLine, m_addLine}, m_linesBlock));
+    m_heading = accIssueLinesHeading(QStringLiteral("accManufacturingIssue"), {m_lineCount}, AccButtonKind::outlined,
+                                     m_linesBlock);
+    connect(m_heading.deleteLine, &QPushButton::clicked, this, [this] { m_state->deleteSelectedLine(); });
+    connect(m_heading.addLine, &QPushButton::clicked, this, [this] { m_state->openAddLine(); });
+    block->addWidget(m_heading.widget);
 
     m_table = new AccDataTable(m_linesBlock);
     m_table->setObjectName(QStringLiteral("accManufacturingIssueLinesTable"));
@@ -254,24 +183,24 @@ void AccManufacturingIssueFormPage::buildLines()
     m_table->setColumns(QList<AccTableColumn<Line>>{
         {.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36, .minWidth = 40,
          .resizable = false,
-         .cell = [](int row, const Line &) { return lineCell(QString::number(row + 1), 700); }},
+         .cell = [](int row, const Line &) { return accIssueLineCell(QString::number(row + 1), 700); }},
         {.labelKey = QStringLiteral("movements.colItemCode"), .width = 72,
-         .cell = [](int, const Line &line) { return lineCell(line.sku(), 700); }},
+         .cell = [](int, const Line &line) { return accIssueLineCell(line.sku(), 700); }},
         {.labelKey = QStringLiteral("movements.colItemName"), .width = 140,
-         .cell = [](int, const Line &line) { return lineCell(line.name()); }},
+         .cell = [](int, const Line &line) { return accIssueLineCell(line.name()); }},
         {.labelKey = QStringLiteral("stockCounts.colSystemQty"), .align = AccAlign::end, .width = 72,
-         .cell = [](int, const Line &line) { return lineCell(optionalQtyText(line.systemQty())); }},
+         .cell = [](int, const Line &line) { return accIssueLineCell(optionalQtyText(line.systemQty())); }},
         {.labelKey = QStringLiteral("stockCounts.colCountedQty"), .align = AccAlign::end, .width = 72,
-         .cell = [](int, const Line &line) { return lineCell(optionalQtyText(line.countedQty())); }},
+         .cell = [](int, const Line &line) { return accIssueLineCell(optionalQtyText(line.countedQty())); }},
         {.labelKey = QStringLiteral("movements.colQty"), .align = AccAlign::end, .width = 72,
-         .cell = [](int, const Line &line) { return lineCell(qtyText(line.qty()), 800); }},
+         .cell = [](int, const Line &line) { return accIssueLineCell(accIssueQtyText(line.qty()), 800); }},
         {.labelKey = QStringLiteral("stockCounts.colAvgMonthPrice"), .align = AccAlign::end, .width = 80,
          .cell = [](int, const Line &line) {
-             return lineCell(line.hasValuation() ? accLtrIsolated(accFormatWholeAmount(*line.unitValuation()))
+             return accIssueLineCell(line.hasValuation() ? accLtrIsolated(accFormatWholeAmount(*line.unitValuation()))
                                                  : accDash);
          }},
         {.labelKey = QStringLiteral("manufacturingIssue.colLineValue"), .align = AccAlign::end, .width = 96,
-         .cell = [](int, const Line &line) { return lineCell(valueText(line.lineValue()), 800); }},
+         .cell = [](int, const Line &line) { return accIssueLineCell(valueText(line.lineValue()), 800); }},
     });
     block->addWidget(m_table, 1);
 }
@@ -283,12 +212,10 @@ void AccManufacturingIssueFormPage::relabel()
                                     QStringLiteral("manufacturingIssue.fieldSource")};
     for (int i = 0; i < m_headerFields.size(); ++i)
         m_headerFields[i]->setLabel(accT(headerKeys[i]));
-    m_warehouseLookup->setHint(accT(QStringLiteral("purchases.warehouseLookupHint")));
+    m_warehouse.lookup->setHint(accT(QStringLiteral("purchases.warehouseLookupHint")));
     m_date->edit()->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
     m_notesField->setLabel(accT(QStringLiteral("movements.fieldNotes")));
-    m_linesTitle->setText(accT(QStringLiteral("manufacturingIssue.linesSection")));
-    m_deleteLine->setText(accT(QStringLiteral("wasteIssue.deleteLine")));
-    m_addLine->setText(accT(QStringLiteral("transfers.addLine")));
+    m_heading.relabel(QStringLiteral("manufacturingIssue.linesSection"));
     m_table->setEmptyText(accT(QStringLiteral("manufacturingIssue.noLines")));
 }
 
@@ -317,10 +244,7 @@ void AccManufacturingIssueFormPage::redraw()
 
     // The header.
     const bool lookup = !viewOnly && !stored;
-    m_warehouseStack->setCurrentWidget(lookup ? static_cast<QWidget *>(m_warehouseLookup) : m_warehouseBox);
-    m_warehouseLookup->setRows(state->warehouses());
-    m_warehouseLookup->setValue(state->selectedWarehouse());
-    m_warehouseBox->setText(state->warehouseText());
+    m_warehouse.show(!lookup, state->warehouses(), state->selectedWarehouse(), state->warehouseText());
     if (m_date->edit()->text() != state->dateText())
         m_date->edit()->setText(state->dateText());
     accSetFieldViewOnly(m_date, viewOnly || busy);
@@ -334,16 +258,12 @@ void AccManufacturingIssueFormPage::redraw()
     // The lines.
     const QList<Line> &lines = state->lines();
     m_lineCount->setCount(lines.size());
-    m_totalQty->setText(accT(QStringLiteral("manufacturingIssue.totalQty")) + QStringLiteral(": ")
-                        + qtyText(state->totalQty()));
-    const double total = state->totalValue();
-    m_totalValue->setText(accT(QStringLiteral("manufacturingIssue.totalValue")) + QStringLiteral(": ")
-                          + accLtrIsolated(accFormatWholeAmount(total) + QLatin1Char(' ')
-                                           + accT(QStringLiteral("stockCounts.currencyIqd"))));
-    m_deleteLine->setVisible(!viewOnly && state->selectedLineIndex().has_value());
-    m_deleteLine->setEnabled(!busy);
-    m_addLine->setVisible(!viewOnly);
-    m_addLine->setEnabled(!busy && !state->addingLine());
+    m_heading.showTotals(QStringLiteral("manufacturingIssue.totalQty"), state->totalQty(),
+                         QStringLiteral("manufacturingIssue.totalValue"), state->totalValue());
+    m_heading.deleteLine->setVisible(!viewOnly && state->selectedLineIndex().has_value());
+    m_heading.deleteLine->setEnabled(!busy);
+    m_heading.addLine->setVisible(!viewOnly);
+    m_heading.addLine->setEnabled(!busy && !state->addingLine());
     m_table->setFocusPolicy(viewOnly ? Qt::NoFocus : Qt::StrongFocus);
     m_table->setRows(lines);
     m_table->setSelectedRow(state->selectedLineIndex().value_or(-1));

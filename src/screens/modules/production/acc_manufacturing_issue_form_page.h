@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/repositories/acc_repositories.h"
+#include "screens/modules/production/acc_issue_form_parts.h"
 #include "screens/modules/production/acc_manufacturing_issue_form_state.h"
 
 #include <QList>
@@ -9,7 +10,6 @@
 #include <memory>
 
 class AccActionButtons;
-class AccActionRunner;
 class AccBusyButton;
 class AccDataTable;
 class AccDateField;
@@ -65,16 +65,16 @@ public:
     AccBusyButton *actionButton(const QString &key) const;
     AccFormBody *body() const { return m_body; }
     AccEmptyState *errorState() const;
-    AccLookupField *warehouseField() const { return m_warehouseLookup; }
-    AccValueBox *warehouseBox() const { return m_warehouseBox; }
+    AccLookupField *warehouseField() const { return m_warehouse.lookup; }
+    AccValueBox *warehouseBox() const { return m_warehouse.box; }
     AccDateField *dateField() const { return m_date; }
     AccValueBox *sourceBox() const { return m_source; }
     QLineEdit *notesEdit() const { return m_notes; }
     AccRecordCount *lineCount() const { return m_lineCount; }
-    QLabel *totalQtyLabel() const { return m_totalQty; }
-    QLabel *totalValueLabel() const { return m_totalValue; }
-    QPushButton *deleteLineButton() const { return m_deleteLine; }
-    QPushButton *addLineButton() const { return m_addLine; }
+    QLabel *totalQtyLabel() const { return m_heading.totalQty; }
+    QLabel *totalValueLabel() const { return m_heading.totalValue; }
+    QPushButton *deleteLineButton() const { return m_heading.deleteLine; }
+    QPushButton *addLineButton() const { return m_heading.addLine; }
     AccDataTable *linesTable() const { return m_table; }
 
 protected:
@@ -91,7 +91,6 @@ private:
     AccRepositories m_repositories;
     std::unique_ptr<AccWidgetHost> m_host;
     AccManufacturingIssueFormState *m_state = nullptr;
-    AccActionRunner *m_runner = nullptr;
     AccActionButtons *m_actions = nullptr;
     int m_headerColumns = 0;
 
@@ -102,20 +101,14 @@ private:
 
     QWidget *m_header = nullptr;
     QList<AccLabeledField *> m_headerFields;
-    QStackedWidget *m_warehouseStack = nullptr;
-    AccLookupField *m_warehouseLookup = nullptr;
-    AccValueBox *m_warehouseBox = nullptr;
+    AccIssueWarehouseField m_warehouse;
     AccDateField *m_date = nullptr;
     AccValueBox *m_source = nullptr;
     AccLabeledField *m_notesField = nullptr;
     QLineEdit *m_notes = nullptr;
 
     QWidget *m_linesBlock = nullptr;
-    QLabel *m_linesTitle = nullptr;
     AccRecordCount *m_lineCount = nullptr;
-    QLabel *m_totalQty = nullptr;
-    QLabel *m_totalValue = nullptr;
-    QPushButton *m_deleteLine = nullptr;
-    QPushButton *m_addLine = nullptr;
+    AccIssueLinesHeading m_heading;
     AccDataTable *m_table = nullptr;
 };

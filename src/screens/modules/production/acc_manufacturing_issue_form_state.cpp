@@ -15,6 +15,7 @@
 #include "printing/acc_manufacturing_issue_printer.h"
 #include "screens/modules/inventory/acc_transfer_add_line_dialog.h"
 #include "screens/modules/inventory/acc_transfer_form_state.h"
+#include "screens/modules/production/acc_issue_form_support.h"
 #include "services/acc_api.h"
 #include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
@@ -28,54 +29,9 @@
 
 namespace {
 
-QList<AccJsonObject> recordsOf(const auto &entities)
+qint64 idOf(const AccJson *value)
 {
-    QList<AccJsonObject> records;
-    records.reserve(entities.size());
-    for (const auto &entity : entities)
-        records.append(toDto(entity).toJson());
-    return records;
-}
-
-// A number of the service as a real; none when missing or unreadable.
-std::optional<double> optionalReal(const AccJsonObject &object, const char *key)
-{
-    const AccJson *value = accJsonFind(object, key);
-    return value ? asDouble(*value) : std::nullopt;
-}
-
-// "code — name" of a warehouse map, a missing part as empty text.
-QString warehouseLabel(const AccJsonObject &warehouse)
-{
-    return asString(warehouse, "code").value_or(QString()) + QStringLiteral(" — ")
-           + asString(warehouse, "name").value_or(QString());
-}
-
-const AccJsonObject *findById(const QList<AccJsonObject> &records, qint64 id)
-{
-    for (const AccJsonObject &record : records) {
-        if (AccManufacturingIssueFormState::idOf(accJsonFind(record, "id")) == id)
-            return &record;
-    }
-    return nullptr;
-}
-
-// The draft as the service answered a save; an answer to a create without
-// an id is a failure (a later save would create the draft a second time).
-QCoro::Task<AccJson> storeDraft(AccRepositories repositories, std::optional<qint64> id, AccJsonObject body)
-{
-    if (id) {
-        QCoro::Task<AccManufacturingIssueDraft> updating =
-            repositories.api().updateManufacturingIssueDraft(*id, std::move(body));
-        const AccManufacturingIssueDraft updated = co_await std::move(updating);
-        co_return AccJson(updated.toJson());
-    }
-    QCoro::Task<AccManufacturingIssueDraft> creating = repositories.api().createManufacturingIssueDraft(std::move(body));
-    const AccManufacturingIssueDraft created = co_await std::move(creating);
-    const AccJsonObject draft = created.toJson();
-    if (AccManufacturingIssueFormState::idOf(accJsonFind(draft, "id")) < 1)
-        throw AccFormatException(QStringLiteral("The service did not give the stored draft's id."));
-    co_return AccJson(draft);
+    return AccManufacturingIssueFormState::idOf(value);
 }
 
 } // namespace
@@ -84,10 +40,21 @@ AccManufacturingIssueFormState::AccManufacturingIssueFormState(AccRepositories r
                                                                QObject *parent)
     : QObject(parent), m_repositories(std::move(repositories)), m_options(std::move(options))
 {
+    m_setup = new AccIssueSetupReader(m_repositories, QStringLiteral("manufacturingIssue.noSetup"), this);
+    connect(m_setup, &AccIssueSetupReader::changed, this, &AccManufacturingIssueFormState::changed);
+    connect(m_setup, &AccIssueSetupReader::loaded, this, &AccManufacturingIssueFormState::applySetup);
+    m_stock = new AccIssueStock(m_repositories, this);
+    connect(m_stock, &AccIssueStock::loaded, this, [this](const std::optional<QString> &failure) {
+        // A failure leaves nothing available: no line passes the stock test,
+        // and the user is told why.
+        Q_EMIT changed();
+        if (failure)
+            tell(*failure);
+    });
     m_dateText = todayIso();
     if (const AccJsonObject *record = asMap(m_options.initialRecord)) {
         applyDraft(*record, false);
-        m_loading = false;
+        m_setup->skip();
     }
 }
 
@@ -95,74 +62,33 @@ AccManufacturingIssueFormState::~AccManufacturingIssueFormState() = default;
 
 // ---- start ---------------------------------------------------------------------------
 
-struct AccManufacturingIssueFormState::Setup
-{
-    QList<WarehouseEntity> warehouses;
-    QList<ItemEntity> items;
-    std::optional<AccJsonObject> draft;
-};
-
-QCoro::Task<AccManufacturingIssueFormState::Setup>
-AccManufacturingIssueFormState::readSetup(AccRepositories repositories, std::optional<qint64> draftId)
-{
-    Setup setup;
-    QCoro::Task<QList<WarehouseEntity>> warehouses = repositories.inventory().listWarehouses();
-    setup.warehouses = co_await std::move(warehouses);
-    if (setup.warehouses.isEmpty())
-        co_return setup;
-    QCoro::Task<QList<ItemEntity>> items = repositories.inventory().listItems();
-    setup.items = co_await std::move(items);
-    if (setup.items.isEmpty() || !draftId)
-        co_return setup;
-    QCoro::Task<AccManufacturingIssueDraft> reading = repositories.api().getManufacturingIssueDraft(*draftId);
-    const AccManufacturingIssueDraft draft = co_await std::move(reading);
-    setup.draft.emplace(draft.toJson());
-    co_return setup;
-}
-
 void AccManufacturingIssueFormState::loadSetup()
 {
     if (m_options.viewOnly) {
         // The record it was handed is all the view shows.
-        m_loading = false;
+        m_setup->skip();
+        return;
+    }
+    m_stock->voidAll();
+    AccIssueDraftRead readDraft;
+    if (m_options.draftId) {
+        readDraft = [repositories = m_repositories, id = *m_options.draftId] {
+            return accIssueDraftMap(repositories.api().getManufacturingIssueDraft(id));
+        };
+    }
+    m_setup->read(readDraft);
+}
+
+void AccManufacturingIssueFormState::applySetup(const std::optional<AccJsonObject> &draft)
+{
+    if (!draft) {
         Q_EMIT changed();
         return;
     }
-    const quint64 load = m_setupLoads.next();
-    m_stockLoads.voidAll();
-    m_loading = true;
-    m_errorKey.reset();
-    m_errorText.reset();
+    applyDraft(*draft, true);
     Q_EMIT changed();
-    accRun(
-        this, [repositories = m_repositories, id = m_options.draftId] { return readSetup(repositories, id); },
-        [this, load](Setup setup) {
-            if (!m_setupLoads.isCurrent(load))
-                return;
-            m_loading = false;
-            if (setup.warehouses.isEmpty() || setup.items.isEmpty()) {
-                m_errorKey = QStringLiteral("manufacturingIssue.noSetup");
-                Q_EMIT changed();
-                return;
-            }
-            m_warehouses = recordsOf(setup.warehouses);
-            m_items = recordsOf(setup.items);
-            if (!setup.draft) {
-                Q_EMIT changed();
-                return;
-            }
-            applyDraft(*setup.draft, true);
-            Q_EMIT changed();
-            reloadAvailableQty();
-            fillMissingValuations();
-        },
-        [this, load](const QString &text) {
-            if (!m_setupLoads.isCurrent(load))
-                return;
-            m_loading = false;
-            m_errorText = text;
-            Q_EMIT changed();
-        });
+    reloadAvailableQty();
+    fillMissingValuations();
 }
 
 void AccManufacturingIssueFormState::applyDraft(const AccJsonObject &draft, bool refineLocale)
@@ -173,7 +99,7 @@ void AccManufacturingIssueFormState::applyDraft(const AccJsonObject &draft, bool
         m_ownId = id;
     m_lastDraft.reset();
     m_lastDraft.emplace(draft);
-    m_serviceTotalValue = optionalReal(draft, "total_value").value_or(0);
+    m_serviceTotalValue = accIssueReal(draft, "total_value").value_or(0);
 
     const AccJson *date = accJsonFind(draft, "issue_date");
     m_dateText = formatApiDateOnly(date ? *date : AccJson(), todayIso());
@@ -186,43 +112,22 @@ void AccManufacturingIssueFormState::applyDraft(const AccJsonObject &draft, bool
         m_notesText.clear();
     }
 
-    if (const AccJsonObject *warehouse = asMap(draft, "warehouse")) {
-        const AccJsonObject *known = findById(m_warehouses, idOf(accJsonFind(*warehouse, "id")));
-        m_warehouse.reset();
-        m_warehouse.emplace(known ? *known : *warehouse);
-    }
+    if (const AccJsonObject *warehouse = asMap(draft, "warehouse"))
+        accIssueTakeWarehouse(&m_warehouse, warehouses(), warehouse);
 
     m_lines.clear();
     for (const AccJsonObject &line : mapList(draft, "lines")) {
         const qint64 itemId = idOf(accJsonFind(line, "item_id"));
-        const AccJsonObject *item = findById(m_items, itemId);
-        const std::optional<QString> sku = asString(line, "sku");
-        const std::optional<QString> name = asString(line, "name");
-        QString shown;
-        if (item && locale)
-            shown = AccLocalizedName::resolve(*item, *locale);
-        else if (name)
-            shown = *name;
-        else if (item)
-            shown = asString(*item, "name").value_or(accDash);
-        else
-            shown = accDash;
+        const AccIssueLineNames names = accIssueLineNames(line, accIssueRecordById(items(), itemId), locale);
         m_lines.append(AccManufacturingIssueLineDraft(
-            itemId, sku ? *sku : item ? asString(*item, "sku").value_or(QString()) : QString(), shown,
-            optionalReal(line, "qty").value_or(0), optionalReal(line, "system_qty"), optionalReal(line, "counted_qty"),
-            optionalReal(line, "unit_valuation")));
+            itemId, names.sku, names.name,
+            accIssueReal(line, "qty").value_or(0), accIssueReal(line, "system_qty"), accIssueReal(line, "counted_qty"),
+            accIssueReal(line, "unit_valuation")));
     }
     m_selectedLine.reset();
 }
 
 // ---- state -----------------------------------------------------------------------------
-
-std::optional<QString> AccManufacturingIssueFormState::errorText() const
-{
-    if (m_errorKey)
-        return accT(*m_errorKey);
-    return m_errorText;
-}
 
 std::optional<qint64> AccManufacturingIssueFormState::draftId() const
 {
@@ -231,29 +136,21 @@ std::optional<qint64> AccManufacturingIssueFormState::draftId() const
 
 void AccManufacturingIssueFormState::setDateText(const QString &text)
 {
-    if (m_dateText == text)
-        return;
-    m_dateText = text;
-    Q_EMIT changed();
+    if (accIssueSetText(&m_dateText, text))
+        Q_EMIT changed();
 }
 
 void AccManufacturingIssueFormState::setNotesText(const QString &text)
 {
-    if (m_notesText == text)
-        return;
-    m_notesText = text;
-    Q_EMIT changed();
+    if (accIssueSetText(&m_notesText, text))
+        Q_EMIT changed();
 }
 
 void AccManufacturingIssueFormState::setWarehouse(const std::optional<AccJsonObject> &warehouse)
 {
     if (m_options.viewOnly || !createMode())
         return;
-    m_warehouse.reset();
-    if (warehouse) {
-        const AccJsonObject *known = findById(m_warehouses, idOf(accJsonFind(*warehouse, "id")));
-        m_warehouse.emplace(known ? *known : *warehouse);
-    }
+    accIssueTakeWarehouse(&m_warehouse, warehouses(), warehouse ? &*warehouse : nullptr);
     m_selectedLine.reset();
     Q_EMIT changed();
     reloadAvailableQty();
@@ -262,9 +159,9 @@ void AccManufacturingIssueFormState::setWarehouse(const std::optional<AccJsonObj
 QString AccManufacturingIssueFormState::warehouseText() const
 {
     if (m_warehouse)
-        return warehouseLabel(*m_warehouse);
+        return accIssueWarehouseLabel(*m_warehouse);
     if (const AccJsonObject *warehouse = m_lastDraft ? asMap(*m_lastDraft, "warehouse") : nullptr)
-        return warehouseLabel(*warehouse);
+        return accIssueWarehouseLabel(*warehouse);
     return accDash;
 }
 
@@ -276,44 +173,13 @@ QString AccManufacturingIssueFormState::sourceText() const
 
 void AccManufacturingIssueFormState::reloadAvailableQty()
 {
-    const quint64 load = m_stockLoads.next();
-    const std::optional<qint64> warehouseId =
-        m_warehouse ? std::optional<qint64>(idOf(accJsonFind(*m_warehouse, "id"))) : std::nullopt;
-    if (!warehouseId) {
-        m_stockLoading = false;
-        m_available.clear();
-        Q_EMIT changed();
-        return;
-    }
-    m_stockLoading = true;
+    m_stock->reload(m_warehouse);
     Q_EMIT changed();
-    accRun(
-        this,
-        [repositories = m_repositories, id = *warehouseId] {
-            return repositories.useCases().getInventoryList().execute(id);
-        },
-        [this, load](const QList<InventoryStockEntity> &rows) {
-            if (!m_stockLoads.isCurrent(load))
-                return;
-            m_stockLoading = false;
-            m_available = AccTransferFormState::availableQtyMap(recordsOf(rows));
-            Q_EMIT changed();
-        },
-        [this, load](const QString &text) {
-            if (!m_stockLoads.isCurrent(load))
-                return;
-            // Nothing counts as available: no line passes the stock test, and
-            // the user is told why.
-            m_stockLoading = false;
-            m_available.clear();
-            Q_EMIT changed();
-            tell(text);
-        });
 }
 
 bool AccManufacturingIssueFormState::lineExceedsAvailable(const AccManufacturingIssueLineDraft &line) const
 {
-    return line.qty() > m_available.value(line.itemId(), 0) + qtyTolerance;
+    return line.qty() > availableQtyByItemId().value(line.itemId(), 0) + qtyTolerance;
 }
 
 double AccManufacturingIssueFormState::totalQty() const
@@ -341,12 +207,8 @@ void AccManufacturingIssueFormState::tapLine(int index)
 
 void AccManufacturingIssueFormState::setSelectedLineIndex(std::optional<int> index)
 {
-    if (index && (*index < 0 || *index >= m_lines.size()))
-        index.reset();
-    if (m_selectedLine == index)
-        return;
-    m_selectedLine = index;
-    Q_EMIT changed();
+    if (accIssueSelect(&m_selectedLine, index, m_lines.size()))
+        Q_EMIT changed();
 }
 
 // ---- valuations ----------------------------------------------------------------------
@@ -354,7 +216,7 @@ void AccManufacturingIssueFormState::setSelectedLineIndex(std::optional<int> ind
 std::optional<double> AccManufacturingIssueFormState::valuationOf(const AccJsonObject &stats)
 {
     for (const char *key : {"unit_valuation", "avg_purchase_price_month", "last_purchase_price", "avg_cost"}) {
-        const double value = optionalReal(stats, key).value_or(0);
+        const double value = accIssueReal(stats, key).value_or(0);
         if (value > 0)
             return value;
     }
@@ -428,19 +290,16 @@ QCoro::Task<> AccManufacturingIssueFormState::openAddLine(std::optional<int> edi
         if (*editIndex < 0 || *editIndex >= m_lines.size())
             co_return;
         const AccManufacturingIssueLineDraft &line = m_lines.at(*editIndex);
-        const std::optional<double> available = m_available.contains(line.itemId())
-                                                    ? std::optional<double>(m_available.value(line.itemId()))
-                                                    : std::nullopt;
+        const QHash<qint64, double> &stock = availableQtyByItemId();
+        const std::optional<double> available =
+            stock.contains(line.itemId()) ? std::optional<double>(stock.value(line.itemId())) : std::nullopt;
         edit.emplace(line.itemId(), line.sku(), line.name(), line.qty(), available);
     }
     QPointer<AccManufacturingIssueFormState> self(this);
     m_addingLine = true;
     Q_EMIT changed();
-    std::function<QCoro::Task<std::optional<AccTransferLineDraft>>(QWidget *)> dialog =
-        [repositories = m_repositories, available = m_available, edit, items = m_items](QWidget *over) {
-            return showAccTransferAddLineDialog(over, repositories.api(), available, edit, items);
-        };
-    QCoro::Task<std::optional<AccTransferLineDraft>> asking = accOpenOver(host(), std::move(dialog));
+    QCoro::Task<std::optional<AccTransferLineDraft>> asking =
+        accIssueAskLine(host(), m_repositories, availableQtyByItemId(), edit, items());
     const std::optional<AccTransferLineDraft> line = co_await std::move(asking);
     if (!self)
         co_return;
@@ -578,7 +437,9 @@ QCoro::Task<bool> AccManufacturingIssueFormState::store()
     bool saved = false;
     QString failure;
     const auto start = [repositories = m_repositories, id = draftId(), body = buildPayload(date)] {
-        return storeDraft(repositories, id, body);
+        if (id)
+            return accStoreIssueDraft(accIssueDraftMap(repositories.api().updateManufacturingIssueDraft(*id, body)), false);
+        return accStoreIssueDraft(accIssueDraftMap(repositories.api().createManufacturingIssueDraft(body)), true);
     };
     const auto stored = [this, &saved](const AccJson &draft) {
         saved = true;

@@ -3,6 +3,7 @@
 #include "core/acc_async.h"
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
+#include "screens/modules/production/acc_issue_form_support.h"
 #include "models/acc_manufacturing_issue_line_draft.h"
 #include "models/acc_transfer_line_draft.h"
 #include "widgets/acc_host.h"
@@ -49,25 +50,12 @@ class AccManufacturingIssueFormState : public QObject
     Q_OBJECT
 
 public:
-    struct Options
+    // The draft to open, the record to show (with viewOnly: nothing is
+    // read), the host, onClose, the brand to print, and:
+    struct Options : AccIssueFormOptions
     {
-        // The stored draft to open; none for a new one.
-        std::optional<qint64> draftId;
-        // A stored issue's map, shown at once without any request (the
-        // operations history, with viewOnly).
-        AccJson initialRecord;
-        // Shown without editing, saving or posting.
-        bool viewOnly = false;
-        // Where questions, texts, the line dialog and the preview go: the
-        // page, or a test's script. Without one nothing is asked (no), told
-        // or opened.
-        AccHost *host = nullptr;
         // Told after a successful post, before onClose.
         std::function<void()> onSaved;
-        // Closes the form; the host may destroy the state from inside it.
-        std::function<void()> onClose;
-        // The brand on the printed issue.
-        QString restaurantName;
     };
 
     // A line quantity may stand this much above the available quantity.
@@ -91,10 +79,10 @@ public:
 
     const Options &options() const { return m_options; }
     bool viewOnly() const { return m_options.viewOnly; }
-    bool loading() const { return m_loading; }
+    bool loading() const { return m_setup->loading(); }
     // Why the form cannot show, in the current language; none when it can.
-    std::optional<QString> errorText() const;
-    bool ready() const { return !m_loading && !errorText(); }
+    std::optional<QString> errorText() const { return m_setup->errorText(); }
+    bool ready() const { return !loading() && !errorText(); }
     bool saving() const { return m_saving; }
     bool posting() const { return m_posting; }
     bool busy() const { return m_saving || m_posting; }
@@ -109,8 +97,8 @@ public:
     const QString &notesText() const { return m_notesText; }
     void setNotesText(const QString &text);
 
-    const QList<AccJsonObject> &warehouses() const { return m_warehouses; }
-    const QList<AccJsonObject> &items() const { return m_items; }
+    const QList<AccJsonObject> &warehouses() const { return m_setup->warehouses(); }
+    const QList<AccJsonObject> &items() const { return m_setup->items(); }
     const std::optional<AccJsonObject> &selectedWarehouse() const { return m_warehouse; }
     // A new warehouse from the lookup (none: cleared): the setup's warehouse
     // of that id, else the map itself. The lines stay; the selection goes and
@@ -124,8 +112,8 @@ public:
     // What the service last returned for this draft; none before.
     const std::optional<AccJsonObject> &lastDraft() const { return m_lastDraft; }
 
-    const QHash<qint64, double> &availableQtyByItemId() const { return m_available; }
-    bool stockLoading() const { return m_stockLoading; }
+    const QHash<qint64, double> &availableQtyByItemId() const { return m_stock->quantities(); }
+    bool stockLoading() const { return m_stock->loading(); }
     // Reads the stock of the chosen warehouse again; only the latest
     // request's answer applies.
     void reloadAvailableQty();
@@ -208,8 +196,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    struct Setup;
-    static QCoro::Task<Setup> readSetup(AccRepositories repositories, std::optional<qint64> draftId);
+    void applySetup(const std::optional<AccJsonObject> &draft);
     void applyDraft(const AccJsonObject &draft, bool refineLocale);
     QCoro::Task<std::optional<double>> fetchValuation(qint64 itemId);
     QCoro::Task<> fillMissingValuations();
@@ -225,22 +212,15 @@ private:
     QString m_notesText;
     // The notes of the last applied draft when they were a shortage note.
     std::optional<AccJson> m_hiddenNote;
-    QList<AccJsonObject> m_warehouses;
-    QList<AccJsonObject> m_items;
+    AccIssueSetupReader *m_setup = nullptr;
     std::optional<AccJsonObject> m_warehouse;
-    QHash<qint64, double> m_available;
+    AccIssueStock *m_stock = nullptr;
     std::optional<AccJsonObject> m_lastDraft;
     double m_serviceTotalValue = 0;
     QList<AccManufacturingIssueLineDraft> m_lines;
     std::optional<int> m_selectedLine;
-    bool m_loading = true;
-    std::optional<QString> m_errorKey;
-    std::optional<QString> m_errorText;
     bool m_saving = false;
     bool m_posting = false;
     bool m_addingLine = false;
-    bool m_stockLoading = false;
     bool m_filling = false;
-    AccLoadTicket m_setupLoads;
-    AccLoadTicket m_stockLoads;
 };

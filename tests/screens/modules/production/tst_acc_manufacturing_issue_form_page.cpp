@@ -7,6 +7,7 @@
 #include "screens/modules/production/acc_manufacturing_issue_form_state.h"
 #include "services/acc_api.h"
 #include "support/acc_form_test_bench.h"
+#include "support/acc_issue_test_helpers.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_host.h"
 #include "support/acc_service_bench.h"
@@ -64,8 +65,6 @@ private:
     AccManufacturingIssueFormPage *openPage(std::optional<qint64> draftId, QSize size = {1100, 700},
                                             bool viewOnly = false, AccJson record = AccJson());
     // The warehouse of `code` chosen, its stock loaded.
-    void chooseWarehouse(State *state, const char *code);
-    QList<AccRecordedRequest> requestsTo(const QByteArray &verb, const QByteArray &pathStart) const;
     QString snackText() const;
 
     std::unique_ptr<AccServiceBench> m_bench;
@@ -175,29 +174,6 @@ AccManufacturingIssueFormPage *TestAccManufacturingIssueFormPage::openPage(std::
     return m_page.get();
 }
 
-void TestAccManufacturingIssueFormPage::chooseWarehouse(State *state, const char *code)
-{
-    for (const AccJsonObject &row : state->warehouses()) {
-        if (asString(row, "code") == QLatin1String(code)) {
-            state->setWarehouse(row);
-            QVERIFY(accWaitUntil([state] { return !state->stockLoading(); }));
-            return;
-        }
-    }
-    QFAIL("no such warehouse");
-}
-
-QList<AccRecordedRequest> TestAccManufacturingIssueFormPage::requestsTo(const QByteArray &verb,
-                                                                       const QByteArray &pathStart) const
-{
-    QList<AccRecordedRequest> found;
-    for (const AccRecordedRequest &request : m_bench->standin().requests()) {
-        if (request.verb == verb && request.target.startsWith(pathStart))
-            found << request;
-    }
-    return found;
-}
-
 QString TestAccManufacturingIssueFormPage::snackText() const
 {
     const AccSnackBar *bar = AccSnackBar::current(m_page.get());
@@ -217,7 +193,7 @@ void TestAccManufacturingIssueFormPage::newLines()
     QCOMPARE(m_host->told(), QStringList{QStringLiteral("Select warehouse")});
     QCOMPARE(m_host->opened(), 0);
 
-    chooseWarehouse(state, "KITCHEN");
+    QVERIFY(accChooseWarehouse(state, "KITCHEN"));
     m_bench->standin().scriptJson("GET", kStats + "?item_id=5&warehouse_id=2&as_of_date=2025-03-05",
                                   statsAnswer(0, nullptr, "1187.5", 900));
     m_bench->standin().clearRequests();
@@ -225,7 +201,7 @@ void TestAccManufacturingIssueFormPage::newLines()
     keep(state->putLine(typed(5, "FLR-01", "Flour", 2.5), std::nullopt), &put);
     QVERIFY(accWaitUntil([state] { return !state->addingLine(); }));
     QVERIFY(put);
-    QCOMPARE(requestsTo("GET", kStats).size(), 1);
+    QCOMPARE(accRequestsTo(m_bench->standin(), "GET", kStats).size(), 1);
     QCOMPARE(state->lines().size(), 1);
     QCOMPARE(state->lines().at(0).unitValuation(), std::optional<double>(1187.5));
     QCOMPARE(state->lines().at(0).systemQty(), std::nullopt);
@@ -275,7 +251,7 @@ void TestAccManufacturingIssueFormPage::validation()
     State *state = openState();
     QVERIFY(state);
     if (warehouse)
-        chooseWarehouse(state, "KITCHEN");
+        QVERIFY(accChooseWarehouse(state, "KITCHEN"));
     if (qty >= 0) {
         bool put = false;
         keep(state->putLine(typed(itemId, "SK", "Item", qty), std::nullopt), &put);
@@ -302,7 +278,7 @@ void TestAccManufacturingIssueFormPage::saveBodies()
 {
     State *state = openState();
     QVERIFY(state);
-    chooseWarehouse(state, "KITCHEN");
+    QVERIFY(accChooseWarehouse(state, "KITCHEN"));
     m_bench->standin().scriptJson("GET", kStats + "?item_id=5&warehouse_id=2&as_of_date=2025-03-05",
                                   statsAnswer(nullptr, 0, 1187.5, 900));
     state->putLine(typed(5, "FLR-01", "Flour", 2.5), std::nullopt);
@@ -341,7 +317,7 @@ void TestAccManufacturingIssueFormPage::createAnswerWithoutId()
 {
     State *state = openState();
     QVERIFY(state);
-    chooseWarehouse(state, "KITCHEN");
+    QVERIFY(accChooseWarehouse(state, "KITCHEN"));
     state->putLine(typed(1, "RICE-01", "Basmati rice", 1), std::nullopt);
     QVERIFY(accWaitUntil([state] { return state->lines().size() == 1; }));
     m_bench->standin().scriptJson("POST", kIssues, {{"draft", {{"issue_date", "2025-03-05"}}}}, 201);
@@ -396,11 +372,11 @@ void TestAccManufacturingIssueFormPage::shortageDraft()
     QCOMPARE(state->sourceText(), QStringLiteral("CNT-2026-0301-170000"));
     QCOMPARE(state->dateText(), QStringLiteral("2026-03-01"));
     QCOMPARE(state->lines().at(1).name(), QStringLiteral("Whole chicken"));
-    QCOMPARE(requestsTo("GET", kStats).size(), 1);
-    QCOMPARE(requestsTo("GET", kStats).at(0).target, chicken);
+    QCOMPARE(accRequestsTo(m_bench->standin(), "GET", kStats).size(), 1);
+    QCOMPARE(accRequestsTo(m_bench->standin(), "GET", kStats).at(0).target, chicken);
     standin.releaseHeld();
     QVERIFY(accWaitUntil([&standin] { return standin.heldCount() == 1; }));
-    QCOMPARE(requestsTo("GET", kStats).at(1).target, tomatoes);
+    QCOMPARE(accRequestsTo(m_bench->standin(), "GET", kStats).at(1).target, tomatoes);
     standin.releaseHeld();
     QVERIFY(accWaitUntil([state] { return !state->fillingValuations() && !state->stockLoading(); }));
     QCOMPARE(state->lines().at(1).unitValuation(), std::optional<double>(6400));
@@ -410,7 +386,7 @@ void TestAccManufacturingIssueFormPage::shortageDraft()
     // Another item chosen for the rice line keeps its valuation and counts.
     standin.clearRequests();
     state->putLine(typed(2, "OIL-01", "Sunflower oil", 2), 0);
-    QCOMPARE(requestsTo("GET", kStats).size(), 0);
+    QCOMPARE(accRequestsTo(m_bench->standin(), "GET", kStats).size(), 0);
     const AccManufacturingIssueLineDraft edited = state->lines().at(0);
     QCOMPARE(edited.itemId(), qint64(2));
     QCOMPARE(edited.unitValuation(), std::optional<double>(1975));
@@ -520,7 +496,7 @@ void TestAccManufacturingIssueFormPage::postCutOffLeavesTheButtonsEnabled()
     QVERIFY(accWaitUntil([page] { return !page->state()->posting(); }, 10000));
     QCoreApplication::processEvents();
     QVERIFY(!snackText().isEmpty());
-    QCOMPARE(requestsTo("POST", kIssues + "/2/post").size(), 0);
+    QCOMPARE(accRequestsTo(m_bench->standin(), "POST", kIssues + "/2/post").size(), 0);
     for (const QString &key : {QStringLiteral("save"), QStringLiteral("post"), QStringLiteral("print"),
                                QStringLiteral("delete")})
         QVERIFY2(page->actionButton(key)->isEnabled(), qPrintable(key));
@@ -557,7 +533,7 @@ void TestAccManufacturingIssueFormPage::stockOfTheChosenWarehouse()
     QVERIFY(state);
     standin.script("GET", "/api/v1/accounting/inventory?warehouse_id=1",
                    AccStandinReply::message(500, QStringLiteral("المخزون غير متاح")));
-    chooseWarehouse(state, "MAIN");
+    QVERIFY(accChooseWarehouse(state, "MAIN"));
     QCOMPARE(m_host->told().size(), 1);
     QVERIFY(m_host->told().at(0).contains(QStringLiteral("المخزون غير متاح")));
     QVERIFY(state->availableQtyByItemId().isEmpty());
@@ -581,7 +557,7 @@ void TestAccManufacturingIssueFormPage::printMap()
 {
     State *state = openState();
     QVERIFY(state);
-    chooseWarehouse(state, "KITCHEN");
+    QVERIFY(accChooseWarehouse(state, "KITCHEN"));
     state->putLine(typed(1, "RICE-01", "Basmati rice", 2), std::nullopt);
     QVERIFY(accWaitUntil([state] { return state->lines().size() == 1; }));
     AccJsonObject unsaved = state->printMap();
@@ -659,7 +635,7 @@ void TestAccManufacturingIssueFormPage::pictures()
     if (kind == u"new") {
         page = openPage(std::nullopt, size);
         QVERIFY(page);
-        chooseWarehouse(page->state(), "KITCHEN");
+        QVERIFY(accChooseWarehouse(page->state(), "KITCHEN"));
         page->state()->putLine(typed(1, "RICE-01", "Basmati rice", 4), std::nullopt);
         QVERIFY(accWaitUntil([page] { return page->state()->lines().size() == 1; }));
         page->state()->putLine(typed(3, "CHK-01", "Whole chicken", 2.75), std::nullopt);

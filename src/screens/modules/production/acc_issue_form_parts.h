@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/acc_json.h"
+#include "theme/acc_colors.h"
+#include "theme/acc_theme.h"
+#include "widgets/acc_table_cell.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AccActionButtons;
+class AccAdaptiveBar;
+class AccBusyButton;
+class AccHost;
+class AccLookupField;
+class AccValueBox;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QWidget;
+
+// The widgets the stock issue forms (manufacturing, waste) share: the
+// heading of their lines with its totals and line buttons, and the texts of
+// their figures.
+
+// The top bar of a form named "acc<name>FormTopBar": the back button
+// ("acc<name>FormBack") and the title; the bar's actions, run through the
+// host of the page (the state runs each to its end and tells its outcome).
+struct AccIssueTopBar
+{
+    AccAdaptiveBar *bar = nullptr;
+    AccBusyButton *back = nullptr;
+    QLabel *title = nullptr;
+    AccActionButtons *actions = nullptr;
+};
+AccIssueTopBar accIssueTopBar(const QString &name, AccHost *host, QWidget *page);
+
+// The warehouse field of a form: a lookup over the warehouses (a code or a
+// name typed, or the warehouse table), or in its place a read-only box.
+struct AccIssueWarehouseField
+{
+    QStackedWidget *stack = nullptr;
+    AccLookupField *lookup = nullptr;
+    AccValueBox *box = nullptr;
+
+    // The box with `text` when `readOnly`, else the lookup offering `rows`
+    // with `chosen`.
+    void show(bool readOnly, const QList<AccJsonObject> &rows, const std::optional<AccJsonObject> &chosen,
+              const QString &text) const;
+};
+AccIssueWarehouseField accIssueWarehouseField(QWidget *page,
+                                              std::function<void(const std::optional<AccJsonObject> &)> onChosen,
+                                              std::function<QList<AccJsonObject>()> warehouses,
+                                              std::function<bool()> viewOnly);
+
+// A cell of a lines table: one line of 12-px text, weight 600 unless given.
+AccTableCell accIssueLineCell(const QString &text, int weight = 600, QRgb color = AccColors::text);
+
+// A quantity, "#,##0.##" with English digits, reading left to right.
+QString accIssueQtyText(double qty);
+// An amount in dinars, "#,##0 IQD", reading left to right.
+QString accIssueMoneyText(double value);
+
+// A save as an action's task: its outcome has been told already.
+QCoro::Task<> accIssueWhenEnded(QCoro::Task<bool> task);
+
+// The heading of the lines: a red bar and the title, then beside it
+// `leading` (a count), the total quantity and value, Delete item (the error
+// red, for the selected line) and Add line in `addKind`. The buttons are
+// named "<name>DeleteLine" and "<name>AddLine".
+struct AccIssueLinesHeading
+{
+    QWidget *widget = nullptr;
+    QLabel *title = nullptr;
+    QLabel *totalQty = nullptr;
+    QLabel *totalValue = nullptr;
+    QPushButton *deleteLine = nullptr;
+    QPushButton *addLine = nullptr;
+
+    // "<qtyKey>: <qty>" and "<valueKey>: <value IQD>" in the current language.
+    void showTotals(const QString &qtyKey, double qty, const QString &valueKey, double value) const;
+    // The texts of the title and the two buttons.
+    void relabel(const QString &titleKey) const;
+};
+AccIssueLinesHeading accIssueLinesHeading(const QString &name, const QList<QWidget *> &leading, AccButtonKind addKind,
+                                          QWidget *parent);

@@ -1,0 +1,217 @@
+#include "screens/modules/production/acc_issue_form_support.h"
+
+#include "core/acc_json_coercion.h"
+#include "core/acc_transport_exception.h"
+#include "domain/repositories/acc_inventory_repository.h"
+#include "domain/usecases/acc_use_cases.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_localized_name.h"
+#include "screens/modules/inventory/acc_transfer_add_line_dialog.h"
+#include "screens/modules/inventory/acc_transfer_form_state.h"
+#include "services/acc_api.h"
+#include "utils/acc_number_format.h"
+
+#include <utility>
+
+std::optional<double> accIssueReal(const AccJsonObject &object, const char *key)
+{
+    const AccJson *value = accJsonFind(object, key);
+    return value ? asDouble(*value) : std::nullopt;
+}
+
+QString accIssueWarehouseLabel(const AccJsonObject &warehouse)
+{
+    return asString(warehouse, "code").value_or(QString()) + QStringLiteral(" — ")
+           + asString(warehouse, "name").value_or(QString());
+}
+
+const AccJsonObject *accIssueRecordById(const QList<AccJsonObject> &records, qint64 id)
+{
+    for (const AccJsonObject &record : records) {
+        if (AccTransferFormState::toInt(accJsonFind(record, "id")) == id)
+            return &record;
+    }
+    return nullptr;
+}
+
+AccIssueLineNames accIssueLineNames(const AccJsonObject &line, const AccJsonObject *item,
+                                    std::optional<AccLocale> locale)
+{
+    const std::optional<QString> sku = asString(line, "sku");
+    const std::optional<QString> name = asString(line, "name");
+    AccIssueLineNames names;
+    names.sku = sku ? *sku : item ? asString(*item, "sku").value_or(QString()) : QString();
+    if (item && locale)
+        names.name = AccLocalizedName::resolve(*item, *locale);
+    else if (name)
+        names.name = *name;
+    else if (item)
+        names.name = asString(*item, "name").value_or(accDash);
+    else
+        names.name = accDash;
+    return names;
+}
+
+bool accIssueSetText(QString *text, const QString &value)
+{
+    if (*text == value)
+        return false;
+    *text = value;
+    return true;
+}
+
+bool accIssueSelect(std::optional<int> *selection, std::optional<int> index, qsizetype count)
+{
+    if (index && (*index < 0 || *index >= count))
+        index.reset();
+    if (*selection == index)
+        return false;
+    *selection = index;
+    return true;
+}
+
+QCoro::Task<std::optional<AccTransferLineDraft>> accIssueAskLine(AccHost *host, AccRepositories repositories,
+                                                                 QHash<qint64, double> available,
+                                                                 std::optional<AccTransferLineDraft> edit,
+                                                                 QList<AccJsonObject> items)
+{
+    std::function<QCoro::Task<std::optional<AccTransferLineDraft>>(QWidget *)> dialog =
+        [repositories, available, edit, items](QWidget *over) {
+            return showAccTransferAddLineDialog(over, repositories.api(), available, edit, items);
+        };
+    QCoro::Task<std::optional<AccTransferLineDraft>> asking = accOpenOver(host, std::move(dialog));
+    co_return co_await std::move(asking);
+}
+
+void accIssueTakeWarehouse(std::optional<AccJsonObject> *chosen, const QList<AccJsonObject> &warehouses,
+                           const AccJsonObject *warehouse)
+{
+    chosen->reset();
+    if (!warehouse)
+        return;
+    const AccJsonObject *known =
+        accIssueRecordById(warehouses, AccTransferFormState::toInt(accJsonFind(*warehouse, "id")));
+    chosen->emplace(known ? *known : *warehouse);
+}
+
+QCoro::Task<AccIssueSetup> accReadIssueSetup(AccRepositories repositories, AccIssueDraftRead readDraft)
+{
+    AccIssueSetup setup;
+    QCoro::Task<QList<WarehouseEntity>> warehouses = repositories.inventory().listWarehouses();
+    setup.warehouses = accIssueRecords(co_await std::move(warehouses));
+    if (setup.warehouses.isEmpty())
+        co_return setup;
+    QCoro::Task<QList<ItemEntity>> items = repositories.inventory().listItems();
+    setup.items = accIssueRecords(co_await std::move(items));
+    if (setup.items.isEmpty() || !readDraft)
+        co_return setup;
+    QCoro::Task<AccJsonObject> reading = readDraft();
+    setup.draft.emplace(co_await std::move(reading));
+    co_return setup;
+}
+
+// ---- the set-up ---------------------------------------------------------------------------
+
+AccIssueSetupReader::AccIssueSetupReader(AccRepositories repositories, QString noSetupKey, QObject *parent)
+    : QObject(parent), m_repositories(std::move(repositories)), m_noSetupKey(std::move(noSetupKey))
+{
+}
+
+std::optional<QString> AccIssueSetupReader::errorText() const
+{
+    if (m_noSetup)
+        return accT(m_noSetupKey);
+    return m_failure;
+}
+
+void AccIssueSetupReader::skip()
+{
+    m_loads.voidAll();
+    m_loading = false;
+    Q_EMIT changed();
+}
+
+void AccIssueSetupReader::read(AccIssueDraftRead readDraft, bool shown)
+{
+    const quint64 load = m_loads.next();
+    m_loading = !shown;
+    m_noSetup = false;
+    m_failure.reset();
+    Q_EMIT changed();
+    accRun(
+        this, [repositories = m_repositories, readDraft] { return accReadIssueSetup(repositories, readDraft); },
+        [this, load](const AccIssueSetup &setup) {
+            if (!m_loads.isCurrent(load))
+                return;
+            m_loading = false;
+            if (!setup.usable()) {
+                m_noSetup = true;
+                Q_EMIT changed();
+                return;
+            }
+            m_warehouses = setup.warehouses;
+            m_items = setup.items;
+            Q_EMIT loaded(setup.draft);
+        },
+        [this, load](const QString &text) {
+            if (!m_loads.isCurrent(load))
+                return;
+            m_loading = false;
+            m_failure = text;
+            Q_EMIT changed();
+        });
+}
+
+QCoro::Task<AccJson> accStoreIssueDraft(QCoro::Task<AccJsonObject> request, bool created)
+{
+    const AccJsonObject draft = co_await std::move(request);
+    if (created && AccTransferFormState::toInt(accJsonFind(draft, "id")) < 1)
+        throw AccFormatException(QStringLiteral("The service did not give the stored draft's id."));
+    co_return AccJson(draft);
+}
+
+// ---- the stock of the chosen warehouse ------------------------------------------------------
+
+AccIssueStock::AccIssueStock(AccRepositories repositories, QObject *parent)
+    : QObject(parent), m_repositories(std::move(repositories))
+{
+}
+
+void AccIssueStock::voidAll()
+{
+    m_loads.voidAll();
+    m_loading = false;
+}
+
+void AccIssueStock::reload(const std::optional<AccJsonObject> &warehouse)
+{
+    const quint64 load = m_loads.next();
+    const std::optional<qint64> warehouseId =
+        warehouse ? std::optional<qint64>(AccTransferFormState::toInt(accJsonFind(*warehouse, "id"))) : std::nullopt;
+    if (!warehouseId) {
+        m_loading = false;
+        m_quantities.clear();
+        Q_EMIT loaded(std::nullopt);
+        return;
+    }
+    m_loading = true;
+    accRun(
+        this,
+        [repositories = m_repositories, id = *warehouseId] {
+            return repositories.useCases().getInventoryList().execute(id);
+        },
+        [this, load](const QList<InventoryStockEntity> &rows) {
+            if (!m_loads.isCurrent(load))
+                return;
+            m_loading = false;
+            m_quantities = AccTransferFormState::availableQtyMap(accIssueRecords(rows));
+            Q_EMIT loaded(std::nullopt);
+        },
+        [this, load](const QString &text) {
+            if (!m_loads.isCurrent(load))
+                return;
+            m_loading = false;
+            m_quantities.clear();
+            Q_EMIT loaded(text);
+        });
+}

@@ -1,0 +1,287 @@
+#include "screens/modules/production/acc_waste_issue_form_page.h"
+
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "theme/acc_colors.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_text.h"
+#include "theme/acc_theme.h"
+#include "utils/acc_number_format.h"
+#include "widgets/acc_action.h"
+#include "widgets/acc_adaptive_bar.h"
+#include "widgets/acc_busy_button.h"
+#include "widgets/acc_data_table.h"
+#include "widgets/acc_date_field.h"
+#include "widgets/acc_empty_state.h"
+#include "widgets/acc_form_body.h"
+#include "widgets/acc_form_lines.h"
+#include "widgets/acc_labeled_field.h"
+#include "widgets/acc_lookup_field.h"
+#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_table_cell.h"
+#include "widgets/acc_table_column.h"
+#include "widgets/acc_value_box.h"
+#include "widgets/acc_wrap_layout.h"
+
+#include <QComboBox>
+#include <QCoroTask>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using Line = AccTransferLineDraft;
+
+namespace {
+
+// The widths of the header fields: date, warehouse, waste type, notes.
+constexpr int kFieldWidths[] = {140, 240, 180, 280};
+
+} // namespace
+
+// ---- building --------------------------------------------------------------------------
+
+AccWasteIssueFormPage::AccWasteIssueFormPage(AccRepositories repositories, AccWasteIssueFormState::Options options,
+                                             QWidget *parent)
+    : QWidget(parent), m_repositories(std::move(repositories))
+{
+    accSetFormSurface(this, QStringLiteral("accWasteIssueFormPage"));
+    m_host = std::make_unique<AccWidgetHost>(this);
+    options.host = m_host.get();
+    m_state = new AccWasteIssueFormState(m_repositories, std::move(options), this);
+
+    buildTopBar();
+    m_body = new AccFormBody([this] { m_state->loadSetup(); }, this);
+    buildHeader();
+    buildLines();
+    m_body->setSections(m_header, m_linesBlock, nullptr);
+    m_body->placeUnder(m_topBar);
+
+    connect(m_state, &AccWasteIssueFormState::changed, this, &AccWasteIssueFormPage::redraw);
+    accOnLocaleChanged(this, [this] {
+        relabel();
+        redraw();
+    });
+    relabel();
+    redraw();
+    m_state->loadSetup();
+}
+
+AccWasteIssueFormPage::~AccWasteIssueFormPage() = default;
+
+AccEmptyState *AccWasteIssueFormPage::errorState() const
+{
+    return m_body->errorState();
+}
+
+AccBusyButton *AccWasteIssueFormPage::actionButton(const QString &key) const
+{
+    return m_actions->button(key);
+}
+
+void AccWasteIssueFormPage::buildTopBar()
+{
+    const AccIssueTopBar top = accIssueTopBar(QStringLiteral("WasteIssue"), m_host.get(), this);
+    m_topBar = top.bar;
+    m_back = top.back;
+    m_title = top.title;
+    m_actions = top.actions;
+    connect(m_back, &QPushButton::clicked, this, [this] { m_state->handleBack(); });
+    // Print and export exclude each other.
+    const auto idle = [this] { return !m_state->saving(); };
+    const QString document = QStringLiteral("document");
+    AccBusyButton *print = m_actions->add(AccAction<>{
+        .key = QStringLiteral("print"), .labelKey = QStringLiteral("wasteIssue.print"), .glyph = AccIcons::print,
+        .objectName = QStringLiteral("wasteIssuePrint"), .enabled = idle, .group = document,
+        .task = [this] { return m_state->print(); }});
+    AccBusyButton *exportExcel = m_actions->add(AccAction<>{
+        .key = QStringLiteral("export"), .labelKey = QStringLiteral("excel.exportExcel"),
+        .glyph = AccIcons::download, .objectName = QStringLiteral("wasteIssueExport"),
+        .enabled = [this] { return !m_state->saving() && m_state->draftId().has_value(); }, .group = document,
+        .task = [this] { return m_state->exportExcel(); }});
+    AccBusyButton *save = m_actions->add(AccAction<>{
+        .key = QStringLiteral("save"), .labelKey = QStringLiteral("common.save"), .glyph = AccIcons::save,
+        .kind = AccButtonKind::filled, .objectName = QStringLiteral("wasteIssueSave"), .enabled = idle,
+        .task = [this] { return accIssueWhenEnded(m_state->save()); }});
+    top.bar->setGroups({m_back, m_title, print, exportExcel, save}, {});
+}
+
+void AccWasteIssueFormPage::buildHeader()
+{
+    m_header = new QWidget(m_body->content());
+    m_header->setObjectName(QStringLiteral("accWasteIssueFormHeader"));
+    auto *grid = new AccWrapLayout(gap, gap, m_header);
+    grid->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
+
+    m_date = AccPurchaseUi::dateField(m_state->dateText());
+    connect(m_date->edit(), &QLineEdit::textChanged, m_state, &AccWasteIssueFormState::setDateText);
+
+    // The warehouse: a lookup, or its stored code and name in view-only mode.
+    m_warehouse = accIssueWarehouseField(
+        this, [this](const std::optional<AccJsonObject> &row) { m_state->setWarehouse(row); },
+        [this] { return m_state->warehouses(); }, [this] { return m_state->viewOnly(); });
+
+    // The waste type: a menu of the four, or the type's label in view-only mode.
+    m_typeSelector = new QComboBox;
+    m_typeSelector->setObjectName(QStringLiteral("accWasteIssueType"));
+    m_typeSelector->setFont(AccTextStyle{.size = 12, .weight = 600}.font());
+    m_typeSelector->setFrame(false);
+    for (const QString &type : AccWasteIssueFormState::wasteTypes())
+        m_typeSelector->addItem(QString(), type);
+    connect(m_typeSelector, &QComboBox::activated, this,
+            [this](int index) { m_state->setWasteType(m_typeSelector->itemData(index).toString()); });
+    m_typeBox = AccPurchaseUi::readOnlyValueBox(accDash);
+    m_typeStack = new QStackedWidget;
+    m_typeStack->setFixedHeight(AccTheme::inlineFieldHeight);
+    m_typeStack->addWidget(AccPurchaseUi::fieldShell({m_typeSelector}));
+    m_typeStack->addWidget(m_typeBox);
+
+    m_notes = AccPurchaseUi::inlineTextField();
+    m_notes->setObjectName(QStringLiteral("accWasteIssueNotes"));
+    connect(m_notes, &QLineEdit::textChanged, m_state, &AccWasteIssueFormState::setNotesText);
+
+    m_headerFields = accAddLabeledFields(grid, {m_date, m_warehouse.stack, m_typeStack, m_notes});
+    for (int i = 0; i < m_headerFields.size(); ++i)
+        m_headerFields[i]->setFixedWidth(kFieldWidths[i]);
+}
+
+void AccWasteIssueFormPage::buildLines()
+{
+    m_linesBlock = new QWidget(m_body->content());
+    m_linesBlock->setObjectName(QStringLiteral("accWasteIssueFormLines"));
+    auto *block = new QVBoxLayout(m_linesBlock);
+    block->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
+    block->setSpacing(8);
+
+    m_heading = accIssueLinesHeading(QStringLiteral("accWasteIssue"), {}, AccButtonKind::tonal, m_linesBlock);
+    AccTextStyle qtyStyle = AccText::body;
+    qtyStyle.weight = 700;
+    qtyStyle.applyTo(m_heading.totalQty);
+    m_heading.totalValue->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; }").arg(AccColors::css(AccColors::primary)));
+    accSetButtonKind(m_heading.deleteLine, AccButtonKind::outlined);
+    connect(m_heading.deleteLine, &QPushButton::clicked, this, [this] {
+        if (const std::optional<int> selected = m_state->selectedLineIndex())
+            m_state->deleteLine(*selected);
+    });
+    connect(m_heading.addLine, &QPushButton::clicked, this, [this] { m_state->openAddLine(); });
+    block->addWidget(m_heading.widget);
+
+    m_table = new AccDataTable(m_linesBlock);
+    m_table->setObjectName(QStringLiteral("accWasteIssueLinesTable"));
+    accSetUpLinesTable(m_table, this);
+    connect(m_table, &AccDataTable::rowTapped, this, [this](int row) { m_state->tapLine(row); });
+    connect(m_table, &AccDataTable::rowDoubleTapped, this, [this](int row) {
+        if (!m_state->viewOnly())
+            m_state->openAddLine(row);
+    });
+    connect(m_table, &AccDataTable::actionTriggered, this, [this](int row, const QString &action) {
+        if (action == u"edit")
+            m_state->openAddLine(row);
+        else if (action == u"delete")
+            m_state->deleteLine(row);
+    });
+    m_table->setColumns(QList<AccTableColumn<Line>>{
+        {.labelKey = QStringLiteral("movements.colItemCode"), .width = 80, .minWidth = 40,
+         .cell = [](int, const Line &line) { return accIssueLineCell(accLtrIsolated(line.sku())); }},
+        {.labelKey = QStringLiteral("movements.colItemName"), .width = 160, .minWidth = 40,
+         .cell = [](int, const Line &line) { return accIssueLineCell(line.name()); }},
+        {.labelKey = QStringLiteral("movements.colQty"), .align = AccAlign::end, .width = 72, .minWidth = 40,
+         .cell = [](int, const Line &line) { return accIssueLineCell(accIssueQtyText(line.qty()), 800, AccColors::error); }},
+        {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 88, .minWidth = 40,
+         .resizable = false,
+         .cell = [this](int, const Line &) {
+             if (m_state->viewOnly())
+                 return AccTableCell();
+             const bool enabled = !m_state->saving();
+             return accActionsCell({{.key = QStringLiteral("edit"), .glyph = AccIcons::edit,
+                                     .tooltip = accT(QStringLiteral("transfers.edit")), .enabled = enabled},
+                                    {.key = QStringLiteral("delete"), .glyph = AccIcons::deleteBin,
+                                     .color = AccColors::error, .tooltip = accT(QStringLiteral("wasteIssue.deleteLine")),
+                                     .enabled = enabled}});
+         }},
+    });
+    block->addWidget(m_table, 1);
+}
+
+void AccWasteIssueFormPage::relabel()
+{
+    m_back->setToolTip(accT(QStringLiteral("wasteIssue.backToList")));
+    const QStringList headerKeys = {QStringLiteral("movements.colDate"), QStringLiteral("movements.colWarehouse"),
+                                    QStringLiteral("wasteIssue.fieldType"), QStringLiteral("movements.colNotes")};
+    for (int i = 0; i < m_headerFields.size(); ++i)
+        m_headerFields[i]->setLabel(accT(headerKeys[i]));
+    m_date->edit()->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+    m_warehouse.lookup->setHint(accT(QStringLiteral("purchases.warehouseLookupHint")));
+    for (int i = 0; i < m_typeSelector->count(); ++i) {
+        m_typeSelector->setItemText(
+            i, accT(AccWasteIssueFormState::wasteTypeLabelKey(m_typeSelector->itemData(i).toString())));
+    }
+    m_heading.relabel(QStringLiteral("wasteIssue.linesSection"));
+    m_table->setEmptyText(accT(QStringLiteral("wasteIssue.noLines")));
+}
+
+// ---- drawing the state -------------------------------------------------------------------
+
+void AccWasteIssueFormPage::redraw()
+{
+    const AccWasteIssueFormState *state = m_state;
+    const bool ready = state->ready();
+    const bool viewOnly = state->viewOnly();
+    const bool saving = state->saving();
+    const bool hasLines = !state->lines().isEmpty();
+    m_body->showState(state->loading(), state->errorText());
+
+    // The top bar.
+    m_back->setEnabled(!saving);
+    m_title->setVisible(ready);
+    m_title->setText(accT(viewOnly                  ? QStringLiteral("history.detailWaste")
+                          : !state->draftId()       ? QStringLiteral("wasteIssue.newDraft")
+                                                    : QStringLiteral("wasteIssue.editDraft")));
+    m_actions->button(QStringLiteral("print"))->setVisible(ready && hasLines);
+    m_actions->button(QStringLiteral("export"))->setVisible(ready && hasLines);
+    m_actions->button(QStringLiteral("save"))->setVisible(ready && !viewOnly);
+    m_actions->refresh();
+
+    // The header: nothing takes input in view-only mode.
+    if (m_date->edit()->text() != state->dateText())
+        m_date->edit()->setText(state->dateText());
+    accSetFieldViewOnly(m_date, viewOnly || saving);
+    m_warehouse.show(viewOnly, state->warehouses(), state->selectedWarehouse(), state->warehouseText());
+    accSetFieldViewOnly(m_warehouse.lookup, viewOnly || saving);
+    m_typeStack->setCurrentWidget(viewOnly ? static_cast<QWidget *>(m_typeBox) : m_typeStack->widget(0));
+    // A type the menu does not hold shows as "damage" and stays as stored.
+    m_typeSelector->setCurrentIndex(std::max<int>(0, AccWasteIssueFormState::wasteTypes().indexOf(state->wasteType())));
+    m_typeSelector->setEnabled(!saving);
+    m_typeBox->setText(accT(AccWasteIssueFormState::wasteTypeLabelKey(state->wasteType())));
+    if (m_notes->text() != state->notesText())
+        m_notes->setText(state->notesText());
+    m_notes->setReadOnly(viewOnly || saving);
+    m_notes->setFocusPolicy(viewOnly ? Qt::NoFocus : Qt::StrongFocus);
+    m_body->content()->setAttribute(Qt::WA_TransparentForMouseEvents, viewOnly);
+
+    // The lines.
+    m_heading.showTotals(QStringLiteral("wasteIssue.totalQty"), state->totalQty(),
+                         QStringLiteral("wasteIssue.totalValue"), state->totalValue());
+    m_heading.deleteLine->setVisible(!viewOnly && state->selectedLineIndex().has_value());
+    m_heading.deleteLine->setEnabled(!saving);
+    m_heading.addLine->setVisible(!viewOnly);
+    m_heading.addLine->setEnabled(!saving && !state->addingLine());
+    m_table->setFocusPolicy(viewOnly ? Qt::NoFocus : Qt::StrongFocus);
+    m_table->setRows(state->lines());
+    m_table->setSelectedRow(state->selectedLineIndex().value_or(-1));
+}
+
+void AccWasteIssueFormPage::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_back->isEnabled()) {
+        m_state->handleBack();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

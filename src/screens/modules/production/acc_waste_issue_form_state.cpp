@@ -1,0 +1,452 @@
+#include "screens/modules/production/acc_waste_issue_form_state.h"
+
+#include "core/acc_json_coercion.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "models/acc_waste_issue_draft.h"
+#include "printing/acc_waste_issue_printer.h"
+#include "screens/modules/inventory/acc_transfer_form_state.h"
+#include "services/acc_api.h"
+#include "services/api/excel_api.h"
+#include "utils/acc_date_input.h"
+#include "utils/acc_dates.h"
+#include "utils/acc_number_format.h"
+#include "widgets/acc_excel_helper.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+const QString kDamage = QStringLiteral("damage");
+
+qint64 idOf(const AccJson *value)
+{
+    return AccTransferFormState::toInt(value);
+}
+
+} // namespace
+
+AccWasteIssueFormState::AccWasteIssueFormState(AccRepositories repositories, Options options, QObject *parent)
+    : QObject(parent), m_repositories(std::move(repositories)), m_options(std::move(options)), m_wasteType(kDamage)
+{
+    m_setup = new AccIssueSetupReader(m_repositories, QStringLiteral("wasteIssue.noSetup"), this);
+    connect(m_setup, &AccIssueSetupReader::changed, this, &AccWasteIssueFormState::changed);
+    connect(m_setup, &AccIssueSetupReader::loaded, this, &AccWasteIssueFormState::applySetup);
+    m_stock = new AccIssueStock(m_repositories, this);
+    connect(m_stock, &AccIssueStock::loaded, this, &AccWasteIssueFormState::applyStock);
+    m_dateText = todayIso();
+    if (const AccJsonObject *record = asMap(m_options.initialRecord)) {
+        applyDraft(*record, false);
+        m_setup->skip();
+    }
+}
+
+AccWasteIssueFormState::~AccWasteIssueFormState() = default;
+
+// ---- start ---------------------------------------------------------------------------
+
+void AccWasteIssueFormState::loadSetup()
+{
+    const AccJsonObject *record = asMap(m_options.initialRecord);
+    m_stock->voidAll();
+    // The stored draft is read with the set-up: one that cannot be read
+    // shows the failure with a retry, never an empty new draft. A record
+    // handed over stays shown meanwhile.
+    AccIssueDraftRead readDraft;
+    if (m_options.draftId && !record) {
+        readDraft = [repositories = m_repositories, id = *m_options.draftId] {
+            return accIssueDraftMap(repositories.api().getWasteIssueDraft(id));
+        };
+    }
+    m_setup->read(readDraft, record != nullptr);
+}
+
+void AccWasteIssueFormState::applySetup(const std::optional<AccJsonObject> &draft)
+{
+    if (const AccJsonObject *shown = asMap(m_options.initialRecord))
+        applyDraft(*shown, true);
+    else if (draft)
+        applyDraft(*draft, true);
+    Q_EMIT changed();
+    reloadAvailableQty();
+}
+
+void AccWasteIssueFormState::applyDraft(const AccJsonObject &draft, bool refineLocale)
+{
+    const std::optional<AccLocale> locale = refineLocale ? std::optional<AccLocale>(accLanguage()) : std::nullopt;
+    const qint64 id = m_options.draftId.value_or(idOf(accJsonFind(draft, "id")));
+    if (id >= 1)
+        m_draftId = id;
+
+    const AccJson *date = accJsonFind(draft, "issue_date");
+    m_dateText = formatApiDateOnly(date ? *date : AccJson(), todayIso());
+    m_notesText = asString(draft, "notes").value_or(QString());
+    m_wasteType = asString(draft, "waste_type").value_or(kDamage);
+    if (const AccJsonObject *warehouse = asMap(draft, "warehouse"))
+        accIssueTakeWarehouse(&m_warehouse, warehouses(), warehouse);
+
+    m_lines.clear();
+    for (const AccJsonObject &line : mapList(draft, "lines")) {
+        const qint64 itemId = idOf(accJsonFind(line, "item_id"));
+        const double valuation = accIssueReal(line, "unit_valuation").value_or(0);
+        if (valuation > 0)
+            m_unitValuations.insert(itemId, valuation);
+        const AccIssueLineNames names = accIssueLineNames(line, accIssueRecordById(items(), itemId), locale);
+        m_lines.append(
+            AccTransferLineDraft(itemId, names.sku, names.name, accIssueReal(line, "qty").value_or(0), std::nullopt));
+    }
+    m_selectedLine.reset();
+}
+
+// ---- state -----------------------------------------------------------------------------
+
+void AccWasteIssueFormState::setDateText(const QString &text)
+{
+    if (accIssueSetText(&m_dateText, text))
+        Q_EMIT changed();
+}
+
+void AccWasteIssueFormState::setNotesText(const QString &text)
+{
+    if (accIssueSetText(&m_notesText, text))
+        Q_EMIT changed();
+}
+
+void AccWasteIssueFormState::setWasteType(const QString &type)
+{
+    const QString chosen = type.isEmpty() ? kDamage : type;
+    if (m_options.viewOnly || m_saving || m_wasteType == chosen)
+        return;
+    m_wasteType = chosen;
+    Q_EMIT changed();
+}
+
+void AccWasteIssueFormState::setWarehouse(const std::optional<AccJsonObject> &warehouse)
+{
+    if (m_options.viewOnly || m_saving)
+        return;
+    accIssueTakeWarehouse(&m_warehouse, warehouses(), warehouse ? &*warehouse : nullptr);
+    m_selectedLine.reset();
+    Q_EMIT changed();
+    reloadAvailableQty();
+}
+
+QString AccWasteIssueFormState::warehouseText() const
+{
+    return m_warehouse ? accIssueWarehouseLabel(*m_warehouse) : accDash;
+}
+
+void AccWasteIssueFormState::reloadAvailableQty()
+{
+    m_stock->reload(m_warehouse);
+    Q_EMIT changed();
+}
+
+void AccWasteIssueFormState::applyStock(const std::optional<QString> &failure)
+{
+    if (failure) {
+        // Nothing counts as available now; the lines keep their figures.
+        Q_EMIT changed();
+        tell(*failure);
+        return;
+    }
+    const QHash<qint64, double> &available = m_stock->quantities();
+    for (AccTransferLineDraft &line : m_lines)
+        line = AccTransferLineDraft(line.itemId(), line.sku(), line.name(), line.qty(), available.value(line.itemId(), 0));
+    Q_EMIT changed();
+}
+
+bool AccWasteIssueFormState::lineExceedsAvailable(const AccTransferLineDraft &line) const
+{
+    const double available = line.availableQty().value_or(availableQtyByItemId().value(line.itemId(), 0));
+    return line.qty() > available + qtyTolerance;
+}
+
+double AccWasteIssueFormState::totalQty() const
+{
+    double total = 0;
+    for (const AccTransferLineDraft &line : m_lines)
+        total += line.qty();
+    return total;
+}
+
+std::optional<double> AccWasteIssueFormState::unitValuation(qint64 itemId) const
+{
+    const auto found = m_unitValuations.constFind(itemId);
+    return found == m_unitValuations.cend() ? std::nullopt : std::optional<double>(*found);
+}
+
+double AccWasteIssueFormState::totalValue() const
+{
+    double total = 0;
+    for (const AccTransferLineDraft &line : m_lines)
+        total += line.qty() * unitValuation(line.itemId()).value_or(0);
+    return total;
+}
+
+void AccWasteIssueFormState::tapLine(int index)
+{
+    if (m_options.viewOnly || index < 0 || index >= m_lines.size())
+        return;
+    setSelectedLineIndex(m_selectedLine == index ? std::nullopt : std::optional<int>(index));
+}
+
+void AccWasteIssueFormState::setSelectedLineIndex(std::optional<int> index)
+{
+    if (accIssueSelect(&m_selectedLine, index, m_lines.size()))
+        Q_EMIT changed();
+}
+
+// ---- lines -------------------------------------------------------------------------------
+
+QCoro::Task<> AccWasteIssueFormState::openAddLine(std::optional<int> editIndex)
+{
+    if (m_options.viewOnly || m_saving || m_addingLine || !ready())
+        co_return;
+    if (!m_warehouse) {
+        tell(accT(QStringLiteral("wasteIssue.warehouseRequired")));
+        co_return;
+    }
+    std::optional<AccTransferLineDraft> edit;
+    if (editIndex) {
+        if (*editIndex < 0 || *editIndex >= m_lines.size())
+            co_return;
+        setSelectedLineIndex(editIndex);
+        edit.emplace(m_lines.at(*editIndex));
+    }
+    // The dialog is open: no second one, and Add line rests.
+    m_addingLine = true;
+    Q_EMIT changed();
+    const QPointer<AccWasteIssueFormState> self(this);
+    QCoro::Task<std::optional<AccTransferLineDraft>> asking =
+        accIssueAskLine(host(), m_repositories, availableQtyByItemId(), edit, items());
+    const std::optional<AccTransferLineDraft> line = co_await std::move(asking);
+    if (!self)
+        co_return;
+    m_addingLine = false;
+    if (!line || !putLine(*line, edit.has_value()))
+        Q_EMIT changed();
+}
+
+bool AccWasteIssueFormState::putLine(const AccTransferLineDraft &line, bool edit)
+{
+    if (m_options.viewOnly)
+        return false;
+    if (!edit) {
+        const bool held = std::any_of(m_lines.cbegin(), m_lines.cend(), [&line](const AccTransferLineDraft &other) {
+            return other.itemId() == line.itemId();
+        });
+        if (held) {
+            tell(accT(QStringLiteral("transfers.itemDuplicate")));
+            return false;
+        }
+    }
+    if (edit && m_selectedLine && *m_selectedLine < m_lines.size())
+        m_lines[*m_selectedLine] = line;
+    else
+        m_lines.append(line);
+    if (m_selectedLine && *m_selectedLine >= m_lines.size())
+        m_selectedLine.reset();
+    Q_EMIT changed();
+    return true;
+}
+
+void AccWasteIssueFormState::deleteLine(int index)
+{
+    if (m_options.viewOnly || m_saving || index < 0 || index >= m_lines.size())
+        return;
+    m_lines.removeAt(index);
+    if (m_selectedLine == index)
+        m_selectedLine.reset();
+    else if (m_selectedLine && *m_selectedLine > index)
+        m_selectedLine = *m_selectedLine - 1;
+    Q_EMIT changed();
+}
+
+// ---- actions -----------------------------------------------------------------------------
+
+std::optional<QString> AccWasteIssueFormState::validationProblem(QString *date) const
+{
+    // yyyy-MM-dd, or the eight digits yyyyMMdd, making a calendar date.
+    const std::optional<QString> normalized = normalizeIsoOrCompactDateText(m_dateText.trimmed());
+    if (!normalized)
+        return accT(QStringLiteral("transfers.dateRequired"));
+    *date = *normalized;
+    if (!m_warehouse)
+        return accT(QStringLiteral("wasteIssue.warehouseRequired"));
+    if (m_lines.isEmpty())
+        return accT(QStringLiteral("wasteIssue.noLines"));
+    for (const AccTransferLineDraft &line : m_lines) {
+        if (lineExceedsAvailable(line))
+            return accT(QStringLiteral("transfers.qtyExceedsAvailable"));
+    }
+    return std::nullopt;
+}
+
+AccJsonObject AccWasteIssueFormState::buildPayload(const QString &date) const
+{
+    AccJsonObject body;
+    body.emplace("warehouse_id", m_warehouse ? idOf(accJsonFind(*m_warehouse, "id")) : 0);
+    body.emplace("issue_date", date.toStdString());
+    body.emplace("waste_type", m_wasteType.toStdString());
+    const QString notes = m_notesText.trimmed();
+    body.emplace("notes", notes.isEmpty() ? AccJson() : AccJson(notes.toStdString()));
+    AccJson lines = AccJson::array();
+    for (const AccTransferLineDraft &line : m_lines)
+        lines.push_back(line.toJson());
+    body.emplace("lines", std::move(lines));
+    return body;
+}
+
+QCoro::Task<bool> AccWasteIssueFormState::save()
+{
+    if (m_options.viewOnly || m_saving || !ready())
+        co_return false;
+    QString date;
+    if (const std::optional<QString> problem = validationProblem(&date)) {
+        tell(*problem);
+        co_return false;
+    }
+    QPointer<AccWasteIssueFormState> self(this);
+    m_saving = true;
+    Q_EMIT changed();
+    std::optional<qint64> stored;
+    QString failure;
+    const auto start = [repositories = m_repositories, id = m_draftId, body = buildPayload(date)] {
+        if (id)
+            return accStoreIssueDraft(accIssueDraftMap(repositories.api().updateWasteIssueDraft(*id, body)), false);
+        return accStoreIssueDraft(accIssueDraftMap(repositories.api().createWasteIssueDraft(body)), true);
+    };
+    const auto done = [this, &stored](const AccJson &draft) {
+        const qint64 id = idOf(accJsonFind(draft, "id"));
+        stored = m_draftId ? m_draftId : std::optional<qint64>(id);
+    };
+    const auto failed = [&failure](const QString &text) { failure = text; };
+    QCoro::Task<> saving = accRun(this, start, done, failed);
+    co_await std::move(saving);
+    if (!self)
+        co_return false;
+    m_saving = false;
+    if (!stored) {
+        Q_EMIT changed();
+        tell(failure);
+        co_return false;
+    }
+    m_draftId = stored;
+    Q_EMIT changed();
+    tell(accT(QStringLiteral("common.saved")));
+    close();
+    co_return true;
+}
+
+QCoro::Task<> AccWasteIssueFormState::handleBack()
+{
+    if (m_saving)
+        co_return;
+    if (m_options.viewOnly || !ready() || (m_lines.isEmpty() && !m_draftId)) {
+        close();
+        co_return;
+    }
+    // Leaving stores the draft; the form closes only when that succeeds.
+    QCoro::Task<bool> saving = save();
+    co_await std::move(saving);
+}
+
+QCoro::Task<> AccWasteIssueFormState::exportExcel()
+{
+    if (!m_draftId) {
+        tell(accT(QStringLiteral("wasteIssue.exportSaveFirst")));
+        co_return;
+    }
+    QPointer<AccWasteIssueFormState> self(this);
+    const auto told = [self](const QString &text) {
+        if (self)
+            self->tell(text);
+    };
+    AccHost::Job job = [repositories = m_repositories, id = *m_draftId, told](QWidget *over) {
+        return AccExcelHelper::saveExport(
+            over, QStringLiteral("waste-issue-") + QString::number(id),
+            [repositories, id] { return repositories.api().excel().exportWasteIssues(id); }, {}, told, {});
+    };
+    QCoro::Task<> exporting = host()->open(std::move(job));
+    co_await std::move(exporting);
+}
+
+AccJsonObject AccWasteIssueFormState::draftMapForPrint() const
+{
+    AccJsonObject issue;
+    issue.emplace("id", m_draftId ? AccJson(*m_draftId) : AccJson());
+    issue.emplace("issue_date", m_dateText.trimmed().toStdString());
+    issue.emplace("waste_type", m_wasteType.toStdString());
+    issue.emplace("notes", m_notesText.trimmed().toStdString());
+    issue.emplace("status", m_options.viewOnly ? "posted" : "draft");
+    issue.emplace("warehouse", m_warehouse ? AccJson(*m_warehouse) : AccJson());
+    const std::optional<QString> createdBy = m_repositories.api().createdByName();
+    issue.emplace("created_by_name", createdBy ? AccJson(createdBy->toStdString()) : AccJson());
+    issue.emplace("total_value", totalValue());
+    AccJson lines = AccJson::array();
+    for (const AccTransferLineDraft &line : m_lines) {
+        const std::optional<double> valuation = unitValuation(line.itemId());
+        lines.push_back({{"item_id", line.itemId()},
+                         {"sku", line.sku().toStdString()},
+                         {"name", line.name().toStdString()},
+                         {"qty", line.qty()},
+                         {"unit_valuation", valuation ? AccJson(*valuation) : AccJson()},
+                         {"line_value", line.qty() * valuation.value_or(0)}});
+    }
+    issue.emplace("lines", std::move(lines));
+    return issue;
+}
+
+QCoro::Task<> AccWasteIssueFormState::print()
+{
+    if (m_lines.isEmpty()) {
+        tell(accT(QStringLiteral("wasteIssue.noLines")));
+        return accDone();
+    }
+    AccHost::Job job = [issue = draftMapForPrint(), locale = accLanguage(),
+                        createdBy = m_repositories.api().createdByName(),
+                        name = m_options.restaurantName](QWidget *over) {
+        return AccWasteIssuePrinter::printIssue(over, issue, locale, createdBy, name);
+    };
+    return host()->open(std::move(job));
+}
+
+// ---- rules -------------------------------------------------------------------------------
+
+QStringList AccWasteIssueFormState::wasteTypes()
+{
+    return {kDamage, QStringLiteral("spoilage"), QStringLiteral("loss"), QStringLiteral("other")};
+}
+
+QString AccWasteIssueFormState::wasteTypeLabelKey(const QString &type)
+{
+    if (type == u"damage")
+        return QStringLiteral("wasteIssue.typeDamage");
+    if (type == u"spoilage")
+        return QStringLiteral("wasteIssue.typeSpoilage");
+    if (type == u"loss")
+        return QStringLiteral("wasteIssue.typeLoss");
+    return QStringLiteral("wasteIssue.typeOther");
+}
+
+AccHost *AccWasteIssueFormState::host() const
+{
+    return m_options.host ? m_options.host : &accSilentHost();
+}
+
+void AccWasteIssueFormState::tell(const QString &text) const
+{
+    host()->tell(text);
+}
+
+void AccWasteIssueFormState::close()
+{
+    // A copy: the host may destroy the state from inside it.
+    const std::function<void()> onClose = m_options.onClose;
+    if (onClose)
+        onClose();
+}

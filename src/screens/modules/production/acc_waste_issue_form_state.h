@@ -1,0 +1,201 @@
+#pragma once
+
+#include "core/acc_async.h"
+#include "core/acc_json.h"
+#include "data/repositories/acc_repositories.h"
+#include "screens/modules/production/acc_issue_form_support.h"
+#include "models/acc_transfer_line_draft.h"
+#include "widgets/acc_host.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// The data and the rules of the waste issue form, without widgets: the
+// warehouses and items it offers, the draft's date, warehouse, waste type and
+// notes, its lines, the stock of the chosen warehouse, the totals, and the
+// actions that reach the service (save, export, print) or leave the form.
+// Posting and deleting belong to the list. The form page owns one and draws
+// it; tests drive it against the stand-in service.
+//
+// A draft opens new (the set-up is read, then nothing), stored (`draftId`:
+// the set-up, then the draft and the stock of its warehouse; a draft that
+// cannot be read shows the failure with a retry, never a new empty draft) or
+// with the record it is handed (shown at once; the set-up read behind it).
+//
+// The stock test: a line whose quantity is more than 0.0001 above what is
+// available of its item (the line's own figure, else the warehouse's, else
+// 0) stops a save. Only the answer for the warehouse still chosen applies; a
+// failed stock request shows its text and leaves the stock empty.
+//
+// The value: only valuations read from a loaded draft's lines count, so a
+// line typed in the form counts 0 until the stored draft is read again.
+//
+//   AccWasteIssueFormState::Options options;
+//   options.draftId = id;                            // none for a new draft
+//   options.host = m_host.get();                     // questions, texts, dialogs, preview
+//   options.onClose = onClose;                       // after a save, or when left
+//   m_state = new AccWasteIssueFormState(repositories, std::move(options), this);
+//   connect(m_state, &AccWasteIssueFormState::changed, this, &Page::redraw);
+//   m_state->loadSetup();                            // also the retry of the error state
+class AccWasteIssueFormState : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The draft to open, the record to show, view-only, the host, onClose
+    // (after a save, or when left) and the brand to print.
+    using Options = AccIssueFormOptions;
+
+    // A line quantity may stand this much above the available quantity.
+    static constexpr double qtyTolerance = 0.0001;
+
+    // Today's date, type "damage"; a given initial record is applied at
+    // once. Nothing is requested yet.
+    AccWasteIssueFormState(AccRepositories repositories, Options options, QObject *parent = nullptr);
+    ~AccWasteIssueFormState() override;
+
+    // ---- start ---------------------------------------------------------------------
+
+    // Reads the warehouses, then the first 200 active items; either list
+    // empty ends with "wasteIssue.noSetup". A stored draft is then read and
+    // applied, then the stock of its warehouse. An initial record is applied
+    // again with the items' names in the current language. Also the retry of
+    // the error state.
+    void loadSetup();
+
+    // ---- state -----------------------------------------------------------------------
+
+    bool viewOnly() const { return m_options.viewOnly; }
+    bool loading() const { return m_setup->loading(); }
+    // Why the form cannot show, in the current language; none when it can.
+    std::optional<QString> errorText() const { return m_setup->errorText(); }
+    bool ready() const { return !loading() && !errorText(); }
+    bool saving() const { return m_saving; }
+
+    // The stored draft's id: the one applied or the one the first save made.
+    std::optional<qint64> draftId() const { return m_draftId; }
+
+    const QString &dateText() const { return m_dateText; }
+    void setDateText(const QString &text);
+    const QString &notesText() const { return m_notesText; }
+    void setNotesText(const QString &text);
+
+    // The waste type as it travels, kept as stored even when it is none of
+    // the four (then the menu shows "damage").
+    const QString &wasteType() const { return m_wasteType; }
+    // A choice of the menu; an empty one is "damage".
+    void setWasteType(const QString &type);
+
+    const QList<AccJsonObject> &warehouses() const { return m_setup->warehouses(); }
+    const QList<AccJsonObject> &items() const { return m_setup->items(); }
+    const std::optional<AccJsonObject> &selectedWarehouse() const { return m_warehouse; }
+    // A new warehouse from the lookup (none: cleared): the set-up's warehouse
+    // of that id, else the map itself. The lines stay; the selection goes and
+    // the stock of the new warehouse is read.
+    void setWarehouse(const std::optional<AccJsonObject> &warehouse);
+    // "code — name" of the chosen warehouse as stored; "—" without one.
+    QString warehouseText() const;
+
+    const QHash<qint64, double> &availableQtyByItemId() const { return m_stock->quantities(); }
+    bool stockLoading() const { return m_stock->loading(); }
+    // Reads the stock of the chosen warehouse again.
+    void reloadAvailableQty();
+
+    const QList<AccTransferLineDraft> &lines() const { return m_lines; }
+    bool lineExceedsAvailable(const AccTransferLineDraft &line) const;
+    double totalQty() const;
+    // Quantity × the loaded draft's valuation of each line's item (0 without).
+    double totalValue() const;
+    std::optional<double> unitValuation(qint64 itemId) const;
+
+    std::optional<int> selectedLineIndex() const { return m_selectedLine; }
+    // A tap: selects the line, or clears the selection when it is the one
+    // selected. Nothing in the view-only form.
+    void tapLine(int index);
+    void setSelectedLineIndex(std::optional<int> index);
+
+    // ---- lines -----------------------------------------------------------------------
+
+    // Opens the line dialog for a new line, or (`editIndex`, which becomes
+    // the selection) for that line; without a warehouse tells
+    // "wasteIssue.warehouseRequired". Nothing while view-only, saving or
+    // while the dialog is open.
+    QCoro::Task<> openAddLine(std::optional<int> editIndex = std::nullopt);
+    // Puts a line the dialog gave: an edited one (`edit`) in place of the
+    // selected line (appended when none is), whatever other line holds its
+    // item; a new one appended unless its item is on a line
+    // ("transfers.itemDuplicate"). Gives whether the line was put.
+    bool putLine(const AccTransferLineDraft &line, bool edit);
+    // Whether the line dialog is open.
+    bool addingLine() const { return m_addingLine; }
+    // Removes the line at `index` without asking: the selection goes with
+    // it, moves up when it stood below it, else stays.
+    void deleteLine(int index);
+
+    // ---- actions ---------------------------------------------------------------------
+
+    // The first problem of the form in the current language, none when it can
+    // be saved; `date` gets the date as it goes out (yyyy-MM-dd).
+    std::optional<QString> validationProblem(QString *date) const;
+    // The body of create and update: "warehouse_id", "issue_date",
+    // "waste_type", "notes" (null when blank), "lines".
+    AccJsonObject buildPayload(const QString &date) const;
+    // Checks, then creates (POST) or updates (PATCH) the draft; tells
+    // "common.saved" and closes. A create answer without an id is a
+    // failure. Every failure shows its text, keeps the form and gives false.
+    QCoro::Task<bool> save();
+    // Back (and Escape): view-only, not ready, or a new draft without lines
+    // closes at once; otherwise it saves, closing only on success. Nothing
+    // while saving.
+    QCoro::Task<> handleBack();
+    // Offers the stored draft as a workbook ("waste-issue-<id>-…"); without
+    // a stored draft tells "wasteIssue.exportSaveFirst".
+    QCoro::Task<> exportExcel();
+    // The document as the form shows it, for the printer.
+    AccJsonObject draftMapForPrint() const;
+    // Opens the print preview of draftMapForPrint() over the host; without
+    // lines tells "wasteIssue.noLines".
+    QCoro::Task<> print();
+
+    // ---- rules -----------------------------------------------------------------------
+
+    // The four waste types, in the order of the menu.
+    static QStringList wasteTypes();
+    // The label key of a type of the menu: "damage", "spoilage", "loss",
+    // "other"; any other value (empty too) "wasteIssue.typeOther".
+    static QString wasteTypeLabelKey(const QString &type);
+
+Q_SIGNALS:
+    // Anything shown may have changed: draw again.
+    void changed();
+
+private:
+    void applySetup(const std::optional<AccJsonObject> &draft);
+    void applyDraft(const AccJsonObject &draft, bool refineLocale);
+    void applyStock(const std::optional<QString> &failure);
+    AccHost *host() const;
+    void tell(const QString &text) const;
+    void close();
+
+    AccRepositories m_repositories;
+    Options m_options;
+    std::optional<qint64> m_draftId;
+    QString m_dateText;
+    QString m_notesText;
+    QString m_wasteType;
+    AccIssueSetupReader *m_setup = nullptr;
+    std::optional<AccJsonObject> m_warehouse;
+    AccIssueStock *m_stock = nullptr;
+    QHash<qint64, double> m_unitValuations;
+    QList<AccTransferLineDraft> m_lines;
+    std::optional<int> m_selectedLine;
+    bool m_saving = false;
+    bool m_addingLine = false;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/acc_json.h"
+#include "core/acc_json_coercion.h"
+#include "l10n/acc_locale.h"
+#include "support/acc_standin.h"
+#include "support/acc_test_runner.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QtTest>
+
+// What the tests of the stock issue forms and lists share.
+
+// The requests of `verb` whose target starts with `pathStart`, in order.
+inline QList<AccRecordedRequest> accRequestsTo(const AccStandin &standin, const QByteArray &verb,
+                                               const QByteArray &pathStart)
+{
+    QList<AccRecordedRequest> found;
+    for (const AccRecordedRequest &request : standin.requests()) {
+        if (request.verb == verb && request.target.startsWith(pathStart))
+            found << request;
+    }
+    return found;
+}
+
+// Chooses the set-up's warehouse of `code` in a form's state and waits for
+// its stock; false when there is none or the stock did not come.
+template <typename State>
+[[nodiscard]] bool accChooseWarehouse(State *state, const char *code)
+{
+    for (const AccJsonObject &row : state->warehouses()) {
+        if (asString(row, "code") == QLatin1String(code)) {
+            state->setWarehouse(row);
+            return accWaitUntil([state] { return !state->stockLoading(); });
+        }
+    }
+    return false;
+}
+
+// The rows of a list page's pictures: Arabic and English, wide (1366×768)
+// and narrow (1024×700), and two after a change of language; columns
+// "locale", "shownIn" (the language the page was built in) and "size".
+inline void accAddListPictureRows()
+{
+    QTest::addColumn<int>("locale");
+    QTest::addColumn<int>("shownIn");
+    QTest::addColumn<QSize>("size");
+    const QSize wide(1366, 768);
+    const QSize narrow(1024, 700);
+    for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
+        for (const QSize &size : {wide, narrow}) {
+            const QString tag = QStringLiteral("%1_%2").arg(language.code(), size == wide ? QStringLiteral("wide")
+                                                                                          : QStringLiteral("narrow"));
+            QTest::newRow(qPrintable(tag)) << int(language) << int(language) << size;
+        }
+    }
+    QTest::newRow("ar_after_en_narrow") << int(AccLocale::ar) << int(AccLocale::en) << narrow;
+    QTest::newRow("en_after_ar_wide") << int(AccLocale::en) << int(AccLocale::ar) << wide;
+}
