@@ -58,7 +58,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PAGE("transfers", accTransfersPage);
         ACC_PAGE("stock_counts", accStockCountsPage);
         ACC_PAGE("manufacturing_issue", accManufacturingIssuePage);
-        ACC_PLACEHOLDER("waste_issue");
+        ACC_PAGE("waste_issue", accWasteIssuePage);
         ACC_PLACEHOLDER("recipes");
         ACC_PAGE("movements", accMovementsPage);
         ACC_PAGE("cash", accCashPage);

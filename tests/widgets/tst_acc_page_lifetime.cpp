@@ -14,6 +14,7 @@
 #include "screens/modules/inventory/acc_transfers_page.h"
 #include "screens/modules/payroll/acc_payroll_page.h"
 #include "screens/modules/production/acc_manufacturing_issue_page.h"
+#include "screens/modules/production/acc_waste_issue_page.h"
 #include "screens/modules/purchases/acc_purchase_form_page.h"
 #include "screens/modules/purchases/acc_purchases_page.h"
 #include "screens/modules/inventory/acc_stock_count_form_page.h"
@@ -210,6 +211,20 @@ AccPageCase manufacturingIssuePage()
     shown.make = [](AccPageBench &bench) -> QWidget * {
         return bench.host(
             new AccManufacturingIssuePage(AccRepositories::load(bench.api()), QString(), std::nullopt, {}, {}));
+    };
+    shown.reload = [list](QWidget *page) { list(page)->reload(); };
+    shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
+    shown.showsError = [list](QWidget *page) { return list(page)->frame()->shown() == AccPageLayout::Shown::error; };
+    return shown;
+}
+
+// The waste issues page, whose list is a part of it.
+AccPageCase wasteIssuePage()
+{
+    AccPageCase shown = listPageCase("/api/v1/accounting/waste-issues", R"({"drafts": []})", {});
+    const auto list = [](QWidget *page) { return static_cast<AccWasteIssuePage *>(page)->list(); };
+    shown.make = [](AccPageBench &bench) -> QWidget * {
+        return bench.host(new AccWasteIssuePage(AccRepositories::load(bench.api()), QString(), {}));
     };
     shown.reload = [list](QWidget *page) { list(page)->reload(); };
     shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
@@ -657,6 +672,7 @@ private:
         QTest::newRow("transfers") << transfersPage();
         QTest::newRow("payroll") << payrollPage();
         QTest::newRow("manufacturing issues") << manufacturingIssuePage();
+        QTest::newRow("waste issues") << wasteIssuePage();
         QTest::newRow("expenses") << voucherListPage(true);
         QTest::newRow("receipts") << voucherListPage(false);
         QTest::newRow("cash accounts") << unitsLikePage<AccCashPage>(

@@ -6,6 +6,7 @@
 #include "printing/acc_manufacturing_issue_printer.h"
 #include "screens/acc_page_context.h"
 #include "screens/acc_page_updates.h"
+#include "screens/modules/production/acc_issue_list_parts.h"
 #include "screens/modules/production/acc_manufacturing_issue_form_page.h"
 #include "services/acc_api.h"
 #include "theme/acc_colors.h"
@@ -24,28 +25,7 @@ using Draft = AccManufacturingIssueDraft;
 
 namespace {
 
-AccTableCell cell(const QString &text, int weight = 600)
-{
-    return accTextCell(text, AccColors::text, weight).withSize(12);
-}
-
-// A draft's id when it reads as one above 0.
-std::optional<qint64> draftIdOf(const Draft &row)
-{
-    const std::optional<qint64> id = asInt(row.json(), "id");
-    return id && *id > 0 ? id : std::nullopt;
-}
-
-// Stops an action on a row without a readable id, telling nothing.
-std::optional<QString> withoutId(const Draft &row)
-{
-    return draftIdOf(row) ? std::nullopt : std::optional<QString>(QString());
-}
-
-QString postedText(const AccManufacturingIssuePostResult &result)
-{
-    return result.message().value_or(accT(QStringLiteral("manufacturingIssue.postSuccess")));
-}
+const QString kArea = QStringLiteral("manufacturingIssue");
 
 } // namespace
 
@@ -68,63 +48,26 @@ AccManufacturingIssuePage::AccManufacturingIssuePage(AccRepositories repositorie
         .emptyKey = QStringLiteral("manufacturingIssue.noDrafts"),
         .columns = columns(),
         .rowNumbers = true,
-        .load = [repos](AccListQuery) -> QCoro::Task<AccListAnswer<Draft>> {
-            QCoro::Task<QList<Draft>> reading = repos.api().listManufacturingIssueDrafts();
-            AccListAnswer<Draft> answer;
-            answer.rows = co_await std::move(reading);
-            co_return answer;
-        },
+        .load = [repos](AccListQuery) { return accIssueListAnswer(repos.api().listManufacturingIssueDrafts()); },
         // A row without a readable id is never selected.
-        .rowId = [](const Draft &row) {
-            const std::optional<qint64> id = draftIdOf(row);
-            return id ? QString::number(*id) : QString();
-        },
+        .rowId = accIssueRowKey<Draft>,
         .open = [this](const Draft &row) { editRow(row); },
         .addKey = QStringLiteral("manufacturingIssue.newDraft"),
         .onAdd = [this] { openNew(); },
         .actions =
             {
                 // The draft as the service holds it: the form's checks are not run.
-                AccAction<Draft>{
-                    .key = QStringLiteral("post"), .labelKey = QStringLiteral("manufacturingIssue.post"),
-                    .glyph = AccIcons::publish, .kind = AccButtonKind::filled,
-                    .objectName = QStringLiteral("manufacturingIssuePost"), .group = document, .refuse = withoutId,
-                    .question = {.titleKey = QStringLiteral("manufacturingIssue.postConfirmTitle"),
-                                 .textKey = QStringLiteral("manufacturingIssue.postConfirmMessage"),
-                                 .confirmKey = QStringLiteral("manufacturingIssue.post")},
-                    .answer = [repos](Draft row) {
-                        return accAnswerText(repos.api().postManufacturingIssueDraft(draftIdOf(row).value_or(0)),
-                                             postedText);
-                    },
-                    .reloads = true},
-                AccAction<Draft>{.key = QStringLiteral("open"), .labelKey = QStringLiteral("manufacturingIssue.open"),
-                                 .glyph = AccIcons::edit, .objectName = QStringLiteral("manufacturingIssueOpen"),
-                                 .inRows = true,
-                                 .enabled = [this](const Draft &) { return !isActing(QStringLiteral("delete")); },
-                                 .task = [this](Draft row) {
-                                     editRow(row);
-                                     return accDone();
-                                 }},
+                accIssuePostAction<Draft, AccManufacturingIssuePostResult>(
+                    kArea, document, [repos](qint64 id) { return repos.api().postManufacturingIssueDraft(id); }),
+                accIssueOpenAction<Draft>(
+                    kArea, [this] { return !isActing(QStringLiteral("delete")); },
+                    [this](const Draft &row) { editRow(row); }),
                 // The whole draft with its lines, not the list's row.
-                AccAction<Draft>{
-                    .key = QStringLiteral("print"), .labelKey = QStringLiteral("manufacturingIssue.print"),
-                    .glyph = AccIcons::print, .objectName = QStringLiteral("manufacturingIssuePrint"),
-                    .refuse = withoutId,
-                    .task = accFetchThen(
-                        this,
-                        [repos](Draft row) { return repos.api().getManufacturingIssueDraft(draftIdOf(row).value_or(0)); },
-                        [this](Draft issue) { return printIssue(issue.toJson()); })},
-                AccAction<Draft>{
-                    .key = QStringLiteral("delete"), .labelKey = QStringLiteral("common.delete"),
-                    .glyph = AccIcons::deleteBin, .objectName = QStringLiteral("manufacturingIssueDelete"),
-                    .group = document, .refuse = withoutId,
-                    .question = {.titleKey = QStringLiteral("manufacturingIssue.deleteConfirmTitle"),
-                                 .textKey = QStringLiteral("manufacturingIssue.deleteConfirmMessage"),
-                                 .confirmKey = QStringLiteral("common.delete"), .destructive = true},
-                    .task = [repos](Draft row) {
-                        return repos.api().deleteManufacturingIssueDraft(draftIdOf(row).value_or(0));
-                    },
-                    .doneKey = QStringLiteral("manufacturingIssue.deleted"), .reloads = true},
+                accIssuePrintAction<Draft>(
+                    this, kArea, [repos](qint64 id) { return repos.api().getManufacturingIssueDraft(id); },
+                    [this](AccJsonObject issue) { return printIssue(std::move(issue)); }),
+                accIssueDeleteAction<Draft>(
+                    kArea, document, [repos](qint64 id) { return repos.api().deleteManufacturingIssueDraft(id); }),
             },
         // Every reload stands for the whole list.
         .everyLoadFirst = true,
@@ -144,36 +87,20 @@ AccManufacturingIssuePage::~AccManufacturingIssuePage() = default;
 
 QList<AccTableColumn<Draft>> AccManufacturingIssuePage::columns() const
 {
-    return {
-        {.labelKey = QStringLiteral("movements.colDate"), .width = 96,
-         .cell = [](int, const Draft &row) { return cell(accDateText(row.json(), "issue_date")); }},
-        {.labelKey = QStringLiteral("movements.colWarehouse"), .width = 140,
-         .cell = [](int, const Draft &row) { return cell(accReferenceText(row.json(), "warehouse")); }},
+    QList<AccTableColumn<Draft>> columns = {
+        accIssueDateColumn<Draft>(),
+        accIssueWarehouseColumn<Draft>(),
         {.labelKey = QStringLiteral("manufacturingIssue.fieldSource"), .width = 100,
-         .cell = [](int, const Draft &row) { return cell(accLtrIsolated(accTextOrDash(row.json(), "source_ref"))); }},
-        {.labelKey = QStringLiteral("stockCounts.colLines"), .align = AccAlign::center, .width = 56,
          .cell = [](int, const Draft &row) {
-             const std::optional<qint64> lines = row.lineCount();
-             return cell(lines ? QString::number(*lines) : accDash);
+             return accIssueLineCell(accLtrIsolated(accTextOrDash(row.json(), "source_ref")));
          }},
-        {.labelKey = QStringLiteral("manufacturingIssue.totalQty"), .align = AccAlign::end, .width = 72,
-         .cell = [](int, const Draft &row) {
-             return cell(accLtrIsolated(accFormatAmount(asDouble(row.json(), "total_qty").value_or(0))), 800);
-         }},
-        {.labelKey = QStringLiteral("manufacturingIssue.totalValue"), .align = AccAlign::end, .width = 96,
-         .cell = [](int, const Draft &row) {
-             const double value = asDouble(row.json(), "total_value").value_or(0);
-             if (!(value > 0))
-                 return cell(accDash, 800);
-             return cell(accLtrIsolated(accFormatWholeAmount(value) + QLatin1Char(' ')
-                                        + accT(QStringLiteral("stockCounts.currencyIqd"))),
-                         800);
-         }},
-        {.labelKey = QStringLiteral("movements.colNotes"), .width = 120,
-         .cell = [](int, const Draft &row) { return cell(accTextOrDash(row.json(), "notes")); }},
-        {.labelKey = QStringLiteral("movements.colCreatedBy"), .width = 90,
-         .cell = [](int, const Draft &row) { return cell(accTextOrDash(row.json(), "created_by_name")); }},
     };
+    columns << accIssueFigureColumns<Draft>(kArea, AccColors::text, AccColors::text);
+    columns.append({.labelKey = QStringLiteral("movements.colCreatedBy"), .width = 90,
+                    .cell = [](int, const Draft &row) {
+                        return accIssueLineCell(accTextOrDash(row.json(), "created_by_name"));
+                    }});
+    return columns;
 }
 
 AccManufacturingIssueFormPage *AccManufacturingIssuePage::form() const
@@ -191,7 +118,7 @@ void AccManufacturingIssuePage::editRow(const Draft &row)
 {
     if (isActing(QStringLiteral("delete")))
         return;
-    if (const std::optional<qint64> id = draftIdOf(row))
+    if (const std::optional<qint64> id = accIssueDraftId(row))
         showDraft(id);
 }
 

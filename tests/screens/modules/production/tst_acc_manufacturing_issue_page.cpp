@@ -13,6 +13,7 @@
 #include "screens/modules/inventory/acc_stock_counts_page.h"
 #include "screens/modules/production/acc_manufacturing_issue_form_state.h"
 #include "services/acc_api.h"
+#include "support/acc_issue_test_helpers.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_page_test.h"
 #include "support/acc_pixels.h"
@@ -413,20 +414,7 @@ void TstAccManufacturingIssuePage::shortageHandOver()
 
 void TstAccManufacturingIssuePage::pictures_data()
 {
-    QTest::addColumn<int>("locale");
-    QTest::addColumn<int>("shownIn"); // the language the page was built in
-    QTest::addColumn<QSize>("size");
-    const QSize wide(1366, 768);
-    const QSize narrow(1024, 700);
-    for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
-        for (const QSize &size : {wide, narrow}) {
-            const QString tag = QStringLiteral("%1_%2").arg(language.code(), size == wide ? QStringLiteral("wide")
-                                                                                          : QStringLiteral("narrow"));
-            QTest::newRow(qPrintable(tag)) << int(language) << int(language) << size;
-        }
-    }
-    QTest::newRow("ar_after_en_narrow") << int(AccLocale::ar) << int(AccLocale::en) << narrow;
-    QTest::newRow("en_after_ar_wide") << int(AccLocale::en) << int(AccLocale::ar) << wide;
+    accAddListPictureRows();
 }
 
 // The list with a selected row, as the user sees it; also after the

@@ -1,0 +1,154 @@
+#include "screens/modules/production/acc_waste_issue_page.h"
+
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "printing/acc_waste_issue_printer.h"
+#include "screens/acc_page_context.h"
+#include "screens/modules/production/acc_issue_list_parts.h"
+#include "screens/modules/production/acc_waste_issue_form_page.h"
+#include "services/acc_api.h"
+#include "services/api/excel_api.h"
+#include "theme/acc_colors.h"
+#include "widgets/acc_excel_button.h"
+#include "widgets/acc_sheet_actions.h"
+#include "widgets/acc_table_cell.h"
+#include "widgets/acc_table_column.h"
+
+#include <utility>
+
+using Draft = AccWasteIssueDraft;
+
+namespace {
+
+const QString kArea = QStringLiteral("wasteIssue");
+
+} // namespace
+
+AccWasteIssuePage::AccWasteIssuePage(AccRepositories repositories, QString restaurantName,
+                                     AccFormOpenCallback onFormOpenChanged, QWidget *parent)
+    : AccFormListPage(std::move(onFormOpenChanged), parent),
+      m_repositories(std::move(repositories)),
+      m_restaurantName(std::move(restaurantName))
+{
+    setObjectName(QStringLiteral("wasteIssuePage"));
+    const AccRepositories repos = m_repositories;
+    const QString document = QStringLiteral("document");
+    m_sheets = new AccSheetActions(this, {
+        .exportStem = QStringLiteral("waste-issues"),
+        .exportList = [repos] { return repos.api().excel().exportWasteIssues(); },
+    });
+    m_sheets->exportButton()->setObjectName(QStringLiteral("wasteIssueExport"));
+    list()->setUp<Draft>({
+        .titleKey = QStringLiteral("nav.waste_issue"),
+        .emptyKey = QStringLiteral("wasteIssue.noDrafts"),
+        .columns = columns(),
+        .rowNumbers = true,
+        .load = [repos](AccListQuery) { return accIssueListAnswer(repos.api().listWasteIssueDrafts()); },
+        // A row without a readable id is never selected.
+        .rowId = accIssueRowKey<Draft>,
+        // Rows are chosen by the pointer only.
+        .keys = false,
+        .open = [this](const Draft &row) { editRow(row); },
+        .addKey = QStringLiteral("wasteIssue.newDraft"),
+        .onAdd = [this] { openNew(); },
+        .actions =
+            {
+                // The draft as the service holds it: the form's checks are not run.
+                accIssuePostAction<Draft, AccWasteIssuePostResult>(
+                    kArea, document, [repos](qint64 id) { return repos.api().postWasteIssueDraft(id); }),
+                accIssueOpenAction<Draft>(
+                    kArea, [this] { return !isActing(QStringLiteral("delete")); },
+                    [this](const Draft &row) { editRow(row); }),
+                // The whole draft with its lines, not the list's row.
+                accIssuePrintAction<Draft>(
+                    this, kArea, [repos](qint64 id) { return repos.api().getWasteIssueDraft(id); },
+                    [this](AccJsonObject issue) { return printIssue(std::move(issue)); }),
+                m_sheets->exportButton(),
+                accIssueDeleteAction<Draft>(
+                    kArea, document, [repos](qint64 id) { return repos.api().deleteWasteIssueDraft(id); }),
+            },
+        .sheets = m_sheets,
+    });
+    startList();
+}
+
+AccWasteIssuePage::~AccWasteIssuePage() = default;
+
+QString AccWasteIssuePage::wasteTypeLabel(const std::optional<QString> &type)
+{
+    if (!type)
+        return accDash;
+    if (*type == u"damage")
+        return accT(QStringLiteral("wasteIssue.typeDamage"));
+    if (*type == u"spoilage")
+        return accT(QStringLiteral("wasteIssue.typeSpoilage"));
+    if (*type == u"loss")
+        return accT(QStringLiteral("wasteIssue.typeLoss"));
+    if (*type == u"other")
+        return accT(QStringLiteral("wasteIssue.typeOther"));
+    return *type;
+}
+
+QList<AccTableColumn<Draft>> AccWasteIssuePage::columns() const
+{
+    QList<AccTableColumn<Draft>> columns = {
+        accIssueDateColumn<Draft>(),
+        {.labelKey = QStringLiteral("wasteIssue.fieldType"), .width = 90, .minWidth = 40,
+         .cell = [](int, const Draft &row) { return accIssueLineCell(wasteTypeLabel(row.wasteType())); }},
+        accIssueWarehouseColumn<Draft>(),
+    };
+    columns << accIssueFigureColumns<Draft>(kArea, AccColors::error, AccColors::primary);
+    return columns;
+}
+
+QPushButton *AccWasteIssuePage::exportButton() const
+{
+    return m_sheets->exportButton();
+}
+
+QCoro::Task<> AccWasteIssuePage::exportExcel()
+{
+    return m_sheets->exportList();
+}
+
+AccWasteIssueFormPage *AccWasteIssuePage::form() const
+{
+    return qobject_cast<AccWasteIssueFormPage *>(AccFormListPage::form());
+}
+
+QCoro::Task<> AccWasteIssuePage::printIssue(AccJsonObject issue)
+{
+    return AccWasteIssuePrinter::printIssue(this, std::move(issue), accLanguage(), m_repositories.api().createdByName(),
+                                            m_restaurantName);
+}
+
+void AccWasteIssuePage::editRow(const Draft &row)
+{
+    if (isActing(QStringLiteral("delete")))
+        return;
+    if (const std::optional<qint64> id = accIssueDraftId(row))
+        showDraft(id);
+}
+
+void AccWasteIssuePage::openNew()
+{
+    showDraft(std::nullopt);
+}
+
+void AccWasteIssuePage::showDraft(std::optional<qint64> draftId)
+{
+    AccWasteIssueFormState::Options options;
+    options.draftId = draftId;
+    options.onClose = formCloser();
+    options.restaurantName = m_restaurantName;
+    AccFormListPage::showForm([this, &options](QWidget *parent) {
+        return new AccWasteIssueFormPage(m_repositories, std::move(options), parent);
+    });
+}
+
+QWidget *accWasteIssuePage(const AccPageContext &context, QWidget *parent)
+{
+    auto *page = new AccWasteIssuePage(context.repositories, context.restaurantName, context.onFormOpenChanged, parent);
+    page->setObjectName(QStringLiteral("shellPage_") + context.key);
+    return page;
+}
