@@ -9,7 +9,7 @@ AccStockCountLineDraft::AccStockCountLineDraft(qint64 itemId, QString sku, QStri
                                                std::optional<double> lastPurchasePrice,
                                                std::optional<double> lastPurchaseQty,
                                                std::optional<double> avgPurchasePriceMonth,
-                                               std::optional<double> unitValuation)
+                                               std::optional<double> unitValuation, bool storedValuation)
     : m_itemId(itemId)
     , m_sku(std::move(sku))
     , m_name(std::move(name))
@@ -20,6 +20,7 @@ AccStockCountLineDraft::AccStockCountLineDraft(qint64 itemId, QString sku, QStri
     , m_lastPurchaseQty(lastPurchaseQty)
     , m_avgPurchasePriceMonth(avgPurchasePriceMonth)
     , m_unitValuation(unitValuation)
+    , m_storedValuation(storedValuation)
 {
 }
 
@@ -33,7 +34,7 @@ AccStockCountLineDraft AccStockCountLineDraft::fromApiLine(const AccJsonObject &
     return AccStockCountLineDraft(itemId, std::move(sku), std::move(name), asDouble(line, "system_qty").value_or(0),
                                   asDouble(line, "counted_qty").value_or(0), figure("first_purchase_price"),
                                   figure("last_purchase_price"), figure("last_purchase_qty"),
-                                  figure("avg_purchase_price_month"), figure("unit_valuation"));
+                                  figure("avg_purchase_price_month"), figure("unit_valuation"), true);
 }
 
 double AccStockCountLineDraft::varianceValue() const
@@ -59,7 +60,8 @@ AccStockCountLineDraft AccStockCountLineDraft::mergedWith(const AccStockCountLin
                                   newer(other.m_lastPurchasePrice, m_lastPurchasePrice),
                                   newer(other.m_lastPurchaseQty, m_lastPurchaseQty),
                                   newer(other.m_avgPurchasePriceMonth, m_avgPurchasePriceMonth),
-                                  newer(other.m_unitValuation, m_unitValuation));
+                                  newer(other.m_unitValuation, m_unitValuation),
+                                  other.m_unitValuation ? other.m_storedValuation : m_storedValuation);
 }
 
 AccJsonObject AccStockCountLineDraft::toSaveJson() const

@@ -29,14 +29,15 @@ public:
                            std::optional<double> lastPurchasePrice = std::nullopt,
                            std::optional<double> lastPurchaseQty = std::nullopt,
                            std::optional<double> avgPurchasePriceMonth = std::nullopt,
-                           std::optional<double> unitValuation = std::nullopt);
+                           std::optional<double> unitValuation = std::nullopt, bool storedValuation = false);
 
     // A line of a stored count as the service returns it. The caller works
     // out the item's id, display name and code from the line's item; the
     // quantities come from "system_qty" and "counted_qty" (0 when absent or
     // unreadable) and the five figures from the object under "pricing"
     // (none each when absent or unreadable; all none when "pricing" is
-    // missing or not an object). Numbers may come as texts ("12.5").
+    // missing or not an object). Numbers may come as texts ("12.5"). Its
+    // unit valuation is the service's own (hasStoredValuation()).
     static AccStockCountLineDraft fromApiLine(const AccJsonObject &line, qint64 itemId, QString name, QString sku);
 
     qint64 itemId() const { return m_itemId; }
@@ -53,6 +54,10 @@ public:
     std::optional<double> avgPurchasePriceMonth() const { return m_avgPurchasePriceMonth; }
     // The price per unit that values the line.
     std::optional<double> unitValuation() const { return m_unitValuation; }
+    // The unit valuation is the one the service stored with the line: the
+    // line keeps it, in its row, in the totals and when it is edited, rather
+    // than pricing itself again from the purchase figures.
+    bool hasStoredValuation() const { return m_storedValuation; }
 
     // Counted less system quantity.
     double variance() const { return m_countedQty - m_systemQty; }
@@ -68,7 +73,8 @@ public:
     // The same item counted a second time: this line (the one already in the
     // list) with `other` (the new entry). Keeps this line's item, code, name
     // and system quantity; adds the counted quantities; takes each of the
-    // five figures from `other` when it has one, else keeps this line's.
+    // five figures from `other` when it has one, else keeps this line's (the
+    // unit valuation together with whether it is a stored one).
     AccStockCountLineDraft mergedWith(const AccStockCountLineDraft &other) const;
 
     // The line in a save request: exactly "item_id" and "counted_qty".
@@ -91,4 +97,5 @@ private:
     std::optional<double> m_lastPurchaseQty;
     std::optional<double> m_avgPurchasePriceMonth;
     std::optional<double> m_unitValuation;
+    bool m_storedValuation;
 };

@@ -146,14 +146,10 @@ AccPdfDocument buildDocument(const QList<RowData> &rows, const Labels &labels, c
     }
     document.add(table.setTag(QStringLiteral("stock")));
     document.add(AccPdf::gap(10));
-    // Read left to right at the right end: "4 : Item count   142 : Total qty".
-    // Each separator stands on its own, so that an Arabic label cannot carry
-    // it to its far side.
-    const AccPdfElement separator = AccPdfText::ltr(QStringLiteral(" : "), bold8);
-    document.add(AccPdf::row({AccPdf::spacer(), AccPdfText::ltr(QString::number(rows.size()), regular8), separator,
-                              AccPdfText::text(labels(Label::footerRows), bold8), AccPdf::gap(28),
-                              AccPdfText::ltr(AccPdfNumbers::upTo2(total), regular8), separator,
-                              AccPdfText::text(labels(Label::footerTotalQty), bold8)})
+    // At the right end: "Item count: 4   Total qty: 142".
+    document.add(accListReportSummary({{labels(Label::footerRows), QString::number(rows.size())},
+                                       {labels(Label::footerTotalQty), AccPdfNumbers::upTo2(total)}},
+                                      bold8, regular8)
                      .tag(QStringLiteral("summary")));
     return document;
 }

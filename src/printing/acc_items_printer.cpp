@@ -115,12 +115,9 @@ AccPdfDocument buildDocument(const QList<RowData> &rows, const Labels &labels, c
     }
     document.add(table.setTag(QStringLiteral("items")));
     document.add(AccPdf::gap(10));
-    // The count at the right end, read left to right: "12 : Item count". The
-    // separator stands on its own, so that an Arabic label cannot carry it
-    // to its far side.
-    document.add(AccPdf::row({AccPdf::spacer(), AccPdfText::ltr(QString::number(rows.size()), styles.regular8),
-                              AccPdfText::ltr(QStringLiteral(" : "), styles.bold8),
-                              AccPdfText::text(labels(Label::footerRows), styles.bold8)})
+    // The count at the right end: "Item count: 12".
+    document.add(accListReportSummary({{labels(Label::footerRows), QString::number(rows.size())}}, styles.bold8,
+                                      styles.regular8)
                      .tag(QStringLiteral("count")));
     return document;
 }

@@ -5,6 +5,7 @@
 #include "utils/acc_clock.h"
 #include "utils/acc_number_format.h"
 
+#include <algorithm>
 #include <utility>
 
 AccPdfDocument accListReportDocument(const AccListReportFrame &frame)
@@ -54,6 +55,23 @@ AccPdfDocument accListReportDocument(const AccListReportFrame &frame)
                                                 regular7, AccPdfAlign::center)});
     });
     return document;
+}
+
+AccPdfElement accListReportSummary(const QList<std::pair<QString, QString>> &pairs, const AccPdfStyle &labelStyle,
+                                   const AccPdfStyle &valueStyle, qreal gap)
+{
+    QList<AccPdfElement> parts;
+    for (const auto &[label, value] : pairs) {
+        if (!parts.isEmpty())
+            parts << AccPdf::gap(gap);
+        parts << AccPdfText::labelValueInline(label, labelStyle, value, valueStyle);
+    }
+    const bool rightToLeft =
+        !pairs.isEmpty() && AccPdfText::directionFor(pairs.constFirst().first) == Qt::RightToLeft;
+    if (rightToLeft)
+        std::reverse(parts.begin(), parts.end());
+    parts.prepend(AccPdf::spacer());
+    return AccPdf::row(parts).direction(Qt::LeftToRight);
 }
 
 AccPreviewJob accListReportJob(const QString &stem, const QString &title, std::function<AccPdfDocument()> document)

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "printing/acc_pdf_document.h"
+#include "printing/acc_pdf_element.h"
+#include "printing/acc_pdf_style.h"
 #include "printing/acc_preview_job.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // The page frame of the landscape list reports (stock on hand, stock items,
 // the reports): what stands above and below the body on every page.
@@ -48,6 +52,13 @@ struct AccListReportFrame
 // - at the foot, centred, "Page k / n".
 // The printer adds its body.
 AccPdfDocument accListReportDocument(const AccListReportFrame &frame);
+
+// A list report's summary at the right end of its line: "label: value"
+// pairs (AccPdfText::labelValueInline, the labels in `labelStyle`, the
+// values in `valueStyle`), `gap` points apart, the first at the reading start
+// of the labels' language (the rightmost one for Arabic script).
+AccPdfElement accListReportSummary(const QList<std::pair<QString, QString>> &pairs, const AccPdfStyle &labelStyle,
+                                   const AccPdfStyle &valueStyle, qreal gap = 28);
 
 // The preview job of a list report: named `stem`, "-" and the time of the
 // call ("yyyyMMdd-HHmm"), titled `title`, on landscape pages.

@@ -62,13 +62,15 @@ AccPdfElement AccPdfText::ltr(const QString &text, const AccPdfStyle &style, Acc
     return AccPdfElement::makeText(sanitize(text), withFallback(style), textAlign, Qt::LeftToRight);
 }
 
-AccPdfElement AccPdfText::labelValueInline(const QString &label, const AccPdfStyle &style, const QString &value)
+AccPdfElement AccPdfText::labelValueInline(const QString &label, const AccPdfStyle &style, const QString &value,
+                                           const std::optional<AccPdfStyle> &valueStyle)
 {
     const QString shown = value.trimmed().isEmpty() ? QStringLiteral("-") : value.trimmed();
     // The colon reads in the label's direction, so that it stays against the
     // label and the blank falls between it and the value ("المستخدم: سارة").
     const Qt::LayoutDirection direction = directionFor(label);
-    return AccPdf::row({text(label, style), text(QStringLiteral(": "), style, std::nullopt, direction), ltr(shown, style)})
+    return AccPdf::row({text(label, style), text(QStringLiteral(": "), style, std::nullopt, direction),
+                        ltr(shown, valueStyle.value_or(style))})
         .mainAlign(AccPdfAlign::start)
         .crossAlign(AccPdfAlign::center)
         .direction(direction);

@@ -56,8 +56,10 @@ public:
     // blank), all in `style`. It runs right to left when the label holds
     // Arabic script (label at the right), else left to right; the colon
     // reads in the same direction, so it follows the label and a blank
-    // stands between it and the value in every language.
-    static AccPdfElement labelValueInline(const QString &label, const AccPdfStyle &style, const QString &value);
+    // stands between it and the value in every language. The value is in
+    // `valueStyle` when given.
+    static AccPdfElement labelValueInline(const QString &label, const AccPdfStyle &style, const QString &value,
+                                          const std::optional<AccPdfStyle> &valueStyle = std::nullopt);
 
     // `style` with fontFallbacks after its own fallback fonts.
     static AccPdfStyle withFallback(const AccPdfStyle &style);

@@ -346,13 +346,13 @@ struct Field
     QString value;
 };
 
-// A field read from the right: the label and " :", then its value filling
-// the rest of the row, right-aligned.
+// A field read from the right: the label and its colon, then its value
+// filling the rest of the row, right-aligned.
 AccPdfElement kvField(const Field &field, const Styles &styles)
 {
     const QString value = field.value.trimmed().isEmpty() ? accDash : field.value;
     return AccPdf::row({AccPdfText::text(value, styles.regular75, AccPdfAlign::right).expanded(), AccPdf::gap(6),
-                        AccPdfText::text(field.label + QStringLiteral(" :"), styles.bold75, AccPdfAlign::right)})
+                        AccPdfText::text(field.label + QStringLiteral(":"), styles.bold75, AccPdfAlign::right)})
         .padding(QMarginsF(0, 0, 0, 3))
         .tag(field.tag);
 }
@@ -429,7 +429,7 @@ AccPdfElement signatures(const Labels &labels, const Styles &styles)
 {
     const auto slot = [&](Label label) {
         return AccPdf::column({AccPdf::gap(24), AccPdf::rule(0.5), AccPdf::gap(5),
-                               AccPdfText::text(labels(label) + QStringLiteral(" :"), styles.bold75,
+                               AccPdfText::text(labels(label) + QStringLiteral(":"), styles.bold75,
                                                 AccPdfAlign::center)})
             .expanded();
     };

@@ -12,6 +12,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QToolButton>
 
 namespace {
@@ -34,6 +35,9 @@ AccShellTopBar::AccShellTopBar(AccLocaleController &localeController, QWidget *p
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("shellTopBar"));
+    // As high as its content, whatever else the window must fit (a page
+    // with a tall minimum, the dock of minimised forms).
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
     row->setSpacing(4);
 

@@ -16,16 +16,23 @@ QString accJsonTrimmed(const AccJson &object, const char *key)
     return asString(object, key).value_or(QString()).trimmed();
 }
 
-QString accReferenceText(const AccJsonObject &row, std::string_view key, std::string_view otherKey, bool localized)
+QString accReferenceText(const AccJsonObject &row, std::string_view key, std::string_view otherKey)
 {
     const AccJsonObject *reference = asMap(row, key);
     if (!reference && !otherKey.empty())
         reference = asMap(row, otherKey);
-    if (!reference)
-        return accDash;
-    const QString name = localized ? AccLocalizedName::resolve(*reference, accLanguage())
-                                   : asString(*reference, "name").value_or(QString());
-    return asString(*reference, "code").value_or(QString()) + QStringLiteral(" — ") + name;
+    return reference ? accReferenceText(*reference, accLanguage()) : accDash;
+}
+
+QString accReferenceText(const AccJsonObject &reference, AccLocale language)
+{
+    const QString code = accJsonTrimmed(reference, "code");
+    QString name = AccLocalizedName::resolve(reference, language).trimmed();
+    if (name == accDash)
+        name.clear();
+    if (code.isEmpty() || name.isEmpty())
+        return code.isEmpty() ? (name.isEmpty() ? accDash : name) : code;
+    return code + QStringLiteral(" — ") + name;
 }
 
 QString accDateText(const AccJsonObject &row, std::string_view key)

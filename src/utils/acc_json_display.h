@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/acc_json.h"
+#include "l10n/acc_locale.h"
 
 #include <QString>
 
@@ -12,9 +13,10 @@ QString accJsonTrimmed(const AccJsonObject &object, const char *key);
 QString accJsonTrimmed(const AccJson &object, const char *key);
 
 // The reference `row` holds under `key` (else under `otherKey`, when given) as
-// "CODE — Name"; "—" without one. The name is its "name", or with `localized`
-// its name in the language on show.
-QString accReferenceText(const AccJsonObject &row, std::string_view key, std::string_view otherKey = {},
-                         bool localized = false);
+// "CODE — Name", its name in the language on show (AccLocalizedName); the
+// code or the name alone when the other is missing; "—" without either.
+QString accReferenceText(const AccJsonObject &row, std::string_view key, std::string_view otherKey = {});
+// The same of a reference itself (a warehouse row), named in `language`.
+QString accReferenceText(const AccJsonObject &reference, AccLocale language);
 // The date under `key` as a list shows it (formatApiDateOnly; "—" when absent).
 QString accDateText(const AccJsonObject &row, std::string_view key);

@@ -49,6 +49,10 @@ QCoro::Task<std::optional<int>> showAccChoiceListDialog(QWidget *context, QStrin
                                                     .color = AccColors::text},
                                        button);
         label->setTextFormat(Qt::PlainText);
+        // Every entry at the layout's start side, whatever script it begins
+        // with ("MAIN — المخزن الرئيسي" too).
+        label->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute
+                            | (dialog->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(label, 1);
         QObject::connect(button, &QPushButton::clicked, dialog, [dialog, chosen, i] {

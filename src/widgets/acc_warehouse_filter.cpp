@@ -3,10 +3,13 @@
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
+#include "utils/acc_json_display.h"
 #include "widgets/acc_choice_list_dialog.h"
 
 namespace {
@@ -37,6 +40,9 @@ void AccWarehouseFilterButton::setValue(AccWarehouseFilter value)
 
 void AccWarehouseFilterButton::showValue()
 {
+    // A warehouse chosen from the list is named in the language on show.
+    if (m_value.id && m_chosen.is_object() && asInt(m_chosen, "id") == m_value.id)
+        m_value.name = AccLocalizedName::resolve(m_chosen.get_ref<const AccJsonObject &>(), accLanguage());
     setText(m_value.name.value_or(accT(m_allKey)));
 }
 
@@ -57,18 +63,19 @@ void AccWarehouseFilterButton::pick()
             setReading(false);
             QList<AccChoiceEntry> entries{{accT(m_allKey), true}};
             for (const AccJsonObject &row : warehouses)
-                entries << AccChoiceEntry{asString(row, "code").value_or(QString()) + QStringLiteral(" — ") +
-                                          asString(row, "name").value_or(QString())};
+                entries << AccChoiceEntry{accReferenceText(row, accLanguage())};
             accRun(
                 this, [this, entries] { return showAccChoiceListDialog(this, accT(m_titleKey), entries); },
                 [this, warehouses](std::optional<int> choice) {
                     if (!choice)
                         return;
-                    if (*choice == 0)
+                    if (*choice == 0) {
                         setValue({});
-                    else
-                        setValue({asInt(warehouses.at(*choice - 1), "id"),
-                                  asString(warehouses.at(*choice - 1), "name").value_or(QString())});
+                    } else {
+                        const AccJsonObject &row = warehouses.at(*choice - 1);
+                        m_chosen = AccJson(row);
+                        setValue({asInt(row, "id"), AccLocalizedName::resolve(row, accLanguage())});
+                    }
                     Q_EMIT chosen(m_value);
                 },
                 [this](const QString &text) { showAccSnackBar(this, text); });

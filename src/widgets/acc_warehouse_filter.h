@@ -21,8 +21,10 @@ struct AccWarehouseFilter
 // The warehouse filter of the list pages: a button showing the chosen
 // warehouse's name, or the text of `allKey`. A press reads every warehouse
 // through `warehouses`, then offers, in the 320-wide choice list titled `titleKey`, `allKey`
-// (bold) and each warehouse in the service's order as "code — name" (a
-// missing code as an empty text). Choosing sets the value and emits chosen();
+// (bold) and each warehouse in the service's order as "code — name", named
+// in the language on show (accReferenceText). Choosing sets the value (the
+// button then names the warehouse in the language on show, also after a
+// change of language) and emits chosen();
 // closing the list changes nothing. While the warehouses are read the button
 // rests (a second press does nothing); a failure to read them shows its text
 // and opens nothing. The read ends with the page.
@@ -54,5 +56,6 @@ private:
     QString m_titleKey;
     QString m_allKey;
     AccWarehouseFilter m_value;
+    AccJson m_chosen; // the warehouse chosen from the list, with its names
     bool m_reading = false;
 };

@@ -189,8 +189,8 @@ void TstAccInventoryPrinter::summary_data()
 {
     QTest::addColumn<QList<double>>("quantities");
     QTest::addColumn<QString>("text");
-    QTest::newRow("1,234.5") << QList<double>{1000, 250, -15.5} << "3 : Item count1,234.5 : Total qty";
-    QTest::newRow("whole 12") << QList<double>{12} << "1 : Item count12 : Total qty";
+    QTest::newRow("1,234.5") << QList<double>{1000, 250, -15.5} << "Item count: 3Total qty: 1,234.5";
+    QTest::newRow("whole 12") << QList<double>{12} << "Item count: 1Total qty: 12";
 }
 
 void TstAccInventoryPrinter::summary()
@@ -241,7 +241,7 @@ void TstAccInventoryPrinter::headingStandsOnce()
         QVERIFY(texts.contains(QStringLiteral("2025-03-05  09:30:15")));
         QVERIFY(texts.contains(QStringLiteral("Page %1 / %2").arg(page + 1).arg(layout.pageCount())));
     }
-    QVERIFY(tagged(layout, QStringLiteral("summary"), layout.pageCount() - 1).startsWith(QStringLiteral("80 :")));
+    QVERIFY(tagged(layout, QStringLiteral("summary"), layout.pageCount() - 1).startsWith(QStringLiteral("Item count: 80")));
 }
 
 void TstAccInventoryPrinter::printedPages_data()
@@ -249,6 +249,7 @@ void TstAccInventoryPrinter::printedPages_data()
     QTest::addColumn<AccLocale>("locale");
     QTest::newRow("ar") << AccLocale(AccLocale::ar);
     QTest::newRow("en") << AccLocale(AccLocale::en);
+    QTest::newRow("tr") << AccLocale(AccLocale::tr);
 }
 
 void TstAccInventoryPrinter::printedPages()
@@ -264,11 +265,12 @@ void TstAccInventoryPrinter::printedPages()
         row(R"({"qty": 14, "item": {"sku": "TOM-01", "name": "Tomatoes", "name_ar": "طماطم", "min_stock": 14,
             "unit": {"code": "KG"}}, "warehouse": {"code": "KITCHEN", "name": "Kitchen"}})"),
     };
-    const QString warehouses = locale == AccLocale::ar ? QStringLiteral("كل المستودعات") : QStringLiteral("All warehouses");
+    const bool arabic = locale == AccLocale::ar;
+    const QString warehouses = arabic ? QStringLiteral("كل المستودعات") : QStringLiteral("All warehouses");
     const AccInventoryPrintOptions options{.warehouseName = warehouses, .lowStockOnly = false,
                                            .search = QStringLiteral("زيت"), .allWarehouses = true};
-    const AccPreviewJob job =
-        AccInventoryPrinter::job(locale, options, QStringLiteral("Sara"), QStringLiteral("مطعم الديوان"), rows);
+    const QString user = arabic ? QStringLiteral("مدير المطعم") : QStringLiteral("Sara");
+    const AccPreviewJob job = AccInventoryPrinter::job(locale, options, user, QStringLiteral("مطعم الديوان"), rows);
     const QString path = accPdfWriteOutput(QStringLiteral("inventory-%1.pdf").arg(locale.code()), job.pdf());
     QCOMPARE(accPdfPageSize(path).toSize(), QSize(842, 595));
     QVERIFY(!accPdfRenderPages(path, accPdfOutputDirectory() + QStringLiteral("/inventory-%1").arg(locale.code())).isEmpty());

@@ -108,7 +108,7 @@ void TstAccItemsPrinter::headingStandsOnce()
     const QStringList rows = tableRows(layout, true);
     QCOMPARE(rows.size(), 81);
     QCOMPARE(rows.filter(QStringLiteral("SKU")).size(), 1);
-    QVERIFY(tagged(layout, QStringLiteral("count")).startsWith(QStringLiteral("80")));
+    QCOMPARE(tagged(layout, QStringLiteral("count")), QStringLiteral("Item count: 80"));
 }
 
 void TstAccItemsPrinter::placesByScript_data()
@@ -121,9 +121,10 @@ void TstAccItemsPrinter::placesByScript_data()
     QTest::newRow("en") << AccLocale(AccLocale::en) << QStringLiteral("Stock items list") << QStringLiteral("Item count");
 }
 
-// The count row stands at the right end, read left to right whatever the
-// language ("2 : label", a blank either side of the colon); an Arabic brand
-// and title stand at the right of their free width, Latin ones at the left.
+// The count row stands at the right end, its label first in the reading
+// order of the language ("Item count: 2"; in Arabic the label at the right),
+// the colon against the label; an Arabic brand and title stand at the right
+// of their free width, Latin ones at the left.
 void TstAccItemsPrinter::placesByScript()
 {
     QFETCH(AccLocale, locale);
@@ -142,11 +143,12 @@ void TstAccItemsPrinter::placesByScript()
     std::sort(count.begin(), count.end(),
               [](const AccPdfItem &a, const AccPdfItem &b) { return a.textRect.left() < b.textRect.left(); });
     QCOMPARE(count.size(), 3);
-    QCOMPARE(count.at(0).text, QStringLiteral("2"));
-    QCOMPARE(count.at(1).text, QStringLiteral(" : "));
-    QCOMPARE(count.at(2).text, label);
-    QVERIFY(count.at(1).textRect.width() > 6); // the blanks take room
+    const bool rightToLeft = locale == AccLocale::ar;
+    QCOMPARE(count.at(rightToLeft ? 2 : 0).text, label);
+    QCOMPARE(count.at(1).text, QStringLiteral(": "));
+    QCOMPARE(count.at(rightToLeft ? 0 : 2).text, QStringLiteral("2"));
     QVERIFY(count.at(0).textRect.right() <= count.at(1).textRect.left() + 0.5);
+    QVERIFY(count.at(1).textRect.right() <= count.at(2).textRect.left() + 0.5);
     const qreal right = 841.89 - 24; // A4 landscape, less the right margin
     QVERIFY(qAbs(count.at(2).textRect.right() - right) < 1);
 

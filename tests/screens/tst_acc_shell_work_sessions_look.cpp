@@ -56,6 +56,8 @@ void TestAccShellWorkSessionsLook::screenshots_data()
                              << QStringLiteral("shell-sessions-en-wide") << false;
     QTest::newRow("en narrow") << int(AccLocale::en) << QSize(360, 640) << QStringLiteral("Purchase invoice PI-000123")
                                << QStringLiteral("shell-sessions-en-narrow") << false;
+    QTest::newRow("ar 1024") << int(AccLocale::ar) << QSize(1024, 700) << QStringLiteral("فاتورة شراء PI-000123")
+                             << QStringLiteral("shell-sessions-ar-1024") << false;
     QTest::newRow("ar restored") << int(AccLocale::ar) << QSize(1280, 800) << QStringLiteral("فاتورة شراء PI-000123")
                                  << QStringLiteral("shell-sessions-ar-restored") << true;
     QTest::newRow("en restored") << int(AccLocale::en) << QSize(1280, 800)
@@ -92,6 +94,11 @@ void TestAccShellWorkSessionsLook::screenshots()
     if (restored)
         shell.navigateTo(QStringLiteral("purchases"));
     QTest::qWait(50);
+    // The chips in the dock take nothing from the top bar.
+    const auto *topBar = shell.findChild<QWidget *>(QStringLiteral("shellTopBar"));
+    QVERIFY(topBar);
+    if (topBar->isVisible())
+        QCOMPARE(topBar->height(), topBar->sizeHint().height());
     const QImage image = shell.grab().toImage();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(accTestOutputFolder() + QLatin1Char('/') + name + QStringLiteral(".png")));

@@ -1,6 +1,7 @@
 #include "acc_standin_demo.h"
 
 #include "acc_standin.h"
+#include "acc_standin_sheet.h"
 #include "core/acc_json_coercion.h"
 
 #include <QCommandLineParser>
@@ -199,87 +200,6 @@ QString trimmedText(const AccJson *value)
     return value && value->is_string() ? QString::fromStdString(value->get<std::string>()).trimmed() : QString();
 }
 
-// A small but real workbook: one sheet whose first row is `header`, then
-// `rows`, as the service's exports and import templates are; the files
-// saved from the demo open in a spreadsheet program.
-QByteArray demoWorkbook(const QStringList &header, const QList<QStringList> &rows)
-{
-    QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-                       "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
-    QList<QStringList> all = {header};
-    all += rows;
-    for (const QStringList &row : std::as_const(all)) {
-        sheet += "<row>";
-        for (const QString &cell : row)
-            sheet += "<c t=\"inlineStr\"><is><t>" + cell.toHtmlEscaped().toUtf8() + "</t></is></c>";
-        sheet += "</row>";
-    }
-    sheet += "</sheetData></worksheet>";
-    const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
-    const QByteArray relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-    const QByteArray spreadsheet = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
-    const QList<QPair<QByteArray, QByteArray>> files = {
-        {"[Content_Types].xml",
-         xml + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-               "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-               "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-               "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + spreadsheet + "sheet.main+xml\"/>"
-               "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"" + spreadsheet + "worksheet+xml\"/>"
-               "</Types>"},
-        {"_rels/.rels",
-         xml + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-               "<Relationship Id=\"rId1\" Type=\"" + relationships + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
-               "</Relationships>"},
-        {"xl/workbook.xml",
-         xml + "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"" + relationships
-             + "\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-        {"xl/_rels/workbook.xml.rels",
-         xml + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-               "<Relationship Id=\"rId1\" Type=\"" + relationships + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-               "</Relationships>"},
-        {"xl/worksheets/sheet1.xml", sheet},
-    };
-
-    // A zip archive of stored (uncompressed) entries, without dates.
-    const auto crc32 = [](const QByteArray &data) {
-        quint32 crc = 0xFFFFFFFFu;
-        for (const char byte : data) {
-            crc ^= quint8(byte);
-            for (int bit = 0; bit < 8; ++bit)
-                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-        return ~crc;
-    };
-    const auto put = [](QByteArray &out, std::initializer_list<std::pair<quint32, int>> fields) {
-        for (const auto &[value, bytes] : fields) {
-            for (int i = 0; i < bytes; ++i)
-                out += char((value >> (8 * i)) & 0xFF);
-        }
-    };
-    QByteArray zip;
-    QByteArray directory;
-    for (const auto &[name, data] : files) {
-        const quint32 crc = crc32(data);
-        const quint32 size = quint32(data.size());
-        const quint32 nameSize = quint32(name.size());
-        const quint32 offset = quint32(zip.size());
-        // Signature, version, flags, method (stored), time and date, CRC, sizes, name and extra lengths.
-        put(zip, {{0x04034b50, 4}, {20, 2}, {0, 2}, {0, 2}, {0, 4}, {crc, 4}, {size, 4}, {size, 4}, {nameSize, 2},
-                  {0, 2}});
-        zip += name + data;
-        // The same in the central directory, with the comment, disk, attributes and the entry's offset.
-        put(directory, {{0x02014b50, 4}, {20, 2}, {20, 2}, {0, 2}, {0, 2}, {0, 4}, {crc, 4}, {size, 4}, {size, 4},
-                        {nameSize, 2}, {0, 2}, {0, 2}, {0, 2}, {0, 2}, {0, 4}, {offset, 4}});
-        directory += name;
-    }
-    const quint32 directoryOffset = quint32(zip.size());
-    zip += directory;
-    const quint32 count = quint32(files.size());
-    put(zip, {{0x06054b50, 4}, {0, 2}, {0, 2}, {count, 2}, {count, 2}, {quint32(directory.size()), 4},
-              {directoryOffset, 4}, {0, 2}});
-    return zip;
-}
-
 AccStandinReply workbookReply(const QByteArray &bytes)
 {
     AccStandinReply reply;
@@ -303,7 +223,35 @@ struct DemoCodeList
     const char *notFound;
     const char *deleteRefused;
     const char *deleted;
+    // Why a row may not be deleted now, whatever its "can_delete" says (none:
+    // it may); the list's rows then read "can_delete" false with that reason.
+    std::optional<QString> (*inUse)(AccStandin &standin, qint64 id) = nullptr;
 };
+
+// Why a warehouse may not go: it holds stock, or a stock count or a
+// transfer names it. None when nothing does.
+std::optional<QString> warehouseInUse(AccStandin &standin, qint64 id)
+{
+    const auto names = [id](const AccJson &row, std::initializer_list<const char *> keys) {
+        return std::any_of(keys.begin(), keys.end(), [&](const char *key) {
+            const AccJson *value = accJsonFind(row, key);
+            return value && asInt(*value) == id;
+        });
+    };
+    for (const AccJson &stock : standin.collection("stock_lines").rows()) {
+        if (names(stock, {"warehouse_id"}) && asDouble(stock, "qty").value_or(0) != 0)
+            return QStringLiteral("المستودع يحتوي على مخزون");
+    }
+    for (const AccJson &count : standin.collection("stock_counts").rows()) {
+        if (names(count, {"warehouse_id"}))
+            return QStringLiteral("المستودع مستخدم في جرد مخزون");
+    }
+    for (const AccJson &transfer : standin.collection("transfers").rows()) {
+        if (names(transfer, {"from_warehouse_id", "to_warehouse_id"}))
+            return QStringLiteral("المستودع مستخدم في تحويل مخزون");
+    }
+    return std::nullopt;
+}
 
 // Why the service refuses `body` for the row `id` (none: a new row): an
 // empty code, or one that another row has (trimmed, any letter case). None
@@ -345,7 +293,16 @@ void installCodeList(AccStandin &standin, const DemoCodeList &list)
 {
     const QByteArray base = QByteArray("/api/v1/accounting/") + list.collection;
     routeSignedIn(standin, "GET", base, [&standin, list](const AccRecordedRequest &, const QStringList &) {
-        return AccStandinReply::json(200, {{list.collection, rowsOf(standin.collection(list.collection))}});
+        AccJson rows = rowsOf(standin.collection(list.collection));
+        for (AccJson &row : rows) {
+            const std::optional<QString> used = list.inUse ? list.inUse(standin, row.value("id", qint64(0)))
+                                                           : std::nullopt;
+            if (used && row.value("can_delete", AccJson()) == true) {
+                row["can_delete"] = false;
+                row["delete_block_reason"] = used->toStdString();
+            }
+        }
+        return AccStandinReply::json(200, {{list.collection, rows}});
     });
     routeSignedIn(standin, "POST", base, [&standin, list](const AccRecordedRequest &request, const QStringList &) {
         AccStandinCollection &rows = standin.collection(list.collection);
@@ -378,6 +335,8 @@ void installCodeList(AccStandin &standin, const DemoCodeList &list)
             const QString reason = trimmedText(accJsonFind(*row, "delete_block_reason"));
             return AccStandinReply::message(422, reason.isEmpty() ? QString::fromUtf8(list.deleteRefused) : reason);
         }
+        if (const std::optional<QString> used = list.inUse ? list.inUse(standin, id) : std::nullopt)
+            return AccStandinReply::message(422, *used);
         rows.remove(id);
         return AccStandinReply::message(200, QString::fromUtf8(list.deleted));
     });
@@ -395,10 +354,10 @@ void installCodeList(AccStandin &standin, const DemoCodeList &list)
                 cells << textOf(row, key);
             lines << cells;
         }
-        return workbookReply(demoWorkbook(header(), lines));
+        return workbookReply(accStandinWorkbook(header(), lines));
     });
     routeSignedIn(standin, "GET", base + "/import-template", [header](const AccRecordedRequest &, const QStringList &) {
-        return workbookReply(demoWorkbook(header(), {}));
+        return workbookReply(accStandinWorkbook(header(), {}));
     });
     // Takes the upload but reads nothing from it: no row is added.
     routeSignedIn(standin, "POST", base + "/import", [](const AccRecordedRequest &request, const QStringList &) {
@@ -455,7 +414,7 @@ void installUnitsAndWarehouses(AccStandin &standin)
                               {"code", "name", "name_ar", "name_ku", "department", "sort_order", "is_active"},
                               {"code", "name", "name_ar", "name_ku", "department"}, "رمز المستودع مطلوب",
                               "رمز المستودع مستخدم مسبقاً", "المستودع غير موجود", "لا يمكن حذف المستودع",
-                              "تم حذف المستودع"});
+                              "تم حذف المستودع", warehouseInUse});
 }
 
 // The unit `id` as an item carries it.
@@ -541,18 +500,78 @@ void installItemWrites(AccStandin &standin)
                                          : textOf(row, key.toUtf8().constData()));
             lines << cells;
         }
-        return workbookReply(demoWorkbook(columns, lines));
+        return workbookReply(accStandinWorkbook(columns, lines));
     });
     routeSignedIn(standin, "GET", base + "/import-template", [columns](const AccRecordedRequest &, const QStringList &) {
-        return workbookReply(demoWorkbook(columns, {}));
+        return workbookReply(accStandinWorkbook(columns, {}));
     });
-    routeSignedIn(standin, "POST", base + "/import", [](const AccRecordedRequest &request, const QStringList &) {
-        const bool file = std::any_of(request.parts.begin(), request.parts.end(), [](const AccRecordedPart &part) {
+    // Reads the uploaded rows (a workbook or a CSV file whose first row names
+    // the columns, at least "sku" and "name"; "unit" by its code) and adds
+    // every row it takes; the answer tells how many and why others were not.
+    routeSignedIn(standin, "POST", base + "/import", [&standin, skuRefusal, apply](const AccRecordedRequest &request,
+                                                                               const QStringList &) {
+        const auto file = std::find_if(request.parts.begin(), request.parts.end(), [](const AccRecordedPart &part) {
             return part.name == "file" && !part.data.isEmpty();
         });
-        if (!file)
+        if (file == request.parts.end())
             return AccStandinReply::json(422, {{"message", "الملف مطلوب"}, {"errors", {"الملف مطلوب"}}});
-        return AccStandinReply::json(200, {{"message", "تمت قراءة الملف، ولا صفوف جديدة فيه"}, {"errors", AccJson::array()}});
+        const std::optional<QList<QStringList>> sheet = accStandinSheetRows(file->data);
+        if (!sheet || sheet->isEmpty())
+            return AccStandinReply::json(422, {{"message", "تعذرت قراءة الملف"}, {"errors", {"تعذرت قراءة الملف"}}});
+        QStringList header;
+        for (const QString &title : sheet->constFirst())
+            header << title.trimmed().toLower();
+        if (!header.contains(QStringLiteral("sku")) || !header.contains(QStringLiteral("name"))) {
+            const char *missing = "الملف لا يحتوي على العمودين sku و name";
+            return AccStandinReply::json(422, {{"message", missing}, {"errors", {missing}}});
+        }
+        int added = 0;
+        AccJson errors = AccJson::array();
+        for (qsizetype index = 1; index < sheet->size(); ++index) {
+            const QStringList &cells = sheet->at(index);
+            if (std::all_of(cells.begin(), cells.end(), [](const QString &cell) { return cell.isEmpty(); }))
+                continue;
+            const auto cell = [&](const char *key) { return cells.value(header.indexOf(QLatin1String(key))); };
+            const auto refuse = [&](const QString &why) {
+                errors.push_back(QStringLiteral("الصف %1: %2").arg(index + 1).arg(why).toStdString());
+            };
+            AccJson body = {{"sku", cell("sku").toStdString()}, {"name", cell("name").toStdString()},
+                            {"is_active", true}};
+            for (const char *key : {"name_ar", "name_ku", "barcode"}) {
+                if (!cell(key).isEmpty())
+                    body[key] = cell(key).toStdString();
+            }
+            bool number = false;
+            const double minimum = cell("min_stock").toDouble(&number);
+            if (number)
+                body["min_stock"] = minimum;
+            if (std::optional<AccStandinReply> refused = skuRefusal(body, std::nullopt)) {
+                refuse(QString::fromStdString(AccJson::parse(refused->body.toStdString())["message"].get<std::string>()));
+                continue;
+            }
+            if (cell("name").isEmpty()) {
+                refuse(QStringLiteral("اسم الصنف مطلوب"));
+                continue;
+            }
+            if (const QString unit = cell("unit"); !unit.isEmpty()) {
+                const auto &units = standin.collection("units").rows();
+                const auto found = std::find_if(units.begin(), units.end(), [&unit](const AccJson &row) {
+                    return trimmedText(accJsonFind(row, "code")).compare(unit, Qt::CaseInsensitive) == 0;
+                });
+                if (found == units.end()) {
+                    refuse(QStringLiteral("الوحدة %1 غير موجودة").arg(unit));
+                    continue;
+                }
+                body["unit_id"] = found->value("id", qint64(0));
+            }
+            AccJson row = {{"can_delete", true}, {"delete_block_reason", nullptr}};
+            apply(row, body);
+            standin.collection("items").insert(row);
+            ++added;
+        }
+        return AccStandinReply::json(200, {{"message", QStringLiteral("تم استيراد %1 صنف").arg(added).toStdString()},
+                                           {"imported", added},
+                                           {"errors", errors}});
     });
 
     const QByteArray retail = "/api/v1/accounting/retail-products";
@@ -653,7 +672,7 @@ void installStockRoutes(AccStandin &standin)
                                  textOf(row["warehouse"], "code"), QString::fromStdString(row["qty"].dump()),
                                  QString::fromStdString(row["item"].value("min_stock", AccJson()).dump())};
         }
-        return workbookReply(demoWorkbook({QStringLiteral("sku"), QStringLiteral("name"), QStringLiteral("warehouse"),
+        return workbookReply(accStandinWorkbook({QStringLiteral("sku"), QStringLiteral("name"), QStringLiteral("warehouse"),
                                            QStringLiteral("qty"), QStringLiteral("min_stock")},
                                           lines));
     });
@@ -760,7 +779,7 @@ void installInventoryDemo(AccStandin &standin)
 
 AccStandinReply accDemoWorkbookReply(const QStringList &header, const QList<QStringList> &rows)
 {
-    return workbookReply(demoWorkbook(header, rows));
+    return workbookReply(accStandinWorkbook(header, rows));
 }
 
 // ---- Customers demo ----
@@ -936,11 +955,11 @@ void installCustomersDemo(AccStandin &standin)
             }
             rows << cells;
         }
-        return workbookReply(demoWorkbook(columns, rows));
+        return workbookReply(accStandinWorkbook(columns, rows));
     });
 
     routeSignedIn(standin, "GET", "/api/v1/accounting/suppliers/import-template", [](const AccRecordedRequest &, const QStringList &) {
-        return workbookReply(demoWorkbook(kSupplierColumns, {}));
+        return workbookReply(accStandinWorkbook(kSupplierColumns, {}));
     });
 
     // The demo reads CSV files (a first line naming the columns); a workbook
@@ -1250,7 +1269,7 @@ void installPurchaseList(AccStandin &standin)
                            supplier ? textOf(*supplier, "name") : QString(), textOf(purchase, "currency_code"),
                            asDouble(purchase, "total") ? QString::number(*asDouble(purchase, "total"), 'f', 2) : QString()});
         }
-        return workbookReply(demoWorkbook({QStringLiteral("invoice_no"), QStringLiteral("invoice_date"),
+        return workbookReply(accStandinWorkbook({QStringLiteral("invoice_no"), QStringLiteral("invoice_date"),
                                            QStringLiteral("status"), QStringLiteral("supplier"),
                                            QStringLiteral("currency_code"), QStringLiteral("total")},
                                           lines));
@@ -1711,7 +1730,7 @@ void installMovementRoutes(AccStandin &standin)
                                 textOf(row, "movement_date").left(10), textOf(row, "movement_type"),
                                 textOf(item, "sku"), QString::fromStdString(row.value("qty", AccJson()).dump())};
         }
-        return workbookReply(demoWorkbook({QStringLiteral("entry_no"), QStringLiteral("movement_date"),
+        return workbookReply(accStandinWorkbook({QStringLiteral("entry_no"), QStringLiteral("movement_date"),
                                            QStringLiteral("movement_type"), QStringLiteral("sku"), QStringLiteral("qty")},
                                           rows));
     });
@@ -1942,7 +1961,7 @@ void installTransferRoutes(AccStandin &standin)
                                 textOf(transfer, "status"),
                                 QString::number(transfer.value("lines_count", qint64(0)))};
         }
-        return workbookReply(demoWorkbook({QStringLiteral("reference_no"), QStringLiteral("transfer_date"),
+        return workbookReply(accStandinWorkbook({QStringLiteral("reference_no"), QStringLiteral("transfer_date"),
                                            QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("status"),
                                            QStringLiteral("lines_count")},
                                           rows));

@@ -4,6 +4,7 @@
 #include "services/api/excel_api.h"
 #include "support/acc_call_table.h"
 #include "support/acc_service_bench.h"
+#include "support/acc_standin_sheet.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -630,8 +631,8 @@ private Q_SLOTS:
                                         << QStringLiteral("الوحدة مستخدمة في أصناف المخزون");
         QTest::newRow("a guarded warehouse") << QByteArray("DELETE") << QStringLiteral("warehouses/1") << QByteArray()
                                              << 422 << QStringLiteral("المستودع الافتراضي");
-        QTest::newRow("a free warehouse") << QByteArray("DELETE") << QStringLiteral("warehouses/2") << QByteArray()
-                                          << 200 << QStringLiteral("تم حذف المستودع");
+        QTest::newRow("a warehouse holding stock") << QByteArray("DELETE") << QStringLiteral("warehouses/2")
+                                                   << QByteArray() << 422 << QStringLiteral("المستودع يحتوي على مخزون");
     }
     void codedListsKeepTheirRules()
     {
@@ -669,6 +670,104 @@ private Q_SLOTS:
         if (status >= 400) {
             QCOMPARE(accRunTask(m_api->listUnits()).size(), 6);
             QCOMPARE(accRunTask(m_api->listWarehouses()).size(), 3);
+        }
+    }
+
+    // A warehouse that holds stock, or that a count or a transfer names, is
+    // kept, and the list says why; one nothing uses goes.
+    void warehousesInUseAreKept()
+    {
+        signIn();
+        AccStandinCollection &warehouses = m_standin->collection("warehouses");
+        const auto add = [&](const char *code) {
+            return warehouses.insert({{"code", code}, {"name", code}, {"can_delete", true}})["id"].get<qint64>();
+        };
+        const qint64 free = add("FREE");
+        const qint64 counted = add("COUNTED");
+        const qint64 sent = add("SENT");
+        const qint64 emptied = add("EMPTIED");
+        m_standin->collection("stock_counts").insert({{"warehouse_id", counted}, {"lines", AccJson::array()}});
+        m_standin->collection("transfers").insert({{"from_warehouse_id", 1}, {"to_warehouse_id", sent}});
+        m_standin->collection("stock_lines").insert({{"item_id", 1}, {"warehouse_id", emptied}, {"qty", 0}});
+
+        QHash<qint64, QString> reasons;
+        for (const AccWarehouse &row : accRunTask(m_api->listWarehouses())) {
+            if (asBool(row.json(), "can_delete") == false)
+                reasons.insert(asInt(row.json(), "id").value_or(0),
+                               asString(row.json(), "delete_block_reason").value_or(QString()));
+        }
+        QCOMPARE(reasons.value(2), QStringLiteral("المستودع يحتوي على مخزون"));
+        QCOMPARE(reasons.value(counted), QStringLiteral("المستودع مستخدم في جرد مخزون"));
+        QCOMPARE(reasons.value(sent), QStringLiteral("المستودع مستخدم في تحويل مخزون"));
+        QVERIFY(!reasons.contains(free));
+        QVERIFY(!reasons.contains(emptied)); // no stock left in it
+
+        const auto remove = [&](qint64 id) {
+            try {
+                accRunTask(m_bench->client().del(QStringLiteral("/api/v1/accounting/warehouses/%1").arg(id)));
+                return 200;
+            } catch (const AccApiException &e) {
+                return int(e.statusCode());
+            }
+        };
+        QCOMPARE(remove(counted), 422);
+        QCOMPARE(remove(sent), 422);
+        QCOMPARE(remove(free), 200);
+        QCOMPARE(remove(emptied), 200);
+        QVERIFY(warehouses.find(counted) && warehouses.find(sent) && !warehouses.find(free));
+    }
+
+    // The items import reads the uploaded rows, from a workbook or a CSV
+    // file: it adds what it takes and tells why it left the others out.
+    void itemsImportReadsTheRows()
+    {
+        signIn();
+        QTemporaryDir dir;
+        const QString workbook = dir.filePath(QStringLiteral("items.xlsx"));
+        QFile file(workbook);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(accStandinWorkbook({QStringLiteral("sku"), QStringLiteral("name"), QStringLiteral("unit"),
+                                       QStringLiteral("min_stock")},
+                                      {{QStringLiteral("SALT-01"), QStringLiteral("Sea salt"), QStringLiteral("kg"),
+                                        QStringLiteral("2.5")},
+                                       {QStringLiteral("rice-01"), QStringLiteral("Rice again"), QString(), QString()},
+                                       {QStringLiteral("NONAME"), QString(), QString(), QString()},
+                                       {QStringLiteral("CUP-01"), QStringLiteral("Cup"), QStringLiteral("MUG"), QString()},
+                                       {QString(), QString(), QString(), QString()}}));
+        file.close();
+        const int before = int(m_standin->collection("items").rows().size());
+        const AccJsonObject answer = accRunTask(m_api->excel().importItems(workbook));
+        QCOMPARE(asInt(answer, "imported"), std::optional<qint64>(1));
+        QCOMPARE(stringList(answer, "errors").size(), 3);
+        QVERIFY(stringList(answer, "errors").at(0).startsWith(QStringLiteral("الصف 3: ")));
+        QCOMPARE(int(m_standin->collection("items").rows().size()), before + 1);
+        const AccJson &salt = m_standin->collection("items").rows().back();
+        QCOMPARE(asString(salt, "sku"), std::optional<QString>(QStringLiteral("SALT-01")));
+        QCOMPARE(asDouble(salt, "min_stock"), std::optional<double>(2.5));
+        QCOMPARE(asString(salt["unit"], "code"), std::optional<QString>(QStringLiteral("KG")));
+
+        // A CSV file, its quoted cell holding a comma.
+        const QString csv = dir.filePath(QStringLiteral("items.csv"));
+        QFile text(csv);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("sku,name\r\nOIL-02,\"Oil, olive\"\r\n");
+        text.close();
+        QCOMPARE(asInt(accRunTask(m_api->excel().importItems(csv)), "imported"), std::optional<qint64>(1));
+        QCOMPARE(asString(m_standin->collection("items").rows().back(), "name"),
+                 std::optional<QString>(QStringLiteral("Oil, olive")));
+
+        // Four bytes are no spreadsheet; a sheet without the two columns is refused.
+        for (const QByteArray &bytes : {QByteArray("PK\x03\x04"), accStandinWorkbook({QStringLiteral("code")}, {})}) {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+            file.close();
+            int status = 200;
+            try {
+                accRunTask(m_api->excel().importItems(workbook));
+            } catch (const AccApiException &e) {
+                status = int(e.statusCode());
+            }
+            QCOMPARE(status, 422);
         }
     }
 

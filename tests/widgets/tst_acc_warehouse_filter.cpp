@@ -9,6 +9,7 @@
 #include "theme/acc_theme.h"
 #include "widgets/acc_warehouse_filter.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -17,7 +18,7 @@
 #include <memory>
 
 // The warehouse filter button against the demo's warehouses: the choice
-// list, a second press while the warehouses are read, and a read that fails.
+// list and its names in the language on show, a second press while the warehouses are read, and a read that fails.
 namespace {
 
 const QByteArray kWarehouses = "/api/v1/accounting/warehouses";
@@ -50,15 +51,38 @@ private Q_SLOTS:
         QVERIFY(accWaitUntil([&] { return bool(dialog = choiceList()); }));
         const QList<QPushButton *> entries = dialog->findChildren<QPushButton *>(QStringLiteral("accChoiceEntry"));
         QCOMPARE(entries.size(), 4); // all, then the three warehouses
+        QCOMPARE(entries.at(2)->findChild<QLabel *>()->text(), QStringLiteral("KITCHEN — Kitchen"));
         QTest::mouseClick(entries.at(2), Qt::LeftButton);
         QVERIFY(accWaitUntil([&] { return chosen.size() == 1; }));
         QCOMPARE(m_button->value().id, std::optional<qint64>(2));
         QCOMPARE(m_button->text(), QStringLiteral("Kitchen"));
+        // The chosen warehouse is named in the language on show.
         AccLocaleController::instance()->setLocale(AccLocale::ar);
-        QCOMPARE(m_button->text(), QStringLiteral("Kitchen"));
+        QCOMPARE(m_button->text(), QStringLiteral("مخزن المطبخ"));
+        QCOMPARE(m_button->value().name, std::optional<QString>(QStringLiteral("مخزن المطبخ")));
         m_button->setValue({});
         QCOMPARE(m_button->text(), accT(QStringLiteral("inventory.allWarehouses")));
         QCOMPARE(chosen.size(), 1);
+    }
+
+    // In Arabic every entry names its warehouse in Arabic and stands at the
+    // right, the Latin codes too.
+    void entriesFollowTheLanguage()
+    {
+        AccLocaleController::instance()->setLocale(AccLocale::ar);
+        m_button->click();
+        QPointer<QWidget> dialog;
+        QVERIFY(accWaitUntil([&] { return bool(dialog = choiceList()); }));
+        QStringList texts;
+        for (const QPushButton *entry : dialog->findChildren<QPushButton *>(QStringLiteral("accChoiceEntry"))) {
+            const QLabel *label = entry->findChild<QLabel *>();
+            texts << label->text();
+            QCOMPARE(label->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute),
+                     Qt::AlignRight | Qt::AlignAbsolute);
+        }
+        QCOMPARE(texts.mid(1), QStringList({QStringLiteral("MAIN — المخزن الرئيسي"), QStringLiteral("KITCHEN — مخزن المطبخ"),
+                                            QStringLiteral("BAR — مخزن المشروبات")}));
+        dialog->close();
     }
 
     // While the warehouses are read the button rests: a second press reads

@@ -3,6 +3,7 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_localized_name.h"
+#include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
 
 #include <cmath>
@@ -115,11 +116,7 @@ QString accMovementItemName(const AccJsonObject &movement, AccLocale language)
 QString accMovementWarehouseLabel(const AccJsonObject &movement, AccLocale language)
 {
     const AccJsonObject *warehouse = asMap(movement, "warehouse");
-    if (!warehouse)
-        return accDash;
-    const QString name = AccLocalizedName::resolve(*warehouse, language);
-    const QString code = asString(*warehouse, "code").value_or(QString()).trimmed();
-    return code.isEmpty() ? name : code + QStringLiteral(" — ") + name;
+    return warehouse ? accReferenceText(*warehouse, language) : accDash;
 }
 
 QString accMovementEntryNo(const AccJsonObject &movement)

@@ -181,6 +181,7 @@ AccMovementsPage::AccMovementsPage(AccRepositories repositories, QWidget *parent
                     m_sheets->exportButton()},
         .filters = buildFilters(),
         .sheets = m_sheets,
+        .pagesOnlyWhenSeveral = true,
     });
     connect(m_list, &AccListPage::shownChanged, this, [this] { m_filters->setBusy(m_list->isLoading()); });
     accOnLocaleChanged(this, [this] { relabel(); });
@@ -273,7 +274,7 @@ void AccMovementsPage::start()
 std::optional<QMap<QString, QString>> AccMovementsPage::readFilters()
 {
     std::optional<QMap<QString, QString>> period =
-        accPeriodFilters(this, m_from, m_to, QStringLiteral("movements.dateRequired"));
+        accPeriodFilters(this, m_from, m_to, QStringLiteral("purchases.dateInvalid"));
     if (!period)
         return std::nullopt;
     QMap<QString, QString> filters = std::move(*period);

@@ -11,6 +11,7 @@
 #include "screens/acc_kit_sources.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
+#include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
 #include "utils/acc_typed_number.h"
 #include "widgets/acc_elided_label.h"
@@ -114,6 +115,10 @@ AccStockCountAddLineView::AccStockCountAddLineView(AccRepositories repositories,
         m_itemStats = LineItemStats{edit->firstPurchasePrice(), std::nullopt, edit->lastPurchasePrice(),
                                     edit->lastPurchaseQty(),    edit->avgPurchasePriceMonth(), std::nullopt,
                                     edit->unitValuation()};
+        if (edit->hasStoredValuation()) {
+            m_storedItemId = edit->itemId();
+            m_storedValuation = edit->unitValuation();
+        }
         setInitialItem(accLineItemById(items, edit->itemId()));
     }
 
@@ -223,13 +228,22 @@ void AccStockCountAddLineView::showItem()
     showFigures();
 }
 
-double AccStockCountAddLineView::countedQty() const
+std::optional<double> AccStockCountAddLineView::countedQty() const
 {
-    return accParseTypedNumber(m_countedQty->text()).value_or(0);
+    // An empty field counts as nothing counted.
+    const QString typed = m_countedQty->text().trimmed();
+    return typed.isEmpty() ? std::optional<double>(0) : accParseTypedNumber(typed);
+}
+
+bool AccStockCountAddLineView::keepsStoredValuation() const
+{
+    return m_storedItemId && item() && accLineItemId(*item()) == *m_storedItemId;
 }
 
 double AccStockCountAddLineView::valuationPrice() const
 {
+    if (keepsStoredValuation())
+        return m_storedValuation.value_or(0);
     return m_itemStats ? m_itemStats->valuationPrice() : 0;
 }
 
@@ -247,12 +261,15 @@ QString AccStockCountAddLineView::withCurrency(const QString &money) const
 
 void AccStockCountAddLineView::showFigures()
 {
-    const double counted = countedQty();
-    const double variance = counted - m_systemQty;
+    // An unreadable quantity marks its field and shows no variance or value.
+    const std::optional<double> counted = countedQty();
+    accSetFieldError(m_countedQty, !counted);
+    const std::optional<double> variance = counted ? std::optional<double>(*counted - m_systemQty) : std::nullopt;
     const double price = valuationPrice();
-    m_variance->setText(accLineQuantityText(variance));
-    m_variance->label()->setStyle(AccPurchaseUi::valueStyle(varianceColor(variance), 12, 700));
-    const QString countedValue = withCurrency(formatMoney(counted * price));
+    m_variance->setText(variance ? accLineQuantityText(*variance) : accDash);
+    m_variance->label()->setStyle(AccPurchaseUi::valueStyle(varianceColor(variance.value_or(0)), 12, 700));
+    const QString countedValue = withCurrency(formatMoney(counted ? std::optional<double>(*counted * price)
+                                                                  : std::nullopt));
     m_countedValue->setText(countedValue);
 
     const LineItemStats stats = m_itemStats.value_or(LineItemStats{});
@@ -264,8 +281,8 @@ void AccStockCountAddLineView::showFigures()
     m_avgCostRow->setValue(formatMoney(stats.avgCost));
     m_valuationRow->setValue(withCurrency(formatMoney(price)));
     m_countedValueRow->setValue(countedValue);
-    const bool surplus = variance > kAccStockCountVarianceTolerance;
-    m_varianceValueRow->setValue(surplus ? withCurrency(formatMoney(price * variance)) : QString());
+    const bool surplus = variance && *variance > kAccStockCountVarianceTolerance;
+    m_varianceValueRow->setValue(surplus ? withCurrency(formatMoney(price * *variance)) : QString());
     if (m_varianceValueRow->isVisibleTo(m_panel) != surplus)
         m_varianceValueRow->setVisible(surplus);
 }
@@ -295,9 +312,8 @@ std::optional<AccStockCountLineDraft> AccStockCountAddLineView::save()
         showAccSnackBar(this, accT(QStringLiteral("stockCounts.itemRequired")));
         return std::nullopt;
     }
-    // An empty field counts as nothing counted; unreadable text is refused.
-    const QString typed = m_countedQty->text().trimmed();
-    const std::optional<double> counted = typed.isEmpty() ? std::optional<double>(0) : accParseTypedNumber(typed);
+    // Unreadable text is refused.
+    const std::optional<double> counted = countedQty();
     if (!counted || *counted < 0) {
         showAccSnackBar(this, accT(QStringLiteral("stockCounts.qtyRequired")));
         return std::nullopt;
@@ -307,13 +323,17 @@ std::optional<AccStockCountLineDraft> AccStockCountAddLineView::save()
     const auto figure = [&stats](std::optional<double> LineItemStats::*field) {
         return stats ? (*stats).*field : std::nullopt;
     };
-    const std::optional<double> unitValuation = price > 0 ? std::optional<double>(price)
-                                                          : figure(&LineItemStats::unitValuation);
+    // A stored line keeps its own valuation; a new one takes the price worked
+    // out, else the figures' own unit valuation.
+    const bool stored = keepsStoredValuation();
+    const std::optional<double> unitValuation = stored      ? m_storedValuation
+                                                : price > 0 ? std::optional<double>(price)
+                                                            : figure(&LineItemStats::unitValuation);
     return AccStockCountLineDraft(accLineItemId(*item()), asString(*item(), "sku").value_or(QString()),
                                   AccLocalizedName::resolve(*item(), accLanguage()), m_systemQty, *counted,
                                   figure(&LineItemStats::firstPurchasePrice), figure(&LineItemStats::lastPurchasePrice),
                                   figure(&LineItemStats::lastPurchaseQty),
-                                  figure(&LineItemStats::avgPurchasePriceMonth), unitValuation);
+                                  figure(&LineItemStats::avgPurchasePriceMonth), unitValuation, stored);
 }
 
 // ---- The dialog ----

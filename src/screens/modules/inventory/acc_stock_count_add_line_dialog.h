@@ -87,10 +87,13 @@ public:
 
     double systemQty() const { return m_systemQty; }
     const std::optional<LineItemStats> &itemStats() const { return m_itemStats; }
-    // The counted quantity as the figures use it: the typed number, 0 when
-    // the field is empty or unreadable.
-    double countedQty() const;
-    // The valuation price of the figures on show (0 without figures).
+    // The counted quantity as Save reads it: the typed number, 0 when the
+    // field is empty, none when the text is unreadable (the field then shows
+    // itself invalid and no variance or value is shown).
+    std::optional<double> countedQty() const;
+    // The price that values the line: an edited stored line keeps its own
+    // unit valuation (0 without one) as long as its item stays; otherwise
+    // the valuation price of the figures on show (0 without figures).
     double valuationPrice() const;
 
     // The line to return, or none after showing why not ("Select item",
@@ -103,6 +106,8 @@ private:
     void showItem();
     void showFigures();
     void startLoadingItemStats();
+    // The edited line is a stored one and its item is still the chosen one.
+    bool keepsStoredValuation() const;
     // "#,##0" of an amount above 0, else "—".
     static QString formatMoney(std::optional<double> amount);
     QString withCurrency(const QString &money) const;
@@ -114,6 +119,9 @@ private:
 
     double m_systemQty = 0;
     std::optional<LineItemStats> m_itemStats;
+    // The edited line's item and stored unit valuation (see valuationPrice()).
+    std::optional<qint64> m_storedItemId;
+    std::optional<double> m_storedValuation;
 
     AccLabeledField *m_systemQtyLabel = nullptr;
     AccLabeledField *m_countedQtyLabel = nullptr;

@@ -391,7 +391,8 @@ void AccStockCountFormState::applySystemQtyToLines()
     for (AccStockCountLineDraft &line : m_lines) {
         line = AccStockCountLineDraft(line.itemId(), line.sku(), line.name(), m_systemQtyByItemId.value(line.itemId(), 0),
                                       line.countedQty(), line.firstPurchasePrice(), line.lastPurchasePrice(),
-                                      line.lastPurchaseQty(), line.avgPurchasePriceMonth(), line.unitValuation());
+                                      line.lastPurchaseQty(), line.avgPurchasePriceMonth(), line.unitValuation(),
+                                      line.hasStoredValuation());
     }
 }
 
@@ -571,8 +572,10 @@ QCoro::Task<bool> AccStockCountFormState::save()
     const std::optional<QString> date = normalizeIsoDateText(m_dateText.trimmed());
     if (m_referenceNo.trimmed().isEmpty())
         problem = QStringLiteral("stockCounts.refRequired");
-    else if (!date)
+    else if (m_dateText.trimmed().isEmpty())
         problem = QStringLiteral("stockCounts.dateRequired");
+    else if (!date)
+        problem = QStringLiteral("purchases.dateInvalid");
     else if (!selectedWarehouseId())
         problem = QStringLiteral("stockCounts.warehouseRequired");
     else if (m_lines.isEmpty())

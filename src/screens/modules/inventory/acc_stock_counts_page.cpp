@@ -86,7 +86,7 @@ QList<AccTableColumn<AccStockCount>> AccStockCountsPage::columns() const
          .cell = [](int, const AccStockCount &row) { return accTextCell(typeLabel(asString(row.json(), "count_type"))); }},
         {.labelKey = QStringLiteral("stockCounts.colWarehouse"), .width = 140,
          .cell = [](int, const AccStockCount &row) {
-             return accTextCell(accReferenceText(row.json(), "warehouse", {}, true));
+             return accTextCell(accReferenceText(row.json(), "warehouse"));
          }},
         {.labelKey = QStringLiteral("stockCounts.colStatus"), .align = AccAlign::center, .width = 72,
          .cell = [](int, const AccStockCount &row) {

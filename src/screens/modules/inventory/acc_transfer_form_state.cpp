@@ -525,8 +525,10 @@ std::optional<QString> AccTransferFormState::saveProblem(QString *date) const
         return accT(QStringLiteral("transfers.refRequired"));
     // A calendar date, sent as yyyy-MM-dd.
     const std::optional<QString> normalized = normalizeIsoDateText(text(Text::date));
-    if (!normalized)
+    if (text(Text::date).trimmed().isEmpty())
         return accT(QStringLiteral("transfers.dateRequired"));
+    if (!normalized)
+        return accT(QStringLiteral("purchases.dateInvalid"));
     *date = *normalized;
     const AccJsonObject *from = fromWarehouse();
     const AccJsonObject *to = toWarehouse();

@@ -165,7 +165,7 @@ private Q_SLOTS:
     {
         m_bench->standin().scriptJson("GET", kInventory, answerOf(AccJson::parse(R"([
             {"qty": 1, "item": {"sku": "OIL-01", "name": "Oil", "name_ar": "زيت", "unit": {"code": "L"}},
-             "warehouse": {"name": "Kitchen"}},
+             "warehouse": {"name": "Kitchen", "name_ar": "مخزن المطبخ"}},
             {"qty": 1, "item": {"name": "Salt", "unit": "KG"}, "warehouse": "MAIN"}])")));
         AccLocaleController::instance()->setLocale(AccLocale::ar);
         open();
@@ -173,7 +173,8 @@ private Q_SLOTS:
         const QStringList first = {table->cellAt(0, number).text, plain(table->cellAt(0, sku).text),
                                    table->cellAt(0, name).text, table->cellAt(0, warehouse).text,
                                    table->cellAt(0, unit).text};
-        QCOMPARE(first, QStringList({"1", "OIL-01", "زيت", " — Kitchen", "L"}));
+        // The warehouse named in the language on show; no code, no dash.
+        QCOMPARE(first, QStringList({"1", "OIL-01", "زيت", "مخزن المطبخ", "L"}));
         QCOMPARE(uint(table->cellAt(0, sku).color), 0xFFE9252Eu);
         const QStringList second = {table->cellAt(1, number).text, plain(table->cellAt(1, sku).text),
                                     table->cellAt(1, name).text, table->cellAt(1, warehouse).text,

@@ -6,6 +6,7 @@
 #include "support/acc_page_bench.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
+#include "support/acc_standin_sheet.h"
 #include "support/acc_scripted_questions.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
@@ -333,9 +334,11 @@ void TstAccItemsPage::whereTheListGoes()
     } else if (action == u"delete") {
         Q_EMIT m_page->table()->actionTriggered(0, QStringLiteral("delete"));
     } else if (action == u"import") {
+        // A small workbook the service reads: one new item.
         QFile workbook(dir.filePath(QStringLiteral("items.xlsx")));
         QVERIFY(workbook.open(QIODevice::WriteOnly));
-        workbook.write("PK\x03\x04");
+        workbook.write(accStandinWorkbook({QStringLiteral("sku"), QStringLiteral("name")},
+                                          {{QStringLiteral("SALT-01"), QStringLiteral("Sea salt")}}));
         workbook.close();
         dialogs.answerOpen(workbook.fileName());
         m_page->importButton()->click();

@@ -38,6 +38,8 @@ namespace {
 
 constexpr const char *kMovements = "/api/v1/accounting/movements";
 constexpr const char *kExport = "/api/v1/accounting/movements/export";
+// The width a page has in a 1024 × 700 window, beside the expanded sidebar.
+constexpr int kPageIn1024 = 1024 - 248;
 
 // A text without the left-to-right isolates that figures are wrapped in.
 QString plain(QString text)
@@ -122,7 +124,8 @@ private Q_SLOTS:
         const QList<QByteArray> sent = targets();
         if (list.isEmpty()) {
             QCOMPARE(sent, QList<QByteArray>());
-            QVERIFY(snackTexts().contains(QStringLiteral("Date required")));
+            // The same text as the transfer and the count give a date that is no calendar date.
+            QVERIFY(snackTexts().contains(QStringLiteral("Invalid date — use YYYY-MM-DD (e.g. 2026-06-01)")));
         } else {
             QCOMPARE(sent, QList<QByteArray>({kMovements + ("?" + list)}));
             if (!from.trimmed().isEmpty())
@@ -345,6 +348,9 @@ private Q_SLOTS:
         QTest::newRow("en_wide") << int(AccLocale::en) << 1280;
         QTest::newRow("ar_narrow") << int(AccLocale::ar) << 420;
         QTest::newRow("en_narrow") << int(AccLocale::en) << 420;
+        // The page's room in a 1024 × 700 window, beside the sidebar.
+        QTest::newRow("ar_1024") << int(AccLocale::ar) << kPageIn1024;
+        QTest::newRow("en_1024") << int(AccLocale::en) << kPageIn1024;
     }
     void pictures()
     {
@@ -354,10 +360,11 @@ private Q_SLOTS:
         const AccLocale language(static_cast<AccLocale::Value>(locale));
         // The demo's dates follow the real clock.
         AccClock::set({});
-        m_bench = std::make_unique<AccPageBench>(AccServiceBenchOptions{.demo = true}, QSize(width, 800));
+        m_bench = std::make_unique<AccPageBench>(AccServiceBenchOptions{.demo = true},
+                                                 QSize(width, width == kPageIn1024 ? 640 : 800));
         AccLocaleController::instance()->setLocale(language);
         open();
-        if (width > 1000) {
+        if (width >= kPageIn1024) {
             m_page->fromField()->setText(QString());
             m_page->toField()->setText(QString());
             m_page->applyFilters();
@@ -367,7 +374,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         QVERIFY(m_bench->window()->grab().toImage().save(accTestOutputFolder() + "/movements_page_" + tag + ".png"));
-        if (width < 1000)
+        if (width <= kPageIn1024)
             return;
         QTest::keyClick(m_page->list()->table(), Qt::Key_Return);
         QVERIFY(accWaitUntil([&] { return detailDialog() != nullptr; }));

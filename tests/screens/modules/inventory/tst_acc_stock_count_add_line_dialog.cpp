@@ -71,6 +71,7 @@ private Q_SLOTS:
     void varianceValueRow();
     void editedLineKeepsItsFigures();
     void editedLineWhoseItemIsGone();
+    void storedLineKeepsItsValuation();
     void closingReturnsNone_data();
     void closingReturnsNone();
     void pictures_data();
@@ -521,13 +522,14 @@ void TestAccStockCountAddLineDialog::clearingTheItemRemovesTheFigures()
 void TestAccStockCountAddLineDialog::countedQuantity_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("variance"); // as shown, system quantity 12.5
+    QTest::addColumn<QString>("variance"); // as shown, system quantity 12.5; none for unreadable text
     QTest::addColumn<QString>("countedValue");
     QTest::addColumn<QVariant>("saved"); // null: refused with "Invalid quantity"
 
-    QTest::newRow("two points") << "1.2.3" << "\u221212.5" << kDash << QVariant();
-    QTest::newRow("decimal comma") << "1,5" << "\u221212.5" << kDash << QVariant();
-    QTest::newRow("comma alone") << "," << "\u221212.5" << kDash << QVariant();
+    // What Save refuses previews no variance and marks the field.
+    QTest::newRow("two points") << "1.2.3" << kDash << kDash << QVariant();
+    QTest::newRow("decimal comma") << "1,5" << kDash << kDash << QVariant();
+    QTest::newRow("comma alone") << "," << kDash << kDash << QVariant();
     QTest::newRow("empty counts as 0") << "" << "\u221212.5" << kDash << QVariant(0.0);
     QTest::newRow("grouping and decimals") << "1,250.5" << "1,238" << "2,469,738" << QVariant(1250.5);
     QTest::newRow("three decimals") << "0.125" << "\u221212.38" << "247" << QVariant(0.125);
@@ -545,10 +547,13 @@ void TestAccStockCountAddLineDialog::countedQuantity()
     chooseBySku(view, QStringLiteral("RICE-01"));
     QVERIFY(figuresLoaded(view));
     accTypeText(view->countedQtyField(), typed);
-    QCOMPARE(view->varianceBox()->text(), qty(variance));
+    QCOMPARE(view->varianceBox()->text(), variance == kDash ? kDash : qty(variance));
     QCOMPARE(view->countedValueBox()->text(), money(countedValue, true));
     QCOMPARE(view->varianceBox()->label()->style().color,
-             variance.startsWith(QChar(0x2212)) ? AccColors::mutedText : AccColors::error);
+             variance == kDash                  ? AccColors::text
+             : variance.startsWith(QChar(0x2212)) ? AccColors::mutedText
+                                                  : AccColors::error);
+    QCOMPARE(accFieldHasError(view->countedQtyField()), saved.isNull());
     if (saved.isNull()) {
         const QString shown = view->countedQtyField()->text();
         QTest::mouseClick(actions()->confirmButton(), Qt::LeftButton);
@@ -620,6 +625,42 @@ void TestAccStockCountAddLineDialog::editedLineKeepsItsFigures()
     QCOMPARE(line->countedQty(), 2.375);
     QCOMPARE(*line, AccStockCountLineDraft(1, QStringLiteral("RICE-01"), QStringLiteral("Basmati rice"), 7, 2.375,
                                            std::nullopt, std::nullopt, std::nullopt, 2100, 2100));
+}
+
+// A line the service stored is valued at its own unit valuation when it is
+// edited (the row and the totals show the same); choosing another item, or a
+// line not yet stored, prices by the figures again.
+void TestAccStockCountAddLineDialog::storedLineKeepsItsValuation()
+{
+    m_standin->script("GET", statsTarget(1),
+                      AccStandinReply::json(200, {{"stats", {{"last_purchase_price", 1500}, {"unit_valuation", 1200}}}}));
+    AccJson stored = {{"system_qty", 10}, {"counted_qty", 12},
+                      {"pricing", {{"last_purchase_price", 1500}, {"unit_valuation", 1200}}}};
+    const AccStockCountLineDraft line = AccStockCountLineDraft::fromApiLine(
+        stored.get_ref<const AccJsonObject &>(), 1, QStringLiteral("Basmati rice"), QStringLiteral("RICE-01"));
+    QVERIFY(line.hasStoredValuation());
+    QCOMPARE(line.countedValue(), 14400.0);
+
+    AccStockCountAddLineView *view = open(line);
+    QVERIFY(view);
+    QVERIFY(figuresLoaded(view));
+    QCOMPARE(view->valuationPrice(), 1200.0);
+    QCOMPARE(view->countedValueBox()->text(), money(QStringLiteral("14,400"), true));
+    std::optional<AccStockCountLineDraft> saved = saveAndWait();
+    QVERIFY(saved);
+    QCOMPARE(saved->unitValuation(), std::optional<double>(1200));
+    QVERIFY(saved->hasStoredValuation());
+    QCOMPARE(saved->countedValue(), 14400.0);
+
+    // The same line before it was stored: the last purchase price.
+    const AccStockCountLineDraft fresh(1, QStringLiteral("RICE-01"), QStringLiteral("Basmati rice"), 10, 12,
+                                       std::nullopt, 1500, std::nullopt, std::nullopt, 1500);
+    view = open(fresh);
+    QVERIFY(view);
+    QVERIFY(figuresLoaded(view));
+    QCOMPARE(view->valuationPrice(), 1500.0);
+    QCOMPARE(view->countedValueBox()->text(), money(QStringLiteral("18,000"), true));
+    QVERIFY(m_probe.close());
 }
 
 void TestAccStockCountAddLineDialog::editedLineWhoseItemIsGone()

@@ -182,11 +182,14 @@ void TstAccStockCountsPage::saveBodies()
                        std::nullopt);
     state()->setNotesText(QStringLiteral("   "));
     m_bench->standin().clearRequests();
-    // Not a calendar date (nor a blank one): nothing is sent.
+    // Not a calendar date (nor a blank one): nothing is sent. A blank date is
+    // required; one that is no calendar date says so, as the transfer and the
+    // movements filter do.
+    const QString invalid = QStringLiteral("Invalid date — use YYYY-MM-DD (e.g. 2026-06-01)");
     for (const QString &date : {QStringLiteral("2026-02-30"), QStringLiteral("5/3/2026"), QStringLiteral(" ")}) {
         state()->setDateText(date);
         QVERIFY(!accRunTask(state()->save()));
-        QCOMPARE(message(), QStringLiteral("Count date required"));
+        QCOMPARE(message(), date.trimmed().isEmpty() ? QStringLiteral("Count date required") : invalid);
     }
     QCOMPARE(requests(), QStringList());
     state()->setDateText(QStringLiteral("2026-3-5"));
@@ -487,7 +490,9 @@ void TstAccStockCountsPage::pictures_data()
     QTest::addColumn<int>("locale");
     QTest::addColumn<QSize>("size");
     for (const auto &[name, locale] : {std::pair{"en", AccLocale::en}, std::pair{"ar", AccLocale::ar}}) {
-        for (const auto &[width, size] : {std::pair{"wide", QSize(1200, 720)}, std::pair{"narrow", QSize(460, 860)}})
+        // "1024": the page's room in a 1024 × 700 window, beside the sidebar.
+        for (const auto &[width, size] : {std::pair{"wide", QSize(1200, 720)}, std::pair{"narrow", QSize(460, 860)},
+                                          std::pair{"1024", QSize(776, 640)}})
             QTest::addRow("%s_%s", name, width) << int(locale) << size;
     }
 }

@@ -450,7 +450,9 @@ void TestAccTransferFormPage::dateIsCheckedAndNormalised()
     const QList<AccRecordedRequest> posts = requestsTo("POST", kTransfers);
     if (sent.isEmpty()) {
         QVERIFY(posts.isEmpty());
-        QCOMPARE(snackText(), accT(QStringLiteral("transfers.dateRequired")));
+        // A blank date is required; a date that is no calendar date says so.
+        QCOMPARE(snackText(), typed.isEmpty() ? QStringLiteral("Enter a valid date")
+                                              : QStringLiteral("Invalid date — use YYYY-MM-DD (e.g. 2026-06-01)"));
     } else {
         QCOMPARE(posts.size(), 1);
         QCOMPARE(QString::fromStdString(posts.first().json()["transfer_date"].get<std::string>()), sent);

@@ -368,6 +368,8 @@ void TstAccTransfersPage::pictures_data()
     for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
         QTest::newRow(qPrintable(language.code() + QStringLiteral("_wide"))) << int(language) << QSize(1180, 560);
         QTest::newRow(qPrintable(language.code() + QStringLiteral("_narrow"))) << int(language) << QSize(460, 700);
+        // The page's room in a 1024 × 700 window, beside the sidebar.
+        QTest::newRow(qPrintable(language.code() + QStringLiteral("_1024"))) << int(language) << QSize(776, 640);
     }
 }
 

@@ -286,18 +286,23 @@ void TstAccUnitsPage::deletionRunsOnItsRow()
 
 void TstAccUnitsPage::refusedDeletionShowsWhy()
 {
+    // A warehouse nothing uses yet (the demo's three all hold stock).
+    const qint64 spare = m_bench->standin().collection("warehouses").insert(
+        {{"code", "SPARE"}, {"name", "Spare room"}, {"is_active", true}, {"sort_order", 4}, {"can_delete", true}})["id"].get<qint64>();
     QVERIFY(openPage(true));
+    QCOMPARE(shownCodes().size(), 4);
     // The service has changed its mind since the list was loaded.
-    AccJson *kitchen = m_bench->standin().collection("warehouses").find(2);
-    (*kitchen)["can_delete"] = false;
-    (*kitchen)["delete_block_reason"] = "في المستودع رصيد";
+    AccJson *row = m_bench->standin().collection("warehouses").find(spare);
+    (*row)["can_delete"] = false;
+    (*row)["delete_block_reason"] = "في المستودع رصيد";
     const int loads = requests("GET", kWarehouses);
-    Q_EMIT m_page->table()->actionTriggered(1, QStringLiteral("delete"));
+    QVERIFY(m_page->table()->cellAt(3, 5).actions.at(1).enabled);
+    Q_EMIT m_page->table()->actionTriggered(3, QStringLiteral("delete"));
     QVERIFY(accWaitUntil([this] { return snackText() == QStringLiteral("في المستودع رصيد"); }));
-    QVERIFY(!m_page->isDeleting(2));
+    QVERIFY(!m_page->isDeleting(spare));
     QCOMPARE(requests("GET", kWarehouses), loads); // not reloaded
-    QCOMPARE(shownCodes().size(), 3);
-    QVERIFY(m_page->table()->cellAt(1, 5).actions.at(1).enabled);
+    QCOMPARE(shownCodes().size(), 4);
+    QVERIFY(m_page->table()->cellAt(3, 5).actions.at(1).enabled);
 }
 
 void TstAccUnitsPage::spreadsheets_data()

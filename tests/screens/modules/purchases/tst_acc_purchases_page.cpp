@@ -241,7 +241,8 @@ void TstAccPurchasesPage::rowTexts()
     QCOMPARE(columnTexts(date), QStringList({"2026-06-01", "—", "—", "—"}));
     QCOMPARE(columnTexts(status), QStringList({"Draft", "Posted", "Posted", "Draft"}));
     QCOMPARE(columnTexts(supplier), QStringList({"Erbil Fresh", "—", "—", "—"}));
-    QCOMPARE(columnTexts(warehouse), QStringList({"W1 — Main", "W2 — ", "—", "—"}));
+    // A code without a name stands alone, with no dash after it.
+    QCOMPARE(columnTexts(warehouse), QStringList({"W1 — Main", "W2", "—", "—"}));
     // Stored in IQD (at least ten times the rate) or already in the currency.
     QCOMPARE(columnTexts(total), QStringList({"2,000 USD", "14,599 USD", "1,199,999.5 IQD", "16,000 EUR"}));
     QCOMPARE(columnTexts(subtotal), QStringList({"2,000 USD", "14,599 USD", "1,250,000 IQD", "0 EUR"}));
