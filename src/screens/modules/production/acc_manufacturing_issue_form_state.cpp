@@ -27,15 +27,6 @@
 #include <cmath>
 #include <utility>
 
-namespace {
-
-qint64 idOf(const AccJson *value)
-{
-    return AccManufacturingIssueFormState::idOf(value);
-}
-
-} // namespace
-
 AccManufacturingIssueFormState::AccManufacturingIssueFormState(AccRepositories repositories, Options options,
                                                                QObject *parent)
     : QObject(parent), m_repositories(std::move(repositories)), m_options(std::move(options))
