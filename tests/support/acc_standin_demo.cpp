@@ -2054,6 +2054,7 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
     accInstallManufacturingIssuesDemo(standin);
     accInstallPayrollDemo(standin);
     accInstallWasteIssuesDemo(standin);
+    accInstallRecipesDemo(standin);
 
     // ---- Transfers demo ---- (refers to the items, warehouses, stock and movements above)
     installTransfersDemo(standin);

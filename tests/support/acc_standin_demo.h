@@ -81,6 +81,19 @@ void accInstallManufacturingIssuesDemo(AccStandin &standin);
 // workbook. Six drafts: one of each type, one "theft", one without a type,
 // one whose "total_value" is "abc"; most lines with a "unit_valuation".
 void accInstallWasteIssuesDemo(AccStandin &standin);
+// Recipes of the demo (the "recipes" collection, over the demo items and
+// warehouses): GET recipes/setup (four menu items with prices, the active
+// stock items and a prepared hummus item, the active warehouses), GET
+// recipes ("q" on the names, "page", "per_page"; "recipes" and "meta"),
+// GET, PATCH and DELETE recipes/{id}, POST recipes (422 without a known
+// link, a yield and portion above 0, or a line), each answered under
+// "recipe" with its link, warehouse and lines embedded, every line costed at
+// the demo valuations and sub-recipes at their cost per portion, and
+// "line_count", "portions_per_batch", "total_cost", "unit_cost" and
+// "cost_per_portion"; GET recipes/export (a workbook). A prep "Hummus batch"
+// (8 kg in portions of 0.2 kg) and three menu recipes, two using it, one
+// inactive.
+void accInstallRecipesDemo(AccStandin &standin);
 
 // GET suppliers/{id}/statement of the demo data: each demo supplier's account
 // computed from its movements (an opening balance, purchases in IQD, USD and

@@ -1,0 +1,395 @@
+#include "screens/modules/recipes/acc_recipe_form_page.h"
+
+#include "core/acc_json_coercion.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
+#include "screens/acc_kit_sources.h"
+#include "screens/modules/recipes/acc_recipe_pickers.h"
+#include "screens/modules/recipes/acc_recipe_qty_unit_input.h"
+#include "theme/acc_colors.h"
+#include "theme/acc_icons.h"
+#include "theme/acc_text.h"
+#include "theme/acc_theme.h"
+#include "utils/acc_number_format.h"
+#include "widgets/acc_action.h"
+#include "widgets/acc_adaptive_bar.h"
+#include "widgets/acc_busy_button.h"
+#include "widgets/acc_data_table.h"
+#include "widgets/acc_dual_choice_selector.h"
+#include "widgets/acc_empty_state.h"
+#include "widgets/acc_form_body.h"
+#include "widgets/acc_form_lines.h"
+#include "widgets/acc_labeled_field.h"
+#include "widgets/acc_lookup_field.h"
+#include "widgets/acc_lookup_resolvers.h"
+#include "widgets/acc_picker_dialogs.h"
+#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_section_actions.h"
+#include "widgets/acc_switch.h"
+#include "widgets/acc_table_cell.h"
+#include "widgets/acc_table_column.h"
+#include "widgets/acc_value_box.h"
+#include "widgets/acc_wrap_layout.h"
+
+#include <QCoroTask>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using Line = AccRecipeLineDraft;
+using Text = AccRecipeFormState::Text;
+
+namespace {
+
+// The nominal widths of the header fields, in their order: kind, link,
+// warehouse, batch, portion, active, notes.
+constexpr int fieldWidths[] = {128, 240, 170, 132, 132, 72, 200};
+
+AccTableCell lineCell(const QString &text, int weight = 600, QRgb color = AccColors::text)
+{
+    return accTextCell(text, color, weight).withSize(12);
+}
+
+// An amount in dinars: "#,##0 IQD", reading left to right.
+QString dinars(double value)
+{
+    return accLtrIsolated(accFormatWholeAmount(value) + QLatin1Char(' ')
+                          + accT(QStringLiteral("stockCounts.currencyIqd")));
+}
+
+// A save as an action's task: its outcome has been told already.
+QCoro::Task<> whenEnded(QCoro::Task<bool> task)
+{
+    co_await std::move(task);
+}
+
+QPushButton *tonalButton(char16_t glyph, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(name);
+    accSetButtonKind(button, AccButtonKind::tonal);
+    button->setIcon(accIcon(glyph, AccColors::color(AccColors::primary), 18));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+QString AccRecipeFormPage::menuLabel(const AccJsonObject &menuItem)
+{
+    QString label = AccLocalizedName::resolve(menuItem, accLanguage());
+    const AccJson *price = accJsonFind(menuItem, "price");
+    const double value = price ? asDouble(*price).value_or(0) : 0;
+    if (value > 0)
+        label += QStringLiteral(" (") + dinars(value) + QLatin1Char(')');
+    return label;
+}
+
+// ---- building --------------------------------------------------------------------------
+
+AccRecipeFormPage::AccRecipeFormPage(AccRepositories repositories, AccRecipeFormState::Options options,
+                                     QWidget *parent)
+    : QWidget(parent), m_repositories(std::move(repositories))
+{
+    accSetFormSurface(this, QStringLiteral("accRecipeFormPage"));
+    m_host = std::make_unique<AccWidgetHost>(this);
+    options.host = m_host.get();
+    m_state = new AccRecipeFormState(m_repositories, std::move(options), this);
+
+    buildTopBar();
+    m_body = new AccFormBody([this] { m_state->loadSetup(); }, this);
+    m_body->placeUnder(m_topBar);
+    buildHeader();
+    buildLines();
+    // No footer: the costs stand in the top bar.
+    m_body->setSections(m_header, m_linesBlock, new QWidget(m_body->content()));
+
+    connect(m_state, &AccRecipeFormState::changed, this, &AccRecipeFormPage::redraw);
+    const auto relabelled = [this] {
+        relabel();
+        redraw();
+    };
+    accOnLocaleChanged(this, relabelled);
+    relabelled();
+    m_state->loadSetup();
+}
+
+AccRecipeFormPage::~AccRecipeFormPage() = default;
+
+AccEmptyState *AccRecipeFormPage::errorState() const
+{
+    return m_body->errorState();
+}
+
+AccBusyButton *AccRecipeFormPage::actionButton(const QString &key) const
+{
+    return m_actions->button(key);
+}
+
+void AccRecipeFormPage::buildTopBar()
+{
+    AccAdaptiveBar *bar = accFormTopBar(QStringLiteral("accRecipeFormTopBar"), this);
+    m_topBar = bar;
+    m_back = accFormBackButton(QStringLiteral("accRecipeFormBack"), bar);
+    connect(m_back, &QPushButton::clicked, this, [this] { m_state->back(); });
+    m_title = new QLabel(bar);
+    m_title->setTextFormat(Qt::PlainText);
+    AccTextStyle titleStyle = AccText::section;
+    titleStyle.size = 16;
+    titleStyle.weight = 800;
+    titleStyle.applyTo(m_title);
+    m_title->setMinimumWidth(120);
+    m_title->setMaximumWidth(280);
+    m_cost = new QLabel(bar);
+    m_cost->setObjectName(QStringLiteral("accRecipeFormCost"));
+    m_cost->setTextFormat(Qt::PlainText);
+    AccTextStyle{12, 800, AccColors::primary, 0}.applyTo(m_cost);
+
+    // The state runs each action to its end and tells its outcome.
+    m_runner = new AccActionRunner(this, m_host.get());
+    m_actions = new AccActionButtons(m_runner, bar);
+    const auto idle = [this] { return !m_state->busy(); };
+    AccBusyButton *remove = m_actions->add(AccAction<>{
+        .key = QStringLiteral("delete"), .labelKey = QStringLiteral("common.delete"), .glyph = AccIcons::deleteBin,
+        .objectName = QStringLiteral("recipeDelete"), .enabled = idle, .group = QStringLiteral("recipe"),
+        .task = [this] { return m_state->deleteRecipe(); }});
+    AccBusyButton *save = m_actions->add(AccAction<>{
+        .key = QStringLiteral("save"), .labelKey = QStringLiteral("common.save"), .glyph = AccIcons::save,
+        .kind = AccButtonKind::filled, .objectName = QStringLiteral("recipeSave"), .enabled = idle,
+        .group = QStringLiteral("recipe"), .task = [this] { return whenEnded(m_state->save()); }});
+    bar->setGroups({m_back, m_title, m_cost}, {remove, save});
+}
+
+void AccRecipeFormPage::buildHeader()
+{
+    m_header = new QWidget(m_body->content());
+    m_header->setObjectName(QStringLiteral("accRecipeFormHeader"));
+    auto *column = new QVBoxLayout(m_header);
+    column->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
+    column->setSpacing(gap);
+    auto *fields = new QWidget(m_header);
+    auto *grid = new AccWrapLayout(gap, gap, fields);
+    grid->setContentsMargins(0, 0, 0, 0);
+
+    // The kind: a choice while the recipe is new, read-only once stored.
+    m_kindSelector = AccPurchaseUi::dualChoiceSelector(
+        QStringLiteral("menu"), {{QStringLiteral("menu"), QString()}, {QStringLiteral("prep"), QString()}},
+        [this](const QVariant &value) { m_state->setKind(value.toString()); });
+    m_kindBox = AccPurchaseUi::readOnlyValueBox(accDash);
+    m_kindStack = new QStackedWidget;
+    m_kindStack->setFixedHeight(AccTheme::inlineFieldHeight);
+    m_kindStack->addWidget(m_kindSelector);
+    m_kindStack->addWidget(m_kindBox);
+
+    // The menu item or the prep's stock item: a lookup while new.
+    m_menuLookup = new AccLookupField(
+        std::nullopt, {}, [this](const std::optional<AccJsonObject> &row) { m_state->setMenuItem(row); },
+        [](const AccJsonObject &row) { return AccLocalizedName::resolve(row, accLanguage()); },
+        [](const QList<AccJsonObject> &rows, const QString &text) {
+            return accResolveMenuItemByName(rows, text, accLanguage());
+        },
+        [this](QString query) { return showAccRecipeMenuItemPickerDialog(this, m_state->menuItems(), std::move(query)); });
+    m_prepLookup = new AccLookupField(
+        std::nullopt, {}, [this](const std::optional<AccJsonObject> &row) { m_state->setAccItem(row); },
+        [](const AccJsonObject &row) { return accItemSkuDisplay(row); },
+        [](const QList<AccJsonObject> &rows, const QString &text) { return accResolveItemBySkuOrName(rows, text); },
+        [this](QString query) {
+            return showAccPurchaseItemPickerDialog(this, m_state->accItems(), std::move(query),
+                                                   accItemSearch(m_repositories.api()),
+                                                   m_state->availableQtyByItemId());
+        });
+    m_linkBox = AccPurchaseUi::readOnlyValueBox(accDash);
+    m_linkStack = new QStackedWidget;
+    m_linkStack->setFixedHeight(AccTheme::inlineFieldHeight);
+    m_linkStack->addWidget(m_menuLookup);
+    m_linkStack->addWidget(m_prepLookup);
+    m_linkStack->addWidget(m_linkBox);
+
+    m_warehouseLookup = accWarehouseLookupField(
+        this, [this](const std::optional<AccJsonObject> &row) { m_state->setWarehouse(row); },
+        [this] { return m_state->warehouses(); }, [] { return false; });
+
+    m_batch = new AccRecipeQtyUnitInput;
+    m_batch->setObjectName(QStringLiteral("accRecipeBatch"));
+    connect(m_batch, &AccRecipeQtyUnitInput::qtyEdited, this,
+            [this](const QString &text) { m_state->setText(Text::yieldQty, text); });
+    connect(m_batch, &AccRecipeQtyUnitInput::unitChosen, m_state, &AccRecipeFormState::setYieldUnit);
+    m_portion = new AccRecipeQtyUnitInput;
+    m_portion->setObjectName(QStringLiteral("accRecipePortion"));
+    connect(m_portion, &AccRecipeQtyUnitInput::qtyEdited, this,
+            [this](const QString &text) { m_state->setText(Text::portionQty, text); });
+    connect(m_portion, &AccRecipeQtyUnitInput::unitChosen, m_state, &AccRecipeFormState::setPortionUnit);
+
+    auto *activeBox = new QWidget;
+    activeBox->setFixedHeight(AccTheme::inlineFieldHeight);
+    auto *activeRow = new QHBoxLayout(activeBox);
+    activeRow->setContentsMargins(0, 0, 0, 0);
+    m_active = new AccSwitch(activeBox);
+    m_active->setObjectName(QStringLiteral("accRecipeActive"));
+    connect(m_active, &AccSwitch::toggled, m_state, &AccRecipeFormState::setActive);
+    activeRow->addWidget(m_active, 0, Qt::AlignVCenter);
+    activeRow->addStretch(1);
+
+    m_notes = AccPurchaseUi::inlineTextField();
+    m_notes->setObjectName(QStringLiteral("accRecipeNotes"));
+    connect(m_notes, &QLineEdit::textEdited, this, [this](const QString &text) { m_state->setText(Text::notes, text); });
+
+    m_headerFields = accAddLabeledFields(
+        grid, {m_kindStack, m_linkStack, m_warehouseLookup, m_batch, m_portion, activeBox, m_notes});
+    column->addWidget(fields);
+}
+
+void AccRecipeFormPage::buildLines()
+{
+    m_linesBlock = new QWidget(m_body->content());
+    m_linesBlock->setObjectName(QStringLiteral("accRecipeFormLines"));
+    auto *block = new QVBoxLayout(m_linesBlock);
+    block->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
+    block->setSpacing(8);
+
+    m_linesTitle = new QLabel(m_linesBlock);
+    m_linesTitle->setTextFormat(Qt::PlainText);
+    AccTextStyle{14, 800, AccColors::text, 0}.applyTo(m_linesTitle);
+    m_addSubRecipe = tonalButton(AccIcons::add, QStringLiteral("accRecipeAddSubRecipe"), m_linesBlock);
+    connect(m_addSubRecipe, &QPushButton::clicked, this, [this] { m_state->openAddSubRecipe(); });
+    m_addLine = tonalButton(AccIcons::add, QStringLiteral("accRecipeAddLine"), m_linesBlock);
+    connect(m_addLine, &QPushButton::clicked, this, [this] { m_state->openAddLine(); });
+    block->addWidget(new AccSectionActions(m_linesTitle, {m_addSubRecipe, m_addLine}, m_linesBlock));
+
+    m_table = new AccDataTable(m_linesBlock);
+    m_table->setObjectName(QStringLiteral("accRecipeLinesTable"));
+    accSetUpLinesTable(m_table, this);
+    connect(m_table, &AccDataTable::rowDoubleTapped, this, [this](int row) { m_state->openAddLine(row); });
+    connect(m_table, &AccDataTable::actionTriggered, this, [this](int row, const QString &) { m_state->openAddLine(row); });
+    m_table->setColumns(QList<AccTableColumn<Line>>{
+        {.labelKey = QStringLiteral("transfers.colItemCode"), .width = 80,
+         .cell = [](int, const Line &line) {
+             if (line.isSubRecipe())
+                 return lineCell(accT(QStringLiteral("recipes.subRecipeBadge")), 800, AccColors::primary);
+             return lineCell(accLtrIsolated(line.sku()), 700);
+         }},
+        {.labelKey = QStringLiteral("transfers.colItemName"), .width = 180,
+         .cell = [](int, const Line &line) { return lineCell(line.name()); }},
+        {.labelKey = QStringLiteral("movements.colQty"), .align = AccAlign::end, .width = 80,
+         .cell = [](int, const Line &line) { return lineCell(accLtrIsolated(accFormatAmount(line.qty())), 800); }},
+        {.labelKey = QStringLiteral("recipes.colLineCost"), .align = AccAlign::end, .width = 96,
+         .cell = [this](int, const Line &line) {
+             if (!m_state->warehouse())
+                 return lineCell(accDash, 700);
+             return lineCell(dinars(m_state->lineCost(line)), 700, AccColors::primary);
+         }},
+        {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 72, .resizable = false,
+         .cell = [](int, const Line &) {
+             return accActionsCell({AccTableAction{.key = QStringLiteral("edit"), .glyph = AccIcons::edit,
+                                                   .tooltip = accT(QStringLiteral("transfers.edit"))}});
+         }},
+    });
+    block->addWidget(m_table, 1);
+}
+
+void AccRecipeFormPage::relabel()
+{
+    m_back->setToolTip(accT(QStringLiteral("recipes.backToList")));
+    const QStringList headerKeys = {QStringLiteral("recipes.colKind"),      QString(),
+                                    QStringLiteral("movements.colWarehouse"), QStringLiteral("recipes.fieldBatch"),
+                                    QStringLiteral("recipes.colPortion"),   QStringLiteral("recipes.fieldActive"),
+                                    QStringLiteral("movements.colNotes")};
+    for (int i = 0; i < m_headerFields.size(); ++i) {
+        if (!headerKeys[i].isEmpty())
+            m_headerFields[i]->setLabel(accT(headerKeys[i]));
+    }
+    m_kindSelector->setLabels({accT(QStringLiteral("recipes.kindMenuShort")), accT(QStringLiteral("recipes.kindPrepBadge"))});
+    m_menuLookup->setHint(accT(QStringLiteral("recipes.menuItemLookupHint")));
+    m_prepLookup->setHint(accT(QStringLiteral("recipes.prepStockItemRequired")));
+    m_warehouseLookup->setHint(accT(QStringLiteral("recipes.warehouseRequired")));
+    m_batch->relabel();
+    m_portion->relabel();
+    m_linesTitle->setText(accT(QStringLiteral("recipes.linesSection")));
+    m_addSubRecipe->setText(accT(QStringLiteral("recipes.addSubRecipe")));
+    m_addLine->setText(accT(QStringLiteral("transfers.addLine")));
+    m_table->setEmptyText(accT(QStringLiteral("recipes.noLines")));
+}
+
+// ---- drawing the state -------------------------------------------------------------------
+
+void AccRecipeFormPage::redraw()
+{
+    const AccRecipeFormState *state = m_state;
+    const bool ready = state->ready();
+    const bool stored = state->recipeId().has_value();
+    const bool prep = state->kind() == u"prep";
+    m_body->showState(state->loading(), state->errorText());
+
+    // The top bar.
+    m_back->setEnabled(!state->saving());
+    m_title->setVisible(ready);
+    m_title->setText(accT(stored ? QStringLiteral("recipes.editRecipe") : QStringLiteral("recipes.newRecipe")));
+    m_cost->setVisible(ready);
+    m_cost->setText(accT(QStringLiteral("recipes.totalCost")) + QStringLiteral(": ") + dinars(state->totalCost())
+                    + QStringLiteral("  |  ") + accT(QStringLiteral("recipes.unitCost")) + QStringLiteral(": ")
+                    + dinars(state->unitCost()));
+    m_actions->button(QStringLiteral("save"))->setVisible(ready);
+    m_actions->button(QStringLiteral("delete"))->setVisible(ready && stored);
+    m_actions->refresh();
+
+    // The header.
+    m_kindStack->setCurrentWidget(stored ? static_cast<QWidget *>(m_kindBox) : m_kindSelector);
+    m_kindSelector->setValue(state->kind());
+    m_kindBox->setText(accT(prep ? QStringLiteral("recipes.kindPrep") : QStringLiteral("recipes.kindMenu")));
+    m_headerFields.at(1)->setLabel(
+        accT(prep ? QStringLiteral("recipes.fieldPrepStockItem") : QStringLiteral("recipes.fieldMenuItem")));
+    if (stored) {
+        m_linkStack->setCurrentWidget(m_linkBox);
+        const std::optional<AccJsonObject> &link = prep ? state->accItem() : state->menuItem();
+        m_linkBox->setText(!link                                     ? accDash
+                           : prep ? AccLocalizedName::resolve(*link, accLanguage())
+                                  : menuLabel(*link));
+    } else {
+        m_linkStack->setCurrentWidget(prep ? m_prepLookup : m_menuLookup);
+    }
+    m_menuLookup->setRows(state->menuItems());
+    m_menuLookup->setValue(state->menuItem());
+    m_prepLookup->setRows(state->accItems());
+    m_prepLookup->setValue(state->accItem());
+    m_warehouseLookup->setRows(state->warehouses());
+    m_warehouseLookup->setValue(state->warehouse());
+    m_batch->showValues(state->text(Text::yieldQty), state->yieldUnit());
+    m_portion->showValues(state->text(Text::portionQty), state->portionUnit());
+    if (m_active->isChecked() != state->isActive()) {
+        const QSignalBlocker quiet(m_active);
+        m_active->setChecked(state->isActive());
+    }
+    if (m_notes->text() != state->text(Text::notes))
+        m_notes->setText(state->text(Text::notes));
+
+    // The lines.
+    const bool idle = !state->busy() && !state->asking();
+    m_addSubRecipe->setEnabled(idle);
+    m_addLine->setEnabled(idle);
+    m_table->setRows(state->lines());
+    arrange();
+}
+
+// ---- layout by width -----------------------------------------------------------------------
+
+void AccRecipeFormPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
+}
+
+void AccRecipeFormPage::arrange()
+{
+    // Each field as wide as its nominal width or the width there is,
+    // whichever is smaller; the wrap layout puts them in rows.
+    const int available = std::max(width() - 2 * innerSpace, 0);
+    for (int i = 0; i < m_headerFields.size(); ++i)
+        m_headerFields[i]->setFixedWidth(std::min(fieldWidths[i], available));
+}
