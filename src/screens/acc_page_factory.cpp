@@ -59,7 +59,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PAGE("stock_counts", accStockCountsPage);
         ACC_PAGE("manufacturing_issue", accManufacturingIssuePage);
         ACC_PAGE("waste_issue", accWasteIssuePage);
-        ACC_PLACEHOLDER("recipes");
+        ACC_PAGE("recipes", accRecipesPage);
         ACC_PAGE("movements", accMovementsPage);
         ACC_PAGE("cash", accCashPage);
         ACC_PAGE("currency_exchange", accCurrencyExchangePage);

@@ -15,6 +15,7 @@
 #include "screens/modules/payroll/acc_payroll_page.h"
 #include "screens/modules/production/acc_manufacturing_issue_page.h"
 #include "screens/modules/production/acc_waste_issue_page.h"
+#include "screens/modules/recipes/acc_recipes_page.h"
 #include "screens/modules/purchases/acc_purchase_form_page.h"
 #include "screens/modules/purchases/acc_purchases_page.h"
 #include "screens/modules/inventory/acc_stock_count_form_page.h"
@@ -211,6 +212,20 @@ AccPageCase manufacturingIssuePage()
     shown.make = [](AccPageBench &bench) -> QWidget * {
         return bench.host(
             new AccManufacturingIssuePage(AccRepositories::load(bench.api()), QString(), std::nullopt, {}, {}));
+    };
+    shown.reload = [list](QWidget *page) { list(page)->reload(); };
+    shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
+    shown.showsError = [list](QWidget *page) { return list(page)->frame()->shown() == AccPageLayout::Shown::error; };
+    return shown;
+}
+
+// The recipes page, whose list is a part of it.
+AccPageCase recipesPage()
+{
+    AccPageCase shown = listPageCase("/api/v1/accounting/recipes", R"({"recipes": [], "meta": {"total": 0}})", {});
+    const auto list = [](QWidget *page) { return static_cast<AccRecipesPage *>(page)->list(); };
+    shown.make = [](AccPageBench &bench) -> QWidget * {
+        return bench.host(new AccRecipesPage(AccRepositories::load(bench.api()), std::nullopt, {}));
     };
     shown.reload = [list](QWidget *page) { list(page)->reload(); };
     shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
@@ -673,6 +688,7 @@ private:
         QTest::newRow("payroll") << payrollPage();
         QTest::newRow("manufacturing issues") << manufacturingIssuePage();
         QTest::newRow("waste issues") << wasteIssuePage();
+        QTest::newRow("recipes") << recipesPage();
         QTest::newRow("expenses") << voucherListPage(true);
         QTest::newRow("receipts") << voucherListPage(false);
         QTest::newRow("cash accounts") << unitsLikePage<AccCashPage>(
