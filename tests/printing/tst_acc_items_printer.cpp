@@ -108,7 +108,7 @@ void TstAccItemsPrinter::headingStandsOnce()
     const QStringList rows = tableRows(layout, true);
     QCOMPARE(rows.size(), 81);
     QCOMPARE(rows.filter(QStringLiteral("SKU")).size(), 1);
-    QCOMPARE(tagged(layout, QStringLiteral("count")), QStringLiteral("Item count: 80"));
+    QCOMPARE(tagged(layout, QStringLiteral("count")), QStringLiteral("Item count|: |80"));
 }
 
 void TstAccItemsPrinter::placesByScript_data()
