@@ -25,6 +25,7 @@
 #include "widgets/acc_page_toolbar.h"
 #include "widgets/acc_record_count.h"
 
+#include <algorithm>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
@@ -347,7 +348,7 @@ void TstAccWasteIssuePage::failedReloadKeepsTheRows()
     QCOMPARE(m_page->list()->table()->rowCount(), 6);
     QCOMPARE(m_page->list()->frame()->toolbar()->recordCount()->count(), 6);
     QVERIFY(m_page->exportButton()->isEnabled());
-    QCOMPARE(message(), QStringLiteral("down"));
+    QCOMPARE(message(), QStringLiteral("[500] down"));
 
     m_bench = std::make_unique<AccPageBench>();
     m_bench->standin().script("GET", kList.toLatin1(), AccStandinReply::message(500, QStringLiteral("down")));
@@ -375,9 +376,21 @@ void TstAccWasteIssuePage::formInPlace()
     QCOMPARE(m_told, (QList<bool>{true, false}));
     QVERIFY(accWaitUntil([this] { return !m_page->list()->isLoading() && m_page->list()->table()->rowCount() == 7; }));
 
-    Q_EMIT m_page->list()->table()->rowDoubleTapped(0);
+    qint64 newest = 0;
+    for (const AccJson &row : m_bench->standin().collection("waste_issues").rows())
+        newest = std::max<qint64>(newest, row.value("id", AccJson(0)).get<qint64>());
+    // The list runs by date, so the new draft's row is found by its id.
+    AccDataTable *table = m_page->list()->table();
+    int newRow = -1;
+    for (int row = 0; row < table->rowCount() && newRow < 0; ++row) {
+        Q_EMIT table->rowTapped(row);
+        if (m_page->list()->selectedId() == QString::number(newest))
+            newRow = row;
+    }
+    QVERIFY(newRow >= 0);
+    Q_EMIT table->rowDoubleTapped(newRow);
     QVERIFY(m_page->isFormOpen());
-    QCOMPARE(m_page->form()->state()->draftId(), std::optional<qint64>(1));
+    QCOMPARE(m_page->form()->state()->draftId(), std::optional<qint64>(newest));
     delete m_page;
     m_page = nullptr;
     QCOMPARE(m_told, (QList<bool>{true, false, true, false}));
@@ -393,18 +406,22 @@ void TstAccWasteIssuePage::postingLowersTheStock()
             accIssueRecords(accRunTask(repositories.useCases().getInventoryList().execute(2)));
         return AccTransferFormState::availableQtyMap(rows).value(4, -1);
     };
+    const auto wasteRows = [this] {
+        int count = 0;
+        for (const AccJson &row : m_bench->standin().collection("movements").rows()) {
+            if (row.value("movement_type", AccJson()) == AccJson("waste"))
+                ++count;
+        }
+        return count;
+    };
+    const int wasteRowsBefore = wasteRows();
     QCOMPARE(kitchenTomatoes(), 14.0);
     makePage();
     select(1); // 1.5 oil and 2 tomatoes in the kitchen
     accRunTask(m_page->postSelected());
     QVERIFY(accWaitUntil([this] { return !m_page->list()->isLoading(); }));
     QCOMPARE(kitchenTomatoes(), 12.0);
-    int wasteRows = 0;
-    for (const AccJson &row : m_bench->standin().collection("movements").rows()) {
-        if (row.value("movement_type", AccJson()) == AccJson("waste"))
-            ++wasteRows;
-    }
-    QCOMPARE(wasteRows, 2);
+    QCOMPARE(wasteRows(), wasteRowsBefore + 2);
 }
 
 void TstAccWasteIssuePage::pictures_data()
