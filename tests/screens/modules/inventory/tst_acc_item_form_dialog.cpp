@@ -12,6 +12,7 @@
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_lookup_field.h"
 
+#include <QList>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -77,8 +78,14 @@ AccItemFormDialog *TstAccItemFormDialog::open(std::optional<QByteArray> sku)
         if (!existing)
             return nullptr;
     }
+    // A dialog closed a moment ago may still wait for its deletion: take the new one.
+    const QList<AccItemFormDialog *> before = m_bench->window()->findChildren<AccItemFormDialog *>();
     m_page->openForm(existing);
-    auto *dialog = m_bench->window()->findChild<AccItemFormDialog *>();
+    AccItemFormDialog *dialog = nullptr;
+    for (AccItemFormDialog *found : m_bench->window()->findChildren<AccItemFormDialog *>()) {
+        if (!before.contains(found))
+            dialog = found;
+    }
     if (!dialog || !QTest::qWaitForWindowExposed(dialog))
         return nullptr;
     m_bench->standin().clearRequests();

@@ -157,7 +157,7 @@ void TstAccTransfersPage::cells()
     m_bench->standin().scriptJson("GET", kList.toLatin1(), {{"transfers", rows}});
     makePage();
     QCOMPARE(columnTexts(2), (QStringList{"2025-03-05", "—", "next week"}));
-    QCOMPARE(columnTexts(3), (QStringList{"W1 — ", "W2 — Bar", "—"}));
+    QCOMPARE(columnTexts(3), (QStringList{"W1", "W2 — Bar", "—"}));
     QCOMPARE(columnTexts(1), (QStringList{"—", "—", "TRF-9"}));
     QCOMPARE(columnTexts(5), (QStringList{"Draft", "Posted", "Draft"}));
     QCOMPARE(columnTexts(6), (QStringList{"2", "—", "—"}));

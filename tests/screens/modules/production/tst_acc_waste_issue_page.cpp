@@ -390,6 +390,8 @@ void TstAccWasteIssuePage::formInPlace()
     QVERIFY(newRow >= 0);
     Q_EMIT table->rowDoubleTapped(newRow);
     QVERIFY(m_page->isFormOpen());
+    // The stored draft's id is the form's once the draft is read.
+    QVERIFY(accWaitUntil([this] { return m_page->form()->state()->ready(); }));
     QCOMPARE(m_page->form()->state()->draftId(), std::optional<qint64>(newest));
     delete m_page;
     m_page = nullptr;
