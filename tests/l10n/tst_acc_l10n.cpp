@@ -1,4 +1,5 @@
 #include "l10n/acc_l10n.h"
+#include "l10n/acc_strings_data.h"
 
 #include <QTest>
 
@@ -10,6 +11,7 @@ class TstAccL10n : public QObject
 private Q_SLOTS:
     void t_data();
     void t();
+    void englishOnlyRecordFallsBackToTheKey();
     void missingKeyIsTheKeyInEveryLanguage_data();
     void missingKeyIsTheKeyInEveryLanguage();
 };
@@ -55,9 +57,6 @@ void TstAccL10n::t_data()
     QTest::newRow("Persian") << AccLocale(AccLocale::fa) << "pagination.range"
                              << AccLabelParams{p("from", 1), p("to", 50), p("total", 120)}
                              << QStringLiteral("1–50 از 120");
-    QTest::newRow("English-only row in Persian")
-        << AccLocale(AccLocale::fa) << "posSales.postShiftConfirm"
-        << AccLabelParams{p("date", QStringLiteral("2026-01-05"))} << "posSales.postShiftConfirm";
     QTest::newRow("Kurdish text") << AccLocale(AccLocale::ku) << "update.remainingM"
                                   << AccLabelParams{p("m", 7)} << QStringLiteral("کاتی ماوە تا قوفڵبوون: 7 خولەک");
 }
@@ -69,6 +68,18 @@ void TstAccL10n::t()
     QFETCH(AccLabelParams, params);
     QFETCH(QString, text);
     QCOMPARE(AccL10n(locale).t(key, params), text);
+}
+
+// A record written only in English: English shows it; another language,
+// finding neither its own text nor the Arabic one, shows the key.
+void TstAccL10n::englishOnlyRecordFallsBackToTheKey()
+{
+    AccStringsData table;
+    QVERIFY(table.addArea(QByteArrayLiteral("{\"test.englishOnly\": {\"en\": \"Only in English\"}}")));
+    QCOMPARE(table.lookup(AccLocale::en, QStringLiteral("test.englishOnly")), QStringLiteral("Only in English"));
+    QVERIFY(!table.hasText(AccLocale::fa, QStringLiteral("test.englishOnly")));
+    QCOMPARE(table.lookup(AccLocale::fa, QStringLiteral("test.englishOnly")), QStringLiteral("test.englishOnly"));
+    QCOMPARE(table.lookup(AccLocale::ar, QStringLiteral("test.englishOnly")), QStringLiteral("test.englishOnly"));
 }
 
 void TstAccL10n::missingKeyIsTheKeyInEveryLanguage_data()

@@ -2015,6 +2015,13 @@ void accInstallDemoData(AccStandin &standin, const QCommandLineParser &parser)
 // its transactions, end of employment, reactivation and report.
 void accInstallPayrollDemo(AccStandin &standin);
 
+// The point-of-sale shifts of the demo (acc_standin_pos_sales.cpp): five
+// shifts of the last days in the "pos_shifts" collection (pending with
+// orders of every type on shared tables, partly posted, posted, one with no
+// orders, one without its per-currency rows), with GET pos-sales (from, to),
+// POST pos-sales/post ("date" or "dates") and GET pos-sales/export.
+void accInstallPosSalesDemo(AccStandin &standin);
+
 void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
 {
     standin.state()["update_phase"] = options.updatePhase.toStdString();
@@ -2053,6 +2060,7 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
     accInstallStockCountsDemo(standin);
     accInstallManufacturingIssuesDemo(standin);
     accInstallPayrollDemo(standin);
+    accInstallPosSalesDemo(standin);
     accInstallWasteIssuesDemo(standin);
     accInstallRecipesDemo(standin);
 

@@ -11,7 +11,7 @@
 #include "screens/modules/payroll/acc_payroll_money.h"
 #include "screens/modules/payroll/acc_payroll_print_dialog.h"
 #include "screens/modules/payroll/acc_payroll_staff_dialog.h"
-#include "screens/modules/payroll/acc_payroll_tiles.h"
+#include "widgets/acc_summary_tiles.h"
 #include "screens/modules/payroll/acc_payroll_tx_dialog.h"
 #include "services/acc_api.h"
 #include "theme/acc_colors.h"
@@ -171,7 +171,7 @@ AccPayrollStaffDetailPage::AccPayrollStaffDetailPage(AccRepositories repositorie
     m_notes = textLabel(AccTextStyle{11, 600, AccColors::mutedText, 0}, QStringLiteral("payrollNotes"));
     m_notes->setWordWrap(true);
     headerColumn->addWidget(m_notes);
-    m_tiles = new AccPayrollTiles;
+    m_tiles = new AccSummaryTiles;
     headerColumn->addWidget(m_tiles);
     auto *actionsRow = new QHBoxLayout;
     actionsRow->setSpacing(8);

@@ -18,7 +18,7 @@ class AccActionRunner;
 class AccBusyButton;
 class AccFormBody;
 class AccInfoPill;
-class AccPayrollTiles;
+class AccSummaryTiles;
 class AccRecordCount;
 class AccWidgetHost;
 class QLabel;
@@ -84,7 +84,7 @@ public:
     QLabel *periodLabel() const { return m_period; }
     QLabel *metaLabel() const { return m_meta; }
     QLabel *notesLabel() const { return m_notes; }
-    AccPayrollTiles *tiles() const { return m_tiles; }
+    AccSummaryTiles *tiles() const { return m_tiles; }
     AccRecordCount *recordCount() const { return m_count; }
     QLabel *emptyLabel() const { return m_empty; }
     // The transaction rows shown, each named "payrollTx".
@@ -128,7 +128,7 @@ private:
     AccInfoPill *m_pill = nullptr;
     QLabel *m_meta = nullptr;
     QLabel *m_notes = nullptr;
-    AccPayrollTiles *m_tiles = nullptr;
+    AccSummaryTiles *m_tiles = nullptr;
     QLabel *m_txTitle = nullptr;
     AccRecordCount *m_count = nullptr;
     QLabel *m_empty = nullptr;

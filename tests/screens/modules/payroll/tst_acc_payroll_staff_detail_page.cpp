@@ -5,7 +5,7 @@
 #include "printing/preview/acc_print_preview_page.h"
 #include "screens/modules/payroll/acc_payroll_end_dialog.h"
 #include "screens/modules/payroll/acc_payroll_staff_dialog.h"
-#include "screens/modules/payroll/acc_payroll_tiles.h"
+#include "widgets/acc_summary_tiles.h"
 #include "screens/modules/payroll/acc_payroll_tx_dialog.h"
 #include "screens/modules/suppliers/acc_supplier_print_dialog.h"
 #include "support/acc_page_bench.h"
@@ -149,7 +149,7 @@ void TestAccPayrollStaffDetailPage::showsThePeriod()
     QCOMPARE(m_page->statusPill()->label(), QStringLiteral("Active"));
     // The service's figures, in the salary's dollars: 1200 due, 25 deducted, 600 paid.
     QStringList values;
-    for (const AccPayrollTiles::Tile &tile : m_page->tiles()->tiles())
+    for (const AccSummaryTiles::Tile &tile : m_page->tiles()->tiles())
         values << tile.value;
     QCOMPARE(values, (QStringList{accLtrIsolated(QStringLiteral("1,200 $")), accLtrIsolated(QStringLiteral("0 $")),
                                   accLtrIsolated(QStringLiteral("25 $")), accLtrIsolated(QStringLiteral("600 $")),
@@ -173,14 +173,14 @@ void TestAccPayrollStaffDetailPage::tilesPerLine()
 {
     QFETCH(int, width);
     QFETCH(QList<int>, lineOf);
-    AccPayrollTiles tiles;
-    tiles.setTiles(QList<AccPayrollTiles::Tile>(5, {QStringLiteral("x"), QStringLiteral("1 $"), 0xFF000000}));
+    AccSummaryTiles tiles;
+    tiles.setTiles(QList<AccSummaryTiles::Tile>(5, {QStringLiteral("x"), QStringLiteral("1 $"), 0xFF000000}));
     tiles.resize(width, tiles.heightForWidth(width));
     const QList<QRect> rects = tiles.tileRects();
-    const int perLine = AccPayrollTiles::perLine(width);
+    const int perLine = AccSummaryTiles::perLine(width);
     for (int i = 0; i < rects.size(); ++i) {
-        QCOMPARE(rects.at(i).top() / (AccPayrollTiles::tileHeight + AccPayrollTiles::gap), lineOf.at(i));
-        QVERIFY(qAbs(rects.at(i).width() - (width - (perLine - 1) * AccPayrollTiles::gap) / perLine) <= 1);
+        QCOMPARE(rects.at(i).top() / (AccSummaryTiles::tileHeight + AccSummaryTiles::gap), lineOf.at(i));
+        QVERIFY(qAbs(rects.at(i).width() - (width - (perLine - 1) * AccSummaryTiles::gap) / perLine) <= 1);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "screens/modules/payroll/acc_payroll_tiles.h"
+#include "widgets/acc_summary_tiles.h"
 
 #include "theme/acc_colors.h"
 #include "theme/acc_text.h"
@@ -14,29 +14,29 @@ constexpr int padding = 8;
 
 } // namespace
 
-AccPayrollTiles::AccPayrollTiles(QWidget *parent) : QWidget(parent)
+AccSummaryTiles::AccSummaryTiles(QWidget *parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("accPayrollTiles"));
+    setObjectName(QStringLiteral("accSummaryTiles"));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
 
-int AccPayrollTiles::perLine(int width)
+int AccSummaryTiles::perLine(int width)
 {
     if (width >= 720)
         return 5;
     return width >= 420 ? 3 : 2;
 }
 
-void AccPayrollTiles::setTiles(QList<Tile> tiles)
+void AccSummaryTiles::setTiles(QList<Tile> tiles)
 {
     m_tiles = std::move(tiles);
     updateGeometry();
     update();
 }
 
-QList<QRect> AccPayrollTiles::rectsFor(int width) const
+QList<QRect> AccSummaryTiles::rectsFor(int width) const
 {
     QList<QRect> rects;
     const int columns = perLine(width);
@@ -52,23 +52,23 @@ QList<QRect> AccPayrollTiles::rectsFor(int width) const
     return rects;
 }
 
-int AccPayrollTiles::heightForWidth(int width) const
+int AccSummaryTiles::heightForWidth(int width) const
 {
     const int lines = (int(m_tiles.size()) + perLine(width) - 1) / perLine(width);
     return lines == 0 ? 0 : lines * tileHeight + (lines - 1) * gap;
 }
 
-QSize AccPayrollTiles::sizeHint() const
+QSize AccSummaryTiles::sizeHint() const
 {
     return {720, heightForWidth(720)};
 }
 
-QSize AccPayrollTiles::minimumSizeHint() const
+QSize AccSummaryTiles::minimumSizeHint() const
 {
     return {160, heightForWidth(160)};
 }
 
-void AccPayrollTiles::paintEvent(QPaintEvent *)
+void AccSummaryTiles::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -5,12 +5,12 @@
 #include <QString>
 #include <QWidget>
 
-// The five figures of an employee's pay period as tiles, lined up by the
+// A page's summary figures as tiles (a pay period's, a shift's), lined up by the
 // width they have: five a line from 720 on, three from 420 on, else two;
 // each tile (width − (per line − 1) × 6) / per line wide, 6 apart both ways.
 // A value too wide for its tile is drawn smaller. The highlighted tile is
 // tinted in the accent and its value larger.
-class AccPayrollTiles : public QWidget
+class AccSummaryTiles : public QWidget
 {
     Q_OBJECT
 
@@ -26,7 +26,7 @@ public:
         bool highlighted = false;
     };
 
-    explicit AccPayrollTiles(QWidget *parent = nullptr);
+    explicit AccSummaryTiles(QWidget *parent = nullptr);
 
     static int perLine(int width);
     void setTiles(QList<Tile> tiles);

@@ -1,0 +1,36 @@
+#include "screens/modules/pos/acc_pos_posting.h"
+
+#include "core/acc_json.h"
+#include "domain/repositories/acc_cash_repository.h"
+#include "domain/value_objects/json_snapshot.h"
+#include "l10n/acc_l10n.h"
+#include "screens/modules/pos/acc_pos_values.h"
+
+QCoro::Task<AccPosPosted> accPosPostShifts(AccRepositories repositories, QStringList dates, bool batch)
+{
+    QCoro::Task<JsonSnapshot> request = batch ? repositories.cash().postPosSalesBatch(dates)
+                                              : repositories.cash().postPosSales(dates.value(0));
+    const JsonSnapshot answer = co_await std::move(request);
+    const AccJsonObject json = answer.toJson();
+    AccPosPosted posted{.taken = accPosCount(json, "posted_count") >= 1,
+                        .text = accPosText(json, "message").trimmed()};
+    if (posted.text.isEmpty()) {
+        if (!posted.taken)
+            posted.text = accT(QStringLiteral("posSales.noPendingToPost"));
+        else if (batch)
+            posted.text = accT(QStringLiteral("posSales.postBatchSuccess"), {{QStringLiteral("shifts"), dates.size()}});
+        else
+            posted.text = accT(QStringLiteral("posSales.postSuccess"));
+    }
+    co_return posted;
+}
+
+QCoro::Task<QString> accPosPostTold(QPointer<QObject> owner, AccRepositories repositories, QStringList dates, bool batch,
+                                    std::function<void(bool taken)> taken)
+{
+    QCoro::Task<AccPosPosted> request = accPosPostShifts(std::move(repositories), std::move(dates), batch);
+    const AccPosPosted posted = co_await std::move(request);
+    if (owner && taken)
+        taken(posted.taken);
+    co_return posted.text;
+}
