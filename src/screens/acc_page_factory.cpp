@@ -63,7 +63,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PAGE("movements", accMovementsPage);
         ACC_PAGE("cash", accCashPage);
         ACC_PAGE("currency_exchange", accCurrencyExchangePage);
-        ACC_PLACEHOLDER("pos_sales");
+        ACC_PAGE("pos_sales", accPosSalesPage);
         ACC_PAGE("vouchers", accVouchersPage);
         ACC_PAGE("payroll", accPayrollPage);
         ACC_PAGE("reports", accReportsPage);

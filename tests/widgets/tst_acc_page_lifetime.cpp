@@ -13,6 +13,7 @@
 #include "screens/modules/inventory/acc_units_page.h"
 #include "screens/modules/inventory/acc_transfers_page.h"
 #include "screens/modules/payroll/acc_payroll_page.h"
+#include "screens/modules/pos/acc_pos_sales_page.h"
 #include "screens/modules/production/acc_manufacturing_issue_page.h"
 #include "screens/modules/production/acc_waste_issue_page.h"
 #include "screens/modules/recipes/acc_recipes_page.h"
@@ -187,6 +188,23 @@ AccPageCase transfersPage()
     shown.reload = [list](QWidget *page) { list(page)->reload(); };
     shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
     shown.showsError = [list](QWidget *page) { return list(page)->frame()->shown() == AccPageLayout::Shown::error; };
+    return shown;
+}
+
+// The point-of-sale shifts page, whose list is a part of it; a reload goes
+// through its checked period.
+AccPageCase posSalesPage()
+{
+    AccPageCase shown = listPageCase("/api/v1/accounting/pos-sales", R"({"shifts": []})", {});
+    const auto page = [](QWidget *widget) { return static_cast<AccPosSalesPage *>(widget); };
+    shown.make = [](AccPageBench &bench) -> QWidget * {
+        return bench.host(new AccPosSalesPage(AccRepositories::load(bench.api()), {}));
+    };
+    shown.reload = [page](QWidget *widget) { page(widget)->load(); };
+    shown.rowCount = [page](QWidget *widget) { return int(page(widget)->list()->shownIds().size()); };
+    shown.showsError = [page](QWidget *widget) {
+        return page(widget)->list()->frame()->shown() == AccPageLayout::Shown::error;
+    };
     return shown;
 }
 
@@ -686,6 +704,7 @@ private:
         QTest::newRow("stock counts") << stockCountsPage();
         QTest::newRow("transfers") << transfersPage();
         QTest::newRow("payroll") << payrollPage();
+        QTest::newRow("pos sales") << posSalesPage();
         QTest::newRow("manufacturing issues") << manufacturingIssuePage();
         QTest::newRow("waste issues") << wasteIssuePage();
         QTest::newRow("recipes") << recipesPage();
