@@ -316,6 +316,24 @@ void AccDataTable::computeCells()
         for (const ColumnSpec &column : std::as_const(m_columns))
             m_cells.append(column.cell ? column.cell(*m_rows, row) : AccTableCell{});
     updateBusyTimer();
+    measureContent();
+}
+
+void AccDataTable::measureContent()
+{
+    const int columns = columnCount();
+    const int rows = rowCount();
+    const int padding = 2 * m_metrics.cellPaddingX() + 1; // both sides and the grid line
+    const QFont headerFont = AccTableCellPainter::font(m_metrics.headerTextSize(), 800);
+    m_contentWidths = QList<qreal>(columns, 0);
+    for (int column = 0; column < columns; ++column) {
+        if (!m_columns.at(column).fitContent)
+            continue;
+        int widest = AccTableCellPainter::naturalTextWidth(headerText(column), headerFont);
+        for (int row = 0; row < rows; ++row)
+            widest = std::max(widest, AccTableCellPainter::naturalWidth(m_cells.at(qsizetype(row) * columns + column)));
+        m_contentWidths[column] = widest + padding;
+    }
 }
 
 void AccDataTable::computeDecorations()
@@ -335,6 +353,7 @@ void AccDataTable::relabel()
     computeDecorations();
     m_painter.clear();
     updateRowHeights();
+    layoutColumns();
     m_model->contentChanged();
     viewport()->update();
     m_header->viewport()->update();
@@ -402,6 +421,8 @@ void AccDataTable::setCompact(bool compact)
     m_metrics.compact = compact;
     m_painter.clear();
     updateRowHeights();
+    measureContent();
+    layoutColumns();
     m_header->updateGeometry();
     updateGeometries();
     updateGeometry();
@@ -515,14 +536,24 @@ void AccDataTable::layoutColumns()
     m_available = available;
     if (m_userWidths && m_storedWidths.size() == m_columns.size()) {
         m_widthsInUse = m_storedWidths;
+        for (int column = 0; column < m_widthsInUse.size(); ++column)
+            m_widthsInUse[column] = std::max(m_widthsInUse.at(column), leastWidth(column));
     } else {
         QList<AccColumnSpan> spans;
         spans.reserve(m_columns.size());
-        for (const ColumnSpec &column : std::as_const(m_columns))
-            spans.append({column.width, column.minWidth});
+        for (int column = 0; column < m_columns.size(); ++column) {
+            const qreal least = leastWidth(column);
+            spans.append({std::max(m_columns.at(column).width, least), least});
+        }
         m_widthsInUse = accColumnWidths(spans, available);
     }
     applyPixelWidths();
+}
+
+qreal AccDataTable::leastWidth(int column) const
+{
+    const qreal minimum = m_columns.at(column).minWidth;
+    return m_columns.at(column).fitContent ? std::max(minimum, m_contentWidths.value(column)) : minimum;
 }
 
 void AccDataTable::applyPixelWidths()
@@ -917,7 +948,7 @@ void AccDataTable::pointerMoved(const QPoint &pos, Qt::MouseButtons buttons, boo
         }
         updateHandleLine();
         qreal &width = m_storedWidths[m_dragColumn];
-        width = accDraggedColumnWidth(width, movement, m_columns.at(m_dragColumn).minWidth);
+        width = accDraggedColumnWidth(width, movement, leastWidth(m_dragColumn));
         m_widthsInUse = m_storedWidths;
         applyPixelWidths();
         updateHandleLine();

@@ -81,8 +81,11 @@ struct AccTableRows : AccTableRowsBase
 //   until the user drags a column's handle (10 pixels wide on its trailing
 //   edge, the whole table high; a red line shows while hovered). From then on
 //   the widths stay as the user left them, until a setColumns() with another
-//   number of columns. When the columns need more room than there is, the
-//   table scrolls sideways.
+//   number of columns. A column declared `fitContent` counts its header and
+//   its widest cell as its minimum (measured again with new rows and after a
+//   change of language), also against a drag, so it never cuts its text.
+//   When the columns need more room than there is, the table scrolls
+//   sideways.
 // - Rows are one height: header 34, body 32 (compact: 30 and 28; taller when
 //   a cell asks for more lines). Text that does not fit is cut with "…" and
 //   shows whole as the cell's tooltip.
@@ -225,6 +228,7 @@ private:
         AccAlign align = AccAlign::start;
         qreal width = 100;
         qreal minWidth = 40;
+        bool fitContent = false;
         bool resizable = true;
         std::function<AccTableCell(const AccTableRowsBase &rows, int index)> cell;
     };
@@ -242,6 +246,10 @@ private:
     void updateRowHeights();
 
     // Widths: recomputed for the viewport's width unless the user set them.
+    // A column's least width: its minimum, and for a column that fits its
+    // content also what its header and its widest cell need.
+    qreal leastWidth(int column) const;
+    void measureContent();
     void layoutColumns();
     void applyPixelWidths();
     void updateFrame();
@@ -301,6 +309,7 @@ private:
     // Widths.
     QList<qreal> m_storedWidths;
     QList<qreal> m_widthsInUse;
+    QList<qreal> m_contentWidths; // per column: what its header and cells need (0: not measured)
     bool m_userWidths = false;
     qreal m_available = 0;
     int m_bodyRowHeight = 32;
@@ -340,8 +349,8 @@ void AccDataTable::setColumns(const QList<AccTableColumn<T>> &columns)
     QList<ColumnSpec> specs;
     specs.reserve(columns.size());
     for (const AccTableColumn<T> &column : columns) {
-        ColumnSpec spec{column.label, column.labelKey, column.align, column.width, column.minWidth,
-                        column.resizable, {}};
+        ColumnSpec spec{column.label,    column.labelKey,   column.align, column.width, column.minWidth,
+                        column.fitContent, column.resizable, {}};
         if (column.cell)
             spec.cell = [cell = column.cell](const AccTableRowsBase &rows, int index) -> AccTableCell {
                 const auto *typed = dynamic_cast<const AccTableRows<T> *>(&rows);

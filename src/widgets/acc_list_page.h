@@ -458,7 +458,7 @@ void AccListPage::setUp(AccListSetup<Row> setup)
     m_rowsPerPage = setup.rowsPerPage;
     if (setup.rowNumbers) {
         setup.columns.prepend({.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36,
-                               .minWidth = 40, .resizable = false,
+                               .minWidth = 40, .fitContent = true, .resizable = false,
                                .cell = [this](int index, const Row &) { return rowNumberCell(index); }});
     }
     if constexpr (requires(const Row &row) { AccJsonObject(row.json()); }) {
@@ -484,7 +484,7 @@ void AccListPage::setUp(AccListSetup<Row> setup)
         // The pencil and the bin alone keep their narrower column.
         const qreal width = icons == 0 ? 76.0 : 40.0 + 28.0 * (icons + (m_rowActions.remove ? 2 : 0));
         setup.columns.append({.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = width,
-                              .minWidth = icons == 0 ? 68.0 : 72.0, .resizable = false,
+                              .minWidth = icons == 0 ? 68.0 : 72.0, .fitContent = true, .resizable = false,
                               .cell = [this](int, const Row &row) {
                                   if constexpr (requires { AccJsonObject(row.json()); }) {
                                       const auto &json = row.json();

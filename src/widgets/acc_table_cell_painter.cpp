@@ -126,6 +126,34 @@ QFont AccTableCellPainter::font(qreal size, int weight)
     return *found;
 }
 
+int AccTableCellPainter::naturalTextWidth(const QString &text, const QFont &font)
+{
+    // A pixel to spare: the layout that paints the text rounds its own way.
+    return text.isEmpty() ? 0 : int(std::ceil(QFontMetricsF(font).horizontalAdvance(text))) + 1;
+}
+
+int AccTableCellPainter::naturalWidth(const AccTableCell &cell)
+{
+    switch (cell.kind) {
+    case AccCellKind::text:
+        return naturalTextWidth(cell.text, font(cell.size, cell.weight));
+    case AccCellKind::pill:
+        if (cell.text.isEmpty())
+            return 0;
+        return naturalTextWidth(cell.text, font(cell.size, cell.weight)) + 2 * pillPaddingX
+               + (cell.glyph ? pillGlyph + pillGlyphGap : 0);
+    case AccCellKind::actions: {
+        const int count = int(cell.actions.size());
+        return count > 0 ? count * actionSize + (count - 1) * actionGap : 0;
+    }
+    case AccCellKind::checkBox:
+        return checkArea;
+    case AccCellKind::empty:
+        break;
+    }
+    return 0;
+}
+
 void AccTableCellPainter::setDirection(Qt::LayoutDirection direction)
 {
     if (m_direction == direction)

@@ -74,6 +74,11 @@ public:
     }
     // The interface font at `size` and `weight` (kept once made).
     static QFont font(qreal size, int weight);
+    // The width `cell` needs to show whole on one line, without its cell's
+    // padding (whole pixels, rounded up).
+    static int naturalWidth(const AccTableCell &cell);
+    // The same for a text in `font`.
+    static int naturalTextWidth(const QString &text, const QFont &font);
 
     // Texts follow this direction (start and end, a leading neutral character).
     void setDirection(Qt::LayoutDirection direction);

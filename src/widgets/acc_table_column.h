@@ -32,6 +32,12 @@ struct AccTableColumn
     qreal width = 100;
     // Neither the layout nor a drag makes the column narrower.
     qreal minWidth = 40;
+    // A column that identifies a row or holds a figure (a reference, a
+    // date, a code, a quantity, an amount, a status): never narrower than
+    // its header and its widest cell, so it never shows "…". When the window
+    // is too narrow for all such columns the table scrolls sideways; the
+    // other columns (names, notes) share what is left and cut their texts.
+    bool fitContent = false;
     // The column has a drag handle at its trailing edge.
     bool resizable = true;
     // The cell of the row at `index` (`row` is rows[index]).

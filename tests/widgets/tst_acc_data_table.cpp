@@ -38,6 +38,8 @@ private Q_SLOTS:
     void scrollToRowInsideAScrollArea();
     void emptyTableShowsItsMessage();
     void longTextsAreCutAndShownWhole();
+    void keyColumnsShowTheirWholeContent_data();
+    void keyColumnsShowTheirWholeContent();
     void rowsOfAnotherTypeShowEmptyCells();
     void cellsFollowTheLanguage();
     void tenThousandRows();
@@ -647,6 +649,71 @@ void TestAccDataTable::longTextsAreCutAndShownWhole()
     QVERIFY(hugeTip.size() < 1100);
     QVERIFY(hugeTip.endsWith(QStringLiteral("…</qt>")));
     QToolTip::hideText();
+}
+
+void TestAccDataTable::keyColumnsShowTheirWholeContent_data()
+{
+    QTest::addColumn<int>("available");
+    QTest::addColumn<bool>("scrolls");
+    QTest::addColumn<bool>("nameCut");
+
+    QTest::newRow("1200: all whole") << 1200 << false << false;
+    QTest::newRow("700: the name is cut") << 700 << false << true;
+    QTest::newRow("300: scrolls sideways") << 300 << true << true;
+}
+
+// A reference, a date, a status and a quantity show whole at every width:
+// the name column gives way and cuts its text, and when even the key columns
+// do not fit the table scrolls sideways.
+void TestAccDataTable::keyColumnsShowTheirWholeContent()
+{
+    QFETCH(int, available);
+    QFETCH(bool, scrolls);
+    QFETCH(bool, nameCut);
+
+    AccDataTable table;
+    table.setColumns(QList<AccTableColumn<Item>>{
+        {.label = QStringLiteral("Reference"), .width = 60, .fitContent = true,
+         .cell = [](int i, const Item &) { return accTextCell(QStringLiteral("TRF-2026-1214-15301%1").arg(i), AccColors::primary, 800); }},
+        {.label = QStringLiteral("Date"), .width = 50, .fitContent = true,
+         .cell = [](int, const Item &) { return accTextCell(QStringLiteral("2026-12-14")); }},
+        {.label = QStringLiteral("Name"), .width = 200, .minWidth = 60,
+         .cell = [](int, const Item &) { return accTextCell(QStringLiteral("Large cardboard box for the dry store")); }},
+        {.label = QStringLiteral("Status"), .align = AccAlign::center, .width = 40, .fitContent = true,
+         .cell = [](int, const Item &) { return accPillCell(QStringLiteral("Posted to stock"), 0xFF10B981); }},
+        {.label = QStringLiteral("Quantity on hand"), .align = AccAlign::end, .width = 40, .fitContent = true,
+         .cell = [](int, const Item &) { return accTextCell(QStringLiteral("1,234,567.25")); }},
+    });
+    table.setRows(items(3));
+    table.setEmbedded(true);
+    table.resize(available, 300);
+    QVERIFY(showAndWait(&table));
+    QTRY_COMPARE(table.availableWidth(), qreal(table.viewport()->width()));
+    QCOMPARE(table.horizontalScrollBar()->maximum() > 0, scrolls);
+
+    const auto cut = [&](int row, int column) {
+        const QModelIndex index = table.model()->index(row, column);
+        table.scrollTo(index);
+        table.repaint();
+        // A tip being hidden stays visible a moment: wait until it is gone.
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000))
+            return true;
+        const QPoint pos = table.visualRect(index).center();
+        QHelpEvent help(QEvent::ToolTip, pos, table.viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(table.viewport(), &help);
+        const bool shown = QToolTip::isVisible();
+        QToolTip::hideText();
+        return shown;
+    };
+    for (int row = 0; row < 3; ++row) {
+        for (const int column : {0, 1, 3, 4})
+            QVERIFY2(!cut(row, column), qPrintable(QStringLiteral("row %1, column %2").arg(row).arg(column)));
+        QCOMPARE(cut(row, 2), nameCut);
+    }
+    // The headers of the key columns fit too.
+    const QFontMetricsF header(AccTableCellPainter::font(10.5, 800));
+    QVERIFY(table.columnWidth(4) > header.horizontalAdvance(QStringLiteral("Quantity on hand")) + 16);
 }
 
 void TestAccDataTable::rowsOfAnotherTypeShowEmptyCells()

@@ -176,7 +176,7 @@ QList<AccTableColumn<AccInventoryStock>> AccInventoryPage::columns()
     using Column = AccTableColumn<AccInventoryStock>;
     return {
         Column{.labelKey = QStringLiteral("inventory.colSku"), .width = 88, .minWidth = 40,
-               .cell = [](int, const AccInventoryStock &row) {
+               .fitContent = true, .cell = [](int, const AccInventoryStock &row) {
                    const AccJsonObject *item = asMap(row.json(), "item");
                    const std::optional<QString> sku = item ? asString(*item, "sku") : std::nullopt;
                    return accTextCell(sku ? accLtrIsolated(*sku) : accDash, AccColors::primary, 800);
@@ -191,20 +191,20 @@ QList<AccTableColumn<AccInventoryStock>> AccInventoryPage::columns()
                    return accTextCell(accReferenceText(row.json(), "warehouse"));
                }},
         Column{.labelKey = QStringLiteral("inventory.colUnit"), .width = 64, .minWidth = 40,
-               .cell = [](int, const AccInventoryStock &row) {
+               .fitContent = true, .cell = [](int, const AccInventoryStock &row) {
                    const AccJsonObject *item = asMap(row.json(), "item");
                    const AccJsonObject *unit = item ? asMap(*item, "unit") : nullptr;
                    return accTextCell(unit ? asString(*unit, "code").value_or(QString()) : accDash);
                }},
         // The quantity and the mark keep room to be read on a narrow window.
         Column{.labelKey = QStringLiteral("inventory.colQty"), .align = AccAlign::end, .width = 80, .minWidth = 64,
-               .cell = [](int, const AccInventoryStock &row) {
+               .fitContent = true, .cell = [](int, const AccInventoryStock &row) {
                    return accTextCell(formatQty(row.qtyOnHand()), row.isLowStock() ? AccColors::error : AccColors::text,
                                       800);
                }},
         Column{.labelKey = QStringLiteral("inventory.colMinStock"), .align = AccAlign::end, .width = 72,
                .minWidth = 40,
-               .cell = [](int, const AccInventoryStock &row) {
+               .fitContent = true, .cell = [](int, const AccInventoryStock &row) {
                    const std::optional<double> minimum = row.minStock();
                    return accTextCell(minimum ? formatQty(*minimum) : accDash);
                }},

@@ -216,7 +216,7 @@ QList<AccTableColumn<AccJsonRecord>> AccItemsPage::columns()
 {
     return {
         {.labelKey = QStringLiteral("items.colSku"), .width = 80, .minWidth = 64,
-         .cell = [](int, const AccJsonRecord &row) {
+         .fitContent = true, .cell = [](int, const AccJsonRecord &row) {
              return accTextCell(asString(row.json(), "sku").value_or(QString()), AccColors::primary, 800);
          }},
         {.labelKey = QStringLiteral("items.colName"), .width = 140, .minWidth = 96,
@@ -229,15 +229,15 @@ QList<AccTableColumn<AccJsonRecord>> AccItemsPage::columns()
              return accTextCell(unit ? accUnitDisplay(*unit, accLanguage()) : accDash);
          }},
         {.labelKey = QStringLiteral("items.colBarcode"), .width = 88, .minWidth = 64,
-         .cell = [](int, const AccJsonRecord &row) {
+         .fitContent = true, .cell = [](int, const AccJsonRecord &row) {
              return accTextCell(asString(row.json(), "barcode").value_or(accDash));
          }},
         {.labelKey = QStringLiteral("items.colMinStock"), .align = AccAlign::center, .width = 72, .minWidth = 56,
-         .cell = [](int, const AccJsonRecord &row) {
+         .fitContent = true, .cell = [](int, const AccJsonRecord &row) {
              return accTextCell(accFormatMinStock(accJsonFind(row.json(), "min_stock"))).withWeight(700);
          }},
         {.labelKey = QStringLiteral("common.status"), .align = AccAlign::center, .width = 76, .minWidth = 64,
-         .cell = [](int, const AccJsonRecord &row) {
+         .fitContent = true, .cell = [](int, const AccJsonRecord &row) {
              return accStatusChip(asBool(row.json(), "is_active", true), accT(QStringLiteral("common.active")),
                                   accT(QStringLiteral("common.inactive")));
          }},

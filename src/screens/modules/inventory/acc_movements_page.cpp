@@ -103,21 +103,21 @@ QList<AccTableColumn<AccMovement>> movementColumns()
     };
     return {
         Column{.labelKey = QStringLiteral("movements.colEntryNo"), .width = 100,
-               .cell = [number](int, const AccMovement &m) {
+               .fitContent = true, .cell = [number](int, const AccMovement &m) {
                    return number(accMovementEntryNo(m.json()), AccColors::primary, 800);
                }},
         Column{.labelKey = QStringLiteral("movements.colDate"), .width = 96,
-               .cell = [number](int, const AccMovement &m) {
+               .fitContent = true, .cell = [number](int, const AccMovement &m) {
                    const AccJson *date = accJsonFind(m.json(), "movement_date");
                    return number(date ? formatApiDateOnly(*date) : accDash);
                }},
         Column{.labelKey = QStringLiteral("movements.colType"), .align = AccAlign::center, .width = 110,
-               .cell = [](int, const AccMovement &m) {
+               .fitContent = true, .cell = [](int, const AccMovement &m) {
                    const std::optional<QString> type = accMovementTypeOf(m.json());
                    return accPillCell(accMovementTypeLabel(type), accMovementTypeColor(type));
                }},
         Column{.labelKey = QStringLiteral("movements.colItemCode"), .width = 88,
-               .cell = [text](int, const AccMovement &m) { return text(accMovementItemCode(m.json())); }},
+               .fitContent = true, .cell = [text](int, const AccMovement &m) { return text(accMovementItemCode(m.json())); }},
         Column{.labelKey = QStringLiteral("movements.colItemName"), .width = 120,
                .cell = [text](int, const AccMovement &m) { return text(accMovementItemName(m.json(), accLanguage())); }},
         Column{.labelKey = QStringLiteral("movements.colWarehouse"), .width = 120,
@@ -125,16 +125,16 @@ QList<AccTableColumn<AccMovement>> movementColumns()
                    return text(accMovementWarehouseLabel(m.json(), accLanguage()));
                }},
         Column{.labelKey = QStringLiteral("movements.colQty"), .align = AccAlign::end, .width = 72,
-               .cell = [number](int, const AccMovement &m) {
+               .fitContent = true, .cell = [number](int, const AccMovement &m) {
                    const double qty = accMovementQty(m.json());
                    return number(accMovementQtyText(qty), accMovementQtyColor(qty), 800);
                }},
         Column{.labelKey = QStringLiteral("movements.colUnitCost"), .align = AccAlign::end, .width = 80,
-               .cell = [number](int, const AccMovement &m) {
+               .fitContent = true, .cell = [number](int, const AccMovement &m) {
                    return number(accMovementMoneyText(accMovementUnitCost(m.json())));
                }},
         Column{.labelKey = QStringLiteral("movements.colLineValue"), .align = AccAlign::end, .width = 88,
-               .cell = [number](int, const AccMovement &m) {
+               .fitContent = true, .cell = [number](int, const AccMovement &m) {
                    return number(accMovementMoneyText(accMovementLineValue(m.json())), AccColors::primary, 700);
                }},
         Column{.labelKey = QStringLiteral("movements.colNotes"), .width = 120,

@@ -77,23 +77,23 @@ QList<AccTableColumn<AccStockCount>> AccStockCountsPage::columns() const
 {
     return {
         {.labelKey = QStringLiteral("stockCounts.colRef"), .width = 130,
-         .cell = [](int, const AccStockCount &row) {
+         .fitContent = true, .cell = [](int, const AccStockCount &row) {
              return accTextCell(accLtrIsolated(accTextOrDash(row.json(), "reference_no")), AccColors::primary, 800);
          }},
         {.labelKey = QStringLiteral("stockCounts.colDate"), .width = 96,
-         .cell = [](int, const AccStockCount &row) { return accTextCell(accDateText(row.json(), "count_date")); }},
+         .fitContent = true, .cell = [](int, const AccStockCount &row) { return accTextCell(accDateText(row.json(), "count_date")); }},
         {.labelKey = QStringLiteral("stockCounts.colType"), .width = 110,
-         .cell = [](int, const AccStockCount &row) { return accTextCell(typeLabel(asString(row.json(), "count_type"))); }},
+         .fitContent = true, .cell = [](int, const AccStockCount &row) { return accTextCell(typeLabel(asString(row.json(), "count_type"))); }},
         {.labelKey = QStringLiteral("stockCounts.colWarehouse"), .width = 140,
          .cell = [](int, const AccStockCount &row) {
              return accTextCell(accReferenceText(row.json(), "warehouse"));
          }},
         {.labelKey = QStringLiteral("stockCounts.colStatus"), .align = AccAlign::center, .width = 72,
-         .cell = [](int, const AccStockCount &row) {
+         .fitContent = true, .cell = [](int, const AccStockCount &row) {
              return accDocumentStatusPill(accIsDraftDocument(row.json()), QStringLiteral("stockCounts"));
          }},
         {.labelKey = QStringLiteral("stockCounts.colLines"), .align = AccAlign::center, .width = 56,
-         .cell = [](int, const AccStockCount &row) {
+         .fitContent = true, .cell = [](int, const AccStockCount &row) {
              const auto it = row.json().find("lines_count");
              const std::optional<QString> text = it == row.json().end() ? std::nullopt : asString(it->second);
              return accTextCell(text.value_or(accDash));

@@ -90,12 +90,12 @@ QList<AccTableColumn<AccTransfer>> AccTransfersPage::columns() const
 {
     return {
         {.labelKey = QStringLiteral("transfers.colRef"), .width = 130, .minWidth = 40,
-         .cell = [](int, const AccTransfer &row) {
+         .fitContent = true, .cell = [](int, const AccTransfer &row) {
              // A code: left to right, cut at its end, in either direction.
              return cell(accLtrIsolated(accTextOrDash(row.json(), "reference_no")), AccColors::primary, 800);
          }},
         {.labelKey = QStringLiteral("transfers.colDate"), .width = 96, .minWidth = 40,
-         .cell = [](int, const AccTransfer &row) { return cell(accDateText(row.json(), "transfer_date")); }},
+         .fitContent = true, .cell = [](int, const AccTransfer &row) { return cell(accDateText(row.json(), "transfer_date")); }},
         {.labelKey = QStringLiteral("transfers.colFrom"), .width = 130, .minWidth = 40,
          .cell = [](int, const AccTransfer &row) {
              return cell(accReferenceText(row.json(), "from_warehouse", "fromWarehouse"));
@@ -103,11 +103,11 @@ QList<AccTableColumn<AccTransfer>> AccTransfersPage::columns() const
         {.labelKey = QStringLiteral("transfers.colTo"), .width = 130, .minWidth = 40,
          .cell = [](int, const AccTransfer &row) { return cell(accReferenceText(row.json(), "to_warehouse", "toWarehouse")); }},
         {.labelKey = QStringLiteral("transfers.colStatus"), .align = AccAlign::center, .width = 72, .minWidth = 40,
-         .cell = [](int, const AccTransfer &row) {
+         .fitContent = true, .cell = [](int, const AccTransfer &row) {
              return accDocumentStatusPill(accIsDraftDocument(row.json()), QStringLiteral("transfers"));
          }},
         {.labelKey = QStringLiteral("transfers.colLines"), .align = AccAlign::center, .width = 56, .minWidth = 40,
-         .cell = [](int, const AccTransfer &row) { return cell(accTextOrDash(row.json(), "lines_count")); }},
+         .fitContent = true, .cell = [](int, const AccTransfer &row) { return cell(accTextOrDash(row.json(), "lines_count")); }},
         {.labelKey = QStringLiteral("transfers.colCreatedBy"), .width = 100, .minWidth = 40,
          .cell = [](int, const AccTransfer &row) { return cell(accTextOrDash(row.json(), "created_by_name")); }},
     };

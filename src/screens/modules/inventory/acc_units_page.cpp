@@ -103,7 +103,7 @@ QList<AccTableColumn<AccJsonRecord>> AccUnitsPage::columns() const
     const QString area = kind.area();
     QList<AccTableColumn<AccJsonRecord>> columns = {
         {.labelKey = area + QStringLiteral(".colCode"), .width = 72, .minWidth = 56,
-         .cell = [](int, const AccJsonRecord &row) {
+         .fitContent = true, .cell = [](int, const AccJsonRecord &row) {
              return accTextCell(asString(row.json(), "code").value_or(QString()), AccColors::primary, 800);
          }},
         {.labelKey = area + QStringLiteral(".colName"), .width = kind.hasDepartment() ? 140.0 : 160.0, .minWidth = 96,
@@ -120,7 +120,7 @@ QList<AccTableColumn<AccJsonRecord>> AccUnitsPage::columns() const
                         }});
     }
     columns.append({.labelKey = QStringLiteral("common.status"), .align = AccAlign::center, .width = 76,
-                    .minWidth = 64, .cell = [](int, const AccJsonRecord &row) {
+                    .minWidth = 64, .fitContent = true, .cell = [](int, const AccJsonRecord &row) {
                         return accStatusChip(asBool(row.json(), "is_active", true), accT(QStringLiteral("common.active")),
                                              accT(QStringLiteral("common.inactive")));
                     }});
