@@ -3,6 +3,7 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_excel_button.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -31,6 +32,14 @@ void AccFormListPage::startList()
     connect(m_list->table(), &AccDataTable::rowTapped, m_list->table(), qOverload<>(&QWidget::setFocus));
     m_list->reload();
     m_list->table()->setFocus();
+}
+
+AccSheetActions *AccFormListPage::addSheets(AccSheetActions::Setup setup, const QString &area)
+{
+    AccSheetActions *sheets = holdSheets(new AccSheetActions(this, std::move(setup)));
+    if (!area.isEmpty() && sheets->exportButton())
+        sheets->exportButton()->setObjectName(area + QStringLiteral("Export"));
+    return sheets;
 }
 
 // ---- the form in place ----------------------------------------------------------

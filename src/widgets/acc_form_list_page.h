@@ -4,6 +4,8 @@
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_form_open_callback.h"
 #include "widgets/acc_list_page.h"
+#include "widgets/acc_sheet_actions.h"
+#include "widgets/acc_sheets_holder.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -14,7 +16,9 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
+class AccBusyButton;
 class QStackedWidget;
 
 // A list page whose form shows in place of its list: a module page that
@@ -38,7 +42,7 @@ class QStackedWidget;
 // - The list's actions (post, delete, print, open) are kit declarations
 //   (AccAction, accPostAction, accDeleteDraftAction, accFetchThen): the list
 //   runs them, asks, tells and keeps their buttons.
-class AccFormListPage : public QWidget
+class AccFormListPage : public QWidget, public AccSheetsHolder
 {
     Q_OBJECT
 
@@ -53,6 +57,28 @@ public:
 
     // The task of the list's action `key` runs.
     bool isActing(const QString &key) const { return m_list->isRunning(key); }
+
+    // The kit's document actions (accPostAction, accDeleteDraftAction,
+    // accPrintAction, accEditAction) by their keys: their toolbar buttons
+    // (null for an action the page does not declare), whether they run, and
+    // a press of the toolbar button on the selected row (ends when its work
+    // has; nothing for an undeclared action).
+    AccBusyButton *postButton() const { return m_list->actionButton(QStringLiteral("post")); }
+    AccBusyButton *deleteButton() const { return m_list->actionButton(QStringLiteral("delete")); }
+    AccBusyButton *printButton() const { return m_list->actionButton(QStringLiteral("print")); }
+    AccBusyButton *editButton() const { return m_list->actionButton(QStringLiteral("edit")); }
+    bool isPosting() const { return isActing(QStringLiteral("post")); }
+    bool isDeleting() const { return isActing(QStringLiteral("delete")); }
+    bool isPrinting() const { return isActing(QStringLiteral("print")); }
+    QCoro::Task<> postSelected() { return m_list->trigger(QStringLiteral("post")); }
+    QCoro::Task<> deleteSelected() { return m_list->trigger(QStringLiteral("delete")); }
+    QCoro::Task<> printSelected() { return m_list->trigger(QStringLiteral("print")); }
+    // The print of `row`, as its icon in the actions column runs it.
+    template <typename Row>
+    QCoro::Task<> printRow(Row row)
+    {
+        return m_list->triggerOn(QStringLiteral("print"), std::move(row));
+    }
 
 protected:
     // A click on a row gives the table the keyboard; loads the list and
@@ -72,6 +98,12 @@ protected:
     std::function<void()> formCloser(bool reload = true);
     std::function<void()> listReloader();
     std::function<void(const QString &title)> titleTeller();
+
+    // The list's spreadsheet buttons (see AccSheetsHolder): the page puts
+    // sheets->buttons() (or the export button alone) among the list's
+    // actions and the sheets in its setup. The export button is named
+    // "<area>Export" when `area` is given.
+    AccSheetActions *addSheets(AccSheetActions::Setup setup, const QString &area = {});
 
 private:
     AccFormOpenCallback m_onFormOpenChanged;

@@ -23,6 +23,10 @@
 #include "screens/modules/inventory/acc_stock_counts_page.h"
 #include "screens/modules/inventory/acc_movements_page.h"
 #include "screens/modules/debts/acc_debt_accounts_page.h"
+#include "screens/modules/debts/acc_debt_statement_page.h"
+#include "screens/modules/reports/acc_reports_screen.h"
+#include "screens/modules/reports/acc_reports_state.h"
+#include "screens/modules/suppliers/acc_statement_state.h"
 #include "screens/modules/suppliers/acc_suppliers_page.h"
 #include "screens/modules/purchases/acc_purchase_reversal_page.h"
 #include "support/acc_page_bench.h"
@@ -313,6 +317,40 @@ AccPageCase currencyExchangePage()
         .reload = [page](QWidget *shown) { page(shown)->load(); },
         .rowCount = [page](QWidget *shown) { return int(page(shown)->codes().size()); },
         .showsError = [page](QWidget *shown) { return page(shown)->frame()->shown() == AccPageLayout::Shown::error; },
+    };
+}
+
+// The debt statement page: its load reads the active debt accounts, its rows
+// are the accounts a statement can be asked for.
+AccPageCase debtStatementPage()
+{
+    const auto page = [](QWidget *shown) { return static_cast<AccDebtStatementPage *>(shown); };
+    return {
+        .path = "/api/v1/accounting/debt-accounts",
+        .emptyAnswer = R"({"accounts": [], "types": {}})",
+        .make = [](AccPageBench &bench) -> QWidget * {
+            return bench.host(new AccDebtStatementPage(AccRepositories::load(bench.api()), QString()));
+        },
+        .reload = [page](QWidget *shown) { page(shown)->state()->loadList(); },
+        .rowCount = [page](QWidget *shown) { return int(page(shown)->state()->parties().size()); },
+        .showsError = [page](QWidget *shown) { return page(shown)->frame()->shown() == AccPageLayout::Shown::error; },
+    };
+}
+
+// The reports page on its first report (today's daily report): its rows are
+// the fields of the report shown, none for an empty answer.
+AccPageCase reportsScreen()
+{
+    const auto state = [](QWidget *shown) { return static_cast<AccReportsScreen *>(shown)->state(); };
+    return {
+        .path = "/api/v1/accounting/reports/daily",
+        .emptyAnswer = "{}",
+        .make = [](AccPageBench &bench) -> QWidget * {
+            return bench.host(new AccReportsScreen(AccRepositories::load(bench.api()), QString()));
+        },
+        .reload = [state](QWidget *shown) { state(shown)->load(); },
+        .rowCount = [state](QWidget *shown) { return state(shown)->data() ? int(state(shown)->data()->size()) : 0; },
+        .showsError = [state](QWidget *shown) { return state(shown)->error().has_value(); },
     };
 }
 
@@ -719,6 +757,8 @@ private:
         QTest::newRow("receipt types") << typesPage(true);
         QTest::newRow("exchange rates") << exchangeRatesPage();
         QTest::newRow("currency exchange") << currencyExchangePage();
+        QTest::newRow("debt statement") << debtStatementPage();
+        QTest::newRow("reports") << reportsScreen();
     }
 };
 

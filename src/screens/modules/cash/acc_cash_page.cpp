@@ -54,10 +54,10 @@ AccCashPage::AccCashPage(AccRepositories repositories, QWidget *parent)
 {
     setObjectName(QStringLiteral("shellPage_cash"));
     AccApi *api = &m_repositories.api();
-    m_sheets = new AccSheetActions(this, {
+    holdSheets(new AccSheetActions(this, {
         .exportStem = QStringLiteral("cash-accounts"),
         .exportList = [api] { return api->excel().exportCashAccounts(); },
-    });
+    }));
 
     m_chips = new QWidget(this);
     m_chips->setObjectName(QStringLiteral("accCashBalances"));
@@ -73,7 +73,7 @@ AccCashPage::AccCashPage(AccRepositories repositories, QWidget *parent)
                                   .inRows = true,
                                   .noneKey = QStringLiteral("cash.selectToEdit"),
                                   .answer = [this](AccCashAccount account) { return edit(std::move(account)); }},
-        m_sheets->buttons(),
+        sheets()->buttons(),
         m_chips,
     };
     setUp<AccCashAccount>({
@@ -91,7 +91,7 @@ AccCashPage::AccCashPage(AccRepositories repositories, QWidget *parent)
         .addKey = QStringLiteral("cash.add"),
         .onAdd = [this] { add(); },
         .actions = std::move(tools),
-        .sheets = m_sheets,
+        .sheets = sheets(),
         .everyLoadFirst = true,
     });
     frame()->toolbar()->addButton()->setEnabled(false);

@@ -5,6 +5,7 @@
 #include "models/acc_json_record.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_sheet_actions.h"
+#include "widgets/acc_sheets_holder.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -24,7 +25,7 @@ struct AccPageContext;
 // the toolbar's "cash.edit" on the selected row, a double click and Enter
 // open it on an account. The list is exported as a spreadsheet. It reports
 // no open work to the shell.
-class AccCashPage : public AccListPage
+class AccCashPage : public AccListPage, public AccSheetsHolder
 {
     Q_OBJECT
 
@@ -37,14 +38,12 @@ public:
     // The balance figures beside the toolbar's buttons, in list order.
     QStringList balanceTexts() const;
     QWidget *balanceChips() const { return m_chips; }
-    AccExcelButton *exportButton() const { return m_sheets->exportButton(); }
 
     // The toolbar's and the rows' actions.
     QCoro::Task<> add();
     // Opens the form on `account`; the done text once it saved ("" when it
     // was closed without saving).
     QCoro::Task<QString> edit(AccCashAccount account);
-    QCoro::Task<> exportExcel() { return m_sheets->exportList(); }
 
 private:
     QList<AccTableColumn<AccCashAccount>> columns() const;
@@ -56,7 +55,6 @@ private:
     // Where the latest load puts its free currencies (the kit applies only
     // the latest load's answer).
     std::shared_ptr<QList<AccJsonRecord>> m_latestAvailable;
-    AccSheetActions *m_sheets = nullptr;
     QWidget *m_chips = nullptr;
     QHBoxLayout *m_chipsRow = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
+#include "widgets/acc_action_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
@@ -145,9 +146,8 @@ AccCurrencyExchangePage::AccCurrencyExchangePage(AccRepositories repositories, Q
 {
     setObjectName(QStringLiteral("shellPage_currency_exchange"));
     m_host = std::make_unique<AccWidgetHost>(this);
-    m_runner = new AccActionRunner(this, m_host.get());
-    m_actions = new AccActionButtons(m_runner, this);
-    connect(m_runner, &AccActionRunner::changed, this, &AccCurrencyExchangePage::redraw);
+    m_actions = new AccActionBar(this, m_host.get());
+    connect(m_actions, &AccActionBar::changed, this, &AccCurrencyExchangePage::redraw);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -542,21 +542,6 @@ void AccCurrencyExchangePage::posted()
     load();
 }
 
-QCoro::Task<> AccCurrencyExchangePage::post()
-{
-    return m_actions->trigger(kPost);
-}
-
-bool AccCurrencyExchangePage::isPosting() const
-{
-    return m_runner->isRunning(kPost);
-}
-
-AccBusyButton *AccCurrencyExchangePage::postButton() const
-{
-    return m_actions->button(kPost);
-}
-
 // ---- drawing -------------------------------------------------------------------------------
 
 void AccCurrencyExchangePage::resizeEvent(QResizeEvent *event)
@@ -595,7 +580,7 @@ void AccCurrencyExchangePage::arrangeSplit()
 
 void AccCurrencyExchangePage::redraw()
 {
-    const bool posting = isPosting();
+    const bool posting = m_actions->isPosting();
     m_frame->setError(m_load.error());
     m_frame->setLoading(m_load.isLoading());
     const QStringList offered = codes();

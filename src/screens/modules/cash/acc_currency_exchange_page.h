@@ -16,8 +16,7 @@
 #include <memory>
 #include <optional>
 
-class AccActionButtons;
-class AccActionRunner;
+class AccActionBar;
 class AccBusyButton;
 class AccCard;
 class AccDataTable;
@@ -64,7 +63,6 @@ public:
     const AccExchangePair &pair() const { return m_pair; }
     double sourceBalance() const;
     const QList<AccJsonObject> &history() const { return m_history; }
-    bool isPosting() const;
 
     // The parts of the screen.
     AccPageLayout *frame() const { return m_frame; }
@@ -78,7 +76,8 @@ public:
     AccNumberEdit *rateField() const { return m_rate; }
     QLineEdit *notesField() const { return m_notes; }
     QLabel *balanceLabel() const { return m_balanceText; }
-    AccBusyButton *postButton() const;
+    // Post (as its button runs it), its button and its run.
+    AccActionBar *actions() const { return m_actions; }
     QToolButton *refreshButton() const { return m_refresh; }
     AccDateField *historyFromField() const { return m_historyFrom; }
     AccDateField *historyToField() const { return m_historyTo; }
@@ -95,7 +94,6 @@ public:
     void chooseCurrencies(std::optional<QString> from, std::optional<QString> to);
     void showToday();
     void showThisMonth();
-    QCoro::Task<> post();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -145,8 +143,7 @@ private:
     QWidget *m_formPart = nullptr;
 
     std::unique_ptr<AccWidgetHost> m_host;
-    AccActionRunner *m_runner = nullptr;
-    AccActionButtons *m_actions = nullptr;
+    AccActionBar *m_actions = nullptr;
     QToolButton *m_refresh = nullptr;
 
     QWidget *m_fieldsBox = nullptr;

@@ -9,6 +9,7 @@
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_action.h"
+#include "widgets/acc_action_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_content_card.h"
 #include "widgets/acc_labeled_field.h"
@@ -71,9 +72,8 @@ AccExchangeRatesPage::AccExchangeRatesPage(AccRepositories repositories, QWidget
 {
     setObjectName(QStringLiteral("shellPage_exchange_rates"));
     m_host = std::make_unique<AccWidgetHost>(this);
-    m_runner = new AccActionRunner(this, m_host.get());
-    m_actions = new AccActionButtons(m_runner, this);
-    connect(m_runner, &AccActionRunner::changed, this, &AccExchangeRatesPage::redraw);
+    m_actions = new AccActionBar(this, m_host.get());
+    connect(m_actions, &AccActionBar::changed, this, &AccExchangeRatesPage::redraw);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -173,21 +173,6 @@ void AccExchangeRatesPage::load()
             m_rows = accFxRows(answer);
             showRows();
         });
-}
-
-QCoro::Task<> AccExchangeRatesPage::save()
-{
-    return m_actions->trigger(kSave);
-}
-
-bool AccExchangeRatesPage::isSaving() const
-{
-    return m_runner->isRunning(kSave);
-}
-
-AccBusyButton *AccExchangeRatesPage::saveButton() const
-{
-    return m_actions->button(kSave);
 }
 
 // The cards of the rows, made afresh (the rows' texts are kept in m_rows).
@@ -303,7 +288,7 @@ void AccExchangeRatesPage::redraw()
     m_frame->setLoading(m_load.isLoading());
     m_baseChip->setLabel(label("exchangeRates.baseCurrency"));
     m_baseChip->setValue(m_base);
-    m_refresh->setEnabled(!m_load.isLoading() && !isSaving());
+    m_refresh->setEnabled(!m_load.isLoading() && !m_actions->isSaving());
     m_actions->refresh();
 }
 

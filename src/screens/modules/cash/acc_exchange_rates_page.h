@@ -12,8 +12,7 @@
 
 #include <memory>
 
-class AccActionButtons;
-class AccActionRunner;
+class AccActionBar;
 class AccBusyButton;
 class AccNumberEdit;
 class AccPageLayout;
@@ -39,11 +38,11 @@ public:
 
     const QString &baseCurrency() const { return m_base; }
     const QList<AccFxRow> &rows() const { return m_rows; }
-    bool isSaving() const;
 
     AccPageLayout *frame() const { return m_frame; }
     AccStatChip *baseChip() const { return m_baseChip; }
-    AccBusyButton *saveButton() const;
+    // Save (as its button runs it), its button and its run.
+    AccActionBar *actions() const { return m_actions; }
     QToolButton *refreshButton() const { return m_refresh; }
     // The rate field and the preview of each row, in order.
     const QList<AccNumberEdit *> &rateFields() const { return m_rateFields; }
@@ -52,7 +51,6 @@ public:
     QLabel *emptyHint() const { return m_emptyHint; }
 
     void load();
-    QCoro::Task<> save();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -71,8 +69,7 @@ private:
 
     AccPageLayout *m_frame = nullptr;
     std::unique_ptr<AccWidgetHost> m_host;
-    AccActionRunner *m_runner = nullptr;
-    AccActionButtons *m_actions = nullptr;
+    AccActionBar *m_actions = nullptr;
     AccStatChip *m_baseChip = nullptr;
     QToolButton *m_refresh = nullptr;
     QWidget *m_cardsBox = nullptr;

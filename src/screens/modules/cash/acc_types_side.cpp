@@ -1,12 +1,15 @@
 #include "screens/modules/cash/acc_types_side.h"
 
 #include "core/acc_api_exception.h"
+#include "core/acc_outcome.h"
 #include "domain/mappers/customer_mappers.h"
 #include "domain/repositories/acc_customers_repository.h"
 #include "l10n/acc_l10n.h"
 #include "services/acc_api.h"
 #include "services/api/excel_api.h"
 #include "widgets/acc_picker_dialogs.h"
+
+#include <utility>
 
 const AccTypesSide &AccTypesSide::expense()
 {
@@ -127,21 +130,19 @@ QCoro::Task<AccTypesSide::Lists> AccTypesSide::loadLists(AccRepositories reposit
 {
     const bool expense = m_kind == Kind::expense;
     Lists lists;
-    try {
-        auto request = categoriesOf(repositories, expense);
-        lists.categories = co_await request;
-    } catch (...) {
-        lists.failure = std::current_exception();
-        if (!accApiRefusal(lists.failure))
-            co_return lists;
-    }
-    try {
-        auto request = typesOf(repositories, expense);
-        lists.types = co_await request;
-    } catch (...) {
-        if (!lists.failure)
-            lists.failure = std::current_exception();
-    }
+    auto categories = accOutcome(categoriesOf(repositories, expense));
+    AccOutcome<QList<AccJsonObject>> gotCategories = co_await std::move(categories);
+    lists.categories = std::move(gotCategories.value);
+    lists.failure = gotCategories.failure;
+    // A refused category list still lets the types be read and shown; any
+    // other failure (no connection) ends the load.
+    if (lists.failure && !accApiRefusal(lists.failure))
+        co_return lists;
+    auto types = accOutcome(typesOf(repositories, expense));
+    AccOutcome<QList<AccJsonObject>> gotTypes = co_await std::move(types);
+    lists.types = std::move(gotTypes.value);
+    if (!lists.failure)
+        lists.failure = gotTypes.failure;
     co_return lists;
 }
 

@@ -108,13 +108,14 @@ AccVoucherListPage::AccVoucherListPage(AccVoucherKind kind, AccRepositories repo
             return accOpenVoucherFormDialog(over, repos, std::move(options));
         };
     }
-    m_sheets = new AccSheetActions(this, {
-        .exportStem = area,
-        .exportList = [repos, expense] {
-            return expense ? repos.api().excel().exportExpenses() : repos.api().excel().exportReceipts();
+    AccSheetActions *sheets = addSheets(
+        {
+            .exportStem = area,
+            .exportList = [repos, expense] {
+                return expense ? repos.api().excel().exportExpenses() : repos.api().excel().exportReceipts();
+            },
         },
-    });
-    m_sheets->exportButton()->setObjectName(area + QStringLiteral("Export"));
+        area);
 
     // Posting a posted voucher is the service's to refuse.
     AccAction<AccVoucherRow> post = accPostAction<AccVoucherRow>(
@@ -142,7 +143,7 @@ AccVoucherListPage::AccVoucherListPage(AccVoucherKind kind, AccRepositories repo
                     .glyph = AccIcons::print, .objectName = area + QStringLiteral("Print"), .inRows = true,
                     .noneKey = area + QStringLiteral(".selectRow"),
                     .task = [this](AccVoucherRow row) { return printVoucher(row.toJson()); }},
-                m_sheets->exportButton(),
+                sheets->exportButton(),
                 accDeleteDraftAction<AccVoucherRow>(
                     area, [](const AccVoucherRow &row) { return isDraft(row.json()); },
                     [repos, kind](AccVoucherRow row) { return deleteVoucher(repos, kind, row.id().value_or(0)); }),
@@ -157,7 +158,7 @@ AccVoucherListPage::AccVoucherListPage(AccVoucherKind kind, AccRepositories repo
                     },
                     .task = [this](AccVoucherRow row) { return openForm(row.toJson()); }},
             },
-        .sheets = m_sheets,
+        .sheets = sheets,
         .pagesOnlyWhenSeveral = true,
     });
     list()->table()->installEventFilter(this);
@@ -174,21 +175,6 @@ QString AccVoucherListPage::area() const
 AccVoucherSetup AccVoucherListPage::setup() const
 {
     return m_setup->value_or(AccVoucherSetup());
-}
-
-QPushButton *AccVoucherListPage::exportButton() const
-{
-    return m_sheets->exportButton();
-}
-
-bool AccVoucherListPage::isExporting() const
-{
-    return m_sheets->isExporting();
-}
-
-QCoro::Task<> AccVoucherListPage::exportExcel()
-{
-    return m_sheets->exportList();
 }
 
 // ---- rows ----------------------------------------------------------------------

@@ -89,25 +89,10 @@ public:
     bool setupLoaded() const { return m_setup->has_value(); }
 
     std::optional<AccVoucherRow> selectedRow() const { return list()->selectedRow<AccVoucherRow>(); }
-    QPushButton *postButton() const { return list()->actionButton(QStringLiteral("post")); }
-    QPushButton *printButton() const { return list()->actionButton(QStringLiteral("print")); }
-    QPushButton *deleteButton() const { return list()->actionButton(QStringLiteral("delete")); }
-    QPushButton *exportButton() const;
-    bool isPosting() const { return isActing(QStringLiteral("post")); }
-    bool isDeleting() const { return isActing(QStringLiteral("delete")); }
-    bool isPrinting() const { return isActing(QStringLiteral("print")); }
-    bool isExporting() const;
-
-    // The actions as their buttons (and keys) run them; each ends when its
-    // work has.
-    QCoro::Task<> postSelected() { return list()->trigger(QStringLiteral("post")); }
-    QCoro::Task<> deleteSelected() { return list()->trigger(QStringLiteral("delete")); }
-    QCoro::Task<> printSelected() { return list()->trigger(QStringLiteral("print")); }
-    QCoro::Task<> printRow(AccVoucherRow row) { return list()->triggerOn(QStringLiteral("print"), std::move(row)); }
+    // The stored voucher of `row` in the dialog, as its row icon opens it.
     QCoro::Task<> editRow(AccVoucherRow row) { return list()->triggerOn(QStringLiteral("edit"), std::move(row)); }
     // The Add button: a new voucher in the dialog.
     QCoro::Task<> addVoucher();
-    QCoro::Task<> exportExcel();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -127,7 +112,6 @@ private:
     DialogOpener m_openDialog;
     // Shared with the loads, which fill it once.
     std::shared_ptr<std::optional<AccVoucherSetup>> m_setup;
-    AccSheetActions *m_sheets = nullptr;
 };
 
 // The expense vouchers (payment vouchers) page.

@@ -136,11 +136,11 @@ AccVouchersPage::AccVouchersPage(AccRepositories repositories, QWidget *parent)
 {
     setObjectName(QStringLiteral("shellPage_vouchers"));
     AccApi *api = &m_repositories.api();
-    m_sheets = new AccSheetActions(this, {
+    holdSheets(new AccSheetActions(this, {
         .exportStem = QStringLiteral("vouchers"),
         .exportList = [this] { return exportRequest(); },
         .exportReady = [this] { return readFilters().has_value(); },
-    });
+    }));
     setUp<AccVoucher>({
         .titleKey = QStringLiteral("nav.vouchers"),
         .emptyKey = QStringLiteral("vouchers.empty"),
@@ -152,9 +152,9 @@ AccVouchersPage::AccVouchersPage(AccRepositories repositories, QWidget *parent)
         .actions = {AccAction<AccVoucher>{.key = kView, .labelKey = QStringLiteral("vouchers.view"),
                                           .glyph = AccIcons::visibility, .inRows = true,
                                           .task = [this](AccVoucher voucher) { return showDetails(this, voucher); }},
-                    m_sheets->exportButton()},
+                    sheets()->exportButton()},
         .filters = buildFilters(),
-        .sheets = m_sheets,
+        .sheets = sheets(),
         .pagesOnlyWhenSeveral = true,
         .everyLoadFirst = true,
     });
@@ -210,11 +210,6 @@ QPushButton *AccVouchersPage::viewButton() const
     return actionButton(kView);
 }
 
-AccExcelButton *AccVouchersPage::exportButton() const
-{
-    return m_sheets->exportButton();
-}
-
 std::optional<QMap<QString, QString>> AccVouchersPage::readFilters()
 {
     std::optional<QMap<QString, QString>> filters =
@@ -237,11 +232,6 @@ void AccVouchersPage::clearFilters()
     m_from->setText(todayIso());
     m_to->setText(todayIso());
     applyFilters();
-}
-
-QCoro::Task<> AccVouchersPage::exportExcel()
-{
-    return m_sheets->exportList();
 }
 
 QCoro::Task<QByteArray> AccVouchersPage::exportRequest()

@@ -3,6 +3,7 @@
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_voucher.h"
 #include "widgets/acc_list_page.h"
+#include "widgets/acc_sheets_holder.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -32,7 +33,7 @@ struct AccPageContext;
 // "vouchers.dateRequired". The list page under it owns the loads (only the
 // latest answer counts; a failure shows with Retry and no old rows) and the
 // selection, kept by voucher.
-class AccVouchersPage : public AccListPage
+class AccVouchersPage : public AccListPage, public AccSheetsHolder
 {
     Q_OBJECT
 
@@ -46,12 +47,10 @@ public:
     QPushButton *applyButton() const;
     QPushButton *clearButton() const;
     QPushButton *viewButton() const;
-    AccExcelButton *exportButton() const;
 
     // What the buttons do.
     void applyFilters();
     void clearFilters();
-    QCoro::Task<> exportExcel();
 
 private:
     QWidget *buildFilters();
@@ -63,7 +62,6 @@ private:
 
     AccRepositories m_repositories;
     AccFilterBar *m_filters = nullptr;
-    AccSheetActions *m_sheets = nullptr;
     QComboBox *m_typeBox = nullptr;
     AccDateField *m_from = nullptr;
     AccDateField *m_to = nullptr;

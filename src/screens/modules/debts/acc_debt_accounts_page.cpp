@@ -123,14 +123,14 @@ AccDebtAccountsPage::AccDebtAccountsPage(AccRepositories repositories, QWidget *
 {
     setObjectName(QStringLiteral("accDebtAccountsPage"));
     AccApi *api = &m_repositories.api();
-    m_sheets = new AccSheetActions(this, {
+    holdSheets(new AccSheetActions(this, {
         .exportStem = QStringLiteral("debt-accounts"),
         .exportList = [api] { return api->excel().exportDebtAccounts(); },
         .templateName = QStringLiteral("debt-accounts-import-template.xlsx"),
         .importTemplate = [api] { return api->excel().debtAccountsImportTemplate(); },
         .importFile = [api](QString path) { return api->excel().importDebtAccounts(std::move(path)); },
         .imported = [this] { reload(); },
-    });
+    }));
 
     setUp<AccDebtAccount>({
         .titleKey = QStringLiteral("nav.debt_accounts"),
@@ -152,7 +152,7 @@ AccDebtAccountsPage::AccDebtAccountsPage(AccRepositories repositories, QWidget *
         .localFilter = accDebtAccountMatches,
         .addKey = QStringLiteral("debt_accounts.add"),
         .onAdd = [this] { add(); },
-        .actions = {m_sheets->buttons()},
+        .actions = {sheets()->buttons()},
         .everyLoadFirst = true,
         .edit = [this](const AccDebtAccount &account) { edit(account); },
         .rowActions = {.editKey = QStringLiteral("debt_accounts.edit"),
@@ -167,7 +167,7 @@ AccDebtAccountsPage::AccDebtAccountsPage(AccRepositories repositories, QWidget *
                        }},
     });
     // The export waits for accounts loaded, whatever the search shows.
-    connect(this, &AccListPage::shownChanged, this, [this] { m_sheets->update(isLoading(), !m_accounts.isEmpty()); });
+    connect(this, &AccListPage::shownChanged, this, [this] { sheets()->update(isLoading(), !m_accounts.isEmpty()); });
     accOnLocaleChanged(this, [this] { frame()->setSubtitle(accT(QStringLiteral("debt_accounts.subtitle"))); });
     reload();
 }

@@ -6,6 +6,7 @@
 #include "models/customer_models.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_sheet_actions.h"
+#include "widgets/acc_sheets_holder.h"
 #include "widgets/acc_table_cell.h"
 
 #include <QCoroTask>
@@ -36,7 +37,7 @@ AccJsonObject accDebtAccountChangeBody(const AccJsonObject &values);
 // imported and the import template downloaded as spreadsheets. A double click
 // opens the account in the form; the page has no keys of its own. It reports
 // no open work to the shell.
-class AccDebtAccountsPage : public AccListPage
+class AccDebtAccountsPage : public AccListPage, public AccSheetsHolder
 {
     Q_OBJECT
 
@@ -48,16 +49,9 @@ public:
     const QList<AccDebtAccount> &accounts() const { return m_accounts; }
     const AccTextMap &types() const { return m_types; }
 
-    AccExcelButton *templateButton() const { return m_sheets->templateButton(); }
-    AccExcelButton *importButton() const { return m_sheets->importButton(); }
-    AccExcelButton *exportButton() const { return m_sheets->exportButton(); }
-
     QCoro::Task<> add();
     QCoro::Task<> edit(AccDebtAccount account);
     QCoro::Task<> deleteAccount(AccDebtAccount account) { return deleteRow(account.json()); }
-    void exportExcel() { m_sheets->exportList(); }
-    void importExcel() { m_sheets->importList(); }
-    void downloadTemplate() { m_sheets->downloadTemplate(); }
 
 private:
     QList<AccTableColumn<AccDebtAccount>> columns() const;
@@ -68,7 +62,6 @@ private:
     AccTextMap m_types;
     // The types of the load started last, filled when it answers.
     std::shared_ptr<AccTextMap> m_latestTypes;
-    AccSheetActions *m_sheets = nullptr;
 };
 
 // The shell's builder of the "debt_accounts" page.

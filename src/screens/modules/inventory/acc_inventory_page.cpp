@@ -80,14 +80,14 @@ AccInventoryPage::AccInventoryPage(AccRepositories repositories, QString restaur
 {
     // Named like every page the shell hosts.
     setObjectName(QStringLiteral("shellPage_inventory"));
-    m_sheets = new AccSheetActions(this, {
+    holdSheets(new AccSheetActions(this, {
         .exportStem = QStringLiteral("inventory"),
         .exportList = [this] { return exportRequest(); },
         .exportEmptyKey = QStringLiteral("inventory.exportEmpty"),
         .exportLabelKey = QStringLiteral("inventory.exportExcel"),
         .exportDoneKey = QStringLiteral("inventory.exportExcelDone"),
-    });
-    connect(m_sheets, &AccSheetActions::busyChanged, this, &AccInventoryPage::updateFigures);
+    }));
+    connect(sheets(), &AccSheetActions::busyChanged, this, &AccInventoryPage::updateFigures);
 
     AccApi *api = &m_repositories.api();
     setUp<AccInventoryStock>({
@@ -100,13 +100,13 @@ AccInventoryPage::AccInventoryPage(AccRepositories repositories, QString restaur
         .onLoaded = [this](const QList<AccInventoryStock> &rows) { m_rows = rows; },
         .rowId = stockRowId,
         .searchable = true,
-        .actions = {m_sheets->exportButton(),
+        .actions = {sheets()->exportButton(),
                     // The rows on screen, with what their list was asked for.
                     AccAction<>{.key = QStringLiteral("print"), .labelKey = QStringLiteral("inventory.print"),
                                 .glyph = AccIcons::print, .look = AccActionLook::sheet,
                                 .objectName = QStringLiteral("inventoryPrint"),
                                 .enabled = [this] {
-                                    return !isLoading() && !m_sheets->isExporting() && !m_rows.isEmpty();
+                                    return !isLoading() && !sheets()->isExporting() && !m_rows.isEmpty();
                                 },
                                 .refuse = [this]() -> std::optional<QString> {
                                     if (m_rows.isEmpty())
@@ -256,7 +256,7 @@ void AccInventoryPage::updateFigures()
         m_rows.clear();
     m_itemCount->setText(QString::number(totalRows()));
     m_totalQty->setText(formatQty(totalQty()));
-    m_sheets->update(isLoading(), totalRows() > 0);
+    sheets()->update(isLoading(), totalRows() > 0);
     refreshActions();
 }
 
@@ -274,16 +274,6 @@ void AccInventoryPage::setWarehouseFilter(std::optional<qint64> id, std::optiona
 std::optional<qint64> AccInventoryPage::warehouseId() const
 {
     return m_warehouseButton->value().id;
-}
-
-QCoro::Task<> AccInventoryPage::exportExcel()
-{
-    return m_sheets->exportList();
-}
-
-AccExcelButton *AccInventoryPage::exportButton() const
-{
-    return m_sheets->exportButton();
 }
 
 QCoro::Task<QByteArray> AccInventoryPage::exportRequest()

@@ -4,6 +4,7 @@
 #include "models/acc_inventory_stock.h"
 #include "printing/acc_inventory_printer.h"
 #include "widgets/acc_list_page.h"
+#include "widgets/acc_sheets_holder.h"
 
 #include <QCoroTask>
 
@@ -28,7 +29,7 @@ class QPushButton;
 // failed refresh or page change keeps the rows shown with their page number
 // and says why in a snack bar; a failed load for another warehouse, low-stock
 // choice or search drops the rows and offers a retry.
-class AccInventoryPage : public AccListPage
+class AccInventoryPage : public AccListPage, public AccSheetsHolder
 {
     Q_OBJECT
 
@@ -50,7 +51,6 @@ public:
 
     AccWarehouseFilterButton *warehouseButton() const { return m_warehouseButton; }
     AccFilterChip *lowStockChip() const { return m_lowStock; }
-    AccExcelButton *exportButton() const;
     AccBusyButton *printButton() const { return actionButton(QStringLiteral("print")); }
     AccValueBox *itemCountBox() const { return m_itemCount; }
     AccValueBox *totalQtyBox() const { return m_totalQty; }
@@ -59,7 +59,6 @@ public:
     void pickWarehouseFilter();
     // The warehouse filter as the warehouse list sets it (none: all); loads page 1.
     void setWarehouseFilter(std::optional<qint64> id, std::optional<QString> name);
-    QCoro::Task<> exportExcel();
     QCoro::Task<> printReport() { return trigger(QStringLiteral("print")); }
     // What the print of the rows shown states of their list.
     AccInventoryPrintOptions printOptions() const;
@@ -82,7 +81,6 @@ private:
 
     AccWarehouseFilterButton *m_warehouseButton = nullptr;
     AccFilterChip *m_lowStock = nullptr;
-    AccSheetActions *m_sheets = nullptr;
     AccValueBox *m_itemCount = nullptr;
     AccValueBox *m_totalQty = nullptr;
 };

@@ -111,7 +111,7 @@ AccItemsPage::AccItemsPage(AccRepositories repositories, QString restaurantName,
     // Named like every page the shell hosts.
     setObjectName(QStringLiteral("shellPage_items"));
     AccApi *api = &m_repositories.api();
-    m_sheets = new AccSheetActions(this, {
+    holdSheets(new AccSheetActions(this, {
         .exportStem = QStringLiteral("items"),
         // Every item of the search, active or not, not only the page shown.
         .exportList = [this, api] { return api->exportItems(query().search.trimmed()); },
@@ -121,8 +121,8 @@ AccItemsPage::AccItemsPage(AccRepositories repositories, QString restaurantName,
         .importFile = [api](QString path) { return api->excel().importItems(std::move(path)); },
         .imported = [this] { goToPage(1); },
         .compact = true,
-    });
-    connect(m_sheets, &AccSheetActions::busyChanged, this, &AccListPage::refreshActions);
+    }));
+    connect(sheets(), &AccSheetActions::busyChanged, this, &AccListPage::refreshActions);
 
     const AccRepositories bundle = m_repositories;
     const QPointer<AccItemsPage> self(this);
@@ -151,13 +151,13 @@ AccItemsPage::AccItemsPage(AccRepositories repositories, QString restaurantName,
                                 {"conflict", "skipped_conflicts"},
                                 {"menu", "unmatched_menu"},
                                 {"stock", "unmatched_stock"}}),
-                    m_sheets->buttons(),
+                    sheets()->buttons(),
                     // The rows on screen, with the search they answer.
                     AccAction<>{.key = QStringLiteral("print"), .labelKey = QStringLiteral("items.print"),
                                 .glyph = AccIcons::print, .look = AccActionLook::compact,
                                 .objectName = QStringLiteral("itemsPrint"),
                                 .enabled = [this] {
-                                    return !isLoading() && !m_sheets->isExporting() && !shownIds().isEmpty();
+                                    return !isLoading() && !sheets()->isExporting() && !shownIds().isEmpty();
                                 },
                                 .refuse = [this]() -> std::optional<QString> {
                                     if (m_rows.isEmpty())
@@ -173,7 +173,7 @@ AccItemsPage::AccItemsPage(AccRepositories repositories, QString restaurantName,
                                         m_repositories.api().createdByName().value_or(QString()), m_restaurantName,
                                         rows());
                                 }}},
-        .sheets = m_sheets,
+        .sheets = sheets(),
         .pagesOnlyWhenSeveral = true,
         .edit = [this](const AccJsonRecord &row) { openForm(row); },
         .rowActions = {.editKey = QStringLiteral("items.edit"),

@@ -4,13 +4,13 @@
 #include "models/acc_json_record.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_sheet_actions.h"
+#include "widgets/acc_sheets_holder.h"
 
 #include <QCoroTask>
 #include <QSet>
 
 #include <optional>
 #include <utility>
-
 
 // The retail-products setup: whether the restaurant runs one catalogue for
 // point-of-sale products and stock, and what the two bulk operations could
@@ -38,7 +38,7 @@ struct AccRetailSetup
 // and kept for the page's life. Rows are not selected: a row is edited
 // through its pencil and deleted through its bin (dimmed, with the reason,
 // when the service does not allow it).
-class AccItemsPage : public AccListPage
+class AccItemsPage : public AccListPage, public AccSheetsHolder
 {
     Q_OBJECT
 
@@ -56,9 +56,6 @@ public:
 
     AccBusyButton *importFromMenuButton() const { return actionButton(QStringLiteral("importFromMenu")); }
     AccBusyButton *linkByBarcodeButton() const { return actionButton(QStringLiteral("linkByBarcode")); }
-    AccExcelButton *templateButton() const { return m_sheets->templateButton(); }
-    AccExcelButton *importButton() const { return m_sheets->importButton(); }
-    AccExcelButton *exportButton() const { return m_sheets->exportButton(); }
     AccBusyButton *printButton() const { return actionButton(QStringLiteral("print")); }
 
     // The add button (none) and a row's pencil.
@@ -86,5 +83,4 @@ private:
     AccRetailSetup m_setup;
     bool m_setupLoaded = false;
     QList<AccJsonRecord> m_rows;
-    AccSheetActions *m_sheets = nullptr;
 };

@@ -158,11 +158,11 @@ AccMovementsPage::AccMovementsPage(AccRepositories repositories, QWidget *parent
     column->addWidget(m_list);
 
     AccApi *api = &m_repositories.api();
-    m_sheets = new AccSheetActions(this, {
+    holdSheets(new AccSheetActions(this, {
         .exportStem = QStringLiteral("movements"),
         .exportList = [this] { return exportRequest(); },
         .exportReady = [this] { return readFilters().has_value(); },
-    });
+    }));
     m_list->setUp<AccMovement>({
         .titleKey = QStringLiteral("nav.movements"),
         .emptyKey = QStringLiteral("movements.empty"),
@@ -178,9 +178,9 @@ AccMovementsPage::AccMovementsPage(AccRepositories repositories, QWidget *parent
                                                return showAccMovementDetailDialog(this, movement.json(),
                                                                                   accMovementTypeLabel);
                                            }},
-                    m_sheets->exportButton()},
+                    sheets()->exportButton()},
         .filters = buildFilters(),
-        .sheets = m_sheets,
+        .sheets = sheets(),
         .pagesOnlyWhenSeveral = true,
     });
     connect(m_list, &AccListPage::shownChanged, this, [this] { m_filters->setBusy(m_list->isLoading()); });
@@ -248,11 +248,6 @@ QPushButton *AccMovementsPage::clearButton() const
 QPushButton *AccMovementsPage::viewButton() const
 {
     return m_list->actionButton(QStringLiteral("view"));
-}
-
-AccExcelButton *AccMovementsPage::exportButton() const
-{
-    return m_sheets->exportButton();
 }
 
 void AccMovementsPage::start()
@@ -344,11 +339,6 @@ QCoro::Task<std::optional<AccJsonObject>> AccMovementsPage::openItemPicker(QStri
 void AccMovementsPage::pickWarehouseFilter()
 {
     m_warehouseButton->pick();
-}
-
-QCoro::Task<> AccMovementsPage::exportExcel()
-{
-    return m_sheets->exportList();
 }
 
 QCoro::Task<QByteArray> AccMovementsPage::exportRequest()

@@ -3,6 +3,7 @@
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_movement.h"
+#include "widgets/acc_sheets_holder.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -33,7 +34,7 @@ class QPushButton;
 // goes out as 2024-03-05, and a text that is no calendar date stops the load
 // or the export with "movements.dateRequired". The list page under it owns
 // the loads (only the latest answer counts), the paging and the selection.
-class AccMovementsPage : public QWidget
+class AccMovementsPage : public QWidget, public AccSheetsHolder
 {
     Q_OBJECT
 
@@ -52,7 +53,6 @@ public:
     QPushButton *applyButton() const;
     QPushButton *clearButton() const;
     QPushButton *viewButton() const;
-    AccExcelButton *exportButton() const;
     const QList<AccJsonObject> &itemRows() const { return m_itemRows; }
     const std::optional<AccJsonObject> &selectedItem() const { return m_selectedItem; }
 
@@ -60,7 +60,6 @@ public:
     void applyFilters();
     void clearFilters();
     void pickWarehouseFilter();
-    QCoro::Task<> exportExcel();
     // The warehouse filter as the warehouse dialog sets it (none: all).
     void setWarehouseFilter(std::optional<qint64> id, std::optional<QString> name);
 
@@ -80,7 +79,6 @@ private:
     QList<AccJsonObject> m_itemRows;
     std::optional<AccJsonObject> m_selectedItem;
     AccFilterBar *m_filters = nullptr;
-    AccSheetActions *m_sheets = nullptr;
 
     AccLookupField *m_itemField = nullptr;
     QComboBox *m_typeBox = nullptr;

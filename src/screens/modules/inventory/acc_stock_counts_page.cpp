@@ -29,11 +29,12 @@ AccStockCountsPage::AccStockCountsPage(AccRepositories repositories, QString res
 {
     setObjectName(QStringLiteral("stockCountsPage"));
     const AccRepositories repos = m_repositories;
-    m_sheets = new AccSheetActions(this, {
-        .exportStem = QStringLiteral("stock-counts"),
-        .exportList = [repos] { return repos.api().excel().exportStockCounts(); },
-    });
-    m_sheets->exportButton()->setObjectName(QStringLiteral("stockCountsExport"));
+    AccSheetActions *sheets = addSheets(
+        {
+            .exportStem = QStringLiteral("stock-counts"),
+            .exportList = [repos] { return repos.api().excel().exportStockCounts(); },
+        },
+        QStringLiteral("stockCounts"));
     list()->setUp<AccStockCount>({
         .titleKey = QStringLiteral("nav.stock_counts"),
         .emptyKey = QStringLiteral("stockCounts.empty"),
@@ -63,9 +64,9 @@ AccStockCountsPage::AccStockCountsPage(AccRepositories repositories, QString res
                         [this](StockCountEntity count, AccStockCountPrintFilter filter) {
                             return printCount(toDto(count).toJson(), filter);
                         })),
-                m_sheets->exportButton(),
+                sheets->exportButton(),
             },
-        .sheets = m_sheets,
+        .sheets = sheets,
         .pagesOnlyWhenSeveral = true,
     });
     startList();
@@ -103,11 +104,6 @@ QList<AccTableColumn<AccStockCount>> AccStockCountsPage::columns() const
     };
 }
 
-QPushButton *AccStockCountsPage::exportButton() const
-{
-    return m_sheets->exportButton();
-}
-
 // ---- rows ----------------------------------------------------------------------------
 
 QString AccStockCountsPage::typeLabel(const std::optional<QString> &type)
@@ -128,16 +124,6 @@ QCoro::Task<> AccStockCountsPage::printCount(AccJsonObject count, AccStockCountP
     const AccLocale locale = accLanguage();
     const std::optional<QString> user = m_repositories.api().createdByName();
     return AccStockCountPrinter::printCount(this, std::move(count), filter, locale, user, m_restaurantName);
-}
-
-bool AccStockCountsPage::isExporting() const
-{
-    return m_sheets->isExporting();
-}
-
-QCoro::Task<> AccStockCountsPage::exportExcel()
-{
-    return m_sheets->exportList();
 }
 
 void AccStockCountsPage::editRow(const AccStockCount &row)

@@ -41,20 +41,6 @@ public:
 
     std::optional<AccStockCount> selectedRow() const { return list()->selectedRow<AccStockCount>(); }
 
-    QPushButton *postButton() const { return list()->actionButton(QStringLiteral("post")); }
-    QPushButton *editButton() const { return list()->actionButton(QStringLiteral("edit")); }
-    QPushButton *printButton() const { return list()->actionButton(QStringLiteral("print")); }
-    QPushButton *exportButton() const;
-    bool isPosting() const { return isActing(QStringLiteral("post")); }
-    bool isPrinting() const { return isActing(QStringLiteral("print")); }
-    bool isExporting() const;
-
-    // The toolbar's and the rows' actions, as their buttons run them; each
-    // completes when its work is done.
-    QCoro::Task<> postSelected() { return list()->trigger(QStringLiteral("post")); }
-    QCoro::Task<> printSelected() { return list()->trigger(QStringLiteral("print")); }
-    QCoro::Task<> printRow(AccStockCount row) { return list()->triggerOn(QStringLiteral("print"), std::move(row)); }
-    QCoro::Task<> exportExcel();
     // The form for the row's count, or for a new count.
     void editRow(const AccStockCount &row);
     void openNew();
@@ -67,7 +53,6 @@ private:
     AccRepositories m_repositories;
     QString m_restaurantName;
     std::function<void(qint64)> m_openManufacturingIssue;
-    AccSheetActions *m_sheets = nullptr;
 };
 
 // The page of the navigation key "stock_counts".

@@ -36,11 +36,12 @@ AccTransfersPage::AccTransfersPage(AccRepositories repositories, QString restaur
 {
     setObjectName(QStringLiteral("transfersPage"));
     const AccRepositories repos = m_repositories;
-    m_sheets = new AccSheetActions(this, {
-        .exportStem = QStringLiteral("transfers"),
-        .exportList = [repos] { return repos.api().excel().exportTransfers(); },
-    });
-    m_sheets->exportButton()->setObjectName(QStringLiteral("transfersExport"));
+    AccSheetActions *sheets = addSheets(
+        {
+            .exportStem = QStringLiteral("transfers"),
+            .exportList = [repos] { return repos.api().excel().exportTransfers(); },
+        },
+        QStringLiteral("transfers"));
     // Edit rests while a delete runs.
     AccAction<AccTransfer> edit = accEditAction<AccTransfer>(QStringLiteral("transfers"),
                                                              [this](const AccTransfer &row) { editRow(row); });
@@ -74,12 +75,12 @@ AccTransfersPage::AccTransfersPage(AccRepositories repositories, QString restaur
                     accFetchThen(this,
                                  [repos](AccTransfer row) { return repos.inventory().getTransfer(row.id().value_or(0)); },
                                  [this](TransferEntity transfer) { return printTransfer(toDto(transfer).toJson()); })),
-                m_sheets->exportButton(),
+                sheets->exportButton(),
                 accDeleteDraftAction<AccTransfer>(
                     QStringLiteral("transfers"), [](const AccTransfer &row) { return accIsDraftDocument(row.json()); },
                     [repos](AccTransfer row) { return repos.inventory().deleteTransfer(row.id().value_or(0)); }),
             },
-        .sheets = m_sheets,
+        .sheets = sheets,
     });
     startList();
 }
@@ -113,11 +114,6 @@ QList<AccTableColumn<AccTransfer>> AccTransfersPage::columns() const
     };
 }
 
-QPushButton *AccTransfersPage::exportButton() const
-{
-    return m_sheets->exportButton();
-}
-
 AccTransferFormPage *AccTransfersPage::form() const
 {
     return qobject_cast<AccTransferFormPage *>(AccFormListPage::form());
@@ -130,11 +126,6 @@ QCoro::Task<> AccTransfersPage::printTransfer(AccJsonObject transfer)
     const AccLocale locale = accLanguage();
     const QString user = m_repositories.api().createdByName().value_or(QString());
     return AccTransferPrinter::printTransfer(this, locale, user, m_restaurantName, std::move(transfer));
-}
-
-QCoro::Task<> AccTransfersPage::exportExcel()
-{
-    return m_sheets->exportList();
 }
 
 void AccTransfersPage::editRow(const AccTransfer &row)

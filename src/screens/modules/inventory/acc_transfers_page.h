@@ -41,21 +41,6 @@ public:
     AccTransferFormPage *form() const;
     std::optional<AccTransfer> selectedRow() const { return list()->selectedRow<AccTransfer>(); }
 
-    QPushButton *postButton() const { return list()->actionButton(QStringLiteral("post")); }
-    QPushButton *editButton() const { return list()->actionButton(QStringLiteral("edit")); }
-    QPushButton *printButton() const { return list()->actionButton(QStringLiteral("print")); }
-    QPushButton *exportButton() const;
-    QPushButton *deleteButton() const { return list()->actionButton(QStringLiteral("delete")); }
-    bool isPosting() const { return isActing(QStringLiteral("post")); }
-    bool isDeleting() const { return isActing(QStringLiteral("delete")); }
-    bool isPrinting() const { return isActing(QStringLiteral("print")); }
-
-    // The actions, as their buttons run them; each completes when its work is done.
-    QCoro::Task<> postSelected() { return list()->trigger(QStringLiteral("post")); }
-    QCoro::Task<> deleteSelected() { return list()->trigger(QStringLiteral("delete")); }
-    QCoro::Task<> printSelected() { return list()->trigger(QStringLiteral("print")); }
-    QCoro::Task<> printRow(AccTransfer row) { return list()->triggerOn(QStringLiteral("print"), std::move(row)); }
-    QCoro::Task<> exportExcel();
     // Opens `row` in the form (view-only when it is not a draft).
     void editRow(const AccTransfer &row);
     // A new transfer in the form.
@@ -68,7 +53,6 @@ private:
 
     AccRepositories m_repositories;
     QString m_restaurantName;
-    AccSheetActions *m_sheets = nullptr;
 };
 
 // The page of the navigation key "transfers".

@@ -45,14 +45,14 @@ AccUnitsPage::AccUnitsPage(const AccUnitsKind &kind, AccRepositories repositorie
     const AccUnitsKind *list = &kind;
     const AccRepositories bundle = m_repositories;
     AccApi *api = &m_repositories.api();
-    m_sheets = new AccSheetActions(this, {
+    holdSheets(new AccSheetActions(this, {
         .exportStem = kind.area(),
         .exportList = [list, api] { return list->exportList(*api); },
         .templateName = kind.templateFileName(),
         .importTemplate = [list, api] { return list->importTemplate(*api); },
         .importFile = [list, api](QString path) { return list->importFile(*api, std::move(path)); },
         .imported = [this] { reload(); },
-    });
+    }));
     setUp<AccJsonRecord>({
         .titleKey = kind.area() + QStringLiteral(".title"),
         .emptyKey = kind.area() + QStringLiteral(".empty"),
@@ -68,8 +68,8 @@ AccUnitsPage::AccUnitsPage(const AccUnitsKind &kind, AccRepositories repositorie
         },
         .addKey = kind.area() + QStringLiteral(".add"),
         .onAdd = [this] { openForm(); },
-        .actions = {m_sheets->buttons()},
-        .sheets = m_sheets,
+        .actions = {sheets()->buttons()},
+        .sheets = sheets(),
         .edit = [this](const AccJsonRecord &row) { openForm(row); },
         .rowActions = {.editKey = kind.area() + QStringLiteral(".edit"),
                        .blockedKey = kind.area() + QStringLiteral(".deleteBlocked"),

@@ -5,12 +5,12 @@
 #include "screens/modules/inventory/acc_units_state.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_sheet_actions.h"
+#include "widgets/acc_sheets_holder.h"
 
 #include <QCoroTask>
 #include <QSet>
 
 #include <optional>
-
 
 // The units of measure: every unit of the restaurant in one list (the
 // service sends it whole), searched in memory at each keystroke without a
@@ -24,7 +24,7 @@
 // dimmed and its tooltip and click give the reason. While a row's deletion
 // runs its bin turns into a spinner and its two buttons rest; the other rows
 // stay usable.
-class AccUnitsPage : public AccListPage
+class AccUnitsPage : public AccListPage, public AccSheetsHolder
 {
     Q_OBJECT
 
@@ -34,10 +34,6 @@ public:
     const AccUnitsState &state() const { return m_state; }
     // The rows the search shows.
     QList<AccJsonRecord> filtered() const;
-
-    AccExcelButton *templateButton() const { return m_sheets->templateButton(); }
-    AccExcelButton *importButton() const { return m_sheets->importButton(); }
-    AccExcelButton *exportButton() const { return m_sheets->exportButton(); }
 
     // The add button (none) and a row's pencil: the dialog, then a reload
     // after a save.
@@ -54,7 +50,6 @@ private:
 
     AccRepositories m_repositories;
     AccUnitsState m_state;
-    AccSheetActions *m_sheets = nullptr;
 };
 
 // The warehouses: the units page over the warehouses, with their department

@@ -81,12 +81,13 @@ AccPayrollPage::AccPayrollPage(AccRepositories repositories, QString restaurantN
     m_year = today.year();
     m_month = today.month();
     const AccRepositories repos = m_repositories;
-    m_sheets = new AccSheetActions(this, {
-        .exportStem = QStringLiteral("payroll"),
-        // The spreadsheet carries the period, never the status.
-        .exportList = [this, repos] { return repos.api().excel().exportStaff(AccPayrollMonth{m_year, m_month}); },
-    });
-    m_sheets->exportButton()->setObjectName(QStringLiteral("payrollExport"));
+    AccSheetActions *sheets = addSheets(
+        {
+            .exportStem = QStringLiteral("payroll"),
+            // The spreadsheet carries the period, never the status.
+            .exportList = [this, repos] { return repos.api().excel().exportStaff(AccPayrollMonth{m_year, m_month}); },
+        },
+        QStringLiteral("payroll"));
     AccFilterBar *bar = filtersBar();
     list()->setUp<AccStaffMember>({
         .titleKey = QStringLiteral("payroll.title"),
@@ -118,7 +119,7 @@ AccPayrollPage::AccPayrollPage(AccRepositories repositories, QString restaurantN
                                 return accT(QStringLiteral("payroll.printEmpty"));
                             },
                             .task = [this] { return print(); }},
-                m_sheets->exportButton(),
+                sheets->exportButton(),
                 AccAction<>{.key = QStringLiteral("add"), .labelKey = QStringLiteral("payroll.addStaff"),
                             .glyph = AccIcons::add, .kind = AccButtonKind::filled,
                             .objectName = QStringLiteral("payrollAdd"),
@@ -126,14 +127,14 @@ AccPayrollPage::AccPayrollPage(AccRepositories repositories, QString restaurantN
                             .task = [this] { return addEmployee(); }},
             },
         .filters = bar,
-        .sheets = m_sheets,
+        .sheets = sheets,
         .everyLoadFirst = true,
     });
     // The page's buttons stand in its filter bar: the frame's title bar is
     // not shown.
     list()->frame()->setHideToolbar(true);
     bar->addWidget(printButton());
-    bar->addWidget(m_sheets->exportButton());
+    bar->addWidget(sheets->exportButton());
     bar->addWidget(addButton());
     bar->addWidget(m_refresh);
     connect(list(), &AccListPage::shownChanged, this, [this] {
@@ -287,19 +288,9 @@ QList<AccTableColumn<AccStaffMember>> AccPayrollPage::columns() const
     };
 }
 
-AccExcelButton *AccPayrollPage::exportButton() const
-{
-    return m_sheets->exportButton();
-}
-
 AccPayrollStaffDetailPage *AccPayrollPage::detail() const
 {
     return qobject_cast<AccPayrollStaffDetailPage *>(form());
-}
-
-QCoro::Task<> AccPayrollPage::exportExcel()
-{
-    return m_sheets->exportList();
 }
 
 void AccPayrollPage::openDetail(const AccStaffMember &row)

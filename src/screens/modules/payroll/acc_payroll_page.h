@@ -65,9 +65,7 @@ public:
     AccDualChoiceSelector *statusSelector() const { return m_statusBox; }
     QComboBox *monthBox() const { return m_monthBox; }
     QComboBox *yearBox() const { return m_yearBox; }
-    QPushButton *printButton() const { return list()->actionButton(QStringLiteral("print")); }
     QPushButton *addButton() const { return list()->actionButton(QStringLiteral("add")); }
-    AccExcelButton *exportButton() const;
     QToolButton *refreshButton() const { return m_refresh; }
     AccPayrollStaffDetailPage *detail() const;
 
@@ -77,7 +75,6 @@ public:
     void chooseYear(int year);
     QCoro::Task<> printMonthly() { return list()->trigger(QStringLiteral("print")); }
     QCoro::Task<> addStaff() { return list()->trigger(QStringLiteral("add")); }
-    QCoro::Task<> exportExcel();
     // Opens the detail of `row` when its id reads as a number.
     void openDetail(const AccStaffMember &row);
 
@@ -103,7 +100,6 @@ private:
     QList<AccStaffMember> m_rows;
     AccPayrollListExtras m_extras;
     std::shared_ptr<AccPayrollListExtras> m_latestExtras;
-    AccSheetActions *m_sheets = nullptr;
     AccDualChoiceSelector *m_statusBox = nullptr;
     QComboBox *m_monthBox = nullptr;
     QComboBox *m_yearBox = nullptr;

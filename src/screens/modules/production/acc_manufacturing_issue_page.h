@@ -48,10 +48,6 @@ public:
         return list()->selectedRow<AccManufacturingIssueDraft>();
     }
 
-    // The actions, as their buttons run them; each completes when its work is done.
-    QCoro::Task<> postSelected() { return list()->trigger(QStringLiteral("post")); }
-    QCoro::Task<> deleteSelected() { return list()->trigger(QStringLiteral("delete")); }
-    QCoro::Task<> printSelected() { return list()->trigger(QStringLiteral("print")); }
     // Opens `row`'s draft in the form; nothing without a readable id.
     void editRow(const AccManufacturingIssueDraft &row);
     // A new draft in the form.

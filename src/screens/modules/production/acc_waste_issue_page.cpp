@@ -33,11 +33,12 @@ AccWasteIssuePage::AccWasteIssuePage(AccRepositories repositories, QString resta
     setObjectName(QStringLiteral("wasteIssuePage"));
     const AccRepositories repos = m_repositories;
     const QString document = QStringLiteral("document");
-    m_sheets = new AccSheetActions(this, {
-        .exportStem = QStringLiteral("waste-issues"),
-        .exportList = [repos] { return repos.api().excel().exportWasteIssues(); },
-    });
-    m_sheets->exportButton()->setObjectName(QStringLiteral("wasteIssueExport"));
+    AccSheetActions *sheets = addSheets(
+        {
+            .exportStem = QStringLiteral("waste-issues"),
+            .exportList = [repos] { return repos.api().excel().exportWasteIssues(); },
+        },
+        QStringLiteral("wasteIssue"));
     list()->setUp<Draft>({
         .titleKey = QStringLiteral("nav.waste_issue"),
         .emptyKey = QStringLiteral("wasteIssue.noDrafts"),
@@ -63,11 +64,11 @@ AccWasteIssuePage::AccWasteIssuePage(AccRepositories repositories, QString resta
                 accIssuePrintAction<Draft>(
                     this, kArea, [repos](qint64 id) { return repos.api().getWasteIssueDraft(id); },
                     [this](AccJsonObject issue) { return printIssue(std::move(issue)); }),
-                m_sheets->exportButton(),
+                sheets->exportButton(),
                 accIssueDeleteAction<Draft>(
                     kArea, document, [repos](qint64 id) { return repos.api().deleteWasteIssueDraft(id); }),
             },
-        .sheets = m_sheets,
+        .sheets = sheets,
     });
     startList();
 }
@@ -99,16 +100,6 @@ QList<AccTableColumn<Draft>> AccWasteIssuePage::columns() const
     };
     columns << accIssueFigureColumns<Draft>(kArea, AccColors::error, AccColors::primary);
     return columns;
-}
-
-QPushButton *AccWasteIssuePage::exportButton() const
-{
-    return m_sheets->exportButton();
-}
-
-QCoro::Task<> AccWasteIssuePage::exportExcel()
-{
-    return m_sheets->exportList();
 }
 
 AccWasteIssueFormPage *AccWasteIssuePage::form() const

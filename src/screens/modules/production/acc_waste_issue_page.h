@@ -39,13 +39,7 @@ public:
 
     AccWasteIssueFormPage *form() const;
     std::optional<AccWasteIssueDraft> selectedRow() const { return list()->selectedRow<AccWasteIssueDraft>(); }
-    QPushButton *exportButton() const;
 
-    // The actions, as their buttons run them; each completes when its work is done.
-    QCoro::Task<> postSelected() { return list()->trigger(QStringLiteral("post")); }
-    QCoro::Task<> deleteSelected() { return list()->trigger(QStringLiteral("delete")); }
-    QCoro::Task<> printSelected() { return list()->trigger(QStringLiteral("print")); }
-    QCoro::Task<> exportExcel();
     // Opens `row`'s draft in the form; nothing without a readable id.
     void editRow(const AccWasteIssueDraft &row);
     // A new draft in the form.
@@ -62,7 +56,6 @@ private:
 
     AccRepositories m_repositories;
     QString m_restaurantName;
-    AccSheetActions *m_sheets = nullptr;
 };
 
 // The page of the navigation key "waste_issue".

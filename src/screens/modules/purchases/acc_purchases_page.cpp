@@ -58,11 +58,12 @@ AccPurchasesPage::AccPurchasesPage(AccRepositories repositories, QString restaur
 {
     setObjectName(QStringLiteral("purchasesPage"));
     const AccRepositories repos = m_repositories;
-    m_sheets = new AccSheetActions(this, {
-        .exportStem = QStringLiteral("purchases"),
-        .exportList = [repos] { return repos.api().excel().exportPurchases(); },
-    });
-    m_sheets->exportButton()->setObjectName(QStringLiteral("purchasesExport"));
+    AccSheetActions *sheets = addSheets(
+        {
+            .exportStem = QStringLiteral("purchases"),
+            .exportList = [repos] { return repos.api().excel().exportPurchases(); },
+        },
+        QStringLiteral("purchases"));
     const auto fetch = [repos](AccPurchase row) { return repos.purchases().getPurchase(row.id().value_or(0)); };
 
     // Posting a posted invoice is the service's to refuse.
@@ -92,7 +93,7 @@ AccPurchasesPage::AccPurchasesPage(AccRepositories repositories, QString restaur
                     accFetchThen(this, fetch,
                                  [this](PurchaseEntity invoice) { return printInvoice(toDto(invoice).toJson()); }),
                     QStringLiteral("purchases.selectRow")),
-                m_sheets->exportButton(),
+                sheets->exportButton(),
                 accDeleteDraftAction<AccPurchase>(
                     QStringLiteral("purchases"), [](const AccPurchase &row) { return accIsDraftDocument(row.json()); },
                     [repos](AccPurchase row) { return repos.purchases().deletePurchase(row.id().value_or(0)); }),
@@ -108,7 +109,7 @@ AccPurchasesPage::AccPurchasesPage(AccRepositories repositories, QString restaur
                     .task = accFetchThen(this, fetch,
                                          [this](PurchaseEntity invoice) { openFetched(toDto(invoice)); })},
             },
-        .sheets = m_sheets,
+        .sheets = sheets,
         .pagesOnlyWhenSeveral = true,
     });
     // The toolbar has no search field: the service's order, page by page.
@@ -155,11 +156,6 @@ QList<AccTableColumn<AccPurchase>> AccPurchasesPage::columns() const
     };
 }
 
-QPushButton *AccPurchasesPage::exportButton() const
-{
-    return m_sheets->exportButton();
-}
-
 // ---- rows ----------------------------------------------------------------------
 
 QString AccPurchasesPage::rowAmountText(const AccJsonObject &row, std::string_view key)
@@ -180,16 +176,6 @@ QCoro::Task<> AccPurchasesPage::printInvoice(AccJsonObject invoice)
     const AccLocale locale = accLanguage();
     const QString user = m_repositories.api().createdByName().value_or(QString());
     return AccPurchasePrinter::printInvoice(this, locale, user, std::move(invoice), m_restaurantName);
-}
-
-bool AccPurchasesPage::isExporting() const
-{
-    return m_sheets->isExporting();
-}
-
-QCoro::Task<> AccPurchasesPage::exportExcel()
-{
-    return m_sheets->exportList();
 }
 
 void AccPurchasesPage::openFetched(const AccPurchase &invoice)

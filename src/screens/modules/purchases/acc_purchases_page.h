@@ -9,16 +9,12 @@
 
 #include <QCoroTask>
 #include <QList>
-#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 #include <string_view>
-
-class AccSheetActions;
-class QPushButton;
 
 // What the purchases page hands the invoice form it opens in place of its
 // list.
@@ -70,23 +66,8 @@ public:
     // The selected invoice as shown in the list.
     std::optional<AccPurchase> selectedRow() const { return list()->selectedRow<AccPurchase>(); }
 
-    QPushButton *postButton() const { return list()->actionButton(QStringLiteral("post")); }
-    QPushButton *printButton() const { return list()->actionButton(QStringLiteral("print")); }
-    QPushButton *exportButton() const;
-    QPushButton *deleteButton() const { return list()->actionButton(QStringLiteral("delete")); }
-    bool isPosting() const { return isActing(QStringLiteral("post")); }
-    bool isDeleting() const { return isActing(QStringLiteral("delete")); }
-    bool isPrinting() const { return isActing(QStringLiteral("print")); }
-    bool isExporting() const;
-
-    // The actions of the toolbar and the rows, as their buttons run them;
-    // each completes when its work is done.
-    QCoro::Task<> postSelected() { return list()->trigger(QStringLiteral("post")); }
-    QCoro::Task<> deleteSelected() { return list()->trigger(QStringLiteral("delete")); }
-    QCoro::Task<> printSelected() { return list()->trigger(QStringLiteral("print")); }
-    QCoro::Task<> printRow(AccPurchase row) { return list()->triggerOn(QStringLiteral("print"), std::move(row)); }
+    // The stored invoice of `row` in the form, as its row icon opens it.
     QCoro::Task<> editRow(AccPurchase row) { return list()->triggerOn(QStringLiteral("edit"), std::move(row)); }
-    QCoro::Task<> exportExcel();
     // A new invoice in the form.
     void openForm();
 
@@ -99,7 +80,6 @@ private:
     AccRepositories m_repositories;
     QString m_restaurantName;
     FormMaker m_makeForm;
-    AccSheetActions *m_sheets = nullptr;
 };
 
 // The page of the navigation key "purchases".

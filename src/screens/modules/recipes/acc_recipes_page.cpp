@@ -88,11 +88,12 @@ AccRecipesPage::AccRecipesPage(AccRepositories repositories, std::optional<QStri
 {
     setObjectName(QStringLiteral("recipesPage"));
     const AccRepositories repos = m_repositories;
-    m_sheets = new AccSheetActions(this, {
-        .exportStem = QStringLiteral("recipes"),
-        .exportList = [repos] { return repos.api().excel().exportRecipes(accLanguage().code()); },
-    });
-    m_sheets->exportButton()->setObjectName(QStringLiteral("recipesExport"));
+    AccSheetActions *sheets = addSheets(
+        {
+            .exportStem = QStringLiteral("recipes"),
+            .exportList = [repos] { return repos.api().excel().exportRecipes(accLanguage().code()); },
+        },
+        QStringLiteral("recipes"));
 
     m_unitPicker = new QPushButton(this);
     m_unitPicker->setObjectName(QStringLiteral("recipesYieldUnitPicker"));
@@ -146,10 +147,10 @@ AccRecipesPage::AccRecipesPage(AccRepositories repositories, std::optional<QStri
                     .task = [repos](AccRecipe row) { return repos.api().deleteRecipe(row.id().value_or(0)); },
                     .doneKey = QStringLiteral("recipes.deleted"),
                     .reloads = true},
-                m_sheets->exportButton(),
+                sheets->exportButton(),
                 m_unitPicker,
             },
-        .sheets = m_sheets,
+        .sheets = sheets,
         .pagesOnlyWhenSeveral = true,
     });
     list()->setSearchDelay(searchDelay);
@@ -194,16 +195,6 @@ QList<AccTableColumn<AccRecipe>> AccRecipesPage::columns() const
                                    : cell(accT(QStringLiteral("common.inactive")), AccColors::mutedText, 700);
          }},
     };
-}
-
-QPushButton *AccRecipesPage::exportButton() const
-{
-    return m_sheets->exportButton();
-}
-
-QCoro::Task<> AccRecipesPage::exportExcel()
-{
-    return m_sheets->exportList();
 }
 
 AccRecipeFormPage *AccRecipesPage::form() const

@@ -43,14 +43,9 @@ public:
     AccRecipeFormPage *form() const;
     std::optional<AccRecipe> selectedRow() const { return list()->selectedRow<AccRecipe>(); }
     QPushButton *openButton() const { return list()->actionButton(QStringLiteral("open")); }
-    QPushButton *deleteButton() const { return list()->actionButton(QStringLiteral("delete")); }
-    QPushButton *exportButton() const;
     QPushButton *yieldUnitPicker() const { return m_unitPicker; }
     QLabel *rangeLine() const { return m_rangeLine; }
 
-    // The actions, as their buttons run them.
-    QCoro::Task<> deleteSelected() { return list()->trigger(QStringLiteral("delete")); }
-    QCoro::Task<> exportExcel();
     // Opens `row` in the form; a new recipe without one.
     void editRow(const AccRecipe &row);
     void openForm();
@@ -73,7 +68,6 @@ private:
 
     AccRepositories m_repositories;
     std::optional<QString> m_businessType;
-    AccSheetActions *m_sheets = nullptr;
     QPushButton *m_unitPicker = nullptr;
     QMenu *m_unitMenu = nullptr;
     QLabel *m_rangeLine = nullptr;

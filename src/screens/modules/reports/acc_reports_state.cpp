@@ -1,5 +1,6 @@
 #include "screens/modules/reports/acc_reports_state.h"
 
+#include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
 #include "core/acc_transport_exception.h"
 #include "domain/entities/report_entity.h"
@@ -16,6 +17,8 @@
 #include "widgets/acc_lookup_resolvers.h"
 
 #include <QPointer>
+
+#include <optional>
 
 #include <utility>
 
@@ -250,14 +253,10 @@ QCoro::Task<> AccReportsState::ensureList(AccReportKind kind)
     if (!list || !list->isEmpty())
         co_return;
     const QPointer<AccReportsState> self(this);
-    std::optional<QList<AccJsonObject>> rows;
-    try {
-        auto request = fetchList(&m_repositories.api(), kind);
-        rows = co_await std::move(request);
-    } catch (...) {
-        // The report loads all the same; the lookup offers nothing until the
-        // next load of this report asks again.
-    }
+    // A refused list is not the report's failure: the report loads all the
+    // same, and the lookup offers nothing until the next load asks again.
+    auto request = accValueOrNone(fetchList(&m_repositories.api(), kind));
+    const std::optional<QList<AccJsonObject>> rows = co_await std::move(request);
     if (!self || !rows)
         co_return;
     *list = std::move(*rows);

@@ -17,6 +17,7 @@
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_action.h"
+#include "widgets/acc_action_bar.h"
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_filter_chip.h"
 #include "widgets/acc_form_body.h"
@@ -167,9 +168,8 @@ AccStatementPage::AccStatementPage(AccRepositories repositories, QString restaur
 
     m_state = new AccStatementState(m_setup.source, this, this);
     m_host = std::make_unique<AccWidgetHost>(this);
-    m_runner = new AccActionRunner(this, m_host.get());
-    m_actions = new AccActionButtons(m_runner, this);
-    connect(m_runner, &AccActionRunner::changed, this, &AccStatementPage::redraw);
+    m_actions = new AccActionBar(this, m_host.get());
+    connect(m_actions, &AccActionBar::changed, this, &AccStatementPage::redraw);
     buildToolbar();
     buildStatement();
     connect(m_state, &AccStatementState::changed, this, &AccStatementPage::redraw);
@@ -247,7 +247,7 @@ void AccStatementPage::buildToolbar()
                     << chip("suppliers.displayEur", [this] { m_state->setDisplayCurrency(AccStatementCurrency::eur); });
 
     // The workbook of the page's period, named by the party and the period.
-    m_sheets = new AccSheetActions(controls, {
+    holdSheets(new AccSheetActions(controls, {
         .exportList = [this] { return exportRequest(); },
         .exportReady = [this] {
             if (!m_state->selectedParty()) {
@@ -262,17 +262,17 @@ void AccStatementPage::buildToolbar()
         },
         .exportLabelKey = m_setup.exportKey,
         .exportDoneKey = m_setup.exportDoneKey,
-    });
-    m_sheets->exportButton()->setGlyphSize(16);
-    connect(m_sheets, &AccSheetActions::busyChanged, this, &AccStatementPage::redraw);
-    row->addWidget(m_sheets->exportButton());
+    }));
+    sheets()->exportButton()->setGlyphSize(16);
+    connect(sheets(), &AccSheetActions::busyChanged, this, &AccStatementPage::redraw);
+    row->addWidget(sheets()->exportButton());
     // The statement of the period the print dialog asks for, fetched afresh:
     // the page's own period and statement stay as they are.
     AccBusyButton *print = m_actions->add({
         .key = QStringLiteral("print"), .labelKey = m_setup.printKey, .glyph = AccIcons::print,
         .look = AccActionLook::sheet,
         .enabled = [this] {
-            return !m_state->loadingList() && !m_sheets->isExporting() && m_state->selectedParty().has_value();
+            return !m_state->loadingList() && !sheets()->isExporting() && m_state->selectedParty().has_value();
         },
         .refuse = [this]() -> std::optional<QString> {
             if (!m_state->selectedParty())
@@ -433,7 +433,7 @@ void AccStatementPage::redraw()
         m_currencyChips.at(i)->setMarked(m_state->displayCurrency() == currencies.at(std::size_t(i)));
 
     // Export and print exclude each other.
-    m_sheets->update(m_state->loadingList() || isPrinting(), m_state->selectedParty().has_value());
+    sheets()->update(m_state->loadingList() || m_actions->isPrinting(), m_state->selectedParty().has_value());
     m_actions->refresh();
     m_refresh->setEnabled(!m_state->loadingList());
 
@@ -540,40 +540,10 @@ QCoro::Task<QByteArray> AccStatementPage::exportRequest()
     return m_setup.exportStatement(m_state->selectedId().value_or(0), query);
 }
 
-QCoro::Task<> AccStatementPage::exportExcel()
-{
-    return m_sheets->exportList();
-}
-
-QCoro::Task<> AccStatementPage::printStatement()
-{
-    return m_actions->trigger(QStringLiteral("print"));
-}
-
 QCoro::Task<> AccStatementPage::printFetched(AccJsonObject statement)
 {
     const QString currency = accStatementCurrencyCode(m_state->displayCurrency());
     const AccLocale locale = accLanguage();
     const QString user = m_repositories.api().createdByName().value_or(QString());
     return m_setup.print(this, currency, locale, user, std::move(statement), m_restaurantName);
-}
-
-AccBusyButton *AccStatementPage::exportButton() const
-{
-    return m_sheets->exportButton();
-}
-
-AccBusyButton *AccStatementPage::printButton() const
-{
-    return m_actions->button(QStringLiteral("print"));
-}
-
-bool AccStatementPage::isExporting() const
-{
-    return m_sheets->isExporting();
-}
-
-bool AccStatementPage::isPrinting() const
-{
-    return m_runner->isRunning(QStringLiteral("print"));
 }

@@ -6,6 +6,7 @@
 #include "models/acc_queries.h"
 #include "screens/modules/suppliers/acc_statement_state.h"
 #include "widgets/acc_host.h"
+#include "widgets/acc_sheets_holder.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -18,11 +19,10 @@
 #include <memory>
 #include <optional>
 
-class AccActionButtons;
-class AccActionRunner;
 class AccBusyButton;
 class AccDataTable;
 class AccDateField;
+class AccActionBar;
 class AccEmptyState;
 class AccFilterChip;
 class AccPageLayout;
@@ -105,7 +105,7 @@ struct AccStatementPageSetup
 // The page starts on the current month up to today, with no party chosen,
 // and loads the party list once. It tells its work scope whether a party is
 // chosen, so the shell keeps it while one is.
-class AccStatementPage : public QWidget
+class AccStatementPage : public QWidget, public AccSheetsHolder
 {
     Q_OBJECT
 
@@ -128,10 +128,9 @@ public:
     QList<AccFilterChip *> periodChips() const { return m_periodChips; }
     // IQD, USD, EUR.
     QList<AccFilterChip *> currencyChips() const { return m_currencyChips; }
-    AccBusyButton *exportButton() const;
-    AccBusyButton *printButton() const;
-    bool isExporting() const;
-    bool isPrinting() const;
+    // Print (as its button runs it: asks for the period to print, fetches
+    // that statement and previews it), its button and its run.
+    AccActionBar *actions() const { return m_actions; }
     QToolButton *refreshButton() const { return m_refresh; }
 
     // ---- the statement ------------------------------------------------------------------
@@ -145,11 +144,6 @@ public:
     QLabel *noRowsLabel() const { return m_noRows; }
     AccStatementTiles *tiles() const { return m_tiles; }
 
-    // The workbook of the chosen party's statement for the page's period,
-    // saved where the user says.
-    QCoro::Task<> exportExcel();
-    // Asks for the period to print, fetches that statement and previews it.
-    QCoro::Task<> printStatement();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -184,9 +178,7 @@ private:
     QList<AccFilterChip *> m_periodChips;
     QList<AccFilterChip *> m_currencyChips;
     std::unique_ptr<AccWidgetHost> m_host;
-    AccActionRunner *m_runner = nullptr;
-    AccActionButtons *m_actions = nullptr;
-    AccSheetActions *m_sheets = nullptr;
+    AccActionBar *m_actions = nullptr;
     QToolButton *m_refresh = nullptr;
 
     QStackedWidget *m_bodyStack = nullptr;

@@ -58,14 +58,14 @@ AccSuppliersPage::AccSuppliersPage(AccRepositories repositories, QWidget *parent
 {
     setObjectName(QStringLiteral("accSuppliersPage"));
     AccApi *api = &m_repositories.api();
-    m_sheets = new AccSheetActions(this, {
+    holdSheets(new AccSheetActions(this, {
         .exportStem = QStringLiteral("suppliers"),
         .exportList = [api] { return api->excel().exportSuppliers(); },
         .templateName = QStringLiteral("suppliers-import-template.xlsx"),
         .importTemplate = [api] { return api->excel().suppliersImportTemplate(); },
         .importFile = [api](QString path) { return api->excel().importSuppliers(std::move(path)); },
         .imported = [this] { reload(); },
-    });
+    }));
 
     setUp<AccSupplier>({
         .titleKey = QStringLiteral("suppliers.title"),
@@ -80,7 +80,7 @@ AccSuppliersPage::AccSuppliersPage(AccRepositories repositories, QWidget *parent
         .localFilter = accSupplierMatches,
         .addKey = QStringLiteral("suppliers.add"),
         .onAdd = [this] { add(); },
-        .actions = {m_sheets->buttons()},
+        .actions = {sheets()->buttons()},
         .edit = [this](const AccSupplier &supplier) { edit(supplier); },
         .rowActions = {.editKey = QStringLiteral("suppliers.edit"),
                        .blockedKey = QStringLiteral("suppliers.deleteBlocked"),
@@ -94,7 +94,7 @@ AccSuppliersPage::AccSuppliersPage(AccRepositories repositories, QWidget *parent
                        }},
     });
     // The export waits for suppliers loaded, whatever the search shows.
-    connect(this, &AccListPage::shownChanged, this, [this] { m_sheets->update(isLoading(), !m_suppliers.isEmpty()); });
+    connect(this, &AccListPage::shownChanged, this, [this] { sheets()->update(isLoading(), !m_suppliers.isEmpty()); });
     accOnLocaleChanged(this, [this] { frame()->setSubtitle(accT(QStringLiteral("suppliers.listSubtitle"))); });
     reload();
 }

@@ -5,6 +5,7 @@
 #include "screens/modules/suppliers/acc_supplier_fields.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_sheet_actions.h"
+#include "widgets/acc_sheets_holder.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -26,7 +27,7 @@ struct AccPageContext;
 // Every action shows its failure's text (kit actions): a refused save the
 // service's message (a mention of the code as the duplicate-code text), any
 // other failure its short text; the list stays as it was.
-class AccSuppliersPage : public AccListPage
+class AccSuppliersPage : public AccListPage, public AccSheetsHolder
 {
     Q_OBJECT
 
@@ -38,17 +39,10 @@ public:
     // Whether a loaded supplier other than the one of `excludeId` uses `code`.
     bool isCodeDuplicate(const QString &code, std::optional<qint64> excludeId = std::nullopt) const;
 
-    AccExcelButton *templateButton() const { return m_sheets->templateButton(); }
-    AccExcelButton *importButton() const { return m_sheets->importButton(); }
-    AccExcelButton *exportButton() const { return m_sheets->exportButton(); }
-
     // The toolbar's and the rows' actions.
     QCoro::Task<> add();
     QCoro::Task<> edit(AccSupplier supplier);
     QCoro::Task<> deleteSupplier(AccSupplier supplier) { return deleteRow(supplier.json()); }
-    void exportExcel() { m_sheets->exportList(); }
-    void importExcel() { m_sheets->importList(); }
-    void downloadTemplate() { m_sheets->downloadTemplate(); }
 
 private:
     QList<AccTableColumn<AccSupplier>> columns();
@@ -58,7 +52,6 @@ private:
 
     AccRepositories m_repositories;
     QList<AccSupplier> m_suppliers;
-    AccSheetActions *m_sheets = nullptr;
 };
 
 // The shell's builder of the "suppliers" page.

@@ -11,6 +11,7 @@
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_action_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
@@ -124,7 +125,7 @@ private Q_SLOTS:
         open();
         m_page->fromAmountField()->setText(QStringLiteral("131,000"));
         m_page->notesField()->setText(QStringLiteral("  "));
-        accRunTask(m_page->post());
+        accRunTask(m_page->actions()->post());
         QVERIFY(m_bench->settle());
         QCOMPARE(m_questions->asked().size(), 1);
         QCOMPARE(m_questions->asked().first().title, QStringLiteral("Confirm exchange?"));
@@ -178,7 +179,7 @@ private Q_SLOTS:
         m_page->notesField()->setText(QStringLiteral("note"));
         const QString amountIn = m_page->toAmountField()->text();
         const QString rateText = m_page->rateField()->text();
-        accRunTask(m_page->post());
+        accRunTask(m_page->actions()->post());
         QVERIFY(m_bench->settle());
         QCOMPARE(m_bench->standin().requestsTo(kExchange), status ? 1 : 0);
         QCOMPARE(m_bench->standin().count(), status ? 1 : 0); // no reload
@@ -188,8 +189,8 @@ private Q_SLOTS:
         QCOMPARE(m_page->rateField()->text(), rateText);
         QCOMPARE(m_page->dateField()->text(), date);
         QCOMPARE(m_page->notesField()->text(), QStringLiteral("note"));
-        QVERIFY(!m_page->isPosting());
-        QVERIFY(m_page->postButton()->isEnabled());
+        QVERIFY(!m_page->actions()->isPosting());
+        QVERIFY(m_page->actions()->postButton()->isEnabled());
     }
 
     void history()
@@ -245,7 +246,7 @@ private Q_SLOTS:
         QCOMPARE(m_page->historyStack()->currentWidget(), static_cast<QWidget *>(m_page->historyError()));
         QVERIFY(m_page->historyError()->message().contains(QStringLiteral("pairs")));
         QCOMPARE(m_page->frame()->shown(), AccPageLayout::Shown::body);
-        QVERIFY(m_page->postButton()->isEnabled());
+        QVERIFY(m_page->actions()->postButton()->isEnabled());
         m_bench->standin().clearScripts();
         QTest::mouseClick(m_page->historyError()->actionButton(), Qt::LeftButton);
         QVERIFY(m_bench->settle());

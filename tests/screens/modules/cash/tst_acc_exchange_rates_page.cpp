@@ -9,6 +9,7 @@
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_action_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_number_edit.h"
@@ -69,7 +70,7 @@ private Q_SLOTS:
         open();
         m_page->rateFields().at(0)->setText(QStringLiteral("1320"));
         m_page->rateFields().at(1)->clear();
-        accRunTask(m_page->save());
+        accRunTask(m_page->actions()->save());
         QVERIFY(m_bench->settle());
         QCOMPARE(accRequestLines(*m_bench), QStringList({QStringLiteral("PATCH %1").arg(kRates),
                                                          QStringLiteral("GET %1").arg(kRates)}));
@@ -98,14 +99,14 @@ private Q_SLOTS:
         m_bench->standin().scriptJson("PATCH", kRates, {{"message", "سعر الصرف مقفل"}}, 422);
         m_page->rateFields().at(0)->setText(QStringLiteral("1320"));
         m_page->rateFields().at(1)->setText(euro);
-        accRunTask(m_page->save());
+        accRunTask(m_page->actions()->save());
         QVERIFY(m_bench->settle());
         QCOMPARE(m_bench->standin().count(), sent ? 1 : 0);
         QCOMPARE(accSnackText(*m_bench), told);
         QCOMPARE(m_page->rateFields().at(0)->text(), QStringLiteral("1320"));
         QCOMPARE(m_page->rateFields().at(1)->text(), euro);
-        QVERIFY(!m_page->isSaving());
-        QVERIFY(m_page->saveButton()->isEnabled());
+        QVERIFY(!m_page->actions()->isSaving());
+        QVERIFY(m_page->actions()->saveButton()->isEnabled());
     }
 
     // Without exchange currencies: the dollar and the euro at the point of

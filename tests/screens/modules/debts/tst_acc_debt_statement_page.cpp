@@ -19,6 +19,7 @@
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_action_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
@@ -172,7 +173,7 @@ void TestAccDebtStatementPage::choosingAndLosingAnAccount()
     QCOMPARE(m_work, QList<bool>{true});
     QCOMPARE(m_bench->standin().last().target, statementTarget(1, "2026-06-01", "2026-06-15"));
     QCOMPARE(m_page->statementStack()->currentWidget(), m_page->statementCard());
-    QVERIFY(m_page->exportButton()->isEnabled() && m_page->printButton()->isEnabled());
+    QVERIFY(m_page->exportButton()->isEnabled() && m_page->actions()->printButton()->isEnabled());
 
     (*m_bench->standin().collection("debt_accounts").find(1))["is_active"] = false;
     QTest::mouseClick(m_page->refreshButton(), Qt::LeftButton);
@@ -378,7 +379,7 @@ void TestAccDebtStatementPage::exportRequestAndName()
     AccScriptedFileDialogs dialogs;
     dialogs.answerSave(dir.filePath(QStringLiteral("statement")));
     QCoro::Task<> exporting = m_page->exportExcel();
-    QVERIFY(!m_page->exportButton()->isEnabled() && !m_page->printButton()->isEnabled());
+    QVERIFY(!m_page->exportButton()->isEnabled() && !m_page->actions()->printButton()->isEnabled());
     accRunTask(std::move(exporting));
     QCOMPARE(m_bench->standin().last().target,
              kAccounts + "/1/statement/export?from=2026-06-01&to=2026-06-30&currency=USD");
@@ -402,7 +403,7 @@ void TestAccDebtStatementPage::printFetchesTheDialogsPeriod()
     QTest::mouseClick(m_page->currencyChips().at(1), Qt::LeftButton);
     const quint64 revision = state()->statementRevision();
 
-    QCoro::Task<> printing = m_page->printStatement();
+    QCoro::Task<> printing = m_page->actions()->print();
     AccQuestionDialog *dialog = nullptr;
     QVERIFY(accWaitUntil([&] {
         for (AccQuestionDialog *shown : m_bench->window()->findChildren<AccQuestionDialog *>()) {
@@ -421,7 +422,7 @@ void TestAccDebtStatementPage::printFetchesTheDialogsPeriod()
     QVERIFY(accWaitUntil([&] { return (preview = AccPrintPreviewPage::current(m_bench->window())) != nullptr; }));
     QCOMPARE(m_bench->standin().last().target, statementTarget(1, daysAgo(40), daysAgo(25)));
     QCOMPARE(preview->jobName(), QStringLiteral("debt-1"));
-    QVERIFY(!m_page->printButton()->isEnabled() && !m_page->exportButton()->isEnabled());
+    QVERIFY(!m_page->actions()->printButton()->isEnabled() && !m_page->exportButton()->isEnabled());
     QCOMPARE(m_page->fromField()->edit()->text(), daysAgo(20));
     QCOMPARE(state()->statementRevision(), revision);
 
@@ -437,7 +438,7 @@ void TestAccDebtStatementPage::printFetchesTheDialogsPeriod()
     }
     preview->closePage();
     accRunTask(std::move(printing));
-    QVERIFY(m_page->printButton()->isEnabled() && m_page->exportButton()->isEnabled());
+    QVERIFY(m_page->actions()->printButton()->isEnabled() && m_page->exportButton()->isEnabled());
 }
 
 void TestAccDebtStatementPage::registeredForItsKey()

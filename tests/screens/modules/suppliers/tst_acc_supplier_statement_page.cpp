@@ -17,6 +17,7 @@
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_action_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_data_table.h"
@@ -210,12 +211,12 @@ void TestAccSupplierStatementPage::withoutASupplier()
 {
     makePage();
     QVERIFY(!m_page->exportButton()->isEnabled());
-    QVERIFY(!m_page->printButton()->isEnabled());
+    QVERIFY(!m_page->actions()->printButton()->isEnabled());
     QVERIFY(!m_page->refreshButton()->isEnabled());
     QVERIFY(m_bench->settle());
     QCOMPARE(m_page->statementStack()->currentWidget(), m_page->hint());
     QVERIFY(!m_page->exportButton()->isEnabled());
-    QVERIFY(!m_page->printButton()->isEnabled());
+    QVERIFY(!m_page->actions()->printButton()->isEnabled());
     QVERIFY(m_page->refreshButton()->isEnabled());
     // One row of controls, lined up at their bottom edges.
     const int bottom = m_page->periodChips().first()->geometry().bottom();
@@ -231,7 +232,7 @@ void TestAccSupplierStatementPage::withoutASupplier()
     QVERIFY(show(1, daysAgo(30), daysAgo(0)));
     QCOMPARE(m_page->statementStack()->currentWidget(), m_page->statementCard());
     QVERIFY(m_page->exportButton()->isEnabled());
-    QVERIFY(m_page->printButton()->isEnabled());
+    QVERIFY(m_page->actions()->printButton()->isEnabled());
 }
 
 // The type pill by type, a dash for a debit of 0, a balance of 0 as an amount.
@@ -433,7 +434,7 @@ void TestAccSupplierStatementPage::exportRequestAndName()
     QCoro::Task<> exporting = m_page->exportExcel();
     QVERIFY(m_page->isExporting());
     QVERIFY(!m_page->exportButton()->isEnabled());
-    QVERIFY(!m_page->printButton()->isEnabled());
+    QVERIFY(!m_page->actions()->printButton()->isEnabled());
     QVERIFY(m_page->exportButton()->isBusy());
     accRunTask(std::move(exporting));
     QCOMPARE(m_bench->standin().last().target,
@@ -500,7 +501,7 @@ void TestAccSupplierStatementPage::printFetchesTheDialogsPeriod()
     const int rows = m_page->table()->rowCount();
     const QString firstReference = m_page->table()->cellAt(0, 2).text;
 
-    QCoro::Task<> printing = m_page->printStatement();
+    QCoro::Task<> printing = m_page->actions()->print();
     AccQuestionDialog *dialog = printDialog();
     QVERIFY(dialog);
     auto *view = dialog->findChild<AccSupplierPrintView *>();
@@ -509,13 +510,13 @@ void TestAccSupplierStatementPage::printFetchesTheDialogsPeriod()
     view->fromField()->setText(daysAgo(50));
     view->toField()->setText(daysAgo(22));
     // The print is under way from its press: its button turns.
-    QVERIFY(m_page->isPrinting() && m_page->printButton()->isBusy());
+    QVERIFY(m_page->actions()->isPrinting() && m_page->actions()->printButton()->isBusy());
     dialog->buttons().constLast()->click();
 
     AccPrintPreviewPage *preview = nullptr;
     QVERIFY(accWaitUntil([&] { return (preview = AccPrintPreviewPage::current(m_bench->window())) != nullptr; }));
-    QVERIFY(m_page->isPrinting());
-    QVERIFY(!m_page->printButton()->isEnabled());
+    QVERIFY(m_page->actions()->isPrinting());
+    QVERIFY(!m_page->actions()->printButton()->isEnabled());
     QVERIFY(!m_page->exportButton()->isEnabled());
     QCOMPARE(m_bench->standin().last().target, kSupplierPath + "1/statement?from=" + daysAgo(50).toLatin1() + "&to="
                                                    + daysAgo(22).toLatin1());
@@ -549,8 +550,8 @@ void TestAccSupplierStatementPage::printFetchesTheDialogsPeriod()
 
     preview->closePage();
     accRunTask(std::move(printing));
-    QVERIFY(!m_page->isPrinting());
-    QVERIFY(m_page->printButton()->isEnabled());
+    QVERIFY(!m_page->actions()->isPrinting());
+    QVERIFY(m_page->actions()->printButton()->isEnabled());
 }
 
 // A period the service refuses shows its text; a cancelled dialog does
@@ -560,15 +561,15 @@ void TestAccSupplierStatementPage::printFailureShowsItsText()
     makePage();
     QVERIFY(show(1, daysAgo(30), daysAgo(0)));
     const qsizetype requests = m_bench->standin().requests().size();
-    QCoro::Task<> cancelled = m_page->printStatement();
+    QCoro::Task<> cancelled = m_page->actions()->print();
     AccQuestionDialog *dialog = printDialog();
     QVERIFY(dialog);
     dialog->reject();
     accRunTask(std::move(cancelled));
     QCOMPARE(m_bench->standin().requests().size(), requests);
-    QVERIFY(!m_page->isPrinting());
+    QVERIFY(!m_page->actions()->isPrinting());
 
-    QCoro::Task<> refused = m_page->printStatement();
+    QCoro::Task<> refused = m_page->actions()->print();
     dialog = printDialog();
     QVERIFY(dialog);
     auto *view = dialog->findChild<AccSupplierPrintView *>();
@@ -577,7 +578,7 @@ void TestAccSupplierStatementPage::printFailureShowsItsText()
     dialog->buttons().constLast()->click();
     accRunTask(std::move(refused));
     QCOMPARE(snackText(), QStringLiteral("تاريخ النهاية قبل تاريخ البداية"));
-    QVERIFY(!m_page->isPrinting());
+    QVERIFY(!m_page->actions()->isPrinting());
     QVERIFY(!AccPrintPreviewPage::current(m_bench->window()));
 }
 
@@ -594,7 +595,7 @@ void TestAccSupplierStatementPage::printNamesTheAskedPeriod()
                                                           {"summary", {{"opening_balance", 0}, {"total_debit", 0},
                                                                        {"total_credit", 0}, {"closing_balance", 0}}},
                                                           {"transactions", AccJson::array()}}));
-    QCoro::Task<> printing = m_page->printStatement();
+    QCoro::Task<> printing = m_page->actions()->print();
     AccQuestionDialog *dialog = printDialog();
     QVERIFY(dialog);
     auto *view = dialog->findChild<AccSupplierPrintView *>();
@@ -640,7 +641,7 @@ void TestAccSupplierStatementPage::followsALanguageChange()
     for (const QLabel *label : m_page->findChildren<QLabel *>())
         texts << label->text();
     QVERIFY(texts.contains(accT(QStringLiteral("suppliers.transactions"))));
-    QCOMPARE(m_page->printButton()->text(), accT(QStringLiteral("suppliers.print")));
+    QCOMPARE(m_page->actions()->printButton()->text(), accT(QStringLiteral("suppliers.print")));
     QCOMPARE(m_page->statementStack()->currentWidget(), m_page->statementCard());
     QCOMPARE(state()->selectedId(), std::optional<qint64>(1));
     // The tiles: their labels in the new language, the first at the start of
