@@ -22,6 +22,7 @@
 #include "widgets/acc_page_toolbar.h"
 #include "widgets/acc_record_count.h"
 
+#include <QList>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -140,8 +141,9 @@ void TstAccTransfersPage::emptyServiceOffersOnlyNew()
     QCOMPARE(m_page->list()->table()->rowCount(), 0);
     QCOMPARE(m_page->list()->table()->emptyText(), accT(QStringLiteral("transfers.empty")));
     QCOMPARE(m_page->list()->frame()->toolbar()->recordCount()->count(), 0);
-    for (QPushButton *button : {m_page->postButton(), m_page->editButton(), m_page->printButton(),
-                                m_page->exportButton(), m_page->deleteButton()})
+    const QList<QPushButton *> buttons{m_page->postButton(), m_page->editButton(), m_page->printButton(),
+                                       m_page->exportButton(), m_page->deleteButton()};
+    for (QPushButton *button : buttons)
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
     QVERIFY(m_page->list()->frame()->toolbar()->addButton()->isEnabled());
 }
