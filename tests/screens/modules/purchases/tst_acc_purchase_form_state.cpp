@@ -300,6 +300,9 @@ void TstAccPurchaseFormState::stateGoneStopsTheLoad()
     auto state = bench.form();
     QCoro::Task<> load = state->loadSetup();
     QVERIFY(accWaitUntil([&] { return bench.standin.heldCount() == 1; }));
+    // The five reads have all arrived (on a busy machine the last ones come
+    // after the held one).
+    QVERIFY(accWaitUntil([&] { return bench.standin.count() == 5; }));
     state.reset();
     // The reads in flight end with the state; nothing reaches it.
     QVERIFY(accWaitUntil([&] { return load.isReady(); }));
