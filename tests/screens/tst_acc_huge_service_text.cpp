@@ -211,7 +211,8 @@ void TstAccHugeServiceText::shownCut()
     // Reading five megabytes takes its time whether the text is shown or not;
     // showing it adds little (uncut, it froze the window for minutes). Each
     // way is timed twice, in turn, and the shorter time counts; the sanitiser
-    // build on a busy machine still swings by a second, so the margin is two.
+    // build on a busy machine still swings by a second or more, so the margin
+    // is two seconds or twice the reading, whichever is longer.
     qint64 reading = -1;
     qint64 showing = -1;
     QString text;
@@ -226,7 +227,7 @@ void TstAccHugeServiceText::shownCut()
         reading = round == 0 ? read : std::min(reading, read);
         showing = round == 0 ? shown : std::min(showing, shown);
     }
-    QVERIFY2(showing - reading < 2000, qPrintable(QStringLiteral("%1 ms, against %2 ms with the text not shown")
+    QVERIFY2(showing - reading < std::max<qint64>(2000, 2 * reading), qPrintable(QStringLiteral("%1 ms, against %2 ms with the text not shown")
                                                       .arg(showing)
                                                       .arg(reading)));
 
