@@ -286,7 +286,9 @@ void TestAccPayrollPage::detailInPlace()
     edit->save();
     QVERIFY(m_bench->settle());
     QTRY_VERIFY(m_page->detail() && !m_page->detail()->isRunning(QStringLiteral("edit")));
-    QVERIFY(requests().endsWith(kList));
+    // The list's reload is not awaited by the change: it may go out before or
+    // after the detail's own.
+    QTRY_VERIFY(requests().contains(QString::fromLatin1(kList)));
     // Back: false, the list again with its selection, and a reload.
     m_bench->standin().clearRequests();
     QTest::mouseClick(m_page->detail()->findChild<QPushButton *>(QStringLiteral("payrollBack")), Qt::LeftButton);
