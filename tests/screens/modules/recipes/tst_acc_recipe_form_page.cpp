@@ -315,7 +315,11 @@ void TestAccRecipeFormPage::warehouseChange()
     standin.clearRequests();
 
     state->setWarehouse(warehouse(state, 1));
-    QVERIFY(accWaitUntil([&] { return requestsTo("GET", kStats).size() == 2; }));
+    // The figures and the stock go out together, in no set order.
+    QVERIFY(accWaitUntil([&] {
+        return requestsTo("GET", kStats).size() == 2
+               && !requestsTo("GET", "/api/v1/accounting/inventory?warehouse_id=1").isEmpty();
+    }));
     QCOMPARE(requestsTo("GET", "/api/v1/accounting/inventory?warehouse_id=1").size(), 1);
     state->setWarehouse(warehouse(state, 2));
     QVERIFY(accWaitUntil([state] { return settled(state); }));
