@@ -45,7 +45,7 @@ static const QHash<QString, AccPageBuilder> &registry()
         ACC_PAGE("expenses", accExpensesPage);
         ACC_PAGE("receipts", accReceiptsPage);
         ACC_PAGE("debt_statement", accDebtStatementPage);
-        ACC_PLACEHOLDER("operations_history");
+        ACC_PAGE("operations_history", accOperationsHistoryPage);
         ACC_PAGE("inventory", accInventoryPage);
         ACC_PAGE("items", accItemsPage);
         ACC_PAGE("units", accUnitsPage);

@@ -43,7 +43,7 @@ void TstAccStringsData::areaKeyCounts_data()
         // the modules
         {"suppliers", 54}, {"supplier_statement", 2}, {"debt_statement", 13}, {"debt_accounts", 19},
         {"transfers", 65}, {"manufacturingIssue", 29}, {"wasteIssue", 30}, {"recipes", 86},
-        {"movements", 52}, {"cash", 31}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 48},
+        {"movements", 52}, {"cash", 31}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 49},
         {"inventory", 23}, {"stockCounts", 93}, {"reports", 158}, {"units", 21}, {"warehouses", 21},
         {"items", 53}, {"menuItems", 59}, {"payroll", 72}, {"expense", 38}, {"receipt_type", 38},
         {"expenses", 89}, {"receipts", 61}, {"posSales", 54}, {"purchases", 136},
@@ -54,8 +54,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1593);
-    QCOMPARE(table().keys().size(), 1593);
+    QCOMPARE(total, 1594);
+    QCOMPARE(table().keys().size(), 1594);
 }
 
 void TstAccStringsData::areaKeyCounts()
@@ -117,7 +117,7 @@ void TstAccStringsData::sampleTexts_data()
     // Stored invoice notes carry these labels: they keep the texts given for them.
     row("notes label tr", "purchases.fieldSupplierInvoiceNo", AccLocale::tr, u"Tedarikçi Fatura Hayır.");
     row("notes label fa", "purchases.fieldDueDate", AccLocale::fa, u"سررسید");
-    row("key without texts", "history.title", AccLocale::en, u"history.title");
+    row("key without texts", "menuItems.title", AccLocale::en, u"menuItems.title");
 }
 
 void TstAccStringsData::sampleTexts()

@@ -1,6 +1,7 @@
 #include "acc_standin_demo.h"
 
 #include "acc_standin.h"
+#include "acc_standin_lists.h"
 
 #include "core/acc_json_coercion.h"
 
@@ -195,15 +196,19 @@ void installVoucherList(AccStandin &standin, const VoucherKind &kind)
     const QByteArray base = kBase + kind.path;
     standin.route("GET", base, signedIn(standin, [&standin, kind](const AccRecordedRequest &request, const QStringList &) {
         std::vector<const AccJson *> rows;
-        for (const AccJson &voucher : standin.collection(kind.collection).rows())
-            rows.push_back(&voucher);
+        for (const AccJson &voucher : standin.collection(kind.collection).rows()) {
+            if (accStandinListed(request, voucher, kind.dateKey))
+                rows.push_back(&voucher);
+        }
         std::stable_sort(rows.begin(), rows.end(), [&kind](const AccJson *a, const AccJson *b) {
             const QString dateA = textOf(*a, kind.dateKey);
             const QString dateB = textOf(*b, kind.dateKey);
             return dateA != dateB ? dateA > dateB : idOf(*a, "id") > idOf(*b, "id");
         });
         const qint64 total = qint64(rows.size());
-        const int perPage = std::max(1, queryNumber(request, u"per_page", 50));
+        // Without "page", the whole list.
+        const int perPage = request.queryValue(u"page") ? std::max(1, queryNumber(request, u"per_page", 50))
+                                                        : int(std::max<qint64>(1, total));
         const int lastPage = int(std::max<qint64>(1, (total + perPage - 1) / perPage));
         const int page = std::clamp(queryNumber(request, u"page", 1), 1, lastPage);
         AccJson vouchers = AccJson::array();

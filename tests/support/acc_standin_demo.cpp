@@ -1,6 +1,7 @@
 #include "acc_standin_demo.h"
 
 #include "acc_standin.h"
+#include "acc_standin_lists.h"
 #include "acc_standin_sheet.h"
 #include "core/acc_json_coercion.h"
 
@@ -1229,15 +1230,19 @@ void installPurchaseList(AccStandin &standin)
 {
     routeSignedIn(standin, "GET", "/api/v1/accounting/purchases", [&standin](const AccRecordedRequest &request, const QStringList &) {
         std::vector<const AccJson *> rows;
-        for (const AccJson &purchase : standin.collection("purchases").rows())
-            rows.push_back(&purchase);
+        for (const AccJson &purchase : standin.collection("purchases").rows()) {
+            if (accStandinListed(request, purchase, "invoice_date"))
+                rows.push_back(&purchase);
+        }
         std::stable_sort(rows.begin(), rows.end(), [](const AccJson *a, const AccJson *b) {
             const QString dateA = textOf(*a, "invoice_date");
             const QString dateB = textOf(*b, "invoice_date");
             return dateA != dateB ? dateA > dateB : a->at("id").get<qint64>() > b->at("id").get<qint64>();
         });
         const qint64 total = qint64(rows.size());
-        const int perPage = std::max(1, queryNumber(request, u"per_page", 50));
+        // Without "page", the whole list.
+        const int perPage = request.queryValue(u"page") ? std::max(1, queryNumber(request, u"per_page", 50))
+                                                        : int(std::max<qint64>(1, total));
         const int lastPage = int(std::max<qint64>(1, (total + perPage - 1) / perPage));
         const int page = std::clamp(queryNumber(request, u"page", 1), 1, lastPage);
         AccJson purchases = AccJson::array();
@@ -1406,6 +1411,13 @@ bool inReturnScope(const AccJson &purchase, const QString &scope)
 {
     if (scope == u"pending")
         return purchase.value("reversal_draft", AccJson()).is_object();
+    const AccJson *returned = accJsonFind(purchase, "lines");
+    if (scope == u"returned") {
+        // Invoices with something returned, in part or whole.
+        return returned && returned->is_array() && std::any_of(returned->begin(), returned->end(), [](const AccJson &line) {
+                   return asDouble(line, "reversed_qty").value_or(0) > 0.0001;
+               });
+    }
     const std::string status = purchase.value("status", std::string("draft"));
     if (status != "posted" && status != "partially_reversed")
         return false;
@@ -1435,7 +1447,7 @@ void installPurchaseReturns(AccStandin &standin)
     // and whose date lies within "from" and "to" (each optional), newest first.
     routeSignedIn(standin, "GET", "/api/v1/accounting/purchases/for-reversal", [&standin](const AccRecordedRequest &request, const QStringList &) {
         const QString scope = request.queryValue(u"scope").value_or(QString());
-        if (scope != u"pending" && scope != u"reversible")
+        if (scope != u"pending" && scope != u"reversible" && scope != u"returned")
             return AccStandinReply::message(422, QStringLiteral("نطاق غير صالح"));
         const QString search = request.queryValue(u"search").value_or(QString()).trimmed();
         const std::string from = request.queryValue(u"from").value_or(QString()).toStdString();

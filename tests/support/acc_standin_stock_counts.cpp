@@ -1,6 +1,7 @@
 #include "acc_standin_demo.h"
 
 #include "acc_standin.h"
+#include "acc_standin_lists.h"
 
 #include "core/acc_json_coercion.h"
 
@@ -245,10 +246,12 @@ void accInstallStockCountsDemo(AccStandin &standin)
                    {"lines", {line(1, 12.5, 10), line(2, 6, 7.5), line(3, 8, 8)}}});
     standin.state()["opening_count_available"] = false;
 
-    standin.route("GET", kBase, signedIn(standin, [&standin](const AccRecordedRequest &, const QStringList &) {
+    standin.route("GET", kBase, signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &) {
         AccJson rows = AccJson::array();
-        for (const AccJson &count : standin.collection("stock_counts").rows())
-            rows.push_back(listRow(standin, count));
+        for (const AccJson &count : standin.collection("stock_counts").rows()) {
+            if (accStandinListed(request, count, "count_date"))
+                rows.push_back(listRow(standin, count));
+        }
         return AccStandinReply::json(
             200, {{"counts", rows},
                   {"opening_count_available", standin.state().value("opening_count_available", false)}});

@@ -2,6 +2,7 @@
 
 #include "acc_standin.h"
 #include "acc_standin_demo.h"
+#include "acc_standin_lists.h"
 
 #include "core/acc_json_coercion.h"
 
@@ -145,10 +146,9 @@ void accInstallStandinStockIssues(AccStandin &standin, const AccStandinStockIssu
     const QByteArray path = issues.path;
     // The drafts (a posted issue is no longer one), or those of "status".
     accDemoRoute(standin, "GET", path, [&standin, name](const AccRecordedRequest &request, const QStringList &) {
-        const QString status = request.queryValue(u"status").value_or(QStringLiteral("draft"));
         AccJson rows = AccJson::array();
         for (const AccJson &draft : standin.collection(name).rows()) {
-            if (textOf(draft, "status") == status)
+            if (accStandinListed(request, draft, "issue_date", "draft"))
                 rows.push_back(accStandinFullIssue(standin, draft));
         }
         return AccStandinReply::json(200, {{"drafts", rows}});

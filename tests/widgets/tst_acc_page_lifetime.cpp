@@ -7,6 +7,7 @@
 #include "screens/modules/cash/acc_exchange_rates_page.h"
 #include "screens/modules/cash/acc_types_page.h"
 #include "screens/modules/cash/acc_voucher_list_page.h"
+#include "screens/modules/history/acc_operations_history_page.h"
 #include "screens/modules/cash/acc_vouchers_page.h"
 #include "screens/modules/inventory/acc_inventory_page.h"
 #include "screens/modules/inventory/acc_items_page.h"
@@ -34,6 +35,7 @@
 #include "support/acc_scripted_questions.h"
 #include "support/acc_sample_list_page.h"
 #include "support/acc_standin.h"
+#include "support/acc_standin_history.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_busy_button.h"
@@ -262,6 +264,24 @@ AccPageCase wasteIssuePage()
     const auto list = [](QWidget *page) { return static_cast<AccWasteIssuePage *>(page)->list(); };
     shown.make = [](AccPageBench &bench) -> QWidget * {
         return bench.host(new AccWasteIssuePage(AccRepositories::load(bench.api()), QString(), {}));
+    };
+    shown.reload = [list](QWidget *page) { list(page)->reload(); };
+    shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
+    shown.showsError = [list](QWidget *page) { return list(page)->frame()->shown() == AccPageLayout::Shown::error; };
+    return shown;
+}
+
+// The operations history of the waste issues, whose list is a part of it
+// (the lookups' lists come before its first load).
+AccPageCase operationsHistoryPage()
+{
+    AccPageCase shown = listPageCase("/api/v1/accounting/waste-issues", R"({"drafts": []})", {});
+    const auto list = [](QWidget *page) { return static_cast<AccOperationsHistoryPage *>(page)->list(); };
+    shown.make = [](AccPageBench &bench) -> QWidget * {
+        // Posted waste issues of this month.
+        accInstallHistoryDemo(bench.standin());
+        return bench.host(new AccOperationsHistoryPage(AccRepositories::load(bench.api()), QString(),
+                                                       {AccHistoryKind::waste}, {}));
     };
     shown.reload = [list](QWidget *page) { list(page)->reload(); };
     shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
@@ -746,6 +766,7 @@ private:
         QTest::newRow("manufacturing issues") << manufacturingIssuePage();
         QTest::newRow("waste issues") << wasteIssuePage();
         QTest::newRow("recipes") << recipesPage();
+        QTest::newRow("operations history") << operationsHistoryPage();
         QTest::newRow("expenses") << voucherListPage(true);
         QTest::newRow("receipts") << voucherListPage(false);
         QTest::newRow("cash accounts") << unitsLikePage<AccCashPage>(

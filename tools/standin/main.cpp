@@ -2,6 +2,7 @@
 // demo data: acc-standin [--port N]. Prints the port it listens on.
 #include "support/acc_standin.h"
 #include "support/acc_standin_demo.h"
+#include "support/acc_standin_history.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
 
     AccStandin standin;
     accInstallDemoData(standin, parser);
+    accInstallHistoryDemo(standin);
     const quint16 port = standin.start(quint16(parser.value(portOption).toUInt()));
     if (port == 0) {
         QTextStream(stderr) << "acc-standin: cannot listen\n";
