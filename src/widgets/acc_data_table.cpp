@@ -1,6 +1,5 @@
 #include "widgets/acc_data_table.h"
 
-#include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "theme/acc_card.h"
 #include "theme/acc_decor.h"
@@ -9,16 +8,20 @@
 #include "theme/acc_spinner.h"
 
 #include <QAbstractItemDelegate>
-#include <QAbstractTableModel>
+#include <QItemSelection>
+#include <QItemSelectionModel>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -74,51 +77,9 @@ QString plainToolTip(QString text)
 
 } // namespace
 
-// The rows and columns as Qt's item views see them. The cells themselves are
-// read by the delegate straight from the table's computed descriptions.
-class AccDataTableModel : public QAbstractTableModel
-{
-public:
-    explicit AccDataTableModel(AccDataTable *table) : QAbstractTableModel(table), m_table(table) {}
-
-    int rowCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : m_table->rowCount();
-    }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : m_table->columnCount();
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
-            return {};
-        const AccTableCell cell = m_table->cellAt(index.row(), index.column());
-        return cell.text;
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
-            return {};
-        return m_table->headerText(section);
-    }
-
-    void beginReset() { beginResetModel(); }
-    void endReset() { endResetModel(); }
-    void contentChanged()
-    {
-        const int rows = rowCount(), columns = columnCount();
-        if (rows > 0 && columns > 0)
-            Q_EMIT dataChanged(index(0, 0), index(rows - 1, columns - 1));
-        if (columns > 0)
-            Q_EMIT headerDataChanged(Qt::Horizontal, 0, columns - 1);
-    }
-
-private:
-    AccDataTable *m_table;
-};
-
-// The header row, painted by the table.
+// The header row: a band in the header's colour along the sections, each
+// section's text as the model names it, and the red line of a hovered
+// resize handle.
 class AccDataTableHeader : public QHeaderView
 {
 public:
@@ -131,14 +92,27 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(viewport());
-        m_table->paintHeader(&painter, event->rect());
+        m_table->paintHeaderBand(&painter);
+        const int height = viewport()->height();
+        for (int column = 0; column < count(); ++column) {
+            const QRect section(sectionViewportPosition(column), 0, sectionSize(column), height);
+            if (section.intersects(event->rect()))
+                paintSection(&painter, section, column);
+        }
+        if (m_table->m_lineColumn >= 0 && m_table->m_lineOpacity > 0)
+            m_table->paintHandleLine(&painter, height);
+    }
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        m_table->paintHeaderSection(painter, rect, logicalIndex);
     }
 
 private:
     AccDataTable *m_table;
 };
 
-// The one delegate: background, lines and content of every body cell.
+// The one delegate: background, lines and content of every body cell, as
+// the model describes it.
 class AccDataTableDelegate : public QAbstractItemDelegate
 {
 public:
@@ -146,7 +120,8 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        m_table->paintBodyCell(painter, option.rect, index.row(), index.column());
+        m_table->paintBodyCell(painter, option.rect, index.row(), index.column(),
+                               option.state.testFlag(QStyle::State_Selected));
     }
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
@@ -164,13 +139,19 @@ private:
 
 AccDataTable::AccDataTable(QWidget *parent) : QTableView(parent)
 {
-    m_model = new AccDataTableModel(this);
+    m_model = new AccTableModelBase(this);
     m_header = new AccDataTableHeader(this);
     setHorizontalHeader(m_header);
     setModel(m_model);
     setItemDelegate(new AccDataTableDelegate(this));
 
+    // The page chooses the selected and the active row; clicks only report.
     setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The delegate draws the marks; the style draws no highlight under them.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Highlight, Qt::transparent);
+    setPalette(colours);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setShowGrid(false);
     setWordWrap(false);
@@ -229,6 +210,12 @@ AccDataTable::AccDataTable(QWidget *parent) : QTableView(parent)
     });
 
     connect(AccLocaleController::instance(), &AccLocaleController::changed, this, [this] { relabel(); });
+    // The active row is the current index's, whoever moves it.
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current, const QModelIndex &previous) {
+                updateRow(previous.row());
+                updateRow(current.row());
+            });
 
     m_shadow = std::make_unique<AccBoxShadow>(this, AccDecor::card());
     m_painter.setDirection(layoutDirection());
@@ -249,14 +236,27 @@ void AccDataTable::resetModel(const std::function<void()> &change)
 {
     const int across = horizontalScrollBar()->value();
     const int down = verticalScrollBar()->value();
-    m_model->beginReset();
+    const QSet<int> selected = selectedRows();
+    const int active = activeRow();
     change();
-    m_model->endReset();
     m_painter.clear();
-    m_header->setVisible(rowCount() > 0);
-    if (m_hoveredRow >= rowCount())
+    // The marks of rows that are still there stay (the page sets them again
+    // by record id when it needs to).
+    const int rows = rowCount();
+    QItemSelection keep;
+    for (const int row : selected)
+        if (row < rows && columnCount() > 0)
+            keep.select(m_model->index(row, 0), m_model->index(row, columnCount() - 1));
+    if (!keep.isEmpty())
+        selectionModel()->select(keep, QItemSelectionModel::ClearAndSelect);
+    if (active >= 0 && active < rows && columnCount() > 0)
+        selectionModel()->setCurrentIndex(m_model->index(active, 0), QItemSelectionModel::NoUpdate);
+    m_header->setVisible(rows > 0);
+    if (m_hoveredRow >= rows)
         setHoveredRow(-1);
+    prepareCells();
     updateRowHeights();
+    updateBusyTimer();
     updateScrollBars();
     layoutColumns();
     updateGeometries();
@@ -267,18 +267,17 @@ void AccDataTable::resetModel(const std::function<void()> &change)
     m_header->viewport()->update();
 }
 
-void AccDataTable::applyColumns(QList<ColumnSpec> columns)
+void AccDataTable::applyColumns(QList<AccTableModelBase::Column> columns)
 {
-    const bool otherCount = columns.size() != m_columns.size();
+    const bool otherCount = columns.size() != columnCount();
     resetModel([&] {
-        m_columns = std::move(columns);
         if (otherCount) {
             m_userWidths = false;
             m_storedWidths.clear();
-            for (const ColumnSpec &column : std::as_const(m_columns))
+            for (const AccTableModelBase::Column &column : std::as_const(columns))
                 m_storedWidths.append(column.width);
         }
-        computeCells();
+        m_model->setColumnList(std::move(columns));
     });
 }
 
@@ -287,17 +286,12 @@ void AccDataTable::applyRows(std::shared_ptr<const AccTableRowsBase> rows)
     m_tapTimer.stop();
     m_pendingTapRow = -1;
     m_press = Press::none;
-    resetModel([&] {
-        m_rows = std::move(rows);
-        computeCells();
-        computeDecorations();
-    });
+    resetModel([&] { m_model->setRowList(std::move(rows)); });
 }
 
-void AccDataTable::applyDecoration(Decoration decoration)
+void AccDataTable::applyDecoration(AccTableModelBase::Decoration decoration)
 {
-    m_decoration = std::move(decoration);
-    computeDecorations();
+    m_model->setDecoration(std::move(decoration));
     viewport()->update();
 }
 
@@ -306,16 +300,13 @@ void AccDataTable::clearRowDecoration()
     applyDecoration({});
 }
 
-void AccDataTable::computeCells()
+void AccDataTable::prepareCells()
 {
-    const int rows = rowCount();
-    const int columns = columnCount();
-    m_cells.clear();
-    m_cells.reserve(qsizetype(rows) * columns);
-    for (int row = 0; row < rows; ++row)
-        for (const ColumnSpec &column : std::as_const(m_columns))
-            m_cells.append(column.cell ? column.cell(*m_rows, row) : AccTableCell{});
-    updateBusyTimer();
+    // A table that scrolls itself makes the rows of its first screens now
+    // and the others as they come into view; a table as high as its rows is
+    // painted whole by the page's scrolling, so it makes them all.
+    constexpr int firstRows = 64;
+    m_model->prepare(m_scrollable ? firstRows : rowCount());
     measureContent();
 }
 
@@ -327,62 +318,43 @@ void AccDataTable::measureContent()
     const QFont headerFont = AccTableCellPainter::font(m_metrics.headerTextSize(), 800);
     m_contentWidths = QList<qreal>(columns, 0);
     for (int column = 0; column < columns; ++column) {
-        if (!m_columns.at(column).fitContent)
+        if (!m_model->column(column).fitContent)
             continue;
         int widest = AccTableCellPainter::naturalTextWidth(headerText(column), headerFont);
         for (int row = 0; row < rows; ++row)
-            widest = std::max(widest, AccTableCellPainter::naturalWidth(m_cells.at(qsizetype(row) * columns + column)));
+            widest = std::max(widest, AccTableCellPainter::naturalWidth(m_model->cell(row, column)));
         m_contentWidths[column] = widest + padding;
     }
 }
 
-void AccDataTable::computeDecorations()
-{
-    const int rows = rowCount();
-    m_decorations.clear();
-    if (!m_decoration)
-        return;
-    m_decorations.reserve(rows);
-    for (int row = 0; row < rows; ++row)
-        m_decorations.append(m_decoration(*m_rows, row));
-}
-
 void AccDataTable::relabel()
 {
-    computeCells();
-    computeDecorations();
+    m_model->refresh(m_scrollable ? 0 : rowCount());
     m_painter.clear();
+    prepareCells();
     updateRowHeights();
+    updateBusyTimer();
     layoutColumns();
-    m_model->contentChanged();
     viewport()->update();
     m_header->viewport()->update();
 }
 
 AccTableCell AccDataTable::cellAt(int row, int column) const
 {
-    const int columns = columnCount();
-    if (row < 0 || column < 0 || column >= columns || row >= rowCount())
-        return {};
-    return m_cells.value(qsizetype(row) * columns + column);
+    return m_model->cell(row, column);
 }
 
 QString AccDataTable::headerText(int column) const
 {
-    if (column < 0 || column >= m_columns.size())
-        return {};
-    const ColumnSpec &spec = m_columns.at(column);
-    return spec.labelKey.isEmpty() ? spec.label : accT(spec.labelKey);
+    return m_model->headerText(column);
 }
 
 void AccDataTable::updateRowHeights()
 {
     int height = m_metrics.bodyRowHeight();
-    for (const AccTableCell &cell : std::as_const(m_cells)) {
-        if (cell.kind != AccCellKind::text || cell.lines <= 1)
-            continue;
-        const qreal line = QFontMetricsF(AccTableCellPainter::font(cell.size, cell.weight)).height();
-        height = std::max(height, int(std::ceil(cell.lines * line)) + 2 * m_metrics.bodyPaddingY() + 1);
+    for (const AccTableModelBase::TallText &tall : m_model->tallTexts()) {
+        const qreal line = QFontMetricsF(AccTableCellPainter::font(tall.size, tall.weight)).height();
+        height = std::max(height, int(std::ceil(tall.lines * line)) + 2 * m_metrics.bodyPaddingY() + 1);
     }
     m_bodyRowHeight = height;
     verticalHeader()->setDefaultSectionSize(height);
@@ -391,13 +363,23 @@ void AccDataTable::updateRowHeights()
 
 void AccDataTable::updateBusyTimer()
 {
-    const bool busy = std::any_of(m_cells.cbegin(), m_cells.cend(), [](const AccTableCell &cell) {
-        return std::any_of(cell.actions.cbegin(), cell.actions.cend(), [](const AccTableAction &a) { return a.busy; });
-    });
+    const bool busy = m_model->hasBusyAction();
     if (busy && !m_busyTimer.isActive())
         m_busyTimer.start();
     else if (!busy)
         m_busyTimer.stop();
+}
+
+void AccDataTable::followMadeCells()
+{
+    const int height = m_bodyRowHeight;
+    updateRowHeights();
+    updateBusyTimer();
+    if (height != m_bodyRowHeight) {
+        updateGeometries();
+        updateGeometry();
+        viewport()->update();
+    }
 }
 
 // --- Settings --------------------------------------------------------------------
@@ -435,6 +417,9 @@ void AccDataTable::setScrollable(bool scrollable)
     if (m_scrollable == scrollable)
         return;
     m_scrollable = scrollable;
+    prepareCells();
+    updateRowHeights();
+    updateBusyTimer();
     // A table that scrolls again starts at the top.
     verticalScrollBar()->setValue(0);
     updateScrollBars();
@@ -467,27 +452,43 @@ void AccDataTable::updateScrollBars()
 
 void AccDataTable::setSelectedRows(const QSet<int> &rows)
 {
-    if (m_selected == rows)
+    if (selectedRows() == rows)
         return;
-    m_selected = rows;
-    viewport()->update();
+    QItemSelection selection;
+    const int columns = columnCount();
+    for (const int row : rows)
+        if (row >= 0 && row < rowCount() && columns > 0)
+            selection.select(m_model->index(row, 0), m_model->index(row, columns - 1));
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
 }
 
-bool AccDataTable::moveRowMark(int &mark, int row)
+QSet<int> AccDataTable::selectedRows() const
 {
-    row = row < 0 ? -1 : row;
-    if (mark == row)
-        return false;
-    const int old = mark;
-    mark = row;
-    updateRow(old);
-    updateRow(row);
-    return true;
+    QSet<int> rows;
+    for (const QItemSelectionRange &range : selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.insert(row);
+    return rows;
 }
 
 void AccDataTable::setActiveRow(int row)
 {
-    moveRowMark(m_active, row);
+    const int old = activeRow();
+    row = row >= 0 && row < rowCount() && columnCount() > 0 ? row : -1;
+    if (old == row)
+        return;
+    if (row < 0)
+        selectionModel()->clearCurrentIndex();
+    else
+        selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+    updateRow(old);
+    updateRow(row);
+}
+
+int AccDataTable::activeRow() const
+{
+    const QModelIndex current = selectionModel()->currentIndex();
+    return current.isValid() ? current.row() : -1;
 }
 
 void AccDataTable::setSelectedRow(int row)
@@ -534,16 +535,16 @@ void AccDataTable::layoutColumns()
     if (available <= 0 && window())
         available = window()->width();
     m_available = available;
-    if (m_userWidths && m_storedWidths.size() == m_columns.size()) {
+    if (m_userWidths && m_storedWidths.size() == columnCount()) {
         m_widthsInUse = m_storedWidths;
         for (int column = 0; column < m_widthsInUse.size(); ++column)
             m_widthsInUse[column] = std::max(m_widthsInUse.at(column), leastWidth(column));
     } else {
         QList<AccColumnSpan> spans;
-        spans.reserve(m_columns.size());
-        for (int column = 0; column < m_columns.size(); ++column) {
+        spans.reserve(columnCount());
+        for (int column = 0; column < columnCount(); ++column) {
             const qreal least = leastWidth(column);
-            spans.append({std::max(m_columns.at(column).width, least), least});
+            spans.append({std::max(m_model->column(column).width, least), least});
         }
         m_widthsInUse = accColumnWidths(spans, available);
     }
@@ -552,8 +553,8 @@ void AccDataTable::layoutColumns()
 
 qreal AccDataTable::leastWidth(int column) const
 {
-    const qreal minimum = m_columns.at(column).minWidth;
-    return m_columns.at(column).fitContent ? std::max(minimum, m_contentWidths.value(column)) : minimum;
+    const qreal minimum = m_model->column(column).minWidth;
+    return m_model->column(column).fitContent ? std::max(minimum, m_contentWidths.value(column)) : minimum;
 }
 
 void AccDataTable::applyPixelWidths()
@@ -632,11 +633,14 @@ void AccDataTable::paintEvent(QPaintEvent *event)
         paintEmptyState(&painter);
         return;
     }
+    const int made = m_model->madeCells();
     QTableView::paintEvent(event);
     if (m_lineColumn >= 0 && m_lineOpacity > 0) {
         QPainter painter(viewport());
         paintHandleLine(&painter, viewport()->height());
     }
+    if (m_model->madeCells() != made)
+        followMadeCells();
 }
 
 QRect AccDataTable::contentRect(const QRect &cell) const
@@ -670,15 +674,13 @@ void AccDataTable::fillInCard(QPainter *painter, const QRect &rect, const QColor
     painter->restore();
 }
 
-void AccDataTable::paintBodyCell(QPainter *painter, const QRect &rect, int row, int column)
+void AccDataTable::paintBodyCell(QPainter *painter, const QRect &rect, int row, int column, bool selected)
 {
     const int columns = columnCount();
-    const qsizetype at = qsizetype(row) * columns + column;
-    if (at < 0 || at >= m_cells.size())
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columns)
         return;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const AccRowLook look = accRowLook(row, m_selected.contains(row), row == m_active, row == m_hoveredRow,
-                                       m_decorations.value(row));
+    const AccRowLook look = accRowLook(row, selected, row == activeRow(), row == m_hoveredRow, m_model->decoration(row));
     if (look.fill.isValid())
         fillInCard(painter, rect, look.fill, viewport()->pos());
 
@@ -698,11 +700,11 @@ void AccDataTable::paintBodyCell(QPainter *painter, const QRect &rect, int row, 
     }
 
     const int hoveredAction = row == m_hoverActionRow && column == m_hoverActionColumn ? m_hoverAction : -1;
-    m_painter.paint(painter, contentRect(rect), m_cells.at(at), m_columns.at(column).align,
+    m_painter.paint(painter, contentRect(rect), m_model->cell(row, column), m_model->column(column).align,
                     AccTableCellPainter::key(row, column), hoveredAction, m_spinnerStep);
 }
 
-void AccDataTable::paintHeader(QPainter *painter, const QRect &exposed)
+void AccDataTable::paintHeaderBand(QPainter *painter)
 {
     const int columns = std::min(columnCount(), m_header->count());
     if (columns == 0)
@@ -716,25 +718,24 @@ void AccDataTable::paintHeader(QPainter *painter, const QRect &exposed)
     }
     const QRect band = QRect(left, 0, right - left, height) & m_header->viewport()->rect();
     fillInCard(painter, band, AccColors::color(headerFill), m_header->pos());
+    painter->fillRect(QRect(band.left(), height - 1, band.width(), 1), AccColors::color(AccColors::border));
+}
 
+void AccDataTable::paintHeaderSection(QPainter *painter, const QRect &section, int column)
+{
+    if (column < 0 || column >= columnCount())
+        return;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QColor line = AccColors::color(AccColors::border);
     const QFont font = AccTableCellPainter::font(m_metrics.headerTextSize(), 800);
     const int padX = m_metrics.cellPaddingX();
     const int padY = m_metrics.headerPaddingY();
-    for (int column = 0; column < columns; ++column) {
-        const QRect section(m_header->sectionViewportPosition(column), 0, m_header->sectionSize(column), height);
-        if (!section.intersects(exposed))
-            continue;
-        m_painter.paintText(painter, section.adjusted(padX, padY, -padX, -padY - 1), headerText(column), font,
-                            AccColors::color(headerTextColor), 1, m_columns.at(column).align,
-                            AccTableCellPainter::key(-1, column));
-        if (column < columns - 1)
-            painter->fillRect(QRect(rtl ? section.left() : section.right(), 0, 1, height), line);
-    }
-    painter->fillRect(QRect(band.left(), height - 1, band.width(), 1), line);
-    if (m_lineColumn >= 0 && m_lineOpacity > 0)
-        paintHandleLine(painter, height);
+    m_painter.paintText(painter, section.adjusted(padX, padY, -padX, -padY - 1),
+                        m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), font,
+                        AccColors::color(headerTextColor), 1, m_model->column(column).align,
+                        AccTableCellPainter::key(-1, column));
+    if (column < columnCount() - 1)
+        painter->fillRect(QRect(rtl ? section.left() : section.right(), 0, 1, section.height()),
+                          AccColors::color(AccColors::border));
 }
 
 void AccDataTable::paintHandleLine(QPainter *painter, int height)
@@ -823,7 +824,7 @@ int AccDataTable::handleAt(int x) const
     int best = -1;
     int bestDistance = INT_MAX;
     for (int column = 0; column < columnCount() && column < m_header->count(); ++column) {
-        if (!m_columns.at(column).resizable)
+        if (!m_model->column(column).resizable)
             continue;
         const int edge = trailingEdge(column);
         if (x >= edge - handleHalfWidth && x < edge + handleHalfWidth && std::abs(x - edge) < bestDistance) {
@@ -859,8 +860,14 @@ void AccDataTable::setHoveredHandle(int column)
 
 void AccDataTable::setHoveredRow(int row)
 {
-    if (moveRowMark(m_hoveredRow, row))
-        Q_EMIT hoveredRowChanged(m_hoveredRow);
+    row = row < 0 ? -1 : row;
+    if (m_hoveredRow == row)
+        return;
+    const int old = m_hoveredRow;
+    m_hoveredRow = row;
+    updateRow(old);
+    updateRow(row);
+    Q_EMIT hoveredRowChanged(m_hoveredRow);
 }
 
 void AccDataTable::setHoveredAction(int row, int column, int action)
@@ -886,9 +893,9 @@ void AccDataTable::updateHover(const QPoint &pos)
         setHoveredAction(-1, -1, -1);
         return;
     }
-    const AccTableCell &cell = m_cells.at(qsizetype(row) * columnCount() + column);
+    const AccTableCell &cell = m_model->cell(row, column);
     const QRect content = contentRect(visualRect(m_model->index(row, column)));
-    setHoveredAction(row, column, m_painter.actionAt(content, cell, m_columns.at(column).align, pos));
+    setHoveredAction(row, column, m_painter.actionAt(content, cell, m_model->column(column).align, pos));
 }
 
 void AccDataTable::pointerPressed(const QPoint &pos, bool inHeader, bool doubleClick)
@@ -906,8 +913,8 @@ void AccDataTable::pointerPressed(const QPoint &pos, bool inHeader, bool doubleC
     const int row = column >= 0 ? rowAt(pos.y()) : -1;
     if (row < 0)
         return;
-    const AccTableCell &cell = m_cells.at(qsizetype(row) * columnCount() + column);
-    const AccAlign align = m_columns.at(column).align;
+    const AccTableCell &cell = m_model->cell(row, column);
+    const AccAlign align = m_model->column(column).align;
     const QRect content = contentRect(visualRect(m_model->index(row, column)));
     m_pressRow = row;
     m_pressColumn = column;
@@ -940,9 +947,9 @@ void AccDataTable::pointerMoved(const QPoint &pos, Qt::MouseButtons buttons, boo
         m_dragLastX = pos.x();
         if (layoutDirection() == Qt::RightToLeft)
             movement = -movement;
-        if (movement == 0 || m_dragColumn >= m_columns.size())
+        if (movement == 0 || m_dragColumn >= columnCount())
             return;
-        if (!m_userWidths || m_storedWidths.size() != m_columns.size()) {
+        if (!m_userWidths || m_storedWidths.size() != columnCount()) {
             m_storedWidths = m_widthsInUse;
             m_userWidths = true;
         }
@@ -986,8 +993,8 @@ void AccDataTable::pointerReleased(const QPoint &pos, bool inHeader)
     }
     if (column != m_pressColumn)
         return;
-    const AccTableCell cell = m_cells.at(qsizetype(row) * columnCount() + column);
-    const AccAlign align = m_columns.at(column).align;
+    const AccTableCell cell = m_model->cell(row, column);
+    const AccAlign align = m_model->column(column).align;
     const QRect content = contentRect(visualRect(m_model->index(row, column)));
     if (press == Press::action && m_painter.actionAt(content, cell, align, pos) == m_pressAction)
         Q_EMIT actionTriggered(row, cell.actions.at(m_pressAction).key);
@@ -1028,10 +1035,10 @@ bool AccDataTable::showToolTip(const QPoint &pos, const QPoint &globalPos, bool 
     } else if (column >= 0) {
         const int row = rowAt(pos.y());
         if (row >= 0) {
-            const AccTableCell &cell = m_cells.at(qsizetype(row) * columnCount() + column);
+            const AccTableCell &cell = m_model->cell(row, column);
             area = visualRect(m_model->index(row, column));
             const QRect content = contentRect(area);
-            const AccAlign align = m_columns.at(column).align;
+            const AccAlign align = m_model->column(column).align;
             const quint64 key = AccTableCellPainter::key(row, column);
             if (const int action = m_painter.actionAt(content, cell, align, pos); action >= 0) {
                 text = cell.actions.at(action).tooltip;
@@ -1156,20 +1163,21 @@ void AccDataTable::keyPressEvent(QKeyEvent *event)
         Q_EMIT activeRowRequested(row);
         // Once the page has drawn its choice, the row it made active comes into view.
         QTimer::singleShot(0, this, [table = QPointer<AccDataTable>(this), row] {
-            if (table && row < table->rowCount() && (table->m_active == row || table->m_selected.contains(row)))
+            if (table && row < table->rowCount() && (table->activeRow() == row || table->selectionModel()->isRowSelected(row, {})))
                 table->scrollToRow(row);
         });
     };
+    const int active = activeRow();
     switch (event->key()) {
     case Qt::Key_Down:
-        request(std::clamp((m_active < 0 ? -1 : m_active) + 1, 0, rows - 1));
+        request(std::clamp((active < 0 ? -1 : active) + 1, 0, rows - 1));
         break;
     case Qt::Key_Up:
-        request(std::clamp((m_active < 0 ? rows : m_active) - 1, 0, rows - 1));
+        request(std::clamp((active < 0 ? rows : active) - 1, 0, rows - 1));
         break;
     case Qt::Key_Return:
-        if (m_active >= 0 && m_active < rows)
-            Q_EMIT activeRowOpened(m_active);
+        if (active >= 0 && active < rows)
+            Q_EMIT activeRowOpened(active);
         break;
     default:
         event->ignore();

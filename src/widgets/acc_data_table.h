@@ -4,6 +4,7 @@
 #include "widgets/acc_table_cell.h"
 #include "widgets/acc_table_cell_painter.h"
 #include "widgets/acc_table_column.h"
+#include "widgets/acc_table_model.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -18,24 +19,7 @@
 class AccBoxShadow;
 class AccDataTableDelegate;
 class AccDataTableHeader;
-class AccDataTableModel;
 class QVariantAnimation;
-
-// The rows an AccDataTable shows, whatever their type (the table keeps a
-// shared copy; QList copies are cheap).
-struct AccTableRowsBase
-{
-    virtual ~AccTableRowsBase() = default;
-    virtual int count() const = 0;
-};
-
-template <typename T>
-struct AccTableRows : AccTableRowsBase
-{
-    explicit AccTableRows(QList<T> rows) : list(std::move(rows)) {}
-    int count() const override { return int(list.size()); }
-    QList<T> list;
-};
 
 // The one list table of the program: list pages, the line tables of the
 // document forms, report tables, statements and picker dialogs.
@@ -72,10 +56,17 @@ struct AccTableRows : AccTableRowsBase
 //   connect(lines, &AccDataTable::activeRowOpened, this, &LinesForm::editLine);
 //
 // What the table does:
-// - Cells are descriptions (AccTableCell), painted by one delegate: no widget
-//   per cell, so ten thousand rows cost only what is on screen. Each column's
-//   `cell` runs for every row once per setRows()/setColumns() and after a
-//   change of language; every text is laid out once per cell and width.
+// - The rows and their cells live in the table's model (AccTableModelBase,
+//   model()), which Qt's views, proxies and the accessibility of screen
+//   readers read through its roles. Cells are descriptions (AccTableCell),
+//   painted by one delegate: no widget per row or cell. Each column's `cell`
+//   runs once for a row after setRows()/setColumns() and after a change of
+//   language: at once for the rows a page shows first (every row of a table
+//   that does not scroll itself), for the others when they come into view;
+//   every text is laid out once per cell and width.
+// - Selection and the active row live in the view's QItemSelectionModel
+//   (selected rows; the current index's row is the active one). The page
+//   keeps its choice by record id and sets the rows again after new rows.
 // - Column widths: shared out over the available width by the preferred
 //   widths with the minimums kept (accColumnWidths), again on every resize,
 //   until the user drags a column's handle (10 pixels wide on its trailing
@@ -83,7 +74,8 @@ struct AccTableRows : AccTableRowsBase
 //   the widths stay as the user left them, until a setColumns() with another
 //   number of columns. A column declared `fitContent` counts its header and
 //   its widest cell as its minimum (measured again with new rows and after a
-//   change of language), also against a drag, so it never cuts its text.
+//   change of language; such a table makes every row's cells at once),
+//   also against a drag, so it never cuts its text.
 //   When the columns need more room than there is, the table scrolls
 //   sideways.
 // - Rows are one height: header 34, body 32 (compact: 30 and 28; taller when
@@ -109,8 +101,8 @@ struct AccTableRows : AccTableRowsBase
 // - A form may lay an input over a cell (setIndexWidget on the cell of
 //   model()->index(row, column), again after each setRows()); it follows its
 //   column as widths change.
-// - The table does not sort, load, page or filter; it owns no data beyond
-//   its copy of the rows.
+// - The table does not sort, load, page or filter; its model holds no data
+//   beyond its copy of the rows.
 class AccDataTable : public QTableView
 {
     Q_OBJECT
@@ -134,8 +126,8 @@ public:
     void setRowDecoration(std::function<QColor(int index, const T &row)> decoration);
     void clearRowDecoration();
 
-    int rowCount() const { return m_rows ? m_rows->count() : 0; }
-    int columnCount() const { return int(m_columns.size()); }
+    int rowCount() const { return m_model->rowCount(); }
+    int columnCount() const { return m_model->columnCount(); }
     // The row at `index` (rows of type T only; nullptr otherwise).
     template <typename T>
     const T *rowData(int index) const;
@@ -162,8 +154,8 @@ public:
     void setSelectedRows(const QSet<int> &rows);
     void setActiveRow(int row);
     void setSelectedRow(int row);
-    QSet<int> selectedRows() const { return m_selected; }
-    int activeRow() const { return m_active; }
+    QSet<int> selectedRows() const;
+    int activeRow() const;
     int hoveredRow() const { return m_hoveredRow; }
 
     // Up, Down and Enter move and open the active row (see above); the table
@@ -219,29 +211,16 @@ protected:
 private:
     friend class AccDataTableDelegate;
     friend class AccDataTableHeader;
-    friend class AccDataTableModel;
 
-    struct ColumnSpec
-    {
-        QString label;
-        QString labelKey;
-        AccAlign align = AccAlign::start;
-        qreal width = 100;
-        qreal minWidth = 40;
-        bool fitContent = false;
-        bool resizable = true;
-        std::function<AccTableCell(const AccTableRowsBase &rows, int index)> cell;
-    };
-    using Decoration = std::function<QColor(const AccTableRowsBase &rows, int index)>;
-
-    // Replaces rows or columns (`change`) in a model reset, keeping the scroll position.
+    // Replaces rows or columns (`change`, a model reset), keeping the scroll
+    // position and the selection marks of rows that are still there.
     void resetModel(const std::function<void()> &change);
-    void applyColumns(QList<ColumnSpec> columns);
+    void applyColumns(QList<AccTableModelBase::Column> columns);
     void applyRows(std::shared_ptr<const AccTableRowsBase> rows);
-    void applyDecoration(Decoration decoration);
-    // Runs the columns' cell functions and the decoration for every row.
-    void computeCells();
-    void computeDecorations();
+    void applyDecoration(AccTableModelBase::Decoration decoration);
+    // Has the model make the cells the table needs at once: the rows shown
+    // first, and every cell of the columns that fit their content.
+    void prepareCells();
     void relabel();
     void updateRowHeights();
 
@@ -256,8 +235,9 @@ private:
     void updateScrollBars();
 
     // Painting (delegate and header).
-    void paintBodyCell(QPainter *painter, const QRect &rect, int row, int column);
-    void paintHeader(QPainter *painter, const QRect &exposed);
+    void paintBodyCell(QPainter *painter, const QRect &rect, int row, int column, bool selected);
+    void paintHeaderBand(QPainter *painter);
+    void paintHeaderSection(QPainter *painter, const QRect &section, int column);
     void paintEmptyState(QPainter *painter);
     void paintHandleLine(QPainter *painter, int height);
     // Fills `rect` of the child at `origin` (viewport, header), inside the
@@ -266,6 +246,8 @@ private:
     QRect contentRect(const QRect &cell) const;
     int gridLineX(int column) const;
     int emptyStateHeight(int width) const;
+    // Cells made while painting may ask for taller rows or a turning spinner.
+    void followMadeCells();
 
     // Pointer: handles, rows, actions and check boxes under a viewport point.
     int handleAt(int x) const;
@@ -281,26 +263,16 @@ private:
     bool showToolTip(const QPoint &pos, const QPoint &globalPos, bool inHeader);
     bool listensTo(void (AccDataTable::*signal)(int)) const;
     void updateRow(int row);
-    // Moves a row mark (active, hovered) to `row` and repaints both rows;
-    // false when it was there already.
-    bool moveRowMark(int &mark, int row);
     void updateHandleLine();
     void updateBusyTimer();
 
     AccTableMetrics m_metrics;
     mutable AccTableCellPainter m_painter; // keeps text layouts
-    QList<ColumnSpec> m_columns;
-    std::shared_ptr<const AccTableRowsBase> m_rows;
-    Decoration m_decoration;
-    QList<AccTableCell> m_cells;   // row after row
-    QList<QColor> m_decorations;   // one per row (invalid: none)
     QString m_emptyText;
     bool m_scrollable = false;
     bool m_embedded = false;
     bool m_keyboard = false;
 
-    QSet<int> m_selected;
-    int m_active = -1;
     int m_hoveredRow = -1;
     int m_hoverActionRow = -1;
     int m_hoverActionColumn = -1;
@@ -338,7 +310,7 @@ private:
     QTimer m_busyTimer;
     int m_spinnerStep = 0;
 
-    AccDataTableModel *m_model = nullptr;
+    AccTableModelBase *m_model = nullptr;
     AccDataTableHeader *m_header = nullptr;
     std::unique_ptr<AccBoxShadow> m_shadow;
 };
@@ -346,21 +318,7 @@ private:
 template <typename T>
 void AccDataTable::setColumns(const QList<AccTableColumn<T>> &columns)
 {
-    QList<ColumnSpec> specs;
-    specs.reserve(columns.size());
-    for (const AccTableColumn<T> &column : columns) {
-        ColumnSpec spec{column.label,    column.labelKey,   column.align, column.width, column.minWidth,
-                        column.fitContent, column.resizable, {}};
-        if (column.cell)
-            spec.cell = [cell = column.cell](const AccTableRowsBase &rows, int index) -> AccTableCell {
-                const auto *typed = dynamic_cast<const AccTableRows<T> *>(&rows);
-                if (!typed || index < 0 || index >= typed->list.size())
-                    return {};
-                return cell(index, typed->list.at(index));
-            };
-        specs.append(std::move(spec));
-    }
-    applyColumns(std::move(specs));
+    applyColumns(accTableColumnList(columns));
 }
 
 template <typename T>
@@ -372,23 +330,11 @@ void AccDataTable::setRows(const QList<T> &rows)
 template <typename T>
 void AccDataTable::setRowDecoration(std::function<QColor(int index, const T &row)> decoration)
 {
-    if (!decoration) {
-        clearRowDecoration();
-        return;
-    }
-    applyDecoration([decoration = std::move(decoration)](const AccTableRowsBase &rows, int index) -> QColor {
-        const auto *typed = dynamic_cast<const AccTableRows<T> *>(&rows);
-        if (!typed || index < 0 || index >= typed->list.size())
-            return {};
-        return decoration(index, typed->list.at(index));
-    });
+    applyDecoration(accTableDecoration(std::move(decoration)));
 }
 
 template <typename T>
 const T *AccDataTable::rowData(int index) const
 {
-    const auto *typed = dynamic_cast<const AccTableRows<T> *>(m_rows.get());
-    if (!typed || index < 0 || index >= typed->list.size())
-        return nullptr;
-    return &typed->list.at(index);
+    return accTableRow<T>(m_model->rows(), index);
 }

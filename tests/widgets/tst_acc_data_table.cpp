@@ -3,7 +3,10 @@
 #include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_data_table.h"
+#include "widgets/acc_table_model.h"
 
+#include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -16,7 +19,8 @@
 #include <QtTest>
 
 // The list table: widths and dragging, row backgrounds, taps, actions, the
-// keyboard, the empty table, language changes and ten thousand rows.
+// keyboard, the empty table, language changes, ten thousand rows, its model
+// under Qt's model checks and what a screen reader reads of it.
 class TestAccDataTable : public QObject
 {
     Q_OBJECT
@@ -43,6 +47,8 @@ private Q_SLOTS:
     void rowsOfAnotherTypeShowEmptyCells();
     void cellsFollowTheLanguage();
     void tenThousandRows();
+    void modelFollowsQtRules();
+    void screenReadersReadTheCells();
 };
 
 namespace {
@@ -769,11 +775,15 @@ void TestAccDataTable::cellsFollowTheLanguage()
 
 void TestAccDataTable::tenThousandRows()
 {
+    int calls = 0;
     AccDataTable table;
     table.setScrollable(true);
     table.setColumns(QList<AccTableColumn<Item>>{
         {.label = QStringLiteral("#"), .width = 60,
-         .cell = [](int i, const Item &) { return accTextCell(QString::number(i + 1)); }},
+         .cell = [&calls](int i, const Item &) {
+             ++calls;
+             return accTextCell(QString::number(i + 1));
+         }},
         {.label = QStringLiteral("Name"), .width = 200, .cell = [](int, const Item &) { return AccTableCell{}; }},
     });
     table.resize(400, 300);
@@ -786,6 +796,8 @@ void TestAccDataTable::tenThousandRows()
     const qint64 setRowsMs = timer.elapsed();
     QCOMPARE(table.rowCount(), 10000);
     QCOMPARE(table.findChildren<QWidget *>().size(), widgets); // no widget per row or cell
+    // Only the first screens' cells are made before they are shown.
+    QVERIFY2(calls <= 100, qPrintable(QString::number(calls)));
     QCOMPARE(table.cellAt(9999, 0).text, QStringLiteral("10000"));
 
     timer.restart();
@@ -794,6 +806,7 @@ void TestAccDataTable::tenThousandRows()
     const QImage image = table.grab().toImage();
     const qint64 paintMs = timer.elapsed();
     qInfo("10000 rows: set in %lld ms, scrolled and painted in %lld ms", setRowsMs, paintMs);
+    QVERIFY2(calls <= 200, qPrintable(QString::number(calls)));
     // The last row (odd: striped) ends at the bottom and is painted, the one above it is white.
     const int last = table.rowViewportPosition(9999);
     QCOMPARE(last + 32, table.viewport()->height());
@@ -803,6 +816,102 @@ void TestAccDataTable::tenThousandRows()
     const AccInkSpan number = accInkSpan(image, QRect(table.viewport()->mapTo(&table, QPoint(0, last)), QSize(60, 31)),
                                          0xFFF8FAFC);
     QVERIFY(!number.isEmpty());
+}
+
+namespace {
+
+// A text, a status pill, a check box and two actions.
+QList<AccTableColumn<Item>> mixedColumns()
+{
+    return {
+        {.label = QStringLiteral("Name"), .width = 160, .cell = [](int, const Item &item) { return accTextCell(item.name); }},
+        {.label = QStringLiteral("Status"), .align = AccAlign::center, .width = 90,
+         .cell = [](int i, const Item &) {
+             return accStatusChip(i % 2 == 0, QStringLiteral("Active"), QStringLiteral("Inactive"));
+         }},
+        {.label = QStringLiteral("Pick"), .width = 40, .cell = [](int i, const Item &) { return accCheckBoxCell(i == 1); }},
+        {.label = QStringLiteral("Actions"), .align = AccAlign::center, .width = 80,
+         .cell = [](int, const Item &) {
+             return accActionsCell({{QStringLiteral("edit"), AccIcons::edit, AccColors::mutedText, QStringLiteral("Edit")},
+                                    {QStringLiteral("delete"), AccIcons::deleteBin, AccColors::error,
+                                     QStringLiteral("Delete")}});
+         }},
+    };
+}
+
+} // namespace
+
+// Qt's own checks of a model run over every change a page makes (new rows,
+// fewer rows, other columns, decorations, a change of language), and the
+// roles tell each cell as the table paints it.
+void TestAccDataTable::modelFollowsQtRules()
+{
+    AccDataTable table;
+    QAbstractItemModelTester tester(table.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    table.setColumns(mixedColumns());
+    table.setRows(items(5));
+    table.setSelectedRow(3);
+    table.setRowDecoration<Item>([](int i, const Item &) { return i == 2 ? QColor(Qt::red) : QColor(); });
+    table.setRows(items(2));
+    table.setRows(QList<Item>{});
+    table.setRows(items(3));
+    table.setColumns(columns({{100, 40}}));
+    table.setColumns(mixedColumns());
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+
+    const QAbstractItemModel *model = table.model();
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(model->columnCount(), 4);
+    QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Status"));
+    QCOMPARE(model->data(model->index(1, 0)).toString(), QStringLiteral("item 2"));
+    QCOMPARE(model->data(model->index(1, 1), AccTableChipRole).toString(), QStringLiteral("Inactive"));
+    QCOMPARE(model->data(model->index(1, 1), Qt::ForegroundRole).value<QColor>(), QColor::fromRgba(AccColors::mutedText));
+    QCOMPARE(model->data(model->index(1, 2), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(model->data(model->index(0, 2), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QCOMPARE(model->data(model->index(0, 3), AccTableActionsRole).toStringList(),
+             (QStringList{QStringLiteral("edit"), QStringLiteral("delete")}));
+    QCOMPARE(model->data(model->index(0, 3), AccTableCellRole).value<AccTableCell>(), table.cellAt(0, 3));
+    QCOMPARE(model->data(model->index(2, 0), AccTableDecorationRole).value<QColor>(), QColor(Qt::red));
+    QVERIFY(!model->data(model->index(1, 0), AccTableDecorationRole).value<QColor>().isValid());
+
+    // The typed model stands on its own too.
+    AccTableModel<Item> typed;
+    QAbstractItemModelTester typedTester(&typed, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    typed.setColumns(mixedColumns());
+    typed.setRows(items(4));
+    QCOMPARE(typed.row(3)->name, QStringLiteral("item 4"));
+    QCOMPARE(typed.row(4), nullptr);
+    QCOMPARE(typed.data(typed.index(3, 0)).toString(), QStringLiteral("item 4"));
+    typed.setRows(items(1));
+    QCOMPARE(typed.rowCount(), 1);
+}
+
+// A screen reader reads the table through the model: its size, the names of
+// its columns and rows, each cell's text, and the rows the page selected.
+void TestAccDataTable::screenReadersReadTheCells()
+{
+    AccDataTable table;
+    QVERIFY(showTable(&table, mixedColumns(), 3, QSize(500, 200)));
+    table.setSelectedRow(2);
+
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&table);
+    QVERIFY(accessible);
+    QAccessibleTableInterface *grid = accessible->tableInterface();
+    QVERIFY(grid);
+    QCOMPARE(grid->rowCount(), 3);
+    QCOMPARE(grid->columnCount(), 4);
+    QCOMPARE(grid->columnDescription(0), QStringLiteral("Name"));
+    QCOMPARE(grid->rowDescription(1), QStringLiteral("2"));
+    QAccessibleInterface *cell = grid->cellAt(1, 0);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("item 2"));
+    QCOMPARE(grid->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("Active"));
+    QCOMPARE(grid->cellAt(0, 3)->text(QAccessible::Name), QStringLiteral("Edit, Delete"));
+    QCOMPARE(grid->selectedRows(), QList<int>{2});
+    QVERIFY(grid->isRowSelected(2));
+    QVERIFY(!grid->isRowSelected(1));
 }
 
 QTEST_MAIN(TestAccDataTable)
