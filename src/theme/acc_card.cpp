@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QtMath>
 
 namespace {
@@ -28,7 +29,14 @@ protected:
     {
         QPainter painter(this);
         const int r = reach();
-        m_decoration.paintShadow(&painter, QRectF(rect().adjusted(r, r, -r, -r)));
+        const QRect box = rect().adjusted(r, r, -r, -r);
+        // An opaque box covers the shadow under it but for its rounded
+        // corners: only the band round it is filled.
+        if (qAlpha(m_decoration.fill) == 255) {
+            const int corner = qCeil(m_decoration.radius);
+            painter.setClipRegion(QRegion(rect()) - QRegion(box.adjusted(corner, corner, -corner, -corner)));
+        }
+        m_decoration.paintShadow(&painter, QRectF(box));
     }
 
 private:
