@@ -32,38 +32,7 @@ inline const AccJson *accJsonFind(const AccJsonObject &object, std::string_view 
 // are a handful of levels deep.
 inline constexpr int kAccJsonMaxDepth = 256;
 
-// True when no list or object in `bytes` is nested deeper than `maxDepth`.
-// Brackets inside strings do not count.
-inline bool accJsonDepthWithin(std::string_view bytes, int maxDepth)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : bytes) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > maxDepth)
-                return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
-// Parses bytes without throwing; a discarded value (is_discarded()) on failure,
-// also for a document nested deeper than kAccJsonMaxDepth.
-inline AccJson accJsonParse(std::string_view bytes)
-{
-    if (!accJsonDepthWithin(bytes, kAccJsonMaxDepth))
-        return AccJson(AccJson::value_t::discarded);
-    return AccJson::parse(bytes.begin(), bytes.end(), nullptr, false);
-}
+// Parses bytes of UTF-8 JSON without throwing; a discarded value
+// (is_discarded()) when they are not JSON, also for a document nested deeper
+// than kAccJsonMaxDepth. Values as nlohmann's reader gives them.
+AccJson accJsonParse(std::string_view bytes);

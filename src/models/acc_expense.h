@@ -34,5 +34,5 @@ struct AccExpensesListResult
     QList<AccExpense> expenses;            // from "expenses"
     std::optional<AccPaginationMeta> meta; // "meta"; none when absent or not an object
 
-    static AccExpensesListResult fromJson(const AccJsonObject &answer);
+    static AccExpensesListResult fromJson(AccJsonObject answer);
 };

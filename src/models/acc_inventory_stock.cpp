@@ -2,6 +2,8 @@
 
 #include "models/acc_record_reading.h"
 
+#include <utility>
+
 std::optional<qint64> AccInventoryStock::itemId() const
 {
     return asInt(json(), "item_id");
@@ -37,7 +39,7 @@ bool AccInventoryStock::isLowStock() const
     return minimum && *minimum > 0 && qtyOnHand() < *minimum;
 }
 
-AccInventoryListResult AccInventoryListResult::fromJson(const AccJsonObject &answer)
+AccInventoryListResult AccInventoryListResult::fromJson(AccJsonObject answer)
 {
-    return {accRecordsAt<AccInventoryStock>(answer, "stock"), accPaginationMetaOf(answer)};
+    return {accRecordsAt<AccInventoryStock>(std::move(answer), "stock"), accPaginationMetaOf(answer)};
 }

@@ -40,5 +40,5 @@ struct AccInventoryListResult
     // The paging block under "meta"; none when absent or not an object.
     std::optional<AccPaginationMeta> meta;
 
-    static AccInventoryListResult fromJson(const AccJsonObject &answer);
+    static AccInventoryListResult fromJson(AccJsonObject answer);
 };

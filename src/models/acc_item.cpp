@@ -2,6 +2,8 @@
 
 #include "models/acc_record_reading.h"
 
+#include <utility>
+
 std::optional<qint64> AccItem::id() const
 {
     return asInt(json(), "id");
@@ -32,7 +34,7 @@ AccItemResponse AccItemResponse::fromJson(const AccJsonObject &answer)
     return {accRecordAt<AccItem>(answer, "item"), AccJsonRecord(answer)};
 }
 
-AccItemsListResult AccItemsListResult::fromJson(const AccJsonObject &answer)
+AccItemsListResult AccItemsListResult::fromJson(AccJsonObject answer)
 {
-    return {accRecordsAt<AccItem>(answer, "items"), accPaginationMetaOf(answer)};
+    return {accRecordsAt<AccItem>(std::move(answer), "items"), accPaginationMetaOf(answer)};
 }

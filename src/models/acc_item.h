@@ -46,5 +46,5 @@ struct AccItemsListResult
     // The paging block under "meta"; none when absent or not an object.
     std::optional<AccPaginationMeta> meta;
 
-    static AccItemsListResult fromJson(const AccJsonObject &answer);
+    static AccItemsListResult fromJson(AccJsonObject answer);
 };

@@ -2,7 +2,9 @@
 
 #include "models/acc_record_reading.h"
 
-AccMovementsListResult AccMovementsListResult::fromJson(const AccJsonObject &answer)
+#include <utility>
+
+AccMovementsListResult AccMovementsListResult::fromJson(AccJsonObject answer)
 {
-    return {accRecordsAt<AccMovement>(answer, "movements"), accPaginationMetaOf(answer)};
+    return {accRecordsAt<AccMovement>(std::move(answer), "movements"), accPaginationMetaOf(answer)};
 }

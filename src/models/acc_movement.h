@@ -26,5 +26,5 @@ struct AccMovementsListResult
     // The paging block under "meta"; none when absent or not an object.
     std::optional<AccPaginationMeta> meta;
 
-    static AccMovementsListResult fromJson(const AccJsonObject &answer);
+    static AccMovementsListResult fromJson(AccJsonObject answer);
 };

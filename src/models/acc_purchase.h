@@ -33,7 +33,7 @@ struct AccPurchasesListResult
     QList<AccPurchase> purchases;  // from "purchases"
     std::optional<AccPaginationMeta> meta; // "meta"; none when absent or not an object
 
-    static AccPurchasesListResult fromJson(const AccJsonObject &answer);
+    static AccPurchasesListResult fromJson(AccJsonObject answer);
 };
 
 // The answer of reading or saving a purchase.

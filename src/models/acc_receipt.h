@@ -32,5 +32,5 @@ struct AccReceiptsListResult
     QList<AccReceipt> receipts;            // from "receipts"
     std::optional<AccPaginationMeta> meta; // "meta"; none when absent or not an object
 
-    static AccReceiptsListResult fromJson(const AccJsonObject &answer);
+    static AccReceiptsListResult fromJson(AccJsonObject answer);
 };

@@ -2,6 +2,8 @@
 
 #include "models/acc_record_reading.h"
 
+#include <utility>
+
 std::optional<qint64> AccRecipe::id() const
 {
     return asInt(json(), "id");
@@ -31,7 +33,7 @@ AccRecipeResponse AccRecipeResponse::fromJson(const AccJsonObject &answer)
     return {accRecordAt<AccRecipe>(answer, "recipe")};
 }
 
-AccRecipesListResult AccRecipesListResult::fromJson(const AccJsonObject &answer)
+AccRecipesListResult AccRecipesListResult::fromJson(AccJsonObject answer)
 {
-    return {accRecordsAt<AccRecipe>(answer, "recipes"), accPaginationMetaOf(answer)};
+    return {accRecordsAt<AccRecipe>(std::move(answer), "recipes"), accPaginationMetaOf(answer)};
 }

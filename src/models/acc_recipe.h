@@ -41,7 +41,7 @@ struct AccRecipesListResult
     // The paging block under "meta"; none when absent or not an object.
     std::optional<AccPaginationMeta> meta;
 
-    static AccRecipesListResult fromJson(const AccJsonObject &answer);
+    static AccRecipesListResult fromJson(AccJsonObject answer);
 };
 
 // The answer of the recipe setup, kept whole: the choices of the recipe form.

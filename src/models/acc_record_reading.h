@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -23,6 +25,24 @@ QList<Record> accRecordsAt(const AccJsonObject &answer, std::string_view key)
     records.reserve(rows.size());
     for (AccJsonObject &row : rows)
         records.append(Record(std::move(row)));
+    return records;
+}
+
+// The same, taking the objects out of `answer` instead of copying them: for
+// an answer read once, such as a list of thousands of rows. Other keys of
+// `answer` stay as they were.
+template<class Record>
+QList<Record> accRecordsAt(AccJsonObject &&answer, std::string_view key)
+{
+    QList<Record> records;
+    const auto list = std::find_if(answer.begin(), answer.end(), [key](const auto &member) { return member.first == key; });
+    if (list == answer.end() || !list->second.is_array())
+        return records;
+    records.reserve(qsizetype(list->second.size()));
+    for (AccJson &row : list->second) {
+        if (AccJsonObject *object = row.template get_ptr<AccJsonObject *>())
+            records.append(Record(std::move(*object)));
+    }
     return records;
 }
 

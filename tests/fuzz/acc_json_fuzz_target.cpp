@@ -16,6 +16,7 @@
 #include "models/acc_json_record.h"
 #include "models/acc_pagination_meta.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -118,6 +119,58 @@ void copyObject(const AccJson &value)
     }
 }
 
+// The library's own reader, with the same limit on nesting, as the reference
+// for accJsonParse(). The library ends a document at a zero byte, so what
+// follows one is not counted.
+AccJson libraryParse(std::string_view bytes)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : bytes) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '\0') {
+            break;
+        } else if ((c == '[' || c == '{') && ++depth > kAccJsonMaxDepth) {
+            return AccJson(AccJson::value_t::discarded);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return AccJson::parse(bytes.begin(), bytes.end(), nullptr, false);
+}
+
+// Equal values of equal kinds (7 is not 7u nor 7.0), keys in the same order.
+bool sameValue(const AccJson &a, const AccJson &b)
+{
+    if (a.type() != b.type())
+        return false;
+    if (a.is_object()) {
+        const AccJsonObject &x = a.get_ref<const AccJsonObject &>();
+        const AccJsonObject &y = b.get_ref<const AccJsonObject &>();
+        return x.size() == y.size()
+               && std::equal(x.begin(), x.end(), y.begin(), [](const auto &left, const auto &right) {
+                      return left.first == right.first && sameValue(left.second, right.second);
+                  });
+    }
+    if (a.is_array())
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameValue);
+    if (a.is_number_float()) {
+        const double x = a.get<double>();
+        const double y = b.get<double>();
+        return x == y && std::signbit(x) == std::signbit(y);
+    }
+    return a == b;
+}
+
 // Visits every value without recursion.
 void readAll(const AccJson &root)
 {
@@ -149,6 +202,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
 
     const AccJson document = accJsonParse(bytes);
+    // The same acceptance and the same values as the library's reader.
+    const AccJson reference = libraryParse(bytes);
+    ACC_FUZZ_CHECK(document.is_discarded() == reference.is_discarded());
+    if (!document.is_discarded())
+        ACC_FUZZ_CHECK(sameValue(document, reference));
     if (!document.is_discarded())
         readAll(document);
 

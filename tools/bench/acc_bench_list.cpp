@@ -160,8 +160,11 @@ AccBenchRow listRow(const AccBenchOptions &options, int count, std::optional<dou
             table->setColumns(itemColumns());
             Host host(table);
             const double ms = accBenchMs([&] {
-                const AccJsonObject answer = AccApiClient::decode({200, QByteArray("application/json"), bytes});
-                table->setRows(AccItemsListResult::fromJson(answer).items);
+                // As the service layer reads a list: the decoded answer is
+                // handed over to the result, which takes its rows.
+                table->setRows(
+                    AccItemsListResult::fromJson(AccApiClient::decode({200, QByteArray("application/json"), bytes}))
+                        .items);
                 host.paint();
             });
             if (timed)
