@@ -93,7 +93,7 @@ void TestAccShellWorkSessionsLook::screenshots()
     QCOMPARE(shell.work().dockSessions().size(), 2);
     if (restored)
         shell.navigateTo(QStringLiteral("purchases"));
-    QTest::qWait(50);
+    QVERIFY(m_bench->settle());
     // The chips in the dock take nothing from the top bar.
     const auto *topBar = shell.findChild<QWidget *>(QStringLiteral("shellTopBar"));
     QVERIFY(topBar);
