@@ -8,6 +8,7 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
+#include "screens/modules/inventory/acc_line_names.h"
 #include "screens/modules/inventory/acc_transfer_add_line_dialog.h"
 #include "services/acc_api.h"
 #include "utils/acc_clock.h"
@@ -88,6 +89,11 @@ AccTransferFormState::AccTransferFormState(AccRepositories repositories, Options
     m_referenceNo = generateReferenceNo();
     m_texts[int(Text::date)] = todayIso();
     m_viewOnly = m_options.viewOnly;
+    // The lines show their items' names in the language of the moment.
+    accOnLocaleChanged(this, [this] {
+        if (accRenameLines(m_lines, items(), accLanguage()))
+            Q_EMIT changed();
+    });
 }
 
 AccTransferFormState::~AccTransferFormState() = default;

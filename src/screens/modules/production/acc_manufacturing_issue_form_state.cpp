@@ -13,6 +13,7 @@
 #include "models/acc_purchase.h"
 #include "models/acc_queries.h"
 #include "printing/acc_manufacturing_issue_printer.h"
+#include "screens/modules/inventory/acc_line_names.h"
 #include "screens/modules/inventory/acc_transfer_add_line_dialog.h"
 #include "screens/modules/inventory/acc_transfer_form_state.h"
 #include "screens/modules/production/acc_issue_form_support.h"
@@ -34,6 +35,11 @@ AccManufacturingIssueFormState::AccManufacturingIssueFormState(AccRepositories r
     m_setup = new AccIssueSetupReader(m_repositories, QStringLiteral("manufacturingIssue.noSetup"), this);
     connect(m_setup, &AccIssueSetupReader::changed, this, &AccManufacturingIssueFormState::changed);
     connect(m_setup, &AccIssueSetupReader::loaded, this, &AccManufacturingIssueFormState::applySetup);
+    // The lines show their items' names in the language of the moment.
+    accOnLocaleChanged(this, [this] {
+        if (accRenameLines(m_lines, items(), accLanguage()))
+            Q_EMIT changed();
+    });
     m_stock = new AccIssueStock(m_repositories, this);
     connect(m_stock, &AccIssueStock::loaded, this, [this](const std::optional<QString> &failure) {
         // A failure leaves nothing available: no line passes the stock test,

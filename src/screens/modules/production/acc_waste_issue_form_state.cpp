@@ -5,6 +5,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "models/acc_waste_issue_draft.h"
 #include "printing/acc_waste_issue_printer.h"
+#include "screens/modules/inventory/acc_line_names.h"
 #include "screens/modules/inventory/acc_transfer_form_state.h"
 #include "services/acc_api.h"
 #include "services/api/excel_api.h"
@@ -37,6 +38,11 @@ AccWasteIssueFormState::AccWasteIssueFormState(AccRepositories repositories, Opt
     connect(m_setup, &AccIssueSetupReader::loaded, this, &AccWasteIssueFormState::applySetup);
     m_stock = new AccIssueStock(m_repositories, this);
     connect(m_stock, &AccIssueStock::loaded, this, &AccWasteIssueFormState::applyStock);
+    // The lines show their items' names in the language of the moment.
+    accOnLocaleChanged(this, [this] {
+        if (accRenameLines(m_lines, items(), accLanguage()))
+            Q_EMIT changed();
+    });
     m_dateText = todayIso();
     if (const AccJsonObject *record = asMap(m_options.initialRecord)) {
         applyDraft(*record, false);

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <chrono>
 #include <memory>
 
@@ -52,6 +54,7 @@ private Q_SLOTS:
     void post_data();
     void post();
     void postCutOffLeavesTheButtonsEnabled();
+    void lineNamesFollowTheLanguage();
     void deleteAsksThenCloses();
     void stockOfTheChosenWarehouse();
     void printMap();
@@ -480,6 +483,26 @@ void TestAccManufacturingIssueFormPage::post()
         QCOMPARE(accWriteRequests(standin).at(1).body, QByteArray("{}"));
     }
     QCOMPARE(writes, expected);
+}
+
+// A stored draft's lines take their items' names in a language chosen while
+// the form is open, and back; their other parts stay.
+void TestAccManufacturingIssueFormPage::lineNamesFollowTheLanguage()
+{
+    AccManufacturingIssueFormPage *page = openPage(1);
+    QVERIFY(page);
+    QVERIFY(!page->state()->lines().isEmpty());
+    const auto first = [page] { return page->state()->lines().at(0); };
+    const QString english = first().name();
+    const double qty = first().qty();
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    QVERIFY2(first().name() != english
+                 && std::any_of(first().name().cbegin(), first().name().cend(),
+                                [](QChar c) { return c.script() == QChar::Script_Arabic; }),
+             qPrintable(first().name()));
+    QCOMPARE(first().qty(), qty);
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+    QCOMPARE(first().name(), english);
 }
 
 // A save cut off (the connection lost) ends the post: its text is told and

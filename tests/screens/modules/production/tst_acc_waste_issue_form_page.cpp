@@ -49,6 +49,7 @@ private Q_SLOTS:
     void newForm();
     void back();
     void storedTypeGoesBackUnchanged();
+    void lineNamesFollowTheLanguage();
     void validation_data();
     void validation();
     void saveFailures();
@@ -173,6 +174,22 @@ AccWasteIssueFormPage *TestAccWasteIssueFormPage::openPage(std::optional<qint64>
         return nullptr;
     QCoreApplication::processEvents();
     return m_page.get();
+}
+
+// A stored draft's lines take their items' names in a language chosen while
+// the form is open, and back.
+void TestAccWasteIssueFormPage::lineNamesFollowTheLanguage()
+{
+    scriptTheftDraft();
+    AccWasteIssueFormPage *page = openPage(12);
+    QVERIFY(page);
+    QCOMPARE(page->state()->lines().at(0).name(), QStringLiteral("Whole chicken"));
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    QCOMPARE(page->state()->lines().at(0).name(), QStringLiteral("دجاج كامل"));
+    QCOMPARE(page->state()->lines().at(0).sku(), QStringLiteral("CHK-01"));
+    QCOMPARE(page->state()->lines().at(0).qty(), 2.5);
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+    QCOMPARE(page->state()->lines().at(0).name(), QStringLiteral("Whole chicken"));
 }
 
 void TestAccWasteIssueFormPage::scriptTheftDraft()

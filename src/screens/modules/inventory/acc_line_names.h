@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/acc_json.h"
+#include "l10n/acc_locale.h"
+#include "l10n/acc_localized_name.h"
+#include "models/acc_manufacturing_issue_line_draft.h"
+#include "models/acc_transfer_line_draft.h"
+#include "widgets/acc_line_dialog.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The names of a stock document's lines after a change of language.
+
+// A copy of `line` under `name`.
+inline AccTransferLineDraft accLineRenamed(const AccTransferLineDraft &line, const QString &name)
+{
+    return AccTransferLineDraft(line.itemId(), line.sku(), name, line.qty(), line.availableQty());
+}
+
+inline AccManufacturingIssueLineDraft accLineRenamed(const AccManufacturingIssueLineDraft &line, const QString &name)
+{
+    return AccManufacturingIssueLineDraft(line.itemId(), line.sku(), name, line.qty(), line.systemQty(),
+                                          line.countedQty(), line.unitValuation());
+}
+
+// Each of `lines` whose item is among `items` takes the item's name in
+// `locale`, as a line added in that language would; the others keep theirs.
+// Whether any line changed.
+template<class Line>
+bool accRenameLines(QList<Line> &lines, const QList<AccJsonObject> &items, AccLocale locale)
+{
+    bool changed = false;
+    for (Line &line : lines) {
+        const std::optional<AccJsonObject> item = accLineItemById(items, line.itemId());
+        if (!item)
+            continue;
+        const QString name = AccLocalizedName::resolve(*item, locale);
+        if (name == line.name())
+            continue;
+        line = accLineRenamed(line, name);
+        changed = true;
+    }
+    return changed;
+}
