@@ -223,7 +223,9 @@ void TstAccHugeServiceText::shownCut()
         qint64 repaintMs = -1;
         const qint64 shown = openWithHugeText(path, page, true, &text, &repaintMs);
         QVERIFY(shown >= 0);
-        QVERIFY2(repaintMs < 1000, qPrintable(QString::number(repaintMs)));
+        // Uncut, a repaint took minutes; the sanitiser build on a machine
+        // busy with other builds took up to two seconds.
+        QVERIFY2(repaintMs < 5000, qPrintable(QString::number(repaintMs)));
         reading = round == 0 ? read : std::min(reading, read);
         showing = round == 0 ? shown : std::min(showing, shown);
     }
