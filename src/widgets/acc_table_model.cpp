@@ -129,8 +129,8 @@ QString AccTableModelBase::headerText(int column) const
 {
     if (column < 0 || column >= m_columns.size())
         return {};
-    const Column &spec = m_columns.at(column);
-    return spec.labelKey.isEmpty() ? spec.label : accT(spec.labelKey);
+    const Column &described = m_columns.at(column);
+    return described.labelKey.isEmpty() ? described.label : accT(described.labelKey);
 }
 
 void AccTableModelBase::clearCells()
@@ -187,8 +187,8 @@ void AccTableModelBase::makeRow(int row) const
     if (!cells.isEmpty() || m_columns.isEmpty())
         return;
     cells.reserve(m_columns.size());
-    for (const Column &spec : m_columns) {
-        AccTableCell made = spec.cell && m_rows ? spec.cell(*m_rows, row) : AccTableCell{};
+    for (const Column &described : m_columns) {
+        AccTableCell made = described.cell && m_rows ? described.cell(*m_rows, row) : AccTableCell{};
         if (made.kind == AccCellKind::text && made.lines > 1) {
             const TallText tall{made.lines, made.size, made.weight};
             if (!m_tallTexts.contains(tall))

@@ -144,16 +144,16 @@ QList<AccTableModelBase::Column> accTableColumnList(const QList<AccTableColumn<T
     QList<AccTableModelBase::Column> list;
     list.reserve(columns.size());
     for (const AccTableColumn<T> &column : columns) {
-        AccTableModelBase::Column spec{column.label,      column.labelKey,  column.align, column.width,
-                                       column.minWidth,   column.fitContent, column.resizable, {}};
+        AccTableModelBase::Column described{column.label,    column.labelKey,   column.align,     column.width,
+                                            column.minWidth, column.fitContent, column.resizable, {}};
         if (column.cell)
-            spec.cell = [cell = column.cell](const AccTableRowsBase &rows, int index) -> AccTableCell {
+            described.cell = [cell = column.cell](const AccTableRowsBase &rows, int index) -> AccTableCell {
                 const auto *typed = dynamic_cast<const AccTableRows<T> *>(&rows);
                 if (!typed || index < 0 || index >= typed->list.size())
                     return {};
                 return cell(index, typed->list.at(index));
             };
-        list.append(std::move(spec));
+        list.append(std::move(described));
     }
     return list;
 }
