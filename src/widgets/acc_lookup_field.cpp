@@ -8,6 +8,7 @@
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_table_picker_dialog.h"
 
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -33,6 +34,7 @@ AccLookupField::AccLookupField(std::optional<AccJsonObject> value, QList<AccJson
     addChild(m_edit);
     addChild(m_table);
     m_edit->show();
+    m_edit->installEventFilter(this);
     connect(m_edit, &QLineEdit::textEdited, this, &AccLookupField::onEdited);
     connect(m_edit, &QLineEdit::returnPressed, this, &AccLookupField::submit);
     // The chosen row's text in the new language ("MAIN — Main warehouse"),
@@ -48,6 +50,20 @@ void AccLookupField::showText(const QString &text)
     m_shownText = text;
     if (m_edit->text() != text)
         m_edit->setText(text);
+    if (!m_edit->hasFocus())
+        m_edit->home(false);
+}
+
+bool AccLookupField::eventFilter(QObject *watched, QEvent *event)
+{
+    // Leaving for another field (not for a popup or another window, which
+    // give the focus back) brings the chosen text back to its start.
+    if (watched == m_edit && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && m_edit->text() == m_shownText)
+            m_edit->home(false);
+    }
+    return AccFieldShell::eventFilter(watched, event);
 }
 
 AccLookupField::~AccLookupField()

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QEvent;
 class QLineEdit;
 class QToolButton;
 
@@ -91,10 +92,15 @@ public:
     // Opens the picker with `initialQuery` and applies the row chosen.
     QCoro::Task<> pick(QString initialQuery);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void onEdited();
     void apply(const AccJsonObject &row);
-    // Writes a display text into the field and remembers it.
+    // Writes a display text into the field and remembers it. A field not
+    // being typed in shows the text from its start, as it does when the
+    // focus leaves it: a long name shows its beginning, not its end.
     void showText(const QString &text);
 
     QLineEdit *m_edit = nullptr;

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void enterAndTableButton_data();
     void enterAndTableButton();
     void ownerValueRewritesTheText();
+    void longChoiceShowsItsStart();
     void choiceFollowsALanguageChange();
     void pickerAnswerAfterTheFieldIsGoneIsDropped();
     void callersLineEditStaysTheCallers();
@@ -163,6 +164,7 @@ void TestAccLookupField::typingOverAChoiceReportsNoneOnce()
     // typed over it.
     LookupFixture lookup(g_window.get(), itemWithSku(QStringLiteral("A1")), false);
     QCOMPARE(lookup.edit()->text(), QStringLiteral("A1"));
+    lookup.edit()->end(false);
     QTest::keyClick(lookup.edit(), Qt::Key_X);
     QCOMPARE(lookup.edit()->text(), QStringLiteral("A1x"));
     QCOMPARE(lookup.reports->told, QStringList{QStringLiteral("none")});
@@ -257,6 +259,42 @@ void TestAccLookupField::ownerValueRewritesTheText()
     lookup.field->setValue(std::nullopt);
     QCOMPARE(lookup.edit()->text(), QString());
     QVERIFY(lookup.reports->told.isEmpty());
+}
+
+// A choice longer than the field shows its beginning, except while the
+// user types in the field; leaving the field brings the beginning back.
+void TestAccLookupField::longChoiceShowsItsStart()
+{
+    const auto itemCoded = [](const QString &sku) {
+        const AccJson parsed = AccJson::parse(QStringLiteral(R"({"id": 9, "sku": "%1"})").arg(sku).toStdString());
+        return parsed.get_ref<const AccJsonObject &>();
+    };
+    const QString longSku = QStringLiteral("LONG-") + QString(60, QLatin1Char('9'));
+    auto *other = new QLineEdit(g_window.get());
+    g_window->layout()->addWidget(other);
+    other->show();
+    LookupFixture lookup(g_window.get(), std::nullopt, false);
+    g_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g_window.get()));
+
+    lookup.field->setValue(itemCoded(longSku));
+    QCOMPARE(lookup.edit()->text(), longSku);
+    QCOMPARE(lookup.edit()->cursorPosition(), 0);
+
+    // Typing in the field: a new choice leaves the cursor after the text.
+    lookup.edit()->setFocus(Qt::TabFocusReason);
+    QVERIFY(lookup.edit()->hasFocus());
+    lookup.field->setValue(itemCoded(longSku + QStringLiteral("0")));
+    QCOMPARE(lookup.edit()->cursorPosition(), longSku.size() + 1);
+    other->setFocus(Qt::TabFocusReason);
+    QCOMPARE(lookup.edit()->cursorPosition(), 0);
+
+    // Text the user typed keeps its cursor when the focus leaves.
+    lookup.edit()->setFocus(Qt::TabFocusReason);
+    lookup.edit()->end(false);
+    QTest::keyClick(lookup.edit(), Qt::Key_X);
+    other->setFocus(Qt::TabFocusReason);
+    QCOMPARE(lookup.edit()->cursorPosition(), lookup.edit()->text().size());
 }
 
 // A chosen warehouse reads in the new language, also in a field hidden at

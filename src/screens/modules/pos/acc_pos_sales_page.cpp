@@ -82,7 +82,7 @@ AccPosSalesPage::AccPosSalesPage(AccRepositories repositories, AccFormOpenCallba
     setObjectName(QStringLiteral("posSalesPage"));
     m_firstPeriod = {{kFrom, todayIso()}, {kTo, todayIso()}};
     const AccRepositories repos = m_repositories;
-    m_sheets = new AccSheetActions(this, {
+    AccSheetActions *sheets = addSheets({
         .exportStem = QStringLiteral("pos-sales"),
         .exportList = [this, repos] {
             // The fields were checked (and written back as dates) just before.
@@ -91,8 +91,7 @@ AccPosSalesPage::AccPosSalesPage(AccRepositories repositories, AccFormOpenCallba
                                        .locale = accLanguage().code()});
         },
         .exportReady = [this] { return checkedPeriod().has_value(); },
-    });
-    m_sheets->exportButton()->setObjectName(QStringLiteral("posSalesExport"));
+    }, QStringLiteral("posSales"));
     AccFilterBar *bar = filtersBar();
     list()->setUp<AccJsonObject>({
         .titleKey = QStringLiteral("posSales.title"),
@@ -107,7 +106,7 @@ AccPosSalesPage::AccPosSalesPage(AccRepositories repositories, AccFormOpenCallba
         .keys = false,
         .open = [this](const AccJsonObject &row) { openDetail(row); },
         .filters = bar,
-        .sheets = m_sheets,
+        .sheets = sheets,
         .everyLoadFirst = true,
     });
     list()->frame()->setHideToolbar(true);
@@ -158,7 +157,7 @@ AccFilterBar *AccPosSalesPage::filtersBar()
     m_today = bar->addButton(QStringLiteral("reports.today"), AccButtonKind::outlined, [this] { setToday(); });
     m_month = bar->addButton(QStringLiteral("reports.thisMonth"), AccButtonKind::outlined, [this] { setThisMonth(); });
     m_apply = bar->addButton(QStringLiteral("reports.applyFilters"), AccButtonKind::filled, [this] { load(); });
-    bar->addWidget(m_sheets->exportButton());
+    bar->addWidget(exportButton());
     m_select = new AccBusyButton(AccIcons::checklist);
     m_select->setObjectName(QStringLiteral("posSalesSelect"));
     m_select->setAutoDefault(false);
@@ -193,11 +192,6 @@ void AccPosSalesPage::relabel()
 {
     m_refresh->setToolTip(accT(QStringLiteral("common.refresh")));
     followState();
-}
-
-AccExcelButton *AccPosSalesPage::exportButton() const
-{
-    return m_sheets->exportButton();
 }
 
 AccPosSalesShiftDetailPage *AccPosSalesPage::detail() const
@@ -370,11 +364,6 @@ void AccPosSalesPage::setThisMonth()
     m_from->setText(QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy-MM-dd")));
     m_to->setText(todayIso());
     load();
-}
-
-QCoro::Task<> AccPosSalesPage::exportExcel()
-{
-    return m_sheets->exportList();
 }
 
 // ---- selection --------------------------------------------------------------------------

@@ -16,10 +16,8 @@
 
 class AccBusyButton;
 class AccDateField;
-class AccExcelButton;
 class AccFilterBar;
 class AccPosSalesShiftDetailPage;
-class AccSheetActions;
 class AccStatChip;
 class QPushButton;
 class QToolButton;
@@ -65,7 +63,6 @@ public:
     QPushButton *todayButton() const { return m_today; }
     QPushButton *monthButton() const { return m_month; }
     QPushButton *applyButton() const { return m_apply; }
-    AccExcelButton *exportButton() const;
     AccBusyButton *selectButton() const { return m_select; }
     AccBusyButton *postSelectedButton() const { return m_postSelected; }
     AccBusyButton *postAllButton() const { return m_postAll; }
@@ -81,7 +78,6 @@ public:
     QCoro::Task<> postShift(AccJsonObject shift);
     QCoro::Task<> postAllInPeriod();
     QCoro::Task<> postSelectedShifts();
-    QCoro::Task<> exportExcel();
     void openDetail(const AccJsonObject &shift);
 
     // The columns as shown (the check boxes only in selection mode).
@@ -111,7 +107,6 @@ private:
     QStringList m_selected;
     QString m_postingDate;
     bool m_postTaken = false;
-    AccSheetActions *m_sheets = nullptr;
     AccDateField *m_from = nullptr;
     AccDateField *m_to = nullptr;
     QPushButton *m_today = nullptr;

@@ -154,6 +154,7 @@ private Q_SLOTS:
         QCOMPARE(m_page->itemField()->lineEdit()->text(), QStringLiteral("OIL-01"));
 
         // Editing the text drops the item without loading; so does a new type.
+        m_page->itemField()->lineEdit()->end(false);
         QTest::keyClick(m_page->itemField()->lineEdit(), Qt::Key_Backspace);
         m_page->typeBox()->setCurrentIndex(m_page->typeBox()->findData(QStringLiteral("purchase")));
         QVERIFY(m_bench->settle());

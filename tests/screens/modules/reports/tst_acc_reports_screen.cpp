@@ -261,6 +261,7 @@ private Q_SLOTS:
         QVERIFY(m_bench->settle());
         QVERIFY(m_page->state()->supplier());
         lines();
+        field->lineEdit()->end(false);
         QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
         QVERIFY(m_bench->settle());
         QVERIFY(!m_page->state()->supplier());
