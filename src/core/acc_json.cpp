@@ -88,24 +88,32 @@ private:
         return true;
     }
 
-    enum class Next { another, closed, bad };
-
-    // After a member or an item: a comma (then another), `close` (taken), or
-    // anything else, which is not JSON.
-    Next afterElement(char close)
+    // The members or items of an object or list, from after its opening
+    // bracket through its `close`: `one` reads each, and each is followed by
+    // a comma or the close.
+    template<class ReadOne>
+    bool elements(char close, ReadOne one)
     {
         skipSpace();
-        if (m_at == m_end)
-            return Next::bad;
-        if (*m_at == ',') {
+        if (m_at != m_end && *m_at == close) {
+            ++m_at;
+            return true;
+        }
+        for (;;) {
+            if (!one())
+                return false;
+            skipSpace();
+            if (m_at == m_end)
+                return false;
+            if (*m_at == close) {
+                ++m_at;
+                return true;
+            }
+            if (*m_at != ',')
+                return false;
             ++m_at;
             skipSpace();
-            return Next::another;
         }
-        if (*m_at != close)
-            return Next::bad;
-        ++m_at;
-        return Next::closed;
     }
 
     bool object(AccJson &out, int depth)
@@ -114,32 +122,25 @@ private:
             return false;
         ++m_at;
         const size_t first = m_pairs.size();
-        skipSpace();
-        if (m_at != m_end && *m_at == '}') {
+        const bool read = elements('}', [&] {
+            if (m_at == m_end || *m_at != '"')
+                return false;
+            std::string key;
+            if (!string(key))
+                return false;
+            skipSpace();
+            if (m_at == m_end || *m_at != ':')
+                return false;
             ++m_at;
-        } else {
-            for (;;) {
-                if (m_at == m_end || *m_at != '"')
-                    return false;
-                std::string key;
-                if (!string(key))
-                    return false;
-                skipSpace();
-                if (m_at == m_end || *m_at != ':')
-                    return false;
-                ++m_at;
-                skipSpace();
-                AccJson member;
-                if (!value(member, depth))
-                    return false;
-                m_pairs.emplace_back(std::move(key), std::move(member));
-                const Next next = afterElement('}');
-                if (next == Next::bad)
-                    return false;
-                if (next == Next::closed)
-                    break;
-            }
-        }
+            skipSpace();
+            AccJson member;
+            if (!value(member, depth))
+                return false;
+            m_pairs.emplace_back(std::move(key), std::move(member));
+            return true;
+        });
+        if (!read)
+            return false;
         out = AccJson(AccJson::value_t::object);
         collect(*out.get_ptr<AccJsonObject *>(), first);
         return true;
@@ -190,22 +191,15 @@ private:
             return false;
         ++m_at;
         const size_t first = m_items.size();
-        skipSpace();
-        if (m_at != m_end && *m_at == ']') {
-            ++m_at;
-        } else {
-            for (;;) {
-                AccJson item;
-                if (!value(item, depth))
-                    return false;
-                m_items.push_back(std::move(item));
-                const Next next = afterElement(']');
-                if (next == Next::bad)
-                    return false;
-                if (next == Next::closed)
-                    break;
-            }
-        }
+        const bool read = elements(']', [&] {
+            AccJson item;
+            if (!value(item, depth))
+                return false;
+            m_items.push_back(std::move(item));
+            return true;
+        });
+        if (!read)
+            return false;
         out = AccJson(AccJson::value_t::array);
         AccJson::array_t &items = *out.get_ptr<AccJson::array_t *>();
         items.reserve(m_items.size() - first);
@@ -393,26 +387,16 @@ private:
     // first significant digit is below zero.
     static bool underflows(const char *digits, const char *end)
     {
-        long long position = 0; // the power of ten of the first significant digit, before the exponent
-        bool found = false;
-        long long place = -1;
         const char *at = digits;
-        long long integerDigits = 0;
-        while (at != end && *at >= '0' && *at <= '9') {
-            ++integerDigits;
+        while (at != end && *at >= '0' && *at <= '9')
             ++at;
-        }
-        // Leading digits of the integer part that are significant.
-        for (const char *c = digits; c != digits + integerDigits; ++c) {
-            if (*c != '0') {
-                position = integerDigits - (c - digits) - 1;
-                found = true;
-                break;
-            }
-        }
+        // An integer part has no leading zero: but for "0", its first digit
+        // is significant.
+        bool found = *digits != '0';
+        long long position = found ? (at - digits) - 1 : 0;
         if (at != end && *at == '.') {
             ++at;
-            for (; at != end && *at >= '0' && *at <= '9'; ++at, --place) {
+            for (long long place = -1; at != end && *at >= '0' && *at <= '9'; ++at, --place) {
                 if (!found && *at != '0') {
                     position = place;
                     found = true;
