@@ -13,9 +13,49 @@ QString AccL10n::t(const QString &key, const AccLabelParams &params) const
     return text;
 }
 
+QString AccL10n::tn(const QString &key, qint64 count, const AccLabelParams &params) const
+{
+    const QString form = key + QLatin1Char('.') + accPluralForm(m_locale, count);
+    const QString chosen = AccStringsData::instance().hasText(m_locale, form) ? form : key;
+    return t(chosen, params.isEmpty() ? AccLabelParams{{QStringLiteral("n"), QString::number(count)}} : params);
+}
+
 QString accT(const QString &key, const AccLabelParams &params)
 {
     return AccLocaleController::instance()->l10n().t(key, params);
+}
+
+QString accPluralForm(AccLocale locale, qint64 count)
+{
+    const qint64 n = count < 0 ? -count : count;
+    switch (locale) {
+    case AccLocale::ar: {
+        const qint64 hundreds = n % 100;
+        if (n == 0)
+            return QStringLiteral("zero");
+        if (n == 1)
+            return QStringLiteral("one");
+        if (n == 2)
+            return QStringLiteral("two");
+        if (hundreds >= 3 && hundreds <= 10)
+            return QStringLiteral("few");
+        if (hundreds >= 11)
+            return QStringLiteral("many");
+        return QStringLiteral("other");
+    }
+    case AccLocale::fa:
+        return n <= 1 ? QStringLiteral("one") : QStringLiteral("other");
+    case AccLocale::ku:
+    case AccLocale::tr:
+    case AccLocale::en:
+        break;
+    }
+    return n == 1 ? QStringLiteral("one") : QStringLiteral("other");
+}
+
+QString accTn(const QString &key, qint64 count, const AccLabelParams &params)
+{
+    return AccLocaleController::instance()->l10n().tn(key, count, params);
 }
 
 void accOnLocaleChanged(QObject *owner, std::function<void()> relabel)

@@ -30,6 +30,8 @@ public:
     // order, every "{name}" is replaced by the value. Plain text replacement,
     // one entry after the other: a placeholder no entry names stays as it is.
     QString t(const QString &key, const AccLabelParams &params = {}) const;
+    // The label of a count (see accTn).
+    QString tn(const QString &key, qint64 count, const AccLabelParams &params = {}) const;
 
 private:
     AccLocale m_locale;
@@ -40,6 +42,25 @@ private:
 //   accT(QStringLiteral("common.cancel"))
 //   accT(QStringLiteral("common.recordCount"), {{QStringLiteral("n"), rows}})
 QString accT(const QString &key, const AccLabelParams &params = {});
+
+// The plural form a language gives the noun after the whole number `count`:
+// "zero", "one", "two", "few", "many" or "other". English says "1 record",
+// "2 records"; Arabic says "3 سجلات" (3 to 10, and the same after each
+// hundred) and "11 سجلًا" (11 to 99); Kurdish, Persian and Turkish keep the
+// singular after a number.
+QString accPluralForm(AccLocale locale, qint64 count);
+
+// The label of a count in the current language: the text of the plural form
+// of `key` for `count` (the key "<key>.one", "<key>.few" … where the
+// language has one; `key` itself otherwise), with the placeholders of
+// `params` filled; without params, "{n}" is the count.
+//
+//   accTn(QStringLiteral("common.recordCount"), rows)          // "1 record", "5 records"
+//   accTn(QStringLiteral("posSales.selectedShifts"), n, {{QStringLiteral("count"), n}})
+//
+// A language writes only the forms its grammar needs: "common.recordCount.one"
+// holds English, "common.recordCount.few" Arabic.
+QString accTn(const QString &key, qint64 count, const AccLabelParams &params = {});
 
 // Keeps the texts of `owner` in the current language: calls `relabel` now and
 // again after every change of language, for as long as `owner` lives. A widget

@@ -12,6 +12,8 @@ private Q_SLOTS:
     void t_data();
     void t();
     void englishOnlyRecordFallsBackToTheKey();
+    void countsTakeTheirPluralForm_data();
+    void countsTakeTheirPluralForm();
     void missingKeyIsTheKeyInEveryLanguage_data();
     void missingKeyIsTheKeyInEveryLanguage();
 };
@@ -80,6 +82,52 @@ void TstAccL10n::englishOnlyRecordFallsBackToTheKey()
     QVERIFY(!table.hasText(AccLocale::fa, QStringLiteral("test.englishOnly")));
     QCOMPARE(table.lookup(AccLocale::fa, QStringLiteral("test.englishOnly")), QStringLiteral("test.englishOnly"));
     QCOMPARE(table.lookup(AccLocale::ar, QStringLiteral("test.englishOnly")), QStringLiteral("test.englishOnly"));
+}
+
+// The noun after a count in the form each language gives it: English "1
+// record" against "2 records"; Arabic the plural for 3 to 10 and the
+// singular accusative for 11 to 99 (after each hundred alike), the singular
+// otherwise; Kurdish, Persian and Turkish the singular after any number. A
+// form a language does not write falls back to the key's own text.
+void TstAccL10n::countsTakeTheirPluralForm_data()
+{
+    QTest::addColumn<AccLocale>("locale");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<qint64>("count");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char *name, AccLocale::Value locale, const char *key, qint64 count, const char16_t *text) {
+        QTest::newRow(name) << AccLocale(locale) << QString::fromLatin1(key) << count << QString::fromUtf16(text);
+    };
+    row("en 0", AccLocale::en, "common.recordCount", 0, u"0 records");
+    row("en 1", AccLocale::en, "common.recordCount", 1, u"1 record");
+    row("en 2", AccLocale::en, "common.recordCount", 2, u"2 records");
+    row("en 21", AccLocale::en, "common.recordCount", 21, u"21 records");
+    row("ar 1", AccLocale::ar, "common.recordCount", 1, u"1 سجل");
+    row("ar 2", AccLocale::ar, "common.recordCount", 2, u"2 سجل");
+    row("ar 3", AccLocale::ar, "common.recordCount", 3, u"3 سجلات");
+    row("ar 10", AccLocale::ar, "common.recordCount", 10, u"10 سجلات");
+    row("ar 11", AccLocale::ar, "common.recordCount", 11, u"11 سجلًا");
+    row("ar 99", AccLocale::ar, "common.recordCount", 99, u"99 سجلًا");
+    row("ar 100", AccLocale::ar, "common.recordCount", 100, u"100 سجل");
+    row("ar 103", AccLocale::ar, "common.recordCount", 103, u"103 سجلات");
+    row("ar 1011", AccLocale::ar, "common.recordCount", 1011, u"1011 سجلًا");
+    row("ku 5", AccLocale::ku, "common.recordCount", 5, u"5 تۆمار");
+    row("fa 1", AccLocale::fa, "common.recordCount", 1, u"1 رکورد");
+    row("tr 1", AccLocale::tr, "common.recordCount", 1, u"1 kayıt");
+    row("items en 1", AccLocale::en, "purchases.itemPickerCount", 1, u"1 item");
+    row("items ar 5", AccLocale::ar, "purchases.itemPickerCount", 5, u"5 مواد");
+    row("invoices ar 12", AccLocale::ar, "posSales.invoiceCount", 12, u"12 فاتورةً");
+    row("orders ar 3", AccLocale::ar, "posSales.tableOrdersCount", 3, u"{count} طلبات");
+    row("no forms at all", AccLocale::en, "common.cancel", 1, u"Cancel");
+}
+
+void TstAccL10n::countsTakeTheirPluralForm()
+{
+    QFETCH(AccLocale, locale);
+    QFETCH(QString, key);
+    QFETCH(qint64, count);
+    QFETCH(QString, text);
+    QCOMPARE(AccL10n(locale).tn(key, count), text);
 }
 
 void TstAccL10n::missingKeyIsTheKeyInEveryLanguage_data()

@@ -32,30 +32,40 @@ static const AccStringsData &table()
     return AccStringsData::instance();
 }
 
+// A plural form of a count's label ("common.recordCount.few"): written only
+// in the languages whose grammar has that form, beside its key's own text.
+static bool isPluralForm(const QString &key)
+{
+    static const QStringList forms = {QStringLiteral("zero"), QStringLiteral("one"), QStringLiteral("two"),
+                                      QStringLiteral("few"), QStringLiteral("many")};
+    const qsizetype dot = key.lastIndexOf(QLatin1Char('.'));
+    return forms.contains(key.mid(dot + 1)) && table().keys().contains(key.left(dot));
+}
+
 void TstAccStringsData::areaKeyCounts_data()
 {
     QTest::addColumn<QString>("area");
     QTest::addColumn<int>("count");
     const std::pair<const char *, int> areas[] = {
         // the shell and the shared controls
-        {"app", 1}, {"common", 22}, {"shell", 6}, {"print", 8}, {"excel", 9}, {"lang", 1},
+        {"app", 1}, {"common", 28}, {"shell", 6}, {"print", 8}, {"excel", 9}, {"lang", 1},
         {"login", 7}, {"nav", 36}, {"dashboard", 16}, {"pagination", 4}, {"update", 8},
         // the modules
         {"suppliers", 54}, {"supplier_statement", 2}, {"debt_statement", 13}, {"debt_accounts", 19},
         {"transfers", 65}, {"manufacturingIssue", 29}, {"wasteIssue", 30}, {"recipes", 86},
         {"movements", 52}, {"cash", 31}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 49},
-        {"inventory", 23}, {"stockCounts", 93}, {"reports", 158}, {"units", 21}, {"warehouses", 21},
+        {"inventory", 23}, {"stockCounts", 95}, {"reports", 158}, {"units", 21}, {"warehouses", 21},
         {"items", 53}, {"menuItems", 59}, {"payroll", 72}, {"expense", 38}, {"receipt_type", 38},
-        {"expenses", 89}, {"receipts", 61}, {"posSales", 54}, {"purchases", 136},
-        {"purchaseReversal", 50}, {"exchangeRates", 12},
+        {"expenses", 90}, {"receipts", 62}, {"posSales", 74}, {"purchases", 139},
+        {"purchaseReversal", 53}, {"exchangeRates", 12},
     };
     int total = 0;
     for (const auto &[area, count] : areas) {
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1594);
-    QCOMPARE(table().keys().size(), 1594);
+    QCOMPARE(total, 1630);
+    QCOMPARE(table().keys().size(), 1630);
 }
 
 void TstAccStringsData::areaKeyCounts()
@@ -160,7 +170,7 @@ void TstAccStringsData::frameAreasHaveEveryLanguage()
     QFETCH(QString, area);
     int keys = 0;
     for (const QString &key : table().keys()) {
-        if (!key.startsWith(area + QLatin1Char('.')))
+        if (!key.startsWith(area + QLatin1Char('.')) || isPluralForm(key))
             continue;
         ++keys;
         for (const AccLocale locale : AccLocale::all()) {
@@ -174,7 +184,7 @@ void TstAccStringsData::frameAreasHaveEveryLanguage()
 void TstAccStringsData::recordsAreCompleteOnceTranslated()
 {
     for (const QString &key : table().keys()) {
-        if (!table().hasText(AccLocale::ar, key))
+        if (!table().hasText(AccLocale::ar, key) || isPluralForm(key))
             continue;
         for (const AccLocale locale : AccLocale::all())
             QVERIFY2(table().hasText(locale, key), qPrintable(key + QLatin1Char(' ') + locale.code()));
@@ -192,9 +202,11 @@ void TstAccStringsData::placeholdersMatchAcrossLanguages()
         return names;
     };
     for (const QString &key : table().keys()) {
-        if (!table().hasText(AccLocale::en, key))
+        // A plural form holds the placeholders of its key's English text.
+        const QString reference = isPluralForm(key) ? key.left(key.lastIndexOf(QLatin1Char('.'))) : key;
+        if (!table().hasText(AccLocale::en, reference))
             continue;
-        const QStringList english = placeholders(table().lookup(AccLocale::en, key));
+        const QStringList english = placeholders(table().lookup(AccLocale::en, reference));
         for (const AccLocale locale : AccLocale::all()) {
             if (table().hasText(locale, key))
                 QVERIFY2(placeholders(table().lookup(locale, key)) == english,
