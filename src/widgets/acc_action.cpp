@@ -3,6 +3,7 @@
 #include "core/acc_async.h"
 #include "l10n/acc_l10n.h"
 #include "widgets/acc_busy_button.h"
+#include "widgets/acc_confirm.h"
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_purchase_ui.h"
 
@@ -11,8 +12,11 @@
 
 AccQuestion AccActionQuestion::question() const
 {
+    QString text = count ? accTn(textKey, *count, textParams) : accT(textKey, textParams);
+    if (!subject.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + subject;
     return {.title = accT(titleKey),
-            .text = accT(textKey, textParams),
+            .text = text,
             .choices = {accT(QStringLiteral("common.cancel")), accT(confirmKey.isEmpty() ? titleKey : confirmKey)},
             .destructive = destructive};
 }
@@ -29,6 +33,15 @@ QCoro::Task<QString> AccActionDetail::withoutText(QCoro::Task<> task)
 AccActionRunner::AccActionRunner(QObject *owner, AccHost *host) : QObject(owner), m_owner(owner), m_host(host)
 {
     Q_ASSERT(owner && host);
+    connect(AccOpenQuestions::instance(), &AccOpenQuestions::changed, this, [this] {
+        if (!m_running.isEmpty())
+            Q_EMIT changed();
+    });
+}
+
+bool AccActionRunner::isBusy(const QString &key) const
+{
+    return m_running.contains(key) && AccOpenQuestions::instance()->count() == 0;
 }
 
 bool AccActionRunner::canStart(const QString &key, const QString &group) const
@@ -47,7 +60,9 @@ void AccActionRunner::release(const QString &key, const QString &group)
 
 QCoro::Task<> AccActionRunner::run(AccAction<> action)
 {
-    if ((!action.task && !action.answer) || !canStart(action.key, action.group))
+    // Whoever calls it: an action its button would show resting does not run.
+    if ((!action.task && !action.answer) || !canStart(action.key, action.group)
+        || (action.enabled && !action.enabled()))
         co_return;
     if (action.refuse) {
         if (const std::optional<QString> refusal = action.refuse()) {
@@ -175,7 +190,7 @@ void AccActionButtons::refresh()
 {
     for (const Entry &entry : std::as_const(m_entries)) {
         const AccAction<> &action = entry.action;
-        entry.button->setBusy(m_runner->isRunning(action.key));
+        entry.button->setBusy(m_runner->isBusy(action.key));
         entry.button->setEnabled(m_runner->canStart(action.key, action.group)
                                  && (!action.enabled || action.enabled()));
     }

@@ -70,6 +70,11 @@ struct AccActionQuestion
     QString textKey = {};
     // The values of the text's placeholders ("{count}").
     AccLabelParams textParams = {};
+    // The text counts this many (its plural form, accTn).
+    std::optional<qint64> count = std::nullopt;
+    // The document it acts on (its number, or its name where it has none),
+    // on a line of its own under the text.
+    QString subject = {};
     // The confirm button; the title when empty. Cancel is "common.cancel".
     QString confirmKey = {};
     // The confirm button in the error red (deleting).
@@ -126,6 +131,9 @@ struct AccAction
     bool inRows = false;
     // A toolbar press with no row selected tells this (when set).
     QString noneKey = {};
+    // What the question names: the row's document number, or its name where
+    // it has none (in a list, the list's `subject` unless set).
+    typename AccActionDetail::Of<Row, QString>::now subject = {};
 
     // Whether the button may be pressed now (besides a selected row and no
     // run of the action or its group); always when not set.
@@ -162,6 +170,8 @@ AccAction<> accActionOn(const AccAction<Row> &action, Row row)
                       .look = action.look, .objectName = action.objectName, .noneKey = action.noneKey,
                       .group = action.group, .question = action.question, .doneKey = action.doneKey,
                       .failureText = action.failureText};
+    if (action.subject && bound.question.asked())
+        bound.question.subject = action.subject(row);
     if (action.enabled)
         bound.enabled = [f = action.enabled, row] { return f(row); };
     if (action.refuse)
@@ -283,11 +293,15 @@ public:
     AccActionRunner(QObject *owner, AccHost *host);
 
     // Runs `action` (see above); ends when it has. Nothing while the action
-    // (by its key) or another of its group asks or runs. Never throws.
+    // (by its key) or another of its group asks or runs, nor while its
+    // `enabled` says no, whoever calls it. Never throws.
     QCoro::Task<> run(AccAction<> action);
 
     // The task of `key` runs (after its question).
     bool isRunning(const QString &key) const { return m_running.contains(key); }
+    // Its button turns: the task runs and no question is open (one the task
+    // asks itself keeps the button resting, not turning).
+    bool isBusy(const QString &key) const;
     // An action of `group` asks or runs.
     bool isGroupBusy(const QString &group) const { return !group.isEmpty() && m_groups.contains(group); }
     // Whether an action of `key` in `group` may start now.
@@ -351,6 +365,7 @@ private:
 // - Post (filled, "<area>.post") asks "<area>.postConfirm" (its "{count}"
 //   is 1: the selected row) and tells "<area>.postSuccess"; with nothing
 //   selected, `noneKey` (when set).
+// Both questions name the row (the list's `subject`).
 // - Delete ("common.delete") tells "<area>.cannotDeletePosted" for a row
 //   that `isDraft` does not take, else asks "<area>.deleteConfirm" in the
 //   error red and tells "<area>.deleteSuccess"; with nothing selected,
@@ -362,7 +377,7 @@ AccAction<Row> accPostAction(const QString &area, std::function<QCoro::Task<>(Ro
     return {.key = QStringLiteral("post"), .labelKey = postKey, .glyph = AccIcons::publish,
             .kind = AccButtonKind::filled, .objectName = area + QStringLiteral("Post"), .noneKey = std::move(noneKey), .group = QStringLiteral("document"),
             .question = {.titleKey = postKey, .textKey = area + QStringLiteral(".postConfirm"),
-                         .textParams = {{QStringLiteral("count"), 1}}},
+                         .textParams = {{QStringLiteral("count"), 1}}, .count = 1},
             .task = std::move(post), .doneKey = area + QStringLiteral(".postSuccess"), .reloads = true};
 }
 

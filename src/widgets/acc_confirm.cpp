@@ -15,6 +15,30 @@ AccQuestionSeam::Answerer &answerer()
 
 } // namespace
 
+// One open question, counted while it lives.
+class AccQuestionAsked
+{
+public:
+    AccQuestionAsked()
+    {
+        ++AccOpenQuestions::instance()->m_count;
+        Q_EMIT AccOpenQuestions::instance()->changed();
+    }
+    ~AccQuestionAsked()
+    {
+        --AccOpenQuestions::instance()->m_count;
+        Q_EMIT AccOpenQuestions::instance()->changed();
+    }
+    AccQuestionAsked(const AccQuestionAsked &) = delete;
+    AccQuestionAsked &operator=(const AccQuestionAsked &) = delete;
+};
+
+AccOpenQuestions *AccOpenQuestions::instance()
+{
+    static AccOpenQuestions *questions = new AccOpenQuestions;
+    return questions;
+}
+
 void AccQuestionSeam::setAnswerer(Answerer replacement)
 {
     answerer() = std::move(replacement);
@@ -27,6 +51,7 @@ bool AccQuestionSeam::hasAnswerer()
 
 QCoro::Task<std::optional<int>> accAsk(QWidget *parent, AccQuestion question)
 {
+    const AccQuestionAsked asked;
     if (const AccQuestionSeam::Answerer &seam = answerer()) {
         const std::optional<int> choice = seam(question);
         if (choice && (*choice < 0 || *choice >= question.choices.size()))

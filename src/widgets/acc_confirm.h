@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,26 @@ public:
 
     static void setAnswerer(Answerer answerer);
     static bool hasAnswerer();
+};
+
+// How many questions are open (asked and not yet answered), told as it
+// changes: an action shows busy only once its question has been answered,
+// also one its task asks itself.
+class AccOpenQuestions : public QObject
+{
+    Q_OBJECT
+
+public:
+    static AccOpenQuestions *instance();
+    int count() const { return m_count; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    friend class AccQuestionAsked;
+    AccOpenQuestions() = default;
+    int m_count = 0;
 };
 
 // Asks `question` over the window of `parent` and gives the index of the

@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QKeyEvent>
+#include <QLinearGradient>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
@@ -98,6 +99,12 @@ protected:
             const QRect section(sectionViewportPosition(column), 0, sectionSize(column), height);
             if (section.intersects(event->rect()))
                 paintSection(&painter, section, column);
+        }
+        if (const int pinned = m_table->pinnedColumn(); pinned >= 0) {
+            const QRect section(m_table->pinnedX(pinned), 0, sectionSize(pinned), height);
+            m_table->fillInCard(&painter, section, AccColors::color(headerFill), pos());
+            paintSection(&painter, section, pinned);
+            m_table->paintPinnedEdge(&painter, section.x(), section.width(), height);
         }
         if (m_table->m_lineColumn >= 0 && m_table->m_lineOpacity > 0)
             m_table->paintHandleLine(&painter, height);
@@ -316,6 +323,10 @@ void AccDataTable::measureContent()
     const int rows = rowCount();
     const int padding = 2 * m_metrics.cellPaddingX() + 1; // both sides and the grid line
     const QFont headerFont = AccTableCellPainter::font(m_metrics.headerTextSize(), 800);
+    // Another page of the same list: the columns keep the room they had.
+    const QList<qreal> kept = m_keepContentWidths && m_contentWidths.size() == columns ? m_contentWidths
+                                                                                       : QList<qreal>(columns, 0);
+    m_keepContentWidths = false;
     m_contentWidths = QList<qreal>(columns, 0);
     for (int column = 0; column < columns; ++column) {
         if (!m_model->column(column).fitContent)
@@ -323,7 +334,7 @@ void AccDataTable::measureContent()
         int widest = AccTableCellPainter::naturalTextWidth(headerText(column), headerFont);
         for (int row = 0; row < rows; ++row)
             widest = std::max(widest, AccTableCellPainter::naturalWidth(m_model->cell(row, column)));
-        m_contentWidths[column] = widest + padding;
+        m_contentWidths[column] = std::max<qreal>(widest + padding, kept.at(column));
     }
 }
 
@@ -572,6 +583,51 @@ void AccDataTable::applyPixelWidths()
     }
 }
 
+int AccDataTable::pinnedColumn() const
+{
+    const int last = columnCount() - 1;
+    if (!m_scrollsSideways || last < 1 || rowCount() == 0 || m_header->count() <= last)
+        return -1;
+    if (m_model->cell(0, last).kind != AccCellKind::actions)
+        return -1;
+    // Drawn over the others only while its own place is out of view.
+    return columnViewportPosition(last) == pinnedX(last) ? -1 : last;
+}
+
+int AccDataTable::pinnedX(int column) const
+{
+    return layoutDirection() == Qt::RightToLeft ? 0 : viewport()->width() - columnWidth(column);
+}
+
+int AccDataTable::columnX(int column) const
+{
+    return column == pinnedColumn() ? pinnedX(column) : columnViewportPosition(column);
+}
+
+int AccDataTable::columnAtX(int x) const
+{
+    const int pinned = pinnedColumn();
+    if (pinned >= 0 && x >= pinnedX(pinned) && x < pinnedX(pinned) + columnWidth(pinned))
+        return pinned;
+    return columnAt(x);
+}
+
+QRect AccDataTable::cellRect(int row, int column) const
+{
+    const QRect rect = visualRect(m_model->index(row, column));
+    return column == pinnedColumn() ? QRect(pinnedX(column), rect.top(), columnWidth(column), rect.height()) : rect;
+}
+
+void AccDataTable::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // A pinned column stays put while the rest moves under it.
+    if (dx != 0 && columnCount() > 0 && m_scrollsSideways) {
+        viewport()->update();
+        m_header->viewport()->update();
+    }
+}
+
 int AccDataTable::trailingEdge(int column) const
 {
     const int start = columnViewportPosition(column);
@@ -635,6 +691,10 @@ void AccDataTable::paintEvent(QPaintEvent *event)
     }
     const int made = m_model->madeCells();
     QTableView::paintEvent(event);
+    if (const int pinned = pinnedColumn(); pinned >= 0) {
+        QPainter painter(viewport());
+        paintPinnedColumn(&painter, pinned);
+    }
     if (m_lineColumn >= 0 && m_lineOpacity > 0) {
         QPainter painter(viewport());
         paintHandleLine(&painter, viewport()->height());
@@ -702,6 +762,33 @@ void AccDataTable::paintBodyCell(QPainter *painter, const QRect &rect, int row, 
     const int hoveredAction = row == m_hoverActionRow && column == m_hoverActionColumn ? m_hoverAction : -1;
     m_painter.paint(painter, contentRect(rect), m_model->cell(row, column), m_model->column(column).align,
                     AccTableCellPainter::key(row, column), hoveredAction, m_spinnerStep);
+}
+
+void AccDataTable::paintPinnedColumn(QPainter *painter, int column)
+{
+    const int x = pinnedX(column);
+    const int width = columnWidth(column);
+    const int first = std::max(0, rowAt(0));
+    const int last = rowAt(viewport()->height() - 1) < 0 ? rowCount() - 1 : rowAt(viewport()->height() - 1);
+    for (int row = first; row <= last && row < rowCount(); ++row) {
+        const QRect rect(x, rowViewportPosition(row), width, rowHeight(row));
+        fillInCard(painter, rect, AccColors::color(AccColors::surface), viewport()->pos());
+        paintBodyCell(painter, rect, row, column, selectionModel()->isRowSelected(row, {}));
+    }
+    paintPinnedEdge(painter, x, width, viewport()->height());
+}
+
+void AccDataTable::paintPinnedEdge(QPainter *painter, int x, int width, int height)
+{
+    // A line and a soft shade on its start side, over the columns sliding under it.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int edge = rtl ? x + width - 1 : x;
+    constexpr int shade = 6;
+    QLinearGradient gradient(QPointF(edge, 0), QPointF(rtl ? edge + shade : edge - shade, 0));
+    gradient.setColorAt(0, QColor(0, 0, 0, 28));
+    gradient.setColorAt(1, QColor(0, 0, 0, 0));
+    painter->fillRect(QRect(rtl ? edge + 1 : edge - shade, 0, shade, height), gradient);
+    painter->fillRect(QRect(edge, 0, 1, height), AccColors::color(AccColors::border));
 }
 
 void AccDataTable::paintHeaderBand(QPainter *painter)
@@ -791,6 +878,8 @@ void AccDataTable::changeEvent(QEvent *event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange) {
         m_painter.setDirection(layoutDirection());
+        // The other reading direction starts at its own start columns.
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
         viewport()->update();
         m_header->viewport()->update();
     }
@@ -821,6 +910,9 @@ bool AccDataTable::listensTo(void (AccDataTable::*signal)(int)) const
 
 int AccDataTable::handleAt(int x) const
 {
+    const int pinned = pinnedColumn();
+    if (pinned >= 0 && x >= pinnedX(pinned) - handleHalfWidth && x < pinnedX(pinned) + columnWidth(pinned) + handleHalfWidth)
+        return -1;
     int best = -1;
     int bestDistance = INT_MAX;
     for (int column = 0; column < columnCount() && column < m_header->count(); ++column) {
@@ -886,7 +978,7 @@ void AccDataTable::setHoveredAction(int row, int column, int action)
 
 void AccDataTable::updateHover(const QPoint &pos)
 {
-    const int column = columnAt(pos.x());
+    const int column = columnAtX(pos.x());
     const int row = column >= 0 ? rowAt(pos.y()) : -1;
     setHoveredRow(row);
     if (row < 0) {
@@ -894,7 +986,7 @@ void AccDataTable::updateHover(const QPoint &pos)
         return;
     }
     const AccTableCell &cell = m_model->cell(row, column);
-    const QRect content = contentRect(visualRect(m_model->index(row, column)));
+    const QRect content = contentRect(cellRect(row, column));
     setHoveredAction(row, column, m_painter.actionAt(content, cell, m_model->column(column).align, pos));
 }
 
@@ -909,13 +1001,13 @@ void AccDataTable::pointerPressed(const QPoint &pos, bool inHeader, bool doubleC
     }
     if (inHeader)
         return;
-    const int column = columnAt(pos.x());
+    const int column = columnAtX(pos.x());
     const int row = column >= 0 ? rowAt(pos.y()) : -1;
     if (row < 0)
         return;
     const AccTableCell &cell = m_model->cell(row, column);
     const AccAlign align = m_model->column(column).align;
-    const QRect content = contentRect(visualRect(m_model->index(row, column)));
+    const QRect content = contentRect(cellRect(row, column));
     m_pressRow = row;
     m_pressColumn = column;
     if (const int action = m_painter.actionAt(content, cell, align, pos); action >= 0) {
@@ -937,6 +1029,13 @@ void AccDataTable::pointerPressed(const QPoint &pos, bool inHeader, bool doubleC
         Q_EMIT rowDoubleTapped(row);
         return;
     }
+    // The page selects now: a key pressed before the tap is reported acts on
+    // this row. (It may set new rows: the press stays on this row's place.)
+    const QPointer<AccDataTable> self(this);
+    Q_EMIT rowPressed(row);
+    if (!self || row >= rowCount())
+        return;
+    m_pressRow = row;
     m_press = Press::row;
 }
 
@@ -983,7 +1082,7 @@ void AccDataTable::pointerReleased(const QPoint &pos, bool inHeader)
     m_press = Press::none;
     if (press == Press::none || inHeader)
         return;
-    const int column = columnAt(pos.x());
+    const int column = columnAtX(pos.x());
     const int row = column >= 0 ? rowAt(pos.y()) : -1;
     if (row != m_pressRow || row < 0)
         return;
@@ -995,7 +1094,7 @@ void AccDataTable::pointerReleased(const QPoint &pos, bool inHeader)
         return;
     const AccTableCell cell = m_model->cell(row, column);
     const AccAlign align = m_model->column(column).align;
-    const QRect content = contentRect(visualRect(m_model->index(row, column)));
+    const QRect content = contentRect(cellRect(row, column));
     if (press == Press::action && m_painter.actionAt(content, cell, align, pos) == m_pressAction)
         Q_EMIT actionTriggered(row, cell.actions.at(m_pressAction).key);
     else if (press == Press::checkBox && m_painter.checkBoxRect(content, align).contains(pos))
@@ -1026,9 +1125,9 @@ bool AccDataTable::showToolTip(const QPoint &pos, const QPoint &globalPos, bool 
 {
     QString text;
     QRect area;
-    const int column = columnAt(pos.x());
+    const int column = columnAtX(pos.x());
     if (column >= 0 && inHeader) {
-        area = QRect(columnViewportPosition(column), 0, columnWidth(column), m_header->height());
+        area = QRect(columnX(column), 0, columnWidth(column), m_header->height());
         const int padX = m_metrics.cellPaddingX();
         if (m_painter.isElided(AccTableCellPainter::key(-1, column), area.width() - 2 * padX))
             text = headerText(column);
@@ -1036,7 +1135,7 @@ bool AccDataTable::showToolTip(const QPoint &pos, const QPoint &globalPos, bool 
         const int row = rowAt(pos.y());
         if (row >= 0) {
             const AccTableCell &cell = m_model->cell(row, column);
-            area = visualRect(m_model->index(row, column));
+            area = cellRect(row, column);
             const QRect content = contentRect(area);
             const AccAlign align = m_model->column(column).align;
             const quint64 key = AccTableCellPainter::key(row, column);
@@ -1126,7 +1225,7 @@ void AccDataTable::mouseDoubleClickEvent(QMouseEvent *event)
         // The first press must have landed on this row of this table, within
         // the double-click time; else this is the first press of its own.
         const QPoint pos = event->position().toPoint();
-        const int column = columnAt(pos.x());
+        const int column = columnAtX(pos.x());
         const int row = column >= 0 ? rowAt(pos.y()) : -1;
         const bool sameRow = row >= 0 && row == m_firstPressRow && m_firstPressClock.isValid()
                              && m_firstPressClock.elapsed() <= QApplication::doubleClickInterval();

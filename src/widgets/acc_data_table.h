@@ -67,6 +67,9 @@ class QVariantAnimation;
 // - Selection and the active row live in the view's QItemSelectionModel
 //   (selected rows; the current index's row is the active one). The page
 //   keeps its choice by record id and sets the rows again after new rows.
+// - A row's action buttons stay reachable: when the table scrolls sideways,
+//   a last column of actions stays in view at the end edge, drawn over the
+//   columns that slide under it (pinnedColumn()).
 // - Column widths: shared out over the available width by the preferred
 //   widths with the minimums kept (accColumnWidths), again on every resize,
 //   until the user drags a column's handle (10 pixels wide on its trailing
@@ -84,14 +87,16 @@ class QVariantAnimation;
 // - Row backgrounds: selected, else active, else hovered, else a stripe on
 //   odd rows; a row the page decorates (setRowDecoration) shows its own colour
 //   and red tints when selected, active or hovered instead.
-// - Taps: rowTapped/rowDoubleTapped for a click anywhere on a row, except on
-//   an action button or a check box (actionTriggered, checkToggled). When the
-//   page listens to both tap signals, a single click is reported once the
+// - Presses and taps, anywhere on a row except on an action button or a
+//   check box (actionTriggered, checkToggled): rowPressed at once for the
+//   press of a click, which is where a page selects (so that a key or button
+//   pressed right after acts on the row shown selected); rowTapped and
+//   rowDoubleTapped for what a click or a double click opens. When the page
+//   listens to both tap signals, a single click's tap is reported once the
 //   double-click interval has passed without a second click, and a double
-//   click only as a double tap. A double click counts only when both presses
-//   landed on the same row of this table: the second press of a double click
-//   whose first one closed a dialog over it is a single press.
-//   A table nobody listens to ignores clicks.
+//   click only as a double tap (its second press is no rowPressed: the page
+//   selects the row it opens). A double click counts only when both presses
+//   landed on the same row of this table.
 // - Keyboard (setKeyboardNavigation): Down and Up ask for the next or previous
 //   row (activeRowRequested; from no row, the first or the last; held within
 //   the rows), Enter opens the active row (activeRowOpened). Key repeats and
@@ -121,6 +126,10 @@ public:
     // Keeps the widths, the scroll position and the selection marks.
     template <typename T>
     void setRows(const QList<T> &rows);
+    // The next rows are another page of the same list: the columns that fit
+    // their content keep at least the width they have now, so the table does
+    // not change shape from page to page.
+    void keepContentWidths() { m_keepContentWidths = true; }
     // A background of the page's own for single rows (an invalid QColor: none).
     template <typename T>
     void setRowDecoration(std::function<QColor(int index, const T &row)> decoration);
@@ -176,11 +185,21 @@ public:
     // The x (viewport) of column `column`'s trailing edge, where its resize
     // handle is centred.
     int trailingEdge(int column) const;
+    // The column of action buttons that stays in view at the end edge while
+    // the table scrolls sideways (drawn over the columns that slide under
+    // it), or -1: the last column when its cells are actions, while its own
+    // place is out of view.
+    int pinnedColumn() const;
+    // Where the cell of `row` and `column` is shown (viewport), a pinned
+    // column's too.
+    QRect cellRect(int row, int column) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
+    // The press of a click on a row (not the second press of a double click).
+    void rowPressed(int row);
     void rowTapped(int row);
     void rowDoubleTapped(int row);
     // An action button of an actions cell was clicked (its key).
@@ -205,6 +224,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
@@ -240,6 +260,13 @@ private:
     void paintHeaderSection(QPainter *painter, const QRect &section, int column);
     void paintEmptyState(QPainter *painter);
     void paintHandleLine(QPainter *painter, int height);
+    void paintPinnedColumn(QPainter *painter, int column);
+    void paintPinnedEdge(QPainter *painter, int x, int width, int height);
+    // The pinned column's x, a column's shown x, and the column shown at x
+    // (viewport), the pinned one over the others.
+    int pinnedX(int column) const;
+    int columnX(int column) const;
+    int columnAtX(int x) const;
     // Fills `rect` of the child at `origin` (viewport, header), inside the
     // card's rounded corners when the table has its card.
     void fillInCard(QPainter *painter, const QRect &rect, const QColor &color, const QPoint &origin) const;
@@ -282,6 +309,7 @@ private:
     QList<qreal> m_storedWidths;
     QList<qreal> m_widthsInUse;
     QList<qreal> m_contentWidths; // per column: what its header and cells need (0: not measured)
+    bool m_keepContentWidths = false;
     bool m_userWidths = false;
     qreal m_available = 0;
     int m_bodyRowHeight = 32;

@@ -2,6 +2,8 @@
 
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_excel_button.h"
 
@@ -29,7 +31,7 @@ AccFormListPage::~AccFormListPage()
 
 void AccFormListPage::startList()
 {
-    connect(m_list->table(), &AccDataTable::rowTapped, m_list->table(), qOverload<>(&QWidget::setFocus));
+    connect(m_list->table(), &AccDataTable::rowPressed, m_list->table(), qOverload<>(&QWidget::setFocus));
     m_list->reload();
     m_list->table()->setFocus();
 }
@@ -107,6 +109,15 @@ QString accTextOrDash(const AccJsonObject &row, std::string_view key)
 {
     const QString text = asString(row, key).value_or(QString()).trimmed();
     return text.isEmpty() ? accDash : text;
+}
+
+QString accDocumentSubject(const AccJsonObject &row, std::string_view numberKey)
+{
+    const QString number = asString(row, numberKey).value_or(QString()).trimmed();
+    if (!number.isEmpty())
+        return accLtrIsolated(number);
+    const QString name = AccLocalizedName::resolve(row, accLanguage()).trimmed();
+    return name == accDash ? QString() : name;
 }
 
 AccTableCell accDocumentStatusPill(bool draft, const QString &area)

@@ -121,6 +121,9 @@ QString accDocumentRowId(const Row &row)
 }
 // The text of `row` under `key` as a cell shows it: trimmed, "—" when absent or blank.
 QString accTextOrDash(const AccJsonObject &row, std::string_view key);
+// How a question names a document: its number under `numberKey` (kept left
+// to right), else its name in the current language, else nothing.
+QString accDocumentSubject(const AccJsonObject &row, std::string_view numberKey);
 // The status pill of a document: "<area>.statusDraft" in amber or "<area>.statusPosted" in green.
 AccTableCell accDocumentStatusPill(bool draft, const QString &area);
 // Whether a document row is a draft: its "status" absent, null or "draft".

@@ -83,22 +83,30 @@ void AccListPage::install(Typed typed, QString titleKey, QString emptyKey, QStri
         connect(m_frame->searchField(), &QLineEdit::textChanged, this, &AccListPage::searchTyped);
 
     m_table->setKeyboardNavigation(selectable && keys);
-    if (selectable || openOnTap) {
-        connect(m_table, &AccDataTable::rowTapped, this, [this, openOnTap, selectable](int row) {
-            // A second click on the selected row lets it go.
-            if (selectable && !openOnTap && !m_selectedId.isEmpty() && m_shownIds.value(row) == m_selectedId)
+    // A row is selected on the press of its click, so that an action pressed
+    // right after acts on the row shown selected.
+    if (selectable) {
+        connect(m_table, &AccDataTable::rowPressed, this, [this, openOnTap](int row) {
+            // A click on the selected row lets it go.
+            if (!openOnTap && !m_selectedId.isEmpty() && m_shownIds.value(row) == m_selectedId)
                 return setSelectedId(QString());
-            if (selectable)
-                selectIndex(row);
-            if (openOnTap && m_typed.open)
-                m_typed.open(row);
+            selectIndex(row);
         });
     }
-    if (!openOnTap)
-        connect(m_table, &AccDataTable::rowDoubleTapped, this, [this](int row) {
+    if (openOnTap) {
+        connect(m_table, &AccDataTable::rowTapped, this, [this](int row) {
             if (m_typed.open)
                 m_typed.open(row);
         });
+    } else {
+        // The row it opens stays selected: back on the list, Enter opens it again.
+        connect(m_table, &AccDataTable::rowDoubleTapped, this, [this, selectable](int row) {
+            if (selectable)
+                selectIndex(row);
+            if (m_typed.open)
+                m_typed.open(row);
+        });
+    }
     if (hasRowActionsColumn())
         connect(m_table, &AccDataTable::actionTriggered, this, &AccListPage::rowAction);
     refreshActions();
@@ -203,6 +211,9 @@ QCoro::Task<> AccListPage::startLoad(AccListQuery query)
 
 void AccListPage::loaded(const AccListQuery &query, const std::optional<AccPaginationMeta> &meta)
 {
+    // Another page of the list shown: its columns keep their widths.
+    if (m_shownQuery && m_shownQuery->sameList(query) && !m_error)
+        m_table->keepContentWidths();
     m_inFlight = false;
     m_shownQuery = query;
     m_error.reset();
@@ -468,7 +479,7 @@ void AccListPage::refreshActions()
     for (const Declared &entry : std::as_const(m_declared)) {
         if (!entry.button)
             continue;
-        entry.button->setBusy(m_runner->isRunning(entry.key));
+        entry.button->setBusy(m_runner->isBusy(entry.key));
         const std::optional<AccAction<>> bound = entry.at(selected);
         entry.button->setEnabled(bound && m_runner->canStart(entry.key, entry.group)
                                  && (!bound->enabled || bound->enabled()));

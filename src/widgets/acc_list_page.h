@@ -128,6 +128,9 @@ struct AccListSetup
     std::function<void(const QList<Row> &rows)> onLoaded = {};
     // A row's id, by which the selection is kept across loads.
     std::function<QString(const Row &row)> rowId = {};
+    // What the questions of the row actions name: the row's document number,
+    // or its name where it has none (an action's own `subject` wins).
+    std::function<QString(const Row &row)> subject = {};
     // False: rows are never selected, by a click or the keyboard (a list whose
     // rows act only through their buttons).
     bool selectable = true;
@@ -209,9 +212,10 @@ struct AccListSetup
 //   the filter controls keeping what the user chose. With everyLoadFirst,
 //   every load goes this way.
 // - The selection is kept by row id and cleared when its row is gone; a row
-//   without an id is never selected; a click on the selected row clears it
-//   (unless a click opens rows); Up and Down move it (keeping it in view),
-//   Enter opens it.
+//   without an id is never selected. A row is selected on the press of its
+//   click; a click on the selected row clears it (unless a click opens
+//   rows); a double click opens its row and leaves it selected; Up and Down
+//   move it (keeping it in view), Enter opens it.
 class AccListPage : public QWidget
 {
     Q_OBJECT
@@ -346,7 +350,8 @@ private:
     };
 
     template <typename Row>
-    void declare(QList<AccListTool<Row>> tools, QList<QWidget *> *toolbar);
+    void declare(QList<AccListTool<Row>> tools, std::function<QString(const Row &row)> subject,
+                 QList<QWidget *> *toolbar);
     QCoro::Task<> triggerOnRow(const QString &key, const void *row, const std::type_info &type);
     const Declared *declared(const QString &key) const;
     AccBusyButton *declaredButton(const AccAction<> &looks);
@@ -398,7 +403,8 @@ private:
 };
 
 template <typename Row>
-void AccListPage::declare(QList<AccListTool<Row>> tools, QList<QWidget *> *toolbar)
+void AccListPage::declare(QList<AccListTool<Row>> tools, std::function<QString(const Row &row)> subject,
+                          QList<QWidget *> *toolbar)
 {
     for (AccListTool<Row> &tool : tools) {
         if (!tool.widgets.isEmpty()) {
@@ -414,6 +420,8 @@ void AccListPage::declare(QList<AccListTool<Row>> tools, QList<QWidget *> *toolb
             entry.button = declaredButton(action);
         } else if (tool.onRow) {
             AccAction<Row> action = *tool.onRow;
+            if (!action.subject)
+                action.subject = subject;
             if (action.reloads) {
                 // Done: the row has changed, the list shows it again.
                 action.then = [this, then = action.then](const Row &row) {
@@ -454,7 +462,7 @@ void AccListPage::setUp(AccListSetup<Row> setup)
     auto shownRows = std::make_shared<QList<Row>>();
     Typed typed;
     QList<QWidget *> toolbar;
-    declare<Row>(std::move(setup.actions), &toolbar);
+    declare<Row>(std::move(setup.actions), setup.subject, &toolbar);
     m_rowsPerPage = setup.rowsPerPage;
     if (setup.rowNumbers) {
         setup.columns.prepend({.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36,

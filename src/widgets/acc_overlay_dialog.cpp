@@ -2,13 +2,25 @@
 
 #include "theme/acc_colors.h"
 #include "widgets/acc_caption_bar.h"
+#include "widgets/acc_press_guard.h"
 
 #include <QEvent>
 #include <QPainter>
 
+namespace {
+
+constexpr int renewIntervalMs = 150;
+
+} // namespace
+
 AccOverlayDialog::AccOverlayDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setModal(true);
+    m_renew.setSingleShot(true);
+    m_renew.setInterval(renewIntervalMs);
+    connect(&m_renew, &QTimer::timeout, this, &AccOverlayDialog::renewBackdrop);
+    // Presses of a double click that opened or closes it stay on their side.
+    AccPressGuard::install();
     if (QWidget *window = coveredWindow()) {
         window->installEventFilter(this);
         coverParentWindow();
@@ -29,6 +41,7 @@ void AccOverlayDialog::coverParentWindow()
         const int top = caption ? caption->height() : 0;
         const QRect below(0, top, window->width(), window->height() - top);
         setGeometry(below.translated(window->geometry().topLeft()));
+        m_backdropArea = below;
         m_backdrop = window->grab(below);
     }
     coverChanged();
@@ -44,7 +57,19 @@ bool AccOverlayDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == coveredWindow() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         coverParentWindow();
+    // The window below is about to repaint something: draw it again once it has.
+    if (watched == coveredWindow() && event->type() == QEvent::UpdateRequest && isVisible() && !m_renew.isActive())
+        m_renew.start();
     return QDialog::eventFilter(watched, event);
+}
+
+void AccOverlayDialog::renewBackdrop()
+{
+    QWidget *window = coveredWindow();
+    if (!window || !isVisible() || m_backdropArea.isEmpty())
+        return;
+    m_backdrop = window->grab(m_backdropArea);
+    update();
 }
 
 void AccOverlayDialog::setBarrierColor(QRgb color)

@@ -2,11 +2,14 @@
 
 #include <QDialog>
 #include <QPixmap>
+#include <QTimer>
 
 // A frameless modal dialog that covers the window of its parent below the
 // program's caption bar, with the window dimmed behind its content. It
-// follows the window when that is resized or moved. Subclasses lay their
-// panel out in coverChanged(), which runs whenever the covered area changes.
+// follows the window when that is resized or moved, and shows the window as
+// it is now (an invoice behind its add-item dialog shows each line added).
+// Subclasses lay their panel out in coverChanged(), which runs whenever the
+// covered area changes.
 //
 // Open it with open() and await it through AccDialogEnd, never exec().
 class AccOverlayDialog : public QDialog
@@ -35,9 +38,15 @@ protected:
 
 private:
     void coverParentWindow();
+    // Draws the window below again (after it has repainted itself).
+    void renewBackdrop();
 
     // The window below, drawn under the dimming: a see-through window would
     // show black where the window system does not compose.
     QPixmap m_backdrop;
+    QRect m_backdropArea;
+    // At most one drawing of the window below per interval, however often
+    // it repaints (a turning spinner).
+    QTimer m_renew;
     QRgb m_barrier = barrier;
 };

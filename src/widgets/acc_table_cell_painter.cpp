@@ -55,6 +55,20 @@ bool hasRightToLeft(const QString &text)
     });
 }
 
+// The first letter of `text` with a direction of its own reads right to
+// left (an Arabic, Kurdish or Persian text, whatever follows it).
+bool startsRightToLeft(const QString &text)
+{
+    for (const QChar c : text) {
+        const QChar::Direction direction = c.direction();
+        if (direction == QChar::DirR || direction == QChar::DirAL)
+            return true;
+        if (direction == QChar::DirL)
+            return false;
+    }
+    return false;
+}
+
 // No cell shows more than this many characters a line (960 pixels of the
 // narrowest glyphs), so a huge text from the service is never laid out whole.
 constexpr int shownCharactersPerLine = 1000;
@@ -234,10 +248,14 @@ const AccTableCellPainter::Layout &AccTableCellPainter::layoutFor(quint64 key, c
             tail.replace(QChar::LineSeparator, u' ');
             cut = shown.left(last.textStart()) + metrics.elidedText(tail, Qt::ElideRight, width);
         }
-        // A Latin text cut in a right-to-left table keeps "…" at its cut end
-        // ("Erbil Fresh Pro…", never "…Erbil Fresh Pro").
+        // A text cut in a table of the other direction keeps "…" at its cut
+        // end: a Latin name in a right-to-left table ("Erbil Fresh Pro…",
+        // never "…Erbil Fresh Pro"), an Arabic one in a left-to-right table
+        // ("…" on its left, where it was cut, not beside its start).
         if (m_direction == Qt::RightToLeft && !isLtrIsolate(cut) && !hasRightToLeft(cut))
             cut = QChar(0x2066) + cut + QChar(0x2069);
+        else if (m_direction == Qt::LeftToRight && startsRightToLeft(cut))
+            cut = QChar(0x2067) + cut + QChar(0x2069);
         made = makeLayout(cut, font, width, lines, alignment, lineHeight, nullptr);
         made.elided = true;
     }

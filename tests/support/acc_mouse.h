@@ -10,13 +10,18 @@
 //
 //   accSendMouse(header, QEvent::MouseButtonPress, {10, 10});
 //   accSendMouse(header, QEvent::MouseMove, {10, 10}, header->mapToGlobal(QPoint(10, 10)) + QPoint(300, 0));
-inline void accSendMouse(QWidget *widget, QEvent::Type type, QPoint local, QPoint global = QPoint(-1, -1))
+//
+// `timestamp` is the event's time in milliseconds (what tells a double click
+// from two clicks).
+inline void accSendMouse(QWidget *widget, QEvent::Type type, QPoint local, QPoint global = QPoint(-1, -1),
+                         quint64 timestamp = 0)
 {
     if (global == QPoint(-1, -1))
         global = widget->mapToGlobal(local);
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, QPointF(local), QPointF(global), button, buttons, Qt::NoModifier);
+    event.setTimestamp(timestamp);
     QApplication::sendEvent(widget, &event);
 }
 

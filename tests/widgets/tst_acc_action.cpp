@@ -12,6 +12,8 @@
 #include "theme/acc_theme.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_busy_button.h"
+#include "widgets/acc_confirm.h"
+#include "widgets/acc_host.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_pagination_bar.h"
@@ -38,6 +40,14 @@ QCoro::Task<> postVia(AccApiClient *client)
 QCoro::Task<AccJsonObject> postAnswer(AccApiClient *client)
 {
     co_return co_await client->post(QString::fromLatin1(kPost), AccJsonObject());
+}
+
+// Asks, as a task may do by itself, then posts on yes.
+QCoro::Task<> askThenPost(AccHost *host, AccQuestion question, AccApiClient *client)
+{
+    const bool yes = co_await accConfirmed(host, std::move(question));
+    if (yes)
+        co_await client->post(QString::fromLatin1(kPost), AccJsonObject());
 }
 
 QCoro::Task<> readVia(AccApiClient *client)
@@ -227,6 +237,110 @@ private Q_SLOTS:
         enabled = false;
         buttons->refresh();
         QVERIFY(!save->isEnabled());
+    }
+
+    // Whoever calls the runner, an action its button shows resting does not
+    // run: not its button, not a page calling trigger() by itself, not a list
+    // with a row it does not take.
+    void aDisabledActionNeverRuns_data()
+    {
+        QTest::addColumn<QString>("caller");
+        QTest::addColumn<bool>("enabled");
+        for (const char *caller : {"runner", "buttons", "list"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, enabled").arg(QLatin1String(caller)))) << caller << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1, not enabled").arg(QLatin1String(caller)))) << caller << false;
+        }
+    }
+    void aDisabledActionNeverRuns()
+    {
+        QFETCH(QString, caller);
+        QFETCH(bool, enabled);
+        AccStandin &standin = m_bench->standin();
+        standin.script("POST", kPost, AccStandinReply::json(200, AccJson::object()));
+        AccApiClient *client = &m_bench->service().client();
+        m_host->answer(1);
+        const AccActionQuestion question{.titleKey = QStringLiteral("purchases.post")};
+        if (caller == u"runner") {
+            accRunTask(m_runner->run({.key = QStringLiteral("post"), .enabled = [enabled] { return enabled; },
+                                      .question = question, .task = [client] { return postVia(client); }}));
+        } else if (caller == u"buttons") {
+            QWidget bar;
+            auto *buttons = new AccActionButtons(m_runner, &bar);
+            buttons->add({.key = QStringLiteral("post"), .enabled = [enabled] { return enabled; },
+                          .question = question, .task = [client] { return postVia(client); }});
+            accRunTask(buttons->trigger(QStringLiteral("post")));
+        } else {
+            auto *page = m_bench->host(new AccListPage);
+            page->setUp<AccItem>({
+                .columns = {{.label = QStringLiteral("SKU"),
+                             .cell = [](int, const AccItem &item) { return accTextCell(item.sku().value_or(QString())); }}},
+                .load = [api = &m_bench->api()](AccListQuery query) {
+                    return accListAnswer(api->listItemsPaged({.page = query.page, .perPage = 3}),
+                                         &AccItemsListResult::items, &AccItemsListResult::meta);
+                },
+                .rowId = [](const AccItem &item) { return QString::number(item.id().value_or(0)); },
+                .actions = {AccAction<AccItem>{.key = QStringLiteral("post"), .labelKey = QStringLiteral("purchases.post"),
+                                               .inRows = true,
+                                               .enabled = [enabled](const AccItem &) { return enabled; },
+                                               .task = [client](AccItem) { return postVia(client); }}},
+            });
+            page->reload();
+            QVERIFY(m_bench->settle());
+            page->setSelectedId(page->shownIds().first());
+            accRunTask(page->trigger(QStringLiteral("post")));
+            // Its row icon too.
+            accRunTask(page->triggerOn<AccItem>(QStringLiteral("post"), *page->rowAt<AccItem>(1)));
+        }
+        QVERIFY(m_bench->settle());
+        const int runs = caller == u"list" ? 2 : 1;
+        if (caller != u"list")
+            QCOMPARE(m_host->asked().size(), enabled ? 1 : 0);
+        QCOMPARE(standin.requestsTo(kPost), enabled ? runs : 0);
+    }
+
+    // An action's button turns only once its question has been answered yes,
+    // never behind the open question: the runner's own question, or one its
+    // task asks itself.
+    void busyOnlyAfterYes_data()
+    {
+        QTest::addColumn<bool>("taskAsks");
+        QTest::newRow("the action's question") << false;
+        QTest::newRow("a question its task asks") << true;
+    }
+    void busyOnlyAfterYes()
+    {
+        QFETCH(bool, taskAsks);
+        AccStandin &standin = m_bench->standin();
+        standin.script("POST", kPost, AccStandinReply::json(200, AccJson::object()).heldBack());
+        AccApiClient *client = &m_bench->service().client();
+        QWidget *window = m_bench->window();
+        AccWidgetHost host(window);
+        auto *runner = new AccActionRunner(m_owner, &host);
+        auto *buttons = new AccActionButtons(runner, window);
+        QList<bool> busyWhileAsked;
+        AccBusyButton *post = nullptr;
+        AccQuestionSeam::setAnswerer([&](const AccQuestion &) {
+            busyWhileAsked.append(post->isBusy());
+            return std::optional<int>(1);
+        });
+        const AccQuestion asked{.title = QStringLiteral("Post"), .text = QString(), .choices = {QStringLiteral("Cancel"), QStringLiteral("Post")}};
+        AccAction<> action{.key = QStringLiteral("post"), .labelKey = QStringLiteral("purchases.post")};
+        if (taskAsks) {
+            action.task = [&host, asked, client]() { return askThenPost(&host, asked, client); };
+        } else {
+            action.question = {.titleKey = QStringLiteral("purchases.post")};
+            action.task = [client] { return postVia(client); };
+        }
+        post = buttons->add(action);
+        QVERIFY(!post->isBusy());
+        QCoro::Task<> run = buttons->trigger(QStringLiteral("post"));
+        QVERIFY(accWaitUntil([&] { return standin.heldCount() == 1; }));
+        AccQuestionSeam::setAnswerer({});
+        QCOMPARE(busyWhileAsked, QList<bool>{false});
+        QVERIFY(post->isBusy() && !post->isEnabled());
+        standin.releaseHeld();
+        accRunTask(std::move(run));
+        QVERIFY(!post->isBusy());
     }
 
     // A list's actions: a toolbar button for the selected row, an icon in each

@@ -9,7 +9,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -37,6 +40,12 @@ private Q_SLOTS:
     void rowBackgrounds();
     void tapsWithBothSignals();
     void tapWithOnlyTheTapSignal();
+    void aPressIsReportedAtOnce();
+    void actionsStayInViewAtTheEndEdge_data();
+    void actionsStayInViewAtTheEndEdge();
+    void aCutTextKeepsItsEllipsisAtItsCutEnd_data();
+    void aCutTextKeepsItsEllipsisAtItsCutEnd();
+    void anotherPageKeepsTheColumnWidths();
     void actionsAndCheckBoxesAreNotRowTaps();
     void keyboardNavigation();
     void scrollToRowInsideAScrollArea();
@@ -404,6 +413,155 @@ void TestAccDataTable::tapWithOnlyTheTapSignal()
     doubleClick(table.viewport(), rowPoint(&table, 0) + QPoint(20, 8));
     QCOMPARE(taps.size(), 3);
     QCOMPARE(taps.at(2).at(0).toInt(), 0);
+}
+
+// The press of a click is reported at once, also while the table waits to
+// tell a click from a double click; the second press of a double click is
+// the double tap alone.
+void TestAccDataTable::aPressIsReportedAtOnce()
+{
+    AccDataTable table;
+    QVERIFY(showTable(&table, blankColumns(), 4, QSize(240, 200), false));
+    QSignalSpy presses(&table, &AccDataTable::rowPressed);
+    QSignalSpy taps(&table, &AccDataTable::rowTapped);
+    QSignalSpy doubleTaps(&table, &AccDataTable::rowDoubleTapped);
+
+    QTest::mousePress(table.viewport(), Qt::LeftButton, {}, rowPoint(&table, 2) + QPoint(20, 8));
+    QCOMPARE(presses.size(), 1);
+    QCOMPARE(presses.at(0).at(0).toInt(), 2);
+    QTest::mouseRelease(table.viewport(), Qt::LeftButton, {}, rowPoint(&table, 2) + QPoint(20, 8));
+    QCOMPARE(taps.size(), 0);
+    QVERIFY(taps.wait());
+
+    presses.clear();
+    doubleClick(table.viewport(), rowPoint(&table, 1) + QPoint(20, 8));
+    QCOMPARE(presses.size(), 1);
+    QCOMPARE(doubleTaps.size(), 1);
+}
+
+// A row's action buttons stay reachable when the table scrolls sideways:
+// the last column of actions stays at the end edge (left in right-to-left
+// layout), drawn over the columns that slide under it, and a press there is
+// that row's action. Scrolled to the end, it stands in its own place.
+void TestAccDataTable::actionsStayInViewAtTheEndEdge_data()
+{
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("left to right") << false;
+    QTest::newRow("right to left") << true;
+}
+
+void TestAccDataTable::actionsStayInViewAtTheEndEdge()
+{
+    QFETCH(bool, rightToLeft);
+    AccDataTable table;
+    table.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QList<AccTableColumn<Item>> wide = columns({{300, 300}, {300, 300}, {300, 300}});
+    wide.append({.label = QStringLiteral("Actions"), .align = AccAlign::center, .width = 80, .minWidth = 80,
+                 .resizable = false, .cell = [](int, const Item &) {
+                     return accActionsCell({{QStringLiteral("delete"), AccIcons::deleteBin, AccColors::error,
+                                             QStringLiteral("Delete")}});
+                 }});
+    QVERIFY(showTable(&table, wide, 5, QSize(500, 300)));
+    QSignalSpy actions(&table, &AccDataTable::actionTriggered);
+    const int last = 3;
+    QCOMPARE(table.pinnedColumn(), last);
+    const QRect cell = table.cellRect(2, last);
+    QCOMPARE(cell.width(), table.columnWidth(last));
+    QCOMPARE(rightToLeft ? cell.left() : cell.right(), rightToLeft ? 0 : table.viewport()->width() - 1);
+    // Drawn there, over the column beneath: the delete glyph's red.
+    const QImage image = table.viewport()->grab().toImage();
+    bool red = false;
+    for (int x = cell.left(); x <= cell.right() && !red; ++x)
+        red = qRed(image.pixel(x, cell.center().y())) > 180 && qGreen(image.pixel(x, cell.center().y())) < 90;
+    QVERIFY(red);
+
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(actions.size(), 1);
+    QCOMPARE(actions.at(0), (QList<QVariant>{2, QStringLiteral("delete")}));
+
+    // Scrolled to the end the column is in its own place.
+    table.horizontalScrollBar()->setValue(table.horizontalScrollBar()->maximum());
+    QCOMPARE(table.pinnedColumn(), -1);
+    // Wide enough for all: nothing to pin.
+    table.horizontalScrollBar()->setValue(0);
+    table.resize(1200, 300);
+    QTRY_COMPARE(table.pinnedColumn(), -1);
+}
+
+// A text cut in a table of the other reading direction keeps "…" at the end
+// it was cut at: an Arabic name in a left-to-right table on its left, a
+// Latin one in a right-to-left table on its right. (The cut text is laid
+// out in its own direction, inside isolate marks.)
+void TestAccDataTable::aCutTextKeepsItsEllipsisAtItsCutEnd_data()
+{
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("ellipsisOnTheLeft");
+    QTest::newRow("Arabic in a left-to-right table")
+        << false << QStringLiteral("شركة أربيل للمنتجات الطازجة والتجارة العامة") << true;
+    QTest::newRow("Latin in a right-to-left table")
+        << true << QStringLiteral("Erbil Fresh Produce Trading Company") << false;
+}
+
+void TestAccDataTable::aCutTextKeepsItsEllipsisAtItsCutEnd()
+{
+    QFETCH(bool, rightToLeft);
+    QFETCH(QString, name);
+    QFETCH(bool, ellipsisOnTheLeft);
+    AccTableCellPainter painter;
+    painter.setDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    const QFont font = AccTableCellPainter::font(12, 600);
+    QImage image(160, 30, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter paint(&image);
+    painter.paintText(&paint, QRect(0, 0, 160, 30), name, font, Qt::black, 1, AccAlign::start, 1);
+    paint.end();
+    QVERIFY(painter.isElided(1, 160));
+    // Where the "…" stands: three dots in a row, alone between blanks, at
+    // one end of the ink.
+    int leftInk = -1, rightInk = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                leftInk = leftInk < 0 ? x : leftInk;
+                rightInk = x;
+            }
+    QVERIFY(leftInk >= 0);
+    const QFontMetrics metrics(font);
+    const int dots = metrics.horizontalAdvance(QChar(0x2026));
+    // The ellipsis' ink is low: the rows above its middle are empty there.
+    const auto lowOnly = [&](int from, int to) {
+        for (int x = from; x <= to; ++x)
+            for (int y = 0; y < image.height() / 2 - 2; ++y)
+                if (qGray(image.pixel(x, y)) < 128)
+                    return false;
+        return true;
+    };
+    QCOMPARE(lowOnly(leftInk, leftInk + dots - 2), ellipsisOnTheLeft);
+    QCOMPARE(lowOnly(rightInk - dots + 2, rightInk), !ellipsisOnTheLeft);
+}
+
+// Another page of the same list keeps the columns' widths, though its
+// texts are shorter; new columns measure again.
+void TestAccDataTable::anotherPageKeepsTheColumnWidths()
+{
+    AccDataTable table;
+    const QList<AccTableColumn<Item>> fitted{
+        {.label = QStringLiteral("Code"), .width = 40, .minWidth = 40, .fitContent = true,
+         .cell = [](int, const Item &item) { return accTextCell(item.name); }},
+        {.label = QStringLiteral("Name"), .width = 200, .cell = [](int, const Item &item) { return accTextCell(item.name); }},
+    };
+    table.setColumns(fitted);
+    table.setRows(QList<Item>{{QStringLiteral("PUR-2026-0601-101500")}});
+    table.resize(600, 300);
+    QVERIFY(showAndWait(&table));
+    const qreal first = table.columnWidths().at(0);
+    table.keepContentWidths();
+    table.setRows(QList<Item>{{QStringLiteral("P-1")}});
+    QCOMPARE(table.columnWidths().at(0), first);
+    // Not told: the table fits the new rows.
+    table.setRows(QList<Item>{{QStringLiteral("P-2")}});
+    QVERIFY(table.columnWidths().at(0) < first);
 }
 
 void TestAccDataTable::actionsAndCheckBoxesAreNotRowTaps()

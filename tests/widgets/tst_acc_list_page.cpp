@@ -193,6 +193,35 @@ private Q_SLOTS:
         QVERIFY(table->selectedRows().isEmpty());
     }
 
+    // Moving to another page of the list keeps the table's shape: a column
+    // that fits its content never narrows from page to page (it widens for a
+    // longer text).
+    void anotherPageKeepsTheColumnWidths()
+    {
+        auto *page = m_bench->host(new AccListPage);
+        page->setUp<AccItem>({
+            .columns = {{.label = QStringLiteral("Name"), .width = 40, .minWidth = 40, .fitContent = true,
+                         .cell = [](int, const AccItem &item) { return accTextCell(item.name().value_or(QString())); }},
+                        {.label = QStringLiteral("SKU"), .width = 300,
+                         .cell = [](int, const AccItem &item) { return accTextCell(item.sku().value_or(QString())); }}},
+            .load = [api = &m_bench->api()](AccListQuery query) {
+                return accListAnswer(api->listItemsPaged({.page = query.page, .perPage = 3}),
+                                     &AccItemsListResult::items, &AccItemsListResult::meta);
+            },
+            .rowId = [](const AccItem &item) { return QString::number(item.id().value_or(0)); },
+        });
+        page->reload();
+        QVERIFY(m_bench->settle());
+        qreal widest = page->table()->columnWidths().at(0);
+        for (const int number : {2, 3, 1, 2}) {
+            page->goToPage(number);
+            QVERIFY(m_bench->settle());
+            const qreal width = page->table()->columnWidths().at(0);
+            QVERIFY2(width >= widest, qPrintable(QStringLiteral("page %1: %2 < %3").arg(number).arg(width).arg(widest)));
+            widest = width;
+        }
+    }
+
     void pictures_data()
     {
         QTest::addColumn<int>("locale");

@@ -132,6 +132,9 @@ AccVoucherListPage::AccVoucherListPage(AccVoucherKind kind, AccRepositories repo
             return loadVouchers(repos, kind, setup, query.page);
         },
         .rowId = accDocumentRowId<AccVoucherRow>,
+        .subject = [expense](const AccVoucherRow &row) {
+            return accDocumentSubject(row.json(), expense ? "expense_no" : "receipt_no");
+        },
         .open = [this](const AccVoucherRow &row) { editRow(row); },
         .addKey = area + QStringLiteral(".add"),
         .onAdd = [this] { addVoucher(); },

@@ -224,7 +224,7 @@ void AccStockCountFormPage::buildLinesBlock()
                    ? QColor::fromRgba(AccColors::withOpacity(AccColors::error, 0.12))
                    : QColor();
     });
-    connect(m_table, &AccDataTable::rowTapped, this, [this](int row) {
+    connect(m_table, &AccDataTable::rowPressed, this, [this](int row) {
         if (m_state->viewOnly())
             return;
         if (const std::optional<int> position = positionOfRow(row))

@@ -646,7 +646,7 @@ QCoro::Task<> AccStockCountFormState::sendShortageToManufacturing()
     QPointer<AccStockCountFormState> self(this);
     const AccLabelParams counted = {{QStringLiteral("count"), int(shortage.size())}};
     const AccQuestion question{.title = accT(QStringLiteral("stockCounts.sendShortageTitle")),
-                               .text = accT(QStringLiteral("stockCounts.sendShortageConfirm"), counted),
+                               .text = accTn(QStringLiteral("stockCounts.sendShortageConfirm"), shortage.size(), counted),
                                .choices = {accT(QStringLiteral("common.cancel")),
                                            accT(QStringLiteral("stockCounts.sendShortage"))}};
     QCoro::Task<bool> asking = accConfirmed(host(), question);

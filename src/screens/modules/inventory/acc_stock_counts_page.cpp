@@ -44,6 +44,7 @@ AccStockCountsPage::AccStockCountsPage(AccRepositories repositories, QString res
             return accListAnswer(repos.api().getStockCountsSetup(), &AccStockCountsSetupResult::counts);
         },
         .rowId = accDocumentRowId<AccStockCount>,
+        .subject = [](const AccStockCount &row) { return accDocumentSubject(row.json(), "reference_no"); },
         .open = [this](const AccStockCount &row) { editRow(row); },
         .addKey = QStringLiteral("stockCounts.add"),
         .onAdd = [this] { openNew(); },

@@ -209,7 +209,7 @@ void AccTransferFormPage::buildLinesBlock()
         return m_state->lineExceedsAvailable(line) ? QColor::fromRgba(kExceedingRow) : QColor();
     });
     setLineColumns(false);
-    connect(m_lines, &AccDataTable::rowTapped, this, [this](int row) {
+    connect(m_lines, &AccDataTable::rowPressed, this, [this](int row) {
         m_state->setSelectedLineIndex(lineIndexAt(row));
         m_lines->setFocus();
     });

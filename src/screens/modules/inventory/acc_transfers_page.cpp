@@ -59,6 +59,7 @@ AccTransfersPage::AccTransfersPage(AccRepositories repositories, QString restaur
             co_return answer;
         },
         .rowId = accDocumentRowId<AccTransfer>,
+        .subject = [](const AccTransfer &row) { return accDocumentSubject(row.json(), "reference_no"); },
         .open = [this](const AccTransfer &row) { editRow(row); },
         .addKey = QStringLiteral("transfers.add"),
         .onAdd = [this] { openForm(); },

@@ -18,7 +18,8 @@ QCoro::Task<AccPosPosted> accPosPostShifts(AccRepositories repositories, QString
         if (!posted.taken)
             posted.text = accT(QStringLiteral("posSales.noPendingToPost"));
         else if (batch)
-            posted.text = accT(QStringLiteral("posSales.postBatchSuccess"), {{QStringLiteral("shifts"), dates.size()}});
+            posted.text = accTn(QStringLiteral("posSales.postBatchSuccess"), dates.size(),
+                                {{QStringLiteral("shifts"), dates.size()}});
         else
             posted.text = accT(QStringLiteral("posSales.postSuccess"));
     }

@@ -299,12 +299,13 @@ void AccPosSalesPage::followState()
     m_postSelected->setVisible(choosing);
     m_postSelected->setText(accT(QStringLiteral("posSales.postSelected")) + QStringLiteral(" (")
                             + QString::number(chosen.size()) + QLatin1Char(')'));
-    m_postSelected->setBusy(list()->runner()->isRunning(kPostSelected));
+    m_postSelected->setBusy(list()->runner()->isBusy(kPostSelected));
     m_postSelected->setEnabled(!loading && !posting && !chosen.isEmpty());
-    m_postAll->setBusy(list()->runner()->isRunning(kPostAll));
+    m_postAll->setBusy(list()->runner()->isBusy(kPostAll));
     m_postAll->setEnabled(!loading && !posting && !postableOf(m_shifts).isEmpty());
     m_chip->setVisible(choosing);
-    m_chip->setLabel(accT(QStringLiteral("posSales.selectedShifts"), {{QStringLiteral("count"), m_selected.size()}}));
+    m_chip->setLabel(accTn(QStringLiteral("posSales.selectedShifts"), m_selected.size(),
+                           {{QStringLiteral("count"), m_selected.size()}}));
     m_chip->setValue(QString::number(pendingIn(chosen)));
 
     // The rows' post buttons and check boxes follow the posting.
@@ -461,6 +462,7 @@ QCoro::Task<> AccPosSalesPage::postShift(AccJsonObject shift)
                        .textParams = {{QStringLiteral("count"), accPosCount(shift, "pending_count")},
                                       {QStringLiteral("date"), date},
                                       {QStringLiteral("window"), accPosShiftWindow(shift)}},
+                       .count = accPosCount(shift, "pending_count"),
                        .confirmKey = QStringLiteral("posSales.post")};
     return runPost(std::move(action));
 }
@@ -482,8 +484,10 @@ QCoro::Task<> AccPosSalesPage::postBatch(QString key, QString titleKey, QString 
         return accT(QStringLiteral("posSales.noPendingToPost"));
     };
     action.question = {.titleKey = titleKey, .textKey = textKey,
-                       .textParams = {{QStringLiteral("invoices"), pendingIn(postable)},
-                                      {QStringLiteral("shifts"), postable.size()}},
+                       .textParams = {{QStringLiteral("invoices"),
+                                       accTn(QStringLiteral("posSales.invoiceCount"), pendingIn(postable))},
+                                      {QStringLiteral("shifts"),
+                                       accTn(QStringLiteral("posSales.shiftCount"), postable.size())}},
                        .confirmKey = QStringLiteral("posSales.post")};
     return runPost(std::move(action));
 }

@@ -242,7 +242,7 @@ void AccPosSalesShiftDetailPage::render()
 
 void AccPosSalesShiftDetailPage::followRunner()
 {
-    m_post->setBusy(m_runner->isRunning(kPost));
+    m_post->setBusy(m_runner->isBusy(kPost));
     m_post->setEnabled(m_runner->canStart(kPost, QString()) && accPosPostable(m_shift));
 }
 
@@ -295,7 +295,8 @@ AccAction<> AccPosSalesShiftDetailPage::postAction()
                          .textKey = QStringLiteral("posSales.postShiftConfirm"),
                          .textParams = {{QStringLiteral("count"), accPosCount(m_shift, "pending_count")},
                                         {QStringLiteral("date"), date},
-                                        {QStringLiteral("window"), accPosShiftWindow(m_shift)}}},
+                                        {QStringLiteral("window"), accPosShiftWindow(m_shift)}},
+                         .count = accPosCount(m_shift, "pending_count")},
             .answer = [this, date] {
                 m_postTaken = false;
                 return accPosPostTold(this, m_repositories, {date}, false, [this](bool taken) { m_postTaken = taken; });

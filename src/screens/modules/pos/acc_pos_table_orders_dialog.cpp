@@ -169,7 +169,8 @@ QList<QFrame *> AccPosTableOrdersDialog::cards() const
 void AccPosTableOrdersDialog::rebuild()
 {
     m_title->setText(accT(QStringLiteral("posSales.tableOrdersTitle"), {{QStringLiteral("table"), m_tableKey}}));
-    m_count->setText(accT(QStringLiteral("posSales.tableOrdersCount"), {{QStringLiteral("count"), m_orders.size()}}));
+    m_count->setText(accTn(QStringLiteral("posSales.tableOrdersCount"), m_orders.size(),
+                           {{QStringLiteral("count"), m_orders.size()}}));
     m_closeIcon->setToolTip(accT(QStringLiteral("purchases.close")));
     m_close->setText(accT(QStringLiteral("purchases.close")));
     for (QFrame *card : cards())

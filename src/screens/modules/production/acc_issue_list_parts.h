@@ -42,6 +42,15 @@ QString accIssueRowKey(const Row &row)
     return id ? QString::number(*id) : QString();
 }
 
+// How a question names a draft, which has no number: its date and its
+// warehouse.
+template <typename Row>
+QString accIssueSubject(const Row &row)
+{
+    return accLtrIsolated(accDateText(row.json(), "issue_date")) + QStringLiteral(" \u2014 ")
+           + accReferenceText(row.json(), "warehouse");
+}
+
 // Stops an action on a row without a readable id, telling nothing.
 template <typename Row>
 std::optional<QString> accIssueWithoutId(const Row &row)

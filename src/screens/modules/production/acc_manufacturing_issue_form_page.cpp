@@ -170,7 +170,7 @@ void AccManufacturingIssueFormPage::buildLines()
     m_table = new AccDataTable(m_linesBlock);
     m_table->setObjectName(QStringLiteral("accManufacturingIssueLinesTable"));
     accSetUpLinesTable(m_table, this);
-    connect(m_table, &AccDataTable::rowTapped, this, [this](int row) {
+    connect(m_table, &AccDataTable::rowPressed, this, [this](int row) {
         m_state->tapLine(row);
         m_table->setFocus();
     });

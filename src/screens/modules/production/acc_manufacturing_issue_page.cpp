@@ -51,6 +51,7 @@ AccManufacturingIssuePage::AccManufacturingIssuePage(AccRepositories repositorie
         .load = [repos](AccListQuery) { return accIssueListAnswer(repos.api().listManufacturingIssueDrafts()); },
         // A row without a readable id is never selected.
         .rowId = accIssueRowKey<Draft>,
+        .subject = accIssueSubject<Draft>,
         .open = [this](const Draft &row) { editRow(row); },
         .addKey = QStringLiteral("manufacturingIssue.newDraft"),
         .onAdd = [this] { openNew(); },

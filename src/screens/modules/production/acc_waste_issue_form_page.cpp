@@ -174,10 +174,12 @@ void AccWasteIssueFormPage::buildLines()
     m_table = new AccDataTable(m_linesBlock);
     m_table->setObjectName(QStringLiteral("accWasteIssueLinesTable"));
     accSetUpLinesTable(m_table, this);
-    connect(m_table, &AccDataTable::rowTapped, this, [this](int row) { m_state->tapLine(row); });
+    connect(m_table, &AccDataTable::rowPressed, this, [this](int row) { m_state->tapLine(row); });
     connect(m_table, &AccDataTable::rowDoubleTapped, this, [this](int row) {
-        if (!m_state->viewOnly())
-            m_state->openAddLine(row);
+        if (m_state->viewOnly())
+            return;
+        m_state->setSelectedLineIndex(row);
+        m_state->openAddLine(row);
     });
     connect(m_table, &AccDataTable::actionTriggered, this, [this](int row, const QString &action) {
         if (action == u"edit")

@@ -47,6 +47,7 @@ AccWasteIssuePage::AccWasteIssuePage(AccRepositories repositories, QString resta
         .load = [repos](AccListQuery) { return accIssueListAnswer(repos.api().listWasteIssueDrafts()); },
         // A row without a readable id is never selected.
         .rowId = accIssueRowKey<Draft>,
+        .subject = accIssueSubject<Draft>,
         // Rows are chosen by the pointer only.
         .keys = false,
         .open = [this](const Draft &row) { editRow(row); },

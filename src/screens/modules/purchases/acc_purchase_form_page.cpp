@@ -302,7 +302,7 @@ void AccPurchaseFormPage::buildLinesBlock()
                  });
              }},
     });
-    connect(m_lines, &AccDataTable::rowTapped, this, [this](int row) {
+    connect(m_lines, &AccDataTable::rowPressed, this, [this](int row) {
         selectLine(row);
         m_lines->setFocus();
     });

@@ -13,6 +13,7 @@
 #include "widgets/acc_action.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_data_table.h"
+#include "widgets/acc_form_list_page.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_purchase_ui.h"
@@ -108,6 +109,7 @@ AccPurchaseReversalPage::AccPurchaseReversalPage(const AccPageContext &context, 
             m_catalog->loaded(rows);
         },
         .rowId = [](const AccPurchase &row) { return row.id() ? QString::number(*row.id()) : QString(); },
+        .subject = [](const AccPurchase &row) { return accDocumentSubject(row.json(), "invoice_no"); },
         .open = [catalog](const AccPurchase &row) { catalog->openRow(row); },
         .actions = std::move(actions),
         .filters = buildInvoiceField(),

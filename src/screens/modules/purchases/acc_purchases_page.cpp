@@ -82,6 +82,7 @@ AccPurchasesPage::AccPurchasesPage(AccRepositories repositories, QString restaur
                                  &AccPurchasesListResult::meta);
         },
         .rowId = accDocumentRowId<AccPurchase>,
+        .subject = [](const AccPurchase &row) { return accDocumentSubject(row.json(), "invoice_no"); },
         .open = [this](const AccPurchase &row) { editRow(row); },
         .addKey = QStringLiteral("purchases.add"),
         .onAdd = [this] { openForm(); },

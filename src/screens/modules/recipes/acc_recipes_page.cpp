@@ -120,6 +120,7 @@ AccRecipesPage::AccRecipesPage(AccRepositories repositories, std::optional<QStri
                                  &AccRecipesListResult::recipes, &AccRecipesListResult::meta);
         },
         .rowId = [](const AccRecipe &row) { return row.id() ? QString::number(*row.id()) : QString(); },
+        .subject = [](const AccRecipe &row) { return accRecipeDisplayName(row.json(), accLanguage()); },
         .open = [this](const AccRecipe &row) { editRow(row); },
         .searchable = true,
         .addKey = QStringLiteral("recipes.newRecipe"),

@@ -391,7 +391,7 @@ void AccStatementPage::buildStatement()
              return amountCell(accStatementAmountText(m_state->rowBalance(row)), AccColors::primary, 900);
          }},
     });
-    connect(m_table, &AccDataTable::rowTapped, this, &AccStatementPage::onRowTapped);
+    connect(m_table, &AccDataTable::rowPressed, this, &AccStatementPage::onRowPressed);
     connect(m_table, &AccDataTable::activeRowRequested, this, &AccStatementPage::onRowRequested);
 
     m_tableScroll = new QScrollArea(m_rowsStack);
@@ -524,7 +524,7 @@ void AccStatementPage::onRowRequested(int row)
     m_state->setSelectedRow(row);
 }
 
-void AccStatementPage::onRowTapped(int row)
+void AccStatementPage::onRowPressed(int row)
 {
     m_state->setSelectedRow(row);
     m_table->setFocus();

@@ -158,7 +158,7 @@ private:
     void redrawTiles();
     void showPeriodTexts();
     void onRowRequested(int row);
-    void onRowTapped(int row);
+    void onRowPressed(int row);
     QCoro::Task<QByteArray> exportRequest();
     QCoro::Task<> printFetched(AccJsonObject statement);
 

@@ -180,7 +180,7 @@ void TstAccManufacturingIssuePage::selectionAndKeys()
     QCOMPARE(m_page->list()->selectedId(), QStringLiteral("3"));
     QTest::keyClick(table, Qt::Key_Down);
     QCOMPARE(m_page->list()->selectedId(), QStringLiteral("3"));
-    Q_EMIT table->rowTapped(2);
+    Q_EMIT table->rowPressed(2);
     QVERIFY(m_page->list()->selectedId().isEmpty());
 }
 
@@ -209,7 +209,7 @@ void TstAccManufacturingIssuePage::selectionFollowsTheDraft()
 
     standin.scriptJson("GET", kList.toLatin1(), answer({"none", 8}));
     accRunTask(m_page->list()->reloaded());
-    Q_EMIT m_page->list()->table()->rowTapped(0);
+    Q_EMIT m_page->list()->table()->rowPressed(0);
     QVERIFY(m_page->list()->selectedId().isEmpty());
     Q_EMIT m_page->list()->table()->rowDoubleTapped(0);
     QVERIFY(!m_page->isFormOpen());

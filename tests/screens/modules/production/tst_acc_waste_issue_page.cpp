@@ -204,12 +204,12 @@ void TstAccWasteIssuePage::selection()
     standin.scriptJson("GET", kList.toLatin1(), listOf({7, 8}));
     makePage();
     AccDataTable *table = m_page->list()->table();
-    Q_EMIT table->rowTapped(0);
+    Q_EMIT table->rowPressed(0);
     QCOMPARE(m_page->list()->selectedId(), QStringLiteral("7"));
     for (const QString &key : {QStringLiteral("post"), QStringLiteral("open"), QStringLiteral("print"),
                                QStringLiteral("delete")})
         QVERIFY2(button(key)->isEnabled(), qPrintable(key));
-    Q_EMIT table->rowTapped(0);
+    Q_EMIT table->rowPressed(0);
     QVERIFY(m_page->list()->selectedId().isEmpty());
     QVERIFY(!button(QStringLiteral("post"))->isEnabled());
     QVERIFY(!button(QStringLiteral("open"))->isEnabled());
@@ -383,7 +383,7 @@ void TstAccWasteIssuePage::formInPlace()
     AccDataTable *table = m_page->list()->table();
     int newRow = -1;
     for (int row = 0; row < table->rowCount() && newRow < 0; ++row) {
-        Q_EMIT table->rowTapped(row);
+        Q_EMIT table->rowPressed(row);
         if (m_page->list()->selectedId() == QString::number(newest))
             newRow = row;
     }

@@ -10,6 +10,7 @@
 #include "support/acc_scripted_questions.h"
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_standin.h"
+#include "support/acc_table_clicks.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void pagingNumbersRowsAcrossPages();
     void rowTexts();
     void aSecondClickLetsTheRowGo();
+    void actsOnTheRowJustClicked_data();
+    void actsOnTheRowJustClicked();
     void posting_data();
     void posting();
     void editingOpensTheFormInPlace_data();
@@ -263,15 +266,76 @@ void TstAccPurchasesPage::aSecondClickLetsTheRowGo()
     makePage();
     AccDataTable *table = m_page->list()->table();
     QVERIFY(!m_page->postButton()->isEnabled());
-    Q_EMIT table->rowTapped(1);
+    Q_EMIT table->rowPressed(1);
     QCOMPARE(m_page->list()->selectedId(), m_page->list()->shownIds().at(1));
     QVERIFY(m_page->postButton()->isEnabled() && m_page->printButton()->isEnabled()
             && m_page->deleteButton()->isEnabled());
-    Q_EMIT table->rowTapped(1);
+    Q_EMIT table->rowPressed(1);
     QCOMPARE(m_page->list()->selectedId(), QString());
     QVERIFY(!m_page->postButton()->isEnabled() && !m_page->printButton()->isEnabled()
             && !m_page->deleteButton()->isEnabled());
     QVERIFY(m_page->exportButton()->isEnabled());
+}
+
+// A click selects its row on the press: an action pressed before the
+// double-click interval has passed acts on the row just clicked (shown
+// selected), not on the one selected before, and its question names that
+// invoice. A double click opens its row and leaves it selected.
+void TstAccPurchasesPage::actsOnTheRowJustClicked_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("request");
+    QTest::newRow("delete button") << "delete" << "DELETE /api/v1/accounting/purchases/%1";
+    QTest::newRow("post button") << "post" << "POST /api/v1/accounting/purchases/post";
+    QTest::newRow("Enter opens") << "enter" << "";
+    QTest::newRow("double click opens") << "double" << "";
+}
+
+void TstAccPurchasesPage::actsOnTheRowJustClicked()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, request);
+    holdInvoices(3);
+    for (AccJson &row : m_bench->standin().collection("purchases").rows())
+        row["status"] = "draft";
+    makePage();
+    AccListPage *list = m_page->list();
+    AccDataTable *table = list->table();
+    QCOMPARE(table->rowCount(), 3);
+    select(list->shownIds().at(0).toLongLong());
+    const QString clicked = list->shownIds().at(2);
+    const QString number = plain(table->cellAt(2, invoiceNo).text);
+    const QPoint at = table->cellRect(2, invoiceNo).center();
+
+    if (action == u"double") {
+        accDoubleClickTableRow(table, 2);
+        QVERIFY(m_bench->settle());
+        QCOMPARE(m_form.made, 1);
+        QCOMPARE(QString::number(asInt(m_form.record, "id").value_or(0)), clicked);
+        QCOMPARE(list->selectedId(), clicked);
+        return;
+    }
+    // The click, and at once (the table still waits for a second click) the action.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(list->selectedId(), clicked);
+    QCOMPARE(table->selectedRows(), QSet<int>{2});
+    if (action == u"enter") {
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Return);
+        QVERIFY(m_bench->settle());
+        QCOMPARE(m_form.made, 1);
+        QCOMPARE(QString::number(asInt(m_form.record, "id").value_or(0)), clicked);
+        return;
+    }
+    (action == u"delete" ? m_page->deleteButton() : m_page->postButton())->click();
+    QVERIFY(m_bench->settle());
+    QCOMPARE(m_questions->asked().size(), 1);
+    QVERIFY2(plain(m_questions->asked().first().text).endsWith(QLatin1Char('\n') + number),
+             qPrintable(m_questions->asked().first().text));
+    QCOMPARE(requests().first(), request.arg(clicked));
+    if (action == u"post")
+        QCOMPARE(QString::fromStdString(m_bench->standin().requests().first().json().dump()),
+                 QStringLiteral("{\"ids\":[%1]}").arg(clicked));
 }
 
 // ---- posting -----------------------------------------------------------------

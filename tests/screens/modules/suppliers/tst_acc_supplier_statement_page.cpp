@@ -297,8 +297,8 @@ void TestAccSupplierStatementPage::keys()
     QVERIFY(accWaitUntil([bar] { return bar->value() == bar->maximum(); }));
     QVERIFY(!sendKey(Qt::Key_Left));
 
-    // A tap selects; a reload clears the selection.
-    emit m_page->table()->rowTapped(2);
+    // A press selects; a reload clears the selection.
+    emit m_page->table()->rowPressed(2);
     QCOMPARE(state()->selectedRow(), std::optional<int>(2));
     QCOMPARE(m_page->table()->activeRow(), 2);
     state()->applyPeriodFromFields();
