@@ -1,9 +1,11 @@
 #include "widgets/acc_dialog_shell.h"
 
 #include "core/acc_text_limits.h"
+#include "l10n/acc_l10n.h"
 #include "theme/acc_breakpoints.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_decor.h"
+#include "widgets/acc_confirm.h"
 #include "widgets/acc_dialog_header.h"
 #include "widgets/acc_search_select.h"
 
@@ -13,6 +15,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -178,10 +181,67 @@ void AccDialogShell::setActions(QWidget *actions)
 void AccDialogShell::setOnClose(std::function<void()> onClose)
 {
     m_onClose = std::move(onClose);
-    m_header->setOnClose(m_onClose ? [this] {
-        if (m_onClose)
-            m_onClose();
-    } : std::function<void()>());
+    m_header->setOnClose(m_onClose ? [this] { requestClose(); } : std::function<void()>());
+}
+
+bool AccDialogShell::hasChanges() const
+{
+    return m_asks && m_touched && AccFormSnapshot(m_content).differsFrom(m_baseline);
+}
+
+void AccDialogShell::markUnchanged()
+{
+    m_baseline = AccFormSnapshot(m_content);
+    m_touched = true;
+}
+
+void AccDialogShell::requestClose()
+{
+    if (!m_onClose || m_askingToDiscard)
+        return;
+    if (!hasChanges()) {
+        m_onClose();
+        return;
+    }
+    askBeforeClosing();
+}
+
+QCoro::Task<> AccDialogShell::askBeforeClosing()
+{
+    const QPointer<AccDialogShell> self(this);
+    m_askingToDiscard = true;
+    std::optional<int> choice;
+    try {
+        AccQuestion question{.title = accT(QStringLiteral("common.discardChanges")),
+                             .text = QString(),
+                             .choices = {accT(QStringLiteral("common.keepEditing")),
+                                         accT(QStringLiteral("common.discard"))},
+                             .destructive = true};
+        choice = co_await accAsk(this, std::move(question));
+    } catch (...) {
+        choice.reset();
+    }
+    if (!self)
+        co_return;
+    m_askingToDiscard = false;
+    // The dialog may have begun saving meanwhile: it keeps its place then.
+    if (choice == 1 && m_onClose)
+        m_onClose();
+}
+
+void AccDialogShell::showEvent(QShowEvent *event)
+{
+    // Untouched again: the form the user meets counts as unchanged.
+    m_touched = false;
+    m_baseline = AccFormSnapshot();
+    qApp->installEventFilter(this);
+    AccOverlayDialog::showEvent(event);
+}
+
+void AccDialogShell::hideEvent(QHideEvent *event)
+{
+    qApp->removeEventFilter(this);
+    AccOverlayDialog::hideEvent(event);
 }
 
 bool AccDialogShell::isLoading() const
@@ -284,6 +344,21 @@ bool AccDialogShell::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_content && event->type() == QEvent::LayoutRequest)
         scheduleRelayout();
+    if (!m_touched && watched->isWidgetType()) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::InputMethod:
+            // The user's first touch: what the form holds now is its start.
+            if (static_cast<QWidget *>(watched)->window() == this)
+                markUnchanged();
+            break;
+        default:
+            break;
+        }
+    }
     return AccOverlayDialog::eventFilter(watched, event);
 }
 
@@ -298,8 +373,7 @@ void AccDialogShell::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
-        if (m_onClose)
-            m_onClose();
+        requestClose();
         return;
     }
     AccOverlayDialog::keyPressEvent(event);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "widgets/acc_form_snapshot.h"
 #include "widgets/acc_overlay_dialog.h"
 
+#include <QCoroTask>
 #include <QMargins>
 #include <QPointF>
 #include <QPointer>
@@ -29,6 +31,11 @@ class QVBoxLayout;
 //
 // The close button and Escape call `onClose`; without it there is no close
 // button and Escape does nothing (a dialog that is saving keeps its place).
+// When the form holds changes (an input holds another value than when the
+// user first touched the dialog), they first ask "Discard your changes?"
+// (Keep editing, Discard) and close only on Discard; a form without changes
+// closes at once. A picker, whose search is no typed work, sets
+// setAsksBeforeDiscarding(false).
 // Nothing opens the dialog with the focus in a field: focus one yourself
 // after open() if the form wants it.
 //
@@ -68,6 +75,17 @@ public:
     void setActions(QWidget *actions);
     bool hasOnClose() const { return bool(m_onClose); }
     void setOnClose(std::function<void()> onClose);
+    // What Escape and the close button do: ask first when the form holds
+    // changes, then `onClose`.
+    void requestClose();
+    // Whether the user has changed the form's inputs since first touching
+    // the dialog (false for a dialog that does not ask).
+    bool hasChanges() const;
+    bool asksBeforeDiscarding() const { return m_asks; }
+    void setAsksBeforeDiscarding(bool asks) { m_asks = asks; }
+    // The form as it stands now counts as unchanged (after the dialog
+    // filled it by itself).
+    void markUnchanged();
     bool isLoading() const;
     void setLoading(bool loading);
     qreal maxWidth() const { return m_maxWidth; }
@@ -89,8 +107,11 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    QCoro::Task<> askBeforeClosing();
     void startDrag();
     void dragBy(QPointF delta);
     void relayout();
@@ -112,4 +133,10 @@ private:
     bool m_known = false;
     bool m_relayoutPending = false;
     QPointF m_offset;
+    // The form when the user first touched the dialog (a key, a press, a
+    // wheel turn in it); the dialog may fill it by itself before that.
+    AccFormSnapshot m_baseline;
+    bool m_touched = false;
+    bool m_asks = true;
+    bool m_askingToDiscard = false;
 };

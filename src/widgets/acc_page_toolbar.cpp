@@ -56,6 +56,8 @@ AccPageToolbar::AccPageToolbar(QWidget *parent) : QWidget(parent)
     m_title->setMaxLines(2);
     m_subtitle = new AccElidedLabel(AccText::pageSubtitle, m_titleBlock);
     m_subtitle->setObjectName(QStringLiteral("accPageSubtitle"));
+    // A long subtitle takes a second line rather than losing its end.
+    m_subtitle->setMaxLines(2);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     block->addLayout(texts, 1);
@@ -126,9 +128,13 @@ void AccPageToolbar::setOnRefresh(std::function<void()> onRefresh)
 
 void AccPageToolbar::setAddLabel(std::optional<QString> label)
 {
+    const bool shownBefore = m_addLabel.has_value();
     m_addLabel = std::move(label);
     m_add->setText(m_addLabel.value_or(QString()));
-    rebuildRow();
+    // A new text (a change of language) is a relabel in place; only an add
+    // button that comes or goes changes the row.
+    if (shownBefore != m_addLabel.has_value())
+        rebuildRow();
 }
 
 void AccPageToolbar::setOnAdd(std::function<void()> onAdd)
@@ -172,9 +178,12 @@ void AccPageToolbar::rebuildRow()
     m_row->setExpanding(m_titleBlock);
     // The trailing group: actions, refresh (4 after actions), add (8), count (8).
     QList<QPair<QWidget *, int>> trailing;
+    // A control the page has since placed elsewhere (its filter bar) stays
+    // where the page put it.
     for (QWidget *action : std::as_const(m_actions))
-        trailing.append({action, -1});
-    const bool hasActions = !m_actions.isEmpty();
+        if (action->parentWidget() == m_card)
+            trailing.append({action, -1});
+    const bool hasActions = !trailing.isEmpty();
     const bool refresh = bool(m_onRefresh);
     m_refresh->setVisible(refresh);
     if (refresh)

@@ -36,7 +36,9 @@ public:
     void setAddLabel(std::optional<QString> label);
     void setOnAdd(std::function<void()> onAdd);
     void setCompact(bool compact);
-    // The page's own controls (the toolbar takes them).
+    // The page's own controls (the toolbar takes them; one the page moves
+    // into another parent afterwards is the page's again, and the toolbar
+    // leaves it there).
     void setActions(const QList<QWidget *> &actions);
     void setRecordCount(std::optional<qint64> count);
 

@@ -239,6 +239,8 @@ QCoro::Task<std::optional<T>> showAccTablePickerDialog(
             dialog->reject();
     };
     dialog->setOnClose(dismiss);
+    // Its search is no typed work: Escape closes it at once.
+    dialog->setAsksBeforeDiscarding(false);
     dialog->setActions(AccPurchaseUi::dialogActions(accT(QStringLiteral("purchases.close")),
                                                     accT(QStringLiteral("purchases.itemPickerSelect")), dismiss,
                                                     [body] {

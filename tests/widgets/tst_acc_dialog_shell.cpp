@@ -1,19 +1,24 @@
 #include "l10n/acc_locale_controller.h"
 #include "support/acc_mouse.h"
 #include "support/acc_pixels.h"
+#include "support/acc_scripted_questions.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_spinner.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_dialog_end.h"
 #include "widgets/acc_dialog_header.h"
+#include "widgets/acc_dual_choice_selector.h"
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_search_select.h"
+#include "widgets/acc_switch.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPlainTextEdit>
+#include <QComboBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -43,6 +48,8 @@ private Q_SLOTS:
     void headerParts_data();
     void headerParts();
     void closeActionAndEscape();
+    void closingAsksOnlyWhenTheFormHoldsChanges_data();
+    void closingAsksOnlyWhenTheFormHoldsChanges();
     void closeToolTipFollowsTheLanguage();
     void heightFollowsTheContent();
     void bodyIsWhite();
@@ -294,6 +301,101 @@ void TestAccDialogShell::closeActionAndEscape()
     QTest::keyClick(shell, Qt::Key_Escape);
     QVERIFY(!shell->isVisible());
     QCOMPARE(shell->result(), int(QDialog::Rejected));
+}
+
+// Escape and the close button throw typed work away only when asked: a form
+// whose inputs hold what they held when the user first touched the dialog
+// closes at once; one that holds changes asks "Discard your changes?" and
+// closes on Discard only. What the dialog writes by itself before the user
+// touches it is no change; a picker never asks.
+void TestAccDialogShell::closingAsksOnlyWhenTheFormHoldsChanges_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("untouched") << "none" << "escape" << 1 << false << true;
+    QTest::newRow("typed, keep editing") << "line" << "escape" << 0 << true << false;
+    QTest::newRow("typed, discard") << "line" << "escape" << 1 << true << true;
+    QTest::newRow("typed, dismissed") << "line" << "escape" << -1 << true << false;
+    QTest::newRow("typed, close button, discard") << "line" << "button" << 1 << true << true;
+    QTest::newRow("typed and erased") << "back" << "escape" << 1 << false << true;
+    QTest::newRow("notes typed") << "notes" << "escape" << 0 << true << false;
+    QTest::newRow("drop-down moved") << "combo" << "escape" << 0 << true << false;
+    QTest::newRow("switch turned") << "switch" << "button" << 0 << true << false;
+    QTest::newRow("choice changed") << "choice" << "escape" << 0 << true << false;
+    QTest::newRow("filled by the dialog first") << "program" << "escape" << 0 << false << true;
+    QTest::newRow("a picker") << "picker" << "escape" << 0 << false << true;
+}
+
+void TestAccDialogShell::closingAsksOnlyWhenTheFormHoldsChanges()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, trigger);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, closed);
+    AccScriptedQuestions questions;
+    questions.answer(answer < 0 ? std::nullopt : std::optional<int>(answer));
+
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    auto *name = new QLineEdit(QStringLiteral("Salt"), body);
+    auto *notes = new QPlainTextEdit(body);
+    auto *unit = new QComboBox(body);
+    unit->addItems({QStringLiteral("kg"), QStringLiteral("g"), QStringLiteral("piece")});
+    auto *active = new AccSwitch(body);
+    AccDualChoiceSelector *kind = nullptr;
+    kind = new AccDualChoiceSelector(QStringLiteral("menu"),
+                                     {{QStringLiteral("menu"), QStringLiteral("Menu")},
+                                      {QStringLiteral("prep"), QStringLiteral("Prep")}},
+                                     [&kind](const QVariant &value) { kind->setValue(value); }, body);
+    for (QWidget *input : std::initializer_list<QWidget *>{name, notes, unit, active, kind})
+        column->addWidget(input);
+    AccDialogShell *shell = openShell(560, body);
+    QPointer<AccDialogShell> guard(shell);
+    shell->setOnClose([guard] { guard->reject(); });
+    if (edit == u"picker")
+        shell->setAsksBeforeDiscarding(false);
+    QVERIFY(QTest::qWaitForWindowActive(shell));
+
+    if (edit == u"program") {
+        name->setText(QStringLiteral("Sea salt"));
+        unit->setCurrentIndex(2);
+    } else if (edit == u"line" || edit == u"picker") {
+        QTest::keyClicks(name, QStringLiteral("y"));
+    } else if (edit == u"back") {
+        QTest::keyClicks(name, QStringLiteral("y"));
+        QTest::keyClick(name, Qt::Key_Backspace);
+    } else if (edit == u"notes") {
+        QTest::keyClicks(notes, QStringLiteral("Fragile"));
+    } else if (edit == u"combo") {
+        QTest::keyClick(unit, Qt::Key_Down);
+        QCOMPARE(unit->currentIndex(), 1);
+    } else if (edit == u"switch") {
+        QTest::mouseClick(active, Qt::LeftButton);
+        QVERIFY(active->isChecked());
+    } else if (edit == u"choice") {
+        QTest::mouseClick(kind, Qt::LeftButton, {}, kind->segmentRect(1).center());
+        QCOMPARE(kind->value(), QVariant(QStringLiteral("prep")));
+    }
+    if (trigger == u"escape")
+        QTest::keyClick(shell, Qt::Key_Escape);
+    else
+        shell->header()->closeButton()->click();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(questions.asked().size(), asked ? 1 : 0);
+    if (asked) {
+        const AccQuestion &question = questions.asked().first();
+        QCOMPARE(question.title, QStringLiteral("Discard your changes?"));
+        QCOMPARE(question.choices, QStringList({QStringLiteral("Keep editing"), QStringLiteral("Discard")}));
+    }
+    QCOMPARE(!shell->isVisible(), closed);
+    // Kept: what was typed is still there.
+    if (!closed && edit == u"line")
+        QCOMPARE(name->text(), QStringLiteral("Salty"));
 }
 
 void TestAccDialogShell::closeToolTipFollowsTheLanguage()

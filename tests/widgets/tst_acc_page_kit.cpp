@@ -7,6 +7,7 @@
 #include "theme/acc_spinner.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_content_card.h"
+#include "widgets/acc_elided_label.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_filter_bar.h"
 #include "widgets/acc_info_pill.h"
@@ -18,8 +19,10 @@
 #include "widgets/acc_toolbar_card.h"
 #include "widgets/acc_wrap_layout.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -177,6 +180,51 @@ private Q_SLOTS:
         QCOMPARE(refresh.left() - before.right() - 1, refreshGap);
         if (addShown)
             QCOMPARE(placeIn(toolbar->addButton(), toolbar).left() - refresh.right() - 1, 8);
+    }
+
+    // A new text for the add button (a change of language) relabels it in
+    // place: a control the page moved out of the toolbar stays where the page
+    // put it, and the toolbar's own controls stay. A long subtitle takes a
+    // second line instead of losing its end.
+    void toolbarRelabelsInPlace()
+    {
+        QWidget window;
+        window.resize(1280, 800);
+        auto *column = new QVBoxLayout(&window);
+        auto *frame = new AccPageLayout(&window);
+        auto *elsewhere = new QWidget(&window);
+        auto *elsewhereRow = new QHBoxLayout(elsewhere);
+        column->addWidget(elsewhere);
+        column->addWidget(frame);
+        QWidget *print = control(QStringLiteral("print"));
+        QWidget *kept = control(QStringLiteral("export"));
+        frame->setTitle(QStringLiteral("Receipt types"));
+        frame->setSubtitle(QStringLiteral("Group receipts in categories with multiple types, each with its own code, "
+                                          "name and state, so that the receipts list and the reports can show "
+                                          "where the money came from"));
+        frame->setActions({print, kept});
+        frame->setOnRefresh([] {});
+        frame->setAddLabel(QStringLiteral("New type"));
+        frame->setOnAdd([] {});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The page takes one of its controls for a bar of its own.
+        elsewhereRow->addWidget(print);
+        frame->setAddLabel(QStringLiteral("نوع جديد"));
+        frame->setRecordCount(3);
+        QCoreApplication::processEvents();
+        QCOMPARE(print->parentWidget(), elsewhere);
+        QVERIFY(print->isVisible());
+        QCOMPARE(kept->parentWidget(), frame->toolbar()->card());
+        QVERIFY(kept->isVisible() && frame->toolbar()->addButton()->isVisible());
+        QCOMPARE(frame->toolbar()->addButton()->text(), QStringLiteral("نوع جديد"));
+
+        auto *subtitle = frame->toolbar()->findChild<AccElidedLabel *>(QStringLiteral("accPageSubtitle"));
+        QVERIFY(subtitle);
+        window.resize(1000, 800);
+        QCoreApplication::processEvents();
+        QCOMPARE(subtitle->shownLines(subtitle->width()).size(), 2);
+        QVERIFY(!subtitle->isElided());
     }
 
     // The title and the controls share one row from an inner width of 760;

@@ -155,7 +155,7 @@ AccExchangeRatesPage::AccExchangeRatesPage(AccRepositories repositories, QWidget
         noteText->setText(label("exchangeRates.syncNote"));
         m_baseChip->setLabel(label("exchangeRates.baseCurrency"));
         m_refresh->setToolTip(label("common.refresh"));
-        showRows();
+        relabelCards();
     });
     redraw();
     load();
@@ -182,6 +182,7 @@ void AccExchangeRatesPage::showRows()
     m_cards.clear();
     m_rateFields.clear();
     m_previews.clear();
+    m_rateLabels.clear();
     for (int i = 0; i < int(m_rows.size()); ++i)
         m_cards.append(rateCard(i));
     m_emptyHint->setVisible(m_rows.isEmpty());
@@ -228,7 +229,8 @@ QWidget *AccExchangeRatesPage::rateCard(int index)
     AccNumberEdit *rate = AccPurchaseUi::inlineNumberField(nullptr, label("exchangeRates.rateHint"));
     rate->setObjectName(QStringLiteral("accRate_") + row.code);
     rate->setText(row.rateText);
-    column->addWidget(AccPurchaseUi::labeledField(label("exchangeRates.panelHint"), rate));
+    AccLabeledField *field = AccPurchaseUi::labeledField(label("exchangeRates.panelHint"), rate);
+    column->addWidget(field);
 
     auto *preview = new QLabel(card);
     preview->setObjectName(QStringLiteral("accRatePreview"));
@@ -247,7 +249,17 @@ QWidget *AccExchangeRatesPage::rateCard(int index)
     });
     m_rateFields.append(rate);
     m_previews.append(preview);
+    m_rateLabels.append(field);
     return card;
+}
+
+void AccExchangeRatesPage::relabelCards()
+{
+    for (int i = 0; i < int(m_rateFields.size()) && i < int(m_rows.size()); ++i) {
+        m_rateFields.at(i)->setPlaceholderText(label("exchangeRates.rateHint"));
+        m_rateLabels.at(i)->setLabel(label("exchangeRates.panelHint"));
+        m_previews.at(i)->setText(accFxPreview(m_rows.at(i), m_base));
+    }
 }
 
 void AccExchangeRatesPage::resizeEvent(QResizeEvent *event)

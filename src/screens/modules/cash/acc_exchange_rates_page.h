@@ -14,6 +14,7 @@
 
 class AccActionBar;
 class AccBusyButton;
+class AccLabeledField;
 class AccNumberEdit;
 class AccPageLayout;
 class AccStatChip;
@@ -59,6 +60,9 @@ protected:
 private:
     void showRows();
     QWidget *rateCard(int index);
+    // The cards' texts in the current language, the cards and what is typed
+    // in them kept.
+    void relabelCards();
     void arrangeCards();
     void redraw();
 
@@ -78,6 +82,7 @@ private:
     QList<QWidget *> m_cards;
     QList<AccNumberEdit *> m_rateFields;
     QList<QLabel *> m_previews;
+    QList<AccLabeledField *> m_rateLabels;
     int m_arranged = -1;
 };
 

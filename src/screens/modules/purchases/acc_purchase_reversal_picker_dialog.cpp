@@ -163,6 +163,8 @@ AccPurchaseReversalPickerDialog::AccPurchaseReversalPickerDialog(QWidget *parent
         [this] { selectPressed(); });
     setActions(m_footer);
     setOnClose([this] { reject(); });
+    // Its filters are a search, no typed work: Escape closes it at once.
+    setAsksBeforeDiscarding(false);
 
     connect(m_search, &QLineEdit::returnPressed, this, &AccPurchaseReversalPickerDialog::reload);
     connect(m_from->edit(), &QLineEdit::returnPressed, this, &AccPurchaseReversalPickerDialog::reload);
