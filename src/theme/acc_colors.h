@@ -37,6 +37,10 @@ struct AccColors
     static constexpr QRgb dialogFooter = 0xFFF8FAFC;
     static constexpr QRgb totalFill = 0xFFFFF7ED;
     static constexpr QRgb listHover = 0xFFF1F5F9;
+    // Scroll bars: the pale track and the grey handle that moves on it.
+    static constexpr QRgb scrollTrack = 0xFFF1F3F6;
+    static constexpr QRgb scrollHandle = 0xFFA3A9B3;
+    static constexpr QRgb scrollHandleHover = 0xFF6B7280;
 
     // `argb` with its opacity replaced (0 to 1): the accent colour at 8%.
     static constexpr QRgb withOpacity(QRgb argb, double opacity)

@@ -139,6 +139,19 @@ QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled, QPlainTextEdi
    bundled font into resources/icons. */
 QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 24px; border: none; }
 QComboBox::down-arrow { image: url(:/icons/expand_more.png); width: 20px; height: 20px; }
+/* A drop-down list opens below its field and shows up to twelve entries
+   without scrolling (the twelve report kinds among them). */
+QComboBox { combobox-popup: 0; qproperty-maxVisibleItems: 12; }
+
+/* Scroll bars: a grey handle on a pale track, so the handle reads as the
+   part that moves; no arrow buttons. */
+QScrollBar:vertical { background-color: {scrollTrack}; width: 10px; margin: 0px; border: none; }
+QScrollBar:horizontal { background-color: {scrollTrack}; height: 10px; margin: 0px; border: none; }
+QScrollBar::handle:vertical { background-color: {scrollHandle}; min-height: 32px; border-radius: 3px; margin: 2px; }
+QScrollBar::handle:horizontal { background-color: {scrollHandle}; min-width: 32px; border-radius: 3px; margin: 2px; }
+QScrollBar::handle:hover, QScrollBar::handle:pressed { background-color: {scrollHandleHover}; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 
 QProgressBar { background-color: {border}; border: none; border-radius: 2px; max-height: 4px; text-align: center; }
 QProgressBar::chunk { background-color: {primary}; border-radius: 2px; }
@@ -177,6 +190,9 @@ QPushButton[accKind="filled"][accDestructive="true"]:pressed { background-color:
         {"primary", c(AccColors::primary)},
         {"error", c(AccColors::error)},
         {"scaffold", c(AccColors::scaffold)},
+        {"scrollTrack", c(AccColors::scrollTrack)},
+        {"scrollHandle", c(AccColors::scrollHandle)},
+        {"scrollHandleHover", c(AccColors::scrollHandleHover)},
         {"primaryHover", c(blend(AccColors::primary, white, hoverOpacity))},
         {"primaryPress", c(blend(AccColors::primary, white, pressOpacity))},
         {"primaryTint", c(AccColors::withOpacity(AccColors::primary, hoverOpacity))},

@@ -9,8 +9,60 @@
 #include "widgets/acc_table_picker_dialog.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QLineEdit>
 #include <QToolButton>
+
+namespace {
+
+// "…" on the field's own colour, over the end of a text the field cuts.
+class AccCutMark : public QWidget
+{
+public:
+    explicit AccCutMark(QLineEdit *edit) : QWidget(edit), m_edit(edit)
+    {
+        setObjectName(QStringLiteral("accLookupCutMark"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    static QString mark() { return QString(QChar(0x2026)); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_edit->palette().color(QPalette::Base));
+        painter.setFont(m_edit->font());
+        painter.setPen(m_edit->palette().color(QPalette::Text));
+        painter.drawText(rect(), Qt::AlignCenter, mark());
+    }
+
+private:
+    QLineEdit *m_edit;
+};
+
+// Where a line edit shows its text (the frame, its padding and margins off).
+QRect textArea(const QLineEdit *edit)
+{
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->contentsRect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    constexpr int innerMargin = 2; // QLineEdit's own, beside its text
+    return edit->style()
+        ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
+        .marginsRemoved(edit->textMargins())
+        .adjusted(innerMargin, 0, -innerMargin, 0);
+}
+
+} // namespace
 
 AccLookupField::AccLookupField(std::optional<AccJsonObject> value, QList<AccJsonObject> rows, OnChanged onChanged,
                                Display display, Resolve resolve, OpenPicker openPicker, const QString &hint,
@@ -35,6 +87,8 @@ AccLookupField::AccLookupField(std::optional<AccJsonObject> value, QList<AccJson
     addChild(m_table);
     m_edit->show();
     m_edit->installEventFilter(this);
+    m_cutMark = new AccCutMark(m_edit);
+    connect(m_edit, &QLineEdit::textChanged, this, &AccLookupField::updateCutMark);
     connect(m_edit, &QLineEdit::textEdited, this, &AccLookupField::onEdited);
     connect(m_edit, &QLineEdit::returnPressed, this, &AccLookupField::submit);
     // The chosen row's text in the new language ("MAIN — Main warehouse"),
@@ -52,6 +106,31 @@ void AccLookupField::showText(const QString &text)
         m_edit->setText(text);
     if (!m_edit->hasFocus())
         m_edit->home(false);
+    updateCutMark();
+}
+
+void AccLookupField::updateCutMark()
+{
+    if (!m_cutMark)
+        return;
+    const QString text = m_edit->text();
+    const QRect area = textArea(m_edit);
+    const QFontMetrics metrics(m_edit->font());
+    const bool cut = !m_edit->hasFocus() && !text.isEmpty() && text == m_shownText
+                     && metrics.horizontalAdvance(text) > area.width();
+    if (!cut) {
+        m_cutMark->hide();
+        return;
+    }
+    const int width = metrics.horizontalAdvance(AccCutMark::mark()) + 4;
+    // The text's start is where the cursor stands at its beginning: the cut
+    // is at the other side.
+    const QRect cursor = m_edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const bool startsLeft = cursor.center().x() < area.center().x();
+    const int x = startsLeft ? area.right() + 1 - width : area.left();
+    m_cutMark->setGeometry(x, area.top(), width, area.height());
+    m_cutMark->show();
+    m_cutMark->raise();
 }
 
 bool AccLookupField::eventFilter(QObject *watched, QEvent *event)
@@ -63,6 +142,20 @@ bool AccLookupField::eventFilter(QObject *watched, QEvent *event)
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && m_edit->text() == m_shownText)
             m_edit->home(false);
     }
+    if (watched == m_edit) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+        case QEvent::Resize:
+        case QEvent::LayoutDirectionChange:
+        case QEvent::FontChange:
+            // After the field has taken the change.
+            QMetaObject::invokeMethod(this, &AccLookupField::updateCutMark, Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+    }
     return AccFieldShell::eventFilter(watched, event);
 }
 
@@ -70,6 +163,7 @@ AccLookupField::~AccLookupField()
 {
     // The caller's line edit is the caller's: it goes back where it came from.
     if (!m_ownsController && m_edit) {
+        delete m_cutMark;
         m_edit->hide();
         m_edit->setParent(m_controllerParent);
     }

@@ -80,6 +80,9 @@ public:
     void setHint(const QString &hint);
 
     QLineEdit *lineEdit() const { return m_edit; }
+    // The "…" over the cut end of a chosen name too long for the field (shown
+    // while the field is not being typed in), and the side it is on.
+    QWidget *cutMark() const { return m_cutMark; }
     QToolButton *tableButton() const { return m_table; }
     bool ownsController() const { return m_ownsController; }
     // Whether a picker opened by the field is on show; the field opens no
@@ -102,6 +105,9 @@ private:
     // being typed in shows the text from its start, as it does when the
     // focus leaves it: a long name shows its beginning, not its end.
     void showText(const QString &text);
+    // A chosen name cut by the field's width shows "…" where it is cut,
+    // while the field is not being typed in.
+    void updateCutMark();
 
     QLineEdit *m_edit = nullptr;
     QToolButton *m_table = nullptr;
@@ -116,4 +122,5 @@ private:
     bool m_picking = false;
     // The display text the field last wrote.
     QString m_shownText;
+    QPointer<QWidget> m_cutMark;
 };

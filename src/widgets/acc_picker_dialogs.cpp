@@ -97,7 +97,8 @@ AccPickerResult showAccPurchaseItemPickerDialog(QWidget *context, AccPickerRows 
                                                 QHash<qint64, double> warehouseQtyByItemId)
 {
     return openPicker(context,
-                      {"purchases.itemPickerTitle", "purchases.itemPickerSearchHint", "purchases.itemPickerEmpty"},
+                      {"purchases.itemPickerTitle", "purchases.itemPickerSearchHint", "purchases.itemPickerEmpty",
+                       "purchases.itemPickerCount"},
                       AccIcons::inventory2, itemColumns(std::move(warehouseQtyByItemId)), std::move(rows),
                       [](const AccJsonObject &row, const QString &query) {
                           return anyContains({textOf(row, "sku"), textOf(row, "name"), textOf(row, "barcode")},

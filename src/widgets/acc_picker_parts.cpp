@@ -29,7 +29,7 @@ QCoro::Task<std::optional<AccJsonObject>> openPicker(QWidget *context, Texts tex
     return showAccTablePickerDialog<AccJsonObject>(
         context, accT(QString::fromLatin1(texts.title)), icon, std::move(columns), std::move(rows),
         std::move(matches), std::move(initialQuery), accT(QString::fromLatin1(texts.searchHint)),
-        accT(QString::fromLatin1(texts.emptyText)), accT(QStringLiteral("purchases.itemPickerCount")),
+        accT(QString::fromLatin1(texts.emptyText)), QString::fromLatin1(texts.count),
         std::move(search), maxHeight, maxWidth);
 }
 

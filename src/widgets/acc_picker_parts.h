@@ -37,9 +37,11 @@ struct Texts
     const char *title;
     const char *searchHint;
     const char *emptyText;
+    // What the count line counts (its label key).
+    const char *count = "common.recordCount";
 };
 
-// The picker dialog over `rows`, its count line in items; the row chosen, or
+// The picker dialog over `rows`, its count line in `texts.count`; the row chosen, or
 // none when it was closed without a choice.
 QCoro::Task<std::optional<AccJsonObject>> openPicker(QWidget *context, Texts texts, char16_t icon,
                                                      QList<Column> columns, QList<AccJsonObject> rows, Matches matches,

@@ -38,5 +38,5 @@ void AccRecordCount::setLabelKey(const QString &key)
 
 void AccRecordCount::relabel()
 {
-    setText(accT(m_key, {{QStringLiteral("n"), QString::number(m_count)}}));
+    setText(accTn(m_key, m_count));
 }

@@ -5,7 +5,8 @@
 
 // The chip that tells how many records a list holds: "{n} records" (or the
 // text of another label key with "{n}", "{n} invoices") with the count as a
-// plain whole number (never grouped), in the current language.
+// plain whole number (never grouped), in the plural form the count takes in
+// the current language ("1 record").
 //
 //   auto *count = new AccRecordCount(this);
 //   count->setCount(rows.size());

@@ -1,5 +1,6 @@
 #include "widgets/acc_table_picker_dialog.h"
 
+#include "l10n/acc_l10n.h"
 #include "theme/acc_spinner.h"
 #include "widgets/acc_elided_label.h"
 
@@ -25,8 +26,8 @@ AccTableCell AccTablePickerCells::text(const QString &text, std::optional<QRgb> 
 }
 
 AccTablePickerView::AccTablePickerView(const QString &searchHint, const QString &emptyText,
-                                       const QString &countLabel, bool serverMode, qreal maxHeight)
-    : m_countLabel(countLabel), m_maxHeight(maxHeight), m_serverMode(serverMode)
+                                       const QString &countKey, bool serverMode, qreal maxHeight)
+    : m_countKey(countKey), m_maxHeight(maxHeight), m_serverMode(serverMode)
 {
     setObjectName(QStringLiteral("accTablePicker"));
     m_search = AccPurchaseUi::inlineTextField(nullptr, searchHint);
@@ -140,8 +141,7 @@ void AccTablePickerView::refresh()
 {
     m_shownCount = applyShownRows();
     m_table->setSelectedRow(m_selected >= 0 && m_selected < m_shownCount ? m_selected : -1);
-    QString count = m_countLabel;
-    m_count->setText(count.replace(QStringLiteral("{n}"), QString::number(m_shownCount)));
+    m_count->setText(accTn(m_countKey, m_shownCount));
     m_spinner->setVisible(m_searching);
     m_error->setText(m_errorText.value_or(QString()));
     m_error->setVisible(m_errorText.has_value());

@@ -83,7 +83,7 @@ Q_SIGNALS:
     void chosen();
 
 protected:
-    AccTablePickerView(const QString &searchHint, const QString &emptyText, const QString &countLabel,
+    AccTablePickerView(const QString &searchHint, const QString &emptyText, const QString &countKey,
                        bool serverMode, qreal maxHeight);
 
     // Puts `initialQuery` into the field and shows the first rows; starts the
@@ -117,7 +117,7 @@ private:
     AccElidedLabel *m_error = nullptr;
     QScrollArea *m_scroll = nullptr;
     AccDataTable *m_table = nullptr;
-    QString m_countLabel;
+    QString m_countKey;
     qreal m_maxHeight;
     bool m_serverMode;
 
@@ -139,8 +139,8 @@ public:
     using Search = std::function<QCoro::Task<QList<T>>(QString query)>;
 
     AccTablePicker(const QList<AccTableColumn<T>> &columns, QList<T> rows, Matches matches, Search asyncSearch,
-                   const QString &searchHint, const QString &emptyText, const QString &countLabel, qreal maxHeight)
-        : AccTablePickerView(searchHint, emptyText, countLabel, bool(asyncSearch), maxHeight),
+                   const QString &searchHint, const QString &emptyText, const QString &countKey, qreal maxHeight)
+        : AccTablePickerView(searchHint, emptyText, countKey, bool(asyncSearch), maxHeight),
           m_rows(std::move(rows)), m_matches(std::move(matches)), m_asyncSearch(std::move(asyncSearch))
     {
         table()->setColumns(columns);
@@ -212,7 +212,8 @@ private:
 // user chose, or none when the dialog is closed without a choice (its "Close"
 // button, the header's close button, Escape, or its window going away).
 //
-// `countLabel` has its "{n}" replaced by the number of rows shown. With
+// `countKey` is the label key of the count line ("{n}" the number of rows
+// shown, in the plural form that number takes: "1 record", "5 records"). With
 // `asyncSearch` the dialog searches on the server (see AccTablePickerView) and
 // `matches` is not used. A click on a row chooses it; "Select" chooses the only
 // row shown. Enter in the search field chooses nothing.
@@ -220,17 +221,17 @@ private:
 //   const std::optional<AccJsonObject> unit = co_await showAccTablePickerDialog<AccJsonObject>(
 //       this, accT(QStringLiteral("items.unitPickerTitle")), AccIcons::straighten, columns, units,
 //       matchesUnit, typed, accT(QStringLiteral("items.unitPickerSearchHint")),
-//       accT(QStringLiteral("items.unitPickerEmpty")), accT(QStringLiteral("purchases.itemPickerCount")));
+//       accT(QStringLiteral("items.unitPickerEmpty")), QStringLiteral("common.recordCount"));
 //   if (!self || !unit) co_return;
 template <typename T>
 QCoro::Task<std::optional<T>> showAccTablePickerDialog(
     QWidget *context, QString title, char16_t icon, QList<AccTableColumn<T>> columns, QList<T> rows,
     typename AccTablePicker<T>::Matches matches, QString initialQuery, QString searchHint, QString emptyText,
-    QString countLabel, typename AccTablePicker<T>::Search asyncSearch = {},
+    QString countKey, typename AccTablePicker<T>::Search asyncSearch = {},
     qreal maxHeight = AccDialogShell::defaultMaxHeight, qreal maxWidth = 560)
 {
     auto *picker = new AccTablePicker<T>(columns, std::move(rows), std::move(matches), std::move(asyncSearch),
-                                         searchHint, emptyText, countLabel, maxHeight);
+                                         searchHint, emptyText, countKey, maxHeight);
     const QPointer<AccTablePicker<T>> body(picker);
     const QPointer<AccDialogShell> dialog =
         AccPurchaseUi::dialogShell(context, title, icon, picker, nullptr, {}, maxWidth, false, maxHeight);

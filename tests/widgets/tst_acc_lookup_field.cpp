@@ -35,6 +35,8 @@ private Q_SLOTS:
     void enterAndTableButton();
     void ownerValueRewritesTheText();
     void longChoiceShowsItsStart();
+    void aCutChoiceShowsAnEllipsisAtItsCutEnd_data();
+    void aCutChoiceShowsAnEllipsisAtItsCutEnd();
     void choiceFollowsALanguageChange();
     void pickerAnswerAfterTheFieldIsGoneIsDropped();
     void callersLineEditStaysTheCallers();
@@ -135,7 +137,16 @@ public:
 
 namespace {
 std::unique_ptr<QWidget> g_window;
+
+// Another field of the form, to move the focus to.
+QLineEdit *fieldBeside()
+{
+    auto *other = new QLineEdit(g_window.get());
+    g_window->layout()->addWidget(other);
+    other->show();
+    return other;
 }
+} // namespace
 
 void TestAccLookupField::initTestCase()
 {
@@ -270,9 +281,7 @@ void TestAccLookupField::longChoiceShowsItsStart()
         return parsed.get_ref<const AccJsonObject &>();
     };
     const QString longSku = QStringLiteral("LONG-") + QString(60, QLatin1Char('9'));
-    auto *other = new QLineEdit(g_window.get());
-    g_window->layout()->addWidget(other);
-    other->show();
+    QLineEdit *other = fieldBeside();
     LookupFixture lookup(g_window.get(), std::nullopt, false);
     g_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(g_window.get()));
@@ -295,6 +304,53 @@ void TestAccLookupField::longChoiceShowsItsStart()
     QTest::keyClick(lookup.edit(), Qt::Key_X);
     other->setFocus(Qt::TabFocusReason);
     QCOMPARE(lookup.edit()->cursorPosition(), lookup.edit()->text().size());
+}
+
+// A chosen name too long for the field shows "…" where the field cuts it
+// (opposite its beginning: on the right of a Latin name, on the left of an
+// Arabic one, whatever the layout), while the field is not being typed in;
+// a name that fits shows none.
+void TestAccLookupField::aCutChoiceShowsAnEllipsisAtItsCutEnd_data()
+{
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("side"); // -1 left, 1 right, 0 none
+    const QString latin = QStringLiteral("LONG-") + QString(60, QLatin1Char('9'));
+    const QString arabic = QStringLiteral("مخزن ").repeated(40);
+    QTest::newRow("Latin, left to right") << false << latin << 1;
+    QTest::newRow("Arabic, left to right") << false << arabic << -1;
+    QTest::newRow("Arabic, right to left") << true << arabic << -1;
+    QTest::newRow("Latin, right to left") << true << latin << 1;
+    QTest::newRow("a name that fits") << false << QStringLiteral("MAIN") << 0;
+}
+
+void TestAccLookupField::aCutChoiceShowsAnEllipsisAtItsCutEnd()
+{
+    QFETCH(bool, rightToLeft);
+    QFETCH(QString, name);
+    QFETCH(int, side);
+    g_window->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QLineEdit *other = fieldBeside();
+    LookupFixture lookup(g_window.get(), std::nullopt, false);
+    g_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(g_window.get()));
+    AccJson row = AccJson::parse(R"({"id": 9})");
+    row["sku"] = name.toStdString();
+    lookup.field->setValue(row.get_ref<const AccJsonObject &>());
+    QCoreApplication::processEvents();
+    QWidget *mark = lookup.field->cutMark();
+    QVERIFY(mark);
+    QCOMPARE(mark->isVisible(), side != 0);
+    if (side != 0) {
+        const int middle = lookup.edit()->width() / 2;
+        QCOMPARE(mark->geometry().center().x() > middle ? 1 : -1, side);
+        // Typing in the field shows the text as it is.
+        lookup.edit()->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(!mark->isVisible());
+        other->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(mark->isVisible());
+    }
+    g_window->setLayoutDirection(Qt::LeftToRight);
 }
 
 // A chosen warehouse reads in the new language, also in a field hidden at

@@ -408,7 +408,7 @@ void TestAccPickerDialogs::subRecipeLeavesOutTheRecipeBeingEdited()
     QVERIFY(picker);
     QCOMPARE(shownKeys(), listed);
     QCOMPARE(picker->searchField()->text(), QString());
-    QCOMPARE(picker->countLine()->text(), QStringLiteral("%1 items").arg(listed.size()));
+    QCOMPARE(picker->countLine()->text(), QStringLiteral("%1 records").arg(listed.size()));
 }
 
 void TestAccPickerDialogs::textsAndSizes_data()
@@ -457,7 +457,8 @@ void TestAccPickerDialogs::textsAndSizes()
         QVERIFY2(!text.isEmpty(), qPrintable(text));
         QVERIFY2(!rawKey.match(text).hasMatch(), qPrintable(text));
     }
-    QCOMPARE(picker->countLine()->text(), QStringLiteral("0 items"));
+    // Items are counted as items; every other kind as records.
+    QCOMPARE(picker->countLine()->text(), kind == Kind::item ? QStringLiteral("0 items") : QStringLiteral("0 records"));
 }
 
 QTEST_MAIN(TestAccPickerDialogs)

@@ -231,7 +231,7 @@ void TestAccTablePickerDialog::localInitialQueryFiltersFromTheFirstFrame()
     // Before the event loop has run once.
     QCOMPARE(picker->searchField()->text(), QStringLiteral("  ki  "));
     QCOMPARE(shownKeys(), QStringList({"KITCHEN", "KIOSK"}));
-    QCOMPARE(picker->countLine()->text(), QStringLiteral("2 items"));
+    QCOMPARE(picker->countLine()->text(), QStringLiteral("2 records"));
     QVERIFY(!picker->isServerMode());
     QCOMPARE(picker->table()->emptyText(), QStringLiteral("No matching warehouses"));
 }
@@ -255,7 +255,7 @@ void TestAccTablePickerDialog::typingWithinThePauseSendsOneSearch()
     QCOMPARE(m_standin->last().verb, QByteArray("GET"));
     QCOMPARE(m_standin->last().target, suggestTarget("ric"));
     QCOMPARE(shownKeys(), QStringList({"RICE-01"}));
-    QCOMPARE(picker->countLine()->text(), QStringLiteral("1 items"));
+    QCOMPARE(picker->countLine()->text(), QStringLiteral("1 item"));
     QCOMPARE(picker->searchSequence(), 1);
 }
 
@@ -502,7 +502,7 @@ void TestAccTablePickerDialog::countLineCountsTheRowsShown_data()
     QTest::addColumn<int>("locale");
     QTest::addColumn<QString>("count");
     QTest::newRow("en") << int(AccLocale::en) << QStringLiteral("3 items");
-    QTest::newRow("ar") << int(AccLocale::ar) << QStringLiteral("3 مادة");
+    QTest::newRow("ar") << int(AccLocale::ar) << QStringLiteral("3 مواد");
 }
 
 void TestAccTablePickerDialog::countLineCountsTheRowsShown()

@@ -492,7 +492,7 @@ QCoro::Task<std::optional<AccJsonObject>> AccOperationsHistoryPage::pickExpenseT
     return showAccTablePickerDialog<AccJsonObject>(
         this, accT(QStringLiteral("history.colType")), AccIcons::payments, columns, m_typeOptions, expenseTypeFinds,
         std::move(query), accT(QStringLiteral("common.search")), accT(QStringLiteral("common.noRecords")),
-        accT(QStringLiteral("common.recordCount")));
+        QStringLiteral("common.recordCount"));
 }
 
 // ---- the document in place ----------------------------------------------------------

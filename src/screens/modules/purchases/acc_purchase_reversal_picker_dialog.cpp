@@ -309,8 +309,7 @@ void AccPurchaseReversalPickerDialog::refresh()
     if (selected < 0)
         m_selectedId.reset();
     m_table->setSelectedRow(selected);
-    m_count->setText(accT(QStringLiteral("purchaseReversal.catalogCount"))
-                         .replace(QStringLiteral("{n}"), QString::number(m_rows.size())));
+    m_count->setText(accTn(QStringLiteral("purchaseReversal.catalogCount"), m_rows.size()));
     m_error->setText(m_errorText.value_or(QString()));
     m_error->setVisible(m_errorText.has_value());
     m_apply->setEnabled(!m_loading);
