@@ -137,10 +137,12 @@ bool AccPressGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Show:
     case QEvent::Hide:
         if (watched->isWidgetType() && guards(static_cast<QWidget *>(watched))) {
-            // A window that closes under a held button takes that button's
-            // release with it.
+            // A dialog that closes under a held button takes that button's
+            // release with it. (A pop-up closed by a press beside it may hand
+            // that press on to what lies there, with its release.)
             const bool closedUnderPress = event->type() == QEvent::Hide && m_lastWasPress && m_seenButton
-                                          && lastButtonClock().elapsed() <= doubleClickInterval();
+                                          && lastButtonClock().elapsed() <= doubleClickInterval()
+                                          && static_cast<QWidget *>(watched)->windowType() != Qt::Popup;
             arm();
             if (closedUnderPress && m_releaseToSwallow == Qt::NoButton) {
                 m_releaseToSwallow = m_lastButton;

@@ -15,7 +15,9 @@ class QWidget;
 // (selecting the row under the pointer), the second press of the double
 // click on a picker's row never selects a word in the field beneath, and the
 // second press of the double click that opened a question never closes it
-// again. A press elsewhere, or later, goes through as ever.
+// again. A press elsewhere, or later, goes through as ever; so does the
+// press beside an open menu or drop-down list that closes it, which the
+// window system may hand on to what lies there, with its release.
 //
 // One filter on the application, installed when the application starts.
 // The times are the events' own (those of the window system; a test's

@@ -67,6 +67,8 @@ private Q_SLOTS:
         QTest::newRow("supplier") << "suppliers" << "accPageAdd";
         QTest::newRow("debt account") << "debt_accounts" << "accPageAdd";
         QTest::newRow("expense type") << "expense_types" << "accPageAdd";
+        QTest::newRow("receipt type") << "receipt_types" << "accPageAdd";
+        QTest::newRow("cash account") << "cash" << "accPageAdd";
         QTest::newRow("expense voucher") << "expenses" << "accPageAdd";
         QTest::newRow("staff member") << "payroll" << "payrollAdd";
     }

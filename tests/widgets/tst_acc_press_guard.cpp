@@ -98,13 +98,9 @@ private Q_SLOTS:
         QFETCH(int, after);
         QFETCH(int, shift);
         QFETCH(bool, reaches);
-        auto *column = new QVBoxLayout(m_window.get());
-        column->setContentsMargins(0, 0, 0, 0);
+        QVBoxLayout *column = windowColumn();
         // What lies beneath: a table of rows, or a field with a name in it.
-        auto *table = new AccDataTable(m_window.get());
-        table->setColumns(columns());
-        table->setRows(rows(40));
-        table->setScrollable(true);
+        AccDataTable *table = tableOfRows();
         QList<int> pressed;
         connect(table, &AccDataTable::rowPressed, this, [&pressed](int row) { pressed.append(row); });
         auto *field = new QLineEdit(QStringLiteral("Erbil Fresh Produce Trading Company"), m_window.get());
@@ -186,7 +182,56 @@ private Q_SLOTS:
         }
     }
 
+    // A press beside an open menu closes it and, handed on by the window
+    // system to what lies there, reaches it with its release: the row is
+    // pressed and then tapped as after any click.
+    void aPressBesideAMenuReachesWhatLiesThere()
+    {
+        AccDataTable *table = tableOfRows();
+        windowColumn()->addWidget(table, 1);
+        QList<int> pressed;
+        QList<int> tapped;
+        connect(table, &AccDataTable::rowPressed, this, [&pressed](int row) { pressed.append(row); });
+        connect(table, &AccDataTable::rowTapped, this, [&tapped](int row) { tapped.append(row); });
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        auto *menu = new QMenu(m_window.get());
+        menu->addAction(QStringLiteral("Print"));
+        menu->popup(m_window->mapToGlobal(QPoint(400, 300)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        const int before = AccPressGuard::instance()->swallowed();
+
+        const QPoint local = table->cellRect(2, 0).center();
+        const QPoint global = table->viewport()->mapToGlobal(local);
+        QVERIFY(!menu->geometry().contains(global));
+        // The press goes to the open menu, which closes; then it is handed on.
+        accSendMouse(menu, QEvent::MouseButtonPress, menu->mapFromGlobal(global), global, m_time);
+        QVERIFY(!menu->isVisible());
+        accSendMouse(table->viewport(), QEvent::MouseButtonPress, local, global, m_time);
+        accSendMouse(table->viewport(), QEvent::MouseButtonRelease, local, global, m_time + 60);
+        QCOMPARE(pressed, QList<int>{2});
+        QTRY_COMPARE(tapped, QList<int>{2});
+        QCOMPARE(AccPressGuard::instance()->swallowed(), before);
+    }
+
 private:
+    // The test window's layout: one column, no margins.
+    QVBoxLayout *windowColumn()
+    {
+        auto *column = new QVBoxLayout(m_window.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        return column;
+    }
+    // A table of 40 rows in the test window.
+    AccDataTable *tableOfRows()
+    {
+        auto *table = new AccDataTable(m_window.get());
+        table->setColumns(columns());
+        table->setRows(rows(40));
+        table->setScrollable(true);
+        return table;
+    }
+
     // A press and a release on the centre of `widget` (or at `local`), at the
     // test's time; the global point it landed on.
     QPoint click(QWidget *widget, std::optional<QPoint> local = std::nullopt)

@@ -739,15 +739,19 @@ void TestAccPurchaseAddItemDialog::editingAnotherItemKeepsTheEntries()
 void TestAccPurchaseAddItemDialog::closingReturnsNone_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("Close") << "close";
-    QTest::newRow("header's close") << "header";
-    QTest::newRow("Escape") << "escape";
-    QTest::newRow("a click beside it does nothing") << "beside";
+    QTest::addColumn<bool>("typed"); // a new quantity typed first: asked before it goes
+    QTest::newRow("Close") << "close" << false;
+    QTest::newRow("header's close") << "header" << false;
+    QTest::newRow("Escape") << "escape" << false;
+    QTest::newRow("header's close, typed") << "header" << true;
+    QTest::newRow("Escape, typed") << "escape" << true;
+    QTest::newRow("a click beside it does nothing") << "beside" << false;
 }
 
 void TestAccPurchaseAddItemDialog::closingReturnsNone()
 {
     QFETCH(QString, how);
+    QFETCH(bool, typed);
     AccPurchaseAddItemDialog *view = open({.edit = AccPurchaseLineDraft(1, QStringLiteral("RICE-01"),
                                                                          QStringLiteral("Basmati rice"), 2, 2000,
                                                                          QStringLiteral("KG"))});
@@ -756,12 +760,36 @@ void TestAccPurchaseAddItemDialog::closingReturnsNone()
     QCOMPARE(shell()->title(), QStringLiteral("Add item"));
     QCOMPARE(actions()->cancelButton()->text(), QStringLiteral("Close"));
     QCOMPARE(actions()->confirmButton()->text(), QStringLiteral("Confirm"));
-    if (how == u"close") {
+    QList<AccQuestion> asked;
+    std::optional<int> answer = 0; // Keep editing, then Discard
+    AccQuestionSeam::setAnswerer([&](const AccQuestion &question) {
+        asked << question;
+        return answer;
+    });
+    const auto closeIt = [&] {
+        if (how == u"header")
+            QTest::mouseClick(shell()->header()->closeButton(), Qt::LeftButton);
+        else
+            QTest::keyClick(view->qtyField(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+    };
+    if (typed) {
+        view->qtyField()->setFocus();
+        QTest::keyClicks(view->qtyField(), QStringLiteral("5"));
+        const QString quantity = view->qtyField()->text();
+        closeIt();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().title, QStringLiteral("Discard your changes?"));
+        QVERIFY(shell() && !m_outcome->done);
+        QCOMPARE(view->qtyField()->text(), quantity);
+        answer = 1;
+        closeIt();
+        QCOMPARE(asked.size(), 2);
+    } else if (how == u"close") {
         QTest::mouseClick(actions()->cancelButton(), Qt::LeftButton);
-    } else if (how == u"header") {
-        QTest::mouseClick(shell()->header()->closeButton(), Qt::LeftButton);
-    } else if (how == u"escape") {
-        QTest::keyClick(view->qtyField(), Qt::Key_Escape);
+    } else if (how == u"header" || how == u"escape") {
+        closeIt();
+        QVERIFY(asked.isEmpty());
     } else {
         QTest::mouseClick(shell(), Qt::LeftButton, {}, QPoint(4, 4));
         QCoreApplication::processEvents();
