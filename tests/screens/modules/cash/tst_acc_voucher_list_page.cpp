@@ -414,9 +414,11 @@ void TstAccVoucherListPage::posting()
     QVERIFY(m_bench->settle());
     QCOMPARE(m_questions->asked().size(), 1);
     QCOMPARE(m_questions->asked().first().title, QStringLiteral("Post"));
-    QCOMPARE(m_questions->asked().first().text,
-             expense ? QStringLiteral("Post 1 expense(s)? They will leave this page after posting.")
-                     : QStringLiteral("Post 1 receipt(s)? They will leave this list."));
+    // The question names the voucher it posts, under its text.
+    QCOMPARE(plain(m_questions->asked().first().text),
+             (expense ? QStringLiteral("Post 1 expense? It will leave this page after posting.\nEXP-%1")
+                      : QStringLiteral("Post 1 receipt? It will leave this list.\nRCV-%1"))
+                 .arg(id, 5, 10, QLatin1Char('0')));
     if (outcome == u"cancel") {
         QCOMPARE(requests(), QStringList());
         QCOMPARE(m_page->list()->selectedId(), QString::number(id));
@@ -472,7 +474,8 @@ void TstAccVoucherListPage::deleting()
     QCOMPARE(message(), expected);
     QCOMPARE(m_questions->asked().size(), asked ? 1 : 0);
     if (asked)
-        QCOMPARE(m_questions->asked().first().text, QStringLiteral("Delete this expense? This cannot be undone."));
+        QCOMPARE(plain(m_questions->asked().first().text),
+                 QStringLiteral("Delete this expense? This cannot be undone.\nEXP-%1").arg(id, 5, 10, QLatin1Char('0')));
     const QString path = QStringLiteral("DELETE /api/v1/accounting/expenses/%1").arg(id);
     if (!deleted) {
         QCOMPARE(requests(), QStringList());

@@ -1,5 +1,6 @@
 #include "screens/modules/inventory/acc_transfers_page.h"
 
+#include "core/acc_json.h"
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
@@ -10,10 +11,12 @@
 #include "support/acc_scripted_questions.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
+#include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
+#include "utils/acc_number_format.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_data_table.h"
@@ -28,6 +31,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <string>
 
 // The transfers list against the demo service: the empty list, cells,
 // deleting and posting (with the stock it moves), the form in place,
@@ -196,7 +200,14 @@ void TstAccTransfersPage::deleting()
     m_questions->clearAsked();
     accRunTask(m_page->deleteSelected());
     QCOMPARE(m_questions->asked().size(), 1);
-    QCOMPARE(m_questions->asked().first().text, accT(QStringLiteral("transfers.deleteConfirm")));
+    // The question names the transfer, by its reference, under its text.
+    QString reference;
+    for (const AccJson &row : m_bench->standin().collection("transfers").rows())
+        if (row.value("id", 0) == 1)
+            reference = QString::fromStdString(row.value("reference_no", std::string()));
+    QVERIFY(!reference.isEmpty());
+    QCOMPARE(m_questions->asked().first().text,
+             accT(QStringLiteral("transfers.deleteConfirm")) + QLatin1Char('\n') + accLtrIsolated(reference));
     QVERIFY(m_questions->asked().first().destructive);
     QVERIFY(accWaitUntil([this] { return !m_page->list()->isLoading(); }));
     QCOMPARE(requests(), (QStringList{"DELETE " + kList + "/1", "GET " + kList}));

@@ -299,7 +299,7 @@ void TstAccPosSalesPage::postingAllInThePeriod()
     QCOMPARE(requests().first(), QStringLiteral("POST /api/v1/accounting/pos-sales/post"));
     QCOMPARE(m_bench->standin().requests().first().json(),
              AccJson({{"dates", {"2025-03-01", "2025-03-02", "2025-03-03"}}}));
-    QCOMPARE(message(), QStringLiteral("Posted 3 shift(s) to cash"));
+    QCOMPARE(message(), QStringLiteral("Posted 3 shifts to cash"));
     QCOMPARE(requests().size(), 2); // and the period again
 
     // A refusal shows its text, whatever it is.
@@ -328,7 +328,7 @@ void TstAccPosSalesPage::batchThatPostsNothingKeepsTheSelection()
     m_bench->standin().clearRequests();
     m_bench->standin().scriptJson("POST", kList + "/post", {{"posted_count", 0}, {"message", "Nothing to post"}});
     accRunTask(m_page->postSelectedShifts());
-    QCOMPARE(m_questions->asked().last().text, QStringLiteral("Post 2 invoices from 1 selected shifts to cash?"));
+    QCOMPARE(m_questions->asked().last().text, QStringLiteral("Post 2 invoices from the 1 shift selected to cash?"));
     QVERIFY(m_bench->settle());
     QCOMPARE(message(), QStringLiteral("Nothing to post"));
     QCOMPARE(requests(), QStringList{"POST /api/v1/accounting/pos-sales/post"});
@@ -339,7 +339,7 @@ void TstAccPosSalesPage::batchThatPostsNothingKeepsTheSelection()
     m_bench->standin().scriptJson("POST", kList + "/post", {{"posted_count", 2}});
     accRunTask(m_page->postSelectedShifts());
     QVERIFY(m_bench->settle());
-    QCOMPARE(message(), QStringLiteral("Posted 1 shift(s) to cash"));
+    QCOMPARE(message(), QStringLiteral("Posted 1 shift to cash"));
     QVERIFY(!m_page->isSelecting());
     QVERIFY(m_page->selectedDates().isEmpty());
     QCOMPARE(requests().size(), 3);
@@ -418,7 +418,7 @@ void TstAccPosSalesPage::selectionFollowsTheLoads()
     QVERIFY(accClickTableRow(table(), 2));
     QCOMPARE(m_page->selectedDates(), (QStringList{"2025-03-03", "2025-03-02"}));
     QCOMPARE(table()->selectedRows(), (QSet<int>{0, 2}));
-    QCOMPARE(m_page->selectionChip()->label(), QStringLiteral("2 shift(s) selected"));
+    QCOMPARE(m_page->selectionChip()->label(), QStringLiteral("2 shifts selected"));
     QCOMPARE(m_page->selectionChip()->value(), QStringLiteral("5"));
     // A click on a chosen row lets it go; a check box chooses too.
     QVERIFY(accClickTableRow(table(), 2));
@@ -431,7 +431,7 @@ void TstAccPosSalesPage::selectionFollowsTheLoads()
     m_page->load();
     QVERIFY(m_bench->settle());
     QCOMPARE(m_page->selectedDates(), QStringList{"2025-03-02"});
-    QCOMPARE(m_page->selectionChip()->label(), QStringLiteral("1 shift(s) selected"));
+    QCOMPARE(m_page->selectionChip()->label(), QStringLiteral("1 shift selected"));
     // A double click in selection mode opens nothing.
     accDoubleClickTableRow(table(), 0);
     QTest::qWait(QApplication::doubleClickInterval() + 50);

@@ -213,7 +213,7 @@ void TstAccPosShiftDetailPage::dialogCards()
     dialog.open();
     QCOMPARE(dialog.barrierColor(), AccPosTableOrdersDialog::dimming);
     QCOMPARE(dialog.titleLabel()->text(), QStringLiteral("Table T1 orders"));
-    QCOMPARE(dialog.countLabel()->text(), QStringLiteral("2 order(s)"));
+    QCOMPARE(dialog.countLabel()->text(), QStringLiteral("2 orders"));
     QVERIFY(dialog.panel()->width() <= AccPosTableOrdersDialog::panelMaxWidth);
     QVERIFY(dialog.panel()->height() <= AccPosTableOrdersDialog::panelMaxHeight);
     const QList<QFrame *> cards = dialog.cards();
