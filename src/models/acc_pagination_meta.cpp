@@ -1,5 +1,20 @@
 #include "models/acc_pagination_meta.h"
 
+#include "core/acc_json_coercion.h"
+
+#include <algorithm>
+
+namespace {
+
+std::optional<qint64> pageNumber(std::optional<qint64> read)
+{
+    if (!read)
+        return std::nullopt;
+    return std::clamp<qint64>(*read, 1, AccPaginationMeta::maxPage);
+}
+
+} // namespace
+
 AccPaginationMeta AccPaginationMeta::fromJson(const AccJsonObject &block)
 {
     return AccPaginationMeta(block);
@@ -7,15 +22,18 @@ AccPaginationMeta AccPaginationMeta::fromJson(const AccJsonObject &block)
 
 std::optional<qint64> AccPaginationMeta::total() const
 {
-    return asInt(json(), "total");
+    const std::optional<qint64> total = asInt(json(), "total");
+    if (total && *total < 0)
+        return std::nullopt;
+    return total;
 }
 
 std::optional<qint64> AccPaginationMeta::page() const
 {
-    return asInt(json(), "page");
+    return pageNumber(asInt(json(), "page"));
 }
 
 std::optional<qint64> AccPaginationMeta::lastPage() const
 {
-    return asInt(json(), "last_page");
+    return pageNumber(asInt(json(), "last_page"));
 }

@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kEdit = QStringLiteral("edit");
@@ -218,11 +220,13 @@ void AccListPage::loaded(const AccListQuery &query, const std::optional<AccPagin
     m_shownQuery = query;
     m_error.reset();
     if (meta) {
-        const int page = int(meta->page().value_or(query.page));
+        // The reader holds both figures within 1 … maxPage, so they are ints.
+        const int lastPage = int(meta->lastPage().value_or(1));
+        const int page = std::clamp(int(meta->page().value_or(query.page)), 1, lastPage);
         m_shownQuery->page = page;
         m_query.page = page;
         m_total = meta->total();
-        m_pagination->setFigures(page, int(std::max<qint64>(1, meta->lastPage().value_or(1))), m_total.value_or(0));
+        m_pagination->setFigures(page, lastPage, m_total.value_or(0));
     } else {
         m_total.reset();
         m_pagination->setFigures(1, 1, 0);

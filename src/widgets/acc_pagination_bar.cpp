@@ -8,15 +8,19 @@
 #include "theme/acc_text.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
 constexpr char16_t kChevronLeft = 0xe5cb;
 constexpr char16_t kChevronRight = 0xe5cc;
 constexpr int kItemSize = 36;
+constexpr int kItemPadding = 8;
 
 QString pageItemStyle()
 {
@@ -80,6 +84,10 @@ QLabel *labelOf(const QPushButton *button)
 
 QList<int> AccPaginationBar::pageList(int page, int lastPage)
 {
+    // Held within 1 … lastPage, so that no neighbour below passes lastPage
+    // and nothing overflows, whatever the figures.
+    lastPage = std::max(lastPage, 1);
+    page = std::clamp(page, 1, lastPage);
     QList<int> pages;
     if (lastPage <= 7) {
         for (int p = 1; p <= lastPage; ++p)
@@ -89,9 +97,13 @@ QList<int> AccPaginationBar::pageList(int page, int lastPage)
     pages.append(1);
     if (page > 3)
         pages.append(ellipsis);
-    for (int p = page - 1; p <= page + 1; ++p)
-        if (p > 1 && p < lastPage)
-            pages.append(p);
+    // page − 1, page and page + 1, each only strictly between 1 and lastPage.
+    if (page > 2)
+        pages.append(page - 1);
+    if (page > 1 && page < lastPage)
+        pages.append(page);
+    if (page < lastPage - 1)
+        pages.append(page + 1);
     if (page < lastPage - 2)
         pages.append(ellipsis);
     pages.append(lastPage);
@@ -149,6 +161,9 @@ AccPaginationBar::AccPaginationBar(QWidget *parent) : QWidget(parent)
 
 void AccPaginationBar::setFigures(int page, int lastPage, qint64 total)
 {
+    lastPage = std::max(lastPage, 1);
+    page = std::clamp(page, 1, lastPage);
+    total = std::max<qint64>(total, 0);
     if (page == m_page && lastPage == m_lastPage && total == m_total)
         return;
     m_page = page;
@@ -197,6 +212,7 @@ void AccPaginationBar::rebuild()
     }
     m_pageButtons.clear();
     m_entries = pageList(m_page, m_lastPage);
+    const QFontMetrics digits(AccText::font(13, 800));
     for (const int entry : std::as_const(m_entries)) {
         if (entry == ellipsis) {
             auto *dots = new QLabel(QStringLiteral("…"), m_pagesBox);
@@ -206,9 +222,11 @@ void AccPaginationBar::rebuild()
             pages->addWidget(dots);
             continue;
         }
-        auto *item = new QPushButton(QString::number(entry), m_pagesBox);
+        const QString number = QString::number(entry);
+        auto *item = new QPushButton(number, m_pagesBox);
         item->setObjectName(QStringLiteral("accPageItem"));
-        item->setFixedSize(kItemSize, kItemSize);
+        // A square, widened for a number too long for it.
+        item->setFixedSize(std::max(kItemSize, digits.horizontalAdvance(number) + 2 * kItemPadding), kItemSize);
         item->setProperty("accCurrent", entry == m_page);
         item->setProperty("accPage", entry);
         item->setFocusPolicy(entry == m_page ? Qt::NoFocus : Qt::TabFocus);

@@ -23,6 +23,8 @@ class AccPaginationBar : public QWidget
 
 public:
     // The entries of the page list: a page number, or ellipsis for a gap.
+    // Any figures give a list: lastPage counts as at least 1 and page as
+    // within 1 … lastPage.
     static constexpr int ellipsis = -1;
     static QList<int> pageList(int page, int lastPage);
     // Whether a list with these figures shows the bar at all.
@@ -30,6 +32,7 @@ public:
 
     explicit AccPaginationBar(QWidget *parent = nullptr);
 
+    // Held as pageList() holds them, and a total of at least 0.
     void setFigures(int page, int lastPage, qint64 total);
     void setLoading(bool loading);
     int page() const { return m_page; }

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 // A record written the way the service records are.
 class AccSampleRecord : public AccJsonModel
 {
@@ -102,6 +104,14 @@ void TstAccJsonModel::paginationMetaReadsItsFigures_data()
     QTest::newRow("unreadable") << R"({"total": "many", "page": null, "last_page": [3]})"
                                 << none << none << none;
     QTest::newRow("empty") << "{}" << none << none << none;
+    // Figures no list has: pages held within 1 … maxPage, no negative total.
+    const std::optional<qint64> most(AccPaginationMeta::maxPage);
+    QTest::newRow("below range") << R"({"total": -3, "page": 0, "last_page": -2})"
+                                 << none << std::optional<qint64>(1) << std::optional<qint64>(1);
+    QTest::newRow("above range") << R"({"total": 9223372036854775807, "page": 2147483647, "last_page": 9223372036854775807})"
+                                 << std::optional<qint64>(std::numeric_limits<qint64>::max()) << most << most;
+    QTest::newRow("reals out of range") << R"({"total": 1e300, "page": -1e300, "last_page": 1e300})"
+                                        << none << none << none;
 }
 
 void TstAccJsonModel::paginationMetaReadsItsFigures()

@@ -1,4 +1,5 @@
 #include "l10n/acc_locale_controller.h"
+#include "models/acc_pagination_meta.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_pixels.h"
 #include "support/acc_sample_list_page.h"
@@ -15,9 +16,11 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUrlQuery>
 #include <QtTest>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -220,6 +223,70 @@ private Q_SLOTS:
             QVERIFY2(width >= widest, qPrintable(QStringLiteral("page %1: %2 < %3").arg(number).arg(width).arg(widest)));
             widest = width;
         }
+    }
+
+    // Whatever paging figures an answer carries, the page shows its rows and
+    // a bar of sane numbers, and the page it asks for next lies within them.
+    void hostilePagingFigures_data()
+    {
+        QTest::addColumn<QByteArray>("figures"); // members of "meta"
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("lastPage");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<bool>("bar"); // one page of no known total has none
+        constexpr int most = int(AccPaginationMeta::maxPage);
+        const auto row = [](const char *tag, const char *figures, int page, int lastPage, qint64 count = 1,
+                            bool bar = true) {
+            QTest::newRow(tag) << QByteArray(figures) << page << lastPage << count << bar;
+        };
+        row("0", R"("total": 1, "page": 0, "last_page": 0)", 1, 1);
+        row("negative", R"("total": -5, "page": -3, "last_page": -7)", 1, 1, 1, false);
+        row("2^31-1", R"("total": 1, "page": 2147483647, "last_page": 2147483647)", most, most);
+        row("2^63-1", R"("total": 9223372036854775807, "page": 9223372036854775807, "last_page": 9223372036854775807)",
+            most, most, std::numeric_limits<qint64>::max());
+        row("1e300", R"("total": 1e300, "page": 1e300, "last_page": 1e300)", 1, 1, 1, false);
+        row("text", R"("total": "many", "page": "last", "last_page": "x")", 1, 1, 1, false);
+        row("absent", R"("total": 1)", 1, 1);
+        row("page past the last", R"("total": 1, "page": 2147483647, "last_page": 12)", 12, 12);
+        row("within a huge last page", R"("total": 1, "page": 5, "last_page": 2147483647)", 5, most);
+    }
+    void hostilePagingFigures()
+    {
+        QFETCH(QByteArray, figures);
+        QFETCH(int, page);
+        QFETCH(int, lastPage);
+        QFETCH(qint64, count);
+        QFETCH(bool, bar);
+        m_bench->standin().script("GET", kItems, 200,
+                                  R"({"items": [{"id": 900, "sku": "ODD", "name": "Odd"}], "meta": {)" + figures + "}}");
+        QVERIFY(loadAndSettle());
+        QCOMPARE(m_page->frame()->shown(), AccPageLayout::Shown::body);
+        QCOMPARE(m_page->shownIds(), QStringList({"900"}));
+        QCOMPARE(m_page->frame()->toolbar()->recordCount()->count(), count);
+        AccPaginationBar *pages = m_page->pagination();
+        QCOMPARE(pages->page(), page);
+        QCOMPARE(pages->lastPage(), lastPage);
+        QCOMPARE(m_page->query().page, page);
+        QCOMPARE(pages->isVisible(), bar);
+        QVERIFY(pages->shownEntries().size() <= 7);
+        for (const int entry : pages->shownEntries())
+            QVERIFY(entry == AccPaginationBar::ellipsis || (entry >= 1 && entry <= lastPage));
+        QVERIFY(!pages->grab().isNull());
+
+        // The next request: a step when one is enabled, else a reload.
+        if (pages->nextButton()->isEnabled())
+            QTest::mouseClick(pages->nextButton(), Qt::LeftButton);
+        else if (pages->previousButton()->isEnabled())
+            QTest::mouseClick(pages->previousButton(), Qt::LeftButton);
+        else
+            m_page->reload();
+        QVERIFY(m_bench->settle());
+        const AccRecordedRequest &asked = m_bench->standin().last();
+        QCOMPARE(asked.path, QByteArray(kItems));
+        bool read = false;
+        const int askedPage = QUrlQuery(QString::fromLatin1(asked.query)).queryItemValue(QStringLiteral("page")).toInt(&read);
+        QVERIFY(read);
+        QVERIFY2(askedPage >= 1 && askedPage <= lastPage, asked.target.constData());
     }
 
     void pictures_data()

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 // Where a chevron drawn on `image` points: the side on which its tip (the
@@ -60,6 +62,16 @@ private Q_SLOTS:
         QTest::newRow("10, page 8") << 8 << 10 << QList<int>{1, e, 7, 8, 9, 10};
         QTest::newRow("10, page 10") << 10 << 10 << QList<int>{1, e, 9, 10};
         QTest::newRow("one page") << 1 << 1 << QList<int>{1};
+        // Figures no list has: held within 1 … lastPage, nothing overflows.
+        constexpr int most = std::numeric_limits<int>::max();
+        constexpr int least = std::numeric_limits<int>::min();
+        QTest::newRow("int limit") << most << most << QList<int>{1, e, most - 1, most};
+        QTest::newRow("next to the int limit") << most - 1 << most << QList<int>{1, e, most - 2, most - 1, most};
+        QTest::newRow("page past the last") << most << 10 << QList<int>{1, e, 9, 10};
+        QTest::newRow("page 0") << 0 << 10 << QList<int>{1, 2, e, 10};
+        QTest::newRow("lowest page") << least << 10 << QList<int>{1, 2, e, 10};
+        QTest::newRow("no pages") << 0 << 0 << QList<int>{1};
+        QTest::newRow("negative last page") << least << least << QList<int>{1};
     }
     void pageList()
     {
@@ -71,6 +83,13 @@ private Q_SLOTS:
         bar.setFigures(page, lastPage, 500);
         QCOMPARE(bar.shownEntries(), expected);
         QCOMPARE(bar.pageButtons().size(), expected.count(AccPaginationBar::ellipsis) ? expected.size() - expected.count(AccPaginationBar::ellipsis) : expected.size());
+        QVERIFY(bar.page() >= 1 && bar.page() <= bar.lastPage());
+        // Each number fits its button, however many digits it has.
+        for (QPushButton *button : bar.pageButtons()) {
+            button->ensurePolished();
+            QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()),
+                     qPrintable(button->text()));
+        }
     }
 
     // One page without records: nothing; one page of 12: both steps
