@@ -6,20 +6,18 @@
 #include "l10n/acc_l10n.h"
 #include "screens/acc_page_context.h"
 #include "screens/modules/cash/acc_cash_account_form_dialog.h"
+#include "screens/modules/cash/acc_cash_balances.h"
 #include "screens/modules/cash/acc_cash_figures.h"
 #include "services/acc_api.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
-#include "theme/acc_text.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
 #include "widgets/acc_table_cell.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
@@ -59,11 +57,7 @@ AccCashPage::AccCashPage(AccRepositories repositories, QWidget *parent)
         .exportList = [api] { return api->excel().exportCashAccounts(); },
     }));
 
-    m_chips = new QWidget(this);
-    m_chips->setObjectName(QStringLiteral("accCashBalances"));
-    m_chipsRow = new QHBoxLayout(m_chips);
-    m_chipsRow->setContentsMargins(4, 0, 4, 0);
-    m_chipsRow->setSpacing(14);
+    m_balances = new AccCashBalances(this);
 
     const AccRepositories bundle = m_repositories;
     QList<AccListTool<AccCashAccount>> tools = {
@@ -74,7 +68,7 @@ AccCashPage::AccCashPage(AccRepositories repositories, QWidget *parent)
                                   .noneKey = QStringLiteral("cash.selectToEdit"),
                                   .answer = [this](AccCashAccount account) { return edit(std::move(account)); }},
         sheets()->buttons(),
-        m_chips,
+        m_balances,
     };
     setUp<AccCashAccount>({
         .titleKey = QStringLiteral("nav.cash"),
@@ -138,26 +132,17 @@ void AccCashPage::showLoaded(const QList<AccCashAccount> &accounts)
     m_available = m_latestAvailable ? *m_latestAvailable : QList<AccJsonRecord>();
     frame()->toolbar()->addButton()->setEnabled(!m_available.isEmpty());
 
-    while (QLayoutItem *item = m_chipsRow->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    const AccTextStyle style{13, 800, AccColors::primary};
-    for (const AccCashAccount &account : m_accounts) {
-        auto *chip = new QLabel(accCashChipText(account.json()), m_chips);
-        chip->setTextFormat(Qt::PlainText);
-        style.applyTo(chip);
-        m_chipsRow->addWidget(chip);
-    }
-    m_chips->setVisible(!m_accounts.isEmpty());
+    QStringList texts;
+    texts.reserve(m_accounts.size());
+    for (const AccCashAccount &account : m_accounts)
+        texts.append(accCashChipText(account.json()));
+    m_balances->setTexts(std::move(texts));
+    m_balances->setVisible(!m_accounts.isEmpty());
 }
 
 QStringList AccCashPage::balanceTexts() const
 {
-    QStringList texts;
-    for (const QLabel *chip : m_chips->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
-        texts << chip->text();
-    return texts;
+    return m_balances->texts();
 }
 
 // g++ 12 may destroy a temporary inside a co_await expression twice: every

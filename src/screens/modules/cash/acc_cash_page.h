@@ -13,14 +13,14 @@
 
 #include <memory>
 
-class QHBoxLayout;
+class AccCashBalances;
 struct AccPageContext;
 
 // The restaurant's cash accounts, one per currency: the kit's list page over
 // every account (one load, no paging, every load shown as a first load), with
 // code, name, balance (IQD rounded to 250 for display), opening balance,
 // currency and the Default mark, and the balance of every account beside the
-// toolbar's buttons. "cash.add" opens the cash account form for a currency
+// toolbar's buttons (as many as fit, and a count of the rest). "cash.add" opens the cash account form for a currency
 // that has no account yet (resting while none is free); the pencil of a row,
 // the toolbar's "cash.edit" on the selected row, a double click and Enter
 // open it on an account. The list is exported as a spreadsheet. It reports
@@ -37,7 +37,7 @@ public:
     const QList<AccJsonRecord> &availableCurrencies() const { return m_available; }
     // The balance figures beside the toolbar's buttons, in list order.
     QStringList balanceTexts() const;
-    QWidget *balanceChips() const { return m_chips; }
+    AccCashBalances *balances() const { return m_balances; }
 
     // The toolbar's and the rows' actions.
     QCoro::Task<> add();
@@ -55,8 +55,7 @@ private:
     // Where the latest load puts its free currencies (the kit applies only
     // the latest load's answer).
     std::shared_ptr<QList<AccJsonRecord>> m_latestAvailable;
-    QWidget *m_chips = nullptr;
-    QHBoxLayout *m_chipsRow = nullptr;
+    AccCashBalances *m_balances = nullptr;
 };
 
 // The shell's builder of the "cash" page.

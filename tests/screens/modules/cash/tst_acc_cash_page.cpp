@@ -1,10 +1,13 @@
 #include "screens/modules/cash/acc_cash_page.h"
 
+#include "core/acc_json.h"
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_page_context.h"
 #include "screens/acc_page_factory.h"
 #include "screens/modules/cash/acc_cash_account_form_dialog.h"
+#include "screens/modules/cash/acc_cash_balances.h"
+#include "support/acc_layout_probe.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
@@ -20,6 +23,7 @@
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
 #include "widgets/acc_record_count.h"
+#include "widgets/acc_wrap_layout.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -29,7 +33,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -42,6 +49,25 @@ QList<QByteArray> targets(const AccStandin &standin)
     for (const AccRecordedRequest &request : standin.requests())
         list << request.verb + ' ' + request.target;
     return list;
+}
+
+// `count` accounts, in the currencies a restaurant meets first and then in
+// made-up codes (AAA, AAB, …), with balances growing by 1,000.5.
+AccJson manyAccounts(int count)
+{
+    static const char *const known[] = {"IQD", "USD", "EUR", "TRY", "IRR", "GBP", "AED", "SAR", "KWD", "JOD",
+                                        "SYP", "LBP", "EGP", "QAR", "BHD", "OMR", "CNY", "JPY", "CHF", "CAD"};
+    AccJson accounts = AccJson::array();
+    for (int i = 0; i < count; ++i) {
+        const int made = i - int(std::size(known));
+        const std::string code = made < 0 ? known[i]
+                                          : std::string{char('A' + made / 676 % 26), char('A' + made / 26 % 26),
+                                                        char('A' + made % 26)};
+        accounts.push_back({{"id", i + 1}, {"code", "CASH-" + code}, {"name", "Till " + code},
+                            {"currency_code", code}, {"balance", 1000.5 * (i + 1)}, {"opening_balance", 0},
+                            {"is_default", i == 0}});
+    }
+    return {{"accounts", accounts}, {"available_currencies", AccJson::array()}};
 }
 
 // Sends `key` to the table as a press; whether the table took it.
@@ -73,6 +99,8 @@ private Q_SLOTS:
     void addThenEdit();
     void exportButton();
     void registeredForItsKey();
+    void manyBalances_data();
+    void manyBalances();
     void pictures_data();
     void pictures();
 
@@ -331,15 +359,71 @@ void TestAccCashPage::registeredForItsKey()
     delete page;
 }
 
+// Far more accounts than the toolbar can show: the row of balances is laid
+// out a few times, not once per account; it shows the balances that fit from
+// its start edge, in list order, and counts the rest; the page still fits a
+// narrow window.
+void TestAccCashPage::manyBalances_data()
+{
+    QTest::addColumn<int>("locale");
+    QTest::addColumn<QString>("rest"); // the count of 5 more
+    QTest::newRow("en") << int(AccLocale::en) << QStringLiteral("\u2066+5\u2069 more");
+    QTest::newRow("ar") << int(AccLocale::ar) << QStringLiteral("\u2066+5\u2069 أخرى");
+}
+
+void TestAccCashPage::manyBalances()
+{
+    QFETCH(int, locale);
+    QFETCH(QString, rest);
+    const AccLocale language(static_cast<AccLocale::Value>(locale));
+    AccLocaleController::instance()->setLocale(language);
+    QCOMPARE(AccCashBalances::restText(5), rest);
+    open({1024, 700});
+    AccWrapLayout *row = m_page->frame()->toolbar()->rowLayout();
+    AccLayoutProbe *probe = accLayoutProbe(row);
+    constexpr int count = 2000;
+    m_bench->standin().scriptJson("GET", kAccounts, manyAccounts(count));
+    m_page->reload();
+    QVERIFY(m_bench->settle());
+    QTRY_VERIFY(!m_page->isLoading());
+    QCoreApplication::processEvents();
+    QCOMPARE(m_page->table()->rowCount(), count);
+    QCOMPARE(m_page->balanceTexts().size(), count);
+    QCOMPARE(m_page->balanceTexts().at(1), QStringLiteral("USD: 2,001"));
+    QVERIFY(row->indexOf(probe) >= 0);
+    QVERIFY2(probe->passes() <= 6, QByteArray::number(probe->passes()).constData());
+
+    AccCashBalances *balances = m_page->balances();
+    QVERIFY(balances->isVisible());
+    const qsizetype shown = balances->shownCount();
+    QVERIFY2(shown > 1 && shown < count, QByteArray::number(shown).constData());
+    QVERIFY(balances->width() < m_bench->window()->width());
+    QVERIFY(m_bench->window()->minimumSizeHint().width() <= 1024);
+    // The first balance stands at the start edge.
+    const QImage drawn = balances->grab().toImage();
+    const QRgb ground = drawn.pixel(0, 0);
+    int first = drawn.width();
+    int last = -1;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixel(x, y) != ground)
+                first = std::min(first, x), last = std::max(last, x);
+    const int ratio = int(drawn.devicePixelRatio());
+    if (language.textDirection() == Qt::RightToLeft)
+        QVERIFY2(last >= drawn.width() - (AccCashBalances::sideMargin + 3) * ratio, QByteArray::number(last).constData());
+    else
+        QVERIFY2(first <= (AccCashBalances::sideMargin + 3) * ratio, QByteArray::number(first).constData());
+}
+
 void TestAccCashPage::pictures_data()
 {
     QTest::addColumn<int>("locale");
     QTest::addColumn<QSize>("window");
-    QTest::addColumn<QString>("form"); // "", "new" or "edit"
+    QTest::addColumn<QString>("form"); // "", "new" or "edit"; "many": 60 accounts, no form
     for (const AccLocale language : {AccLocale::ar, AccLocale::en}) {
         const QByteArray code = language.code().toLatin1();
         for (const auto &[size, tag] : {std::pair{QSize(1366, 768), "wide"}, std::pair{QSize(1024, 700), "narrow"}}) {
-            for (const char *shown : {"", "new", "edit"}) {
+            for (const char *shown : {"", "new", "edit", "many"}) {
                 QTest::addRow("%s_%s%s%s", code.constData(), tag, *shown ? "_" : "", shown)
                     << int(language) << size << QString::fromLatin1(shown);
             }
@@ -355,6 +439,13 @@ void TestAccCashPage::pictures()
     QFETCH(QString, form);
     AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
     open(window);
+    if (form == u"many") {
+        m_bench->standin().scriptJson("GET", kAccounts, manyAccounts(60));
+        m_page->reload();
+        QVERIFY(m_bench->settle());
+        QTRY_VERIFY(!m_page->isLoading());
+        form.clear();
+    }
     m_page->setSelectedId(QStringLiteral("2"));
     if (form == u"new")
         QTest::mouseClick(m_page->frame()->toolbar()->addButton(), Qt::LeftButton);
