@@ -17,6 +17,7 @@
 #include "widgets/acc_content_card.h"
 #include "widgets/acc_decorated_box.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_fill_hidden.h"
 #include "widgets/acc_section_actions.h"
 #include "widgets/acc_stat_chip.h"
 #include "widgets/acc_wrap_layout.h"
@@ -676,20 +677,22 @@ void AccDashboardScreen::applyDaily()
 
     const QList<AccDashboardFigure> figures = m_daily ? AccDashboardFigures::today(*m_daily)
                                                       : QList<AccDashboardFigure>();
-    while (QLayoutItem *item = m_chips->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    for (const AccDashboardFigure &figure : figures) {
-        auto *chip = new AccStatChip;
-        chip->setLabel(figure.label());
-        chip->setValue(figure.value);
-        chip->setIcon(figure.icon);
-        chip->setColor(figure.color);
-        chip->setTinted(true);
-        chip->setCompact(false);
-        m_chips->addWidget(chip);
-    }
+    accFillHidden(m_chips->parentWidget(), [&] {
+        while (QLayoutItem *item = m_chips->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        for (const AccDashboardFigure &figure : figures) {
+            auto *chip = new AccStatChip;
+            chip->setLabel(figure.label());
+            chip->setValue(figure.value);
+            chip->setIcon(figure.icon);
+            chip->setColor(figure.color);
+            chip->setTinted(true);
+            chip->setCompact(false);
+            m_chips->addWidget(chip);
+        }
+    });
     m_figures->setVisible(!waiting && !figures.isEmpty());
     m_noActivity->setVisible(!waiting && figures.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "screens/acc_page_context.h"
 #include "screens/acc_page_factory.h"
 #include "screens/acc_page_updates.h"
+#include "support/acc_layout_probe.h"
 #include "support/acc_service_bench.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
@@ -19,6 +20,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 
 // The dashboard over the demo service: what the rights allow, today's
 // figures, the boot summary's cash and counts, the tiles' layout, its
@@ -42,6 +44,7 @@ private Q_SLOTS:
     void tilesFollowTheWidth();
     void everyLinkNavigates();
     void failedLoadKeepsTheFigures();
+    void manyFiguresInOnePass();
     void newBootOnlyRedraws();
     void reportsRightTurnedOn();
     void relabelsInPlace();
@@ -365,6 +368,25 @@ void TestAccDashboardScreen::failedLoadKeepsTheFigures()
     QVERIFY(accWaitUntil([&] { return !page->isLoadingDaily(); }));
     QVERIFY(!page->dailyError());
     QCOMPARE(standin().requestsTo(kDailyPath), 3);
+}
+
+// A day of expenses in many currencies: a refresh puts the new figures in
+// place at once, the panel laid out a few times, not once per figure.
+void TestAccDashboardScreen::manyFiguresInOnePass()
+{
+    AccJson rows = AccJson::array();
+    for (int i = 0; i < 150; ++i)
+        rows.push_back({{"currency_code", "C" + std::to_string(i)}, {"total", 1000 + i}});
+    standin().scriptJson("GET", kDailyPath, {{"totals", {{"expenses_by_currency", rows}}}});
+    AccDashboardScreen *page = show(true);
+    QVERIFY(accWaitUntil([&] { return page->dailyReport().has_value(); }));
+    QCOMPARE(figureCount(page), 150);
+    AccLayoutProbe *probe = accLayoutProbe(part(page, QStringLiteral("dashboardFigures"))->layout());
+    QTest::mouseClick(part<AccBusyButton>(page, QStringLiteral("dashboardRefresh")), Qt::LeftButton);
+    QVERIFY(accWaitUntil([&] { return !page->isLoadingDaily(); }));
+    QCoreApplication::processEvents();
+    QCOMPARE(figureCount(page), 150);
+    QVERIFY2(probe->passes() <= 8, QByteArray::number(probe->passes()).constData());
 }
 
 // A new boot summary or boot failure from the shell redraws the page and

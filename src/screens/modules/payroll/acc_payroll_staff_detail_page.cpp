@@ -23,6 +23,7 @@
 #include "widgets/acc_adaptive_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_content_card.h"
+#include "widgets/acc_fill_hidden.h"
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_host.h"
 #include "widgets/acc_info_pill.h"
@@ -404,11 +405,13 @@ void AccPayrollStaffDetailPage::render()
 
 void AccPayrollStaffDetailPage::renderTransactions(const QString &staffSymbol)
 {
-    for (QWidget *row : transactionRows())
-        delete row;
     const QList<AccJsonObject> transactions = m_answer ? accPayrollObjects(*m_answer, "transactions") : QList<AccJsonObject>();
-    for (int i = 0; i < transactions.size(); ++i)
-        m_txColumn->insertWidget(i, txRow(transactions.at(i), staffSymbol));
+    accFillHidden(m_txList, [&] {
+        for (QWidget *row : transactionRows())
+            delete row;
+        for (int i = 0; i < transactions.size(); ++i)
+            m_txColumn->insertWidget(i, txRow(transactions.at(i), staffSymbol));
+    });
     m_count->setCount(transactions.size());
     m_empty->setVisible(transactions.isEmpty());
     m_txScroll->setVisible(!transactions.isEmpty());

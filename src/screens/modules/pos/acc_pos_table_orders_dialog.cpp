@@ -12,6 +12,7 @@
 #include "utils/acc_number_format.h"
 #include "widgets/acc_currency_amount_text.h"
 #include "widgets/acc_dialog_end.h"
+#include "widgets/acc_fill_hidden.h"
 #include "widgets/acc_purchase_ui.h"
 
 #include <QApplication>
@@ -141,6 +142,7 @@ AccPosTableOrdersDialog::AccPosTableOrdersDialog(QString tableKey, QList<AccJson
     m_cardColumn = new QVBoxLayout(m_cardList);
     m_cardColumn->setContentsMargins(14, 12, 14, 12);
     m_cardColumn->setSpacing(12);
+    m_cardColumn->addStretch(1);
     scroll->setWidget(m_cardList);
     scroll->viewport()->setAutoFillBackground(false);
     m_cardList->setAutoFillBackground(false);
@@ -173,13 +175,13 @@ void AccPosTableOrdersDialog::rebuild()
                            {{QStringLiteral("count"), m_orders.size()}}));
     m_closeIcon->setToolTip(accT(QStringLiteral("purchases.close")));
     m_close->setText(accT(QStringLiteral("purchases.close")));
-    for (QFrame *card : cards())
-        delete card;
-    while (QLayoutItem *item = m_cardColumn->takeAt(0))
-        delete item;
-    for (const AccJsonObject &order : std::as_const(m_orders))
-        m_cardColumn->addWidget(orderCard(order));
-    m_cardColumn->addStretch(1);
+    accFillHidden(m_cardList, [this] {
+        for (QFrame *card : cards())
+            delete card;
+        int at = 0;
+        for (const AccJsonObject &order : std::as_const(m_orders))
+            m_cardColumn->insertWidget(at++, orderCard(order));
+    });
 }
 
 QFrame *AccPosTableOrdersDialog::orderCard(const AccJsonObject &order)

@@ -1,6 +1,7 @@
 #include "screens/modules/payroll/acc_payroll_staff_detail_page.h"
 
 #include "core/acc_json_coercion.h"
+#include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "printing/preview/acc_print_preview_page.h"
 #include "screens/modules/payroll/acc_payroll_end_dialog.h"
@@ -8,6 +9,7 @@
 #include "widgets/acc_summary_tiles.h"
 #include "screens/modules/payroll/acc_payroll_tx_dialog.h"
 #include "screens/modules/suppliers/acc_supplier_print_dialog.h"
+#include "support/acc_layout_probe.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_page_test.h"
 #include "support/acc_pixels.h"
@@ -74,6 +76,7 @@ private Q_SLOTS:
     void transactionLines_data();
     void transactionLines();
     void transactionRows();
+    void manyTransactionsInOnePass();
     void paymentIsBookedToThePeriod();
     void separatedTakesNoTransaction();
     void endReactivateEdit();
@@ -272,6 +275,28 @@ void TestAccPayrollStaffDetailPage::transactionRows()
     QCOMPARE(rows.last()->findChild<AccInfoPill *>(QStringLiteral("payrollTxChip"))->label(), QStringLiteral("Advance"));
     QCOMPARE(rows.last()->findChild<QLabel *>(QStringLiteral("payrollTxAmount"))->text(), accLtrIsolated(QStringLiteral("10 $")));
     QCOMPARE(m_page->tiles()->tiles().last().value, accLtrIsolated(QStringLiteral("1,250 د.ع")));
+}
+
+// A change of language redraws a period of many transactions at once: the
+// list is laid out a few times, not once per row.
+void TestAccPayrollStaffDetailPage::manyTransactionsInOnePass()
+{
+    AccJson transactions = AccJson::array();
+    for (int day = 0; day < 300; ++day)
+        transactions.push_back(tx("advance", 10 + day, "USD", "2025-03-04"));
+    m_bench->standin().scriptJson(
+        "GET", kLoad5 + 4,
+        {{"staff", {{"id", 5}, {"name", "A"}, {"is_employed", true}, {"salary_currency", "USD"}}},
+         {"transactions", transactions}});
+    open(5);
+    QCOMPARE(m_page->transactionRows().size(), 300);
+    AccLayoutProbe *probe = accLayoutProbe(m_page->transactionRows().first()->parentWidget()->layout());
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_page->transactionRows().size(), 300);
+    QCOMPARE(m_page->transactionRows().first()->findChild<AccInfoPill *>(QStringLiteral("payrollTxChip"))->label(),
+             accT(QStringLiteral("payroll.txAdvance")));
+    QVERIFY2(probe->passes() <= 6, QByteArray::number(probe->passes()).constData());
 }
 
 void TestAccPayrollStaffDetailPage::paymentIsBookedToThePeriod()

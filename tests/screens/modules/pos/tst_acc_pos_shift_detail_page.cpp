@@ -4,6 +4,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "screens/modules/pos/acc_pos_table_orders_dialog.h"
 #include "screens/modules/pos/acc_pos_values.h"
+#include "support/acc_layout_probe.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_page_test.h"
 #include "support/acc_pixels.h"
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void orderTotals_data();
     void orderTotals();
     void dialogCards();
+    void manyCardsRelabelInOnePass();
     void dragMovesThePanelWithoutBounds();
     void tiles_data();
     void tiles();
@@ -247,6 +249,27 @@ void TstAccPosShiftDetailPage::dialogCards()
     dialog.open();
     QTest::mouseClick(dialog.closeIcon(), Qt::LeftButton);
     QVERIFY(!dialog.isVisible());
+}
+
+// A change of language rebuilds the cards of an open dialog at once: its list
+// is laid out a few times, not once per order.
+void TstAccPosShiftDetailPage::manyCardsRelabelInOnePass()
+{
+    QList<AccJsonObject> orders;
+    for (int i = 0; i < 150; ++i)
+        orders << object(R"({"order_time": "12:10", "order_type": "cash", "amount": 3000,
+                             "items": [{"name_en": "Tea", "qty": 2, "price": 500, "line_total": 1000}]})");
+    AccPosTableOrdersDialog dialog(QStringLiteral("T1"), orders, m_bench->window());
+    dialog.open();
+    QCoreApplication::processEvents();
+    QCOMPARE(dialog.cards().size(), 150);
+    AccLayoutProbe *probe = accLayoutProbe(dialog.cards().first()->parentWidget()->layout());
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    QCoreApplication::processEvents();
+    QCOMPARE(dialog.cards().size(), 150);
+    QCOMPARE(dialog.cards().first()->findChild<QLabel *>(QStringLiteral("posOrderType"))->text(),
+             accT(QStringLiteral("posSales.typeCash")));
+    QVERIFY2(probe->passes() <= 6, QByteArray::number(probe->passes()).constData());
 }
 
 void TstAccPosShiftDetailPage::dragMovesThePanelWithoutBounds()
