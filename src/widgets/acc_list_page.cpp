@@ -425,7 +425,9 @@ QCoro::Task<> AccListPage::deleteRow(AccJsonObject row)
 
 AccTableCell AccListPage::rowNumberCell(int index) const
 {
-    const int page = m_shownQuery ? m_shownQuery->page : 1;
+    // Counted in 64 bits: a page near the highest one times the rows per page
+    // passes the int range.
+    const qint64 page = m_shownQuery ? m_shownQuery->page : 1;
     return accTextCell(QString::number((page - 1) * m_rowsPerPage + index + 1)).withWeight(700);
 }
 

@@ -1,5 +1,6 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_locale_controller.h"
+#include "models/acc_pagination_meta.h"
 #include "screens/acc_page_context.h"
 #include "screens/modules/inventory/acc_movement_detail_dialog.h"
 #include "screens/modules/inventory/acc_movement_display.h"
@@ -305,6 +306,21 @@ private Q_SLOTS:
         QVERIFY(accWaitUntil([&] { return detailDialog() != nullptr; }));
         detailDialog()->reject();
         QVERIFY(accWaitUntil([&] { return detailDialog() == nullptr; }));
+    }
+
+    // A page number at the int limit is held to the highest page read; its
+    // rows are numbered from there, past the int range.
+    void highestPageNumbersItsRows()
+    {
+        AccJson rows = AccJson::array();
+        for (int i = 1; i <= 2; ++i)
+            rows.push_back({{"id", i}, {"entry_no", i}, {"qty", -i}});
+        m_bench->standin().scriptJson("GET", kMovements, answerOf(rows, 2147483647, 2147483647, 2147483647));
+        open();
+        AccDataTable *table = m_page->list()->table();
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(m_page->list()->pagination()->page(), int(AccPaginationMeta::maxPage));
+        QCOMPARE(table->cellAt(1, 0).text, QStringLiteral("99999999902"));
     }
 
     void detailFields()
