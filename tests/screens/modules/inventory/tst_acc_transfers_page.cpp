@@ -198,14 +198,15 @@ void TstAccTransfersPage::deleting()
     m_bench->standin().clearScripts();
     m_bench->standin().clearRequests();
     m_questions->clearAsked();
-    accRunTask(m_page->deleteSelected());
-    QCOMPARE(m_questions->asked().size(), 1);
-    // The question names the transfer, by its reference, under its text.
+    // The question names the transfer, by its reference, under its text
+    // (read before the delete takes the row away).
     QString reference;
     for (const AccJson &row : m_bench->standin().collection("transfers").rows())
         if (row.value("id", 0) == 1)
             reference = QString::fromStdString(row.value("reference_no", std::string()));
     QVERIFY(!reference.isEmpty());
+    accRunTask(m_page->deleteSelected());
+    QCOMPARE(m_questions->asked().size(), 1);
     QCOMPARE(m_questions->asked().first().text,
              accT(QStringLiteral("transfers.deleteConfirm")) + QLatin1Char('\n') + accLtrIsolated(reference));
     QVERIFY(m_questions->asked().first().destructive);
