@@ -145,7 +145,7 @@ public:
         charges, closing, countLabel, currency, date, debtAccount, debtSales, debtSalesSection, details, entryType,
         expensesSection, expenseType, fromAmount, hospitality, hospitalitySection, incomeEur, incomeIqd,
         incomePending, incomePosted, incomeUsd, invoice, invoices, item, itemCount, itemsPreview, lineCount,
-        lines, metaPage, metaUser, net, no, notes, opening, order, payee, payments, paymentStatus, payroll,
+        lines, menuItem, metaPage, metaUser, net, no, notes, opening, order, payee, payments, paymentStatus, payroll,
         payrollSection, period, periodTo, purchasesSection, qty, reason, receipts, receiptType, reference,
         revenue, salesGrand, shiftDate, sku, source, staff, station, supplier, supplierPayments, tableNote, time,
         toAmount, topItems, total, unit, unsupported, warehouse, wasteType,

@@ -251,7 +251,7 @@ Blocks sales(const Fonts &fonts, const Labels &labels, const AccJsonObject &repo
                {Key::debtSales, fmtOf(summary, {"debt_total"})},
                {Key::hospitality, fmtOf(summary, {"hospitality_value"})}});
     const QList<Column> topItems = {
-        {Key::item, itemName(labels)}, {Key::qty, number({"qty_sold"})}, {Key::revenue, number({"revenue"})}};
+        {Key::menuItem, itemName(labels)}, {Key::qty, number({"qty_sold"})}, {Key::revenue, number({"revenue"})}};
     return body(chipRow, {section(fonts, labels, Key::topItems, table(fonts, labels, topItems, report, "top_items")),
                           section(fonts, labels, Key::debtSalesSection,
                                   table(fonts, labels, creditSalesColumns(), report, "debt_by_account"))});
@@ -261,7 +261,7 @@ Blocks itemSales(const Fonts &fonts, const Labels &labels, const AccJsonObject &
 {
     const AccJsonObject &summary = AccReportsPrinter::object(report, "summary");
     const QList<Column> items = {{Key::no, rowNumber()},
-                                 {Key::item, itemName(labels)},
+                                 {Key::menuItem, itemName(labels)},
                                  {Key::station, textOr({"station_label", "station"}, QString())},
                                  {Key::qty, number({"qty_sold"})},
                                  {Key::revenue, number({"revenue"})}};

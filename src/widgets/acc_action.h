@@ -362,10 +362,10 @@ private:
 // with the selected row, asked, then told, the selection let go and the list
 // reloaded.
 // The buttons are named "<area>Post" and "<area>Delete".
-// - Post (filled, "<area>.post") asks "<area>.postConfirm" (its "{count}"
-//   is 1: the selected row) and tells "<area>.postSuccess"; with nothing
-//   selected, `noneKey` (when set).
-// Both questions name the row (the list's `subject`).
+// - Post (filled, "<area>.post") asks "<area>.postConfirm" about the one
+//   selected row and tells "<area>.postSuccess"; with nothing selected,
+//   `noneKey` (when set).
+// Both questions name the row (the list's `subject`) under their text.
 // - Delete ("common.delete") tells "<area>.cannotDeletePosted" for a row
 //   that `isDraft` does not take, else asks "<area>.deleteConfirm" in the
 //   error red and tells "<area>.deleteSuccess"; with nothing selected,
@@ -376,8 +376,7 @@ AccAction<Row> accPostAction(const QString &area, std::function<QCoro::Task<>(Ro
     const QString postKey = area + QStringLiteral(".post");
     return {.key = QStringLiteral("post"), .labelKey = postKey, .glyph = AccIcons::publish,
             .kind = AccButtonKind::filled, .objectName = area + QStringLiteral("Post"), .noneKey = std::move(noneKey), .group = QStringLiteral("document"),
-            .question = {.titleKey = postKey, .textKey = area + QStringLiteral(".postConfirm"),
-                         .textParams = {{QStringLiteral("count"), 1}}, .count = 1},
+            .question = {.titleKey = postKey, .textKey = area + QStringLiteral(".postConfirm")},
             .task = std::move(post), .doneKey = area + QStringLiteral(".postSuccess"), .reloads = true};
 }
 

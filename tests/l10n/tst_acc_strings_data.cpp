@@ -14,6 +14,8 @@ private Q_SLOTS:
     void keysAreDottedAndUnique();
     void sampleTexts_data();
     void sampleTexts();
+    void mendedTextsStayMended_data();
+    void mendedTextsStayMended();
     void postNeverReadsAsSave();
     void frameAreasHaveEveryLanguage_data();
     void frameAreasHaveEveryLanguage();
@@ -54,7 +56,7 @@ void TstAccStringsData::areaKeyCounts_data()
         {"suppliers", 54}, {"supplier_statement", 2}, {"debt_statement", 13}, {"debt_accounts", 19},
         {"transfers", 65}, {"manufacturingIssue", 29}, {"wasteIssue", 30}, {"recipes", 86},
         {"movements", 52}, {"cash", 31}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 49},
-        {"inventory", 23}, {"stockCounts", 95}, {"reports", 158}, {"units", 21}, {"warehouses", 21},
+        {"inventory", 23}, {"stockCounts", 95}, {"reports", 159}, {"units", 21}, {"warehouses", 21},
         {"items", 53}, {"menuItems", 59}, {"payroll", 72}, {"expense", 38}, {"receipt_type", 38},
         {"expenses", 90}, {"receipts", 62}, {"posSales", 74}, {"purchases", 139},
         {"purchaseReversal", 53}, {"exchangeRates", 12},
@@ -64,8 +66,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1630);
-    QCOMPARE(table().keys().size(), 1630);
+    QCOMPARE(total, 1631);
+    QCOMPARE(table().keys().size(), 1631);
 }
 
 void TstAccStringsData::areaKeyCounts()
@@ -137,6 +139,40 @@ void TstAccStringsData::sampleTexts()
     QFETCH(QString, text);
     QVERIFY(table().keys().contains(key));
     QCOMPARE(table().lookup(locale, key), text);
+}
+
+// Texts found wrong once: a date field's error that said "required" for any
+// date that does not read as one, a post question that read its count as a
+// voucher number, a Turkish ending glued to a quotation mark and a touch verb.
+void TstAccStringsData::mendedTextsStayMended_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<AccLocale>("locale");
+    QTest::addColumn<QString>("wrong");
+    const auto row = [](const char *key, AccLocale locale, const char16_t *wrong) {
+        QTest::addRow("%s %s", key, qPrintable(locale.code())) << QString::fromLatin1(key) << locale
+                                                                 << QString::fromUtf16(wrong);
+    };
+    for (const char *key : {"expenses.dateRequired", "receipts.dateRequired"}) {
+        row(key, AccLocale::ar, u"التاريخ مطلوب");
+        row(key, AccLocale::ku, u"بەروار پێویستە");
+        row(key, AccLocale::fa, u"تاریخ الزامی است");
+        row(key, AccLocale::tr, u"Tarih gerekli");
+        row(key, AccLocale::en, u"Date is required");
+    }
+    row("expenses.postConfirm", AccLocale::ku, u"ژمارەی {count} خەرجی بگوازرێنەوە؟ دوای گواستنەوە لەم پەڕەیە لادەبرێن.");
+    row("receipts.postConfirm", AccLocale::ku, u"ژمارەی {count} وەرگرتن بگوازرێنەوە؟ لەم لیستە لادەبرێن.");
+    row("debt_accounts.empty", AccLocale::tr, u"Cari hesap yok. “Yeni cari hesap”a dokunun.");
+}
+
+void TstAccStringsData::mendedTextsStayMended()
+{
+    QFETCH(QString, key);
+    QFETCH(AccLocale, locale);
+    QFETCH(QString, wrong);
+    const QString text = table().lookup(locale, key);
+    QVERIFY2(text != key, "the key has no text");
+    QVERIFY2(text != wrong, qPrintable(text));
 }
 
 // Posting cannot be undone: in no language may a Post button read as Save.

@@ -549,10 +549,13 @@ void TstAccPayrollPrinter::printedPages_data()
                                 << QStringList{"Monthly payroll report", "March 2025", "Remaining ($):", "1,250 $",
                                                "Staff count: 4", "Page 1 / 1"};
     QTest::newRow("monthly-fa") << int(AccLocale::fa) << true
-                                << QStringList{"گزارش حقوق ماهانه", "مانده", "کسورات", "تعداد کارکنان", "3 / 2025"};
-    QTest::newRow("monthly-ku") << int(AccLocale::ku) << true << QStringList{"ماوە", "پارەدراو", "ناو"};
+                                << QStringList{"گزارش حقوق ماهانه", "مانده", "کسورات", "تعداد کارکنان", "عنوان شغلی",
+                                               "3 / 2025"};
+    QTest::newRow("monthly-ku") << int(AccLocale::ku) << true << QStringList{"ماوە", "پارەدراو", "ناو", "پیشە"};
+    QTest::newRow("monthly-tr") << int(AccLocale::tr) << true
+                                << QStringList{"Aylık bordro raporu", "Görev", "Ödenen", "Personel sayısı: 4"};
     QTest::newRow("staff-ar") << int(AccLocale::ar) << false
-                              << QStringList{"كشف حساب موظف", "حركات الفترة", "سلفة", "خصم", "@ 1480", "الفترة",
+                              << QStringList{"كشف حساب موظف", "حركات الفترة", "سلفة", "خصم", "@ 1480", "الفترة", "تاريخ المباشرة",
                                              "2025-03-31"};
     QTest::newRow("staff-tr") << int(AccLocale::tr) << false
                               << QStringList{"Personel bordro ekstresi", "Dönem hareketleri", "İşe giriş tarihi: 2024-01-10",

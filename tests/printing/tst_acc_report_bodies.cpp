@@ -318,7 +318,7 @@ void TstAccReportBodies::salesChips()
     QFETCH(QString, chips);
     const AccPdfLayout layout = layoutOf(QStringLiteral("sales"), report);
     QCOMPARE(chipsOf(layout), chips);
-    QCOMPARE(sectionsOf(layout), (QStringList{QStringLiteral("Top items"), QStringLiteral("Credit sales")}));
+    QCOMPARE(sectionsOf(layout), (QStringList{QStringLiteral("Top selling items"), QStringLiteral("Credit sales")}));
 }
 
 void TstAccReportBodies::debt_data()

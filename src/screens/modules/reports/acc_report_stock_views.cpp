@@ -171,7 +171,7 @@ QWidget *accMaterialQtyReportView(const AccReportViewInput &input)
                      accReportTable(
                          {
                              {.headerKey = QStringLiteral("common.rowNum"), .width = 36, .cell = Kind::rowNumber},
-                             {.headerKey = QStringLiteral("reports.colItemName"), .width = 180, .cell = Kind::itemName},
+                             {.headerKey = QStringLiteral("reports.colStockItemName"), .width = 180, .cell = Kind::itemName},
                              {.headerKey = QStringLiteral("items.colUnit"), .width = 64, .align = AccAlign::center,
                               .key = "unit_name"},
                              {.headerKey = QStringLiteral("reports.colQty"), .width = 90, .align = AccAlign::center,

@@ -4,12 +4,15 @@
 
 #include "core/acc_json_coercion.h"
 #include "data/repositories/acc_repositories.h"
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale.h"
 #include "l10n/acc_locale_controller.h"
 #include "support/acc_form_test_bench.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_standin_demo.h"
 #include "support/acc_test_runner.h"
+#include "theme/acc_snack_bar.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -28,7 +31,9 @@ using Text = AccVoucherFormState::Text;
 // Pictures of the voucher forms at the two window sizes a user runs: a new
 // expense with a foreign amount, a stored receipt being edited and the
 // read-only page of a stored expense, built in Arabic and switched to
-// English in place. Every button shown lies inside the window.
+// English in place. Every button shown lies inside the window. And a new
+// expense refused for a date that is no date, in the languages whose
+// texts are written for the screen after Arabic and English.
 class TestAccVoucherFormLook : public QObject
 {
     Q_OBJECT
@@ -109,6 +114,47 @@ private Q_SLOTS:
                                + QStringLiteral("/voucher_form_%1_%2.png")
                                      .arg(QString::fromLatin1(QTest::currentDataTag()), language.code())));
         }
+    }
+
+    void dateError_data()
+    {
+        QTest::addColumn<AccLocale>("language");
+        QTest::addColumn<QSize>("size");
+        for (const AccLocale language : {AccLocale(AccLocale::ku), AccLocale(AccLocale::fa), AccLocale(AccLocale::tr)}) {
+            QTest::addRow("%s_1366", qPrintable(language.code())) << language << QSize(1366, 768);
+            QTest::addRow("%s_1024", qPrintable(language.code())) << language << QSize(1024, 700);
+        }
+    }
+
+    void dateError()
+    {
+        QFETCH(AccLocale, language);
+        QFETCH(QSize, size);
+        AccLocaleController::instance()->setLocale(language);
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(size);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        AccVoucherFormState::Options options;
+        options.kind = AccVoucherKind::expense;
+        options.restaurantName = QStringLiteral("مطعم الديوان");
+        options.setup = accRunTask(AccVoucherSetup::load(*m_repositories, options.kind));
+        accOpenVoucherFormDialog(m_window.get(), *m_repositories, std::move(options));
+        auto *dialog = m_window->findChild<AccVoucherFormDialog *>();
+        QVERIFY(dialog && QTest::qWaitForWindowExposed(dialog));
+        AccVoucherFormState *state = dialog->state();
+        state->setText(Text::date, QStringLiteral("2026-02-30"));
+        state->setCurrency(&state->setup().currencies.at(0));
+        state->setText(Text::amount, QStringLiteral("75000"));
+        state->setType(&state->setup().types.at(2));
+        accRunTask(state->save());
+        AccSnackBar *told = nullptr;
+        QVERIFY(accWaitUntil([&] { return (told = AccSnackBar::current(dialog)) != nullptr; }));
+        QCOMPARE(told->text(), accT(QStringLiteral("expenses.dateRequired")));
+        QTest::qWait(300);
+        QVERIFY(dialog->grab().toImage().save(accTestOutputFolder()
+                                              + QStringLiteral("/voucher_form_date_error_%1.png")
+                                                    .arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 
 private:

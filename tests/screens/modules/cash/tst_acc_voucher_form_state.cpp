@@ -180,9 +180,9 @@ void TestAccVoucherFormState::checksInOrder_data()
 
     const Kind e = Kind::expense;
     const Kind r = Kind::receipt;
-    QTest::newRow("blank date") << e << "" << "IQD" << "100" << "-" << Mode::general << true << "Date is required";
+    QTest::newRow("blank date") << e << "" << "IQD" << "100" << "-" << Mode::general << true << "Enter a valid date";
     QTest::newRow("no 30 February") << e << "2026-02-30" << "IQD" << "100" << "-" << Mode::general << true
-                                    << "Date is required";
+                                    << "Enter a valid date";
     QTest::newRow("no currency") << e << "2026-3-7" << "" << "100" << "-" << Mode::general << true << "Select currency";
     QTest::newRow("amount 0") << e << "2026-03-07" << "IQD" << "0" << "-" << Mode::general << true << "Invalid amount";
     QTest::newRow("amount 1,5") << e << "2026-03-07" << "IQD" << "1,5" << "-" << Mode::general << true

@@ -423,7 +423,7 @@ void TestAccPayrollStaffDetailPage::answerWithoutStaff()
 {
     m_bench->standin().scriptJson("GET", kLoad5 + 4, {{"transactions", AccJson::array()}});
     open(5);
-    QCOMPARE(m_page->errorText(), std::optional<QString>(QStringLiteral("The answer holds no employee record")));
+    QCOMPARE(m_page->errorText(), std::optional<QString>(QStringLiteral("The service sent no employee record")));
     QVERIFY(!m_page->body()->content()->isVisible());
     m_bench->standin().clearScripts();
     auto retry = m_page->load();

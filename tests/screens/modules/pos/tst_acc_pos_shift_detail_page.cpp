@@ -507,6 +507,14 @@ void TstAccPosShiftDetailPage::pictures_data()
         QTest::newRow(qPrintable(QStringLiteral("dialog_%1_switched").arg(QLatin1String(tag))))
             << int(locale) << QSize(1366, 768) << true << true;
     }
+    // The dialog in the other three languages: menu items named as on the
+    // sales reports.
+    for (const auto &[tag, locale] :
+         {std::pair{"ku", AccLocale::ku}, std::pair{"fa", AccLocale::fa}, std::pair{"tr", AccLocale::tr}}) {
+        for (const auto &[size, window] : {std::pair{"wide", QSize(1366, 768)}, std::pair{"narrow", QSize(1024, 700)}})
+            QTest::newRow(qPrintable(QStringLiteral("dialog_%1_%2").arg(QLatin1String(tag), QLatin1String(size))))
+                << int(locale) << window << true << false;
+    }
 }
 
 void TstAccPosShiftDetailPage::pictures()
