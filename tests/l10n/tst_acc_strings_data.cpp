@@ -58,7 +58,7 @@ void TstAccStringsData::areaKeyCounts_data()
         {"movements", 52}, {"cash", 31}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 49},
         {"inventory", 23}, {"stockCounts", 95}, {"reports", 159}, {"units", 21}, {"warehouses", 21},
         {"items", 53}, {"menuItems", 59}, {"payroll", 72}, {"expense", 38}, {"receipt_type", 38},
-        {"expenses", 90}, {"receipts", 62}, {"posSales", 74}, {"purchases", 139},
+        {"expenses", 89}, {"receipts", 61}, {"posSales", 74}, {"purchases", 139},
         {"purchaseReversal", 53}, {"exchangeRates", 12},
     };
     int total = 0;
@@ -66,8 +66,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1631);
-    QCOMPARE(table().keys().size(), 1631);
+    QCOMPARE(total, 1629);
+    QCOMPARE(table().keys().size(), 1629);
 }
 
 void TstAccStringsData::areaKeyCounts()

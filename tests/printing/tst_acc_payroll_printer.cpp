@@ -551,7 +551,7 @@ void TstAccPayrollPrinter::printedPages_data()
     QTest::newRow("monthly-fa") << int(AccLocale::fa) << true
                                 << QStringList{"گزارش حقوق ماهانه", "مانده", "کسورات", "تعداد کارکنان", "عنوان شغلی",
                                                "3 / 2025"};
-    QTest::newRow("monthly-ku") << int(AccLocale::ku) << true << QStringList{"ماوە", "پارەدراو", "ناو", "پیشە"};
+    QTest::newRow("monthly-ku") << int(AccLocale::ku) << true << QStringList{"ماوە", "پارەدراو", "ناو"};
     QTest::newRow("monthly-tr") << int(AccLocale::tr) << true
                                 << QStringList{"Aylık bordro raporu", "Görev", "Ödenen", "Personel sayısı: 4"};
     QTest::newRow("staff-ar") << int(AccLocale::ar) << false

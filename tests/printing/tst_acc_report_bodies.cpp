@@ -285,7 +285,7 @@ void TstAccReportBodies::itemSalesNumberOnAcrossChunks()
     const AccPdfLayout layout = layoutOf(QStringLiteral("item-sales"), QByteArray::fromStdString(report.dump()));
     QCOMPARE(chipsOf(layout), QStringLiteral("Qty: 153Revenue: 229,500"));
     QVERIFY(sectionsOf(layout).isEmpty());
-    QCOMPARE(headingOf(layout, QStringLiteral("items")), QStringLiteral("#|Item|Station|Qty|Revenue"));
+    QCOMPARE(headingOf(layout, QStringLiteral("items")), QStringLiteral("#|Item name|Station|Qty|Revenue"));
     QCOMPARE(accPdfTableRows(layout, QStringLiteral("items#1")).size(), 16);
     const QStringList second = accPdfTableRows(layout, QStringLiteral("items#2"));
     QCOMPARE(second, QStringList{QStringLiteral("17|Item 17||17|25,500")});

@@ -416,8 +416,8 @@ void TstAccVoucherListPage::posting()
     QCOMPARE(m_questions->asked().first().title, QStringLiteral("Post"));
     // The question names the voucher it posts, under its text.
     QCOMPARE(plain(m_questions->asked().first().text),
-             (expense ? QStringLiteral("Post 1 expense? It will leave this page after posting.\nEXP-%1")
-                      : QStringLiteral("Post 1 receipt? It will leave this list.\nRCV-%1"))
+             (expense ? QStringLiteral("Post this expense? It will leave this page after posting.\nEXP-%1")
+                      : QStringLiteral("Post this receipt? It will leave this list.\nRCV-%1"))
                  .arg(id, 5, 10, QLatin1Char('0')));
     if (outcome == u"cancel") {
         QCOMPARE(requests(), QStringList());
