@@ -1,19 +1,21 @@
 #include "core/acc_api_client.h"
 
 #include "core/acc_api_exception.h"
-#include "core/acc_session_watch.h"
+#include "core/acc_lost_answers.h"
+#include "core/acc_one_shot_body.h"
 #include "core/acc_request_scope.h"
+#include "core/acc_session_watch.h"
 #include "core/acc_transport_exception.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QStringDecoder>
 #include <QTimer>
+#include <QUuid>
 
 #include <algorithm>
 #include <array>
@@ -239,6 +241,32 @@ void setHeader(AccHeaders &headers, const QByteArray &name, const QByteArray &va
     headers.append({name, value});
 }
 
+bool hasHeader(const AccHeaders &headers, const QByteArray &name)
+{
+    return std::any_of(headers.cbegin(), headers.cend(), [&name](const auto &header) { return header.first == name; });
+}
+
+// Whether a failure without an answer may have come after the request
+// reached the service: all but those of a connection never made.
+bool mayHaveArrived(QNetworkReply::NetworkError code)
+{
+    switch (code) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+    case QNetworkReply::ProtocolUnknownError:
+        return false;
+    default:
+        return true;
+    }
+}
+
 // A file name inside a quoted Content-Disposition parameter.
 QByteArray quotedFileName(const QString &fileName)
 {
@@ -358,6 +386,7 @@ QCoro::Task<std::optional<QString>> AccApiClient::getToken()
 
 QCoro::Task<> AccApiClient::saveToken(std::optional<QString> token)
 {
+    ++m_tokenGeneration;
     AccSessionWatch::clear();
     co_await m_tokenStorage.write(std::move(token));
 }
@@ -425,9 +454,11 @@ QCoro::Task<AccJsonObject> AccApiClient::getPublic(QString path)
 QCoro::Task<QByteArray> AccApiClient::getBytes(QString path)
 {
     const QString token = co_await requireToken();
+    const quint64 generation = m_tokenGeneration;
     AccHeaders headers = authHeaders(token);
     setHeader(headers, "Accept", kSpreadsheet);
-    const AccHttpAnswer answer = co_await answerOf(m_network->get(request(uri(path), headers)), true);
+    const AccHttpAnswer answer = co_await answerOf(m_network->get(request(uri(path), headers)), Kind::read);
+    checkSession(answer, generation);
 
     if (answer.statusCode >= 400)
         throw AccApiException(answer.statusCode, decode(answer));
@@ -447,25 +478,26 @@ QCoro::Task<QByteArray> AccApiClient::getBytes(QString path)
 QCoro::Task<AccJsonObject> AccApiClient::postFileImport(QString filePath, QString path)
 {
     const QString token = co_await requireToken();
+    const quint64 generation = m_tokenGeneration;
     const QUrl url = uri(path);
 
     auto file = std::make_unique<QFile>(filePath);
     if (!file->open(QIODevice::ReadOnly))
         throw AccFileException(QStringLiteral("%1: %2").arg(filePath, file->errorString()));
 
-    auto multiPart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-    QHttpPart part;
-    part.setRawHeader("Content-Disposition",
-                      "form-data; name=\"file\"; filename=\"" + quotedFileName(QFileInfo(filePath).fileName()) + '"');
-    part.setRawHeader("Content-Type", "application/octet-stream");
-    part.setBodyDevice(file.get());
-    file.release()->setParent(multiPart.get()); // the part streams from it until the upload ends
-    multiPart->append(part);
+    // multipart/form-data with the one part "file", streamed from disk.
+    const QByteArray boundary = "acc-" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    const QByteArray head = "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\""
+        + quotedFileName(QFileInfo(filePath).fileName()) + "\"\r\nContent-Type: application/octet-stream\r\n\r\n";
+    const QByteArray tail = "\r\n--" + boundary + "--\r\n";
+    const qint64 fileSize = file->size();
+    auto *body = new AccOneShotBody(head, std::move(file), fileSize, tail);
 
-    const AccHeaders headers = {{"Authorization", "Bearer " + token.toUtf8()}, {"Accept", kJson}};
-    QNetworkReply *reply = m_network->post(request(url, headers), multiPart.get());
-    multiPart.release()->setParent(reply);
-    co_return handleResponse(co_await answerOf(reply, false));
+    AccHeaders headers = {{"Authorization", "Bearer " + token.toUtf8()}, {"Accept", kJson}};
+    headers.append({"Content-Type", "multipart/form-data; boundary=\"" + boundary + '"'});
+    const AccHttpAnswer answer = co_await answerOf(sendOnce(request(url, headers), "POST", body), Kind::signedWrite);
+    checkSession(answer, generation);
+    co_return handleResponse(answer);
 }
 
 QCoro::Task<AccJsonAnswer> AccApiClient::sendJson(QByteArray verb, QUrl url, AccHeaders headers,
@@ -476,20 +508,36 @@ QCoro::Task<AccJsonAnswer> AccApiClient::sendJson(QByteArray verb, QUrl url, Acc
         setHeader(headers, "Content-Type", kJsonWithCharset);
         data = QByteArray::fromStdString(AccJson(*body).dump(-1, ' ', false, AccJson::error_handler_t::replace));
     }
+    const bool signedCall = hasHeader(headers, "Authorization");
+    const quint64 generation = m_tokenGeneration;
     const QNetworkRequest req = request(url, headers);
-    QNetworkReply *reply = nullptr;
-    if (verb == "GET")
-        reply = m_network->get(req);
-    else if (verb == "DELETE")
-        reply = m_network->deleteResource(req);
-    else
-        reply = m_network->sendCustomRequest(req, verb, data);
-    const AccHttpAnswer answer = co_await answerOf(reply, verb == "GET");
-    const bool signedCall = std::any_of(headers.cbegin(), headers.cend(),
-                                        [](const auto &header) { return header.first == "Authorization"; });
+    const bool read = verb == "GET";
+    // DELETE has no body: an empty one (Content-Length 0) keeps it from
+    // going out twice all the same.
+    QNetworkReply *reply = read ? m_network->get(req) : sendOnce(req, verb, new AccOneShotBody(data));
+    const Kind kind = read ? Kind::read : signedCall ? Kind::signedWrite : Kind::write;
+    const AccHttpAnswer answer = co_await answerOf(reply, kind);
     if (signedCall)
-        AccSessionWatch::noteSignedAnswer(answer.statusCode);
+        checkSession(answer, generation);
     co_return AccJsonAnswer{answer.statusCode, handleResponse(answer)};
+}
+
+QNetworkReply *AccApiClient::sendOnce(QNetworkRequest request, const QByteArray &verb, QIODevice *body)
+{
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+    // Buffered, the body could be rewound and the request sent again.
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    QNetworkReply *reply = m_network->sendCustomRequest(request, verb, body);
+    body->setParent(reply);
+    return reply;
+}
+
+void AccApiClient::checkSession(const AccHttpAnswer &answer, quint64 generation) const
+{
+    if (generation == m_tokenGeneration)
+        AccSessionWatch::noteSignedAnswer(answer.statusCode);
+    if (answer.statusCode == 401)
+        throw AccApiException(answer.statusCode, decode(answer), true);
 }
 
 QNetworkRequest AccApiClient::request(const QUrl &url, const AccHeaders &headers) const
@@ -508,12 +556,12 @@ QNetworkRequest AccApiClient::request(const QUrl &url, const AccHeaders &headers
     return req;
 }
 
-QCoro::Task<AccHttpAnswer> AccApiClient::answerOf(QNetworkReply *started, bool abortable)
+QCoro::Task<AccHttpAnswer> AccApiClient::answerOf(QNetworkReply *started, Kind kind)
 {
     const InFlight counted(m_inFlight);
     const ReplyOwner owner(started);
     AccRequestScope *scope = AccRequestScope::current();
-    if (scope && abortable)
+    if (scope && kind == Kind::read)
         scope->adopt(started);
     co_await ReplyFinished(started, scope);
     // The network stack keeps an idle connection for the next request to the
@@ -526,18 +574,31 @@ QCoro::Task<AccHttpAnswer> AccApiClient::answerOf(QNetworkReply *started, bool a
     QNetworkReply *reply = owner.get();
     if (!reply || AccRequestScope::abortedWithScope(reply))
         throw AccNetworkException(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
+    // No answer: the stack's failure, or, for a signed write that may have
+    // reached the service, an outcome that nobody knows.
+    const auto fail = [kind](QNetworkReply::NetworkError code, const QString &text) {
+        if (kind != Kind::signedWrite || !mayHaveArrived(code))
+            throw AccNetworkException(code, text);
+        AccLostAnswers::noteLostWrite();
+        throw AccOutcomeUnknownException(code, text);
+    };
     // Nothing else aborts a request: the stack gave up after transferTimeout()
     // without a byte moving.
     if (reply->error() == QNetworkReply::OperationCanceledError)
-        throw AccNetworkException(QNetworkReply::TimeoutError, QStringLiteral("Connection timed out"));
+        fail(QNetworkReply::TimeoutError, QStringLiteral("Connection timed out"));
 
     // Qt flags every 4xx and 5xx answer as an error: an answer that arrived
     // whole is the service's, whatever its status. Errors below 200 are those
     // of the connection itself (also when it broke in the middle of an answer).
+    // A write whose connection closed before any answer cannot be sent again
+    // (its body cannot be rewound): the stack says so, and that is a closed
+    // connection.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const auto error = reply->error();
+    if (error == QNetworkReply::ContentReSendError && !status.isValid())
+        fail(QNetworkReply::RemoteHostClosedError, QStringLiteral("Connection closed"));
     if (!status.isValid() || (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied))
-        throw AccNetworkException(error, reply->errorString());
+        fail(error, reply->errorString());
 
     AccHttpAnswer answer;
     answer.statusCode = status.toInt();

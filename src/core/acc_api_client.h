@@ -14,6 +14,7 @@
 #include <optional>
 #include <utility>
 
+class QIODevice;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
@@ -55,6 +56,13 @@ using AccHeaders = QList<std::pair<QByteArray, QByteArray>>;
 // a request scope is current end with its owner (see AccRequestScope).
 // There is no retry and no caching. One client lives for the whole run and is
 // shared by all endpoint groups; it must outlive the requests it has started.
+//
+// A write (POST, PUT, PATCH, DELETE) goes out once at most, whatever the
+// connection does: its body cannot be rewound (AccOneShotBody), so the
+// network stack cannot send it again. A signed write whose answer is lost
+// after it may have reached the service fails as AccOutcomeUnknownException
+// and tells AccLostAnswers. A signed call answered 401 fails as an ended
+// session (AccApiException::sessionEnded()) and tells AccSessionWatch.
 class AccApiClient
 {
 public:
@@ -131,18 +139,37 @@ public:
 private:
     class InFlight;
 
+    // What a request is, for awaiting its reply: a read (GET) joins the
+    // current request scope; a signed write whose answer is lost fails as
+    // AccOutcomeUnknownException.
+    enum class Kind
+    {
+        read,
+        write,
+        signedWrite,
+    };
+
     QCoro::Task<QString> requireToken();
     void addLocale(AccHeaders &headers) const;
     QCoro::Task<AccJsonAnswer> sendJson(QByteArray verb, QUrl url, AccHeaders headers,
                                         std::optional<AccJsonObject> body);
     QNetworkRequest request(const QUrl &url, const AccHeaders &headers) const;
-    // Awaits the reply just started; a GET (abortable) joins the current request scope.
-    QCoro::Task<AccHttpAnswer> answerOf(QNetworkReply *reply, bool abortable);
+    // Starts a write whose body goes out once at most.
+    QNetworkReply *sendOnce(QNetworkRequest request, const QByteArray &verb, QIODevice *body);
+    // Awaits the reply just started.
+    QCoro::Task<AccHttpAnswer> answerOf(QNetworkReply *reply, Kind kind);
+    // After the answer to a call signed while the token was that of
+    // `generation`: tells the session watch (unless the token changed in
+    // the meantime) and fails a refusal of the session (401) as such.
+    void checkSession(const AccHttpAnswer &answer, quint64 generation) const;
 
     QString m_baseUrl;
     AccTokenStorage m_tokenStorage;
     std::optional<QString> m_requestLocale;
     std::chrono::milliseconds m_transferTimeout = defaultTransferTimeout;
+    // Counts the tokens stored: an answer to a call signed with an older
+    // one says nothing of the current session.
+    quint64 m_tokenGeneration = 0;
     int m_inFlight = 0;
     std::unique_ptr<QNetworkAccessManager> m_network;
 };

@@ -1,5 +1,6 @@
 #include "core/acc_api_exception.h"
 
+#include "core/acc_failure_words.h"
 #include "core/acc_json_coercion.h"
 #include "core/acc_text_limits.h"
 
@@ -55,12 +56,18 @@ QString messageOf(qint64 status, const AccJsonObject &body)
 
 } // namespace
 
-AccApiException::AccApiException(qint64 statusCode, AccJsonObject body)
+AccApiException::AccApiException(qint64 statusCode, AccJsonObject body, bool sessionEnded)
     : m_statusCode(statusCode),
       m_body(std::move(body)),
+      m_sessionEnded(sessionEnded),
       m_message(messageOf(m_statusCode, m_body)),
       m_what(m_message.toUtf8())
 {
+}
+
+QString AccApiException::message() const
+{
+    return m_sessionEnded ? AccFailureWords::text(AccFailureWords::Word::sessionEnded) : m_message;
 }
 
 const char *AccApiException::what() const noexcept

@@ -14,17 +14,22 @@
 class AccApiException : public std::exception
 {
 public:
-    AccApiException(qint64 statusCode, AccJsonObject body);
+    // `sessionEnded`: the answer refused the token of a signed call (401).
+    AccApiException(qint64 statusCode, AccJsonObject body, bool sessionEnded = false);
 
     qint64 statusCode() const { return m_statusCode; }
     const AccJsonObject &body() const { return m_body; }
+    // The service no longer knows the session the call was signed with: a
+    // new sign-in mends it, a retry does not.
+    bool sessionEnded() const { return m_sessionEnded; }
 
-    // The text to show: the service's "message" (behind "[status] " for a
-    // status of 500 or more), else the first usable entry of its "errors" map,
-    // else "خطأ (status)". Markup, bot checks and texts over 280 characters are
-    // replaced by a fixed text.
-    const QString &message() const { return m_message; }
-    QString toString() const { return m_message; }
+    // The text to show: for an ended session, the program's own text in the
+    // interface language (AccFailureWords); else the service's "message"
+    // (behind "[status] " for a status of 500 or more), else the first usable
+    // entry of its "errors" map, else "خطأ (status)". Markup, bot checks and
+    // texts over 280 characters are replaced by a fixed text.
+    QString message() const;
+    QString toString() const { return message(); }
     const char *what() const noexcept override;
     // The first entry of the answer's "errors"."<field>" list, as text; none
     // when there is none or it is blank.
@@ -35,6 +40,7 @@ public:
 private:
     qint64 m_statusCode;
     AccJsonObject m_body;
+    bool m_sessionEnded;
     QString m_message;
     QByteArray m_what;
 };

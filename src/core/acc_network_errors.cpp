@@ -1,6 +1,7 @@
 #include "core/acc_network_errors.h"
 
 #include "core/acc_api_exception.h"
+#include "core/acc_failure_words.h"
 #include "core/acc_text_limits.h"
 #include "core/acc_transport_exception.h"
 
@@ -28,6 +29,8 @@ bool isUnreachable(QNetworkReply::NetworkError code)
 
 QString AccNetworkErrors::friendlyMessage(const std::exception &error)
 {
+    if (dynamic_cast<const AccOutcomeUnknownException *>(&error))
+        return AccFailureWords::text(AccFailureWords::Word::outcomeUnknown);
     const auto *transport = dynamic_cast<const AccTransportException *>(&error);
     const QString text = transport ? transport->text() : QString::fromUtf8(error.what());
     const auto *network = dynamic_cast<const AccNetworkException *>(&error);

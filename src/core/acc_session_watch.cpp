@@ -1,24 +1,31 @@
 #include "core/acc_session_watch.h"
 
-#include <atomic>
-
-namespace {
-
-std::atomic_bool g_refused = false;
-
-} // namespace
+AccSessionWatch *AccSessionWatch::instance()
+{
+    static AccSessionWatch watch;
+    return &watch;
+}
 
 bool AccSessionWatch::refused()
 {
-    return g_refused;
+    return instance()->m_refused;
 }
 
 void AccSessionWatch::noteSignedAnswer(int status)
 {
-    g_refused = status == 401;
+    set(status == 401);
 }
 
 void AccSessionWatch::clear()
 {
-    g_refused = false;
+    set(false);
+}
+
+void AccSessionWatch::set(bool refused)
+{
+    AccSessionWatch *watch = instance();
+    if (watch->m_refused == refused)
+        return;
+    watch->m_refused = refused;
+    Q_EMIT watch->changed(refused);
 }

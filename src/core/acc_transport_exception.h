@@ -36,6 +36,17 @@ private:
     QNetworkReply::NetworkError m_code;
 };
 
+// A signed write (POST, PUT, PATCH or DELETE) went out and its answer was
+// lost: the connection closed or went silent before the answer came. The
+// service may have done it, so it is never sent again by itself; whoever
+// shows the service's data reads it again (AccLostAnswers) and the user is
+// told to check before trying again.
+class AccOutcomeUnknownException : public AccNetworkException
+{
+public:
+    using AccNetworkException::AccNetworkException;
+};
+
 // An answer arrived but cannot be read: its bytes are not valid in their
 // charset, or its content type cannot be parsed.
 class AccFormatException : public AccTransportException

@@ -1,6 +1,8 @@
 #include "l10n/acc_locale_controller.h"
 
+#include "core/acc_failure_words.h"
 #include "core/acc_settings.h"
+#include "l10n/acc_l10n.h"
 
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -25,6 +27,11 @@ AccLocaleController *AccLocaleController::instance()
     if (!current) {
         current = new AccLocaleController(storedLocale(), QCoreApplication::instance());
         current->applyToApplication();
+        // The failures the program words itself read in the language shown.
+        AccFailureWords::setWording([](AccFailureWords::Word word) {
+            return accT(word == AccFailureWords::Word::sessionEnded ? QStringLiteral("common.sessionEnded")
+                                                                    : QStringLiteral("common.outcomeUnknown"));
+        });
     }
     return current;
 }

@@ -1,6 +1,7 @@
 #include "widgets/acc_list_page.h"
 
 #include "core/acc_json_coercion.h"
+#include "core/acc_lost_answers.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
@@ -64,6 +65,12 @@ AccListPage::AccListPage(QWidget *parent) : QWidget(parent)
     connect(m_table, &AccDataTable::activeRowOpened, this, [this](int row) {
         if (m_typed.open)
             m_typed.open(row);
+    });
+    // A write whose answer was lost may have changed the rows: a list that
+    // has been shown reads them again.
+    connect(AccLostAnswers::instance(), &AccLostAnswers::writeLost, this, [this] {
+        if (m_shownQuery || m_error)
+            reload();
     });
 }
 

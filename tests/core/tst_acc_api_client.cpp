@@ -1,13 +1,17 @@
 #include "core/acc_api_client.h"
 #include "core/acc_api_exception.h"
+#include "core/acc_failure_words.h"
+#include "core/acc_lost_answers.h"
 #include "core/acc_network_errors.h"
 #include "core/acc_query.h"
 #include "core/acc_request_scope.h"
+#include "core/acc_session_watch.h"
 #include "core/acc_transport_exception.h"
 #include "support/acc_service_bench.h"
 
 #include <QElapsedTimer>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -125,6 +129,17 @@ QCoro::Task<> save(QPointer<QObject> owner, AccApiClient &client, PageRun *run)
     }
     ++run->ended;
     run->withOwner += owner ? 1 : 0;
+}
+
+// A read whose refusal is kept.
+QCoro::Task<> readRefused(AccApiClient &client, std::optional<AccApiException> *refusal, int *ended)
+{
+    try {
+        co_await client.get(QString::fromLatin1(kPath));
+    } catch (const AccApiException &e) {
+        refusal->emplace(e);
+    }
+    ++*ended;
 }
 
 } // namespace
@@ -369,8 +384,13 @@ private Q_SLOTS:
         QTest::newRow("HTML bot check 200 is a success") << "get" << 200 << html
                                                          << QByteArray("<p>Bot Verification</p>") << "ok"
                                                          << QString::fromStdString(AccJson{{"message", kProtection.toStdString()}}.dump());
+        // A signed call refused 401 has ended its session: the program's own
+        // text, whatever the answer says.
         QTest::newRow("401 not JSON") << "get" << 401 << QByteArray("text/plain") << QByteArray("no") << "api"
-                                      << QStringLiteral("رفض الخادم الطلب (401) — تحقق من تسجيل الدخول أو صلاحيات API");
+                                      << AccFailureWords::text(AccFailureWords::Word::sessionEnded);
+        QTest::newRow("401 to the sign-in, not JSON")
+            << "post unauthenticated" << 401 << QByteArray("text/plain") << QByteArray("no") << "api"
+            << QStringLiteral("رفض الخادم الطلب (401) — تحقق من تسجيل الدخول أو صلاحيات API");
         QTest::newRow("404 not JSON") << "get" << 404 << QByteArray("text/plain") << QByteArray("Not Found") << "api"
                                       << QStringLiteral("استجابة غير متوقعة من الخادم (404)");
         QTest::newRow("422 errors map") << "post" << 422 << json
@@ -445,7 +465,7 @@ private Q_SLOTS:
         QFETCH(QString, outcome);
         QFETCH(QString, expected);
 
-        const QByteArray verb = call == "delete" ? "DELETE" : call == "post" ? "POST" : "GET";
+        const QByteArray verb = call == "delete" ? "DELETE" : call.startsWith("post") ? "POST" : "GET";
         standin().script(verb, kPath, status, body, contentType);
         AccApiClient &client = m_bench->client();
         signIn(client);
@@ -683,6 +703,186 @@ private Q_SLOTS:
         QCOMPARE(write.withOwner, 0);
         QCOMPARE(elsewhere.ended, 1);
         QCOMPARE(elsewhere.error, QNetworkReply::NoError);
+    }
+
+    // ---- Writes go out once ------------------------------------------------------------
+
+    void lostAnswerIsNeverSentAgain_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QByteArray>("verb");
+        QTest::addColumn<bool>("outcomeUnknown"); // else the failure of a closed connection
+        QTest::newRow("post") << "post" << QByteArray("POST") << true;
+        QTest::newRow("put") << "put" << QByteArray("PUT") << true;
+        QTest::newRow("patch") << "patch" << QByteArray("PATCH") << true;
+        QTest::newRow("delete") << "delete" << QByteArray("DELETE") << true;
+        QTest::newRow("file import") << "import" << QByteArray("POST") << true;
+        // The sign-in changes no business data: a closed connection as such.
+        QTest::newRow("sign-in") << "post unauthenticated" << QByteArray("POST") << false;
+        QTest::newRow("get") << "get" << QByteArray("GET") << false;
+    }
+    // A service (or a proxy before it) that takes the whole request and
+    // closes the connection without a word. The network stack sends a request
+    // again once on a fresh connection then; never a write.
+    void lostAnswerIsNeverSentAgain()
+    {
+        QFETCH(QString, call);
+        QFETCH(QByteArray, verb);
+        QFETCH(bool, outcomeUnknown);
+
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QList<QByteArray> received; // request lines
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            while (QTcpSocket *socket = server.nextPendingConnection()) {
+                auto *buffer = new QByteArray;
+                connect(socket, &QObject::destroyed, socket, [buffer] { delete buffer; });
+                connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer, &received] {
+                    *buffer += socket->readAll();
+                    const qsizetype headerEnd = buffer->indexOf("\r\n\r\n");
+                    if (headerEnd < 0)
+                        return;
+                    qsizetype length = 0;
+                    for (const QByteArray &line : buffer->left(headerEnd).split('\n')) {
+                        if (line.toLower().startsWith("content-length:"))
+                            length = line.mid(15).trimmed().toLongLong();
+                    }
+                    if (buffer->size() < headerEnd + 4 + length)
+                        return;
+                    received << buffer->left(buffer->indexOf("\r\n"));
+                    buffer->clear();
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        AccApiClient client(QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()));
+        signIn(client);
+        const QString file = m_dir.filePath(QStringLiteral("rows.xlsx"));
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("PK\x03\x04 rows");
+        }
+        QSignalSpy lost(AccLostAnswers::instance(), &AccLostAnswers::writeLost);
+
+        std::exception_ptr failure;
+        try {
+            if (call == "import")
+                accRunTask(client.postFileImport(file, QString::fromLatin1(kPath)));
+            else
+                accRunTask(callNamed(call)(client, QString::fromLatin1(kPath)));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QVERIFY(failure);
+        // Anything sent twice would have arrived by now.
+        QTest::qWait(300);
+        const QByteArray line = verb + ' ' + kPath + " HTTP/1.1";
+        if (verb == "GET") {
+            QVERIFY2(!received.isEmpty() && received.size() <= 2, qPrintable(QString::number(received.size())));
+            QCOMPARE(received.first(), line);
+        } else {
+            QCOMPARE(received, QList<QByteArray>{line});
+        }
+        try {
+            std::rethrow_exception(failure);
+        } catch (const AccOutcomeUnknownException &e) {
+            QVERIFY(outcomeUnknown);
+            QCOMPARE(e.code(), QNetworkReply::RemoteHostClosedError);
+            QCOMPARE(AccNetworkErrors::friendlyMessage(e), AccFailureWords::text(AccFailureWords::Word::outcomeUnknown));
+        } catch (const AccNetworkException &e) {
+            QVERIFY(!outcomeUnknown);
+            QCOMPARE(e.code(), QNetworkReply::RemoteHostClosedError);
+            QCOMPARE(AccNetworkErrors::friendlyMessage(e),
+                     QStringLiteral("لا يمكن الوصول إلى الخادم. تحقق من اتصال الإنترنت."));
+        }
+        QCOMPARE(lost.size(), outcomeUnknown ? 1 : 0);
+        QCOMPARE(client.requestsInFlight(), 0);
+    }
+
+    // A signed write that times out may have been done all the same.
+    void silentServiceLeavesAWritesOutcomeUnknown()
+    {
+        standin().script("PATCH", kPath, AccStandinReply::json(200, AccJson::object()).heldBack());
+        AccApiClient &client = m_bench->client();
+        client.setTransferTimeout(std::chrono::milliseconds(300));
+        signIn(client);
+        QVERIFY_THROWS_EXCEPTION(AccOutcomeUnknownException,
+                                 accRunTask(client.patch(QString::fromLatin1(kPath), sampleBody()), 20000));
+        QCOMPARE(standin().count(), 1);
+    }
+
+    // A write the service could not be reached for was never sent: its own failure.
+    void unreachableWriteIsNotUnknown()
+    {
+        AccServiceBench unreachable({.reachable = false});
+        try {
+            accRunTask(unreachable.client().post(QString::fromLatin1(kPath), sampleBody()));
+            QFAIL("no failure");
+        } catch (const AccOutcomeUnknownException &) {
+            QFAIL("never sent, so not unknown");
+        } catch (const AccNetworkException &e) {
+            QCOMPARE(e.code(), QNetworkReply::ConnectionRefusedError);
+        }
+    }
+
+    // ---- The session ----------------------------------------------------------------------
+
+    void refusedSession_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("get 401") << "get" << 401 << true;
+        QTest::newRow("post 401") << "post" << 401 << true;
+        QTest::newRow("spreadsheet 401") << "getBytes" << 401 << true;
+        QTest::newRow("get 403") << "get" << 403 << false;
+        // The sign-in's refusal is the service's own word on the password.
+        QTest::newRow("sign-in 401") << "post unauthenticated" << 401 << false;
+    }
+    // A signed call answered 401: the session has ended, and the watch says so
+    // until a call is answered otherwise or a new token comes.
+    void refusedSession()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, status);
+        QFETCH(bool, ended);
+        const QByteArray verb = call == "get" || call == "getBytes" ? "GET" : "POST";
+        standin().script(verb, kPath, AccStandinReply::message(status, QStringLiteral("Unauthenticated.")));
+        AccApiClient &client = m_bench->client();
+        signIn(client);
+        QVERIFY(!AccSessionWatch::refused());
+        try {
+            accRunTask(callNamed(call)(client, QString::fromLatin1(kPath)));
+            QFAIL("no failure");
+        } catch (const AccApiException &e) {
+            QCOMPARE(e.statusCode(), status);
+            QCOMPARE(e.sessionEnded(), ended);
+            QCOMPARE(e.message(), ended ? AccFailureWords::text(AccFailureWords::Word::sessionEnded)
+                                        : QStringLiteral("Unauthenticated."));
+        }
+        QCOMPARE(AccSessionWatch::refused(), ended);
+        signIn(client, QStringLiteral("tok-2"));
+        QVERIFY(!AccSessionWatch::refused());
+    }
+
+    // The refusal of a call signed with a token that has since been replaced
+    // says nothing of the session now.
+    void refusalOfAnOldTokenLeavesTheWatch()
+    {
+        standin().script("GET", kPath, AccStandinReply::message(401, QStringLiteral("Unauthenticated.")).heldBack());
+        AccApiClient &client = m_bench->client();
+        signIn(client);
+        std::optional<AccApiException> refusal;
+        int ended = 0;
+        readRefused(client, &refusal, &ended);
+        QVERIFY(accWaitUntil([&] { return standin().heldCount() == 1; }));
+        signIn(client, QStringLiteral("tok-2"));
+        QCOMPARE(standin().releaseHeld(), 1);
+        QVERIFY(accWaitUntil([&] { return ended == 1; }));
+        QVERIFY(refusal && refusal->sessionEnded());
+        QVERIFY(!AccSessionWatch::refused());
     }
 
     // ---- Transport failures -------------------------------------------------------------

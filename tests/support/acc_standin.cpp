@@ -69,6 +69,13 @@ AccStandinReply AccStandinReply::heldBack() const
     return reply;
 }
 
+AccStandinReply AccStandinReply::droppedConnection()
+{
+    AccStandinReply reply;
+    reply.dropped = true;
+    return reply;
+}
+
 AccJson &AccStandinCollection::insert(AccJson row)
 {
     if (!row.is_object())
@@ -291,7 +298,15 @@ bool AccStandin::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
     m_requests.append(rec);
     Q_EMIT requestRecorded(rec);
 
-    const AccStandinReply reply = answer(rec);
+    AccStandinReply reply = answer(rec);
+    if (m_loseNextWrite && rec.verb != "GET") {
+        m_loseNextWrite = false;
+        reply.dropped = true;
+    }
+    if (reply.dropped) {
+        socket->disconnectFromHost();
+        return true;
+    }
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     // A client that gave up (an aborted or timed-out request) has closed the
     // connection, and the server frees its socket: nothing to write to then.

@@ -60,12 +60,17 @@ struct AccStandinReply
     // one that is never released is a service that accepts the request and
     // never answers.
     bool held = false;
+    // No answer at all: the connection is closed once the request is in (a
+    // service, or a proxy before it, that loses the answer).
+    bool dropped = false;
     QList<QPair<QByteArray, QByteArray>> extraHeaders;
 
     static AccStandinReply json(int status, const AccJson &value, int delayMs = 0);
     static AccStandinReply message(int status, const QString &message); // {"message": ...}
     // This answer, held until released.
     AccStandinReply heldBack() const;
+    // The connection closed without an answer.
+    static AccStandinReply droppedConnection();
 };
 
 // A collection of rows with integer ids, for stateful routes.
@@ -100,6 +105,9 @@ using AccStandinHandler =
 //  3. 404 {"message": "Not found"}.
 // Answers go out once their delay has passed, or when released if held; an
 // answer whose connection the client has closed in the meantime is dropped.
+// After loseNextWriteAnswer(), the next POST, PUT, PATCH or DELETE is
+// answered as usual (a route does its work) but the answer never leaves: the
+// connection is closed instead.
 class AccStandin : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -130,6 +138,9 @@ public:
     int requestsTo(QByteArrayView path) const;
     // Requests that came on more than one connection have distinct peer ports.
     QList<quint16> peerPorts() const;
+
+    // The next write is done and its answer lost (see above).
+    void loseNextWriteAnswer() { m_loseNextWrite = true; }
 
     // Sends the held answers whose client is still there; returns how many went out.
     int releaseHeld();
@@ -171,6 +182,7 @@ private:
     std::vector<Held> m_held;
     std::map<std::string, AccStandinCollection> m_collections;
     AccJson m_state = AccJson::object();
+    bool m_loseNextWrite = false;
 };
 
 // Parses a multipart/form-data body with the boundary of its content type.

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void editSendsTheFields_data();
     void editSendsTheFields();
     void refusedAddKeepsTheForm();
+    void lostAnswerKeepsTheFormAndReloads();
     void formWithoutService();
     void blockedDelete_data();
     void blockedDelete();
@@ -324,6 +325,34 @@ void TestAccDebtAccountsPage::refusedAddKeepsTheForm()
     QVERIFY(accWaitUntil([this] { return !form(); }));
     QVERIFY(m_bench->settle());
     QCOMPARE(m_bench->standin().count(), 1);
+}
+
+// The service stores the account and the answer is lost on its way: the
+// save goes out once, the form keeps what was typed and says that the outcome
+// is unknown, and the list is read again (the new account in it).
+void TestAccDebtAccountsPage::lostAnswerKeepsTheFormAndReloads()
+{
+    open();
+    QTest::mouseClick(m_page->frame()->toolbar()->addButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([this] { return form(); }));
+    AccDebtAccountFormDialog *dialog = form();
+    accTypeText(dialog->nameField(), QStringLiteral("Hawre"));
+    dialog->notesField()->setPlainText(QStringLiteral("كفالة"));
+    QCOMPARE(rowOf(QStringLiteral("Hawre")), -1);
+    m_bench->standin().loseNextWriteAnswer();
+    QTest::mouseClick(dialog->actionsRow()->confirmButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([dialog] { return !dialog->isSaving(); }, 20000));
+    const AccSnackBar *bar = AccSnackBar::current(dialog);
+    QVERIFY(bar);
+    QCOMPARE(bar->text(), QStringLiteral("The connection was lost before the answer. The document may have been "
+                                         "saved: check the list before trying again."));
+    QCOMPARE(form(), dialog);
+    QCOMPARE(dialog->nameField()->text(), QStringLiteral("Hawre"));
+    QCOMPARE(dialog->notesField()->toPlainText(), QStringLiteral("كفالة"));
+    QVERIFY(m_bench->settle());
+    QTRY_VERIFY(!m_page->isLoading());
+    QCOMPARE(targets(m_bench->standin()), (QList<QByteArray>{"POST /api/v1/accounting/debt-accounts", kLoad}));
+    QVERIFY(rowOf(QStringLiteral("Hawre")) >= 0);
 }
 
 void TestAccDebtAccountsPage::formWithoutService()
