@@ -298,11 +298,13 @@ bool AccStandin::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
     m_requests.append(rec);
     Q_EMIT requestRecorded(rec);
 
-    AccStandinReply reply = answer(rec);
-    if (m_loseNextWrite && rec.verb != "GET") {
+    // Taken before the route runs: the request that asks to lose the next
+    // answer is answered itself.
+    const bool lose = m_loseNextWrite && rec.verb != "GET";
+    if (lose)
         m_loseNextWrite = false;
-        reply.dropped = true;
-    }
+    AccStandinReply reply = answer(rec);
+    reply.dropped = reply.dropped || lose;
     if (reply.dropped) {
         socket->disconnectFromHost();
         return true;

@@ -32,6 +32,12 @@ AccJson demoActor()
     return {{"id", 1}, {"name", "مدير المطعم"}, {"role", "owner"}, {"permissions", {"acc.manage"}}};
 }
 
+// The second person of the demo, with the rights of the cash desk only.
+AccJson demoCashier()
+{
+    return {{"id", 2}, {"name", "أمين الصندوق"}, {"role", "cashier"}, {"permissions", {"acc.cash", "acc.expenses", "acc.vouchers"}}};
+}
+
 AccJson demoRestaurant()
 {
     return {{"id", 1}, {"name", "مطعم الديوان"}, {"slug", "diwan"}, {"logo", nullptr}, {"business_type", "restaurant"}};
@@ -83,6 +89,11 @@ bool accDemoSignedIn(AccStandin &standin, const AccRecordedRequest &request)
     return token != "" && std::find(tokens.begin(), tokens.end(), token) != tokens.end();
 }
 
+void accDemoForgetSessions(AccStandin &standin)
+{
+    standin.state()["tokens"] = AccJson::array();
+}
+
 AccStandinReply accDemoUnauthenticated()
 {
     return AccStandinReply::message(401, QStringLiteral("Unauthenticated."));
@@ -96,18 +107,23 @@ void installSignIn(AccStandin &standin)
         const AccJson body = request.json();
         const AccJson *login = accJsonFind(body, "login");
         const AccJson *password = accJsonFind(body, "password");
-        const bool ok = login && login->is_string() && password && password->is_string()
-            && login->get<std::string>() == kAccDemoLogin && password->get<std::string>() == kAccDemoPassword;
-        if (!ok) {
+        const auto is = [&](const char *wantLogin, const char *wantPassword) {
+            return login && login->is_string() && password && password->is_string()
+                && login->get<std::string>() == wantLogin && password->get<std::string>() == wantPassword;
+        };
+        const bool manager = is(kAccDemoLogin, kAccDemoPassword);
+        if (!manager && !is(kAccDemoCashierLogin, kAccDemoCashierPassword)) {
             return AccStandinReply::json(422, {{"message", "بيانات الدخول غير صحيحة"},
                                                {"errors", {{"login", {"بيانات الدخول غير صحيحة"}}}}});
         }
         const std::string token = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
         standin.state()["tokens"].push_back(token);
+        if (!manager)
+            standin.state()["cashier_tokens"].push_back(token);
         return AccStandinReply::json(200, {{"token", token},
                                            {"token_type", "Bearer"},
                                            {"device_name", "Windows Accounting"},
-                                           {"actor", demoActor()},
+                                           {"actor", manager ? demoActor() : demoCashier()},
                                            {"restaurant", demoRestaurant()}});
     });
 
@@ -123,7 +139,27 @@ void installSignIn(AccStandin &standin)
     standin.route("GET", "/api/v1/accounting/bootstrap", [&standin](const AccRecordedRequest &request, const QStringList &) {
         if (!accDemoSignedIn(standin, request))
             return accDemoUnauthenticated();
-        return AccStandinReply::json(200, demoBootstrap(standin));
+        AccJson boot = demoBootstrap(standin);
+        const AccJson &cashiers = standin.state()["cashier_tokens"];
+        if (std::find(cashiers.begin(), cashiers.end(), AccJson(bearerToken(request).toStdString())) != cashiers.end()) {
+            boot["actor"] = demoCashier();
+            boot["permissions"] = demoCashier()["permissions"];
+        }
+        return AccStandinReply::json(200, boot);
+    });
+}
+
+// Ways to try by hand what a user meets when the service forgets its
+// sessions or an answer is lost on its way (scripts/run prints them).
+void installTroubleRoutes(AccStandin &standin)
+{
+    standin.route("POST", "/standin/forget-sessions", [&standin](const AccRecordedRequest &, const QStringList &) {
+        accDemoForgetSessions(standin);
+        return AccStandinReply::message(200, QStringLiteral("Every session is forgotten."));
+    });
+    standin.route("POST", "/standin/lose-next-answer", [&standin](const AccRecordedRequest &, const QStringList &) {
+        standin.loseNextWriteAnswer();
+        return AccStandinReply::message(200, QStringLiteral("The answer of the next write will be lost."));
     });
 }
 
@@ -2038,7 +2074,9 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options)
 {
     standin.state()["update_phase"] = options.updatePhase.toStdString();
     standin.state()["tokens"] = AccJson::array();
+    standin.state()["cashier_tokens"] = AccJson::array();
     installSignIn(standin);
+    installTroubleRoutes(standin);
     installUpdateCheck(standin);
 
     // Each area of the program adds its demo rows and routes in its own place.

@@ -14,9 +14,16 @@ struct AccRecordedRequest;
 struct AccStandinReply;
 
 // The demo data set of the stand-in service, for `scripts/run` and for
-// end-to-end tests. Sign in with login "demo" and password "demo1234".
-// Routes that need a signed-in user answer 401 unless the request carries a
-// token the stand-in issued and has not yet taken back at sign-out.
+// end-to-end tests. Sign in with login "demo" and password "demo1234" (every
+// right), or as the cashier, "cashier" and "cashier1234" (the cash desk's
+// rights). Routes that need a signed-in user answer 401 unless the request
+// carries a token the stand-in issued and has not yet taken back at sign-out
+// or forgotten.
+//
+// Two routes outside the service's paths try trouble by hand: POST
+// /standin/forget-sessions forgets every token (a restarted service), POST
+// /standin/lose-next-answer does the next write and loses its answer
+// (AccStandin::loseNextWriteAnswer()).
 struct AccDemoOptions
 {
     QString updatePhase = QStringLiteral("ok"); // answer of the update check: ok, grace or forced
@@ -24,6 +31,8 @@ struct AccDemoOptions
 
 inline constexpr const char *kAccDemoLogin = "demo";
 inline constexpr const char *kAccDemoPassword = "demo1234";
+inline constexpr const char *kAccDemoCashierLogin = "cashier";
+inline constexpr const char *kAccDemoCashierPassword = "cashier1234";
 
 void accAddDemoOptions(QCommandLineParser &parser);
 void accInstallDemoData(AccStandin &standin, const QCommandLineParser &parser);
@@ -32,6 +41,8 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options = {})
 // Whether the request carries "Authorization: Bearer <token>" with a token
 // the demo issued and has not taken back.
 bool accDemoSignedIn(AccStandin &standin, const AccRecordedRequest &request);
+// Forgets every token issued: each signed call is answered 401 from now on.
+void accDemoForgetSessions(AccStandin &standin);
 // The service's answer to a request without a valid token.
 AccStandinReply accDemoUnauthenticated();
 // A route of `standin` that answers only a signed-in user (401 otherwise).

@@ -1,5 +1,6 @@
 #include "core/acc_api_exception.h"
 #include "core/acc_json_coercion.h"
+#include "core/acc_transport_exception.h"
 #include "services/acc_api.h"
 #include "services/api/excel_api.h"
 #include "support/acc_call_table.h"
@@ -97,6 +98,45 @@ private Q_SLOTS:
         QCOMPARE(m_standin->count(), 1);
         QVERIFY_THROWS_EXCEPTION(AccApiException, accRunTask(m_api->client().post(
                                                       QStringLiteral("/api/v1/accounting/auth/logout"), {})));
+    }
+
+    // The cashier signs in with the cash desk's rights, and the boot says so.
+    void cashierHasTheCashDesksRights()
+    {
+        const LoginResult login = accRunTask(m_api->login(QString::fromLatin1(kAccDemoCashierLogin),
+                                                          QString::fromLatin1(kAccDemoCashierPassword)));
+        QVERIFY(login.token().has_value());
+        QVERIFY(!login.actor().permissions().contains(QStringLiteral("acc.manage")));
+        QVERIFY(login.actor().permissions().contains(QStringLiteral("acc.cash")));
+        const BootstrapResult boot = accRunTask(m_api->bootstrap());
+        QCOMPARE(boot.permissions(), login.actor().permissions());
+        QCOMPARE(boot.actor().permissions(), login.actor().permissions());
+    }
+
+    // The routes that try trouble by hand: every session forgotten (each
+    // signed call refused from then on), and the next write done with its
+    // answer lost. Each asks and is answered itself.
+    void troubleRoutes()
+    {
+        signIn();
+        AccApiClient &client = m_api->client();
+        accRunTask(client.post(QStringLiteral("/standin/lose-next-answer"), {}));
+        QVERIFY_THROWS_EXCEPTION(
+            AccOutcomeUnknownException,
+            accRunTask(client.post(QStringLiteral("/api/v1/accounting/suppliers"), AccJsonObject{{"name", "Hawre"}, {"phone", "07501112233"}})));
+        QCOMPARE(m_standin->requestsTo("/api/v1/accounting/suppliers"), 1);
+        // Done all the same.
+        QCOMPARE(m_standin->collection("suppliers").rows().back()["name"], AccJson("Hawre"));
+
+        accRunTask(client.post(QStringLiteral("/standin/forget-sessions"), {}));
+        try {
+            accRunTask(m_api->bootstrap());
+            QFAIL("a forgotten session must be refused");
+        } catch (const AccApiException &e) {
+            QVERIFY(e.sessionEnded());
+        }
+        signIn();
+        accRunTask(m_api->bootstrap());
     }
 
     void itemSuggestionsSearchTheItems_data()
