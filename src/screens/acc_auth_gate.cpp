@@ -51,15 +51,18 @@ void AccAuthGate::showLogin()
     setPage(login);
 }
 
-void AccAuthGate::showSignedIn(const QString &restaurantName, const QStringList &permissions)
+void AccAuthGate::showSignedIn(const QString &restaurantName, const QStringList &permissions, const QString &loginId)
 {
-    setPage(buildShell(restaurantName, permissions));
+    setPage(buildShell(restaurantName, permissions, loginId));
 }
 
-QWidget *AccAuthGate::buildShell(const QString &restaurantName, const QStringList &permissions)
+QWidget *AccAuthGate::buildShell(const QString &restaurantName, const QStringList &permissions,
+                                 const QString &loginId)
 {
     auto *page = new AccShellScreen(m_api, m_localeController, restaurantName, permissions);
+    page->setLoginId(loginId);
     connect(page, &AccShellScreen::signedOut, this, &AccAuthGate::showLogin);
+    connect(page, &AccShellScreen::signedInAsAnother, this, &AccAuthGate::showSignedIn);
     return page;
 }
 

@@ -11,7 +11,8 @@ class QVBoxLayout;
 
 // The home screen: a spinner while it gets ready, then the login screen. A
 // successful sign-in replaces the login screen by the signed-in page; signing
-// out there brings back a fresh, empty login screen.
+// out there brings back a fresh, empty login screen, and signing in there as
+// another person a fresh signed-in page.
 class AccAuthGate : public QWidget
 {
     Q_OBJECT
@@ -27,9 +28,9 @@ public:
 
 private:
     void showLogin();
-    void showSignedIn(const QString &restaurantName, const QStringList &permissions);
+    void showSignedIn(const QString &restaurantName, const QStringList &permissions, const QString &loginId);
     // The page after sign-in, with its way back to the login screen.
-    QWidget *buildShell(const QString &restaurantName, const QStringList &permissions);
+    QWidget *buildShell(const QString &restaurantName, const QStringList &permissions, const QString &loginId);
     void setPage(QWidget *page);
 
     AccApi &m_api;

@@ -1,18 +1,24 @@
 #include "screens/acc_shell_screen.h"
 
 #include "core/acc_async.h"
+#include "core/acc_session_watch.h"
 #include "domain/repositories/acc_auth_repository.h"
 #include "l10n/acc_l10n.h"
 #include "screens/acc_app_update_gate.h"
 #include "screens/acc_history_kind.h"
+#include "screens/acc_login_form.h"
 #include "screens/acc_page_factory.h"
+#include "screens/acc_session_ended_bar.h"
+#include "screens/acc_session_sign_in_dialog.h"
 #include "screens/acc_shell_drawer.h"
 #include "screens/acc_shell_sidebar.h"
 #include "screens/acc_shell_top_bar.h"
 #include "screens/acc_shell_work_scope.h"
 #include "screens/acc_work_session_dock.h"
+#include "screens/login_screen.h"
 #include "services/acc_api.h"
 #include "theme/acc_breakpoints.h"
+#include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
 #include "utils/acc_desktop_url_opener.h"
 #include "widgets/acc_confirm.h"
@@ -24,6 +30,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -91,8 +98,14 @@ AccShellScreen::AccShellScreen(AccApi &api, AccLocaleController &localeControlle
         applyWidth();
     }
 
-    // A failure card of a forgotten session leads back to the sign-in.
-    AccEmptyState::setSignInAction(this, [this] { logout(); });
+    // Across the top while the service has ended the session.
+    m_sessionBar = new AccSessionEndedBar(this);
+    m_sessionBar->hide();
+    layout->insertWidget(0, m_sessionBar);
+    connect(m_sessionBar, &AccSessionEndedBar::signInRequested, this, &AccShellScreen::signInAgain);
+    connect(AccSessionWatch::instance(), &AccSessionWatch::changed, this, &AccShellScreen::followSession);
+    // A failure card of a forgotten session offers the sign-in over the shell.
+    AccEmptyState::setSignInAction(this, [this] { signInAgain(); });
     loadBoot();
     checkAppUpdate();
 }
@@ -437,6 +450,104 @@ void AccShellScreen::checkAppUpdate()
         },
         // The check never fails; should it, the last answer stays.
         [](const QString &) {});
+}
+
+void AccShellScreen::followSession(bool refused)
+{
+    if (m_discarded)
+        return;
+    if (!refused) {
+        m_sessionBar->hide();
+        return;
+    }
+    // Once the refused call has told its failure (the page behind the
+    // sign-in is seen as it then stands).
+    QTimer::singleShot(0, this, [this] {
+        if (AccSessionWatch::refused() && !m_signIn)
+            signInAgain();
+    });
+}
+
+AccSessionSignInDialog *AccShellScreen::sessionSignIn() const
+{
+    return m_signIn;
+}
+
+void AccShellScreen::signInAgain()
+{
+    if (m_discarded || m_signIn)
+        return;
+    m_sessionBar->hide();
+    // The sign-in says it in full; a bar telling the same would stay
+    // behind it, cut by the card.
+    AccSnackBar *bar = AccSnackBar::current(this);
+    if (bar && bar->text() == accT(QStringLiteral("common.sessionEnded")))
+        delete bar;
+    auto *dialog = new AccSessionSignInDialog(m_loginId, this);
+    m_signIn = dialog;
+    connect(dialog, &AccSessionSignInDialog::submitted, this,
+            [this](const QString &loginId, const QString &password) { signInOver(loginId, password); });
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        dialog->deleteLater();
+        if (m_signIn == dialog)
+            m_signIn = nullptr;
+        // Closed without a new session: the band goes on telling, and offers
+        // the sign-in again.
+        if (!m_discarded)
+            m_sessionBar->setVisible(AccSessionWatch::refused());
+    });
+    dialog->open();
+}
+
+QCoro::Task<> AccShellScreen::signInOver(QString loginId, QString password)
+{
+    const QPointer<AccShellScreen> self(this);
+    const QPointer<AccSessionSignInDialog> dialog(m_signIn);
+    if (!dialog || dialog->form()->isBusy())
+        co_return;
+    // Another person's rights may differ from those the open pages were
+    // built for: their pages are closed, after a question when work is open.
+    const bool another = loginId.trimmed().compare(m_loginId.trimmed(), Qt::CaseInsensitive) != 0;
+    if (another && (m_work.hasOpenForm() || !m_work.sessions().isEmpty())) {
+        AccAnswer answer = AccAnswer::no;
+        try {
+            answer = co_await accConfirm(dialog, accT(QStringLiteral("shell.otherPersonTitle")),
+                                         accT(QStringLiteral("shell.otherPersonConfirm")),
+                                         accT(QStringLiteral("common.cancel")),
+                                         accT(QStringLiteral("shell.otherPersonConfirmButton")), true);
+        } catch (...) {
+            // Asking cannot fail; should it, nobody else signs in.
+        }
+        if (!self || !dialog || m_discarded || answer != AccAnswer::yes)
+            co_return;
+    }
+    const auto failed = [dialog](const QString &text) {
+        if (!dialog)
+            return;
+        dialog->form()->setError(text);
+        dialog->form()->setBusy(false);
+    };
+    dialog->form()->setError(QString());
+    dialog->form()->setBusy(true);
+    accRun(
+        this, [repositories = repos(), loginId, password] { return repositories.auth().login(loginId, password); },
+        [this, dialog, another, loginId, failed](const SessionEntity &session) {
+            if (session.failure())
+                return failed(*session.failure());
+            if (dialog) {
+                dialog->form()->setBusy(false);
+                dialog->accept();
+            }
+            // The same person goes on where the work stands: the new token
+            // serves the next call, and nothing is sent again by itself.
+            if (!another)
+                return;
+            const QString &name = session.restaurant().name();
+            discardPages();
+            Q_EMIT signedInAsAnother(name.isEmpty() ? LoginScreen::fallbackRestaurantName() : name,
+                                     session.actor().permissions(), loginId);
+        },
+        failed);
 }
 
 void AccShellScreen::logout()

@@ -23,6 +23,8 @@ class AccApi;
 class AccAppUpdateGate;
 class AccFilledBox;
 class AccLocaleController;
+class AccSessionEndedBar;
+class AccSessionSignInDialog;
 class AccShellDrawer;
 class AccShellSidebar;
 class AccShellTopBar;
@@ -46,6 +48,17 @@ class QVBoxLayout;
 // When the rights allow no page at all, it shows the text
 // "No accounting permissions" under a bar with only the language button and
 // the sign-out.
+//
+// When the service ends the session (a signed call answered 401), the shell
+// keeps every page, work session and typed field as they are and opens the
+// sign-in over itself (AccSessionSignInDialog), the login filled in. The same
+// person signing in again goes on with a new token, and nothing is sent again
+// by itself; another person is asked first whether to close the open work
+// (when there is some), then gets a shell of their own (signedInAsAnother()),
+// as after a sign-out and a fresh sign-in. Cancel leaves the
+// shell as it was, with a band across its top that tells the session has
+// ended and opens the sign-in again; so do the failure cards' sign-in
+// buttons.
 class AccShellScreen : public QWidget
 {
     Q_OBJECT
@@ -63,6 +76,10 @@ public:
     AccApi &api() const { return m_api; }
     AccLocaleController &localeController() const { return m_localeController; }
     const QString &restaurantName() const { return m_restaurantName; }
+    // The login identifier the person signed in with, filled in when the
+    // session has ended.
+    const QString &loginId() const { return m_loginId; }
+    void setLoginId(const QString &loginId) { m_loginId = loginId; }
     const QStringList &permissions() const { return m_navigation.permissions(); }
 
     // Whether the actor may open the page of `key`.
@@ -101,6 +118,12 @@ public:
     // everything. A second call while one runs does nothing.
     void logout();
 
+    // Opens the sign-in over the shell (it is open already: nothing more).
+    void signInAgain();
+    // The sign-in over the shell while it is open, else null.
+    AccSessionSignInDialog *sessionSignIn() const;
+    AccSessionEndedBar *sessionEndedBar() const { return m_sessionBar; }
+
     // The hosted pages and work sessions.
     const AccShellWorkState &work() const { return m_work; }
     // The built page of `key` (the page inside its AccShellWorkScope), or null.
@@ -114,6 +137,9 @@ public:
 Q_SIGNALS:
     // The sign-out is done; whoever shows the shell now shows the sign-in.
     void signedOut();
+    // Another person signed in over this shell, whose pages and work are
+    // gone: whoever shows it now shows a shell for them.
+    void signedInAsAnother(const QString &restaurantName, const QStringList &permissions, const QString &loginId);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -122,6 +148,10 @@ private:
     // The repositories bundle of the shell, built on first use.
     AccRepositories &repos();
     QCoro::Task<> signOut();
+    // The session watch says the service has ended the session, or no longer.
+    void followSession(bool refused);
+    // The sign-in over the shell asks to sign in with these texts.
+    QCoro::Task<> signInOver(QString loginId, QString password);
     QWidget *buildMainScreen();
     void applyWidth();
     void applyCurrentKey();
@@ -144,6 +174,7 @@ private:
     AccApi &m_api;
     AccLocaleController &m_localeController;
     QString m_restaurantName;
+    QString m_loginId;
     AccShellNavigation m_navigation;
     std::optional<AccRepositories> m_repos;
 
@@ -157,6 +188,8 @@ private:
     bool m_signingOut = false;
 
     AccAppUpdateGate *m_gate = nullptr;
+    AccSessionEndedBar *m_sessionBar = nullptr;
+    QPointer<AccSessionSignInDialog> m_signIn;
     AccFilledBox *m_main = nullptr;
     QWidget *m_panel = nullptr;
     QHBoxLayout *m_panelLayout = nullptr;

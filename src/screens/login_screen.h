@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/acc_login_form.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -14,9 +16,10 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 
-// The sign-in screen: a card with the program's mark, its title, the login
-// identifier and password fields, the failure text and the sign-in button;
-// the language button floats in the top left corner.
+// The sign-in screen: a card with the program's mark, its title and the
+// fields of a sign-in (AccLoginForm: the login identifier and password, the
+// failure text and the sign-in button); the language button floats in the
+// top left corner.
 //
 // Enter in the identifier moves to the password; Enter in the password signs
 // in like the button. Only one sign-in runs at a time: while it runs the
@@ -28,57 +31,46 @@ class LoginScreen : public QWidget
 
 public:
     static constexpr int cardMaxWidth = 520;
-    static constexpr int buttonHeight = 52;
+    static constexpr int buttonHeight = AccLoginForm::buttonHeight;
     // The restaurant's name when the service names none.
     static QString fallbackRestaurantName() { return QStringLiteral("Korvane"); }
 
     LoginScreen(AccApi &api, AccLocaleController &localeController, QWidget *parent = nullptr);
     ~LoginScreen() override;
 
-    QLineEdit *loginIdField() const { return m_loginId; }
-    QLineEdit *passwordField() const { return m_password; }
-    QPushButton *signInButton() const { return m_button; }
+    QLineEdit *loginIdField() const;
+    QLineEdit *passwordField() const;
+    QPushButton *signInButton() const;
     AccLanguageButton *languageButton() const { return m_languageButton; }
     // The failure of the last sign-in; empty when there is none.
-    QString error() const { return m_error; }
-    QLabel *errorLabel() const { return m_errorLabel; }
-    bool isBusy() const { return m_busy; }
-    AccSpinner *busySpinner() const { return m_spinner; }
+    QString error() const;
+    QLabel *errorLabel() const;
+    bool isBusy() const;
+    AccSpinner *busySpinner() const;
 
     // Starts a sign-in with the texts as typed, unless one is running.
     void login();
 
 Q_SIGNALS:
-    // The sign-in succeeded; the receiver replaces this screen.
-    void signedIn(const QString &restaurantName, const QStringList &permissions);
+    // The sign-in succeeded with the login identifier `loginId` (as typed);
+    // the receiver replaces this screen.
+    void signedIn(const QString &restaurantName, const QStringList &permissions, const QString &loginId);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
-    void alignPassword();
-    void setBusy(bool busy);
-    void setError(const QString &error);
     void relabel();
     QWidget *buildCard();
 
     AccApi &m_api;
     AccLocaleController &m_localeController;
-    bool m_busy = false;
-    QString m_error;
 
     QScrollArea *m_scroll = nullptr;
     AccCard *m_card = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_subtitle = nullptr;
-    QLabel *m_loginIdLabel = nullptr;
-    QLineEdit *m_loginId = nullptr;
-    QLabel *m_passwordLabel = nullptr;
-    QLineEdit *m_password = nullptr;
-    QLabel *m_errorLabel = nullptr;
-    QPushButton *m_button = nullptr;
-    AccSpinner *m_spinner = nullptr;
+    AccLoginForm *m_form = nullptr;
     AccLanguageButton *m_languageButton = nullptr;
 };
