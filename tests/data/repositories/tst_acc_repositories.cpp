@@ -1,4 +1,5 @@
 #include "core/acc_api_exception.h"
+#include "core/acc_failure_words.h"
 #include "core/acc_transport_exception.h"
 #include "data/repositories/acc_repositories.h"
 #include "domain/repositories/acc_auth_repository.h"
@@ -614,7 +615,9 @@ void TstAccRepositories::failuresReachTheCaller()
     } catch (const AccApiException &e) {
         QCOMPARE(e.statusCode(), status);
         QCOMPARE(AccJson(e.body()), answer);
-        const QString expected = status >= 500 ? QStringLiteral("[%1] الكمية غير كافية").arg(status)
+        // A signed call refused 401 has ended its session: the program's own words.
+        const QString expected = status == 401 ? AccFailureWords::text(AccFailureWords::Word::sessionEnded)
+            : status >= 500                    ? QStringLiteral("[%1] الكمية غير كافية").arg(status)
                                                : QStringLiteral("الكمية غير كافية");
         QCOMPARE(e.message(), expected);
     }
