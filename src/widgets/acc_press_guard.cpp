@@ -112,6 +112,9 @@ bool AccPressGuard::eventFilter(QObject *watched, QEvent *event)
             return true;
         if (mouse->timestamp() == m_lastTime && m_lastWasPress && mouse->globalPosition() == m_lastPos)
             break;
+        // A new press: a release still awaited from before never came here
+        // (it went to the window that closed); it must not take this press's.
+        m_releaseToSwallow = Qt::NoButton;
         if (swallows(mouse)) {
             m_releaseToSwallow = mouse->button();
             m_swallowedTime = mouse->timestamp();

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -95,7 +96,11 @@ void copyObject(const AccJson &value)
     const AccJsonRecord record = AccJsonRecord::fromJson(value);
     ACC_FUZZ_CHECK(record.json().size() == object.size());
     const AccPaginationMeta meta = AccPaginationMeta::fromJson(object);
-    ACC_FUZZ_CHECK(meta.lastPage() == asInt(object, "last_page"));
+    // The last page is the service's figure held within 1 … maxPage.
+    const std::optional<qint64> lastPage = asInt(object, "last_page");
+    ACC_FUZZ_CHECK(meta.lastPage()
+                   == (lastPage ? std::optional<qint64>(std::clamp<qint64>(*lastPage, 1, AccPaginationMeta::maxPage))
+                                : std::nullopt));
 
     // The same entries in reverse order make an equal snapshot with an equal hash.
     AccJsonObject reversed;

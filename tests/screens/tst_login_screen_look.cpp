@@ -128,7 +128,9 @@ void TstLoginScreenLook::loginScreen()
     ACC_VERIFY_COLOUR(accPixelAt(image, &window, window.captionBar(), {window.width() / 2, 2}),
                       KorvaneAccountingApp::background);
     QVERIFY(window.captionBar()->title()->mapTo(&window, QPoint(0, 0)).x() < 20);
-    ACC_VERIFY_COLOUR(accPixelAt(image, &window, login, {login->width() - 3, login->height() - 3}), AccColors::surface);
+    // (The page's own corner, beside the scroll bar when it shows.)
+    ACC_VERIFY_COLOUR(accPixelAt(image, &window, viewport, {viewport->width() - 3, viewport->height() - 3}),
+                      AccColors::surface);
     ACC_VERIFY_COLOUR(accPixelAt(image, &window, login->signInButton(), {login->signInButton()->width() / 2, 4}),
                       AccColors::primary);
     QCOMPARE(login->signInButton()->height(), LoginScreen::buttonHeight);

@@ -238,7 +238,7 @@ void TestAccRecipeUtils::labelsInTheLanguage()
     QCOMPARE(accRecipeYieldLabelLocalized(row), QStringLiteral("8 kg"));
     QCOMPARE(accRecipePortionLabelLocalized(row), QStringLiteral("1 L"));
     AccLocaleController::instance()->setLocale(AccLocale::ar);
-    QCOMPARE(accRecipeYieldLabelLocalized(row), QStringLiteral("8 كغ"));
+    QCOMPARE(accRecipeYieldLabelLocalized(row), QStringLiteral("8 كغم"));
     QCOMPARE(accRecipeYieldUnitLabel(QStringLiteral("piece")), QStringLiteral("قطعة"));
     AccLocaleController::instance()->setLocale(AccLocale::en);
 }

@@ -148,7 +148,7 @@ private Q_SLOTS:
                                   AccStandinReply::json(401, {{"message", "Unauthenticated."}}));
         accTypeText(m_page->frame()->searchField(), QStringLiteral("sugar"));
         QVERIFY(accWaitUntil([&] { return m_page->errorText().has_value(); }));
-        QVERIFY(card->message().contains(QStringLiteral("Unauthenticated.")));
+        QVERIFY(card->message().contains(QStringLiteral("Your session has ended. Sign in again to go on; your open work is kept.")));
         QVERIFY(card->actionButton()->isVisible());
         QVERIFY(card->signInButton()->isVisible());
         QCOMPARE(card->signInButton()->text(), QStringLiteral("Sign in"));

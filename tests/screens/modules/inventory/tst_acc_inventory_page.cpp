@@ -295,8 +295,10 @@ private Q_SLOTS:
         QVERIFY(!m_page->pagination()->isVisible());
         accRunTask(m_page->exportExcel());
         QCOMPARE(snackTexts(), QStringLiteral("Nothing to export"));
+        // Print is disabled on an empty list, and a disabled action never
+        // runs, whoever calls it: nothing printed, nothing more said.
         accRunTask(m_page->printReport());
-        QVERIFY(snackTexts().contains(QStringLiteral("Nothing to print")));
+        QCOMPARE(snackTexts(), QStringLiteral("Nothing to export"));
         QCOMPARE(targets(), QList<QByteArray>({target("page=1&per_page=50")}));
     }
 

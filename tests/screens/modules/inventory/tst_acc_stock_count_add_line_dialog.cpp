@@ -5,6 +5,7 @@
 #include "services/acc_api.h"
 #include "support/acc_line_dialog_probe.h"
 #include "support/acc_pixels.h"
+#include "support/acc_scripted_questions.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_typing.h"
 #include "theme/acc_snack_bar.h"
@@ -697,6 +698,9 @@ void TestAccStockCountAddLineDialog::closingReturnsNone()
     QVERIFY(view);
     chooseBySku(view, QStringLiteral("RICE-01"));
     QTest::keyClicks(view->countedQtyField(), QStringLiteral("4"));
+    // A typed figure is asked about before it goes, except on Cancel:
+    // Discard (the second choice) lets the dialog close.
+    AccScriptedQuestions questions;
     if (how == u"cancel")
         QTest::mouseClick(actions()->cancelButton(), Qt::LeftButton);
     else if (how == u"close")
@@ -705,6 +709,9 @@ void TestAccStockCountAddLineDialog::closingReturnsNone()
         QTest::keyClick(view->countedQtyField(), Qt::Key_Escape);
     QVERIFY(m_probe.waitDone());
     QCOMPARE(m_probe.line(), std::nullopt);
+    QCOMPARE(questions.asked().size(), how == u"cancel" ? 0 : 1);
+    if (!questions.asked().isEmpty())
+        QCOMPARE(questions.asked().first().title, QStringLiteral("Discard your changes?"));
 }
 
 void TestAccStockCountAddLineDialog::pictures_data()

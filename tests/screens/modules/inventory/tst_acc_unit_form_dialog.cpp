@@ -4,6 +4,7 @@
 #include "screens/modules/inventory/acc_unit_form_dialog.h"
 #include "screens/modules/inventory/acc_units_state.h"
 #include "support/acc_pixels.h"
+#include "support/acc_scripted_questions.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_typing.h"
 #include "theme/acc_snack_bar.h"
@@ -351,6 +352,9 @@ void TstAccUnitFormDialog::closingSendsNothing()
     QFETCH(QString, how);
     QVERIFY(open(AccUnitsKind::units(), 1));
     fill({QStringLiteral("KILO"), QStringLiteral("Kilo")});
+    // Typed work is asked about before it goes, except on Cancel: Discard
+    // (the second choice) lets the form close.
+    AccScriptedQuestions questions;
     if (how == QLatin1String("cancel"))
         m_dialog->actionsRow()->cancelButton()->click();
     else if (how == QLatin1String("close"))
@@ -359,6 +363,7 @@ void TstAccUnitFormDialog::closingSendsNothing()
         QTest::keyClick(m_dialog, Qt::Key_Escape);
     QVERIFY(accWaitUntil([this] { return m_outcome->done; }));
     QVERIFY(!m_outcome->saved);
+    QCOMPARE(questions.asked().size(), how == QLatin1String("cancel") ? 0 : 1);
     QCOMPARE(m_bench->standin().count(), 0);
 }
 

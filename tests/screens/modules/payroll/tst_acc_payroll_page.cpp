@@ -183,8 +183,10 @@ void TestAccPayrollPage::emptyList()
     QVERIFY(!m_page->printButton()->isEnabled());
     QVERIFY(!m_page->exportButton()->isEnabled());
     QVERIFY(m_page->addButton()->isEnabled());
+    // Print is disabled on an empty list, and a disabled action never runs,
+    // whoever calls it: no preview, nothing said.
     auto printing = m_page->printMonthly();
-    QCOMPARE(accSnackText(*m_bench), QStringLiteral("Nothing to print"));
+    QCOMPARE(accSnackText(*m_bench), QString());
     QVERIFY(!AccPrintPreviewPage::current(m_bench->window()));
     // A row without a readable id does not open.
     m_page->openDetail(AccStaffMember(AccJson::parse(R"({"id":"x","name":"A"})")));

@@ -13,6 +13,7 @@
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
+#include "utils/acc_number_format.h"
 #include "widgets/acc_confirm.h"
 #include "support/acc_table_clicks.h"
 #include "widgets/acc_busy_button.h"
@@ -666,7 +667,9 @@ void TstAccPurchaseReversalCatalog::deleteAsksDeletesAndReloads()
     QCOMPARE(bench.asked.size(), 1);
     const AccQuestion &question = bench.asked.first();
     QCOMPARE(question.title, QStringLiteral("Delete"));
-    QCOMPARE(question.text, QStringLiteral("Delete the return draft without posting?"));
+    // The question names the draft's invoice under its text.
+    QCOMPARE(question.text, QStringLiteral("Delete the return draft without posting?\n")
+                                + accLtrIsolated(QStringLiteral("PUR-2026-0528-160000")));
     QCOMPARE(question.choices, QStringList({"Cancel", "Delete"}));
     QVERIFY(question.destructive);
     QCOMPARE(bench.requests(), requests);

@@ -2,6 +2,7 @@
 
 #include "l10n/acc_locale_controller.h"
 #include "support/acc_pixels.h"
+#include "support/acc_scripted_questions.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
 #include "theme/acc_theme.h"
@@ -300,6 +301,9 @@ void TestAccSupplierFormDialog::closingGivesNothing()
     form->phoneField()->clear();
     accTypeText(form->nameField(), QStringLiteral(" changed"));
     AccDialogShell *dialog = shell();
+    // Typed work is asked about before it goes, except on Cancel: Discard
+    // (the second choice) lets the form close.
+    AccScriptedQuestions questions;
     if (how == u"cancel") {
         QTest::mouseClick(qobject_cast<AccDialogActions *>(dialog->actions())->cancelButton(), Qt::LeftButton);
     } else if (how == u"close") {
@@ -316,6 +320,7 @@ void TestAccSupplierFormDialog::closingGivesNothing()
     }
     QVERIFY(accWaitUntil([this] { return m_outcome->done; }));
     QVERIFY(!m_outcome->fields);
+    QCOMPARE(questions.asked().size(), how == u"cancel" ? 0 : 1);
 }
 
 void TestAccSupplierFormDialog::switchRow()
