@@ -10,6 +10,7 @@
 #include "widgets/acc_table_picker_dialog.h"
 
 #include <QLineEdit>
+#include <QDialog>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -211,6 +212,39 @@ private Q_SLOTS:
         accSendMouse(table->viewport(), QEvent::MouseButtonRelease, local, global, m_time + 60);
         QCOMPARE(pressed, QList<int>{2});
         QTRY_COMPARE(tapped, QList<int>{2});
+        QCOMPARE(AccPressGuard::instance()->swallowed(), before);
+    }
+
+    // A dialog that closes under a press takes that press's release with it;
+    // when the release never comes here (it went to the closed window), the
+    // next click, later and elsewhere, still reaches its row whole.
+    void aLostReleaseTakesNoLaterClick()
+    {
+        AccDataTable *table = tableOfRows();
+        windowColumn()->addWidget(table, 1);
+        QList<int> pressed;
+        QList<int> tapped;
+        connect(table, &AccDataTable::rowPressed, this, [&pressed](int row) { pressed.append(row); });
+        connect(table, &AccDataTable::rowTapped, this, [&tapped](int row) { tapped.append(row); });
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        auto *dialog = new QDialog(m_window.get());
+        dialog->resize(200, 100);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const int before = AccPressGuard::instance()->swallowed();
+
+        accSendMouse(dialog, QEvent::MouseButtonPress, QPoint(20, 20), dialog->mapToGlobal(QPoint(20, 20)), m_time);
+        dialog->hide();
+        delete dialog;
+
+        const QPoint local = table->cellRect(3, 0).center();
+        const QPoint global = table->viewport()->mapToGlobal(local);
+        const quint64 later = m_time + 5000;
+        accSendMouse(table->viewport(), QEvent::MouseButtonPress, local, global, later);
+        accSendMouse(table->viewport(), QEvent::MouseButtonRelease, local, global, later + 60);
+        QCOMPARE(pressed, QList<int>{3});
+        QTRY_COMPARE(tapped, QList<int>{3});
         QCOMPARE(AccPressGuard::instance()->swallowed(), before);
     }
 
