@@ -6,6 +6,7 @@
 #include "screens/modules/recipes/acc_recipe_add_subrecipe_dialog.h"
 #include "support/acc_line_dialog_probe.h"
 #include "support/acc_pixels.h"
+#include "support/acc_scripted_questions.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
 #include "theme/acc_theme.h"
@@ -326,12 +327,18 @@ void TestAccRecipeAddSubRecipeDialog::closingReturnsNone()
     AccRecipeAddSubRecipeDialog *view = open();
     QVERIFY(view);
     QVERIFY(pick(view, QStringLiteral("Hummus")));
+    // A picked recipe is a change: the close button may ask first, and
+    // Discard (the second choice) lets the dialog go.
+    AccScriptedQuestions questions;
     if (closeButton)
         QTest::mouseClick(m_probe.shell()->header()->closeButton(), Qt::LeftButton);
     else
         QTest::mouseClick(actions()->cancelButton(), Qt::LeftButton);
     QVERIFY(m_probe.waitDone());
     QCOMPARE(m_probe.line(), std::nullopt);
+    QVERIFY(questions.asked().size() <= (closeButton ? 1 : 0));
+    for (const AccQuestion &question : questions.asked())
+        QCOMPARE(question.title, QStringLiteral("Discard your changes?"));
 }
 
 void TestAccRecipeAddSubRecipeDialog::followsTheLanguage()
