@@ -188,14 +188,10 @@ private Q_SLOTS:
     // pressed and then tapped as after any click.
     void aPressBesideAMenuReachesWhatLiesThere()
     {
-        AccDataTable *table = tableOfRows();
-        windowColumn()->addWidget(table, 1);
         QList<int> pressed;
         QList<int> tapped;
-        connect(table, &AccDataTable::rowPressed, this, [&pressed](int row) { pressed.append(row); });
-        connect(table, &AccDataTable::rowTapped, this, [&tapped](int row) { tapped.append(row); });
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        AccDataTable *table = shownTable(pressed, tapped);
+        QVERIFY(table);
         auto *menu = new QMenu(m_window.get());
         menu->addAction(QStringLiteral("Print"));
         menu->popup(m_window->mapToGlobal(QPoint(400, 300)));
@@ -220,14 +216,10 @@ private Q_SLOTS:
     // next click, later and elsewhere, still reaches its row whole.
     void aLostReleaseTakesNoLaterClick()
     {
-        AccDataTable *table = tableOfRows();
-        windowColumn()->addWidget(table, 1);
         QList<int> pressed;
         QList<int> tapped;
-        connect(table, &AccDataTable::rowPressed, this, [&pressed](int row) { pressed.append(row); });
-        connect(table, &AccDataTable::rowTapped, this, [&tapped](int row) { tapped.append(row); });
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        AccDataTable *table = shownTable(pressed, tapped);
+        QVERIFY(table);
         auto *dialog = new QDialog(m_window.get());
         dialog->resize(200, 100);
         dialog->show();
@@ -255,6 +247,17 @@ private:
         auto *column = new QVBoxLayout(m_window.get());
         column->setContentsMargins(0, 0, 0, 0);
         return column;
+    }
+    // A table of 40 rows alone in the shown test window, its presses and taps
+    // recorded; none when the window does not show.
+    AccDataTable *shownTable(QList<int> &pressed, QList<int> &tapped)
+    {
+        AccDataTable *table = tableOfRows();
+        windowColumn()->addWidget(table, 1);
+        connect(table, &AccDataTable::rowPressed, this, [&pressed](int row) { pressed.append(row); });
+        connect(table, &AccDataTable::rowTapped, this, [&tapped](int row) { tapped.append(row); });
+        m_window->show();
+        return QTest::qWaitForWindowExposed(m_window.get()) ? table : nullptr;
     }
     // A table of 40 rows in the test window.
     AccDataTable *tableOfRows()
