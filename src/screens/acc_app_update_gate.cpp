@@ -5,6 +5,7 @@
 #include "services/acc_app_update_check.h"
 #include "theme/acc_breakpoints.h"
 #include "theme/acc_card.h"
+#include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
@@ -23,9 +24,6 @@
 
 namespace {
 
-constexpr QRgb kBannerFill = 0xFFFFF7ED;
-constexpr QRgb kBannerBorder = 0xFFFED7AA;
-constexpr QRgb kBannerAccent = 0xFFEA580C;
 constexpr QRgb kBannerRemaining = 0xFF9A3412;
 // Black at 72 percent.
 constexpr QRgb kOverlay = 0xB8000000;
@@ -88,12 +86,12 @@ AccAppUpdateGate::~AccAppUpdateGate() = default;
 
 QWidget *AccAppUpdateGate::buildBanner()
 {
-    m_banner = new AccFilledBox(kBannerFill, this, kBannerBorder);
+    m_banner = new AccFilledBox(AccColors::noticeFill, this, AccColors::noticeBorder);
     m_banner->setObjectName(QStringLiteral("updateBanner"));
     auto *row = new QHBoxLayout(m_banner);
     row->setContentsMargins(12, 10, 12, 11);
     row->setSpacing(10);
-    row->addWidget(accIconLabel(AccIcons::info, kBannerAccent, 22, m_banner), 0, Qt::AlignTop);
+    row->addWidget(accIconLabel(AccIcons::info, AccColors::noticeAccent, 22, m_banner), 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -1,6 +1,7 @@
 #include "screens/acc_session_ended_bar.h"
 
 #include "l10n/acc_l10n.h"
+#include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
@@ -10,26 +11,17 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-// The tones of the update banner: a notice, not a failure of the page.
-constexpr QRgb kFill = 0xFFFFF7ED;
-constexpr QRgb kBorder = 0xFFFED7AA;
-constexpr QRgb kAccent = 0xFFEA580C;
-
-} // namespace
-
 AccSessionEndedBar::AccSessionEndedBar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("sessionEndedBar"));
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *box = new AccFilledBox(kFill, this, kBorder);
+    auto *box = new AccFilledBox(AccColors::noticeFill, this, AccColors::noticeBorder);
     outer->addWidget(box);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 8, 12, 9);
     row->setSpacing(10);
-    row->addWidget(accIconLabel(AccIcons::info, kAccent, 22, box), 0, Qt::AlignVCenter);
+    row->addWidget(accIconLabel(AccIcons::info, AccColors::noticeAccent, 22, box), 0, Qt::AlignVCenter);
     m_message = accStyledLabel(QString(), AccTextStyle{13, 700, AccColors::text, 0}, box);
     m_message->setObjectName(QStringLiteral("sessionEndedMessage"));
     m_message->setWordWrap(true);

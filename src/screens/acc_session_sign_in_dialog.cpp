@@ -2,7 +2,6 @@
 
 #include "l10n/acc_l10n.h"
 #include "screens/acc_login_form.h"
-#include "theme/acc_breakpoints.h"
 #include "theme/acc_card.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
@@ -95,11 +94,7 @@ void AccSessionSignInDialog::coverChanged()
 {
     if (!m_card)
         return;
-    const QWidget *window = coveredWindow();
-    const AccBreakpoints breakpoints(window ? window->width() : width());
-    const int inset = breakpoints.dialogHorizontalInset();
-    layout()->setContentsMargins(inset, inset, inset, inset);
-    m_card->setFixedWidth(qMax(0, qMin(cardMaxWidth, width() - 2 * inset)));
+    fitPanel(m_card, cardMaxWidth);
 }
 
 void AccSessionSignInDialog::showEvent(QShowEvent *event)

@@ -37,6 +37,11 @@ struct AccColors
     static constexpr QRgb dialogFooter = 0xFFF8FAFC;
     static constexpr QRgb totalFill = 0xFFFFF7ED;
     static constexpr QRgb listHover = 0xFFF1F5F9;
+    // Notices across the top of a screen (an update waiting, a session the
+    // service has ended): a pale orange box, its border and its icon.
+    static constexpr QRgb noticeFill = 0xFFFFF7ED;
+    static constexpr QRgb noticeBorder = 0xFFFED7AA;
+    static constexpr QRgb noticeAccent = 0xFFEA580C;
     // Scroll bars: the pale track and the grey handle that moves on it.
     static constexpr QRgb scrollTrack = 0xFFF1F3F6;
     static constexpr QRgb scrollHandle = 0xFFA3A9B3;

@@ -61,9 +61,12 @@ AccFormSnapshot::AccFormSnapshot(const QWidget *root)
 {
     if (!root)
         return;
+    const QWidget *window = root->window();
     const QList<QWidget *> children = root->findChildren<QWidget *>();
     for (const QWidget *child : children) {
-        if (!child->isEnabled())
+        // A picker or question opened from the form is a window of its own:
+        // its inputs are not the form's.
+        if (!child->isEnabled() || child->window() != window)
             continue;
         Value entry;
         entry.input = child;

@@ -8,7 +8,8 @@
 // What the inputs of a form hold, to tell whether the user changed it: the
 // text of every editable line, text box and spin box, the state of every
 // check box, switch and option button, the choice of every drop-down list and
-// segmented choice under `root`. Read-only and disabled inputs do not count.
+// segmented choice under `root`, in its window. Read-only and disabled inputs,
+// and those of a window opened from the form (a picker), do not count.
 //
 //   const AccFormSnapshot before(form);
 //   ...

@@ -1,10 +1,12 @@
 #include "widgets/acc_overlay_dialog.h"
 
+#include "theme/acc_breakpoints.h"
 #include "theme/acc_colors.h"
 #include "widgets/acc_caption_bar.h"
 #include "widgets/acc_press_guard.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QPainter>
 
 namespace {
@@ -30,6 +32,14 @@ AccOverlayDialog::AccOverlayDialog(QWidget *parent) : QDialog(parent, Qt::Dialog
 QWidget *AccOverlayDialog::coveredWindow() const
 {
     return parentWidget() ? parentWidget()->window() : nullptr;
+}
+
+void AccOverlayDialog::fitPanel(QWidget *panel, int maxWidth)
+{
+    const QWidget *window = coveredWindow();
+    const int inset = AccBreakpoints(window ? window->width() : width()).dialogHorizontalInset();
+    layout()->setContentsMargins(inset, inset, inset, inset);
+    panel->setFixedWidth(qMax(0, qMin(maxWidth, width() - 2 * inset)));
 }
 
 void AccOverlayDialog::coverParentWindow()

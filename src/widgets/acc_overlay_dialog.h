@@ -31,6 +31,10 @@ public:
 protected:
     // Called after the dialog has taken the covered area's size and place.
     virtual void coverChanged() {}
+    // For coverChanged(): the dialog's layout keeps the window's dialog
+    // margin on every side, and `panel` takes the width left, up to
+    // `maxWidth`.
+    void fitPanel(QWidget *panel, int maxWidth);
 
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

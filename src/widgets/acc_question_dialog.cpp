@@ -1,6 +1,5 @@
 #include "widgets/acc_question_dialog.h"
 
-#include "theme/acc_breakpoints.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
@@ -85,11 +84,7 @@ void AccQuestionDialog::coverChanged()
 {
     if (!m_panel)
         return;
-    const QWidget *window = coveredWindow();
-    const AccBreakpoints breakpoints(window ? window->width() : width());
-    const int inset = breakpoints.dialogHorizontalInset();
-    layout()->setContentsMargins(inset, inset, inset, inset);
-    m_panel->setFixedWidth(qMax(0, qMin(m_panelMaxWidth, width() - 2 * inset)));
+    fitPanel(m_panel, m_panelMaxWidth);
 }
 
 void AccQuestionDialog::mousePressEvent(QMouseEvent *event)

@@ -106,8 +106,10 @@ private Q_SLOTS:
         // Typed: asked; Keep editing keeps it, Discard closes it.
         dialog = open();
         QVERIFY(dialog);
-        QLineEdit *field = typeIntoFirstField(dialog);
-        QVERIFY(field);
+        // A form that loads its choices first (the cash account's currencies)
+        // shows its fields once they have come.
+        QLineEdit *field = nullptr;
+        QVERIFY(accWaitUntil([&] { return dialog && (field = typeIntoFirstField(dialog)) != nullptr; }));
         const QString typed = field->text();
         questions.answer(0);
         QTest::keyClick(field, Qt::Key_Escape);

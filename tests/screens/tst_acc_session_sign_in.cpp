@@ -317,12 +317,18 @@ void TstAccSessionSignIn::pictures_data()
     QTest::addColumn<int>("language");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("openedIn"); // the language shown when the session ended
     for (const auto &[language, code] : {std::pair{AccLocale::ar, "ar"}, std::pair{AccLocale::en, "en"}}) {
         for (const QSize size : {QSize(1366, 768), QSize(1024, 700)}) {
             const QString name = QStringLiteral("session-%1-%2x%3").arg(QLatin1String(code)).arg(size.width()).arg(size.height());
-            QTest::newRow(qPrintable(name)) << int(language) << size << name;
+            QTest::newRow(qPrintable(name)) << int(language) << size << name << int(language);
         }
     }
+    // The language changed while the sign-in is open.
+    QTest::newRow("session-en-after-ar") << int(AccLocale::en) << QSize(1366, 768)
+                                         << QStringLiteral("session-en-after-ar-1366x768") << int(AccLocale::ar);
+    QTest::newRow("session-ar-after-en") << int(AccLocale::ar) << QSize(1024, 700)
+                                         << QStringLiteral("session-ar-after-en-1024x700") << int(AccLocale::en);
 }
 
 // The sign-in over the shell and, once cancelled, the band across the top,
@@ -333,17 +339,22 @@ void TstAccSessionSignIn::pictures()
     QFETCH(int, language);
     QFETCH(QSize, size);
     QFETCH(QString, name);
-    AccLocaleController::instance()->setLocale(AccLocale(AccLocale::Value(language)));
+    QFETCH(int, openedIn);
+    AccLocaleController::instance()->setLocale(AccLocale(AccLocale::Value(openedIn)));
     start(size);
     AccTransferFormPage *form = halfTypedTransfer();
     QVERIFY(form);
     saveRefused(form);
     AccSessionSignInDialog *dialog = signIn();
+    AccLocaleController::instance()->setLocale(AccLocale(AccLocale::Value(language)));
     QCoreApplication::processEvents();
+    QCOMPARE(dialog->messageLabel()->text(), accT(QStringLiteral("common.sessionEnded")));
+    QCOMPARE(dialog->layoutDirection(), language == AccLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
     QVERIFY(accSavePicture(dialog->grab().toImage(), name + QStringLiteral("-sign-in.png")));
     QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
     QVERIFY(accWaitUntil([this] { return !signIn(); }));
     QCoreApplication::processEvents();
+    QCOMPARE(shell()->sessionEndedBar()->messageLabel()->text(), accT(QStringLiteral("common.sessionEnded")));
     QVERIFY(accSavePicture(m_gate->grab().toImage(), name + QStringLiteral("-band.png")));
 }
 

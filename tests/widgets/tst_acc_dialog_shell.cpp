@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPlainTextEdit>
 #include <QComboBox>
+#include <QDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -327,6 +328,8 @@ void TestAccDialogShell::closingAsksOnlyWhenTheFormHoldsChanges_data()
     QTest::newRow("choice changed") << "choice" << "escape" << 0 << true << false;
     QTest::newRow("filled by the dialog first") << "program" << "escape" << 0 << false << true;
     QTest::newRow("a picker") << "picker" << "escape" << 0 << false << true;
+    // A picker opened from the form holds its own search: not the form's.
+    QTest::newRow("another window's input") << "window" << "escape" << 0 << false << true;
 }
 
 void TestAccDialogShell::closingAsksOnlyWhenTheFormHoldsChanges()
@@ -365,6 +368,10 @@ void TestAccDialogShell::closingAsksOnlyWhenTheFormHoldsChanges()
         unit->setCurrentIndex(2);
     } else if (edit == u"line" || edit == u"picker") {
         QTest::keyClicks(name, QStringLiteral("y"));
+    } else if (edit == u"window") {
+        QTest::mouseClick(name, Qt::LeftButton);
+        auto *picker = new QDialog(body);
+        new QLineEdit(QStringLiteral("Hummus"), picker);
     } else if (edit == u"back") {
         QTest::keyClicks(name, QStringLiteral("y"));
         QTest::keyClick(name, Qt::Key_Backspace);

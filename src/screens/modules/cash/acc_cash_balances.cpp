@@ -21,9 +21,12 @@ constexpr int kWidestHint = 4096;
 AccCashBalances::AccCashBalances(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("accCashBalances"));
-    setFont(kBalance.font());
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The font may change with the language: measured again.
     accOnLocaleChanged(this, [this] {
+        setFont(kBalance.font());
+        m_widths.clear();
+        m_hintWidth.reset();
         updateGeometry();
         update();
     });

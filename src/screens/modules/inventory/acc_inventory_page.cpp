@@ -108,11 +108,6 @@ AccInventoryPage::AccInventoryPage(AccRepositories repositories, QString restaur
                                 .enabled = [this] {
                                     return !isLoading() && !sheets()->isExporting() && !m_rows.isEmpty();
                                 },
-                                .refuse = [this]() -> std::optional<QString> {
-                                    if (m_rows.isEmpty())
-                                        return accT(QStringLiteral("inventory.printEmpty"));
-                                    return std::nullopt;
-                                },
                                 .task = [this] {
                                     QList<AccJsonObject> rows;
                                     for (const AccInventoryStock &row : std::as_const(m_rows))

@@ -113,11 +113,6 @@ AccPayrollPage::AccPayrollPage(AccRepositories repositories, QString restaurantN
                 AccAction<>{.key = QStringLiteral("print"), .labelKey = QStringLiteral("payroll.printMonth"),
                             .glyph = AccIcons::print, .objectName = QStringLiteral("payrollPrint"),
                             .enabled = [this] { return !list()->isLoading() && !m_rows.isEmpty(); },
-                            .refuse = [this]() -> std::optional<QString> {
-                                if (!m_rows.isEmpty())
-                                    return std::nullopt;
-                                return accT(QStringLiteral("payroll.printEmpty"));
-                            },
                             .task = [this] { return print(); }},
                 sheets->exportButton(),
                 AccAction<>{.key = QStringLiteral("add"), .labelKey = QStringLiteral("payroll.addStaff"),

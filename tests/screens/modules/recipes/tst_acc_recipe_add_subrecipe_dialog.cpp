@@ -327,8 +327,8 @@ void TestAccRecipeAddSubRecipeDialog::closingReturnsNone()
     AccRecipeAddSubRecipeDialog *view = open();
     QVERIFY(view);
     QVERIFY(pick(view, QStringLiteral("Hummus")));
-    // A picked recipe is a change: the close button may ask first, and
-    // Discard (the second choice) lets the dialog go.
+    // A recipe chosen in the picker is no typed work (the portions are as
+    // they were): the dialog closes without a question.
     AccScriptedQuestions questions;
     if (closeButton)
         QTest::mouseClick(m_probe.shell()->header()->closeButton(), Qt::LeftButton);
@@ -336,9 +336,7 @@ void TestAccRecipeAddSubRecipeDialog::closingReturnsNone()
         QTest::mouseClick(actions()->cancelButton(), Qt::LeftButton);
     QVERIFY(m_probe.waitDone());
     QCOMPARE(m_probe.line(), std::nullopt);
-    QVERIFY(questions.asked().size() <= (closeButton ? 1 : 0));
-    for (const AccQuestion &question : questions.asked())
-        QCOMPARE(question.title, QStringLiteral("Discard your changes?"));
+    QVERIFY(questions.asked().isEmpty());
 }
 
 void TestAccRecipeAddSubRecipeDialog::followsTheLanguage()
