@@ -1,6 +1,7 @@
 #include "core/acc_api_client.h"
 
 #include "core/acc_api_exception.h"
+#include "core/acc_failure_words.h"
 #include "core/acc_lost_answers.h"
 #include "core/acc_one_shot_body.h"
 #include "core/acc_request_scope.h"
@@ -210,14 +211,12 @@ QString nonJsonMessage(int status, const QString &text)
         QLatin1String("challenge-platform"), QLatin1String("<!doctype html")};
     for (const auto &marker : markers) {
         if (lower.contains(marker))
-            return QStringLiteral("تعذّر الاتصال بالخادم — قد يحجب مسار الحماية (مثل Cloudflare) طلبات "
-                                  "التطبيق. استخدم الرابط المحلي (XAMPP) أو اطلب من مسؤول الموقع السماح لطلبات API.");
+            return AccFailureWords::text(AccFailureWords::Word::blocked);
     }
-    const QString code = QString::number(status);
     if (status >= 500)
-        return QStringLiteral("خطأ في الخادم (") + code + QLatin1Char(')');
+        return AccFailureWords::text(AccFailureWords::Word::serviceError, status);
     if (status == 401 || status == 403)
-        return QStringLiteral("رفض الخادم الطلب (") + code + QStringLiteral(") — تحقق من تسجيل الدخول أو صلاحيات API");
+        return AccFailureWords::text(AccFailureWords::Word::refused, status);
     return AccApiClient::unexpectedAnswerMessage(status);
 }
 
@@ -471,7 +470,7 @@ QCoro::Task<QByteArray> AccApiClient::getBytes(QString path)
     if (message != decoded.end())
         body["message"] = message->second;
     else
-        body["message"] = "استجابة غير صالحة من الخادم أثناء التصدير";
+        body["message"] = AccFailureWords::text(AccFailureWords::Word::exportInvalid).toStdString();
     throw AccApiException(500, std::move(body));
 }
 
@@ -661,5 +660,5 @@ QString AccApiClient::unexpectedAnswerMessage(int statusCode, const AccJsonObjec
         only["message"] = message->second;
         return AccApiException(statusCode, std::move(only)).message();
     }
-    return QStringLiteral("استجابة غير متوقعة من الخادم (") + QString::number(statusCode) + QLatin1Char(')');
+    return AccFailureWords::text(AccFailureWords::Word::unexpectedAnswer, statusCode);
 }

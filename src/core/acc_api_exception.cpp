@@ -12,12 +12,12 @@ QString sanitizeMessage(const QString &text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
-        return QStringLiteral("خطأ غير معروف");
+        return AccFailureWords::text(AccFailureWords::Word::unknownError);
     const QString lower = trimmed.toLower();
     if (lower.contains(QLatin1String("<!doctype")) || lower.contains(QLatin1String("<html"))
         || lower.contains(QLatin1String("bot verification")) || lower.contains(QLatin1String("captcha"))
         || accCharacterCount(trimmed) > AccApiException::kMaxMessageLength)
-        return QStringLiteral("تعذّر الاتصال بالخادم — استجابة غير صالحة. تحقق من عنوان API أو إعدادات الحماية.");
+        return AccFailureWords::text(AccFailureWords::Word::invalidAnswer);
     return trimmed;
 }
 
@@ -34,7 +34,10 @@ QString messageOf(qint64 status, const AccJsonObject &body)
     if (message != body.end() && message->second.is_string()) {
         const QString trimmed = jsonText(message->second).trimmed();
         if (!trimmed.isEmpty()) {
-            if (status < 500)
+            // The client's own texts for an answer that is no JSON carry
+            // the status already: it shows once.
+            const QString code = QStringLiteral("(%1)").arg(status);
+            if (status < 500 || trimmed.contains(code))
                 return sanitizeMessage(trimmed);
             return sanitizeMessage(QLatin1Char('[') + QString::number(status) + QLatin1String("] ") + trimmed);
         }
@@ -51,7 +54,7 @@ QString messageOf(qint64 status, const AccJsonObject &body)
         }
     }
 
-    return QStringLiteral("خطأ (") + QString::number(status) + QLatin1Char(')');
+    return AccFailureWords::text(AccFailureWords::Word::error, int(status));
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 // AccApiException::message() and AccNetworkErrors::friendlyMessage()), in the
 // interface language: the language layer gives the wording when it starts;
 // before that, and in programs without it, they read in English.
+//
+// A word that names an answer's status holds "{status}" in its wording;
+// text() puts the status there, so that it shows once.
 class AccFailureWords
 {
 public:
@@ -18,9 +21,27 @@ public:
         sessionEnded,
         // A write went out and its answer was lost (AccOutcomeUnknownException).
         outcomeUnknown,
+        // No answer: the TLS handshake failed, the service cannot be reached,
+        // the wait ran out.
+        handshake,
+        unreachable,
+        timeout,
+        // An answer that is no JSON: a protection layer's page, a service
+        // error (5xx), a refusal (401/403), anything else.
+        blocked,
+        serviceError,
+        refused,
+        unexpectedAnswer,
+        // An answer whose message is empty, markup or too long to be one.
+        invalidAnswer,
+        unknownError,
+        // A failure answer without a message of its own.
+        error,
+        // An export answered with something other than the file.
+        exportInvalid,
     };
 
-    static QString text(Word word);
-    // An empty function goes back to English.
+    static QString text(Word word, int status = -1);
+    // An empty function, or one that gives "" for a word, goes back to English.
     static void setWording(std::function<QString(Word word)> wording);
 };

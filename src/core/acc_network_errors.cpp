@@ -7,10 +7,6 @@
 
 namespace {
 
-const QString kHandshakeText = QStringLiteral("تعذّر الاتصال بالخادم. تحقق من الإنترنت وحاول مرة أخرى.");
-const QString kUnreachableText = QStringLiteral("لا يمكن الوصول إلى الخادم. تحقق من اتصال الإنترنت.");
-const QString kTimeoutText = QStringLiteral("انتهت مهلة الاتصال بالخادم. حاول مرة أخرى.");
-
 bool isUnreachable(QNetworkReply::NetworkError code)
 {
     switch (code) {
@@ -37,12 +33,12 @@ QString AccNetworkErrors::friendlyMessage(const std::exception &error)
     const auto code = network ? network->code() : QNetworkReply::NoError;
 
     if (code == QNetworkReply::SslHandshakeFailedError || text.contains(QLatin1String("HandshakeException")))
-        return kHandshakeText;
+        return AccFailureWords::text(AccFailureWords::Word::handshake);
     if (isUnreachable(code) || text.contains(QLatin1String("Failed host lookup"))
         || text.contains(QLatin1String("Network is unreachable"))
         || text.contains(QLatin1String("Network unreachable")))
-        return kUnreachableText;
+        return AccFailureWords::text(AccFailureWords::Word::unreachable);
     if (code == QNetworkReply::TimeoutError || text.contains(QLatin1String("Connection timed out")))
-        return kTimeoutText;
+        return AccFailureWords::text(AccFailureWords::Word::timeout);
     return accCutText(text, kMaxTextLength);
 }

@@ -11,10 +11,10 @@
 class AccNetworkErrors
 {
 public:
-    // A write whose answer was lost gets the program's own text in the
-    // interface language (AccFailureWords); a TLS handshake failure, an
-    // unreachable service and a time-out get fixed texts; anything else shows
-    // its own text, cut to 220 characters and "…".
+    // A write whose answer was lost, a TLS handshake failure, an unreachable
+    // service and a time-out get the program's own texts in the interface
+    // language (AccFailureWords); anything else shows its own text, cut to 220
+    // characters and "…".
     static QString friendlyMessage(const std::exception &error);
 
     static constexpr int kMaxTextLength = 220;

@@ -20,6 +20,45 @@ AccLocaleController::~AccLocaleController()
         QCoreApplication::removeTranslator(m_qtTranslator.get());
 }
 
+namespace {
+
+// The label of each failure the program words itself.
+QString failureKey(AccFailureWords::Word word)
+{
+    using Word = AccFailureWords::Word;
+    switch (word) {
+    case Word::sessionEnded:
+        return QStringLiteral("common.sessionEnded");
+    case Word::outcomeUnknown:
+        return QStringLiteral("common.outcomeUnknown");
+    case Word::handshake:
+        return QStringLiteral("network.handshake");
+    case Word::unreachable:
+        return QStringLiteral("network.unreachable");
+    case Word::timeout:
+        return QStringLiteral("network.timeout");
+    case Word::blocked:
+        return QStringLiteral("network.blocked");
+    case Word::serviceError:
+        return QStringLiteral("network.serverError");
+    case Word::refused:
+        return QStringLiteral("network.refused");
+    case Word::unexpectedAnswer:
+        return QStringLiteral("network.unexpectedAnswer");
+    case Word::invalidAnswer:
+        return QStringLiteral("network.invalidAnswer");
+    case Word::unknownError:
+        return QStringLiteral("network.unknownError");
+    case Word::error:
+        return QStringLiteral("network.error");
+    case Word::exportInvalid:
+        return QStringLiteral("network.exportInvalid");
+    }
+    return {};
+}
+
+} // namespace
+
 AccLocaleController *AccLocaleController::instance()
 {
     // Owned by the application object when there is one, so that it goes with it.
@@ -29,8 +68,9 @@ AccLocaleController *AccLocaleController::instance()
         current->applyToApplication();
         // The failures the program words itself read in the language shown.
         AccFailureWords::setWording([](AccFailureWords::Word word) {
-            return accT(word == AccFailureWords::Word::sessionEnded ? QStringLiteral("common.sessionEnded")
-                                                                    : QStringLiteral("common.outcomeUnknown"));
+            const QString key = failureKey(word);
+            const QString text = accT(key);
+            return text == key ? QString() : text;
         });
     }
     return current;

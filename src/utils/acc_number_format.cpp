@@ -1,5 +1,6 @@
 #include "utils/acc_number_format.h"
 
+#include <QGuiApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -136,9 +137,44 @@ QString accLtrIsolated(const QString &text)
     return accLtrIsolate + text + accPopIsolate;
 }
 
+namespace {
+
+constexpr QChar kLtrMark{0x200E};
+constexpr QChar kRtlMark{0x200F};
+constexpr QChar kWordJoiner{0x2060};
+
+// The direction the first strong character of `text` gives its paragraph.
+Qt::LayoutDirection firstStrongDirection(const QString &text)
+{
+    for (const QChar c : text) {
+        const QChar::Direction direction = c.direction();
+        if (direction == QChar::DirL)
+            return Qt::LeftToRight;
+        if (direction == QChar::DirR || direction == QChar::DirAL)
+            return Qt::RightToLeft;
+    }
+    return Qt::LayoutDirectionAuto;
+}
+
+// A run with a word joiner after each separator that precedes a letter.
+QString unbroken(const QString &run)
+{
+    QString out;
+    out.reserve(run.size() + 4);
+    for (qsizetype i = 0; i < run.size(); ++i) {
+        out += run.at(i);
+        if (!run.at(i).isLetterOrNumber() && i + 1 < run.size() && run.at(i + 1).isLetter())
+            out += kWordJoiner;
+    }
+    return out;
+}
+
+} // namespace
+
 QString accIsolateLtrRuns(const QString &text)
 {
-    static constexpr QChar kLtrMark{0x200E};
+    // The paragraph keeps the interface's direction.
+    const Qt::LayoutDirection paragraph = QGuiApplication::layoutDirection();
     const bool rightToLeft = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
         return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
     });
@@ -163,8 +199,11 @@ QString accIsolateLtrRuns(const QString &text)
         // letter would otherwise read as Arabic numbers and turn round at
         // its separators ("01-06-2026"); an isolate does not hold in every
         // text engine that draws these texts.
-        result += text.mid(done, start - done) + kLtrMark + found + kLtrMark;
+        result += text.mid(done, start - done) + kLtrMark + unbroken(found) + kLtrMark;
         done = match.capturedEnd();
     }
-    return result + text.mid(done);
+    result += text.mid(done);
+    if (paragraph != Qt::LayoutDirectionAuto && firstStrongDirection(result) != paragraph)
+        result.prepend(paragraph == Qt::RightToLeft ? kRtlMark : kLtrMark);
+    return result;
 }

@@ -1,26 +1,58 @@
 #include "widgets/acc_date_field.h"
 
 #include "theme/acc_icons.h"
+#include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
+#include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "widgets/acc_char_filter.h"
 #include "widgets/acc_date_picker.h"
 #include "widgets/acc_purchase_ui.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+// A stored date as the field shows it: a whole ISO 8601 date or date-time
+// and a day written "dd/MM/yyyy" (or with "." or "-") become "yyyy-MM-dd";
+// anything else stays as it came.
+QString shownDate(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || normalizeIsoDateText(trimmed))
+        return text;
+    static const QRegularExpression dayFirst(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})$"));
+    if (const QRegularExpressionMatch match = dayFirst.match(trimmed); match.hasMatch()) {
+        const QDate date(match.captured(3).toInt(), match.captured(2).toInt(), match.captured(1).toInt());
+        return date.isValid() ? formatIsoDate(date) : text;
+    }
+    const QString stored = formatApiDateOnly(trimmed, QString());
+    return parseStrictIsoDate(stored) ? stored : text;
+}
+
+} // namespace
 
 AccDateField::AccDateField(const QString &text, QWidget *parent) : AccFieldShell({}, false, parent)
 {
     setObjectName(QStringLiteral("accDateField"));
     m_edit = new QLineEdit(this);
     AccPurchaseUi::inlineInputDecoration(m_edit, QStringLiteral("YYYY-MM-DD"));
+    // Room for the whole hint and a whole date: never "YYYY-MM-…".
+    const QFontMetrics metrics(AccTheme::inlineField.font());
+    m_edit->setMinimumWidth(std::max(metrics.horizontalAdvance(QStringLiteral("YYYY-MM-DD")),
+                                     metrics.horizontalAdvance(QStringLiteral("0000-00-00")))
+                            + 8);
     AccCharFilter::install(m_edit, AccCharFilter::dateChars(), maxLength);
-    m_edit->setText(text);
+    m_edit->setText(shownDate(text));
     m_edit->installEventFilter(this);
     m_calendar = AccPurchaseUi::suffixIconButton(
         AccIcons::calendarToday,
@@ -38,7 +70,7 @@ QString AccDateField::text() const
 
 void AccDateField::setText(const QString &text)
 {
-    m_edit->setText(text);
+    m_edit->setText(shownDate(text));
 }
 
 std::optional<QString> AccDateField::isoDate() const
@@ -56,13 +88,18 @@ QCoro::Task<> AccDateField::pickDate()
 {
     QPointer<AccDateField> self(this);
     try {
-        std::optional<QDate> shown = parseFlexibleIsoDate(text());
-        if (!shown)
-            shown = parseLenientIsoDate(text());
-        const QDate initial = shown.value_or(AccClock::today());
+        // A typed text that is no calendar day opens on today, never on a
+        // day it would roll over to ("2026-02-30" is not 2 March), and the
+        // field shows it is wrong.
+        const std::optional<QString> typed = normalizeIsoOrCompactDateText(text());
+        const bool wrong = !text().isEmpty() && !typed;
+        if (wrong)
+            accSetFieldError(this, true);
+        const QDate initial = typed ? QDate::fromString(*typed, Qt::ISODate) : AccClock::today();
         const std::optional<QDate> chosen = co_await showAccDatePicker(window(), initial, firstDate(), lastDate());
         if (!self || !chosen)
             co_return;
+        accSetFieldError(this, false);
         m_edit->setText(formatIsoDate(*chosen));
         Q_EMIT datePicked();
     } catch (...) {

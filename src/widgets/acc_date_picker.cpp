@@ -1,13 +1,17 @@
 #include "widgets/acc_date_picker.h"
 
+#include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "theme/acc_colors.h"
+#include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
+#include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
+#include "widgets/acc_purchase_ui.h"
 
 #include <QCoroSignal>
-#include <QDialogButtonBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -19,7 +23,9 @@
 
 namespace {
 
-constexpr int dialogWidth = 328;
+constexpr int bodyWidth = 304;
+// The body's margins and the shell's sides around the month grid.
+constexpr int dialogWidth = bodyWidth + 2 * 14;
 constexpr QChar chevronLeft{0xe5cb};
 constexpr QChar chevronRight{0xe5cc};
 constexpr QChar arrowDropDown{0xe5c5};
@@ -99,28 +105,27 @@ void AccCalendarGrid::paintCell(QPainter *painter, const QRect &rect, QDate date
 }
 
 AccDatePickerDialog::AccDatePickerDialog(QDate initial, QDate first, QDate last, QLocale names, QWidget *parent)
-    : QDialog(parent), m_names(std::move(names))
+    : AccDialogShell(parent, QString(), AccIcons::calendarToday, nullptr, nullptr, {}, dialogWidth, false, 560),
+      m_names(std::move(names))
 {
-    setWindowTitle(QString());
-    setFixedWidth(dialogWidth);
-    QPalette surface = palette();
-    surface.setColor(QPalette::Window, Qt::white);
-    surface.setColor(QPalette::WindowText, AccColors::color(AccColors::text));
-    setPalette(surface);
-    setAutoFillBackground(true);
+    // Choosing a day is no typed work: Escape and the close button cancel at once.
+    setAsksBeforeDiscarding(false);
+    setOnClose([this] { reject(); });
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("accDatePickerBody"));
 
-    m_headline = new QLabel(this);
+    m_headline = new QLabel(body);
     m_headline->setTextFormat(Qt::PlainText);
     QFont headline = AccText::font(24, 600);
     m_headline->setFont(headline);
 
-    m_monthButton = new QToolButton(this);
+    m_monthButton = new QToolButton(body);
     m_monthButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_monthButton->setFont(AccText::font(13, 700));
-    m_previous = iconButton(chevronLeft, this);
-    m_next = iconButton(chevronRight, this);
+    m_previous = iconButton(chevronLeft, body);
+    m_next = iconButton(chevronRight, body);
 
-    m_calendar = new AccCalendarGrid(this);
+    m_calendar = new AccCalendarGrid(body);
     m_calendar->setLocale(m_names);
     m_calendar->setFirstDayOfWeek(m_names.firstDayOfWeek());
     if (first.isValid() && last.isValid() && last < first)
@@ -137,9 +142,7 @@ AccDatePickerDialog::AccDatePickerDialog(QDate initial, QDate first, QDate last,
     m_calendar->setSelectedDate(start);
     m_calendar->setMinimumHeight(260);
 
-    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    for (QAbstractButton *button : m_buttons->buttons())
-        accSetButtonKind(button, AccButtonKind::text);
+    m_buttons = AccPurchaseUi::dialogActions(QString(), QString(), [this] { reject(); }, [this] { accept(); });
 
     auto *navigation = new QHBoxLayout;
     navigation->setContentsMargins(0, 0, 0, 0);
@@ -148,20 +151,19 @@ AccDatePickerDialog::AccDatePickerDialog(QDate initial, QDate first, QDate last,
     navigation->addWidget(m_previous);
     navigation->addWidget(m_next);
 
-    auto *divider = new QFrame(this);
+    auto *divider = new QFrame(body);
     divider->setFrameShape(QFrame::HLine);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 16, 12, 12);
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(m_headline);
     layout->addWidget(divider);
     layout->addLayout(navigation);
     layout->addWidget(m_calendar, 1);
-    layout->addWidget(m_buttons);
+    setBody(body);
+    setActions(m_buttons);
 
-    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_calendar, &QCalendarWidget::selectionChanged, this, &AccDatePickerDialog::refresh);
     connect(m_calendar, &QCalendarWidget::currentPageChanged, this, &AccDatePickerDialog::refresh);
     connect(m_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
@@ -169,6 +171,8 @@ AccDatePickerDialog::AccDatePickerDialog(QDate initial, QDate first, QDate last,
     connect(m_next, &QToolButton::clicked, m_calendar, &QCalendarWidget::showNextMonth);
     connect(m_monthButton, &QToolButton::clicked, this, &AccDatePickerDialog::showYearMenu);
     refresh();
+    relabel();
+    accOnLocaleChanged(this, [this] { relabel(); });
 }
 
 QDate AccDatePickerDialog::selectedDate() const
@@ -203,6 +207,12 @@ void AccDatePickerDialog::refresh()
     const QDate max = m_calendar->maximumDate();
     m_previous->setEnabled(!min.isValid() || shown > QDate(min.year(), min.month(), 1));
     m_next->setEnabled(!max.isValid() || shown < QDate(max.year(), max.month(), 1));
+}
+
+void AccDatePickerDialog::relabel()
+{
+    setTitle(accT(QStringLiteral("common.pickDate")));
+    m_buttons->setLabels(accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.ok")));
 }
 
 void AccDatePickerDialog::showYearMenu()

@@ -1,21 +1,25 @@
 #pragma once
 
+#include "widgets/acc_dialog_shell.h"
+
 #include <QCalendarWidget>
 #include <QCoroTask>
 #include <QDate>
-#include <QDialog>
 #include <QLocale>
 
 #include <optional>
 
-class QDialogButtonBox;
+class AccDialogActions;
 class QLabel;
 class QToolButton;
 
 // Asks for a date between `first` and `last` (either may be invalid: no
-// bound), starting at `initial`. Gives the chosen date, or nothing when the
-// user cancels or the dialog goes away. Month and day names follow the
-// current language; every number is written with English digits.
+// bound), starting at `initial` (today when invalid). Gives the chosen date,
+// or nothing when the user cancels or the dialog goes away. The dialog opens
+// over the window in the kit's dialog shell (title "Choose a date", Cancel
+// and OK in the footer; Escape and the close button cancel at once). Month
+// and day names follow the current language; every number is written with
+// English digits.
 QCoro::Task<std::optional<QDate>> showAccDatePicker(QWidget *parent, QDate initial, QDate first, QDate last);
 
 // The month grid of the date picker: day numbers with English digits, the
@@ -33,7 +37,7 @@ protected:
 
 // The dialog behind showAccDatePicker (open it with open(); the chosen date is
 // selectedDate() once accepted).
-class AccDatePickerDialog : public QDialog
+class AccDatePickerDialog : public AccDialogShell
 {
     Q_OBJECT
 
@@ -42,7 +46,7 @@ public:
 
     QDate selectedDate() const;
     AccCalendarGrid *calendar() const { return m_calendar; }
-    QDialogButtonBox *buttons() const { return m_buttons; }
+    AccDialogActions *buttons() const { return m_buttons; }
 
     // "December 2026" and "Monday 14 December" in the dialog's language with
     // English digits.
@@ -51,6 +55,7 @@ public:
 
 private:
     void refresh();
+    void relabel();
     void showYearMenu();
 
     QLocale m_names;
@@ -59,5 +64,5 @@ private:
     QToolButton *m_previous = nullptr;
     QToolButton *m_next = nullptr;
     AccCalendarGrid *m_calendar = nullptr;
-    QDialogButtonBox *m_buttons = nullptr;
+    AccDialogActions *m_buttons = nullptr;
 };

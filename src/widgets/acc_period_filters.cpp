@@ -3,6 +3,7 @@
 #include "l10n/acc_l10n.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
+#include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "widgets/acc_date_field.h"
 
@@ -21,13 +22,18 @@ std::optional<QString> accCheckedFilterDate(AccDateField *field)
     return date;
 }
 
-std::optional<QMap<QString, QString>> accPeriodFilters(QWidget *page, AccDateField *from, AccDateField *to,
-                                                       const QString &messageKey)
+std::optional<QMap<QString, QString>> accPeriodFilters(QWidget *page, AccDateField *from, AccDateField *to)
 {
     const std::optional<QString> first = accCheckedFilterDate(from);
     const std::optional<QString> last = accCheckedFilterDate(to);
     if (!first || !last) {
-        showAccSnackBar(page, accT(messageKey));
+        showAccSnackBar(page, accT(accDateInvalidKey()));
+        return std::nullopt;
+    }
+    // Both are "yyyy-MM-dd" here: their texts sort as their days.
+    if (!first->isEmpty() && !last->isEmpty() && *last < *first) {
+        accSetFieldError(to, true);
+        showAccSnackBar(page, accT(accPeriodReversedKey()));
         return std::nullopt;
     }
     QMap<QString, QString> filters;

@@ -16,11 +16,11 @@ class QWidget;
 std::optional<QString> accCheckedFilterDate(AccDateField *field);
 
 // The period of both fields, each checked as above, as the filters "from" and
-// "to" (each only when not blank); none when either is no date, and then
-// `page` shows the text of `messageKey` in its snack bar.
+// "to" (each only when not blank); none when either is no date ("Enter a valid
+// date") or when the last day is before the first ("The end date is before the
+// start date", the second field marked), and then `page` shows the text in
+// its snack bar.
 //
-//   std::optional<QMap<QString, QString>> filters =
-//       accPeriodFilters(this, m_from, m_to, QStringLiteral("movements.dateRequired"));
+//   std::optional<QMap<QString, QString>> filters = accPeriodFilters(this, m_from, m_to);
 //   if (!filters) return;   // told already
-std::optional<QMap<QString, QString>> accPeriodFilters(QWidget *page, AccDateField *from, AccDateField *to,
-                                                       const QString &messageKey);
+std::optional<QMap<QString, QString>> accPeriodFilters(QWidget *page, AccDateField *from, AccDateField *to);

@@ -9,42 +9,66 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QToolButton>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
 constexpr int suffixSize = 36;
 constexpr int suffixIconSize = 18;
 
-// Keeps a line edit's text at the start side of the form's direction. Qt
-// aligns a line edit's text by the text's own direction: digits and Latin
-// letters would start on the left of an Arabic form.
-class StartAlignment : public QObject
+// Runs `apply` now and again whenever the widget's layout direction changes.
+class DirectionFollower : public QObject
 {
 public:
-    explicit StartAlignment(QLineEdit *edit) : QObject(edit), m_edit(edit)
+    DirectionFollower(QWidget *widget, std::function<void()> apply)
+        : QObject(widget), m_widget(widget), m_apply(std::move(apply))
     {
-        edit->installEventFilter(this);
-        apply();
+        widget->installEventFilter(this);
+        m_apply();
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_edit && event->type() == QEvent::LayoutDirectionChange)
-            apply();
+        if (watched == m_widget && event->type() == QEvent::LayoutDirectionChange)
+            m_apply();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    void apply()
-    {
-        const Qt::Alignment side = m_edit->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-        m_edit->setAlignment(side | Qt::AlignAbsolute | Qt::AlignVCenter);
-    }
-
-    QLineEdit *m_edit;
+    QWidget *m_widget;
+    std::function<void()> m_apply;
 };
+
+// Keeps a line edit's text at the start side of the form's direction. Qt
+// aligns a line edit's text by the text's own direction: digits and Latin
+// letters would start on the left of an Arabic form.
+void keepStartAligned(QLineEdit *edit)
+{
+    new DirectionFollower(edit, [edit] {
+        const Qt::Alignment side = edit->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        edit->setAlignment(side | Qt::AlignAbsolute | Qt::AlignVCenter);
+    });
+}
+
+// Keeps a text edit's paragraphs in the direction of its layout: notes begin
+// at the interface's start edge, whatever letters they begin with, and an
+// empty field's cursor stands there too.
+void keepParagraphDirection(QPlainTextEdit *edit)
+{
+    new DirectionFollower(edit, [edit] {
+        QTextOption option = edit->document()->defaultTextOption();
+        if (option.textDirection() == edit->layoutDirection())
+            return;
+        option.setTextDirection(edit->layoutDirection());
+        edit->document()->setDefaultTextOption(option);
+    });
+}
 
 // Sets the "accField" look of a line edit ("inline": framed as a field
 // shell; "bare": inside one), which also gives it the font of values.
@@ -53,7 +77,7 @@ void setFieldLook(QLineEdit *edit, const char *look)
     edit->setProperty("accField", QString::fromLatin1(look));
     if (!edit->property("accStartAligned").toBool()) {
         edit->setProperty("accStartAligned", true);
-        new StartAlignment(edit);
+        keepStartAligned(edit);
     }
     if (edit->testAttribute(Qt::WA_WState_Polished)) {
         edit->style()->unpolish(edit);
@@ -120,6 +144,10 @@ QPlainTextEdit *AccPurchaseUi::multiLineTextField(QPlainTextEdit *controller, co
     edit->setFixedHeight(qMax(AccTheme::inlineFieldHeight,
                               qMax(1, visibleLines) * lineHeight + 2 * AccTheme::inlineFieldPaddingY + 2));
     edit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (!edit->property("accParagraphFollows").toBool()) {
+        edit->setProperty("accParagraphFollows", true);
+        keepParagraphDirection(edit);
+    }
     if (edit->testAttribute(Qt::WA_WState_Polished)) {
         edit->style()->unpolish(edit);
         edit->style()->polish(edit);

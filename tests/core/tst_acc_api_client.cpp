@@ -380,7 +380,7 @@ private Q_SLOTS:
                                               << "[502] " + kProtection;
         QTest::newRow("HTML 502 without marker")
             << "get" << 502 << html << QByteArray("<html><title>502 Bad Gateway</title></html>") << "api"
-            << QStringLiteral("[502] خطأ في الخادم (502)");
+            << QStringLiteral("خطأ في الخادم (502)");
         QTest::newRow("HTML bot check 200 is a success") << "get" << 200 << html
                                                          << QByteArray("<p>Bot Verification</p>") << "ok"
                                                          << QString::fromStdString(AccJson{{"message", kProtection.toStdString()}}.dump());

@@ -1,5 +1,7 @@
 #include "utils/acc_number_format.h"
 
+#include <QGuiApplication>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <limits>
@@ -90,31 +92,50 @@ void TestAccNumberFormat::roundDecimal()
 void TestAccNumberFormat::isolateLtrRuns_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("paragraph");
     QTest::addColumn<QString>("expected");
-    // A run kept left to right: between two left-to-right marks.
+    // A run kept left to right: between two left-to-right marks, with a word
+    // joiner after a separator before a letter.
     const auto iso = [](const char *run) {
-        return QChar(0x200E) + QString::fromLatin1(run) + QChar(0x200E);
+        QString kept = QString::fromLatin1(run);
+        kept.replace(QRegularExpression(QStringLiteral("([-/.:])(?=[A-Za-z])")), QStringLiteral("\\1\u2060"));
+        return QChar(0x200E) + kept + QChar(0x200E);
     };
-    QTest::newRow("a date in Arabic") << QStringLiteral("التاريخ 2026-06-01 مغلق")
+    const QChar rlm(0x200F), lrm(0x200E);
+    const int rtl = Qt::RightToLeft, ltr = Qt::LeftToRight;
+    QTest::newRow("a date in Arabic") << QStringLiteral("التاريخ 2026-06-01 مغلق") << rtl
                                       << QStringLiteral("التاريخ ") + iso("2026-06-01") + QStringLiteral(" مغلق");
-    QTest::newRow("a format code") << QStringLiteral("استخدم الصيغة YYYY-MM-DD")
-                                   << QStringLiteral("استخدم الصيغة ") + iso("YYYY-MM-DD");
+    QTest::newRow("a format code, whole on its line")
+        << QStringLiteral("استخدم الصيغة YYYY-MM-DD") << rtl
+        << QStringLiteral("استخدم الصيغة ") + lrm + QStringLiteral("YYYY-\u2060MM-\u2060DD") + lrm;
     QTest::newRow("a reference and a figure")
-        << QStringLiteral("الفاتورة PUR-2026-0318-91887 بمبلغ 1,250.5")
+        << QStringLiteral("الفاتورة PUR-2026-0318-91887 بمبلغ 1,250.5") << rtl
         << QStringLiteral("الفاتورة ") + iso("PUR-2026-0318-91887") + QStringLiteral(" بمبلغ ") + iso("1,250.5");
-    QTest::newRow("a plain Latin word stays") << QStringLiteral("ملف Excel") << QStringLiteral("ملف Excel");
+    QTest::newRow("a plain Latin word stays") << QStringLiteral("ملف Excel") << rtl << QStringLiteral("ملف Excel");
     QTest::newRow("already isolated stays") << QStringLiteral("المبلغ ") + accLtrIsolated(QStringLiteral("1,250 USD"))
+                                            << rtl
                                             << QStringLiteral("المبلغ ") + accLtrIsolated(QStringLiteral("1,250 USD"));
-    QTest::newRow("English text stays") << QStringLiteral("Due 2026-06-01") << QStringLiteral("Due 2026-06-01");
-    QTest::newRow("a trailing point is not the run's") << QStringLiteral("حتى 2026-12-31.")
+    QTest::newRow("English text stays") << QStringLiteral("Due 2026-06-01") << rtl << QStringLiteral("Due 2026-06-01");
+    QTest::newRow("a trailing point is not the run's") << QStringLiteral("حتى 2026-12-31.") << rtl
                                                        << QStringLiteral("حتى ") + iso("2026-12-31") + QStringLiteral(".");
+    // A line that starts with a date keeps the interface's direction.
+    QTest::newRow("leading date, right-to-left interface")
+        << QStringLiteral("2026-01-05 · نصف الراتب") << rtl
+        << rlm + iso("2026-01-05") + QStringLiteral(" · نصف الراتب");
+    QTest::newRow("Arabic note, left-to-right interface")
+        << QStringLiteral("نصف الراتب 2026-01-05") << ltr
+        << lrm + QStringLiteral("نصف الراتب ") + iso("2026-01-05");
 }
 
 void TestAccNumberFormat::isolateLtrRuns()
 {
     QFETCH(QString, text);
+    QFETCH(int, paragraph);
     QFETCH(QString, expected);
+    // The paragraph takes the interface's direction.
+    QGuiApplication::setLayoutDirection(static_cast<Qt::LayoutDirection>(paragraph));
     QCOMPARE(accIsolateLtrRuns(text), expected);
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 QTEST_GUILESS_MAIN(TestAccNumberFormat)

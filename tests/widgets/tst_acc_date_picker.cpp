@@ -1,10 +1,13 @@
+#include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "support/acc_pixels.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
+#include "utils/acc_clock.h"
+#include "widgets/acc_date_field.h"
 #include "widgets/acc_date_picker.h"
+#include "widgets/acc_dialog_actions.h"
 
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QPushButton>
 #include <QtTest>
@@ -20,6 +23,12 @@ private Q_SLOTS:
     void choose_data();
     void choose();
     void parentGoesAway();
+    void kitShell_data();
+    void kitShell();
+    void openedFromTheField_data();
+    void openedFromTheField();
+    void storedDatesShowWhole_data();
+    void storedDatesShowWhole();
     void titles_data();
     void titles();
     void screenshot_data();
@@ -100,8 +109,8 @@ void TestAccDatePicker::choose()
         seen = dialog->selectedDate();
         if (click.isValid())
             dialog->calendar()->setSelectedDate(click);
-        QDialogButtonBox *buttons = dialog->buttons();
-        buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        AccDialogActions *buttons = dialog->buttons();
+        (accept ? buttons->confirmButton() : buttons->cancelButton())->click();
     });
     QCOMPARE(seen, shown);
     QCOMPARE(result.has_value(), expected.isValid());
@@ -116,6 +125,113 @@ void TestAccDatePicker::parentGoesAway()
     QTimer::singleShot(0, parent, [parent] { delete parent; });
     const auto result = accRunTask(showAccDatePicker(parent, QDate(2026, 3, 15), QDate(), QDate()), 5000);
     QVERIFY(!result.has_value());
+}
+
+// The picker opens over the window in the kit's dialog shell, with its
+// title and its Cancel and OK in the language of the moment.
+void TestAccDatePicker::kitShell_data()
+{
+    QTest::addColumn<int>("locale");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("ok");
+    QTest::newRow("ar") << int(AccLocale::ar) << QStringLiteral("إلغاء") << QStringLiteral("موافق");
+    QTest::newRow("ku") << int(AccLocale::ku) << QStringLiteral("هەڵوەشاندنەوە") << QStringLiteral("باشە");
+    QTest::newRow("tr") << int(AccLocale::tr) << QStringLiteral("İptal") << QStringLiteral("Tamam");
+    QTest::newRow("en") << int(AccLocale::en) << QStringLiteral("Cancel") << QStringLiteral("OK");
+}
+
+void TestAccDatePicker::kitShell()
+{
+    QFETCH(int, locale);
+    QFETCH(QString, cancel);
+    QFETCH(QString, ok);
+    AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
+    QWidget window;
+    window.resize(1024, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    pick(&window, QDate(2026, 3, 15), QDate(), QDate(), [&](AccDatePickerDialog *dialog) {
+        QVERIFY(qobject_cast<AccDialogShell *>(dialog));
+        // Over the window, without a frame of its own.
+        QVERIFY(dialog->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(dialog->title(), accT(QStringLiteral("common.pickDate")));
+        QCOMPARE(dialog->buttons()->cancelButton()->text(), cancel);
+        QCOMPARE(dialog->buttons()->confirmButton()->text(), ok);
+        // Escape closes it at once: choosing a day is no typed work.
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+}
+
+// The calendar button opens on the field's day; on today when the text is
+// no calendar day, never on the day it would roll over to, and the field is
+// then marked invalid.
+void TestAccDatePicker::openedFromTheField_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<bool>("marked");
+    const QDate today = AccClock::today();
+    QTest::newRow("a day") << "2026-03-05" << QDate(2026, 3, 5) << false;
+    QTest::newRow("one-digit month") << "2026-3-5" << QDate(2026, 3, 5) << false;
+    QTest::newRow("eight digits") << "20260305" << QDate(2026, 3, 5) << false;
+    QTest::newRow("empty") << "" << today << false;
+    QTest::newRow("30 February") << "2026-02-30" << today << true;
+    QTest::newRow("month 13") << "2026-13-01" << today << true;
+}
+
+void TestAccDatePicker::openedFromTheField()
+{
+    QFETCH(QString, typed);
+    QFETCH(QDate, shown);
+    QFETCH(bool, marked);
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    auto *field = new AccDateField(QString(), &window);
+    field->edit()->setText(typed);
+    QDate seen;
+    bool markedWhileOpen = false;
+    QTimer::singleShot(0, &window, [&] {
+        auto *dialog = window.findChild<AccDatePickerDialog *>();
+        QVERIFY(dialog);
+        seen = dialog->selectedDate();
+        markedWhileOpen = field->property("accError").toBool();
+        dialog->reject();
+    });
+    accRunTask(field->pickDate(), 5000);
+    QCOMPARE(seen, shown);
+    QCOMPARE(markedWhileOpen, marked);
+    // Cancelled: the text stays as typed.
+    QCOMPARE(field->edit()->text(), typed);
+}
+
+// A stored date that comes in another form shows as yyyy-MM-dd, never
+// stripped by the field's input rule.
+void TestAccDatePicker::storedDatesShowWhole_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("day first with slashes") << "12/06/2026" << "2026-06-12";
+    QTest::newRow("day first with points") << "1.6.2026" << "2026-06-01";
+    QTest::newRow("date and time") << "2026-06-12T10:00:00" << "2026-06-12";
+    QTest::newRow("eight digits") << "20260612" << "2026-06-12";
+    QTest::newRow("as the field writes it") << "2026-06-12" << "2026-06-12";
+    QTest::newRow("one-digit month stays") << "2026-6-12" << "2026-6-12";
+}
+
+void TestAccDatePicker::storedDatesShowWhole()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    AccDateField field(stored);
+    QCOMPARE(field.edit()->text(), shown);
+    AccDateField later;
+    later.setText(stored);
+    QCOMPARE(later.edit()->text(), shown);
+    later.setPickOnly();
+    later.setText(stored);
+    QCOMPARE(later.edit()->text(), shown);
 }
 
 void TestAccDatePicker::titles_data()

@@ -97,28 +97,28 @@ QList<AccTableColumn<AccCashAccount>> AccCashPage::columns() const
 {
     return {
         {.labelKey = QStringLiteral("cash.colCode"), .width = 80, .minWidth = 40,
-         .cell = [](int, const AccCashAccount &account) {
+         .fitContent = true, .cell = [](int, const AccCashAccount &account) {
              const QString code = asString(account.json(), "code").value_or(QString()).trimmed();
              return accTextCell(code.isEmpty() ? accDash : code, AccColors::primary, 800);
          }},
         {.labelKey = QStringLiteral("cash.colName"), .width = 160, .minWidth = 40,
          .cell = [](int, const AccCashAccount &account) { return accTextCell(account.name().value_or(QString())); }},
         {.labelKey = QStringLiteral("cash.colBalance"), .align = AccAlign::end, .width = 110, .minWidth = 40,
-         .cell = [](int, const AccCashAccount &account) {
+         .fitContent = true, .cell = [](int, const AccCashAccount &account) {
              return accTextCell(accCashBalanceText(account.json()), AccColors::primary, 800);
          }},
         {.labelKey = QStringLiteral("cash.colOpening"), .align = AccAlign::end, .width = 100, .minWidth = 40,
-         .cell = [](int, const AccCashAccount &account) {
+         .fitContent = true, .cell = [](int, const AccCashAccount &account) {
              const AccJson *opening = accJsonFind(account.json(), "opening_balance");
              return accTextCell(accCashMoneyText(opening ? *opening : AccJson()));
          }},
         {.labelKey = QStringLiteral("cash.colCurrency"), .align = AccAlign::center, .width = 56, .minWidth = 40,
-         .cell = [](int, const AccCashAccount &account) {
+         .fitContent = true, .cell = [](int, const AccCashAccount &account) {
              const QString code = account.currencyCode().value_or(QString()).trimmed();
              return accTextCell(code.isEmpty() ? QStringLiteral("IQD") : code);
          }},
         {.labelKey = QStringLiteral("cash.colDefault"), .align = AccAlign::center, .width = 72, .minWidth = 40,
-         .cell = [](int, const AccCashAccount &account) {
+         .fitContent = true, .cell = [](int, const AccCashAccount &account) {
              if (!account.isDefault())
                  return accTextCell(accDash, AccColors::mutedText);
              return accPillCell(accT(QStringLiteral("cash.defaultYes")), AccColors::primary);

@@ -11,6 +11,7 @@
 #include "theme/acc_spinner.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
+#include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
@@ -18,6 +19,7 @@
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
+#include "widgets/acc_period_filters.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_number_edit.h"
@@ -79,21 +81,22 @@ QList<AccTableColumn<AccJsonObject>> historyColumns()
     using Column = AccTableColumn<AccJsonObject>;
     return {
         Column{.labelKey = QStringLiteral("reports.colDate"), .width = 100, .minWidth = 40,
-               .cell = [](int, const AccJsonObject &row) {
+               .fitContent = true, .cell = [](int, const AccJsonObject &row) {
                    const QString date = textOf(row, "voucher_date");
                    return accTextCell(date.isEmpty() ? accDash : accLtrIsolated(date));
                }},
         Column{.labelKey = QStringLiteral("currencyExchange.colFrom"), .align = AccAlign::end, .width = 130,
                .minWidth = 40,
-               .cell = [](int, const AccJsonObject &row) {
+               .fitContent = true, .cell = [](int, const AccJsonObject &row) {
                    return figureCell(row, "from_amount", "from_currency", AccColors::text);
                }},
         Column{.labelKey = QStringLiteral("currencyExchange.colTo"), .align = AccAlign::end, .width = 130,
                .minWidth = 40,
+               .fitContent = true,
                .cell = [](int, const AccJsonObject &row) { return figureCell(row, "to_amount", "to_currency", kReceived); }},
         Column{.labelKey = QStringLiteral("currencyExchange.colRate"), .align = AccAlign::end, .width = 90,
                .minWidth = 40,
-               .cell = [](int, const AccJsonObject &row) {
+               .fitContent = true, .cell = [](int, const AccJsonObject &row) {
                    const QString rate = accExchangeImpliedRate(row);
                    return accTextCell(rate == accDash ? rate : accLtrIsolated(rate));
                }},
@@ -391,20 +394,14 @@ QCoro::Task<QList<AccJsonObject>> AccCurrencyExchangePage::fetchHistory(AccRepos
 void AccCurrencyExchangePage::loadHistory()
 {
     // Typed dates go out as yyyy-MM-dd; an empty one is left out.
+    const std::optional<QMap<QString, QString>> filters = accPeriodFilters(this, m_historyFrom, m_historyTo);
+    if (!filters)
+        return;
     AccPeriod period;
-    for (auto [field, into] : {std::pair{m_historyFrom, &period.from}, std::pair{m_historyTo, &period.to}}) {
-        accSetFieldError(field, false);
-        if (field->text().isEmpty())
-            continue;
-        const std::optional<QString> date = normalizeIsoDateText(field->text());
-        if (!date) {
-            accSetFieldError(field, true);
-            m_host->tell(label("movements.dateRequired"));
-            return;
-        }
-        field->setText(*date);
-        *into = *date;
-    }
+    if (filters->contains(QStringLiteral("from")))
+        period.from = filters->value(QStringLiteral("from"));
+    if (filters->contains(QStringLiteral("to")))
+        period.to = filters->value(QStringLiteral("to"));
     m_historyLoad.run(
         this, [repositories = m_repositories, period] { return fetchHistory(repositories, period); },
         [this](const QList<AccJsonObject> &rows) { m_history = rows; });
@@ -495,7 +492,8 @@ std::optional<QString> AccCurrencyExchangePage::refusePost()
                                  .writtenRate = m_writtenRate,
                                  .writtenRateText = m_writtenRateText};
     m_pending = accCheckExchange(draft);
-    accSetFieldError(m_date, m_pending.refusalKey == QLatin1String("movements.dateRequired"));
+    accSetFieldError(m_date, m_pending.refusalKey == accDateInvalidKey()
+                                 || m_pending.refusalKey == QLatin1String("movements.dateRequired"));
     if (!m_pending.refusalKey.isEmpty())
         return accT(m_pending.refusalKey);
     m_date->setText(asString(m_pending.body, "voucher_date").value_or(QString()));

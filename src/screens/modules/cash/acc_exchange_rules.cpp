@@ -2,6 +2,7 @@
 
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
+#include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
 #include "utils/acc_typed_number.h"
@@ -198,29 +199,31 @@ void accSortExchangeHistory(QList<AccJsonObject> &rows)
 AccExchangeCheck accCheckExchange(const AccExchangeDraft &draft)
 {
     AccExchangeCheck check;
-    const auto refuse = [&check](const char *key) {
-        check.refusalKey = QString::fromLatin1(key);
+    const auto refuse = [&check](const QString &key) {
+        check.refusalKey = key;
         return check;
     };
     if (!draft.pair.from || !draft.pair.to)
-        return refuse("currencyExchange.selectCurrencies");
+        return refuse(QStringLiteral("currencyExchange.selectCurrencies"));
     if (*draft.pair.from == *draft.pair.to)
-        return refuse("currencyExchange.sameCurrency");
+        return refuse(QStringLiteral("currencyExchange.sameCurrency"));
     check.fromAmount = accParseTypedNumber(draft.fromAmount).value_or(0);
     check.toAmount = accParseTypedNumber(draft.toAmount).value_or(0);
     if (check.fromAmount <= 0 || check.toAmount <= 0)
-        return refuse("currencyExchange.amountRequired");
+        return refuse(QStringLiteral("currencyExchange.amountRequired"));
     if (check.fromAmount > draft.balance + 0.0001)
-        return refuse("currencyExchange.insufficientBalance");
+        return refuse(QStringLiteral("currencyExchange.insufficientBalance"));
     const std::optional<QString> date = normalizeIsoDateText(draft.date);
+    if (draft.date.trimmed().isEmpty())
+        return refuse(QStringLiteral("movements.dateRequired"));
     if (!date)
-        return refuse("movements.dateRequired");
+        return refuse(accDateInvalidKey());
     std::optional<double> rate;
     const QString rateText = draft.rate.trimmed();
     if (!rateText.isEmpty()) {
         rate = accParseTypedNumber(rateText);
         if (!rate)
-            return refuse("expenses.rateRequired");
+            return refuse(QStringLiteral("expenses.rateRequired"));
         if (draft.writtenRate && rateText == draft.writtenRateText.trimmed())
             rate = draft.writtenRate;
     }

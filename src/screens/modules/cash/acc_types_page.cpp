@@ -52,7 +52,7 @@ QList<AccTableColumn<AccJsonRecord>> columnsOf(const QString &area, bool types)
 {
     QList<AccTableColumn<AccJsonRecord>> columns = {
         {.labelKey = area + QStringLiteral(".colCode"), .width = 72, .minWidth = 56,
-         .cell = [](int, const AccJsonRecord &row) {
+         .fitContent = true, .cell = [](int, const AccJsonRecord &row) {
              return accTextCell(asString(row.json(), "code").value_or(QString()), AccColors::text, 800);
          }},
         {.labelKey = area + QStringLiteral(".colName"), .width = types ? 140.0 : 160.0, .minWidth = 96,
@@ -68,7 +68,8 @@ QList<AccTableColumn<AccJsonRecord>> columnsOf(const QString &area, bool types)
                         }});
     }
     columns.append({.labelKey = QStringLiteral("common.status"), .align = AccAlign::center, .width = 76,
-                    .minWidth = 64, .cell = [](int, const AccJsonRecord &row) {
+                    .minWidth = 64, .fitContent = true,
+                    .cell = [](int, const AccJsonRecord &row) {
                         return accStatusChip(asBool(row.json(), "is_active", true),
                                              accT(QStringLiteral("common.active")),
                                              accT(QStringLiteral("common.inactive")));

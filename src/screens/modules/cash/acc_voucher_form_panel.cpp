@@ -16,6 +16,7 @@
 #include "widgets/acc_picker_dialogs.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_value_box.h"
+#include "widgets/acc_value_box_lines.h"
 #include "widgets/acc_wrap_layout.h"
 
 #include <QButtonGroup>
@@ -249,6 +250,7 @@ QWidget *AccVoucherFormPanel::buildFields()
     m_amountLabel = AccPurchaseUi::labeledField(QString(), m_amount);
     m_amountLabel->setFixedWidth(amountWidth);
     m_amountWords = AccPurchaseUi::readOnlyValueBox(accDash, AccColors::text, 600);
+    accSetValueBoxLines(m_amountWords, 2);
     m_amountWords->setObjectName(QStringLiteral("voucherAmountWords"));
     m_amountWords->label()->setMaxLines(2);
     m_amountWordsLabel = AccPurchaseUi::labeledField(QString(), m_amountWords);

@@ -14,6 +14,7 @@
 #include "printing/acc_expense_printer.h"
 #include "printing/acc_receipt_printer.h"
 #include "services/acc_api.h"
+#include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
@@ -418,8 +419,10 @@ QString AccVoucherFormState::titleKey() const
 std::optional<QString> AccVoucherFormState::problem()
 {
     const std::optional<QString> date = normalizeIsoDateText(text(Text::date).trimmed());
-    if (!date)
+    if (text(Text::date).trimmed().isEmpty())
         return labelKey("dateRequired");
+    if (!date)
+        return accDateInvalidKey();
     writeText(Text::date, *date);
     if (!currency())
         return QStringLiteral("cash.currencyRequired");

@@ -192,16 +192,17 @@ QList<AccTableColumn<AccVoucherRow>> AccVoucherListPage::columns() const
 
     QList<AccTableColumn<AccVoucherRow>> columns{
         {.labelKey = key("colNo"), .width = 120, .minWidth = 88,
-         .cell = [numberKey](int, const AccVoucherRow &row) {
+         .fitContent = true, .cell = [numberKey](int, const AccVoucherRow &row) {
              // A code: left to right, cut at its end, in either direction.
              return accTextCell(accLtrIsolated(accTextOrDash(row.json(), numberKey)), AccColors::primary, 800);
          }},
         {.labelKey = key("colDate"), .width = 96, .minWidth = 80,
-         .cell = [dateKey](int, const AccVoucherRow &row) {
+         .fitContent = true, .cell = [dateKey](int, const AccVoucherRow &row) {
              const AccJson *date = accJsonFind(row.json(), dateKey);
              return accTextCell(formatApiDateOnly(date ? *date : AccJson()));
          }},
         {.labelKey = key("colStatus"), .align = AccAlign::center, .width = 72, .minWidth = 64,
+         .fitContent = true,
          .cell = [area](int, const AccVoucherRow &row) { return accDocumentStatusPill(isDraft(row.json()), area); }},
     };
     if (expense) {
@@ -214,7 +215,7 @@ QList<AccTableColumn<AccVoucherRow>> AccVoucherListPage::columns() const
                         .cell = [](int, const AccVoucherRow &row) { return accTextCell(receiptModeText(row.json())); }});
     }
     columns.append({.labelKey = key("colAmount"), .align = AccAlign::end, .width = 110, .minWidth = 88,
-                    .cell = [](int, const AccVoucherRow &row) {
+                    .fitContent = true, .cell = [](int, const AccVoucherRow &row) {
                         return accTextCell(accLtrIsolated(amountText(row.json())), AccColors::primary, 800);
                     }});
     if (expense) {

@@ -87,21 +87,21 @@ QList<AccTableColumn<AccVoucher>> voucherColumns()
     };
     return {
         Column{.labelKey = QStringLiteral("vouchers.colNo"), .width = 120, .minWidth = 40,
-               .cell = [figure](int, const AccVoucher &v) {
+               .fitContent = true, .cell = [figure](int, const AccVoucher &v) {
                    return figure(AccVoucherDisplay::number(v.json()), AccColors::primary, 800);
                }},
         Column{.labelKey = QStringLiteral("vouchers.colDate"), .width = 96, .minWidth = 40,
-               .cell = [figure](int, const AccVoucher &v) {
+               .fitContent = true, .cell = [figure](int, const AccVoucher &v) {
                    const AccJson *date = accJsonFind(v.json(), "voucher_date");
                    return figure(date ? formatApiDateOnly(*date) : accDash);
                }},
         Column{.labelKey = QStringLiteral("vouchers.colType"), .align = AccAlign::center, .width = 80, .minWidth = 40,
-               .cell = [](int, const AccVoucher &v) {
+               .fitContent = true, .cell = [](int, const AccVoucher &v) {
                    const QString type = AccVoucherDisplay::displayTypeKey(v.json());
                    return accPillCell(AccVoucherDisplay::typeLabel(type), AccVoucherDisplay::typeColor(type));
                }},
         Column{.labelKey = QStringLiteral("vouchers.colAmount"), .align = AccAlign::end, .width = 100, .minWidth = 40,
-               .cell = [figure](int, const AccVoucher &v) {
+               .fitContent = true, .cell = [figure](int, const AccVoucher &v) {
                    const QRgb color = AccVoucherDisplay::typeColor(AccVoucherDisplay::displayTypeKey(v.json()));
                    return figure(AccVoucherDisplay::amountText(v.json()), color, 800);
                }},
@@ -213,7 +213,7 @@ QPushButton *AccVouchersPage::viewButton() const
 std::optional<QMap<QString, QString>> AccVouchersPage::readFilters()
 {
     std::optional<QMap<QString, QString>> filters =
-        accPeriodFilters(this, m_from, m_to, QStringLiteral("vouchers.dateRequired"));
+        accPeriodFilters(this, m_from, m_to);
     const QString type = m_typeBox->currentData().toString();
     if (filters && !type.isEmpty())
         filters->insert(kType, type);

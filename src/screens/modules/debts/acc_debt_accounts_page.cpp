@@ -186,14 +186,14 @@ QList<AccTableColumn<AccDebtAccount>> AccDebtAccountsPage::columns() const
              return accTextCell(type.isEmpty() ? accDash : type);
          }},
         {.labelKey = QStringLiteral("debt_accounts.colBalance"), .align = AccAlign::end, .width = 120, .minWidth = 40,
-         .cell = [](int, const AccDebtAccount &account) { return accDebtBalanceCell(account); }},
+         .fitContent = true, .cell = [](int, const AccDebtAccount &account) { return accDebtBalanceCell(account); }},
         {.labelKey = QStringLiteral("debt_accounts.fieldNotes"), .width = 140, .minWidth = 40,
          .cell = [](int, const AccDebtAccount &account) {
              const QString notes = textOf(account, "notes").trimmed();
              return accTextCell(notes.isEmpty() ? accDash : notes, AccColors::mutedText);
          }},
         {.labelKey = QStringLiteral("debt_accounts.colStatus"), .align = AccAlign::center, .width = 88,
-         .minWidth = 40,
+         .minWidth = 40, .fitContent = true,
          .cell = [](int, const AccDebtAccount &account) {
              const bool active = account.isActive();
              AccTableCell pill = accPillCell(

@@ -301,9 +301,10 @@ QList<AccTableColumn<AccHistoryRow>> AccOperationsHistoryPage::columns(AccHistor
                    return accTextCell(QString::number(index + 1)).withWeight(700);
                }},
         Column{.labelKey = QStringLiteral("history.colDate"), .width = 108,
+               .fitContent = true,
                .cell = [](int, const AccHistoryRow &row) { return accTextCell(accLtrIsolated(row.date)); }},
         Column{.labelKey = QStringLiteral("history.colRef"), .width = 150,
-               .cell = [](int, const AccHistoryRow &row) {
+               .fitContent = true, .cell = [](int, const AccHistoryRow &row) {
                    return accTextCell(accLtrIsolated(row.reference), AccColors::primary, 800);
                }},
         Column{.labelKey = headers.party, .width = 150,
@@ -311,11 +312,11 @@ QList<AccTableColumn<AccHistoryRow>> AccOperationsHistoryPage::columns(AccHistor
         Column{.labelKey = headers.extra, .width = 130,
                .cell = [](int, const AccHistoryRow &row) { return accTextCell(row.extraText()); }},
         Column{.labelKey = QStringLiteral("common.status"), .width = 110,
-               .cell = [](int, const AccHistoryRow &row) {
+               .fitContent = true, .cell = [](int, const AccHistoryRow &row) {
                    return accPillCell(row.statusLabel(), AccColors::primary).withSize(11);
                }},
         Column{.labelKey = headers.amount, .align = AccAlign::end, .width = 130,
-               .cell = [](int, const AccHistoryRow &row) {
+               .fitContent = true, .cell = [](int, const AccHistoryRow &row) {
                    const QRgb color = row.kind == AccHistoryKind::purchaseReturns ? kReturnRed : AccColors::text;
                    return accTextCell(accLtrIsolated(row.amountText), color, 800);
                }},
@@ -327,7 +328,7 @@ QList<AccTableColumn<AccHistoryRow>> AccOperationsHistoryPage::columns(AccHistor
 std::optional<AccPeriod> AccOperationsHistoryPage::readPeriod()
 {
     const std::optional<QMap<QString, QString>> period =
-        accPeriodFilters(this, m_from, m_to, QStringLiteral("movements.dateRequired"));
+        accPeriodFilters(this, m_from, m_to);
     if (!period)
         return std::nullopt;
     const auto given = [&period](const QString &name) {

@@ -4,6 +4,7 @@
 #include "l10n/acc_locale.h"
 #include "l10n/acc_localized_name.h"
 #include "models/acc_manufacturing_issue_line_draft.h"
+#include "models/acc_stock_count_line_draft.h"
 #include "models/acc_transfer_line_draft.h"
 #include "widgets/acc_line_dialog.h"
 
@@ -24,6 +25,13 @@ inline AccManufacturingIssueLineDraft accLineRenamed(const AccManufacturingIssue
 {
     return AccManufacturingIssueLineDraft(line.itemId(), line.sku(), name, line.qty(), line.systemQty(),
                                           line.countedQty(), line.unitValuation());
+}
+
+inline AccStockCountLineDraft accLineRenamed(const AccStockCountLineDraft &line, const QString &name)
+{
+    return AccStockCountLineDraft(line.itemId(), line.sku(), name, line.systemQty(), line.countedQty(),
+                                  line.firstPurchasePrice(), line.lastPurchasePrice(), line.lastPurchaseQty(),
+                                  line.avgPurchasePriceMonth(), line.unitValuation(), line.hasStoredValuation());
 }
 
 // Each of `lines` whose item is among `items` takes the item's name in

@@ -117,7 +117,8 @@ QList<AccTableColumn<AccMovement>> movementColumns()
                    return accPillCell(accMovementTypeLabel(type), accMovementTypeColor(type));
                }},
         Column{.labelKey = QStringLiteral("movements.colItemCode"), .width = 88,
-               .fitContent = true, .cell = [text](int, const AccMovement &m) { return text(accMovementItemCode(m.json())); }},
+               .fitContent = true,
+               .cell = [text](int, const AccMovement &m) { return text(accMovementItemCode(m.json())); }},
         Column{.labelKey = QStringLiteral("movements.colItemName"), .width = 120,
                .cell = [text](int, const AccMovement &m) { return text(accMovementItemName(m.json(), accLanguage())); }},
         Column{.labelKey = QStringLiteral("movements.colWarehouse"), .width = 120,
@@ -269,7 +270,7 @@ void AccMovementsPage::start()
 std::optional<QMap<QString, QString>> AccMovementsPage::readFilters()
 {
     std::optional<QMap<QString, QString>> period =
-        accPeriodFilters(this, m_from, m_to, QStringLiteral("purchases.dateInvalid"));
+        accPeriodFilters(this, m_from, m_to);
     if (!period)
         return std::nullopt;
     QMap<QString, QString> filters = std::move(*period);

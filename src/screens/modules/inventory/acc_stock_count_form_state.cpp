@@ -10,9 +10,11 @@
 #include "l10n/acc_localized_name.h"
 #include "models/acc_manufacturing_issue_draft.h"
 #include "printing/acc_stock_count_printer.h"
+#include "screens/modules/inventory/acc_line_names.h"
 #include "screens/modules/inventory/acc_stock_count_print_options_dialog.h"
 #include "services/acc_api.h"
 #include "utils/acc_clock.h"
+#include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_form_lines.h"
@@ -100,6 +102,11 @@ AccStockCountFormState::AccStockCountFormState(AccRepositories repositories, Opt
         applyCountJson(*record, false);
         m_loading = false;
     }
+    // The lines show their items' names in the language of the moment.
+    accOnLocaleChanged(this, [this] {
+        if (accRenameLines(m_lines, m_items, accLanguage()))
+            Q_EMIT changed();
+    });
 }
 
 AccStockCountFormState::~AccStockCountFormState() = default;
@@ -575,7 +582,7 @@ QCoro::Task<bool> AccStockCountFormState::save()
     else if (m_dateText.trimmed().isEmpty())
         problem = QStringLiteral("stockCounts.dateRequired");
     else if (!date)
-        problem = QStringLiteral("purchases.dateInvalid");
+        problem = accDateInvalidKey();
     else if (!selectedWarehouseId())
         problem = QStringLiteral("stockCounts.warehouseRequired");
     else if (m_lines.isEmpty())

@@ -12,6 +12,7 @@
 #include "screens/modules/inventory/acc_transfer_add_line_dialog.h"
 #include "services/acc_api.h"
 #include "utils/acc_clock.h"
+#include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "widgets/acc_form_lines.h"
 #include "utils/acc_number_format.h"
@@ -534,7 +535,7 @@ std::optional<QString> AccTransferFormState::saveProblem(QString *date) const
     if (text(Text::date).trimmed().isEmpty())
         return accT(QStringLiteral("transfers.dateRequired"));
     if (!normalized)
-        return accT(QStringLiteral("purchases.dateInvalid"));
+        return accT(accDateInvalidKey());
     *date = *normalized;
     const AccJsonObject *from = fromWarehouse();
     const AccJsonObject *to = toWarehouse();

@@ -4,6 +4,7 @@
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
+#include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_dialog_actions.h"
@@ -70,7 +71,7 @@ void AccPayrollEndDialog::relabel()
     m_terminated->setText(accT(QStringLiteral("payroll.endTypeTerminated")));
     m_dateLabel->setLabel(accT(QStringLiteral("payroll.fieldEndDate")));
     if (m_dateLabel->errorText())
-        m_dateLabel->setErrorText(accT(QStringLiteral("movements.dateRequired")));
+        m_dateLabel->setErrorText(accT(accDateInvalidKey()));
     m_notesLabel->setLabel(accT(QStringLiteral("payroll.fieldSeparationNotes")));
     actionsRow()->setLabels(accT(QStringLiteral("common.cancel")), accT(QStringLiteral("payroll.endEmployment")));
 }
@@ -81,7 +82,7 @@ std::optional<AccJsonObject> AccPayrollEndDialog::checkedValues()
         return std::nullopt;
     const std::optional<QString> date = m_date->isoDate();
     if (!date) {
-        m_dateLabel->setErrorText(accT(QStringLiteral("movements.dateRequired")));
+        m_dateLabel->setErrorText(accT(accDateInvalidKey()));
         return std::nullopt;
     }
     m_dateLabel->setErrorText(std::nullopt);

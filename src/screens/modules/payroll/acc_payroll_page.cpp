@@ -260,6 +260,7 @@ QList<AccTableColumn<AccStaffMember>> AccPayrollPage::columns() const
         {.labelKey = QStringLiteral("payroll.colJobTitle"), .width = 100, .minWidth = 40,
          .cell = [dashed](int, const AccStaffMember &row) { return dashed(row, "job_title"); }},
         {.labelKey = QStringLiteral("payroll.colStatus"), .align = AccAlign::center, .width = 96, .minWidth = 80,
+         .fitContent = true,
          .cell = [](int, const AccStaffMember &row) {
              const AccPayrollStatusLook look = accPayrollStatusLook(accPayrollStatus(row.json()));
              AccTableCell pill = accPillCell(accT(look.labelKey), look.text);
@@ -267,13 +268,13 @@ QList<AccTableColumn<AccStaffMember>> AccPayrollPage::columns() const
              return pill;
          }},
         {.labelKey = QStringLiteral("payroll.colSalary"), .align = AccAlign::center, .width = 100, .minWidth = 40,
-         .cell = [this](int, const AccStaffMember &row) {
+         .fitContent = true, .cell = [this](int, const AccStaffMember &row) {
              return accTextCell(accLtrIsolated(accPayrollAmount(row.json(), "monthly_salary", rowSymbol(row.json()))));
          }},
         {.labelKey = QStringLiteral("payroll.colHireDate"), .align = AccAlign::center, .width = 96, .minWidth = 40,
-         .cell = [dashed](int, const AccStaffMember &row) { return dashed(row, "hire_date"); }},
+         .fitContent = true, .cell = [dashed](int, const AccStaffMember &row) { return dashed(row, "hire_date"); }},
         {.labelKey = QStringLiteral("payroll.colRemaining"), .align = AccAlign::center, .width = 110, .minWidth = 40,
-         .cell = [this](int, const AccStaffMember &row) {
+         .fitContent = true, .cell = [this](int, const AccStaffMember &row) {
              const AccJsonObject *summary = asMap(row.json(), "summary");
              const AccJsonObject empty;
              const QString symbol = accPayrollSummarySymbol(summary ? *summary : empty, rowSymbol(row.json()));

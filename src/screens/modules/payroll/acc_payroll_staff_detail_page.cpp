@@ -365,7 +365,7 @@ void AccPayrollStaffDetailPage::render()
         followState();
         return;
     }
-    m_name->setText(textOf(*record, "name"));
+    m_name->setText(accIsolateLtrRuns(textOf(*record, "name")));
     const QString status = accPayrollStatus(*record);
     const AccPayrollStatusLook look = accPayrollStatusLook(status, true);
     m_pill->setLabel(accT(look.labelKey));

@@ -220,27 +220,31 @@ QList<AccTableColumn<AccJsonObject>> AccPosSalesPage::columns() const
         {.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36, .resizable = false,
          .cell = [](int index, const AccJsonObject &) { return accTextCell(QString::number(index + 1)); }},
         {.labelKey = QStringLiteral("posSales.shiftDate"), .width = 100,
+         .fitContent = true,
          .cell = [](int, const AccJsonObject &shift) {
              const QString date = accPosText(shift, "shift_date");
              return accTextCell(date.isEmpty() ? accDash : date, AccColors::text, 800);
          }},
         {.labelKey = QStringLiteral("posSales.colShiftWindow"), .width = 120,
+         .fitContent = true,
          .cell = [](int, const AccJsonObject &shift) { return accTextCell(accPosShiftWindow(shift)); }},
         {.labelKey = QStringLiteral("transfers.colStatus"), .align = AccAlign::center, .width = 100,
-         .cell = [](int, const AccJsonObject &shift) {
+         .fitContent = true, .cell = [](int, const AccJsonObject &shift) {
              const AccPosStatus status = accPosShiftStatus(shift);
              return accPillCell(accT(status.labelKey), status.color);
          }},
         {.labelKey = QStringLiteral("posSales.pendingCount"), .align = AccAlign::center, .width = 72,
+         .fitContent = true,
          .cell = [](int, const AccJsonObject &shift) { return accTextCell(accPosShownAsSent(shift, "order_count")); }},
         {.labelKey = QStringLiteral("posSales.typeCash"), .align = AccAlign::center, .width = 56,
+         .fitContent = true,
          .cell = [](int, const AccJsonObject &shift) { return accTextCell(accPosShownAsSent(shift, "cash_count")); }},
         {.labelKey = QStringLiteral("posSales.pending"), .align = AccAlign::end, .width = 140,
-         .cell = [](int, const AccJsonObject &shift) {
+         .fitContent = true, .cell = [](int, const AccJsonObject &shift) {
              return amountsCell(shift, "pending_by_currency", "pending_total", accPosAmber);
          }},
         {.labelKey = QStringLiteral("posSales.postedTotal"), .align = AccAlign::end, .width = 140,
-         .cell = [](int, const AccJsonObject &shift) {
+         .fitContent = true, .cell = [](int, const AccJsonObject &shift) {
              return amountsCell(shift, "posted_by_currency", "posted_total", accPosGreen);
          }},
         {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 88, .resizable = false,
@@ -340,7 +344,7 @@ QList<AccJsonObject> AccPosSalesPage::selectedShifts() const
 
 std::optional<QMap<QString, QString>> AccPosSalesPage::checkedPeriod()
 {
-    return accPeriodFilters(this, m_from, m_to, QStringLiteral("movements.dateRequired"));
+    return accPeriodFilters(this, m_from, m_to);
 }
 
 void AccPosSalesPage::load()

@@ -86,22 +86,23 @@ QList<AccTableColumn<AccJsonObject>> orderColumns()
 {
     return {
         {.labelKey = QStringLiteral("reports.colDate"), .width = 96,
-         .cell = [](int, const AccJsonObject &o) {
+         .fitContent = true, .cell = [](int, const AccJsonObject &o) {
              const QString date = accPosText(o, "order_date");
              return accTextCell(date.isEmpty() ? accDash : date);
          }},
         {.labelKey = QStringLiteral("reports.colTime"), .width = 88,
+         .fitContent = true,
          .cell = [](int, const AccJsonObject &o) { return accTextCell(accFormatTime12h(accPosText(o, "order_time"))); }},
         {.labelKey = QStringLiteral("reports.colOrder"), .width = 110,
-         .cell = [](int, const AccJsonObject &o) { return orderLabelCell(o); }},
+         .fitContent = true, .cell = [](int, const AccJsonObject &o) { return orderLabelCell(o); }},
         {.labelKey = QStringLiteral("reports.colEntryType"), .width = 72,
-         .cell = [](int, const AccJsonObject &o) {
+         .fitContent = true, .cell = [](int, const AccJsonObject &o) {
              return accPillCell(accT(accPosOrderTypeKey(o)), accPosOrderTypeColor(o));
          }},
         {.labelKey = QStringLiteral("posSales.discount"), .align = AccAlign::end, .width = 110,
-         .cell = [](int, const AccJsonObject &o) { return discountCell(o); }},
+         .fitContent = true, .cell = [](int, const AccJsonObject &o) { return discountCell(o); }},
         {.labelKey = QStringLiteral("reports.colAmount"), .align = AccAlign::end, .width = 140,
-         .cell = [](int, const AccJsonObject &o) { return amountCell(o); }},
+         .fitContent = true, .cell = [](int, const AccJsonObject &o) { return amountCell(o); }},
         {.labelKey = QStringLiteral("reports.colNotes"), .width = 120,
          .cell = [](int, const AccJsonObject &o) {
              return accTextCell(accPosText(o, "debt_account_name").trimmed());

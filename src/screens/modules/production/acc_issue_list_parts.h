@@ -72,6 +72,7 @@ template <typename Row>
 AccTableColumn<Row> accIssueDateColumn()
 {
     return {.labelKey = QStringLiteral("movements.colDate"), .width = 96, .minWidth = 40,
+            .fitContent = true,
             .cell = [](int, const Row &row) { return accIssueLineCell(accDateText(row.json(), "issue_date")); }};
 }
 
@@ -90,16 +91,16 @@ QList<AccTableColumn<Row>> accIssueFigureColumns(const QString &area, QRgb qtyCo
 {
     return {
         {.labelKey = QStringLiteral("stockCounts.colLines"), .align = AccAlign::center, .width = 56, .minWidth = 40,
-         .cell = [](int, const Row &row) {
+         .fitContent = true, .cell = [](int, const Row &row) {
              const std::optional<qint64> lines = asInt(row.json(), "line_count");
              return accIssueLineCell(lines ? QString::number(*lines) : accDash);
          }},
         {.labelKey = area + QStringLiteral(".totalQty"), .align = AccAlign::end, .width = 72, .minWidth = 40,
-         .cell = [qtyColor](int, const Row &row) {
+         .fitContent = true, .cell = [qtyColor](int, const Row &row) {
              return accIssueLineCell(accIssueQtyText(asDouble(row.json(), "total_qty").value_or(0)), 800, qtyColor);
          }},
         {.labelKey = area + QStringLiteral(".totalValue"), .align = AccAlign::end, .width = 96, .minWidth = 40,
-         .cell = [valueColor](int, const Row &row) {
+         .fitContent = true, .cell = [valueColor](int, const Row &row) {
              const double value = asDouble(row.json(), "total_value").value_or(0);
              return accIssueLineCell(value > 0 ? accIssueMoneyText(value) : accDash, 800, valueColor);
          }},

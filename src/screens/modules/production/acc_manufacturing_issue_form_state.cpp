@@ -376,8 +376,10 @@ void AccManufacturingIssueFormState::deleteSelectedLine()
 std::optional<QString> AccManufacturingIssueFormState::validationProblem(QString *date) const
 {
     const std::optional<QString> normalized = normalizeIsoOrCompactDateText(m_dateText);
-    if (!normalized)
+    if (m_dateText.trimmed().isEmpty())
         return accT(QStringLiteral("movements.dateRequired"));
+    if (!normalized)
+        return accT(accDateInvalidKey());
     *date = *normalized;
     if (!m_warehouse)
         return accT(QStringLiteral("manufacturingIssue.warehouseRequired"));

@@ -92,7 +92,7 @@ QList<AccTableColumn<Draft>> AccManufacturingIssuePage::columns() const
         accIssueDateColumn<Draft>(),
         accIssueWarehouseColumn<Draft>(),
         {.labelKey = QStringLiteral("manufacturingIssue.fieldSource"), .width = 100,
-         .cell = [](int, const Draft &row) {
+         .fitContent = true, .cell = [](int, const Draft &row) {
              return accIssueLineCell(accLtrIsolated(accTextOrDash(row.json(), "source_ref")));
          }},
     };

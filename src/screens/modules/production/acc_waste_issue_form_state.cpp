@@ -279,7 +279,7 @@ std::optional<QString> AccWasteIssueFormState::validationProblem(QString *date) 
     // yyyy-MM-dd, or the eight digits yyyyMMdd, making a calendar date.
     const std::optional<QString> normalized = normalizeIsoOrCompactDateText(m_dateText.trimmed());
     if (!normalized)
-        return accT(QStringLiteral("transfers.dateRequired"));
+        return accT(accDateInvalidKey());
     *date = *normalized;
     if (!m_warehouse)
         return accT(QStringLiteral("wasteIssue.warehouseRequired"));

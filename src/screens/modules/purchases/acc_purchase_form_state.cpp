@@ -16,6 +16,7 @@
 #include "printing/acc_purchase_printer.h"
 #include "services/acc_api.h"
 #include "utils/acc_clock.h"
+#include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
@@ -440,7 +441,7 @@ std::optional<QString> AccPurchaseFormState::validateInvoiceDate()
         return QStringLiteral("purchases.dateRequired");
     const std::optional<QString> date = normalizeIsoDateText(typed);
     if (!date)
-        return QStringLiteral("purchases.dateInvalid");
+        return accDateInvalidKey();
     setText(Text::invoiceDate, *date);
     return std::nullopt;
 }
@@ -452,7 +453,7 @@ std::optional<QString> AccPurchaseFormState::validateDueDate()
         return std::nullopt;
     const std::optional<QString> date = normalizeIsoDateText(typed);
     if (!date)
-        return QStringLiteral("purchases.dueDateInvalid");
+        return accDateInvalidKey();
     setText(Text::dueDate, *date);
     return std::nullopt;
 }

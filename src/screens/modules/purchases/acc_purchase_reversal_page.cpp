@@ -41,11 +41,11 @@ QList<AccTableColumn<AccPurchase>> catalogColumns()
     using Catalog = AccPurchaseReversalCatalog;
     return {
         {.labelKey = QStringLiteral("purchases.colInvoiceNo"), .width = 110,
-         .cell = [](int, const AccPurchase &row) {
+         .fitContent = true, .cell = [](int, const AccPurchase &row) {
              return accTextCell(asString(row.json(), "invoice_no").value_or(QString()), AccColors::primary, 800);
          }},
         {.labelKey = QStringLiteral("purchases.colDate"), .width = 96,
-         .cell = [](int, const AccPurchase &row) {
+         .fitContent = true, .cell = [](int, const AccPurchase &row) {
              const AccJson *date = accJsonFind(row.json(), "invoice_date");
              return accTextCell(accLtrIsolated(formatApiDateOnly(date ? *date : AccJson())));
          }},
@@ -54,19 +54,19 @@ QList<AccTableColumn<AccPurchase>> catalogColumns()
         {.labelKey = QStringLiteral("purchases.colWarehouse"), .width = 120,
          .cell = [](int, const AccPurchase &row) { return accTextCell(Catalog::nameOf(row, "warehouse")); }},
         {.labelKey = QStringLiteral("purchaseReversal.catalogReturnQty"), .align = AccAlign::end, .width = 88,
-         .cell = [](int, const AccPurchase &row) {
+         .fitContent = true, .cell = [](int, const AccPurchase &row) {
              const Catalog::ReturnTotals totals = Catalog::catalogReturnTotals(row);
              return accTextCell(accLtrIsolated(AccPurchaseReversalState::formatQty(totals.qty)), AccColors::text, 800);
          }},
         {.labelKey = QStringLiteral("purchaseReversal.catalogReturnValue"), .align = AccAlign::end, .width = 100,
-         .cell = [](int, const AccPurchase &row) {
+         .fitContent = true, .cell = [](int, const AccPurchase &row) {
              const Catalog::ReturnTotals totals = Catalog::catalogReturnTotals(row);
              const QString code = asString(row.json(), "currency_code").value_or(QStringLiteral("IQD"));
              return accTextCell(accLtrIsolated(AccPurchaseReversalState::formatMoney(code, totals.value)),
                                 AccColors::primary, 800);
          }},
         {.labelKey = QStringLiteral("purchases.colStatus"), .width = 100,
-         .cell = [](int, const AccPurchase &row) {
+         .fitContent = true, .cell = [](int, const AccPurchase &row) {
              return accTextCell(Catalog::catalogStatusLabel(row), Catalog::catalogStatusColor(row), 700);
          }},
     };

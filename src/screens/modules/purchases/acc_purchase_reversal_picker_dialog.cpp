@@ -8,6 +8,7 @@
 #include "screens/modules/purchases/acc_purchase_reversal_catalog.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
+#include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
@@ -42,11 +43,11 @@ QList<AccTableColumn<AccPurchase>> pickerColumns()
     using Catalog = AccPurchaseReversalCatalog;
     return {
         {.labelKey = QStringLiteral("purchases.colInvoiceNo"), .width = 120, .minWidth = 88,
-         .cell = [](int, const AccPurchase &row) {
+         .fitContent = true, .cell = [](int, const AccPurchase &row) {
              return Cells::text(asString(row.json(), "invoice_no").value_or(QString()), AccColors::primary, 800);
          }},
         {.labelKey = QStringLiteral("purchases.colDate"), .width = 96, .minWidth = 72,
-         .cell = [](int, const AccPurchase &row) {
+         .fitContent = true, .cell = [](int, const AccPurchase &row) {
              const AccJson *date = accJsonFind(row.json(), "invoice_date");
              return Cells::text(accLtrIsolated(formatApiDateOnly(date ? *date : AccJson())));
          }},
@@ -55,12 +56,12 @@ QList<AccTableColumn<AccPurchase>> pickerColumns()
         {.labelKey = QStringLiteral("purchases.colWarehouse"), .width = 120, .minWidth = 80,
          .cell = [](int, const AccPurchase &row) { return Cells::text(Catalog::nameOf(row, "warehouse")); }},
         {.labelKey = QStringLiteral("purchases.colTotal"), .align = AccAlign::end, .width = 100, .minWidth = 72,
-         .cell = [](int, const AccPurchase &row) {
+         .fitContent = true, .cell = [](int, const AccPurchase &row) {
              return Cells::text(accLtrIsolated(AccPurchaseReversalPickerDialog::formatRowTotal(row)), std::nullopt,
                                 800);
          }},
         {.labelKey = QStringLiteral("purchases.colStatus"), .width = 100, .minWidth = 72,
-         .cell = [](int, const AccPurchase &row) {
+         .fitContent = true, .cell = [](int, const AccPurchase &row) {
              const std::optional<QString> status = asString(row.json(), "status");
              return Cells::text(Catalog::statusLabel(status), Catalog::statusColor(status), 800);
          }},
@@ -227,7 +228,13 @@ QCoro::Task<> AccPurchaseReversalPickerDialog::load()
     const std::optional<QString> to = dateValue(m_to, valid);
     if (!valid) {
         // Nothing is asked with a date that is not one.
-        m_errorText = label("purchases.dateInvalid");
+        m_errorText = accT(accDateInvalidKey());
+        m_loading = false;
+        refresh();
+        co_return;
+    }
+    if (from && to && *to < *from) {
+        m_errorText = accT(accPeriodReversedKey());
         m_loading = false;
         refresh();
         co_return;

@@ -6,6 +6,7 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
+#include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
@@ -365,7 +366,7 @@ std::optional<QString> AccPurchaseReversalState::dateToSend()
         return typed;
     const std::optional<QString> date = normalizeIsoDateText(typed);
     if (!date) {
-        showMessage(label("purchases.dateInvalid"));
+        showMessage(accT(accDateInvalidKey()));
         return std::nullopt;
     }
     setText(Text::reversalDate, *date);

@@ -123,14 +123,15 @@ QList<AccTableColumn<AccPurchase>> AccPurchasesPage::columns() const
 {
     return {
         {.labelKey = QStringLiteral("purchases.colInvoiceNo"), .width = 170, .minWidth = 140,
-         .cell = [](int, const AccPurchase &row) {
+         .fitContent = true, .cell = [](int, const AccPurchase &row) {
              // A code: left to right, cut at its end, in either direction.
              return accTextCell(accLtrIsolated(accTextOrDash(row.json(), "invoice_no")), AccColors::primary, 700);
          }},
         {.labelKey = QStringLiteral("purchases.colDate"), .width = 96, .minWidth = 80,
+         .fitContent = true,
          .cell = [](int, const AccPurchase &row) { return accTextCell(accDateText(row.json(), "invoice_date")); }},
         {.labelKey = QStringLiteral("purchases.colStatus"), .align = AccAlign::center, .width = 72, .minWidth = 64,
-         .cell = [](int, const AccPurchase &row) {
+         .fitContent = true, .cell = [](int, const AccPurchase &row) {
              return accDocumentStatusPill(accIsDraftDocument(row.json()), QStringLiteral("purchases"));
          }},
         {.labelKey = QStringLiteral("purchases.colSupplier"), .width = 120, .minWidth = 80,
@@ -141,15 +142,15 @@ QList<AccTableColumn<AccPurchase>> AccPurchasesPage::columns() const
         {.labelKey = QStringLiteral("purchases.colWarehouse"), .width = 120, .minWidth = 80,
          .cell = [](int, const AccPurchase &row) { return accTextCell(accReferenceText(row.json(), "warehouse")); }},
         {.labelKey = QStringLiteral("purchases.colSubtotal"), .align = AccAlign::end, .width = 100, .minWidth = 80,
-         .cell = [](int, const AccPurchase &row) {
+         .fitContent = true, .cell = [](int, const AccPurchase &row) {
              return accTextCell(accLtrIsolated(rowAmountText(row.json(), "subtotal")));
          }},
         {.labelKey = QStringLiteral("purchases.colDiscount"), .align = AccAlign::end, .width = 88, .minWidth = 72,
-         .cell = [](int, const AccPurchase &row) {
+         .fitContent = true, .cell = [](int, const AccPurchase &row) {
              return accTextCell(accLtrIsolated(rowAmountText(row.json(), "discount")));
          }},
         {.labelKey = QStringLiteral("purchases.colTotal"), .align = AccAlign::end, .width = 110, .minWidth = 88,
-         .cell = [](int, const AccPurchase &row) {
+         .fitContent = true, .cell = [](int, const AccPurchase &row) {
              return accTextCell(accLtrIsolated(rowAmountText(row.json(), "total")), AccColors::primary, 700);
          }},
         {.labelKey = QStringLiteral("purchases.colCreatedBy"), .width = 110, .minWidth = 80,

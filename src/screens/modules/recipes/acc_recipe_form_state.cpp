@@ -141,6 +141,33 @@ AccRecipeFormState::AccRecipeFormState(AccRepositories repositories, Options opt
     m_portionUnit = m_defaultUnit;
     m_texts[int(Text::yieldQty)] = QStringLiteral("1");
     m_texts[int(Text::portionQty)] = QStringLiteral("1");
+    // The lines show their items' and recipes' names in the language of the moment.
+    accOnLocaleChanged(this, [this] { renameLines(); });
+}
+
+void AccRecipeFormState::renameLines()
+{
+    const AccLocale locale = accLanguage();
+    bool renamed = false;
+    for (AccRecipeLineDraft &line : m_lines) {
+        QString name;
+        if (const std::optional<qint64> child = line.childRecipeId()) {
+            for (const AccRecipe &recipe : std::as_const(m_recipes))
+                if (recipe.id() == *child)
+                    name = accRecipeDisplayName(recipe.json(), locale);
+        } else if (const std::optional<qint64> item = line.accItemId()) {
+            name = localizedName(findById(m_accItems, *item), locale);
+        }
+        if (!named(name) || name == line.name())
+            continue;
+        if (const std::optional<qint64> child = line.childRecipeId())
+            line = AccRecipeLineDraft::subRecipe(*child, name, line.qty(), line.unitCost());
+        else
+            line = AccRecipeLineDraft::ingredient(*line.accItemId(), line.sku(), name, line.qty(), line.unitCost());
+        renamed = true;
+    }
+    if (renamed)
+        Q_EMIT changed();
 }
 
 AccRecipeFormState::~AccRecipeFormState() = default;

@@ -188,6 +188,8 @@ private:
     struct Setup;
     static QCoro::Task<Setup> readSetup(AccRepositories repositories, std::optional<qint64> recipeId);
     void applyRecipe(const AccJsonObject &recipe);
+    // Each line takes its item's or recipe's name in the current language.
+    void renameLines();
     void reloadValuations();
     void reloadAvailableQty();
     std::optional<qint64> warehouseId() const;

@@ -168,6 +168,7 @@ QList<AccTableColumn<AccRecipe>> AccRecipesPage::columns() const
 {
     return {
         {.labelKey = QStringLiteral("recipes.colKind"), .align = AccAlign::center, .width = 72,
+         .fitContent = true,
          .cell = [](int, const AccRecipe &row) {
              if (asString(row.json(), "recipe_kind") == u"prep")
                  return cell(accT(QStringLiteral("recipes.kindPrepBadge")), AccColors::mutedText, 700);
@@ -176,21 +177,27 @@ QList<AccTableColumn<AccRecipe>> AccRecipesPage::columns() const
         {.labelKey = QStringLiteral("recipes.colMenuItem"), .width = 180,
          .cell = [](int, const AccRecipe &row) { return cell(accRecipeDisplayName(row.json(), accLanguage()), AccColors::text, 700); }},
         {.labelKey = QStringLiteral("recipes.fieldYield"), .align = AccAlign::end, .width = 88,
+         .fitContent = true,
          .cell = [](int, const AccRecipe &row) { return cell(accRecipeYieldLabelLocalized(row.json())); }},
         {.labelKey = QStringLiteral("recipes.fieldPortionQty"), .align = AccAlign::end, .width = 88,
+         .fitContent = true,
          .cell = [](int, const AccRecipe &row) { return cell(accRecipePortionLabelLocalized(row.json())); }},
         {.labelKey = QStringLiteral("stockCounts.colLines"), .align = AccAlign::center, .width = 56,
-         .cell = [](int, const AccRecipe &row) {
+         .fitContent = true, .cell = [](int, const AccRecipe &row) {
              const std::optional<qint64> lines = row.lineCount();
              return cell(lines ? QString::number(*lines) : accDash);
          }},
         {.labelKey = QStringLiteral("recipes.colSellPrice"), .align = AccAlign::end, .width = 96,
+         .fitContent = true,
          .cell = [](int, const AccRecipe &row) { return cell(money(accRecipeMenuSellPrice(row.json())), AccColors::text, 800); }},
         {.labelKey = QStringLiteral("recipes.unitCost"), .align = AccAlign::end, .width = 96,
+         .fitContent = true,
          .cell = [](int, const AccRecipe &row) { return cell(money(amountOf(row, "unit_cost")), AccColors::primary, 800); }},
         {.labelKey = QStringLiteral("recipes.totalCost"), .align = AccAlign::end, .width = 96,
+         .fitContent = true,
          .cell = [](int, const AccRecipe &row) { return cell(money(amountOf(row, "total_cost")), AccColors::primary, 800); }},
         {.labelKey = QStringLiteral("recipes.fieldActive"), .align = AccAlign::center, .width = 72,
+         .fitContent = true,
          .cell = [](int, const AccRecipe &row) {
              return row.isActive() ? cell(accT(QStringLiteral("common.active")), activeGreen, 700)
                                    : cell(accT(QStringLiteral("common.inactive")), AccColors::mutedText, 700);

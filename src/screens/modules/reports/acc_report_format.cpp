@@ -8,6 +8,8 @@
 #include "utils/acc_iqd_round.h"
 #include "utils/acc_number_format.h"
 
+#include <QStringList>
+
 namespace {
 
 QString trimmedText(const AccJson &value)
@@ -94,8 +96,9 @@ QString accReportFmtCurrencyBreakdown(const AccJson &list, const AccJson &fallba
     if (list.is_array()) {
         for (const AccJsonObject &entry : mapList(list)) {
             const AccJson &total = accReportValue(entry, "total");
+            // Each amount stays beside its own sign, in reading order.
             if (accReportNumber(total) != 0)
-                parts << accReportFmtWithCurrency(total, entry);
+                parts << accLtrIsolated(accReportFmtWithCurrency(total, entry));
         }
     }
     return parts.isEmpty() ? accReportFmt(fallback) : parts.join(QStringLiteral(" \u00B7 "));
@@ -210,6 +213,21 @@ AccAlign accReportCellAlign(const AccReportColumn &column)
     }
 }
 
+namespace {
+
+// The headers of the columns that identify a row: dates, times, invoices,
+// orders and entry types never show cut.
+bool identifiesRow(const AccReportColumn &column)
+{
+    static const QStringList keys = {QStringLiteral("reports.colDate"),    QStringLiteral("reports.colShiftDate"),
+                                     QStringLiteral("reports.colTime"),    QStringLiteral("reports.colInvoice"),
+                                     QStringLiteral("reports.colOrder"),   QStringLiteral("reports.colEntryType"),
+                                     QStringLiteral("reports.colPaymentStatus")};
+    return column.cell == AccReportCellKind::time || keys.contains(column.headerKey);
+}
+
+} // namespace
+
 QList<AccTableColumn<AccJsonObject>> accReportTableColumns(const QList<AccReportColumn> &columns)
 {
     QList<AccTableColumn<AccJsonObject>> table;
@@ -222,6 +240,7 @@ QList<AccTableColumn<AccJsonObject>> accReportTableColumns(const QList<AccReport
                       .align = accReportCellAlign(column),
                       .width = column.width,
                       .minWidth = 40,
+                      .fitContent = figure || identifiesRow(column),
                       .resizable = column.cell != AccReportCellKind::rowNumber,
                       .cell = [column, figure, weight](int index, const AccJsonObject &row) {
                           if (column.render)

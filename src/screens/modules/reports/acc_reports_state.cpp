@@ -13,6 +13,7 @@
 #include "models/customer_models.h"
 #include "services/acc_api.h"
 #include "utils/acc_clock.h"
+#include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "widgets/acc_lookup_resolvers.h"
 
@@ -152,11 +153,18 @@ std::optional<AccPeriod> AccReportsState::checkedPeriod()
             continue;
         const std::optional<QString> date = normalizeIsoDateText(typed);
         if (!date) {
-            Q_EMIT told(accT(QStringLiteral("movements.dateRequired")));
+            m_periodProblem = accDateInvalidKey();
+            Q_EMIT told(accT(m_periodProblem));
             return std::nullopt;
         }
         rewritten = rewritten || *date != *text;
         *sent = *date;
+    }
+    // Both are "yyyy-MM-dd": their texts sort as their days.
+    if (period.from && period.to && *period.to < *period.from) {
+        m_periodProblem = accPeriodReversedKey();
+        Q_EMIT told(accT(m_periodProblem));
+        return std::nullopt;
     }
     if (rewritten) {
         m_fromText = period.from.value_or(m_fromText.trimmed());
@@ -360,7 +368,7 @@ QCoro::Task<QByteArray> AccReportsState::exportReport()
 {
     std::optional<AccReportExportQuery> query = exportQuery();
     if (!query)
-        throw AccTransportException(accT(QStringLiteral("movements.dateRequired")));
+        throw AccTransportException(accT(m_periodProblem));
     auto request = m_repositories.api().excel().exportReport(slug(), std::move(*query));
     co_return co_await std::move(request);
 }

@@ -132,8 +132,9 @@ private:
         std::optional<qint64> receiptTypeId;
     };
 
-    // The period of the date texts, tidied and written back; none (told)
-    // when either is no date.
+    // The period of the date texts, tidied and written back; none (told,
+    // the text's label key kept in m_periodProblem) when either is no date or
+    // the last day is before the first.
     std::optional<AccPeriod> checkedPeriod();
     QCoro::Task<AccJsonObject> fetch(Request request);
     static QCoro::Task<AccJsonObject> reportRequest(AccRepositories repositories, Request request);
@@ -151,6 +152,7 @@ private:
 
     QString m_fromText;
     QString m_toText;
+    QString m_periodProblem;
     std::optional<QString> m_station;
     QList<AccJsonObject> m_stationOptions;
     bool m_includePayments = true;

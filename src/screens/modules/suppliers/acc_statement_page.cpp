@@ -364,11 +364,11 @@ void AccStatementPage::buildStatement()
     using Column = AccTableColumn<AccJsonObject>;
     m_table->setColumns(QList<Column>{
         {.labelKey = QStringLiteral("suppliers.fieldDate"), .align = AccAlign::center, .width = 96, .minWidth = 40,
-         .cell = [](int, const AccJsonObject &row) {
+         .fitContent = true, .cell = [](int, const AccJsonObject &row) {
              return accTextCell(accLtrIsolated(textOf(row, "entry_date").value_or(accDash))).withSize(11);
          }},
         {.labelKey = QStringLiteral("suppliers.colType"), .align = AccAlign::center, .width = 110, .minWidth = 40,
-         .cell = [this](int, const AccJsonObject &row) { return typePill(m_setup, row); }},
+         .fitContent = true, .cell = [this](int, const AccJsonObject &row) { return typePill(m_setup, row); }},
         {.labelKey = QStringLiteral("suppliers.colReference"), .width = 140, .minWidth = 40,
          .cell = [](int, const AccJsonObject &row) {
              const QString reference = textOf(row, "reference_label").value_or(QString());
@@ -377,17 +377,17 @@ void AccStatementPage::buildStatement()
         {.labelKey = QStringLiteral("suppliers.fieldNotes"), .width = 160, .minWidth = 40,
          .cell = [](int, const AccJsonObject &row) { return longTextCell(textOf(row, "notes").value_or(QString())); }},
         {.labelKey = QStringLiteral("suppliers.colDebit"), .align = AccAlign::center, .width = 100, .minWidth = 40,
-         .cell = [side](int, const AccJsonObject &row) {
+         .fitContent = true, .cell = [side](int, const AccJsonObject &row) {
              const AccStatementAmount amount = side(row, true);
              return amountCell(accStatementAmountOrDash(amount), amount.value > 0 ? 0xFFDC2626 : 0xFF6B7280, 800);
          }},
         {.labelKey = QStringLiteral("suppliers.colCredit"), .align = AccAlign::center, .width = 100, .minWidth = 40,
-         .cell = [side](int, const AccJsonObject &row) {
+         .fitContent = true, .cell = [side](int, const AccJsonObject &row) {
              const AccStatementAmount amount = side(row, false);
              return amountCell(accStatementAmountOrDash(amount), amount.value > 0 ? 0xFF10B981 : 0xFF6B7280, 800);
          }},
         {.labelKey = QStringLiteral("suppliers.colBalance"), .align = AccAlign::center, .width = 110, .minWidth = 40,
-         .cell = [this](int, const AccJsonObject &row) {
+         .fitContent = true, .cell = [this](int, const AccJsonObject &row) {
              return amountCell(accStatementAmountText(m_state->rowBalance(row)), AccColors::primary, 900);
          }},
     });

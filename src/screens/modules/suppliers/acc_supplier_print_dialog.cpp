@@ -4,6 +4,8 @@
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
+#include "utils/acc_date_input.h"
+#include "utils/acc_dates.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_dialog_end.h"
 #include "widgets/acc_labeled_field.h"
@@ -41,17 +43,46 @@ AccSupplierPrintView::AccSupplierPrintView(const QString &from, const QString &t
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    column->addWidget(AccPurchaseUi::labeledField(accT(texts.fromKey), m_from));
-    column->addWidget(AccPurchaseUi::labeledField(accT(texts.toKey), m_to));
+    m_fromLabel = AccPurchaseUi::labeledField(accT(texts.fromKey), m_from);
+    m_toLabel = AccPurchaseUi::labeledField(accT(texts.toKey), m_to);
+    column->addWidget(m_fromLabel);
+    column->addWidget(m_toLabel);
+    for (AccDateField *field : {m_from, m_to})
+        connect(field, &AccDateField::datePicked, this, [this] {
+            m_fromLabel->setErrorText(std::nullopt);
+            m_toLabel->setErrorText(std::nullopt);
+        });
 }
 
 std::optional<AccPrintPeriod> AccSupplierPrintView::period() const
 {
-    const QString from = m_from->text();
-    const QString to = m_to->text();
-    if (from.isEmpty() || to.isEmpty())
+    const std::optional<QString> from = normalizeIsoDateText(m_from->text());
+    const std::optional<QString> to = normalizeIsoDateText(m_to->text());
+    if (!from || !to)
         return std::nullopt;
-    return AccPrintPeriod{from, to};
+    // "yyyy-MM-dd" texts sort as their days.
+    if (*to < *from)
+        return std::nullopt;
+    return AccPrintPeriod{*from, *to};
+}
+
+bool AccSupplierPrintView::check()
+{
+    m_fromLabel->setErrorText(std::nullopt);
+    m_toLabel->setErrorText(std::nullopt);
+    // An empty field says nothing: Print waits for a day to be picked.
+    if (m_from->text().isEmpty() || m_to->text().isEmpty())
+        return false;
+    bool dates = true;
+    for (auto [field, label] : {std::pair(m_from, m_fromLabel), std::pair(m_to, m_toLabel)}) {
+        if (!normalizeIsoDateText(field->text())) {
+            label->setErrorText(accT(accDateInvalidKey()));
+            dates = false;
+        }
+    }
+    if (dates && !period())
+        m_toLabel->setErrorText(accT(accPeriodReversedKey()));
+    return period().has_value();
 }
 
 QCoro::Task<std::optional<AccPrintPeriod>> showAccSupplierPrintDialog(QWidget *context, QString from, QString to)
@@ -69,7 +100,7 @@ QCoro::Task<std::optional<AccPrintPeriod>> showAccPrintPeriodDialog(QWidget *con
     auto *view = new AccSupplierPrintView(from, to, nullptr, texts);
     dialog->setContent(view);
     const int print = int(question.choices.size()) - 1;
-    dialog->setChoiceGuard([view, print](int choice) { return choice != print || view->period().has_value(); });
+    dialog->setChoiceGuard([view, print](int choice) { return choice != print || view->check(); });
     QPushButton *printButton = dialog->buttons().constLast();
     printButton->setIcon(accIcon(AccIcons::print, AccColors::color(AccColors::surface), printIconSize));
     printButton->setIconSize(QSize(printIconSize, printIconSize));

@@ -7,9 +7,10 @@
 #include <optional>
 
 class AccDateField;
+class AccLabeledField;
 
 // The period a statement is printed for, as the user left it in the print
-// dialog: both texts trimmed and not empty, "yyyy-MM-dd" when picked there.
+// dialog: two days as "yyyy-MM-dd", the last not before the first.
 struct AccPrintPeriod
 {
     QString from;
@@ -41,19 +42,26 @@ public:
 
     AccDateField *fromField() const { return m_from; }
     AccDateField *toField() const { return m_to; }
-    // Both trimmed texts when neither is empty; none otherwise. The two dates
-    // are not compared: a last day before the first goes as chosen.
+    // Both dates as "yyyy-MM-dd" when both are dates and the last is not
+    // before the first; none otherwise.
     std::optional<AccPrintPeriod> period() const;
+    // Whether period() holds one; if not, the field at fault shows why ("Enter
+    // a valid date", or "The end date is before the start date" under the
+    // second). An empty field shows nothing.
+    bool check();
 
 private:
     AccDateField *m_from;
     AccDateField *m_to;
+    AccLabeledField *m_fromLabel = nullptr;
+    AccLabeledField *m_toLabel = nullptr;
 };
 
 // Asks over the window of `context` for the period of a statement print,
 // starting from the calling page's period texts (the page's own fields never
-// change). Gives the period when Print is pressed with both fields filled
-// (with a field empty Print does nothing), or none for Cancel, Escape or a
+// change). Gives the period when Print is pressed with both fields holding
+// dates, the last not before the first (otherwise Print sends nothing and the
+// field at fault says why; with a field empty Print does nothing), or none for Cancel, Escape or a
 // click beside the dialog. The supplier and the debt account statements
 // both print through it.
 //

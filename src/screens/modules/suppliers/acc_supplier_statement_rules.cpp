@@ -1,6 +1,7 @@
 #include "screens/modules/suppliers/acc_supplier_statement_rules.h"
 
 #include "core/acc_json_coercion.h"
+#include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 
 #include <QRegularExpression>
@@ -28,9 +29,9 @@ std::optional<QString> accStatementPeriodProblem(const QString &from, const QStr
     const std::optional<QDate> first = parseStrictIsoDate(from);
     const std::optional<QDate> last = parseStrictIsoDate(to);
     if (!first || !last)
-        return QStringLiteral("purchases.dateInvalid");
+        return accDateInvalidKey();
     if (*last < *first)
-        return QStringLiteral("purchases.dueDateInvalid");
+        return accPeriodReversedKey();
     return std::nullopt;
 }
 

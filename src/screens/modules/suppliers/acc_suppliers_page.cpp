@@ -103,7 +103,7 @@ QList<AccTableColumn<AccSupplier>> AccSuppliersPage::columns()
 {
     return {
         {.labelKey = QStringLiteral("suppliers.fieldCode"), .width = 72, .minWidth = 40,
-         .cell = [](int, const AccSupplier &supplier) {
+         .fitContent = true, .cell = [](int, const AccSupplier &supplier) {
              return accTextCell(textOr(supplier, "code"), AccColors::primary, 700);
          }},
         {.labelKey = QStringLiteral("suppliers.fieldName"), .width = 140, .minWidth = 40,
@@ -112,13 +112,13 @@ QList<AccTableColumn<AccSupplier>> AccSuppliersPage::columns()
          .cell = [](int, const AccSupplier &supplier) { return accTextCell(textOr(supplier, "phone")); }},
         {.labelKey = QStringLiteral("suppliers.payOnPurchaseShort"), .align = AccAlign::center, .width = 96,
          .minWidth = 40,
-         .cell = [](int, const AccSupplier &supplier) {
+         .fitContent = true, .cell = [](int, const AccSupplier &supplier) {
              if (!accSupplierFlag(supplier, "pay_on_purchase"))
                  return accTextCell(accDash, AccColors::mutedText);
              return accPillCell(accT(QStringLiteral("suppliers.payOnPurchaseShort")), kPayGreen, AccIcons::payments);
          }},
         {.labelKey = QStringLiteral("suppliers.colBalance"), .align = AccAlign::end, .width = 110, .minWidth = 40,
-         .cell = [](int, const AccSupplier &supplier) {
+         .fitContent = true, .cell = [](int, const AccSupplier &supplier) {
              const AccSupplierBalance balance = accSupplierBalance(supplier);
              return accTextCell(balance.text, balance.color, 900);
          }},

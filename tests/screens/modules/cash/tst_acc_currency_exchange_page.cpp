@@ -156,7 +156,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("told");
         QTest::newRow("beyond the balance") << "351" << "-" << "2025-03-05" << 1 << 0 << "Insufficient source balance";
         QTest::newRow("rate 1,5") << "100" << "1,5" << "2025-03-05" << 1 << 0 << "Enter a valid exchange rate";
-        QTest::newRow("no such day") << "100" << "-" << "2025-02-30" << 1 << 0 << "Date required";
+        QTest::newRow("no such day") << "100" << "-" << "2025-02-30" << 1 << 0 << "Enter a valid date";
         QTest::newRow("cancelled") << "100" << "-" << "2025-03-05" << 0 << 0 << "";
         QTest::newRow("refused by the service") << "100" << "-" << "2025-03-05" << 1 << 422 << "الصندوق مقفل";
     }
@@ -230,7 +230,15 @@ private Q_SLOTS:
         QTest::mouseClick(m_page->applyButton(), Qt::LeftButton);
         QVERIFY(m_bench->settle());
         QCOMPARE(m_bench->standin().count(), 0);
-        QCOMPARE(accSnackText(*m_bench), QStringLiteral("Date required"));
+        QCOMPARE(accSnackText(*m_bench), QStringLiteral("Enter a valid date"));
+        // A period whose end is before its start is refused too.
+        m_bench->standin().clearRequests();
+        m_page->historyFromField()->setText(QStringLiteral("2028-02-01"));
+        m_page->historyToField()->setText(QStringLiteral("2028-01-15"));
+        QTest::mouseClick(m_page->applyButton(), Qt::LeftButton);
+        QVERIFY(m_bench->settle());
+        QCOMPARE(m_bench->standin().count(), 0);
+        QCOMPARE(accSnackText(*m_bench), QStringLiteral("The end date is before the start date"));
         QTest::mouseClick(m_page->todayButton(), Qt::LeftButton);
         QVERIFY(m_bench->settle());
         QCOMPARE(accRequestLines(*m_bench), QStringList({line(2)}));

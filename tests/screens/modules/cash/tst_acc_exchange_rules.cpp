@@ -244,7 +244,7 @@ private Q_SLOTS:
         QTest::newRow("unreadable amount out") << "USD>IQD" << "1,5" << "1965" << "" << "" << "" << "currencyExchange.amountRequired" << QByteArray();
         QTest::newRow("balance before the date") << "USD>IQD" << "1500.501" << "1" << "" << "" << "" << "currencyExchange.insufficientBalance" << QByteArray();
         QTest::newRow("no date") << "USD>IQD" << "1500.50005" << "459155" << "" << " " << "" << "movements.dateRequired" << QByteArray();
-        QTest::newRow("no such day") << "USD>IQD" << "100" << "131000" << "1310" << "2025-02-30" << "" << "movements.dateRequired" << QByteArray();
+        QTest::newRow("no such day") << "USD>IQD" << "100" << "131000" << "1310" << "2025-02-30" << "" << "common.dateInvalid" << QByteArray();
         QTest::newRow("unreadable rate") << "USD>IQD" << "100" << "131000" << "1,5" << "2025-03-05" << "" << "expenses.rateRequired" << QByteArray();
         QTest::newRow("grouped amounts, short date, trimmed notes")
             << "USD>IQD" << "1,500" << "1,965,000" << "1310" << "2025-3-5" << " paid " << ""

@@ -313,12 +313,13 @@ void TstAccOperationsHistoryPage::dates_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
-    QTest::addColumn<QString>("target"); // empty: nothing is sent
+    QTest::addColumn<QString>("target"); // "-": no date, "<": a reversed period; nothing is sent
     QTest::newRow("written out") << " 2025-3-1 " << "2025-03-20" << "from=2025-03-01&to=2025-03-20";
     QTest::newRow("blank dates left out") << "" << "" << "";
     QTest::newRow("only a start") << "2025-01-31" << "" << "from=2025-01-31";
     QTest::newRow("no such day") << "2025-02-30" << "2025-03-01" << "-";
     QTest::newRow("not a date") << "2025-03-01" << "03/20/2025" << "-";
+    QTest::newRow("end before start") << "2025-03-20" << "2025-03-01" << "<";
 }
 
 // Apply sends the dates as yyyy-MM-dd; a text that is no date sends nothing.
@@ -333,9 +334,10 @@ void TstAccOperationsHistoryPage::dates()
     m_page->toField()->setText(to);
     m_page->applyButton()->click();
     QVERIFY(m_bench->settle());
-    if (target == u"-") {
+    if (target == u"-" || target == u"<") {
         QCOMPARE(sent(), QStringList());
-        QCOMPARE(accSnackText(*m_bench), accT(QStringLiteral("movements.dateRequired")));
+        QCOMPARE(accSnackText(*m_bench), accT(target == u"-" ? QStringLiteral("common.dateInvalid")
+                                                             : QStringLiteral("common.periodReversed")));
         return;
     }
     QString query = QStringLiteral("status=all");

@@ -3,6 +3,7 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
 #include "screens/modules/inventory/acc_stock_count_add_line_dialog.h"
 #include "support/acc_line_dialog_probe.h"
 #include "support/acc_form_test_bench.h"
@@ -23,6 +24,7 @@
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_labeled_field.h"
+#include "widgets/acc_line_dialog.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_value_box.h"
@@ -449,9 +451,16 @@ void TestAccStockCountFormPage::storedCount()
     QCOMPARE(table->cellAt(0, 6).text, qty(QStringLiteral("1,900")));
     QCOMPARE(table->cellAt(0, 9).text, qty(QStringLiteral("19,750 IQD")));
     QVERIFY(page->varianceBanner()->isVisible());
-    // In Arabic the stored items take their Arabic names.
+    // In Arabic the stored items take their Arabic names, the lines included.
+    const QString english = state()->lines().at(0).name();
     AccLocaleController::instance()->setLocale(AccLocale::ar);
     QCOMPARE(m_page->typeBox()->text(), QStringLiteral("جرد دوري"));
+    const std::optional<AccJsonObject> item = accLineItemById(state()->items(), state()->lines().at(0).itemId());
+    QVERIFY(item);
+    QCOMPARE(state()->lines().at(0).name(), AccLocalizedName::resolve(*item, AccLocale::ar));
+    QVERIFY(state()->lines().at(0).name() != english);
+    QCOMPARE(state()->lines().at(0).systemQty(), 12.5);
+    QCOMPARE(table->cellAt(0, 6).text, qty(QStringLiteral("1,900")));
 }
 
 void TestAccStockCountFormPage::failedStoredCountRetries_data()

@@ -341,7 +341,7 @@ void TestAccPayrollDialogs::endDialog()
     dialog->dateField()->setText(QStringLiteral("2025-02-30"));
     save(dialog);
     QVERIFY(m_log->sent.isEmpty());
-    QCOMPARE(dialog->dateLabel()->errorText(), std::optional<QString>(QStringLiteral("Date required")));
+    QCOMPARE(dialog->dateLabel()->errorText(), std::optional<QString>(QStringLiteral("Enter a valid date")));
     // Typing keeps to a date's characters.
     dialog->dateField()->edit()->clear();
     accTypeText(dialog->dateField()->edit(), QStringLiteral("2025/4/1x2"));

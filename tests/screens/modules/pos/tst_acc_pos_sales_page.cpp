@@ -161,7 +161,7 @@ void TstAccPosSalesPage::periodIsCheckedBeforeItIsSent()
     accRunTask(m_page->exportExcel());
     QVERIFY(m_bench->settle());
     QVERIFY(requests().isEmpty());
-    QCOMPARE(message(), accT(QStringLiteral("movements.dateRequired")));
+    QCOMPARE(message(), accT(QStringLiteral("common.dateInvalid")));
     QCOMPARE(m_page->shifts().size(), 3);
 
     QTest::mouseClick(m_page->monthButton(), Qt::LeftButton);

@@ -4,6 +4,7 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
 #include "screens/modules/recipes/acc_recipe_form_state.h"
 #include "services/acc_api.h"
 #include "support/acc_form_test_bench.h"
@@ -279,6 +280,21 @@ void TestAccRecipeFormPage::loadedRecipe()
     QCOMPARE(state->lines().size(), 3);
     QCOMPARE(state->lines().at(1).unitCost(), std::optional<double>(400));
     QCOMPARE(state->lines().at(2).name(), QStringLiteral("Old sauce"));
+    // A change of language renames the lines whose item or recipe is known,
+    // keeping their figures; an unknown recipe keeps the name it came with.
+    const auto known = [state](qint64 id) {
+        for (const AccJsonObject &item : state->accItems())
+            if (asInt(item, "id") == id)
+                return item;
+        return AccJsonObject();
+    };
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    QCOMPARE(state->lines().at(0).name(), QStringLiteral("طحين"));
+    QCOMPARE(state->lines().at(0).qty(), 2.0);
+    QCOMPARE(state->lines().at(2).name(), QStringLiteral("Old sauce"));
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+    QCOMPARE(state->lines().at(0).name(), AccLocalizedName::resolve(known(5), AccLocale::en));
+    QVERIFY(state->lines().at(0).name() != QStringLiteral("طحين"));
     QCOMPARE(state->lineCost(state->lines().at(0)), 1000.0);
     QCOMPARE(state->lineCost(state->lines().at(1)), 1200.0);
     QCOMPARE(state->lineCost(state->lines().at(2)), 0.0);

@@ -67,7 +67,11 @@ private Q_SLOTS:
             << QByteArray(R"({"v":[{"total":0,"currency_symbol":"$"}],"f":7})") << "7";
         QTest::newRow("breakdown of two currencies") << "breakdown"
             << QByteArray(R"({"v":[{"total":5,"currency_symbol":"$"},{"total":-2,"currency_symbol":"€"}],"f":7})")
-            << QStringLiteral("5 $ \u00B7 -2 €");
+            << QStringLiteral("\u20665 $\u2069 \u00B7 \u2066-2 €\u2069");
+        // Each amount keeps its own sign beside it in a right-to-left line.
+        QTest::newRow("breakdown of dinars and dollars") << "breakdown"
+            << QByteArray(R"({"v":[{"total":25000,"currency_symbol":"د.ع"},{"total":40,"currency_symbol":"$"}]})")
+            << QStringLiteral("\u206625,000 د.ع\u2069 \u00B7 \u206640 $\u2069");
         QTest::newRow("breakdown of no list") << "breakdown" << QByteArray(R"({"v":"x","f":"1500.5"})") << "1,500.5";
     }
     void figures()

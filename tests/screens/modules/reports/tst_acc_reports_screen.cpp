@@ -162,7 +162,7 @@ private Q_SLOTS:
             } else if (step == QLatin1String("bad")) {
                 m_page->toField()->setText(QStringLiteral("2025-02-30"));
                 m_page->refreshButton()->click();
-                QCOMPARE(accSnackText(*m_bench), QStringLiteral("Date required"));
+                QCOMPARE(accSnackText(*m_bench), QStringLiteral("Enter a valid date"));
             } else if (step == QLatin1String("month")) {
                 m_page->thisMonthButton()->click();
             }
@@ -340,7 +340,14 @@ private Q_SLOTS:
         accRunTask(m_page->exportExcel());
         QVERIFY(m_bench->settle());
         QCOMPARE(lines(), QStringList());
-        QCOMPARE(accSnackText(*m_bench), QStringLiteral("Date required"));
+        QCOMPARE(accSnackText(*m_bench), QStringLiteral("Enter a valid date"));
+        // So does a period whose end is before its start.
+        m_page->fromField()->setText(QStringLiteral("2028-02-01"));
+        m_page->toField()->setText(QStringLiteral("2028-01-15"));
+        accRunTask(m_page->exportExcel());
+        QVERIFY(m_bench->settle());
+        QCOMPARE(lines(), QStringList());
+        QCOMPARE(accSnackText(*m_bench), QStringLiteral("The end date is before the start date"));
     }
 
     // Print previews the held report of the chosen kind, and is busy until

@@ -21,8 +21,8 @@ void TestAccSupplierStatementRules::periodProblem_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("problem"); // null: none
 
-    const QString dateInvalid = QStringLiteral("purchases.dateInvalid");
-    const QString reversed = QStringLiteral("purchases.dueDateInvalid");
+    const QString dateInvalid = QStringLiteral("common.dateInvalid");
+    const QString reversed = QStringLiteral("common.periodReversed");
     QTest::newRow("29 February of a common year") << "2026-02-29" << "2026-03-10" << dateInvalid;
     QTest::newRow("month 13") << "2026-01-01" << "2026-13-01" << dateInvalid;
     QTest::newRow("blanks around are accepted") << " 2026-02-28 " << "2026-03-01" << QString();

@@ -201,11 +201,11 @@ void TestAccStatementState::periodRulesBeforeLoading_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("message"); // empty: it loads
 
-    const QString dateInvalid = QStringLiteral("Invalid date — use YYYY-MM-DD (e.g. 2026-06-01)");
+    const QString dateInvalid = QStringLiteral("Enter a valid date");
     QTest::newRow("29 February 2026") << "2026-02-29" << "2026-03-31" << dateInvalid;
     QTest::newRow("month 13") << "2026-06-01" << "2026-13-01" << dateInvalid;
     QTest::newRow("reversed") << "2026-06-10" << "2026-06-09"
-                              << QStringLiteral("Invalid due date — use YYYY-MM-DD");
+                              << QStringLiteral("The end date is before the start date");
     QTest::newRow("blanks around 28 February") << " 2026-02-28 " << "2026-03-01" << QString();
     QTest::newRow("one same day") << "2026-06-10" << "2026-06-10" << QString();
 }
