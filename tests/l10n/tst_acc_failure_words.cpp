@@ -58,7 +58,7 @@ private Q_SLOTS:
         QTest::newRow("service's words") << int(AccLocale::en) << QByteArray(R"({"message":"boom"})")
                                          << QStringLiteral("[502] boom");
         QTest::newRow("the client's own text") << int(AccLocale::en)
-                                               << QByteArray(R"({"message":"Service error (502)"})")
+                                               << QByteArray(R"json({"message":"Service error (502)"})json")
                                                << QStringLiteral("Service error (502)");
         QTest::newRow("no message, en") << int(AccLocale::en) << QByteArray("{}") << QStringLiteral("Error (502)");
         QTest::newRow("no message, ar") << int(AccLocale::ar) << QByteArray("{}") << QStringLiteral("خطأ (502)");
@@ -70,7 +70,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(QString, expected);
         AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
-        const AccApiException error(502, AccJson::parse(body.toStdString()).get<AccJsonObject>());
+        const AccJson parsed = AccJson::parse(body.toStdString());
+        const AccApiException error(502, parsed.get_ref<const AccJsonObject &>());
         QCOMPARE(error.message(), expected);
     }
 };

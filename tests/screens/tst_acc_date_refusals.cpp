@@ -100,7 +100,7 @@ private Q_SLOTS:
                       {"exchange", Place::exchangeDate, false}};
         for (const auto &place : places) {
             for (const AccLocale locale : AccLocale::all()) {
-                const auto row = [&](const char *text) {
+                const auto row = [&](const char *text) -> QTestData & {
                     return QTest::addRow("%s %s: %s", place.name, qPrintable(locale.code()), text)
                            << int(place.place) << int(locale.index());
                 };

@@ -87,7 +87,7 @@ bool hasRightToLeftLetter(const QString &text)
 }
 
 // What breaks the rules on the shown part of `window`.
-QStringList faults(QWidget *window, const QString &page, AccLocale language)
+QStringList faults(QWidget *window, const QString &page, AccLocale language, int &keyCells)
 {
     QStringList found;
     const bool rtl = language.textDirection() == Qt::RightToLeft;
@@ -101,6 +101,7 @@ QStringList faults(QWidget *window, const QString &page, AccLocale language)
                 const bool key = cell.kind == AccCellKind::pill
                                  || (cell.kind == AccCellKind::text && cell.lines == 1 && isKeyText(cell.text));
                 const int room = table->horizontalHeader()->sectionSize(column);
+                keyCells += key ? 1 : 0;
                 if (key && AccTableCellPainter::naturalWidth(cell) + padding > room)
                     found << QStringLiteral("%1: «%2» cut in column «%3» (%4 px)")
                                  .arg(page, bare(cell.text), table->headerText(column))
@@ -156,13 +157,16 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&shell));
         QVERIFY(bench.settle());
         QStringList found;
+        int keyCells = 0;
         for (const QString &key : AccPageFactory::keys()) {
             shell.navigateTo(key);
             QVERIFY(bench.settle());
             QCoreApplication::processEvents();
-            found << faults(&shell, key, language);
+            found << faults(&shell, key, language, keyCells);
         }
         QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+        // The demo data fills the lists: the rule was held on many cells.
+        QVERIFY2(keyCells > 200, qPrintable(QString::number(keyCells)));
     }
 
     // The voucher journal, the manufacturing list, the debt report and a

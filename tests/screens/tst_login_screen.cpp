@@ -162,7 +162,7 @@ void TstLoginScreen::failureKeepsTheTextsAndShowsTheReason_data()
     QTest::newRow("markup stays text") << false << 422 << QByteArray(R"({"message":"<b>no</b>"})")
                                        << QStringLiteral("<b>no</b>");
     QTest::newRow("service unreachable") << true << 0 << QByteArray()
-                                         << QStringLiteral("لا يمكن الوصول إلى الخادم. تحقق من اتصال الإنترنت.");
+                                         << QStringLiteral("The service cannot be reached. Check the internet connection.");
 }
 
 void TstLoginScreen::failureKeepsTheTextsAndShowsTheReason()
@@ -251,13 +251,15 @@ void TstLoginScreen::answerWithoutATokenSignsNobodyIn_data()
     QTest::addColumn<QString>("reason"); // empty: a real sign-in
     const QByteArray json = "application/json; charset=utf-8";
     const QByteArray html = "text/html; charset=utf-8";
-    const QString unexpected = QStringLiteral("استجابة غير متوقعة من الخادم (%1)");
+    // The client's own texts, in the screen's language (English here).
+    const QString unexpected = QStringLiteral("Unexpected answer from the service (%1)");
     QTest::newRow("portal page") << 200 << html << QByteArray("<html><body>Sign in to the Wi-Fi</body></html>")
                                  << unexpected.arg(200);
     QTest::newRow("protection page")
         << 200 << html << QByteArray("<!DOCTYPE html><html><title>Just a moment</title></html>")
-        << QStringLiteral("تعذّر الاتصال بالخادم — قد يحجب مسار الحماية (مثل Cloudflare) طلبات التطبيق. استخدم "
-                          "الرابط المحلي (XAMPP) أو اطلب من مسؤول الموقع السماح لطلبات API.");
+        << QStringLiteral("Could not connect to the service — a protection layer (such as Cloudflare) may be "
+                          "blocking the program's requests. Use the local address (XAMPP) or ask the site's "
+                          "administrator to allow API requests.");
     QTest::newRow("empty 200") << 200 << json << QByteArray() << unexpected.arg(200);
     QTest::newRow("204") << 204 << QByteArray() << QByteArray() << unexpected.arg(204);
     QTest::newRow("cut-off JSON") << 200 << json << QByteArray(R"({"token":"tok-1","actor":{"na)")

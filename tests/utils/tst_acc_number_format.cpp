@@ -138,5 +138,5 @@ void TestAccNumberFormat::isolateLtrRuns()
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
-QTEST_GUILESS_MAIN(TestAccNumberFormat)
+QTEST_MAIN(TestAccNumberFormat)
 #include "tst_acc_number_format.moc"

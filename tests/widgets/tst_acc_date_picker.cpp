@@ -276,6 +276,7 @@ void TestAccDatePicker::screenshot()
     const AccLocale language(static_cast<AccLocale::Value>(locale));
     AccLocaleController::instance()->setLocale(language);
     QWidget parent;
+    parent.resize(1024, 700);
     parent.show();
     QImage image;
     QString headline;

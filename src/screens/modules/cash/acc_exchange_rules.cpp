@@ -290,9 +290,11 @@ QString accFxPreview(const AccFxRow &row, const QString &base)
     const std::optional<double> rate = accParseTypedNumber(row.rateText);
     if (!rate || *rate <= 0)
         return accDash;
-    return accT(QStringLiteral("exchangeRates.ratePreview"), {{QStringLiteral("currency"), row.code},
-                                                              {QStringLiteral("rate"), accFormatNumber(*rate, 2)},
-                                                              {QStringLiteral("base"), base}});
+    // Left to right in every language: each amount stays beside its code.
+    return accLtrIsolated(accT(QStringLiteral("exchangeRates.ratePreview"),
+                               {{QStringLiteral("currency"), row.code},
+                                {QStringLiteral("rate"), accFormatNumber(*rate, 2)},
+                                {QStringLiteral("base"), base}}));
 }
 
 std::optional<AccJsonObject> accFxSaveBody(const QList<AccFxRow> &rows)

@@ -9,6 +9,7 @@
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
+#include "utils/acc_number_format.h"
 #include "widgets/acc_action_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_empty_state.h"
@@ -54,11 +55,11 @@ private Q_SLOTS:
         QCOMPARE(m_page->baseCurrency(), QStringLiteral("IQD"));
         QCOMPARE(m_page->rateFields().size(), 2);
         QCOMPARE(m_page->rateFields().at(0)->text(), QStringLiteral("1480"));
-        QCOMPARE(m_page->previews().at(0)->text(), QStringLiteral("1 USD = 1,480 IQD"));
-        QCOMPARE(m_page->previews().at(1)->text(), QStringLiteral("1 EUR = 1,600 IQD"));
+        QCOMPARE(m_page->previews().at(0)->text(), accLtrIsolated(QStringLiteral("1 USD = 1,480 IQD")));
+        QCOMPARE(m_page->previews().at(1)->text(), accLtrIsolated(QStringLiteral("1 EUR = 1,600 IQD")));
         // The preview follows the typing.
         m_page->rateFields().at(0)->setText(QStringLiteral("1310.5"));
-        QCOMPARE(m_page->previews().at(0)->text(), QStringLiteral("1 USD = 1,310.5 IQD"));
+        QCOMPARE(m_page->previews().at(0)->text(), accLtrIsolated(QStringLiteral("1 USD = 1,310.5 IQD")));
         m_page->rateFields().at(0)->setText(QStringLiteral("1,5"));
         QCOMPARE(m_page->previews().at(0)->text(), QStringLiteral("\u2014"));
     }
@@ -117,7 +118,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rates");
         QTest::addColumn<QStringList>("previews");
         QTest::newRow("point of sale") << QByteArray(R"({"base_currency": "IQD", "exchange_currencies": [], "pos_usd_rate": "1310.50"})")
-                                       << QStringList{"1310.50", ""} << QStringList{"1 USD = 1,310.5 IQD", "\u2014"};
+                                       << QStringList{"1310.50", ""} << QStringList{accLtrIsolated(QStringLiteral("1 USD = 1,310.5 IQD")), QStringLiteral("\u2014")};
         QTest::newRow("no codes") << QByteArray(R"({"exchange_currencies": [{"name": "x", "rate": 5}]})") << QStringList{}
                                   << QStringList{};
     }

@@ -3,6 +3,7 @@
 #include "core/acc_json.h"
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_locale_controller.h"
+#include "utils/acc_number_format.h"
 
 #include <QStringList>
 #include <QtTest>
@@ -346,7 +347,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, rate);
         QFETCH(QString, preview);
-        QCOMPARE(accFxPreview({.code = QStringLiteral("USD"), .name = {}, .symbol = {}, .rateText = rate}, QStringLiteral("IQD")), preview);
+        QCOMPARE(accFxPreview({.code = QStringLiteral("USD"), .name = {}, .symbol = {}, .rateText = rate}, QStringLiteral("IQD")),
+                 preview == QStringLiteral("\u2014") ? preview : accLtrIsolated(preview));
     }
 
     void fxSaveBody_data()

@@ -22,7 +22,6 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -433,7 +432,7 @@ void TestAccPayrollDialogs::statementPeriod()
         auto *picker = m_window->findChild<AccDatePickerDialog *>();
         QVERIFY(picker);
         picker->calendar()->setSelectedDate(QDate(2025, 3, 5));
-        picker->buttons()->button(QDialogButtonBox::Ok)->click();
+        picker->buttons()->confirmButton()->click();
     });
     QTest::mouseClick(view->toField()->edit(), Qt::LeftButton);
     QVERIFY(accWaitUntil([this] { return !m_window->findChild<AccDatePickerDialog *>(); }));

@@ -147,7 +147,7 @@ private Q_SLOTS:
         QTest::newRow("money") << AccReportCellKind::money << QByteArray(R"({"k":9,"currency_code":"EUR"})") << "9 EUR" << end;
         QTest::newRow("cash") << AccReportCellKind::cash << QByteArray(R"({"k":1130})") << "1,250" << centre;
         QTest::newRow("breakdown") << AccReportCellKind::breakdown
-            << QByteArray(R"({"k":[{"total":3,"currency_symbol":"$"}],"o":8})") << "3 $" << end;
+            << QByteArray(R"({"k":[{"total":3,"currency_symbol":"$"}],"o":8})") << QStringLiteral("\u20663 $\u2069") << end;
         QTest::newRow("currency") << AccReportCellKind::currency << QByteArray(R"({"currency_code":"USD"})") << "USD" << centre;
         QTest::newRow("no currency") << AccReportCellKind::currency << QByteArray(R"({})") << QStringLiteral("\u2014") << centre;
         QTest::newRow("row number") << AccReportCellKind::rowNumber << QByteArray(R"({})") << "3" << centre;

@@ -7,10 +7,11 @@
 #include "utils/acc_clock.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_date_picker.h"
+#include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_question_dialog.h"
 
-#include <QDialogButtonBox>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void opensWithThePagesTexts();
     void printGivesThePeriod_data();
     void printGivesThePeriod();
+    void printRefuses_data();
+    void printRefuses();
     void printWaitsForBothFields_data();
     void printWaitsForBothFields();
     void closingGivesNone_data();
@@ -124,9 +127,11 @@ void TestAccSupplierPrintDialog::pick(AccDateField *field, QDate opensAt, QDate 
         QCOMPARE(picker->calendar()->maximumDate(), QDate(2100, 1, 1));
         if (day.isValid())
             picker->calendar()->setSelectedDate(day);
-        picker->buttons()->button(day.isValid() ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        (day.isValid() ? picker->buttons()->confirmButton() : picker->buttons()->cancelButton())->click();
     });
-    QTest::mouseClick(field->edit(), Qt::LeftButton);
+    // Later than a double click after the last press: the picker that closed
+    // in between would keep a second press on its side.
+    QTest::mouseClick(field->edit(), Qt::LeftButton, {}, QPoint(), QApplication::doubleClickInterval() + 10);
     QVERIFY(accWaitUntil([&] { return opened && !m_window->findChild<AccDatePickerDialog *>(); }));
     QCoreApplication::processEvents();
     QCOMPARE(shownAt, opensAt);
@@ -174,8 +179,43 @@ void TestAccSupplierPrintDialog::printGivesThePeriod_data()
     QTest::addColumn<QString>("sentTo");
     QTest::newRow("as opened") << "2026-06-01" << "2026-06-30" << "2026-06-01" << "2026-06-30";
     QTest::newRow("trimmed") << " 2026-06-01 " << "\t2026-06-30" << "2026-06-01" << "2026-06-30";
-    QTest::newRow("last day before the first") << "2026-06-30" << "2026-06-01" << "2026-06-30" << "2026-06-01";
-    QTest::newRow("not dates, as they stand") << "yesterday" << "2026-6-1" << "yesterday" << "2026-6-1";
+    QTest::newRow("one-digit month written out") << "2026-6-1" << "2026-6-30" << "2026-06-01" << "2026-06-30";
+    QTest::newRow("one same day") << "2026-06-30" << "2026-06-30" << "2026-06-30" << "2026-06-30";
+}
+
+// A period that is no period prints nothing: the dialog stays, and the field
+// at fault says why.
+void TestAccSupplierPrintDialog::printRefuses_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("fromError");
+    QTest::addColumn<QString>("toError");
+    QTest::newRow("last day before the first") << "2028-02-01" << "2028-01-15" << QString()
+                                               << "The end date is before the start date";
+    QTest::newRow("not a date") << "yesterday" << "2026-06-30" << "Enter a valid date" << QString();
+    QTest::newRow("no 30 February") << "2026-02-01" << "2026-02-30" << QString() << "Enter a valid date";
+}
+
+void TestAccSupplierPrintDialog::printRefuses()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, fromError);
+    QFETCH(QString, toError);
+    AccQuestionDialog *dialog = open(from, to);
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->buttons().constLast(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!m_outcome->done);
+    const QList<AccLabeledField *> labels = view()->findChildren<AccLabeledField *>();
+    QCOMPARE(labels.size(), 2);
+    QCOMPARE(labels.at(0)->errorText().value_or(QString()), fromError);
+    QCOMPARE(labels.at(1)->errorText().value_or(QString()), toError);
+    QTest::mouseClick(dialog->buttons().constFirst(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([this] { return m_outcome->done; }));
+    QCOMPARE(m_outcome->period, std::nullopt);
 }
 
 void TestAccSupplierPrintDialog::printGivesThePeriod()
@@ -251,7 +291,7 @@ void TestAccSupplierPrintDialog::closingGivesNone()
 
 // A click on a field opens the picker at its date (today when it holds
 // none); the chosen day is written as yyyy-MM-dd, a cancelled picker leaves
-// the field; a "to" picked before "from" goes as chosen.
+// the field; a "to" picked before "from" is refused until mended.
 void TestAccSupplierPrintDialog::pickedDatesAreWritten()
 {
     AccQuestionDialog *dialog = open(QStringLiteral("2026-06-10"), QStringLiteral("soon"));
@@ -263,8 +303,12 @@ void TestAccSupplierPrintDialog::pickedDatesAreWritten()
     QVERIFY(dialog->isVisible());
     QVERIFY(!m_outcome->done);
     QTest::mouseClick(dialog->buttons().constLast(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(!m_outcome->done);
+    view()->toField()->setText(QStringLiteral("2026-06-12"));
+    dialog->buttons().constLast()->click();
     QVERIFY(accWaitUntil([this] { return m_outcome->done; }));
-    QCOMPARE(m_outcome->period, std::optional<AccPrintPeriod>(AccPrintPeriod{"2026-06-10", "2026-05-03"}));
+    QCOMPARE(m_outcome->period, std::optional<AccPrintPeriod>(AccPrintPeriod{"2026-06-10", "2026-06-12"}));
 }
 
 void TestAccSupplierPrintDialog::pictures_data()

@@ -23,12 +23,12 @@
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_date_picker.h"
+#include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_filter_chip.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_question_dialog.h"
 
 #include <QCalendarWidget>
-#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -387,7 +387,7 @@ void TestAccSupplierStatementPage::calendarButtonPicksThroughThePage()
         QVERIFY(picker);
         shownAt = picker->selectedDate();
         picker->calendar()->setSelectedDate(QDate(2026, 6, 9));
-        picker->buttons()->button(QDialogButtonBox::Ok)->click();
+        picker->buttons()->confirmButton()->click();
     });
     m_page->toField()->calendarButton()->click();
     QVERIFY(accWaitUntil([&] { return state()->toText() == QStringLiteral("2026-06-09"); }));
@@ -575,9 +575,17 @@ void TestAccSupplierStatementPage::printFailureShowsItsText()
     auto *view = dialog->findChild<AccSupplierPrintView *>();
     view->fromField()->setText(QStringLiteral("2026-06-30"));
     view->toField()->setText(QStringLiteral("2026-06-01"));
+    // The dialog itself refuses a reversed period: it stays, says why under
+    // the end date, and nothing is asked of the service.
     dialog->buttons().constLast()->click();
+    QCoreApplication::processEvents();
+    QVERIFY(dialog->isVisible());
+    const QList<AccLabeledField *> labels = view->findChildren<AccLabeledField *>();
+    QCOMPARE(labels.size(), 2);
+    QCOMPARE(labels.at(1)->errorText(), std::optional<QString>(accT(QStringLiteral("common.periodReversed"))));
+    dialog->reject();
     accRunTask(std::move(refused));
-    QCOMPARE(snackText(), QStringLiteral("تاريخ النهاية قبل تاريخ البداية"));
+    QCOMPARE(m_bench->standin().requests().size(), requests);
     QVERIFY(!m_page->actions()->isPrinting());
     QVERIFY(!AccPrintPreviewPage::current(m_bench->window()));
 }

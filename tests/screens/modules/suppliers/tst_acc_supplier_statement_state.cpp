@@ -13,11 +13,11 @@
 #include "utils/acc_dates.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_date_picker.h"
+#include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
 
-#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -284,7 +284,7 @@ void TestAccStatementState::pickedDateIsWrittenAndLoads()
         QVERIFY(picker);
         shownAt = picker->selectedDate();
         picker->calendar()->setSelectedDate(QDate(2026, 6, 9));
-        picker->buttons()->button(QDialogButtonBox::Ok)->click();
+        picker->buttons()->confirmButton()->click();
     });
     accRunTask(state()->pickDate(false), 5000);
     QCOMPARE(shownAt, QDate(2026, 6, 15));
@@ -297,7 +297,7 @@ void TestAccStatementState::pickedDateIsWrittenAndLoads()
         auto *picker = m_page->window()->findChild<AccDatePickerDialog *>();
         QVERIFY(picker);
         shownAt = picker->selectedDate();
-        picker->buttons()->button(QDialogButtonBox::Cancel)->click();
+        picker->buttons()->cancelButton()->click();
     });
     accRunTask(state()->pickDate(true), 5000);
     QCOMPARE(shownAt, QDate(2026, 6, 3));
@@ -373,7 +373,7 @@ void TestAccStatementState::failures()
     QVERIFY(state()->loadingStatement());
     QVERIFY(accWaitUntil([&] { return !state()->loadingStatement(); }, 10000));
     QCOMPARE(snackText(), refusal ? QStringLiteral("The period is closed")
-                                  : QStringLiteral("انتهت مهلة الاتصال بالخادم. حاول مرة أخرى."));
+                                  : QStringLiteral("The connection to the service timed out. Try again."));
     QCOMPARE(firstReference(*state()), QStringLiteral("kept"));
     // The period goes back to the statement's, as do the fields.
     QCOMPARE(state()->toText(), QStringLiteral("2026-06-15"));
