@@ -41,8 +41,16 @@ QString accLtrIsolated(const QString &text);
 // `text` with each date, code, reference and figure written in Latin letters
 // and digits ("2026-06-01", "YYYY-MM-DD", "PUR-2026-0318", "1,250.5") kept
 // left to right inside right-to-left text, between two left-to-right marks
-// (U+200E). Text without a right-to-left letter, runs already isolated, and
-// plain Latin words are left as they are.
+// (U+200E), and whole on one line: a word joiner (U+2060) follows each of its
+// separators that stands before a letter ("YYYY-MM-DD" never breaks as
+// "YYYY-MM-" / "DD"). The paragraph keeps the interface's direction
+// (QGuiApplication::layoutDirection): a text whose first letter or run would
+// make it read the other way begins with the interface's mark (U+200F or
+// U+200E), so that a line starting with a date still reads right to left in
+// Arabic and an Arabic name stands at the start edge in English. Text
+// without a right-to-left letter, runs already isolated, and plain Latin
+// words are left as they are.
 //
 //   accIsolateLtrRuns("تاريخ 2026-06-01 مغلق")   // "تاريخ \u200E2026-06-01\u200E مغلق"
+//   accIsolateLtrRuns("2026-06-01 · سلفة")       // "\u200F\u200E2026-06-01\u200E · سلفة" in Arabic
 QString accIsolateLtrRuns(const QString &text);

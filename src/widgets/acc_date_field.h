@@ -16,9 +16,12 @@ class QToolButton;
 // at its end. When it loses the focus, a text that reads as a date
 // (normalizeIsoDateText) is rewritten as "yyyy-MM-dd" ("2024-3-7" becomes
 // "2024-03-07"); other text stays as typed, and forms refuse it through
-// isoDate(). The button opens the date picker from 2000-01-01 to 2100-01-01
-// at the field's date (today when it holds none; a whole ISO 8601 date such
-// as "20240307" counts too) and writes the chosen day.
+// isoDate(). A stored date given in another form (setText("12/06/2026"),
+// "2026-06-12T10:00:00Z") shows as "yyyy-MM-dd". The field is wide enough for
+// its whole hint. The button opens the date picker from 2000-01-01 to
+// 2100-01-01 at the field's date ("20240307" counts too); on today when it
+// holds none, and also when it holds a text that is no calendar day, the
+// field then marked invalid.
 //
 //   auto *date = AccPurchaseUi::dateField(todayIso());
 //   const std::optional<QString> sent = date->isoDate();
