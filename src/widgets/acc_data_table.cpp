@@ -332,6 +332,10 @@ void AccDataTable::measureContent()
         if (!m_model->column(column).fitContent)
             continue;
         int widest = AccTableCellPainter::naturalTextWidth(headerText(column), headerFont);
+        if (const auto &possible = m_model->column(column).possibleCells) {
+            for (const AccTableCell &cell : possible())
+                widest = std::max(widest, AccTableCellPainter::naturalWidth(cell));
+        }
         for (int row = 0; row < rows; ++row)
             widest = std::max(widest, AccTableCellPainter::naturalWidth(m_model->cell(row, column)));
         m_contentWidths[column] = std::max<qreal>(widest + padding, kept.at(column));

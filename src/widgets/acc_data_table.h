@@ -78,7 +78,8 @@ class QVariantAnimation;
 //   number of columns. A column declared `fitContent` counts its header and
 //   its widest cell as its minimum (measured again with new rows and after a
 //   change of language; such a table makes every row's cells at once),
-//   also against a drag, so it never cuts its text.
+//   also against a drag, so it never cuts its text; one that declares its
+//   `possibleCells` (a status) counts the widest of those too.
 //   When the columns need more room than there is, the table scrolls
 //   sideways.
 // - Rows are one height: header 34, body 32 (compact: 30 and 28; taller when

@@ -126,6 +126,11 @@ AccTableCell accDocumentStatusPill(bool draft, const QString &area)
                  : accPillCell(accT(area + QStringLiteral(".statusPosted")), 0xFF10B981);
 }
 
+QList<AccTableCell> accDocumentStatusPills(const QString &area)
+{
+    return {accDocumentStatusPill(true, area), accDocumentStatusPill(false, area)};
+}
+
 bool accIsDraftDocument(const AccJsonObject &row)
 {
     const AccJson *status = accJsonFind(row, "status");

@@ -8,6 +8,7 @@
 #include "widgets/acc_sheets_holder.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -126,5 +127,7 @@ QString accTextOrDash(const AccJsonObject &row, std::string_view key);
 QString accDocumentSubject(const AccJsonObject &row, std::string_view numberKey);
 // The status pill of a document: "<area>.statusDraft" in amber or "<area>.statusPosted" in green.
 AccTableCell accDocumentStatusPill(bool draft, const QString &area);
+// Both status pills, for a status column's `possibleCells`.
+QList<AccTableCell> accDocumentStatusPills(const QString &area);
 // Whether a document row is a draft: its "status" absent, null or "draft".
 bool accIsDraftDocument(const AccJsonObject &row);

@@ -1,10 +1,19 @@
 #include "widgets/acc_labeled_field.h"
 
 #include "theme/acc_colors.h"
+#include "theme/acc_text.h"
+#include "utils/acc_number_format.h"
+#include "widgets/acc_line_edit_area.h"
 #include "widgets/acc_purchase_ui.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 AccLabeledField::AccLabeledField(const QString &label, QWidget *field, bool compact, QWidget *parent)
     : QWidget(parent), m_field(field)
@@ -15,8 +24,14 @@ AccLabeledField::AccLabeledField(const QString &label, QWidget *field, bool comp
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(compact ? 3 : 4);
     column->addWidget(m_label);
-    if (field)
+    if (field) {
         column->addWidget(field);
+        m_edit = qobject_cast<QLineEdit *>(field);
+        if (!m_edit)
+            m_edit = field->findChild<QLineEdit *>();
+        if (m_edit)
+            m_edit->installEventFilter(this);
+    }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
@@ -35,10 +50,7 @@ void AccLabeledField::setErrorText(const std::optional<QString> &text)
     if (!m_error) {
         if (!text)
             return;
-        m_error = accStyledLabel(QString(), AccTextStyle{10, 600, AccColors::error, 1.2}, this);
-        m_error->setObjectName(QStringLiteral("accFieldError"));
-        m_error->setWordWrap(true);
-        static_cast<QVBoxLayout *>(layout())->addWidget(m_error);
+        m_error = lineUnder(AccTextStyle{10, 600, AccColors::error, 1.2}, QStringLiteral("accFieldError"), -1);
     }
     m_error->setText(text.value_or(QString()));
     m_error->setVisible(text.has_value());
@@ -49,4 +61,78 @@ std::optional<QString> AccLabeledField::errorText() const
     if (!m_error || m_error->isHidden())
         return std::nullopt;
     return m_error->text();
+}
+
+QLabel *AccLabeledField::lineUnder(const AccTextStyle &style, const QString &name, int index)
+{
+    QLabel *line = accStyledLabel(QString(), style, this);
+    line->setObjectName(name);
+    line->setWordWrap(true);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(index, line);
+    return line;
+}
+
+bool AccLabeledField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit) {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::PaletteChange:
+        case QEvent::ContentsRectChange:
+            queueHintFit();
+            break;
+        case QEvent::Paint:
+            // A new hint shows in the next paint: there is no signal for it.
+            if (m_edit->placeholderText() != m_fittedHint || m_edit->width() != m_fittedWidth)
+                queueHintFit();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AccLabeledField::queueHintFit()
+{
+    if (m_fitQueued)
+        return;
+    m_fitQueued = true;
+    QTimer::singleShot(0, this, &AccLabeledField::fitHint);
+}
+
+void AccLabeledField::fitHint()
+{
+    m_fitQueued = false;
+    if (!m_edit)
+        return;
+    const QString hint = m_edit->placeholderText();
+    m_fittedHint = hint;
+    m_fittedWidth = m_edit->width();
+    const bool cut = !hint.isEmpty() && !m_edit->isHidden()
+                     && m_edit->fontMetrics().horizontalAdvance(hint) > accLineEditTextArea(m_edit).width();
+
+    if (cut && m_edit->palette().color(QPalette::PlaceholderText).alpha() != 0) {
+        if (!m_shownPalette)
+            m_shownPalette = m_edit->palette();
+        QPalette palette = m_edit->palette();
+        palette.setColor(QPalette::PlaceholderText, Qt::transparent);
+        m_edit->setPalette(palette);
+    } else if (!cut && m_shownPalette) {
+        m_edit->setPalette(*std::exchange(m_shownPalette, std::nullopt));
+    }
+
+    if (!m_hint) {
+        if (!cut)
+            return;
+        m_hint = lineUnder(AccTextStyle{10, 500, AccColors::mutedText, 1.2}, QStringLiteral("accFieldHint"),
+                           static_cast<QVBoxLayout *>(layout())->indexOf(m_field) + 1);
+    }
+    if (cut)
+        m_hint->setText(accIsolateLtrRuns(hint));
+    m_hint->setVisible(cut);
 }

@@ -5,14 +5,13 @@
 #include "core/acc_async.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
+#include "widgets/acc_line_edit_area.h"
 #include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_table_picker_dialog.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -44,23 +43,6 @@ protected:
 private:
     QLineEdit *m_edit;
 };
-
-// Where a line edit shows its text (the frame, its padding and margins off).
-QRect textArea(const QLineEdit *edit)
-{
-    QStyleOptionFrame option;
-    option.initFrom(edit);
-    option.rect = edit->contentsRect();
-    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
-    option.midLineWidth = 0;
-    option.state |= QStyle::State_Sunken;
-    option.features = QStyleOptionFrame::None;
-    constexpr int innerMargin = 2; // QLineEdit's own, beside its text
-    return edit->style()
-        ->subElementRect(QStyle::SE_LineEditContents, &option, edit)
-        .marginsRemoved(edit->textMargins())
-        .adjusted(innerMargin, 0, -innerMargin, 0);
-}
 
 } // namespace
 
@@ -114,7 +96,7 @@ void AccLookupField::updateCutMark()
     if (!m_cutMark)
         return;
     const QString text = m_edit->text();
-    const QRect area = textArea(m_edit);
+    const QRect area = accLineEditTextArea(m_edit);
     const QFontMetrics metrics(m_edit->font());
     const bool cut = !m_edit->hasFocus() && !text.isEmpty() && text == m_shownText
                      && metrics.horizontalAdvance(text) > area.width();

@@ -2,9 +2,13 @@
 
 #include "widgets/acc_table_cell.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
+
+// The cells a column can show whatever its rows (see `possibleCells`).
+using AccPossibleCells = std::function<QList<AccTableCell>()>;
 
 // One column of an AccDataTable over rows of type T, in display order. Set
 // the fields by name (C++20 designated initialisers keep this order; every
@@ -42,4 +46,11 @@ struct AccTableColumn
     bool resizable = true;
     // The cell of the row at `index` (`row` is rows[index]).
     std::function<AccTableCell(int index, const T &row)> cell = {};
+    // For a `fitContent` column whose cells take a few known forms (a
+    // status: one pill per state), every form in the current language: the
+    // column is as wide as the widest of them whatever the rows hold, so a
+    // page of drafts is as wide as one with a posted row. Asked again on
+    // every change of language. (Initialised with braces: g++ 12 fails on
+    // "= {}" for this member.)
+    AccPossibleCells possibleCells{};
 };

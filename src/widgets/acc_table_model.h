@@ -73,6 +73,7 @@ public:
         bool fitContent = false;
         bool resizable = true;
         std::function<AccTableCell(const AccTableRowsBase &rows, int index)> cell;
+        std::function<QList<AccTableCell>()> possibleCells;
     };
     using Decoration = std::function<QColor(const AccTableRowsBase &rows, int index)>;
 
@@ -145,7 +146,8 @@ QList<AccTableModelBase::Column> accTableColumnList(const QList<AccTableColumn<T
     list.reserve(columns.size());
     for (const AccTableColumn<T> &column : columns) {
         AccTableModelBase::Column described{column.label,    column.labelKey,   column.align,     column.width,
-                                            column.minWidth, column.fitContent, column.resizable, {}};
+                                            column.minWidth, column.fitContent, column.resizable, {},
+                                            column.possibleCells};
         if (column.cell)
             described.cell = [cell = column.cell](const AccTableRowsBase &rows, int index) -> AccTableCell {
                 const auto *typed = dynamic_cast<const AccTableRows<T> *>(&rows);

@@ -23,12 +23,10 @@
 namespace {
 
 const QString kSignInFirst = QStringLiteral("يجب تسجيل الدخول");
-const QString kProtection = QStringLiteral(
-    "تعذّر الاتصال بالخادم — قد يحجب مسار الحماية (مثل Cloudflare) طلبات التطبيق. استخدم الرابط المحلي (XAMPP) "
-    "أو اطلب من مسؤول الموقع السماح لطلبات API.");
-const QString kInvalidText =
-    QStringLiteral("تعذّر الاتصال بالخادم — استجابة غير صالحة. تحقق من عنوان API أو إعدادات الحماية.");
-const QString kExportText = QStringLiteral("استجابة غير صالحة من الخادم أثناء التصدير");
+// The program's own texts for failures (in English: no language layer runs).
+const QString kProtection = AccFailureWords::text(AccFailureWords::Word::blocked);
+const QString kInvalidText = AccFailureWords::text(AccFailureWords::Word::invalidAnswer);
+const QString kExportText = AccFailureWords::text(AccFailureWords::Word::exportInvalid);
 const QByteArray kXlsx = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
 const QByteArray kPath = "/api/v1/accounting/things";
 
@@ -88,7 +86,7 @@ QString messageOf(const std::function<void()> &action, qint64 *status = nullptr)
 // {"message": <the text for an answer that is not JSON>}
 QString unexpected(int status)
 {
-    const QString text = QStringLiteral("استجابة غير متوقعة من الخادم (") + QString::number(status) + ")";
+    const QString text = AccFailureWords::text(AccFailureWords::Word::unexpectedAnswer, status);
     return QString::fromStdString(AccJson{{"message", text.toStdString()}}.dump());
 }
 
@@ -380,7 +378,7 @@ private Q_SLOTS:
                                               << "[502] " + kProtection;
         QTest::newRow("HTML 502 without marker")
             << "get" << 502 << html << QByteArray("<html><title>502 Bad Gateway</title></html>") << "api"
-            << QStringLiteral("خطأ في الخادم (502)");
+            << AccFailureWords::text(AccFailureWords::Word::serviceError, 502);
         QTest::newRow("HTML bot check 200 is a success") << "get" << 200 << html
                                                          << QByteArray("<p>Bot Verification</p>") << "ok"
                                                          << QString::fromStdString(AccJson{{"message", kProtection.toStdString()}}.dump());
@@ -390,9 +388,9 @@ private Q_SLOTS:
                                       << AccFailureWords::text(AccFailureWords::Word::sessionEnded);
         QTest::newRow("401 to the sign-in, not JSON")
             << "post unauthenticated" << 401 << QByteArray("text/plain") << QByteArray("no") << "api"
-            << QStringLiteral("رفض الخادم الطلب (401) — تحقق من تسجيل الدخول أو صلاحيات API");
+            << AccFailureWords::text(AccFailureWords::Word::refused, 401);
         QTest::newRow("404 not JSON") << "get" << 404 << QByteArray("text/plain") << QByteArray("Not Found") << "api"
-                                      << QStringLiteral("استجابة غير متوقعة من الخادم (404)");
+                                      << AccFailureWords::text(AccFailureWords::Word::unexpectedAnswer, 404);
         QTest::newRow("422 errors map") << "post" << 422 << json
                                         << QByteArray(R"({"errors":{"qty":["الكمية مطلوبة","x"],"b":["y"]}})")
                                         << "api" << QStringLiteral("الكمية مطلوبة");
@@ -403,9 +401,9 @@ private Q_SLOTS:
                                                             << QByteArray(R"({"errors":{"a":[12,"x"]}})") << "api"
                                                             << "12";
         QTest::newRow("blank message") << "get" << 400 << json << QByteArray(R"({"message":"   "})") << "api"
-                                       << QStringLiteral("خطأ (400)");
+                                       << AccFailureWords::text(AccFailureWords::Word::error, 400);
         QTest::newRow("message not text") << "get" << 400 << json << QByteArray(R"({"message":5})") << "api"
-                                          << QStringLiteral("خطأ (400)");
+                                          << AccFailureWords::text(AccFailureWords::Word::error, 400);
         QTest::newRow("message trimmed") << "get" << 409 << json << QByteArray(R"({"message":"  مكرر \n"})") << "api"
                                          << QStringLiteral("مكرر");
         const QString m280 = QString(279, QChar(0x0628)) + QStringLiteral("😀");
@@ -423,7 +421,7 @@ private Q_SLOTS:
         QTest::newRow("500 with prefix") << "get" << 500 << json << QByteArray(R"({"message":"boom"})") << "api"
                                          << "[500] boom";
         QTest::newRow("500 without message") << "get" << 503 << json << QByteArray(R"({"ok":false})") << "api"
-                                             << QStringLiteral("خطأ (503)");
+                                             << AccFailureWords::text(AccFailureWords::Word::error, 503);
 
         const QByteArray arabic = QStringLiteral(R"({"name":"رز"})").toUtf8();
         QTest::newRow("JSON without charset is UTF-8") << "get" << 200 << json << arabic << "ok" << R"({"name":"رز"})";
@@ -498,9 +496,9 @@ private Q_SLOTS:
         QTest::newRow("4 bytes") << 200 << kXlsx << QByteArray("PK\x03\x04", 4) << qint64(0) << QString();
         QTest::newRow("every byte value") << 200 << QByteArray() << zip << qint64(0) << QString();
         QTest::newRow("3 bytes") << 200 << kXlsx << QByteArray("PK.") << qint64(500)
-                                 << QStringLiteral("[500] استجابة غير متوقعة من الخادم (200)");
+                                 << "[500] " + AccFailureWords::text(AccFailureWords::Word::unexpectedAnswer, 200);
         QTest::newRow("not a zip") << 200 << kXlsx << QByteArray("PX\x03\x04") << qint64(500)
-                                   << QStringLiteral("[500] استجابة غير متوقعة من الخادم (200)");
+                                   << "[500] " + AccFailureWords::text(AccFailureWords::Word::unexpectedAnswer, 200);
         QTest::newRow("JSON without message") << 200 << QByteArray("application/json") << QByteArray("{\"rows\":0}")
                                               << qint64(500) << "[500] " + kExportText;
         QTest::newRow("JSON with message") << 200 << QByteArray("application/json")
@@ -618,7 +616,7 @@ private Q_SLOTS:
             QFAIL("no failure");
         } catch (const AccNetworkException &e) {
             QCOMPARE(e.code(), QNetworkReply::TimeoutError);
-            QCOMPARE(AccNetworkErrors::friendlyMessage(e), QStringLiteral("انتهت مهلة الاتصال بالخادم. حاول مرة أخرى."));
+            QCOMPARE(AccNetworkErrors::friendlyMessage(e), AccFailureWords::text(AccFailureWords::Word::timeout));
         }
         QVERIFY2(clock.elapsed() >= 250, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(standin().heldCount(), 1);
@@ -795,7 +793,7 @@ private Q_SLOTS:
             QVERIFY(!outcomeUnknown);
             QCOMPARE(e.code(), QNetworkReply::RemoteHostClosedError);
             QCOMPARE(AccNetworkErrors::friendlyMessage(e),
-                     QStringLiteral("لا يمكن الوصول إلى الخادم. تحقق من اتصال الإنترنت."));
+                     AccFailureWords::text(AccFailureWords::Word::unreachable));
         }
         QCOMPARE(lost.size(), outcomeUnknown ? 1 : 0);
         QCOMPARE(client.requestsInFlight(), 0);
@@ -897,7 +895,7 @@ private Q_SLOTS:
         } catch (const AccNetworkException &e) {
             QCOMPARE(e.code(), QNetworkReply::ConnectionRefusedError);
             QCOMPARE(AccNetworkErrors::friendlyMessage(e),
-                     QStringLiteral("لا يمكن الوصول إلى الخادم. تحقق من اتصال الإنترنت."));
+                     AccFailureWords::text(AccFailureWords::Word::unreachable));
         }
     }
 

@@ -50,7 +50,7 @@ void TstAccStringsData::areaKeyCounts_data()
     QTest::addColumn<int>("count");
     const std::pair<const char *, int> areas[] = {
         // the shell and the shared controls
-        {"app", 1}, {"common", 30}, {"shell", 10}, {"print", 8}, {"excel", 9}, {"lang", 1},
+        {"app", 1}, {"common", 34}, {"network", 11}, {"shell", 10}, {"print", 8}, {"excel", 9}, {"lang", 1},
         {"login", 7}, {"nav", 36}, {"dashboard", 16}, {"pagination", 4}, {"update", 8},
         // the modules
         {"suppliers", 54}, {"supplier_statement", 2}, {"debt_statement", 13}, {"debt_accounts", 19},
@@ -66,8 +66,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1634);
-    QCOMPARE(table().keys().size(), 1634);
+    QCOMPARE(total, 1649);
+    QCOMPARE(table().keys().size(), 1649);
 }
 
 void TstAccStringsData::areaKeyCounts()
@@ -196,7 +196,7 @@ void TstAccStringsData::postNeverReadsAsSave()
 void TstAccStringsData::frameAreasHaveEveryLanguage_data()
 {
     QTest::addColumn<QString>("area");
-    for (const char *area : {"app", "common", "shell", "login", "nav", "update", "lang", "dashboard",
+    for (const char *area : {"app", "common", "network", "shell", "login", "nav", "update", "lang", "dashboard",
                              "pagination", "excel", "print"})
         QTest::newRow(area) << QString::fromLatin1(area);
 }

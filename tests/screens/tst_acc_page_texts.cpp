@@ -10,6 +10,7 @@
 #include "theme/acc_theme.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_table_cell_painter.h"
+#include "widgets/acc_table_model.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -19,7 +20,7 @@
 // Rules of the kit that hold on every page the page factory builds, in the
 // five languages at the two window sizes a user runs:
 // - a cell that identifies its row or holds a figure, a date or a status
-//   (a pill) is never cut;
+//   (a pill) is never cut, and a status column has room for every state;
 // - a text that begins with a date or a figure keeps the interface's
 //   paragraph direction;
 // - a text with amounts of several currencies keeps each amount beside its
@@ -95,6 +96,18 @@ QStringList faults(QWidget *window, const QString &page, AccLocale language, int
         if (!table->isVisibleTo(window))
             continue;
         const int padding = 2 * (table->isCompact() ? 6 : 8) + 1;
+        // A status column has room for each of its states, shown or not.
+        const auto *model = dynamic_cast<const AccTableModelBase *>(table->model());
+        for (int column = 0; model && column < table->columnCount(); ++column) {
+            const auto &possible = model->column(column).possibleCells;
+            const int room = table->horizontalHeader()->sectionSize(column);
+            for (const AccTableCell &cell : possible ? possible() : QList<AccTableCell>()) {
+                if (AccTableCellPainter::naturalWidth(cell) + padding > room)
+                    found << QStringLiteral("%1: state «%2» would be cut in column «%3» (%4 px)")
+                                 .arg(page, bare(cell.text), table->headerText(column))
+                                 .arg(room);
+            }
+        }
         for (int row = 0; row < std::min(table->rowCount(), 25); ++row) {
             for (int column = 0; column < table->columnCount(); ++column) {
                 const AccTableCell cell = table->cellAt(row, column);

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void longTextsAreCutAndShownWhole();
     void keyColumnsShowTheirWholeContent_data();
     void keyColumnsShowTheirWholeContent();
+    void statusColumnFitsItsLongestStateInTheLanguage();
     void rowsOfAnotherTypeShowEmptyCells();
     void cellsFollowTheLanguage();
     void tenThousandRows();
@@ -878,6 +879,37 @@ void TestAccDataTable::keyColumnsShowTheirWholeContent()
     // The headers of the key columns fit too.
     const QFontMetricsF header(AccTableCellPainter::font(10.5, 800));
     QVERIFY(table.columnWidth(4) > header.horizontalAdvance(QStringLiteral("Quantity on hand")) + 16);
+}
+
+// A status column is as wide as its longest state in the current language,
+// though the rows show only the short one: a list of drafts is as wide as one
+// with a posted row, and the width follows a change of language.
+void TestAccDataTable::statusColumnFitsItsLongestStateInTheLanguage()
+{
+    const auto pill = [](const char *key) { return accPillCell(accT(QString::fromLatin1(key)), 0xFF10B981); };
+    AccDataTable table;
+    table.setColumns(QList<AccTableColumn<Item>>{
+        {.labelKey = QStringLiteral("common.status"), .align = AccAlign::center, .width = 40, .fitContent = true,
+         .cell = [pill](int, const Item &) { return pill("transfers.statusDraft"); },
+         .possibleCells = [pill] { return QList<AccTableCell>{pill("transfers.statusDraft"),
+                                                              pill("transfers.statusPosted")}; }},
+        {.label = QStringLiteral("Name"), .width = 400, .minWidth = 40,
+         .cell = [](int, const Item &item) { return accTextCell(item.name); }},
+    });
+    table.setRows(items(3));
+    table.resize(320, 200);
+    QVERIFY(showAndWait(&table));
+
+    for (const AccLocale::Value locale : {AccLocale::tr, AccLocale::ku, AccLocale::fa, AccLocale::en}) {
+        AccLocaleController::instance()->setLocale(AccLocale(locale));
+        QCoreApplication::processEvents();
+        const int posted = AccTableCellPainter::naturalWidth(pill("transfers.statusPosted"));
+        QVERIFY2(table.columnWidths().at(0) >= posted,
+                 qPrintable(QStringLiteral("%1: %2 < %3").arg(AccLocale(locale).code()).arg(table.columnWidths().at(0))
+                                .arg(posted)));
+        QCOMPARE(table.cellAt(0, 0).text, accT(QStringLiteral("transfers.statusDraft")));
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 void TestAccDataTable::rowsOfAnotherTypeShowEmptyCells()

@@ -6,11 +6,12 @@
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "widgets/acc_date_picker.h"
+#include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_labeled_field.h"
 #include "widgets/acc_purchase_ui.h"
 
 #include <QClipboard>
-#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void dateFieldCalendarWritesTheChosenDay();
     void compactSizesAndColours();
     void fieldTextStartsAtTheFormsStart();
+    void longHintReadsWholeUnderTheField();
     void dialogActionsSitAtTheEnd_data();
     void dialogActionsSitAtTheEnd();
 
@@ -260,7 +262,7 @@ void TestAccFormFields::dateFieldCalendarWritesTheChosenDay()
         first = picker->calendar()->minimumDate();
         last = picker->calendar()->maximumDate();
         picker->calendar()->setSelectedDate(QDate(shown.year(), shown.month(), 9));
-        picker->buttons()->button(choose ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+        (choose ? picker->buttons()->confirmButton() : picker->buttons()->cancelButton())->click();
     });
     accRunTask(field->pickDate(), 5000);
     QCOMPARE(shown, opensAt);
@@ -319,6 +321,46 @@ void TestAccFormFields::fieldTextStartsAtTheFormsStart()
     QCOMPARE(side(qty), Qt::AlignLeft);
     QCOMPARE(side(date->edit()), Qt::AlignLeft);
     QCOMPARE(qty->text(), QStringLiteral("12.5"));
+}
+
+// A hint longer than its field is not cut: it reads whole, wrapped, on a line
+// under the field, and the placeholder is not drawn; a hint that fits stays
+// the placeholder. Followed as the hint and the width change.
+void TestAccFormFields::longHintReadsWholeUnderTheField()
+{
+    const QString longHint = QStringLiteral("Type the supplier's code, then Enter — or an empty Enter for the table");
+    QLineEdit *edit = AccPurchaseUi::inlineTextField(nullptr, longHint);
+    AccLabeledField *field = place(AccPurchaseUi::labeledField(QStringLiteral("Supplier"), edit));
+    const auto placeholderDrawn = [edit] { return edit->palette().color(QPalette::PlaceholderText).alpha() != 0; };
+    const auto hintShown = [field] { return field->hintWidget() && field->hintWidget()->isVisible(); };
+
+    QTRY_VERIFY(hintShown());
+    QCOMPARE(field->hintWidget()->text(), longHint);
+    QVERIFY(field->hintWidget()->wordWrap());
+    QVERIFY(field->hintWidget()->height() > field->hintWidget()->fontMetrics().height()); // wrapped
+    QVERIFY(field->hintWidget()->geometry().top() >= edit->mapTo(field, QPoint(0, edit->height())).y());
+    QVERIFY(!placeholderDrawn());
+    QCOMPARE(edit->placeholderText(), longHint);
+
+    // A short hint is the placeholder again.
+    edit->setPlaceholderText(QStringLiteral("Code"));
+    QTRY_VERIFY(!hintShown());
+    QVERIFY(placeholderDrawn());
+
+    // Long again, then room enough for it.
+    edit->setPlaceholderText(longHint);
+    QTRY_VERIFY(hintShown());
+    m_window->resize(900, 400);
+    QTRY_VERIFY(!hintShown());
+    QVERIFY(placeholderDrawn());
+
+    // A date's format code in a narrow field keeps whole on its line.
+    AccDateField *date = AccPurchaseUi::dateField(QString());
+    date->edit()->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
+    date->setFixedWidth(QFontMetrics(date->edit()->font()).horizontalAdvance(QStringLiteral("YYYY-MM")) + 36);
+    AccLabeledField *dated = place(AccPurchaseUi::labeledField(QStringLiteral("Date"), date));
+    QTRY_VERIFY(dated->hintWidget() && dated->hintWidget()->isVisible());
+    QCOMPARE(dated->hintWidget()->text().remove(QChar(0x2060)).remove(QChar(0x200E)), QStringLiteral("YYYY-MM-DD"));
 }
 
 void TestAccFormFields::dialogActionsSitAtTheEnd_data()

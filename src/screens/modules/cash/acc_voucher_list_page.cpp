@@ -203,7 +203,8 @@ QList<AccTableColumn<AccVoucherRow>> AccVoucherListPage::columns() const
          }},
         {.labelKey = key("colStatus"), .align = AccAlign::center, .width = 72, .minWidth = 64,
          .fitContent = true,
-         .cell = [area](int, const AccVoucherRow &row) { return accDocumentStatusPill(isDraft(row.json()), area); }},
+         .cell = [area](int, const AccVoucherRow &row) { return accDocumentStatusPill(isDraft(row.json()), area); },
+         .possibleCells = [area] { return accDocumentStatusPills(area); }},
     };
     if (expense) {
         columns.append({.labelKey = key("colType"), .width = 120, .minWidth = 88,

@@ -99,6 +99,15 @@ QList<AccTableColumn<AccVoucher>> voucherColumns()
                .fitContent = true, .cell = [](int, const AccVoucher &v) {
                    const QString type = AccVoucherDisplay::displayTypeKey(v.json());
                    return accPillCell(AccVoucherDisplay::typeLabel(type), AccVoucherDisplay::typeColor(type));
+               },
+               .possibleCells = [] {
+                   QList<AccTableCell> cells;
+                   for (const char *name : {"receipt", "payment", "return"}) {
+                       const QString type = QString::fromLatin1(name);
+                       cells.append(
+                           accPillCell(AccVoucherDisplay::typeLabel(type), AccVoucherDisplay::typeColor(type)));
+                   }
+                   return cells;
                }},
         Column{.labelKey = QStringLiteral("vouchers.colAmount"), .align = AccAlign::end, .width = 100, .minWidth = 40,
                .fitContent = true, .cell = [figure](int, const AccVoucher &v) {

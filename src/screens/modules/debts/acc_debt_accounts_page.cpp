@@ -201,6 +201,11 @@ QList<AccTableColumn<AccDebtAccount>> AccDebtAccountsPage::columns() const
                  active ? kActiveText : kInactiveText);
              pill.background = active ? kActiveFill : kInactiveFill;
              return pill;
+         },
+         .possibleCells = [] {
+             return QList<AccTableCell>{
+                 accPillCell(accT(QStringLiteral("debt_accounts.statusActive")), kActiveText),
+                 accPillCell(accT(QStringLiteral("debt_accounts.statusInactive")), kInactiveText)};
          }},
     };
 }

@@ -314,6 +314,13 @@ QList<AccTableColumn<AccHistoryRow>> AccOperationsHistoryPage::columns(AccHistor
         Column{.labelKey = QStringLiteral("common.status"), .width = 110,
                .fitContent = true, .cell = [](int, const AccHistoryRow &row) {
                    return accPillCell(row.statusLabel(), AccColors::primary).withSize(11);
+               },
+               .possibleCells = [] {
+                   QList<AccTableCell> cells;
+                   for (const char *status : {"draft", "posted", "partially_reversed", "reversed"})
+                       cells.append(accPillCell(accHistoryStatusLabel(QString::fromLatin1(status)), AccColors::primary)
+                                        .withSize(11));
+                   return cells;
                }},
         Column{.labelKey = headers.amount, .align = AccAlign::end, .width = 130,
                .fitContent = true, .cell = [](int, const AccHistoryRow &row) {

@@ -115,6 +115,12 @@ QList<AccTableColumn<AccMovement>> movementColumns()
                .fitContent = true, .cell = [](int, const AccMovement &m) {
                    const std::optional<QString> type = accMovementTypeOf(m.json());
                    return accPillCell(accMovementTypeLabel(type), accMovementTypeColor(type));
+               },
+               .possibleCells = [] {
+                   QList<AccTableCell> cells;
+                   for (const AccMovementType &type : accMovementTypes())
+                       cells.append(accPillCell(accT(type.labelKey), type.color));
+                   return cells;
                }},
         Column{.labelKey = QStringLiteral("movements.colItemCode"), .width = 88,
                .fitContent = true,

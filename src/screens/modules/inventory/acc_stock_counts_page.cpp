@@ -93,7 +93,8 @@ QList<AccTableColumn<AccStockCount>> AccStockCountsPage::columns() const
         {.labelKey = QStringLiteral("stockCounts.colStatus"), .align = AccAlign::center, .width = 72,
          .fitContent = true, .cell = [](int, const AccStockCount &row) {
              return accDocumentStatusPill(accIsDraftDocument(row.json()), QStringLiteral("stockCounts"));
-         }},
+         },
+         .possibleCells = [] { return accDocumentStatusPills(QStringLiteral("stockCounts")); }},
         {.labelKey = QStringLiteral("stockCounts.colLines"), .align = AccAlign::center, .width = 56,
          .fitContent = true, .cell = [](int, const AccStockCount &row) {
              const auto it = row.json().find("lines_count");

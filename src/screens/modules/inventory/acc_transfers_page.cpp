@@ -107,7 +107,8 @@ QList<AccTableColumn<AccTransfer>> AccTransfersPage::columns() const
         {.labelKey = QStringLiteral("transfers.colStatus"), .align = AccAlign::center, .width = 72, .minWidth = 40,
          .fitContent = true, .cell = [](int, const AccTransfer &row) {
              return accDocumentStatusPill(accIsDraftDocument(row.json()), QStringLiteral("transfers"));
-         }},
+         },
+         .possibleCells = [] { return accDocumentStatusPills(QStringLiteral("transfers")); }},
         {.labelKey = QStringLiteral("transfers.colLines"), .align = AccAlign::center, .width = 56, .minWidth = 40,
          .fitContent = true, .cell = [](int, const AccTransfer &row) { return cell(accTextOrDash(row.json(), "lines_count")); }},
         {.labelKey = QStringLiteral("transfers.colCreatedBy"), .width = 100, .minWidth = 40,

@@ -266,6 +266,14 @@ QList<AccTableColumn<AccStaffMember>> AccPayrollPage::columns() const
              AccTableCell pill = accPillCell(accT(look.labelKey), look.text);
              pill.background = look.background;
              return pill;
+         },
+         .possibleCells = [] {
+             QList<AccTableCell> cells;
+             for (const char *status : {"active", "resigned", "terminated"}) {
+                 const AccPayrollStatusLook look = accPayrollStatusLook(QString::fromLatin1(status));
+                 cells.append(accPillCell(accT(look.labelKey), look.text));
+             }
+             return cells;
          }},
         {.labelKey = QStringLiteral("payroll.colSalary"), .align = AccAlign::center, .width = 100, .minWidth = 40,
          .fitContent = true, .cell = [this](int, const AccStaffMember &row) {

@@ -232,6 +232,12 @@ QList<AccTableColumn<AccJsonObject>> AccPosSalesPage::columns() const
          .fitContent = true, .cell = [](int, const AccJsonObject &shift) {
              const AccPosStatus status = accPosShiftStatus(shift);
              return accPillCell(accT(status.labelKey), status.color);
+         },
+         .possibleCells = [] {
+             QList<AccTableCell> cells;
+             for (const AccPosStatus &status : accPosShiftStatuses())
+                 cells.append(accPillCell(accT(status.labelKey), status.color));
+             return cells;
          }},
         {.labelKey = QStringLiteral("posSales.pendingCount"), .align = AccAlign::center, .width = 72,
          .fitContent = true,

@@ -98,6 +98,12 @@ QList<AccTableColumn<AccJsonObject>> orderColumns()
         {.labelKey = QStringLiteral("reports.colEntryType"), .width = 72,
          .fitContent = true, .cell = [](int, const AccJsonObject &o) {
              return accPillCell(accT(accPosOrderTypeKey(o)), accPosOrderTypeColor(o));
+         },
+         .possibleCells = [] {
+             QList<AccTableCell> cells;
+             for (const char *key : {"posSales.typeCash", "posSales.typeDebt", "posSales.typeHospitality"})
+                 cells.append(accPillCell(accT(QString::fromLatin1(key)), accPosBlue));
+             return cells;
          }},
         {.labelKey = QStringLiteral("posSales.discount"), .align = AccAlign::end, .width = 110,
          .fitContent = true, .cell = [](int, const AccJsonObject &o) { return discountCell(o); }},
@@ -107,8 +113,14 @@ QList<AccTableColumn<AccJsonObject>> orderColumns()
          .cell = [](int, const AccJsonObject &o) {
              return accTextCell(accPosText(o, "debt_account_name").trimmed());
          }},
-        {.labelKey = QStringLiteral("posSales.post"), .width = 88, .resizable = false,
-         .cell = [](int, const AccJsonObject &o) { return postCell(o); }},
+        {.labelKey = QStringLiteral("posSales.post"), .width = 88, .fitContent = true, .resizable = false,
+         .cell = [](int, const AccJsonObject &o) { return postCell(o); },
+         .possibleCells = [] {
+             QList<AccTableCell> cells;
+             for (const char *key : {"posSales.statusPosted", "posSales.statusPending"})
+                 cells.append(accPillCell(accT(QString::fromLatin1(key)), accPosGreen));
+             return cells;
+         }},
     };
 }
 

@@ -69,11 +69,19 @@ AccPosStatus accPosShiftStatus(const AccJsonObject &shift)
 {
     const qint64 pending = accPosCount(shift, "pending_count");
     const qint64 posted = accPosCount(shift, "posted_count");
+    const QList<AccPosStatus> statuses = accPosShiftStatuses();
     if (pending == 0 && posted > 0)
-        return {QStringLiteral("posted"), QStringLiteral("posSales.statusPosted"), accPosGreen};
+        return statuses.at(0);
     if (pending > 0 && posted > 0)
-        return {QStringLiteral("partial"), QStringLiteral("posSales.statusPartial"), accPosBlue};
-    return {QStringLiteral("pending"), QStringLiteral("posSales.statusPending"), accPosAmber};
+        return statuses.at(1);
+    return statuses.at(2);
+}
+
+QList<AccPosStatus> accPosShiftStatuses()
+{
+    return {{QStringLiteral("posted"), QStringLiteral("posSales.statusPosted"), accPosGreen},
+            {QStringLiteral("partial"), QStringLiteral("posSales.statusPartial"), accPosBlue},
+            {QStringLiteral("pending"), QStringLiteral("posSales.statusPending"), accPosAmber}};
 }
 
 bool accPosPostable(const AccJsonObject &shift)

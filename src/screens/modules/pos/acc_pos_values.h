@@ -54,6 +54,8 @@ struct AccPosStatus
     QRgb color;
 };
 AccPosStatus accPosShiftStatus(const AccJsonObject &shift);
+// Every status a shift can have: posted, partial, pending.
+QList<AccPosStatus> accPosShiftStatuses();
 // A shift with pending orders, the only kind posted, selected or counted.
 bool accPosPostable(const AccJsonObject &shift);
 // The shift's hours, "8:05 AM — 11:30 PM" in the current language.

@@ -68,6 +68,13 @@ QList<AccTableColumn<AccPurchase>> catalogColumns()
         {.labelKey = QStringLiteral("purchases.colStatus"), .width = 100,
          .fitContent = true, .cell = [](int, const AccPurchase &row) {
              return accTextCell(Catalog::catalogStatusLabel(row), Catalog::catalogStatusColor(row), 700);
+         },
+         .possibleCells = [] {
+             QList<AccTableCell> cells{accTextCell(accT(QStringLiteral("purchaseReversal.statusDraft")),
+                                                   AccColors::text, 700)};
+             for (const char *status : {"posted", "partially_reversed", "reversed"})
+                 cells.append(accTextCell(Catalog::statusLabel(QString::fromLatin1(status)), AccColors::text, 700));
+             return cells;
          }},
     };
 }

@@ -64,6 +64,12 @@ QList<AccTableColumn<AccPurchase>> pickerColumns()
          .fitContent = true, .cell = [](int, const AccPurchase &row) {
              const std::optional<QString> status = asString(row.json(), "status");
              return Cells::text(Catalog::statusLabel(status), Catalog::statusColor(status), 800);
+         },
+         .possibleCells = [] {
+             QList<AccTableCell> cells;
+             for (const char *status : {"posted", "partially_reversed", "reversed"})
+                 cells.append(Cells::text(Catalog::statusLabel(QString::fromLatin1(status)), std::nullopt, 800));
+             return cells;
          }},
     };
 }

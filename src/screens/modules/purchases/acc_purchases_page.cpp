@@ -133,7 +133,8 @@ QList<AccTableColumn<AccPurchase>> AccPurchasesPage::columns() const
         {.labelKey = QStringLiteral("purchases.colStatus"), .align = AccAlign::center, .width = 72, .minWidth = 64,
          .fitContent = true, .cell = [](int, const AccPurchase &row) {
              return accDocumentStatusPill(accIsDraftDocument(row.json()), QStringLiteral("purchases"));
-         }},
+         },
+         .possibleCells = [] { return accDocumentStatusPills(QStringLiteral("purchases")); }},
         {.labelKey = QStringLiteral("purchases.colSupplier"), .width = 120, .minWidth = 80,
          .cell = [](int, const AccPurchase &row) {
              const AccJsonObject *supplier = asMap(row.json(), "supplier");

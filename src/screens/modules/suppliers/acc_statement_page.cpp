@@ -92,6 +92,15 @@ AccTableCell typePill(const AccStatementPageSetup &setup, const AccJsonObject &r
     return cell;
 }
 
+// The pill of each of the setup's types.
+QList<AccTableCell> typePills(const AccStatementPageSetup &setup)
+{
+    QList<AccTableCell> cells;
+    for (const AccStatementTypeLook &look : setup.types)
+        cells.append(accPillCell(label(look.labelKey), look.text, look.glyph));
+    return cells;
+}
+
 AccTableCell amountCell(const QString &text, QRgb color, int weight)
 {
     return accTextCell(text == accDash ? text : accLtrIsolated(text), color, weight).withSize(11);
@@ -368,7 +377,8 @@ void AccStatementPage::buildStatement()
              return accTextCell(accLtrIsolated(textOf(row, "entry_date").value_or(accDash))).withSize(11);
          }},
         {.labelKey = QStringLiteral("suppliers.colType"), .align = AccAlign::center, .width = 110, .minWidth = 40,
-         .fitContent = true, .cell = [this](int, const AccJsonObject &row) { return typePill(m_setup, row); }},
+         .fitContent = true, .cell = [this](int, const AccJsonObject &row) { return typePill(m_setup, row); },
+         .possibleCells = [this] { return typePills(m_setup); }},
         {.labelKey = QStringLiteral("suppliers.colReference"), .width = 140, .minWidth = 40,
          .cell = [](int, const AccJsonObject &row) {
              const QString reference = textOf(row, "reference_label").value_or(QString());
