@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -83,6 +84,7 @@ bool AccLabeledField::eventFilter(QObject *watched, QEvent *event)
         case QEvent::StyleChange:
         case QEvent::PaletteChange:
         case QEvent::ContentsRectChange:
+        case QEvent::LayoutDirectionChange:
             queueHintFit();
             break;
         case QEvent::Paint:
@@ -132,7 +134,10 @@ void AccLabeledField::fitHint()
         m_hint = lineUnder(AccTextStyle{10, 500, AccColors::mutedText, 1.2}, QStringLiteral("accFieldHint"),
                            static_cast<QVBoxLayout *>(layout())->indexOf(m_field) + 1);
     }
+    // The line reads in the interface's direction from its start edge, a
+    // hint that is only a format code ("YYYY-MM-DD") included.
+    const QChar mark = QGuiApplication::layoutDirection() == Qt::RightToLeft ? QChar(0x200F) : QChar(0x200E);
     if (cut)
-        m_hint->setText(accIsolateLtrRuns(hint));
+        m_hint->setText(mark + accIsolateLtrRuns(hint));
     m_hint->setVisible(cut);
 }

@@ -335,7 +335,7 @@ void TestAccFormFields::longHintReadsWholeUnderTheField()
     const auto hintShown = [field] { return field->hintWidget() && field->hintWidget()->isVisible(); };
 
     QTRY_VERIFY(hintShown());
-    QCOMPARE(field->hintWidget()->text(), longHint);
+    QCOMPARE(field->hintWidget()->text(), QChar(0x200E) + longHint);
     QVERIFY(field->hintWidget()->wordWrap());
     QVERIFY(field->hintWidget()->height() > field->hintWidget()->fontMetrics().height()); // wrapped
     QVERIFY(field->hintWidget()->geometry().top() >= edit->mapTo(field, QPoint(0, edit->height())).y());
@@ -361,6 +361,12 @@ void TestAccFormFields::longHintReadsWholeUnderTheField()
     AccLabeledField *dated = place(AccPurchaseUi::labeledField(QStringLiteral("Date"), date));
     QTRY_VERIFY(dated->hintWidget() && dated->hintWidget()->isVisible());
     QCOMPARE(dated->hintWidget()->text().remove(QChar(0x2060)).remove(QChar(0x200E)), QStringLiteral("YYYY-MM-DD"));
+
+    // In Arabic the line reads right to left from the right edge, the
+    // format code whole inside it.
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    QTRY_VERIFY(dated->hintWidget()->text().isRightToLeft());
+    QVERIFY(dated->hintWidget()->text().remove(QChar(0x2060)).contains(QStringLiteral("YYYY-MM-DD")));
 }
 
 void TestAccFormFields::dialogActionsSitAtTheEnd_data()
