@@ -1,6 +1,7 @@
 #include "core/acc_network_errors.h"
 #include "core/acc_async.h"
 #include "core/acc_api_exception.h"
+#include "core/acc_failure_words.h"
 #include "core/acc_transport_exception.h"
 
 #include <QtTest>
@@ -13,9 +14,10 @@ Q_DECLARE_METATYPE(ErrorFactory)
 
 namespace {
 
-const QString kHandshake = QStringLiteral("تعذّر الاتصال بالخادم. تحقق من الإنترنت وحاول مرة أخرى.");
-const QString kUnreachable = QStringLiteral("لا يمكن الوصول إلى الخادم. تحقق من اتصال الإنترنت.");
-const QString kTimeout = QStringLiteral("انتهت مهلة الاتصال بالخادم. حاول مرة أخرى.");
+// The program's own texts (in English: no language layer runs here).
+const QString kHandshake = AccFailureWords::text(AccFailureWords::Word::handshake);
+const QString kUnreachable = AccFailureWords::text(AccFailureWords::Word::unreachable);
+const QString kTimeout = AccFailureWords::text(AccFailureWords::Word::timeout);
 
 ErrorFactory network(QNetworkReply::NetworkError code, const QString &text)
 {

@@ -1,3 +1,4 @@
+#include "core/acc_failure_words.h"
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_app_update_gate.h"
 #include "screens/acc_language_button.h"
@@ -374,7 +375,7 @@ void TestAccShellScreen::bootFailureShowsAndRefreshRetries()
     AccServiceBench unreachable({.reachable = false});
     AccShellScreen offline(unreachable.api(), *AccLocaleController::instance(), kRestaurant, {QStringLiteral("acc.manage")});
     QVERIFY(unreachable.settle());
-    QCOMPARE(offline.bootError(), std::optional<QString>(QStringLiteral("لا يمكن الوصول إلى الخادم. تحقق من اتصال الإنترنت.")));
+    QCOMPARE(offline.bootError(), std::optional<QString>(AccFailureWords::text(AccFailureWords::Word::unreachable)));
     QVERIFY(!offline.boot());
 }
 
@@ -384,7 +385,7 @@ void TestAccShellScreen::bootAnswerWithoutASummaryFails_data()
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QString>("error"); // empty: a summary
     const QByteArray json = "application/json; charset=utf-8";
-    const QString unexpected = QStringLiteral("استجابة غير متوقعة من الخادم (200)");
+    const QString unexpected = AccFailureWords::text(AccFailureWords::Word::unexpectedAnswer, 200);
     QTest::newRow("portal page") << QByteArray("text/html") << QByteArray("<html><body>Wi-Fi</body></html>")
                                  << unexpected;
     QTest::newRow("empty") << json << QByteArray() << unexpected;

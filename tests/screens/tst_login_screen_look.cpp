@@ -1,3 +1,4 @@
+#include "core/acc_failure_words.h"
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_auth_gate.h"
 #include "widgets/acc_caption_bar.h"
@@ -88,7 +89,7 @@ void TstLoginScreenLook::loginScreen()
         QTRY_VERIFY_WITH_TIMEOUT(!login->isBusy(), 20000);
         QVERIFY(login->errorLabel()->isVisible());
         if (failure == QLatin1String("no-token"))
-            QCOMPARE(login->error(), QStringLiteral("استجابة غير متوقعة من الخادم (200)"));
+            QCOMPARE(login->error(), AccFailureWords::text(AccFailureWords::Word::unexpectedAnswer, 200));
         const QRect inCard(login->errorLabel()->mapTo(login->findChild<AccCard *>(), QPoint(0, 0)),
                            login->errorLabel()->size());
         QVERIFY(login->findChild<AccCard *>()->rect().contains(inCard));

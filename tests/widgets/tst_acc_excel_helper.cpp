@@ -1,4 +1,5 @@
 #include "core/acc_api_client.h"
+#include "core/acc_failure_words.h"
 #include "l10n/acc_locale_controller.h"
 #include "services/api/excel_api.h"
 #include "support/acc_pixels.h"
@@ -290,9 +291,9 @@ void TestAccExcelHelper::failedDownloadWritesNothing_data()
         << QStringLiteral("[500] Nothing to export");
     QTest::newRow("bytes that are not a zip")
         << 200 << QByteArray("ID,Name\n1,Rice\n") << kWorkbookType
-        << QStringLiteral("[500] استجابة غير متوقعة من الخادم (200)");
+        << "[500] " + AccFailureWords::text(AccFailureWords::Word::unexpectedAnswer, 200);
     QTest::newRow("three bytes") << 200 << QByteArray("PK\x03") << kWorkbookType
-                                 << QStringLiteral("[500] استجابة غير متوقعة من الخادم (200)");
+                                 << "[500] " + AccFailureWords::text(AccFailureWords::Word::unexpectedAnswer, 200);
 }
 
 void TestAccExcelHelper::failedDownloadWritesNothing()

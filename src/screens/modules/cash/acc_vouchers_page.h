@@ -30,7 +30,8 @@ struct AccPageContext;
 // Clear goes back to today and every type. Dates are checked before anything
 // is sent: "2025-3-5" goes out as 2025-03-05, a blank date is left out, and
 // a text that is no calendar date stops the load or the export with
-// "vouchers.dateRequired". The list page under it owns the loads (only the
+// "common.dateInvalid", a period whose end is before its start with
+// "common.periodReversed". The list page under it owns the loads (only the
 // latest answer counts; a failure shows with Retry and no old rows) and the
 // selection, kept by voucher.
 class AccVouchersPage : public AccListPage, public AccSheetsHolder

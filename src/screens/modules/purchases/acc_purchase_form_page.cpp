@@ -246,6 +246,7 @@ void AccPurchaseFormPage::buildInvoiceFields()
     m_headerScroll->setWidget(m_header);
     // A scroll bar that comes or goes changes the width the fields share.
     m_headerScroll->viewport()->installEventFilter(this);
+    m_header->installEventFilter(this);
     m_content->installEventFilter(this);
 }
 
@@ -742,5 +743,8 @@ bool AccPurchaseFormPage::eventFilter(QObject *watched, QEvent *event)
     // The height the form has, once its top bar has taken its own.
     if (watched == m_content && event->type() == QEvent::Resize)
         arrange();
+    // A field's hint line came or went: the header's height follows.
+    if (watched == m_header && event->type() == QEvent::LayoutRequest)
+        QTimer::singleShot(0, this, &AccPurchaseFormPage::arrange);
     return QWidget::eventFilter(watched, event);
 }

@@ -222,7 +222,7 @@ private:
     // What saving and posting send. Each shows why it cannot, and gives none:
     // no open invoice with an id ("purchaseReversal.selectInvoice") or a
     // quantityProblem (the id; silently while a save or a post runs), a typed
-    // date that is not one ("purchases.dateInvalid"; a readable one is
+    // date that is not one ("common.dateInvalid"; a readable one is
     // written back as yyyy-MM-dd). An empty date and blank notes are allowed.
     std::optional<qint64> invoiceIdToSend() const;
     std::optional<QString> dateToSend();

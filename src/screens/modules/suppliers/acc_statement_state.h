@@ -90,7 +90,7 @@ public:
     void setToText(const QString &text);
 
     // Whether the period may be loaded; when not, shows why
-    // ("purchases.dateInvalid", "purchases.dueDateInvalid") and gives false.
+    // ("common.dateInvalid", "common.periodReversed") and gives false.
     bool validatePeriod();
     // The shortcuts: the period is written and a chosen party's statement
     // reloaded.

@@ -31,9 +31,9 @@ AccStatementPeriod accLastMonthPeriod(QDate today);
 // so "20260601" counts as 2026-06-01). Marks the period's shortcut.
 bool accPeriodShows(const QString &from, const QString &to, const AccStatementPeriod &period);
 
-// Why a typed period cannot be loaded, as a label key: "purchases.dateInvalid"
+// Why a typed period cannot be loaded, as a label key: "common.dateInvalid"
 // when either text is not exactly yyyy-MM-dd of a real date (blanks around
-// allowed), "purchases.dueDateInvalid" when the last day lies before the
+// allowed), "common.periodReversed" when the last day lies before the
 // first. None when it may be loaded (one same day included).
 std::optional<QString> accStatementPeriodProblem(const QString &from, const QString &to);
 

@@ -150,7 +150,7 @@ private Q_SLOTS:
         accRunTask(state->save());
         AccSnackBar *told = nullptr;
         QVERIFY(accWaitUntil([&] { return (told = AccSnackBar::current(dialog)) != nullptr; }));
-        QCOMPARE(told->text(), accT(QStringLiteral("expenses.dateRequired")));
+        QCOMPARE(told->text(), accT(QStringLiteral("common.dateInvalid")));
         QTest::qWait(300);
         QVERIFY(dialog->grab().toImage().save(accTestOutputFolder()
                                               + QStringLiteral("/voucher_form_date_error_%1.png")

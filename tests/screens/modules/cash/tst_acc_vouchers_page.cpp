@@ -121,7 +121,7 @@ private Q_SLOTS:
         QVERIFY(m_bench->settle());
         QCOMPARE(accTakeTargets(*m_bench), sent(kExport));
         if (query.isEmpty()) {
-            QCOMPARE(accSnackText(*m_bench), QStringLiteral("Enter a valid date (YYYY-MM-DD)"));
+            QCOMPARE(accSnackText(*m_bench), QStringLiteral("Enter a valid date"));
             QVERIFY(dialogs.saveRequests().isEmpty());
         } else {
             QCOMPARE(dialogs.saveRequests().constFirst().suggestedName, QStringLiteral("vouchers-2025-03-05_0930.xlsx"));

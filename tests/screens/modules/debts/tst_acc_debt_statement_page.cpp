@@ -209,9 +209,8 @@ void TestAccDebtStatementPage::periodRules_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("message"); // empty: it loads
-    QTest::newRow("30 February") << "2026-02-30" << "2026-06-15"
-                                 << "Invalid date — use YYYY-MM-DD (e.g. 2026-06-01)";
-    QTest::newRow("last day first") << "2026-06-30" << "2026-06-01" << "Invalid due date — use YYYY-MM-DD";
+    QTest::newRow("30 February") << "2026-02-30" << "2026-06-15" << "Enter a valid date";
+    QTest::newRow("last day first") << "2026-06-30" << "2026-06-01" << "The end date is before the start date";
     QTest::newRow("one day") << "2026-06-15" << "2026-06-15" << QString();
 }
 

@@ -126,7 +126,7 @@ private Q_SLOTS:
         if (list.isEmpty()) {
             QCOMPARE(sent, QList<QByteArray>());
             // The same text as the transfer and the count give a date that is no calendar date.
-            QVERIFY(snackTexts().contains(QStringLiteral("Invalid date — use YYYY-MM-DD (e.g. 2026-06-01)")));
+            QVERIFY(snackTexts().contains(QStringLiteral("Enter a valid date")));
         } else {
             QCOMPARE(sent, QList<QByteArray>({kMovements + ("?" + list)}));
             if (!from.trimmed().isEmpty())

@@ -185,7 +185,7 @@ void TstAccStockCountsPage::saveBodies()
     // Not a calendar date (nor a blank one): nothing is sent. A blank date is
     // required; one that is no calendar date says so, as the transfer and the
     // movements filter do.
-    const QString invalid = QStringLiteral("Invalid date — use YYYY-MM-DD (e.g. 2026-06-01)");
+    const QString invalid = QStringLiteral("Enter a valid date");
     for (const QString &date : {QStringLiteral("2026-02-30"), QStringLiteral("5/3/2026"), QStringLiteral(" ")}) {
         state()->setDateText(date);
         QVERIFY(!accRunTask(state()->save()));

@@ -450,9 +450,10 @@ void TestAccTransferFormPage::dateIsCheckedAndNormalised()
     const QList<AccRecordedRequest> posts = requestsTo("POST", kTransfers);
     if (sent.isEmpty()) {
         QVERIFY(posts.isEmpty());
-        // A blank date is required; a date that is no calendar date says so.
-        QCOMPARE(snackText(), typed.isEmpty() ? QStringLiteral("Enter a valid date")
-                                              : QStringLiteral("Invalid date — use YYYY-MM-DD (e.g. 2026-06-01)"));
+        // A blank date is required (the transfer's own text reads the same);
+        // a date that is no calendar date says so.
+        QCOMPARE(snackText(), typed.isEmpty() ? accT(QStringLiteral("transfers.dateRequired"))
+                                              : accT(QStringLiteral("common.dateInvalid")));
     } else {
         QCOMPARE(posts.size(), 1);
         QCOMPARE(QString::fromStdString(posts.first().json()["transfer_date"].get<std::string>()), sent);

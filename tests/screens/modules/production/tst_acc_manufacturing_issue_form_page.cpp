@@ -226,8 +226,8 @@ void TestAccManufacturingIssueFormPage::validation_data()
     QTest::addColumn<QString>("sent");
 
     const QString today = QStringLiteral("2025-03-05");
-    QTest::newRow("year and month") << "2025-03" << true << qint64(5) << 1.0 << "Date required" << "";
-    QTest::newRow("no such day") << "2025-02-30" << true << qint64(5) << 1.0 << "Date required" << "";
+    QTest::newRow("year and month") << "2025-03" << true << qint64(5) << 1.0 << "Enter a valid date" << "";
+    QTest::newRow("no such day") << "2025-02-30" << true << qint64(5) << 1.0 << "Enter a valid date" << "";
     QTest::newRow("no warehouse") << today << false << qint64(5) << 1.0 << "Select warehouse" << "";
     QTest::newRow("no lines") << today << true << qint64(5) << -1.0 << "No lines" << "";
     QTest::newRow("zero quantity") << today << true << qint64(5) << 0.0 << "Invalid quantity" << "";

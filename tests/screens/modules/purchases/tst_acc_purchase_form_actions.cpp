@@ -373,13 +373,13 @@ void TstAccPurchaseFormActions::datesAreCheckedFirst_data()
                                      << QStringLiteral("Invoice date is required") << QStringLiteral(" ")
                                      << QStringLiteral("2026-02-30");
     QTest::newRow("month 13") << QStringLiteral("2026-13-01") << QStringLiteral("2026-7-1")
-                              << QStringLiteral("Invalid date — use YYYY-MM-DD (e.g. 2026-06-01)")
+                              << QStringLiteral("Enter a valid date")
                               << QStringLiteral("2026-13-01") << QStringLiteral("2026-7-1");
     QTest::newRow("due 30 February") << QStringLiteral("2026-2-1") << QStringLiteral("2026-02-30")
-                                     << QStringLiteral("Invalid due date — use YYYY-MM-DD")
+                                     << QStringLiteral("Enter a valid date")
                                      << QStringLiteral("2026-02-01") << QStringLiteral("2026-02-30");
     QTest::newRow("due date with slashes") << QStringLiteral("2026-02-01") << QStringLiteral("01/03/2026")
-                                           << QStringLiteral("Invalid due date — use YYYY-MM-DD")
+                                           << QStringLiteral("Enter a valid date")
                                            << QStringLiteral("2026-02-01") << QStringLiteral("01/03/2026");
 }
 

@@ -190,7 +190,7 @@ void TstAccPurchaseReversalPickerDialog::requests()
     }
     if (query.isEmpty()) {
         QCOMPARE(standin.count(), 1);
-        QCOMPARE(dialog->errorText(), std::optional<QString>(QStringLiteral("Invalid date — use YYYY-MM-DD (e.g. 2026-06-01)")));
+        QCOMPARE(dialog->errorText(), std::optional<QString>(QStringLiteral("Enter a valid date")));
         QVERIFY(dialog->errorLine()->isVisible());
         return;
     }

@@ -312,7 +312,7 @@ void TstAccPurchaseReversalState::refusedBeforeSending_data()
         row("invoice without an id") << QByteArray(R"({"id": "x", "lines": [{"id": 1, "remaining_qty": 1}]})")
                                      << Mode::full << "" << "" << QStringLiteral("Select an invoice");
         row("not a date") << QByteArray(kInvoice) << Mode::full << "" << "2026-02-30"
-                          << QStringLiteral("Invalid date — use YYYY-MM-DD (e.g. 2026-06-01)");
+                          << QStringLiteral("Enter a valid date");
     }
 }
 
