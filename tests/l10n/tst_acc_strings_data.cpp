@@ -59,15 +59,15 @@ void TstAccStringsData::areaKeyCounts_data()
         {"inventory", 22}, {"stockCounts", 95}, {"reports", 159}, {"units", 21}, {"warehouses", 21},
         {"items", 53}, {"menuItems", 59}, {"payroll", 71}, {"expense", 38}, {"receipt_type", 38},
         {"expenses", 89}, {"receipts", 61}, {"posSales", 74}, {"purchases", 139},
-        {"purchaseReversal", 53}, {"exchangeRates", 12},
+        {"purchaseReversal", 53}, {"exchangeRates", 13},
     };
     int total = 0;
     for (const auto &[area, count] : areas) {
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1649);
-    QCOMPARE(table().keys().size(), 1649);
+    QCOMPARE(total, 1650);
+    QCOMPARE(table().keys().size(), 1650);
 }
 
 void TstAccStringsData::areaKeyCounts()

@@ -31,20 +31,22 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMargins>
 #include <QPointer>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include <tuple>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -52,6 +54,10 @@ namespace {
 constexpr int kOneRowFrom = 720;
 constexpr int kSplitBelow = 600;
 constexpr int kFilterDateWidth = 150;
+constexpr int kFieldMinWidth = 120;
+// What the history keeps of a low window: its heading and a few rows.
+constexpr int kHistoryMinHeight = 160;
+constexpr int kSplitGap = 12;
 constexpr QRgb kNegative = 0xFFDC2626;
 constexpr QRgb kReceived = 0xFF0F766E;
 const QString kPost = QStringLiteral("post");
@@ -166,10 +172,10 @@ AccCurrencyExchangePage::AccCurrencyExchangePage(AccRepositories repositories, Q
     m_needTwo->setAction([this] { load(); });
     m_bodyStack->addWidget(m_needTwo);
 
+    // The form above the history, placed by arrangeSplit() (no layout: the
+    // form's height must not become the page's minimum, or a window made
+    // smaller would keep the old split).
     m_content = new QWidget(m_bodyStack);
-    auto *content = new QVBoxLayout(m_content);
-    content->setContentsMargins(0, 0, 0, 0);
-    content->setSpacing(12);
     m_formScroll = new QScrollArea(m_content);
     m_formScroll->setObjectName(QStringLiteral("accExchangeFormScroll"));
     m_formScroll->setFrameShape(QFrame::NoFrame);
@@ -177,10 +183,13 @@ AccCurrencyExchangePage::AccCurrencyExchangePage(AccRepositories repositories, Q
     m_formScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_formScroll->setWidget(buildForm());
     m_formScroll->viewport()->setAutoFillBackground(false);
-    content->addWidget(m_formScroll);
-    content->addWidget(buildHistory(), 1);
+    m_historyCard = buildHistory();
+    m_historyCard->setParent(m_content);
     m_bodyStack->addWidget(m_content);
     m_frame->setBody(m_bodyStack);
+    m_formScroll->viewport()->installEventFilter(this);
+    m_content->installEventFilter(this);
+    m_formPart->installEventFilter(this);
 
     connect(m_fromAmount, &QLineEdit::textChanged, this, [this] {
         if (!m_writing)
@@ -235,7 +244,7 @@ QWidget *AccCurrencyExchangePage::buildForm()
     column->addWidget(new AccSectionActions(titles, {m_refresh, postButton}));
 
     // The six fields, the balance of the source and the notes.
-    auto *card = new AccCard;
+    auto *card = m_fieldsCard = new AccCard;
     card->setObjectName(QStringLiteral("accExchangeCard"));
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(14, 14, 14, 14);
@@ -262,8 +271,6 @@ QWidget *AccCurrencyExchangePage::buildForm()
     m_fieldsGrid->setContentsMargins(0, 0, 0, 0);
     m_fieldsGrid->setHorizontalSpacing(12);
     m_fieldsGrid->setVerticalSpacing(12);
-    for (AccLabeledField *field : std::as_const(m_fields))
-        field->setMinimumWidth(120);
     cardColumn->addWidget(m_fieldsBox);
 
     m_balanceStrip = new QWidget(card);
@@ -284,7 +291,7 @@ QWidget *AccCurrencyExchangePage::buildForm()
     column->addWidget(card);
 
     // The history's period.
-    auto *filters = new QWidget;
+    auto *filters = m_filters = new QWidget;
     filters->setObjectName(QStringLiteral("accExchangeFilters"));
     auto *row = new AccWrapLayout(8, 8, filters);
     row->setContentsMargins(0, 0, 0, 0);
@@ -312,6 +319,7 @@ QWidget *AccCurrencyExchangePage::buildForm()
     row->addTrailingWidget(m_apply);
     column->addWidget(filters);
     column->addStretch();
+    m_formColumn = column;
     return m_formPart;
 }
 
@@ -426,10 +434,7 @@ void AccCurrencyExchangePage::showThisMonth()
 
 void AccCurrencyExchangePage::chooseCurrencies(std::optional<QString> from, std::optional<QString> to)
 {
-    if (from)
-        m_pair.from = from;
-    if (to)
-        m_pair.to = to;
+    m_pair = accChooseExchangeCurrency(m_pair, from, to);
     redraw();
     recalcFromAmount();
 }
@@ -542,22 +547,42 @@ void AccCurrencyExchangePage::posted()
 
 // ---- drawing -------------------------------------------------------------------------------
 
-void AccCurrencyExchangePage::resizeEvent(QResizeEvent *event)
+// The sizes are read once the layouts have given them: the fields follow the
+// width of the form's viewport (never the form's own width, which its fields
+// widen), the split follows the height of the content and the form's height
+// at that width, whatever the order of resizes and loads.
+bool AccCurrencyExchangePage::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    arrangeFields();
-    arrangeSplit();
+    if (watched == m_formScroll->viewport() && event->type() == QEvent::Resize) {
+        arrangeFields();
+        arrangeSplit();
+    } else if ((watched == m_content && event->type() == QEvent::Resize)
+               || (watched == m_formPart && event->type() == QEvent::LayoutRequest)) {
+        arrangeSplit();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
+int AccCurrencyExchangePage::fieldsWidth() const
+{
+    const QMargins margins = m_fieldsCard->layout()->contentsMargins();
+    return m_formScroll->viewport()->width() - margins.left() - margins.right() - 2 * m_fieldsCard->frameWidth();
+}
+
+// Six in a row from 720 wide; else two from 360 wide, else one, each at
+// least 120 wide (in the row they share what there is, so that they never
+// widen the form beyond the page).
 void AccCurrencyExchangePage::arrangeFields()
 {
-    const int width = m_fieldsBox->width() > 0 ? m_fieldsBox->width() : this->width() - 28;
+    const int width = fieldsWidth();
     const int columns = width >= kOneRowFrom ? 6 : (width >= 360 ? 2 : 1);
     if (columns == m_fieldColumns)
         return;
     m_fieldColumns = columns;
-    for (AccLabeledField *field : std::as_const(m_fields))
+    for (AccLabeledField *field : std::as_const(m_fields)) {
         m_fieldsGrid->removeWidget(field);
+        field->setMinimumWidth(columns == 6 ? 0 : kFieldMinWidth);
+    }
     for (int i = 0; i < 6; ++i)
         m_fieldsGrid->setColumnStretch(i, i < columns ? 1 : 0);
     for (int i = 0; i < int(m_fields.size()); ++i)
@@ -565,15 +590,48 @@ void AccCurrencyExchangePage::arrangeFields()
 }
 
 // Narrow, the form scrolls in two thirds of the height and the history takes
-// the rest; wide, the form takes its natural height.
+// the rest; wide, the form takes its natural height at its width (the
+// history keeps room for a few rows, the form scrolling above it when the
+// window is too low for both).
+//
+// From 600 wide the history's period stands with the history, above its
+// table, so that it never scrolls out of sight; narrower it scrolls with the
+// form.
 void AccCurrencyExchangePage::arrangeSplit()
 {
-    const int natural = m_formPart->sizeHint().height();
-    const int available = m_content->height();
-    if (width() < kSplitBelow)
-        m_formScroll->setFixedHeight(std::max(0, available * 2 / 3));
-    else
-        m_formScroll->setFixedHeight(std::max(0, std::min(natural, available - 160)));
+    const int width = m_content->width();
+    const int height = m_content->height();
+    const bool wide = width >= kSplitBelow;
+    placeFilters(wide);
+    const int natural = m_formPart->hasHeightForWidth() ? m_formPart->heightForWidth(width)
+                                                        : m_formPart->sizeHint().height();
+    const int filters = !wide ? 0
+                        : m_filters->hasHeightForWidth() ? m_filters->heightForWidth(width)
+                                                         : m_filters->sizeHint().height();
+    const int below = wide ? filters + 2 * kSplitGap + kHistoryMinHeight : 0;
+    const int form = std::max(0, wide ? std::min(natural, height - below) : height * 2 / 3);
+    m_formScroll->setGeometry(0, 0, width, form);
+    int top = form + kSplitGap;
+    if (wide) {
+        m_filters->setGeometry(0, top, width, filters);
+        top += filters + kSplitGap;
+    }
+    m_historyCard->setGeometry(0, top, width, std::max(0, height - top));
+}
+
+void AccCurrencyExchangePage::placeFilters(bool withHistory)
+{
+    if (withHistory == (m_filters->parentWidget() == m_content))
+        return;
+    if (withHistory) {
+        m_formColumn->removeWidget(m_filters);
+        m_filters->setParent(m_content);
+    } else {
+        m_filters->setParent(m_formPart);
+        // Before the closing stretch.
+        m_formColumn->insertWidget(m_formColumn->count() - 1, m_filters);
+    }
+    m_filters->show();
 }
 
 void AccCurrencyExchangePage::redraw()
@@ -584,16 +642,13 @@ void AccCurrencyExchangePage::redraw()
     const QStringList offered = codes();
     m_bodyStack->setCurrentWidget(offered.size() < 2 ? static_cast<QWidget *>(m_needTwo) : m_content);
 
-    // Each side offers every code but the other side's choice.
-    for (auto [box, mine, other] : {std::tuple{m_fromBox, m_pair.from, m_pair.to},
-                                    std::tuple{m_toBox, m_pair.to, m_pair.from}}) {
-        QStringList items = offered;
-        if (other)
-            items.removeAll(*other);
+    // Each side offers every code; choosing the other side's code swaps
+    // the two (chooseCurrencies).
+    for (auto [box, mine] : {std::pair{m_fromBox, m_pair.from}, std::pair{m_toBox, m_pair.to}}) {
         const QSignalBlocker quiet(box);
         box->clear();
-        box->addItems(items);
-        box->setCurrentIndex(mine ? int(items.indexOf(*mine)) : -1);
+        box->addItems(offered);
+        box->setCurrentIndex(mine ? int(offered.indexOf(*mine)) : -1);
         box->setEnabled(!posting);
     }
     for (QLineEdit *edit : {m_date->edit(), static_cast<QLineEdit *>(m_fromAmount),

@@ -34,6 +34,7 @@ class QPushButton;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
+class QVBoxLayout;
 struct AccPageContext;
 
 // Moves money between the cash accounts of two currencies, and lists the
@@ -68,6 +69,10 @@ public:
     AccPageLayout *frame() const { return m_frame; }
     AccEmptyState *needTwoState() const { return m_needTwo; }
     QWidget *form() const { return m_content; }
+    // The part above the history (heading, fields, notes and the history's
+    // period), in its scrolling area, and the six labelled fields.
+    QScrollArea *formScroll() const { return m_formScroll; }
+    const QList<AccLabeledField *> &fieldBoxes() const { return m_fields; }
     AccDateField *dateField() const { return m_date; }
     QComboBox *fromBox() const { return m_fromBox; }
     QComboBox *toBox() const { return m_toBox; }
@@ -96,7 +101,7 @@ public:
     void showThisMonth();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Loaded;
@@ -113,8 +118,10 @@ private:
     std::optional<QString> refusePost();
     QCoro::Task<QString> confirmAndSend();
     void posted();
+    int fieldsWidth() const;
     void arrangeFields();
     void arrangeSplit();
+    void placeFilters(bool withHistory);
     void redraw();
 
     AccRepositories m_repositories;
@@ -141,11 +148,15 @@ private:
     QWidget *m_content = nullptr;
     QScrollArea *m_formScroll = nullptr;
     QWidget *m_formPart = nullptr;
+    QWidget *m_historyCard = nullptr;
+    QVBoxLayout *m_formColumn = nullptr;
+    QWidget *m_filters = nullptr;
 
     std::unique_ptr<AccWidgetHost> m_host;
     AccActionBar *m_actions = nullptr;
     QToolButton *m_refresh = nullptr;
 
+    AccCard *m_fieldsCard = nullptr;
     QWidget *m_fieldsBox = nullptr;
     QGridLayout *m_fieldsGrid = nullptr;
     QList<AccLabeledField *> m_fields;

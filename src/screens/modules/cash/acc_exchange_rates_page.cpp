@@ -92,11 +92,7 @@ AccExchangeRatesPage::AccExchangeRatesPage(AccRepositories repositories, QWidget
         .key = kSave, .labelKey = QStringLiteral("common.save"), .glyph = AccIcons::save,
         .kind = AccButtonKind::filled, .objectName = QStringLiteral("accExchangeRatesSave"),
         .enabled = [this] { return !m_load.isLoading(); },
-        .refuse = [this]() -> std::optional<QString> {
-            if (accFxSaveBody(m_rows))
-                return std::nullopt;
-            return label("exchangeRates.usdInvalid");
-        },
+        .refuse = [this] { return refuseSave(); },
         .task = [this] { return sendRates(m_repositories, accFxSaveBody(m_rows).value_or(AccJsonObject())); },
         .doneKey = QStringLiteral("common.saved"),
         .then = [this] { load(); },
@@ -241,7 +237,8 @@ QWidget *AccExchangeRatesPage::rateCard(int index)
     preview->setStyleSheet(QStringLiteral("background: white; border-radius: 8px;"));
     column->addWidget(preview);
 
-    connect(rate, &QLineEdit::textChanged, this, [this, index, preview](const QString &text) {
+    connect(rate, &QLineEdit::textChanged, this, [this, index, preview, rate](const QString &text) {
+        accSetFieldError(rate, false);
         if (index >= m_rows.size())
             return;
         m_rows[index].rateText = text;
@@ -251,6 +248,20 @@ QWidget *AccExchangeRatesPage::rateCard(int index)
     m_previews.append(preview);
     m_rateLabels.append(field);
     return card;
+}
+
+// The first row whose rate cannot be sent is named and marked; nothing is
+// sent.
+std::optional<QString> AccExchangeRatesPage::refuseSave()
+{
+    const std::optional<int> bad = accFxFirstInvalidRow(m_rows);
+    for (int i = 0; i < int(m_rateFields.size()); ++i)
+        accSetFieldError(m_rateFields.at(i), bad == i);
+    if (!bad)
+        return std::nullopt;
+    if (*bad < m_rateFields.size())
+        m_rateFields.at(*bad)->setFocus();
+    return accT(QStringLiteral("exchangeRates.rateInvalid"), {{QStringLiteral("currency"), m_rows.at(*bad).code}});
 }
 
 void AccExchangeRatesPage::relabelCards()

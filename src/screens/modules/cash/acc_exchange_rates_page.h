@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class AccActionBar;
 class AccBusyButton;
@@ -62,6 +63,7 @@ private:
     QWidget *rateCard(int index);
     // The cards' texts in the current language, the cards and what is typed
     // in them kept.
+    std::optional<QString> refuseSave();
     void relabelCards();
     void arrangeCards();
     void redraw();

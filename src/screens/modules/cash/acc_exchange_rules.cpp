@@ -182,6 +182,23 @@ AccExchangePair accDefaultExchangePair(const QStringList &codes, const AccExchan
     return pair;
 }
 
+AccExchangePair accChooseExchangeCurrency(const AccExchangePair &pair, const std::optional<QString> &from,
+                                          const std::optional<QString> &to)
+{
+    AccExchangePair next = pair;
+    if (from) {
+        if (next.to == from)
+            next.to = next.from;
+        next.from = from;
+    }
+    if (to) {
+        if (next.from == to && !from)
+            next.from = next.to;
+        next.to = to;
+    }
+    return next;
+}
+
 void accSortExchangeHistory(QList<AccJsonObject> &rows)
 {
     const auto text = [](const AccJsonObject &row, std::string_view key, const QString &absent) {
@@ -297,16 +314,27 @@ QString accFxPreview(const AccFxRow &row, const QString &base)
                                 {QStringLiteral("base"), base}}));
 }
 
+std::optional<int> accFxFirstInvalidRow(const QList<AccFxRow> &rows)
+{
+    for (int i = 0; i < int(rows.size()); ++i) {
+        if (rows.at(i).rateText.trimmed().isEmpty())
+            continue;
+        const std::optional<double> rate = accParseTypedNumber(rows.at(i).rateText);
+        if (!rate || *rate <= 0)
+            return i;
+    }
+    return std::nullopt;
+}
+
 std::optional<AccJsonObject> accFxSaveBody(const QList<AccFxRow> &rows)
 {
+    if (accFxFirstInvalidRow(rows))
+        return std::nullopt;
     AccJson rates = AccJson::object();
     for (const AccFxRow &row : rows) {
         if (row.rateText.trimmed().isEmpty())
             continue;
-        const std::optional<double> rate = accParseTypedNumber(row.rateText);
-        if (!rate || *rate <= 0)
-            return std::nullopt;
-        rates[row.code.toStdString()] = *rate;
+        rates[row.code.toStdString()] = *accParseTypedNumber(row.rateText);
     }
     AccJsonObject body;
     const AccJson *usd = accJsonFind(rates, "USD");

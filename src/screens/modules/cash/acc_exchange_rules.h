@@ -72,6 +72,13 @@ struct AccExchangePair
 // becomes the first other code (none with fewer than two codes).
 AccExchangePair accDefaultExchangePair(const QStringList &codes, const AccExchangePair &chosen);
 
+// A code chosen on one side (or on both). Each side offers every code: one
+// chosen on a side that the other side holds changes places with it, so
+// that the same code is never on both sides (with IQD and USD alone the
+// exchange can go either way).
+AccExchangePair accChooseExchangeCurrency(const AccExchangePair &pair, const std::optional<QString> &from,
+                                          const std::optional<QString> &to);
+
 // Newest date first; within a date the greater "exchange_id" compared as
 // text ("9" before "10").
 void accSortExchangeHistory(QList<AccJsonObject> &rows);
@@ -146,3 +153,8 @@ QString accFxPreview(const AccFxRow &row, const QString &base);
 // "pos_eur_rate"} for the rows whose rate is not blank; none when a rate does
 // not read or is not above 0.
 std::optional<AccJsonObject> accFxSaveBody(const QList<AccFxRow> &rows);
+
+// The position of the first row whose rate is not blank and does not read
+// as a number above 0 (the row a refused save names); none when every row
+// can be sent.
+std::optional<int> accFxFirstInvalidRow(const QList<AccFxRow> &rows);

@@ -16,12 +16,20 @@
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_empty_state.h"
+#include "widgets/acc_labeled_field.h"
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_page_layout.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGridLayout>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QScrollArea>
+#include <QSet>
+#include <QSize>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,12 +94,72 @@ private Q_SLOTS:
         QCOMPARE(m_page->codes(), QStringList({"IQD", "USD"}));
         QCOMPARE(m_page->pair(), (AccExchangePair{QStringLiteral("IQD"), QStringLiteral("USD")}));
         QCOMPARE(m_page->dateField()->text(), QStringLiteral("2025-03-05"));
-        // Each side offers what the other has not taken.
-        QCOMPARE(items(m_page->fromBox()), QStringList({"IQD"}));
-        QCOMPARE(items(m_page->toBox()), QStringList({"USD"}));
+        // Each side offers every code.
+        QCOMPARE(items(m_page->fromBox()), QStringList({"IQD", "USD"}));
+        QCOMPARE(items(m_page->toBox()), QStringList({"IQD", "USD"}));
         QCOMPARE(m_page->rateField()->text(), QStringLiteral("0.0008"));
         QCOMPARE(plain(m_page->balanceLabel()->text()), QStringLiteral("Available balance: 1,250,100.5 IQD"));
         QCOMPARE(m_page->frame()->shown(), AccPageLayout::Shown::body);
+    }
+
+    // With dinars and dollars alone the exchange goes either way: the
+    // dollar chosen as the source takes the dinar's place, and 100 USD go
+    // out as dollars.
+    void dollarsToDinars()
+    {
+        open();
+        choose(m_page->fromBox(), QStringLiteral("USD"));
+        QCOMPARE(m_page->pair(), (AccExchangePair{QStringLiteral("USD"), QStringLiteral("IQD")}));
+        QCOMPARE(m_page->toBox()->currentText(), QStringLiteral("IQD"));
+        QCOMPARE(m_page->rateField()->text(), QStringLiteral("1310"));
+        m_page->fromAmountField()->setText(QStringLiteral("100"));
+        QCOMPARE(m_page->toAmountField()->text(), QStringLiteral("131000"));
+        accRunTask(m_page->actions()->post());
+        QVERIFY(m_bench->settle());
+        const AccRecordedRequest posted = m_bench->standin().requests().at(0);
+        QCOMPARE(posted.verb + ' ' + posted.path, QByteArray("POST ") + kExchange);
+        AccJson expected = {{"from_currency", "USD"}, {"to_currency", "IQD"}, {"from_amount", 100.0},
+                            {"to_amount", 131000.0}, {"exchange_rate", 1310.0}, {"voucher_date", "2025-03-05"},
+                            {"notes", nullptr}};
+        QCOMPARE(posted.json().dump(), expected.dump());
+    }
+
+    // Both sides list every code; a code chosen on one side that the other
+    // holds changes places with it, so one code is never on both sides.
+    void choicesNeverShareACode_data()
+    {
+        QTest::addColumn<bool>("euro");      // a euro account beside the dinar and dollar ones
+        QTest::addColumn<QString>("choices"); // "from:USD to:IQD …", in order
+        QTest::addColumn<QString>("pair");    // after each choice, "from>to"
+        QTest::newRow("two: source takes the destination's") << false << "from:USD" << "USD>IQD";
+        QTest::newRow("two: destination takes the source's") << false << "to:IQD" << "USD>IQD";
+        QTest::newRow("two: back and forth") << false << "from:USD from:IQD to:IQD" << "USD>IQD IQD>USD USD>IQD";
+        QTest::newRow("two: the same code again") << false << "from:IQD to:USD" << "IQD>USD IQD>USD";
+        QTest::newRow("three: a free code") << true << "from:USD to:EUR" << "USD>IQD USD>EUR";
+        QTest::newRow("three: the other side's") << true << "to:EUR from:EUR" << "IQD>EUR EUR>IQD";
+    }
+    void choicesNeverShareACode()
+    {
+        QFETCH(bool, euro);
+        QFETCH(QString, choices);
+        QFETCH(QString, pair);
+        if (euro) {
+            m_bench->standin().collection("cash_accounts").insert(
+                {{"code", "CASH-EUR"}, {"currency_code", "EUR"}, {"balance", 40}, {"is_active", true}});
+        }
+        open();
+        const QStringList codes = euro ? QStringList{"EUR", "IQD", "USD"} : QStringList{"IQD", "USD"};
+        const QStringList steps = choices.split(QLatin1Char(' '));
+        const QStringList pairs = pair.split(QLatin1Char(' '));
+        for (int i = 0; i < steps.size(); ++i) {
+            const bool from = steps.at(i).startsWith(QLatin1String("from:"));
+            choose(from ? m_page->fromBox() : m_page->toBox(), steps.at(i).section(QLatin1Char(':'), 1));
+            QCOMPARE(items(m_page->fromBox()), codes);
+            QCOMPARE(items(m_page->toBox()), codes);
+            const QString shown = m_page->fromBox()->currentText() + QLatin1Char('>') + m_page->toBox()->currentText();
+            QCOMPARE(shown, pairs.at(i));
+            QVERIFY(m_page->pair().from != m_page->pair().to);
+        }
     }
 
     void fieldsFollowEachOther()
@@ -299,39 +367,146 @@ private Q_SLOTS:
         delete page;
     }
 
+    // The page where the shell puts it, resized as a user sizes the window:
+    // the fields stand in the columns their width gives, Post is whole and
+    // the history's five period controls lie in the page above the table,
+    // whatever the order of the resizes and of the history's load.
+    void layoutFollowsTheWindow_data()
+    {
+        QTest::addColumn<QList<QSize>>("windows"); // in order
+        QTest::addColumn<int>("rowsAfter");        // five history rows load after this many sizes; -1: none
+        QTest::addColumn<int>("columns");
+        const QSize wide(1366, 768);
+        const QSize small(1024, 700);
+        QTest::newRow("wide, then small") << QList<QSize>{wide, small} << -1 << 2;
+        QTest::newRow("small, then wide") << QList<QSize>{small, wide} << -1 << 6;
+        QTest::newRow("wide after five rows") << QList<QSize>{small, wide} << 2 << 6;
+        QTest::newRow("wide, small, wide with five rows") << QList<QSize>{wide, small, wide} << 1 << 6;
+        QTest::newRow("small with five rows") << QList<QSize>{wide, small} << 1 << 2;
+    }
+    void layoutFollowsTheWindow()
+    {
+        QFETCH(QList<QSize>, windows);
+        QFETCH(int, rowsAfter);
+        QFETCH(int, columns);
+        AccJson rows = AccJson::array();
+        for (int i = 0; i < 5; ++i) {
+            rows.push_back({{"voucher_date", "2025-03-05"}, {"exchange_id", i + 1}, {"from_amount", 100},
+                            {"from_currency", "USD"}, {"to_amount", 131000}, {"to_currency", "IQD"}});
+        }
+        m_bench->window()->resize(windows.first());
+        openInShell();
+        for (int i = 1; i <= int(windows.size()); ++i) {
+            if (i > 1)
+                m_bench->window()->resize(windows.at(i - 1));
+            settleLayout();
+            if (i == rowsAfter) {
+                m_bench->standin().scriptJson("GET", kReport, {{"pairs", rows}});
+                QTest::mouseClick(m_page->applyButton(), Qt::LeftButton);
+                QVERIFY(m_bench->settle());
+                QCOMPARE(m_page->history().size(), 5);
+                settleLayout();
+            }
+        }
+        const QRect page = m_page->rect();
+        const auto inPage = [this](const QWidget *widget) {
+            return QRect(widget->mapTo(m_page, QPoint(0, 0)), widget->size());
+        };
+
+        QSet<int> lines;
+        for (const QWidget *field : m_page->fieldBoxes()) {
+            lines.insert(inPage(field).top());
+            QVERIFY2(page.contains(inPage(field)), qPrintable(field->objectName()));
+        }
+        QCOMPARE(int(lines.size()), 6 / columns);
+        QVERIFY(m_page->rateField()->width() >= 100);
+
+        const QPushButton *post = m_page->actions()->postButton();
+        QCOMPARE(post->text(), QStringLiteral("Post exchange"));
+        QVERIFY(post->width() >= post->sizeHint().width());
+        QVERIFY(page.contains(inPage(post)));
+
+        const QRect table = inPage(m_page->historyTable());
+        const QList<const QWidget *> filters{m_page->historyFromField(), m_page->historyToField(),
+                                             m_page->todayButton(), m_page->thisMonthButton(),
+                                             m_page->applyButton()};
+        for (const QWidget *control : filters) {
+            QVERIFY2(control->width() >= control->minimumSizeHint().width(), qPrintable(control->objectName()));
+            // Shown, or brought into view by the form's scrolling, and then
+            // whole, inside the page and above the table.
+            m_page->formScroll()->ensureWidgetVisible(const_cast<QWidget *>(control), 0, 0);
+            QCoreApplication::processEvents();
+            QCOMPARE(control->visibleRegion().boundingRect(), control->rect());
+            QVERIFY(page.contains(inPage(control)));
+            QVERIFY(inPage(control).bottom() < table.top());
+        }
+    }
+
     void pictures_data()
     {
-        QTest::addColumn<QSize>("window");
-        QTest::newRow("1366") << QSize(1366, 768);
-        QTest::newRow("1024") << QSize(1024, 700);
-        QTest::newRow("560") << QSize(560, 700);
+        QTest::addColumn<QList<QSize>>("windows"); // in order; a picture after each
+        QTest::newRow("1366") << QList<QSize>{QSize(1366, 768), QSize(1024, 700), QSize(1366, 768)};
+        QTest::newRow("1024") << QList<QSize>{QSize(1024, 700), QSize(1366, 768)};
+        QTest::newRow("560") << QList<QSize>{QSize(560, 700)};
     }
     void pictures()
     {
         ACC_PICTURES_ONLY();
-        QFETCH(QSize, window);
+        QFETCH(QList<QSize>, windows);
         // The demo's history is of the real today.
         AccClock::set({});
         AccLocaleController::instance()->setLocale(AccLocale::ar);
-        m_bench = std::make_unique<AccPageBench>(AccServiceBenchOptions{.demo = true}, window);
-        m_page = m_bench->host(new AccCurrencyExchangePage(AccRepositories::load(m_bench->api())));
-        QVERIFY(m_bench->settle());
+        m_bench = std::make_unique<AccPageBench>(AccServiceBenchOptions{.demo = true}, windows.first());
+        openInShell();
         m_page->chooseCurrencies(QStringLiteral("USD"), QStringLiteral("IQD"));
         m_page->fromAmountField()->setText(QStringLiteral("100"));
         m_page->notesField()->setText(QStringLiteral("شراء دينار للصندوق"));
         QTest::mouseClick(m_page->thisMonthButton(), Qt::LeftButton);
         QVERIFY(m_bench->settle());
-        for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
-            AccLocaleController::instance()->setLocale(language);
-            QTest::qWait(50);
-            QCoreApplication::processEvents();
-            QVERIFY(accSavePicture(m_bench->window()->grab().toImage(),
-                                   QStringLiteral("currency_exchange_%1_%2.png")
-                                       .arg(QString::number(window.width()), language.code())));
+        QString name = QStringLiteral("currency_exchange");
+        for (const QSize &window : windows) {
+            m_bench->window()->resize(window);
+            name += QLatin1Char('_') + QString::number(window.width());
+            for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
+                AccLocaleController::instance()->setLocale(language);
+                settleLayout();
+                QVERIFY(accSavePicture(m_bench->window()->grab().toImage(),
+                                       QStringLiteral("%1_%2.png").arg(name, language.code())));
+            }
         }
     }
 
 private:
+    // The page beside the shell's side panel (248 wide) and under its top
+    // bar, so that it has the width a user's window gives it.
+    void openInShell()
+    {
+        auto *shell = new QWidget;
+        auto *grid = new QGridLayout(shell);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(0);
+        auto *side = new QWidget(shell);
+        side->setFixedWidth(248);
+        auto *top = new QWidget(shell);
+        top->setFixedHeight(60);
+        m_page = new AccCurrencyExchangePage(AccRepositories::load(m_bench->api()));
+        grid->addWidget(side, 0, 0, 2, 1);
+        grid->addWidget(top, 0, 1);
+        grid->addWidget(m_page, 1, 1);
+        m_bench->host(shell);
+        QVERIFY(m_bench->settle());
+        settleLayout();
+        m_bench->standin().clearRequests();
+    }
+
+    static void settleLayout()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QTest::qWait(20);
+            QCoreApplication::processEvents();
+        }
+    }
+
     void open()
     {
         m_page = m_bench->host(new AccCurrencyExchangePage(AccRepositories::load(m_bench->api())));
@@ -339,6 +514,15 @@ private:
         for (const QString &line : accRequestLines(*m_bench))
             m_loaded << line.toLatin1();
         m_bench->standin().clearRequests();
+    }
+
+    // Picks `code` in a drop-down as a click on its item does.
+    static void choose(QComboBox *box, const QString &code)
+    {
+        const int index = box->findText(code);
+        QVERIFY2(index >= 0, qPrintable(code));
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
     }
 
     static QStringList items(const QComboBox *box)

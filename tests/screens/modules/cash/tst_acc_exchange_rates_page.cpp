@@ -82,32 +82,62 @@ private Q_SLOTS:
         QCOMPARE(m_page->rateFields().at(1)->text(), QStringLiteral("1600"));
     }
 
-    void saveStops_data()
+    // Save names the first row whose rate cannot be sent and marks its
+    // field, sending nothing; rates that can be sent go as they did.
+    void saveChecksEveryRow_data()
     {
+        QTest::addColumn<QString>("dollar");
         QTest::addColumn<QString>("euro");
-        QTest::addColumn<bool>("sent");
+        QTest::addColumn<int>("status");  // the service's answer to the PATCH; 0: not sent
         QTest::addColumn<QString>("told");
-        QTest::newRow("two points") << "1.2.3" << false << "Invalid USD rate";
-        QTest::newRow("zero") << "0" << false << "Invalid USD rate";
-        QTest::newRow("refused by the service") << "1650" << true << "سعر الصرف مقفل";
+        QTest::addColumn<int>("marked"); // the rate field shown invalid; -1: none
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("dollar bad") << "1.2.3" << "1600" << 0 << "Invalid USD rate" << 0 << QByteArray();
+        QTest::newRow("euro 0") << "1490.5" << "0" << 0 << "Invalid EUR rate" << 1 << QByteArray();
+        QTest::newRow("euro 1,5") << "1490.5" << "1,5" << 0 << "Invalid EUR rate" << 1 << QByteArray();
+        QTest::newRow("both bad: the first") << "0" << "1.2.3" << 0 << "Invalid USD rate" << 0 << QByteArray();
+        QTest::newRow("euro blank") << "1490.5" << " " << 200 << "Saved" << -1
+                                    << QByteArray(R"({"exchange_rates": {"USD": 1490.5}, "pos_usd_rate": 1490.5})");
+        QTest::newRow("both good") << "1490.5" << "1,650" << 200 << "Saved" << -1
+                                   << QByteArray(R"({"exchange_rates": {"USD": 1490.5, "EUR": 1650}, "pos_usd_rate": 1490.5, "pos_eur_rate": 1650})");
+        QTest::newRow("refused by the service") << "1320" << "1650" << 422 << "سعر الصرف مقفل" << -1
+                                                << QByteArray(R"({"exchange_rates": {"USD": 1320, "EUR": 1650}, "pos_usd_rate": 1320, "pos_eur_rate": 1650})");
     }
-    void saveStops()
+    void saveChecksEveryRow()
     {
+        QFETCH(QString, dollar);
         QFETCH(QString, euro);
-        QFETCH(bool, sent);
+        QFETCH(int, status);
         QFETCH(QString, told);
+        QFETCH(int, marked);
+        QFETCH(QByteArray, body);
         open();
-        m_bench->standin().scriptJson("PATCH", kRates, {{"message", "سعر الصرف مقفل"}}, 422);
-        m_page->rateFields().at(0)->setText(QStringLiteral("1320"));
+        if (status == 422)
+            m_bench->standin().scriptJson("PATCH", kRates, {{"message", "سعر الصرف مقفل"}}, 422);
+        m_page->rateFields().at(0)->setText(dollar);
         m_page->rateFields().at(1)->setText(euro);
         accRunTask(m_page->actions()->save());
         QVERIFY(m_bench->settle());
-        QCOMPARE(m_bench->standin().count(), sent ? 1 : 0);
+        QCOMPARE(m_bench->standin().requestsTo(kRates) > 0, status != 0);
+        if (status) {
+            const AccRecordedRequest sent = m_bench->standin().requests().at(0);
+            QCOMPARE(sent.verb, QByteArray("PATCH"));
+            QCOMPARE(sent.json(), AccJson::parse(body.toStdString()));
+        }
         QCOMPARE(accSnackText(*m_bench), told);
-        QCOMPARE(m_page->rateFields().at(0)->text(), QStringLiteral("1320"));
-        QCOMPARE(m_page->rateFields().at(1)->text(), euro);
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(accFieldHasError(m_page->rateFields().at(i)), i == marked);
+        if (status != 200) {
+            QCOMPARE(m_page->rateFields().at(0)->text(), dollar);
+            QCOMPARE(m_page->rateFields().at(1)->text(), euro);
+        }
         QVERIFY(!m_page->actions()->isSaving());
         QVERIFY(m_page->actions()->saveButton()->isEnabled());
+        // Typing in the marked field takes the mark away.
+        if (marked >= 0) {
+            m_page->rateFields().at(marked)->setText(QStringLiteral("1500"));
+            QVERIFY(!accFieldHasError(m_page->rateFields().at(marked)));
+        }
     }
 
     // Without exchange currencies: the dollar and the euro at the point of

@@ -354,29 +354,61 @@ private Q_SLOTS:
     void fxSaveBody_data()
     {
         QTest::addColumn<QStringList>("rates"); // "CODE=text"
+        QTest::addColumn<int>("bad");           // the first row that cannot be sent; -1: none
         QTest::addColumn<QByteArray>("body");   // empty: refused
-        QTest::newRow("euro emptied") << QStringList{"USD=1320", "EUR="}
+        QTest::newRow("euro emptied") << QStringList{"USD=1320", "EUR="} << -1
                                       << QByteArray(R"({"exchange_rates":{"USD":1320},"pos_usd_rate":1320})");
-        QTest::newRow("both") << QStringList{"USD=1,320", "EUR= 1600.5 "}
+        QTest::newRow("both") << QStringList{"USD=1,320", "EUR= 1600.5 "} << -1
                               << QByteArray(R"({"exchange_rates":{"USD":1320,"EUR":1600.5},"pos_usd_rate":1320,"pos_eur_rate":1600.5})");
-        QTest::newRow("later row wins, other codes") << QStringList{"TRY=45", "USD=1300", "USD=1310"}
+        QTest::newRow("later row wins, other codes") << QStringList{"TRY=45", "USD=1300", "USD=1310"} << -1
                                                     << QByteArray(R"({"exchange_rates":{"TRY":45,"USD":1310},"pos_usd_rate":1310})");
-        QTest::newRow("all blank") << QStringList{"USD= ", "EUR="} << QByteArray(R"({"exchange_rates":{}})");
-        QTest::newRow("euro 1.2.3") << QStringList{"USD=1320", "EUR=1.2.3"} << QByteArray();
-        QTest::newRow("euro 0") << QStringList{"USD=1320", "EUR=0"} << QByteArray();
-        QTest::newRow("comma decimal") << QStringList{"USD=1,5"} << QByteArray();
+        QTest::newRow("all blank") << QStringList{"USD= ", "EUR="} << -1 << QByteArray(R"({"exchange_rates":{}})");
+        QTest::newRow("euro 1.2.3") << QStringList{"USD=1320", "EUR=1.2.3"} << 1 << QByteArray();
+        QTest::newRow("euro 0") << QStringList{"USD=1320", "EUR=0"} << 1 << QByteArray();
+        QTest::newRow("comma decimal") << QStringList{"USD=1,5"} << 0 << QByteArray();
+        QTest::newRow("both bad: the first") << QStringList{"USD=-1", "EUR=x"} << 0 << QByteArray();
+        QTest::newRow("after a blank row") << QStringList{"USD=", "EUR=x", "TRY=0"} << 1 << QByteArray();
     }
     void fxSaveBody()
     {
         QFETCH(QStringList, rates);
+        QFETCH(int, bad);
         QFETCH(QByteArray, body);
         QList<AccFxRow> rows;
         for (const QString &rate : rates)
             rows.append({.code = rate.section('=', 0, 0), .name = {}, .symbol = {}, .rateText = rate.section('=', 1)});
+        QCOMPARE(accFxFirstInvalidRow(rows).value_or(-1), bad);
         const std::optional<AccJsonObject> made = accFxSaveBody(rows);
         QCOMPARE(made.has_value(), !body.isEmpty());
         if (made)
             QCOMPARE(AccJson(*made), AccJson::parse(body.toStdString()));
+    }
+
+    // A code chosen on one side that the other side holds changes places
+    // with it.
+    void chooseCurrency_data()
+    {
+        QTest::addColumn<QString>("pair");   // "from>to" before
+        QTest::addColumn<QString>("from");   // chosen as the source; empty: not
+        QTest::addColumn<QString>("to");     // chosen as the destination; empty: not
+        QTest::addColumn<QString>("result");
+        QTest::newRow("source takes the destination's") << "IQD>USD" << "USD" << "" << "USD>IQD";
+        QTest::newRow("destination takes the source's") << "IQD>USD" << "" << "IQD" << "USD>IQD";
+        QTest::newRow("a free code") << "EUR>IQD" << "USD" << "" << "USD>IQD";
+        QTest::newRow("the same code again") << "EUR>IQD" << "" << "IQD" << "EUR>IQD";
+        QTest::newRow("nothing on the other side") << "IQD>" << "" << "IQD" << ">IQD";
+        QTest::newRow("both at once") << "IQD>USD" << "USD" << "IQD" << "USD>IQD";
+    }
+    void chooseCurrency()
+    {
+        QFETCH(QString, pair);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, result);
+        const auto side = [](const QString &text) { return text.isEmpty() ? std::nullopt : std::optional<QString>(text); };
+        const AccExchangePair chosen = accChooseExchangeCurrency(
+            {side(pair.section('>', 0, 0)), side(pair.section('>', 1, 1))}, side(from), side(to));
+        QCOMPARE(chosen.from.value_or(QString()) + QLatin1Char('>') + chosen.to.value_or(QString()), result);
     }
 };
 
