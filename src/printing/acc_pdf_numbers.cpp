@@ -32,6 +32,13 @@ QString AccPdfNumbers::money(double value)
     return format(value, 2, 2);
 }
 
+QString AccPdfNumbers::money(double value, const QString &currencyCode)
+{
+    if (currencyCode.trimmed().compare(QLatin1String("IQD"), Qt::CaseInsensitive) == 0)
+        return format(value, 2, 3);
+    return money(value);
+}
+
 QString AccPdfNumbers::whole(double value)
 {
     return format(value, 0, 0);

@@ -127,6 +127,7 @@ struct InvoiceData
     QString warehouseLabel;
     QString supplierName;
     QString notesText;
+    QString currencyCode;
     QString currencyName;
     QString exchangeRateText;
     double linesTotal = 0;
@@ -225,6 +226,7 @@ void build(InvoiceData &data, const AccJsonObject &purchase, AccLocale locale,
     data.supplierName = supplierName.value_or(accDash);
 
     const QString code = asString(purchase, "currency_code").value_or(QStringLiteral("IQD")).toUpper();
+    data.currencyCode = code;
     data.currencyName = AccCurrencyNames::localizedName(code, locale);
     double rate = num(purchase, "exchange_rate");
     if (!(rate > 0))
@@ -408,8 +410,10 @@ AccPdfElement linesTable(const InvoiceData &data, const Labels &labels, const St
     const AccPdfStyle &regular = styles.regular65;
     int number = 0;
     for (const LineRow &row : data.lineRows) {
-        table.addRow({AccPdfText::ltr(AccPdfNumbers::money(row.lineTotal), styles.bold65, AccPdfAlign::center),
-                      AccPdfText::ltr(AccPdfNumbers::money(row.unitCost), regular, AccPdfAlign::center),
+        table.addRow({AccPdfText::ltr(AccPdfNumbers::money(row.lineTotal, data.currencyCode), styles.bold65,
+                                      AccPdfAlign::center),
+                      AccPdfText::ltr(AccPdfNumbers::money(row.unitCost, data.currencyCode), regular,
+                                      AccPdfAlign::center),
                       AccPdfText::ltr(fmtQty(row.qty), regular, AccPdfAlign::center),
                       AccPdfText::text(row.unitLabel, regular, AccPdfAlign::center),
                       AccPdfText::text(row.description, regular, AccPdfAlign::right),
@@ -450,7 +454,9 @@ AccPdfDocument buildDocument(const InvoiceData &data, const Labels &labels, cons
                                AccPdf::gap(8)});
     });
 
-    const auto money = [](double amount) { return AccPdfNumbers::money(amount); };
+    // Dinars to the fils the amount in words states, on every figure of
+    // the invoice alike.
+    const auto money = [&data](double amount) { return AccPdfNumbers::money(amount, data.currencyCode); };
     QList<Field> right;
     if (!data.sourceInvoiceNo.isEmpty())
         right << Field{QStringLiteral("originalInvoice"), labels(Label::originalInvoice), data.sourceInvoiceNo};

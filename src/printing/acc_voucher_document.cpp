@@ -425,7 +425,7 @@ AccVoucherData AccVoucherData::from(AccVoucherKind kind, const AccJsonObject &re
     data.documentNo = numberOf(record, keys.number);
     data.documentDate = docDateOf(accJsonFind(record, keys.date));
     data.cashBoxLabel = cashBoxOf(currencyCode, locale);
-    data.amountText = AccPdfNumbers::money(amount);
+    data.amountText = AccPdfNumbers::money(amount, currencyCode);
     data.currencyName = AccCurrencyNames::localizedName(currencyCode, locale);
     data.amountInWords = trimmedText(record, "amount_in_words");
     if (data.amountInWords.isEmpty() && amount > 0)

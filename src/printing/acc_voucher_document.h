@@ -19,7 +19,9 @@ enum class AccVoucherKind { expense, receipt };
 //   documentNo      "expense_no" ("receipt_no"), else the id; may be empty
 //   documentDate    the date as day-month-year ("12-05-2024"); may be empty
 //   cashBoxLabel    the cash box the money goes through (dollar, euro, dinar)
-//   amountText      the amount as "#,##0.00", in the voucher's own currency
+//   amountText      the amount as "#,##0.00", in the voucher's own currency;
+//                   dinars with a third decimal when it is not 0, the fils
+//                   their words state
 //   currencyName    the currency's name in the print language
 //   amountInWords   the stored words, else the amount in words; may be empty
 //   accountNumber   "EXP / 1", "12 / 1", the party; "—" when empty

@@ -1,4 +1,5 @@
 #include "printing/acc_expense_printer.h"
+#include "printing/acc_purchase_printer.h"
 #include "printing/acc_receipt_printer.h"
 #include "printing/acc_voucher_document.h"
 
@@ -45,6 +46,8 @@ private Q_SLOTS:
     void longDescriptionFlowsOntoMorePages();
     void amountInWords_data();
     void amountInWords();
+    void figuresAgreeWithTheirWords_data();
+    void figuresAgreeWithTheirWords();
     void printedPages_data();
     void printedPages();
     void printingOpensThePreview_data();
@@ -511,6 +514,57 @@ void TstAccVoucherPrinters::amountInWords()
     }
 }
 
+// A printed amount states the fils or cents its words state: dinars show a
+// third decimal when it is not 0 (their words count thousandths), other
+// currencies two; on a receipt and on a printed purchase return alike.
+void TstAccVoucherPrinters::figuresAgreeWithTheirWords_data()
+{
+    QTest::addColumn<QString>("currency");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("figure");
+    QTest::addColumn<QString>("fraction"); // the words after "and"; empty: none
+    QTest::newRow("IQD thousandths") << "IQD" << 1234567.891 << "1,234,567.891" << "eight hundred ninety-one fils";
+    QTest::newRow("IQD whole") << "IQD" << 250000.0 << "250,000.00" << "";
+    QTest::newRow("IQD half") << "IQD" << 0.5 << "0.50" << "five hundred fils";
+    QTest::newRow("IQD rounded to the fils") << "iqd" << 14611.398963 << "14,611.399"
+                                             << "three hundred ninety-nine fils";
+    QTest::newRow("USD cents") << "USD" << 12.5 << "12.50" << "fifty cents";
+    QTest::newRow("USD two decimals") << "USD" << 130.25 << "130.25" << "twenty-five cents";
+}
+
+void TstAccVoucherPrinters::figuresAgreeWithTheirWords()
+{
+    QFETCH(QString, currency);
+    QFETCH(double, amount);
+    QFETCH(QString, figure);
+    QFETCH(QString, fraction);
+    const auto agrees = [&fraction](const QString &words) {
+        const qsizetype joint = words.indexOf(QStringLiteral(" and "));
+        return fraction.isEmpty() ? joint < 0 : words.mid(joint + 5) == fraction;
+    };
+
+    AccJsonObject receipt;
+    receipt["amount"] = amount;
+    receipt["currency_code"] = currency.toStdString();
+    const AccVoucherData data = AccVoucherData::from(AccVoucherKind::receipt, receipt, AccLocale::en, QString());
+    QCOMPARE(data.amountText, figure);
+    QVERIFY2(agrees(data.amountInWords), qPrintable(data.amountInWords));
+
+    AccJsonObject purchase;
+    purchase["currency_code"] = currency.toStdString();
+    AccJsonObject line;
+    line["qty"] = 1;
+    line["unit_cost"] = amount;
+    const AccPdfLayout layout = AccPurchasePrinter::returnJob(AccLocale::en, QString(), purchase, QString(),
+                                                              QStringLiteral("2026-06-01"), {line}, std::nullopt)
+                                    .document()
+                                    .layout();
+    for (const QString &tag : {QStringLiteral("netTotal"), QStringLiteral("linesTotal")})
+        QCOMPARE(accPdfTaggedText(layout, tag).section(QLatin1Char('|'), 0, 0), figure);
+    const QString words = accPdfTaggedText(layout, QStringLiteral("words"));
+    QVERIFY2(agrees(words), qPrintable(words));
+}
+
 void TstAccVoucherPrinters::printedPages_data()
 {
     QTest::addColumn<QString>("kind");
@@ -538,6 +592,11 @@ void TstAccVoucherPrinters::printedPages_data()
     QTest::newRow("receipt-tr") << "receipt" << int(AccLocale::tr)
         << QStringList{"Tahsilat fişi", "USD kasa", "Hesap no.:", "Açıklama:", "Teslim eden", "Mali müdür"};
     QTest::newRow("expense-ku") << "expense" << int(AccLocale::ku) << QStringList{"1,250,000.00", "EXP-2024-0041"};
+    // Dinars with fils: the figure shows the fils its words state.
+    QTest::newRow("receipt-fils-ar") << "receipt-fils" << int(AccLocale::ar)
+        << QStringList{"أمر قبض", "صندوق الدينار", "1,234,567.891", "وثمانية مائة وواحد وتسعون فلس"};
+    QTest::newRow("receipt-fils-en") << "receipt-fils" << int(AccLocale::en)
+        << QStringList{"IQD Cash", "1,234,567.891", "and eight hundred ninety-one fils"};
 }
 
 void TstAccVoucherPrinters::printedPages()
@@ -545,10 +604,14 @@ void TstAccVoucherPrinters::printedPages()
     QFETCH(QString, kind);
     QFETCH(int, locale);
     QFETCH(QStringList, words);
-    const AccVoucherKind voucher = kindOf(kind);
+    const AccVoucherKind voucher = kindOf(kind.section(QLatin1Char('-'), 0, 0));
+    AccJsonObject record = object(voucher == AccVoucherKind::expense ? kExpense : kReceipt);
+    if (kind.endsWith(QLatin1String("-fils"))) {
+        record["amount"] = 1234567.891;
+        record["currency_code"] = "IQD";
+    }
     const AccPreviewJob job =
-        jobOf(voucher, object(voucher == AccVoucherKind::expense ? kExpense : kReceipt),
-              AccLocale(AccLocale::Value(locale)), QString(), QStringLiteral("مطعم الديوان"));
+        jobOf(voucher, record, AccLocale(AccLocale::Value(locale)), QString(), QStringLiteral("مطعم الديوان"));
     const QString name = QStringLiteral("voucher-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
     const QString path = accPdfWriteOutput(name + QStringLiteral(".pdf"), job.pdf());
     const QMap<QString, QString> info = accPdfInfo(path);
