@@ -152,6 +152,11 @@ void AccListPage::setCountKey(const QString &key)
     m_frame->toolbar()->recordCount()->setLabelKey(key);
 }
 
+void AccListPage::setRefreshFirst(bool first)
+{
+    m_frame->toolbar()->setRefreshFirst(first);
+}
+
 void AccListPage::goToPage(int page)
 {
     AccListQuery query = m_query;

@@ -167,6 +167,9 @@ struct AccListSetup
     // The record count's text, a label key with "{n}" ("common.recordCount"
     // unless set).
     QString countKey = {};
+    // The toolbar's order: Refresh, the actions, the count, Add (a page whose
+    // tools start with Refresh); else the actions, Refresh, Add, the count.
+    bool refreshFirst = false;
     // Rows with a pencil and a bin (rows that are JSON records: `json()`);
     // see AccListRowActions. Both `edit` and `rowActions.remove` needed.
     std::function<void(const Row &row)> edit = {};
@@ -363,6 +366,7 @@ private:
                  bool keys);
     void followSheets(AccSheetActions *sheets);
     void setCountKey(const QString &key);
+    void setRefreshFirst(bool first);
     QCoro::Task<> startLoad(AccListQuery query);
     void loaded(const AccListQuery &query, const std::optional<AccPaginationMeta> &meta);
     void failed(const QString &text);
@@ -508,6 +512,7 @@ void AccListPage::setUp(AccListSetup<Row> setup)
     m_everyLoadFirst = setup.everyLoadFirst;
     if (!setup.countKey.isEmpty())
         setCountKey(setup.countKey);
+    setRefreshFirst(setup.refreshFirst);
     typed.run = [this, load = setup.load, onLoaded = setup.onLoaded, loadedRows](AccListQuery query, quint64 ticket) {
         return accRun(
             this, [load, query] { return load(query); },

@@ -14,6 +14,8 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QList>
+#include <QPair>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -170,31 +172,48 @@ void AccPageToolbar::setRecordCount(std::optional<qint64> count)
     }
 }
 
+void AccPageToolbar::setRefreshFirst(bool first)
+{
+    if (m_refreshFirst == first)
+        return;
+    m_refreshFirst = first;
+    rebuildRow();
+}
+
 void AccPageToolbar::rebuildRow()
 {
     while (QLayoutItem *item = m_row->takeAt(0))
         delete item;
     m_row->addWidget(m_titleBlock);
     m_row->setExpanding(m_titleBlock);
-    // The trailing group: actions, refresh (4 after actions), add (8), count (8).
+    // The trailing group: actions, refresh (4 after actions), add (8), count
+    // (8); or refresh, actions (4 after it), count (8), add (8).
     QList<QPair<QWidget *, int>> trailing;
-    // A control the page has since placed elsewhere (its filter bar) stays
-    // where the page put it.
-    for (QWidget *action : std::as_const(m_actions))
-        if (action->parentWidget() == m_card)
-            trailing.append({action, -1});
-    const bool hasActions = !trailing.isEmpty();
     const bool refresh = bool(m_onRefresh);
     m_refresh->setVisible(refresh);
-    if (refresh)
+    if (refresh && m_refreshFirst)
+        trailing.append({m_refresh, -1});
+    // A control the page has since placed elsewhere (its filter bar) stays
+    // where the page put it.
+    bool hasActions = false;
+    for (QWidget *action : std::as_const(m_actions)) {
+        if (action->parentWidget() == m_card) {
+            trailing.append({action, !hasActions && !trailing.isEmpty() ? 4 : -1});
+            hasActions = true;
+        }
+    }
+    if (refresh && !m_refreshFirst)
         trailing.append({m_refresh, hasActions ? 4 : -1});
     const bool add = m_addLabel.has_value() && bool(m_onAdd);
     m_add->setVisible(add);
-    if (add)
-        trailing.append({m_add, trailing.isEmpty() ? -1 : 8});
     m_count->setVisible(m_hasCount);
-    if (m_hasCount)
-        trailing.append({m_count, trailing.isEmpty() ? -1 : 8});
+    QList<QPair<QWidget *, bool>> ends{{m_add, add}, {m_count, m_hasCount}};
+    if (m_refreshFirst)
+        ends.swapItemsAt(0, 1);
+    for (const auto &[control, shown] : std::as_const(ends)) {
+        if (shown)
+            trailing.append({control, trailing.isEmpty() ? -1 : 8});
+    }
     for (qsizetype i = 0; i < trailing.size(); ++i) {
         m_row->addTrailingWidget(trailing.at(i).first);
         trailing.at(i).first->show();

@@ -41,6 +41,9 @@ public:
     // leaves it there).
     void setActions(const QList<QWidget *> &actions);
     void setRecordCount(std::optional<qint64> count);
+    // The trailing controls in the order Refresh, the page's actions, the
+    // record count, Add; by default the actions, Refresh, Add, the count.
+    void setRefreshFirst(bool first);
 
     QLineEdit *searchField() const { return m_search; }
     QToolButton *refreshButton() const { return m_refresh; }
@@ -71,4 +74,5 @@ private:
     std::optional<QString> m_addLabel;
     bool m_compact = false;
     bool m_hasCount = false;
+    bool m_refreshFirst = false;
 };

@@ -87,6 +87,7 @@ AccCashPage::AccCashPage(AccRepositories repositories, QWidget *parent)
         .actions = std::move(tools),
         .sheets = sheets(),
         .everyLoadFirst = true,
+        .refreshFirst = true,
     });
     frame()->toolbar()->addButton()->setEnabled(false);
     accOnLocaleChanged(this, [this] { frame()->setSubtitle(accT(QStringLiteral("cash.subtitle"))); });

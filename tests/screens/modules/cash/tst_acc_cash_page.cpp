@@ -26,6 +26,9 @@
 #include "widgets/acc_wrap_layout.h"
 
 #include <QKeyEvent>
+#include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -94,6 +97,7 @@ private Q_SLOTS:
     void cleanup();
     void cells();
     void balancesAsTheServiceSendsThem();
+    void toolbarReadsInOrder();
     void keys();
     void markFollowsTheAccount();
     void addThenEdit();
@@ -235,6 +239,29 @@ void TestAccCashPage::balancesAsTheServiceSendsThem()
     m_page->add();
     QCOMPARE(snackText(), QStringLiteral("All currencies already have cash accounts"));
     QVERIFY(!form());
+}
+
+// Refresh, Edit, Export, the balances, the count, then Add, in reading
+// order in either direction.
+void TestAccCashPage::toolbarReadsInOrder()
+{
+    open();
+    AccPageToolbar *toolbar = m_page->frame()->toolbar();
+    const QList<QWidget *> order{toolbar->refreshButton(), m_page->actionButton(QStringLiteral("edit")),
+                                 m_page->exportButton(), m_page->balances(), toolbar->recordCount(),
+                                 toolbar->addButton()};
+    for (const AccLocale language : {AccLocale(AccLocale::en), AccLocale(AccLocale::ar)}) {
+        AccLocaleController::instance()->setLocale(language);
+        QCoreApplication::processEvents();
+        const bool rtl = language.textDirection() == Qt::RightToLeft;
+        for (int i = 1; i < int(order.size()); ++i) {
+            const QRect before(order.at(i - 1)->mapTo(toolbar, QPoint(0, 0)), order.at(i - 1)->size());
+            const QRect after(order.at(i)->mapTo(toolbar, QPoint(0, 0)), order.at(i)->size());
+            QVERIFY(order.at(i)->isVisible());
+            QVERIFY2(rtl ? after.right() < before.left() : after.left() > before.right(),
+                     qPrintable(QStringLiteral("%1 %2").arg(language.code()).arg(i)));
+        }
+    }
 }
 
 void TestAccCashPage::keys()
