@@ -23,6 +23,12 @@ struct AccQuestion
     QString text;
     QStringList choices;
     bool destructive = false;
+    // A glyph gives the question the look of an offer card: the glyph in a
+    // circle of the accent colour above the title, the title and the text
+    // centred, and the choices side by side in equal widths, outlined but
+    // for the last one, which is filled and carries `lastGlyph` when set.
+    char16_t glyph = 0;
+    char16_t lastGlyph = 0;
 };
 
 // Where the program's questions go. Normally to an alert over the window

@@ -93,6 +93,11 @@ void AccDialogHeader::setOnClose(std::function<void()> onClose)
     m_close->setVisible(bool(m_onClose));
 }
 
+void AccDialogHeader::setCloseEnabled(bool enabled)
+{
+    m_close->setEnabled(enabled);
+}
+
 void AccDialogHeader::setDraggable(bool draggable)
 {
     m_draggable = draggable;

@@ -33,6 +33,8 @@ public:
     void setLoading(bool loading);
     // Shows the close button, which calls `onClose`; none hides it.
     void setOnClose(std::function<void()> onClose);
+    // The close button stays shown but rests (while a save runs).
+    void setCloseEnabled(bool enabled);
     bool isDraggable() const { return m_draggable; }
     void setDraggable(bool draggable);
 

@@ -195,9 +195,15 @@ void AccDialogShell::markUnchanged()
     m_touched = true;
 }
 
+void AccDialogShell::setCloseEnabled(bool enabled)
+{
+    m_closeEnabled = enabled;
+    m_header->setCloseEnabled(enabled);
+}
+
 void AccDialogShell::requestClose()
 {
-    if (!m_onClose || m_askingToDiscard)
+    if (!m_onClose || !m_closeEnabled || m_askingToDiscard)
         return;
     if (!hasChanges()) {
         m_onClose();

@@ -75,6 +75,10 @@ public:
     void setActions(QWidget *actions);
     bool hasOnClose() const { return bool(m_onClose); }
     void setOnClose(std::function<void()> onClose);
+    // False: the close button stays shown but rests and Escape does nothing
+    // (a dialog whose Save shows it is busy).
+    bool isCloseEnabled() const { return m_closeEnabled; }
+    void setCloseEnabled(bool enabled);
     // What Escape and the close button do: ask first when the form holds
     // changes, then `onClose`.
     void requestClose();
@@ -138,5 +142,6 @@ private:
     AccFormSnapshot m_baseline;
     bool m_touched = false;
     bool m_asks = true;
+    bool m_closeEnabled = true;
     bool m_askingToDiscard = false;
 };

@@ -1,21 +1,28 @@
 #include "widgets/acc_question_dialog.h"
 
 #include "theme/acc_colors.h"
+#include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
 
+#include <QColor>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSize>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int panelPadding = 24;
 constexpr AccTextStyle textStyle{14, 400, AccColors::mutedText, 0};
+// The circle of an offer card's glyph and the glyph in it.
+constexpr int glyphCircle = 56;
+constexpr int glyphSize = 30;
 
 } // namespace
 
@@ -36,32 +43,58 @@ AccQuestionDialog::AccQuestionDialog(const AccQuestion &question, QWidget *paren
     auto *column = m_column = new QVBoxLayout(m_panel);
     column->setContentsMargins(panelPadding, panelPadding, panelPadding, panelPadding - 8);
     column->setSpacing(12);
+    const bool card = question.glyph != 0;
+    if (card) {
+        m_glyph = new QLabel(m_panel);
+        m_glyph->setObjectName(QStringLiteral("accQuestionGlyph"));
+        m_glyph->setFixedSize(glyphCircle, glyphCircle);
+        m_glyph->setAlignment(Qt::AlignCenter);
+        m_glyph->setPixmap(accIconPixmap(question.glyph, AccColors::color(AccColors::primary), glyphSize));
+        m_glyph->setStyleSheet(QStringLiteral("background-color: %1; border-radius: %2px;")
+                                   .arg(AccColors::color(AccColors::withOpacity(AccColors::primary, 0.12))
+                                            .name(QColor::HexArgb))
+                                   .arg(glyphCircle / 2));
+        column->addWidget(m_glyph, 0, Qt::AlignHCenter);
+    }
     QLabel *title = m_title = accStyledLabel(question.title, AccTheme::dialogTitle, m_panel);
     title->setWordWrap(true);
+    if (card)
+        title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     if (!question.text.isEmpty()) {
         // Dates and codes inside right-to-left text keep their order.
         QLabel *text = accStyledLabel(accIsolateLtrRuns(question.text), textStyle, m_panel);
         text->setWordWrap(true);
+        if (card)
+            text->setAlignment(Qt::AlignCenter);
         column->addWidget(text);
     }
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
-    row->addStretch(1);
+    if (card)
+        column->addSpacing(4);
+    else
+        row->addStretch(1);
     for (int i = 0; i < question.choices.size(); ++i) {
         auto *button = new QPushButton(question.choices.at(i), m_panel);
         button->setAutoDefault(false);
         const bool main = i == question.choices.size() - 1;
-        accSetButtonKind(button, main ? AccButtonKind::filled : AccButtonKind::text);
+        accSetButtonKind(button, main ? AccButtonKind::filled : card ? AccButtonKind::outlined : AccButtonKind::text);
         if (main)
             accSetButtonDestructive(button, question.destructive);
+        if (main && card && question.lastGlyph != 0) {
+            button->setIcon(accIcon(question.lastGlyph, Qt::white, 18));
+            button->setIconSize(QSize(18, 18));
+        }
+        if (card)
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         connect(button, &QPushButton::clicked, this, [this, i] {
             if (m_guard && !m_guard(i))
                 return;
             m_choice = i;
             accept();
         });
-        row->addWidget(button);
+        row->addWidget(button, card ? 1 : 0);
         m_buttons << button;
     }
     column->addLayout(row);

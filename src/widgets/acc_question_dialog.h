@@ -18,7 +18,8 @@ class QVBoxLayout;
 // button per choice at the end side (text buttons, the last one filled).
 // A button closes it with its choice; Escape and a click beside the panel
 // close it with none. A dialog that asks for more than a choice of buttons
-// (a choice of options, say) puts its own content under the text.
+// (a choice of options, say) puts its own content under the text. A question
+// with a glyph is drawn as an offer card (see AccQuestion).
 class AccQuestionDialog : public AccOverlayDialog
 {
     Q_OBJECT
@@ -39,6 +40,8 @@ public:
     void setPanelMaxWidth(int width);
     const QList<QPushButton *> &buttons() const { return m_buttons; }
     QFrame *panel() const { return m_panel; }
+    // The circled glyph of an offer card; none for an alert.
+    QLabel *glyphLabel() const { return m_glyph; }
 
 protected:
     void coverChanged() override;
@@ -49,6 +52,7 @@ private:
     QVBoxLayout *m_column = nullptr;
     QList<QPushButton *> m_buttons;
     QLabel *m_title = nullptr;
+    QLabel *m_glyph = nullptr;
     std::function<bool(int choice)> m_guard;
     std::optional<int> m_choice;
     int m_panelMaxWidth = panelMaxWidth;

@@ -76,16 +76,20 @@ void AccVoucherFormDialog::relabel()
     m_actionsRow->setLabels(accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.save")));
 }
 
+// While a save runs a spinner takes the place of Save's text; Save, Cancel,
+// the close button and Escape rest and the form takes no input.
 void AccVoucherFormDialog::followBusy()
 {
     const bool busy = m_state->busy();
-    if (isLoading() == busy && hasOnClose() == !busy)
+    if (hasOnClose() && m_actionsRow->isConfirmBusy() == busy)
         return;
-    setLoading(busy);
+    m_actionsRow->setConfirmBusy(busy);
     m_panel->setEnabled(!busy);
     m_actionsRow->setOnConfirm(busy ? std::function<void()>() : [this] { m_state->save(); });
     m_actionsRow->setOnCancel(busy ? std::function<void()>() : [this] { dismiss(); });
-    setOnClose(busy ? std::function<void()>() : [this] { dismiss(); });
+    if (!hasOnClose())
+        setOnClose([this] { dismiss(); });
+    setCloseEnabled(!busy);
 }
 
 void AccVoucherFormDialog::dismiss()

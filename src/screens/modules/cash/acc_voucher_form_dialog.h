@@ -20,8 +20,8 @@ class AccHost;
 // the window's height; a click outside it does not close it.
 //
 // Save checks the form and sends the voucher while the dialog stays open:
-// busy (the header's spinner), Save, Cancel, the close button and Escape
-// inactive, one request at a time. Every failure shows its text in a snack
+// a small spinner in place of Save's text, Save, Cancel, the close button and
+// Escape inactive, one request at a time. Every failure shows its text in a snack
 // bar over the dialog, which keeps its values. Once the service has stored
 // the voucher the dialog closes with it (see savedResult()); Cancel, the
 // close button and Escape close it with nothing.

@@ -344,7 +344,9 @@ QCoro::Task<> AccVoucherListPage::openForm(std::optional<AccJsonObject> existing
     const QString area = this->area();
     const AccQuestion offer{.title = accT(area + QStringLiteral(".printTitle")),
                             .text = accT(area + QStringLiteral(".printConfirm")),
-                            .choices = {accT(area + QStringLiteral(".printLater")), accT(QStringLiteral("print.preview"))}};
+                            .choices = {accT(area + QStringLiteral(".printLater")), accT(QStringLiteral("print.preview"))},
+                            .glyph = AccIcons::print,
+                            .lastGlyph = AccIcons::visibility};
     const bool preview = co_await accConfirmed(host, offer);
     if (!self || !preview)
         co_return;

@@ -14,6 +14,7 @@
 #include "support/acc_typing.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_snack_bar.h"
+#include "theme/acc_spinner.h"
 #include "printing/acc_amount_words.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_busy_button.h"
@@ -34,6 +35,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -258,8 +260,16 @@ void TestAccVoucherFormDialog::saveClosesWithTheStoredVoucher()
     standin.script("PATCH", "/api/v1/accounting/receipts/1",
                    AccStandinReply::json(200, {{"receipt", accDemoVoucher(standin, false, 1)}}).heldBack());
     QPushButton *save = dialog->actionsRow()->confirmButton();
+    const int saveWidth = save->width();
     QTest::mouseClick(save, Qt::LeftButton);
-    QVERIFY(dialog->isLoading());
+    // A spinner in place of Save's text; the close button stays, resting.
+    QVERIFY(dialog->actionsRow()->isConfirmBusy());
+    QVERIFY(dialog->actionsRow()->confirmSpinner()->isVisible());
+    QCOMPARE(save->text(), QString());
+    QVERIFY(save->width() >= saveWidth);
+    QVERIFY(!dialog->isLoading());
+    QVERIFY(dialog->header()->closeButton()->isVisible());
+    QVERIFY(!dialog->header()->closeButton()->isEnabled());
     QVERIFY(!save->isEnabled());
     QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(accWaitUntil([&standin] { return standin.heldCount() == 1; }));
@@ -281,7 +291,9 @@ void TestAccVoucherFormDialog::refusalKeepsTheDialog()
     QVERIFY(accWaitUntil([this, dialog] { return !snack(dialog).isEmpty(); }));
     QCOMPARE(snack(dialog), QStringLiteral("Period closed"));
     QVERIFY(dialog->isVisible());
-    QVERIFY(!dialog->isLoading());
+    QVERIFY(!dialog->actionsRow()->isConfirmBusy());
+    QCOMPARE(dialog->actionsRow()->confirmButton()->text(), QStringLiteral("Save"));
+    QVERIFY(dialog->header()->closeButton()->isEnabled());
     QVERIFY(dialog->actionsRow()->confirmButton()->isEnabled());
     QCOMPARE(dialog->panel()->descriptionField()->toPlainText(), QStringLiteral("February bill"));
     QVERIFY(!m_result->has_value());

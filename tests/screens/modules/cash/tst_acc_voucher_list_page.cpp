@@ -12,6 +12,7 @@
 #include "support/acc_standin.h"
 #include "support/acc_standin_demo.h"
 #include "support/acc_test_runner.h"
+#include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_number_format.h"
@@ -686,6 +687,8 @@ void TstAccVoucherListPage::savingAndThePrintOffer()
         const AccQuestion &offer = m_questions->asked().first();
         QCOMPARE(offer.title, expense ? QStringLiteral("Print voucher") : QStringLiteral("Print receipt voucher"));
         QCOMPARE(offer.choices, (QStringList{QStringLiteral("Later"), QStringLiteral("Preview")}));
+        QCOMPARE(offer.glyph, AccIcons::print);
+        QCOMPARE(offer.lastGlyph, AccIcons::visibility);
     }
     if (!previews)
         QVERIFY(!AccPrintPreviewPage::current(m_bench->window()));

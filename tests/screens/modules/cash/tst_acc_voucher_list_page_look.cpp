@@ -17,6 +17,8 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -107,6 +109,16 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(offer));
             QTest::qWait(50);
             checkButtons(offer);
+            // The card: the print glyph in its circle, Later outlined and
+            // Preview filled with its icon, both of one width.
+            QVERIFY(offer->glyphLabel() && offer->glyphLabel()->isVisible());
+            QCOMPARE(offer->buttons().size(), 2);
+            QCOMPARE(accButtonKind(offer->buttons().at(0)), AccButtonKind::outlined);
+            QCOMPARE(accButtonKind(offer->buttons().at(1)), AccButtonKind::filled);
+            QVERIFY(offer->buttons().at(0)->icon().isNull());
+            QVERIFY(!offer->buttons().at(1)->icon().isNull());
+            QCOMPARE(offer->buttons().at(0)->width(), offer->buttons().at(1)->width());
+            QVERIFY(offer->glyphLabel()->y() < offer->titleLabel()->y());
             QVERIFY(offer->grab().toImage().save(
                 accTestOutputFolder()
                 + QStringLiteral("/voucher_list_%1_offer_%2_%3.png").arg(kind, tag, language.code())));
