@@ -5,7 +5,9 @@
 // Prints the account statement of one debt account, the twin of the supplier
 // statement. The party is the statement's "account", else "debt_account",
 // else "supplier" (an empty party when that is not an object); its line is
-// the name and the account's type label. The job is named "debt-" and the
+// the name and the account's kind: its "type_label", else the name of its
+// "type" (person, company, owner) in the document's language, else nothing
+// (a type's key is never printed). The job is named "debt-" and the
 // account's id, "debt-account" without one. The printer never fails on its
 // party.
 //

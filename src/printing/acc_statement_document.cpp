@@ -13,6 +13,7 @@
 #include "utils/acc_number_format.h"
 
 #include <array>
+#include <cstddef>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -44,6 +45,10 @@ enum class Label {
     typePayment,
     typeDebtSale,
     typeDebtPayment,
+    typeDebtExpense,
+    partyPerson,
+    partyCompany,
+    partyOwner,
     count
 };
 
@@ -70,6 +75,10 @@ const AccPrinterLabelTable<Label> kLabels("statement", {{
     accScreenLabel("suppliers.typePayment"),
     {"مبيعات ذمة", "فرۆشتنی قەرز", "فروش نسیه", "Vadeli satış", "Debt sale"},
     {"استلام/دفعة", "وەرگرتن/پارەدان", "دریافت/پرداخت", "Tahsilat/ödeme", "Receipt/payment"},
+    accScreenLabel("debt_statement.typeExpense"),
+    accScreenLabel("debt_accounts.typePerson"),
+    accScreenLabel("debt_accounts.typeCompany"),
+    accScreenLabel("debt_accounts.typeOwner"),
 }});
 
 struct TypeLabel
@@ -85,10 +94,18 @@ const std::array<TypeLabel, 4> kSupplierTypes = {{
     {"payment", Label::typePayment},
 }};
 
-const std::array<TypeLabel, 3> kDebtTypes = {{
+const std::array<TypeLabel, 4> kDebtTypes = {{
     {"opening", Label::typeOpening},
     {"sale", Label::typeDebtSale},
     {"payment", Label::typeDebtPayment},
+    {"expense", Label::typeDebtExpense},
+}};
+
+// The kinds of debt account, by the key of their "type".
+const std::array<TypeLabel, 3> kDebtAccountTypes = {{
+    {"person", Label::partyPerson},
+    {"company", Label::partyCompany},
+    {"owner", Label::partyOwner},
 }};
 
 // The statement's texts in one language.
@@ -106,17 +123,23 @@ public:
     // case counts) as it stands.
     QString typeLabel(const QString &type) const
     {
-        const auto find = [&](const auto &table) -> std::optional<QString> {
-            for (const TypeLabel &entry : table) {
-                if (type == QLatin1String(entry.type))
-                    return m_labels(entry.label);
-            }
-            return std::nullopt;
-        };
-        return (supplier() ? find(kSupplierTypes) : find(kDebtTypes)).value_or(type);
+        return (supplier() ? find(kSupplierTypes, type) : find(kDebtTypes, type)).value_or(type);
     }
+    // The name of a debt account's kind ("person", "company", "owner"), or
+    // none for another key.
+    std::optional<QString> accountTypeLabel(const QString &type) const { return find(kDebtAccountTypes, type); }
 
 private:
+    template <std::size_t N>
+    std::optional<QString> find(const std::array<TypeLabel, N> &table, const QString &type) const
+    {
+        for (const TypeLabel &entry : table) {
+            if (type == QLatin1String(entry.type))
+                return m_labels(entry.label);
+        }
+        return std::nullopt;
+    }
+
     bool supplier() const { return m_kind == AccStatementKind::supplier; }
 
     AccPrinterLabels<Label> m_labels;
@@ -156,8 +179,11 @@ AccJsonObject partyOf(const AccStatementPrint &print)
     return {};
 }
 
-// "Name — code" of a supplier; "Name — type" of a debt account.
-QString partyLine(AccStatementKind kind, const AccJsonObject &party)
+// "Name — code" of a supplier; "Name — kind" of a debt account, the kind
+// being its "type_label", else the name of its "type" in the document's
+// language; the name alone when neither names it (a type's key is never
+// printed).
+QString partyLine(const Labels &labels, AccStatementKind kind, const AccJsonObject &party)
 {
     const QString name = printed(present(party, "name"));
     if (kind == AccStatementKind::supplier) {
@@ -165,9 +191,10 @@ QString partyLine(AccStatementKind kind, const AccJsonObject &party)
         const AccJson *code = present(party, "code");
         return code ? shown + QStringLiteral(" — ") + printed(code) : shown;
     }
-    const AccJson *typeLabel = present(party, "type_label");
-    const QString type = printed(typeLabel ? typeLabel : present(party, "type"));
-    return type.trimmed().isEmpty() ? name : name + QStringLiteral(" — ") + type;
+    QString kindText = printed(present(party, "type_label")).trimmed();
+    if (kindText.isEmpty())
+        kindText = labels.accountTypeLabel(printed(present(party, "type")).trimmed()).value_or(QString());
+    return kindText.isEmpty() ? name : name + QStringLiteral(" — ") + kindText;
 }
 
 // Checks what the document reads of the statement and gives its entries.
@@ -287,8 +314,9 @@ QString symbolFor(const AccJsonObject &statement, const AccJsonObject &party)
 StatementData read(const AccStatementPrint &print)
 {
     const AccJsonObject party = partyOf(print);
-    StatementData data{Labels(print.locale, print.kind), displayOf(print.displayCode), symbolFor(print.statement, party),
-                       partyLine(print.kind, party), print.restaurantName, print.userName.trimmed(),
+    const Labels labels(print.locale, print.kind);
+    StatementData data{labels, displayOf(print.displayCode), symbolFor(print.statement, party),
+                       partyLine(labels, print.kind, party), print.restaurantName, print.userName.trimmed(),
                        AccClock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm")), {}, {}, summaryOf(print.statement),
                        entriesOf(print.statement)};
     if (data.user.isEmpty())

@@ -327,6 +327,12 @@ bool AccListPage::deletable(const AccJsonObject &row) const
     return flag && flag->is_boolean() && flag->get<bool>();
 }
 
+bool accDeletableUnlessRefused(const AccJsonObject &row)
+{
+    const AccJson *flag = accJsonFind(row, "can_delete");
+    return !flag || !flag->is_boolean() || flag->get<bool>();
+}
+
 QString AccListPage::blockedText(const AccJsonObject &row) const
 {
     const QString reason = asString(row, "delete_block_reason").value_or(QString()).trimmed();

@@ -88,9 +88,14 @@ struct AccListRowActions
     // The delete request of the record `id`.
     std::function<QCoro::Task<>(qint64 id)> remove = {};
     // Whether a record may go, when the list's rule is its own (only the
-    // JSON value true of "can_delete" unless set).
+    // JSON value true of "can_delete" unless set; accDeletableUnlessRefused
+    // for a service that refuses only with false).
     std::function<bool(const AccJsonObject &row)> canDelete = {};
 };
+
+// A record may go unless its "can_delete" is the JSON value false: missing,
+// null, 0 and "false" all allow it (the service still judges the delete).
+bool accDeletableUnlessRefused(const AccJsonObject &row);
 
 // One entry of a list's toolbar, in order: an action on the selected row
 // (AccAction<Row>, also an icon in each row when inRows), an action of the

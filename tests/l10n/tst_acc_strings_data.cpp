@@ -57,7 +57,7 @@ void TstAccStringsData::areaKeyCounts_data()
         {"transfers", 65}, {"manufacturingIssue", 29}, {"wasteIssue", 30}, {"recipes", 86},
         {"movements", 52}, {"cash", 32}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 49},
         {"inventory", 22}, {"stockCounts", 95}, {"reports", 159}, {"units", 21}, {"warehouses", 21},
-        {"items", 53}, {"menuItems", 59}, {"payroll", 71}, {"expense", 38}, {"receipt_type", 38},
+        {"items", 53}, {"menuItems", 59}, {"payroll", 73}, {"expense", 38}, {"receipt_type", 38},
         {"expenses", 89}, {"receipts", 61}, {"posSales", 74}, {"purchases", 139},
         {"purchaseReversal", 53}, {"exchangeRates", 13},
     };
@@ -66,8 +66,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1650);
-    QCOMPARE(table().keys().size(), 1650);
+    QCOMPARE(total, 1652);
+    QCOMPARE(table().keys().size(), 1652);
 }
 
 void TstAccStringsData::areaKeyCounts()

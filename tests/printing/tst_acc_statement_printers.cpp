@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+#include <string>
+
 // The supplier and debt statements, read through their laid out pages: the
 // header's parts, the summary cells and each table of entries are tagged.
 // The files and their rendered pages stay in $ACC_TEST_OUTPUT/pdf.
@@ -32,6 +34,8 @@ private Q_SLOTS:
     void header();
     void jobs_data();
     void jobs();
+    void debtTexts_data();
+    void debtTexts();
     void unreadableStatements_data();
     void unreadableStatements();
     void footerCountsPages();
@@ -318,9 +322,14 @@ void TstAccStatementPrinters::jobs_data()
                                   << QByteArray(R"({"account": {"id": 12, "name": "Hadi", "type_label": "Staff",
                                                                 "type": "staff"}})")
                                   << QStringLiteral("debt-12") << QStringLiteral("Hadi - Staff");
+    // A type the printer cannot name is left out, never printed as its key.
     QTest::newRow("debt account without an id") << true
                                                 << QByteArray(R"({"debt_account": {"name": "Hadi", "type": "staff"}})")
-                                                << QStringLiteral("debt-account") << QStringLiteral("Hadi - staff");
+                                                << QStringLiteral("debt-account") << QStringLiteral("Hadi");
+    QTest::newRow("debt account: its type named") << true
+                                                  << QByteArray(R"({"account": {"id": 4, "name": "Hadi", "type_label": " ",
+                                                                    "type": "company"}})")
+                                                  << QStringLiteral("debt-4") << QStringLiteral("Hadi - Company");
     QTest::newRow("debt account: a blank type") << true
                                                 << QByteArray(R"({"account": null, "supplier": {"id": 3, "name": "Hadi",
                                                                   "type_label": "  "}})")
@@ -346,6 +355,43 @@ void TstAccStatementPrinters::jobs()
     const AccPdfLayout layout = layoutOf(job);
     QCOMPARE(tagged(layout, QStringLiteral("party")), party);
     QCOMPARE(tagged(layout, QStringLiteral("title")), job.title);
+}
+
+// A debt statement names a debt expense and the account's kind in every
+// language, with the words of the screen.
+void TstAccStatementPrinters::debtTexts_data()
+{
+    QTest::addColumn<int>("locale");
+    QTest::addColumn<QString>("expense");
+    QTest::addColumn<QString>("person");
+    QTest::addColumn<QString>("owner");
+    QTest::newRow("ar") << int(AccLocale::ar) << "مصروف بالذمة" << "شخص" << "المالك";
+    QTest::newRow("ku") << int(AccLocale::ku) << "خەرجی قەرز" << "کەس" << "خاوەن";
+    QTest::newRow("fa") << int(AccLocale::fa) << "هزینه نسیه" << "شخص" << "مالک";
+    QTest::newRow("tr") << int(AccLocale::tr) << "Vadeli gider" << "Kişi" << "İşletme sahibi";
+    QTest::newRow("en") << int(AccLocale::en) << "Debt expense" << "Person" << "Owner";
+}
+
+void TstAccStatementPrinters::debtTexts()
+{
+    QFETCH(int, locale);
+    QFETCH(QString, expense);
+    QFETCH(QString, person);
+    QFETCH(QString, owner);
+    const AccLocale language = AccLocale(AccLocale::Value(locale));
+    const AccJsonObject statement = object(R"({"account": {"id": 1, "name": "Hadi", "type": "person"},
+        "transactions": [{"entry_date": "2026-06-02", "entry_type": "expense", "reference_label": "EV-0090",
+                          "debit": 15000, "balance": 15000}]})");
+    const AccPdfLayout layout =
+        layoutOf(AccDebtPrinter::statementJob(QStringLiteral("IQD"), language, QString(), statement, QString()));
+    QCOMPARE(tagged(layout, QStringLiteral("party")), QStringLiteral("Hadi - ") + person);
+    QCOMPARE(tables(layout).constFirst().constLast(), QStringLiteral("15,000 د.ع|-|15,000 د.ع|EV-0090|%1|2026-06-02").arg(expense));
+
+    AccJsonObject ownerStatement = statement;
+    ownerStatement["account"]["type"] = "owner";
+    const AccPdfLayout ownerLayout =
+        layoutOf(AccDebtPrinter::statementJob(QStringLiteral("IQD"), language, QString(), ownerStatement, QString()));
+    QCOMPARE(tagged(ownerLayout, QStringLiteral("party")), QStringLiteral("Hadi - ") + owner);
 }
 
 void TstAccStatementPrinters::unreadableStatements_data()
@@ -405,7 +451,7 @@ void TstAccStatementPrinters::printedPages_data()
 {
     QTest::addColumn<int>("locale");
     QTest::addColumn<bool>("debt");
-    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QStringList>("words"); // "!word": absent
 
     QTest::newRow("supplier-ar") << int(AccLocale::ar) << false
                                  << QStringList{"كشف حساب مورد", "شركة الرافدين", "مطعم الديوان", "رصيد سابق",
@@ -421,7 +467,11 @@ void TstAccStatementPrinters::printedPages_data()
                                  << QStringList{"Tedarikçi ekstresi", "Devreden bakiye", "Toplam borç", "Toplam alacak",
                                                 "Satın alma iadesi", "Ödeme", "Sayfa"};
     QTest::newRow("debt-ar") << int(AccLocale::ar) << true
-                             << QStringList{"كشف حساب ذمة", "مبيعات ذمة", "صفحة"};
+                             << QStringList{"كشف حساب ذمة", "شخص", "مبيعات ذمة", "مصروف بالذمة", "تسوية", "صفحة",
+                                            "!expense", "!person"};
+    QTest::newRow("debt-en") << int(AccLocale::en) << true
+                             << QStringList{"Debtaccountstatement", "Person", "Debtsale", "Debtexpense",
+                                            "Receipt/payment", "Page1", "!person"};
 }
 
 void TstAccStatementPrinters::printedPages()
@@ -439,8 +489,16 @@ void TstAccStatementPrinters::printedPages()
           {"entry_date": "2026-06-09", "entry_type": "purchase_return", "notes": "كرتونان تالفان", "credit": 50000, "balance": 1700000},
           {"entry_date": "2026-06-20", "entry_type": "payment", "reference_label": "PAY-0031", "credit": 300000, "balance": 1400000},
           {"entry_date": "2026-06-30", "entry_type": "adjustment", "notes": "تسوية فرق تقريب", "balance": 1400000}]})");
-    const AccJson party = {{"id", 1}, {"name", "شركة الرافدين للمواد الغذائية"}, {"code", "SUP-001"}, {"type_label", "مورد"}};
-    record.emplace(debt ? "account" : "supplier", AccJson(party));
+    AccJson party = {{"id", 1}, {"name", "شركة الرافدين للمواد الغذائية"}, {"code", "SUP-001"}, {"type_label", "مورد"}};
+    if (debt) {
+        // A debt account's entries, and its kind by its key alone.
+        party = {{"id", 1}, {"name", "شركة الرافدين للمواد الغذائية"}, {"type", "person"}};
+        for (AccJson &entry : record["transactions"]) {
+            const std::string type = entry["entry_type"].get<std::string>();
+            entry["entry_type"] = type == "purchase" ? "sale" : type == "purchase_return" ? "expense" : type;
+        }
+    }
+    record.emplace(debt ? "account" : "supplier", std::move(party));
     const QString user = QStringLiteral("مدير المطعم");
     const QString brand = QStringLiteral("مطعم الديوان");
     const AccPreviewJob job =
@@ -451,8 +509,13 @@ void TstAccStatementPrinters::printedPages()
     const QString path = accPdfWriteOutput(name + QStringLiteral(".pdf"), job.pdf());
     QCOMPARE(accPdfPageSize(path), QSizeF(842, 595));
     const QString text = accPdfWords(path);
-    for (const QString &word : words)
-        QVERIFY2(text.contains(accWithoutSpaces(AccPdfText::sanitize(word))), qPrintable(word));
+    // "!word": a word the page must not hold (a type's key).
+    for (const QString &word : words) {
+        if (word.startsWith(u'!'))
+            QVERIFY2(!text.contains(word.mid(1)), qPrintable(word));
+        else
+            QVERIFY2(text.contains(accWithoutSpaces(AccPdfText::sanitize(word))), qPrintable(word));
+    }
     QVERIFY(!accPdfRenderPages(path, accPdfOutputDirectory() + QLatin1Char('/') + name).isEmpty());
 }
 

@@ -93,7 +93,8 @@ void accInstallDebtAccountsDemo(AccStandin &standin)
         return AccStandinReply::json(200, {{"account", *stored}});
     }));
 
-    // Only an account without activity goes; the others say why.
+    // Only an account without activity goes (neither marked so nor with
+    // entries in its statement); the others say why.
     standin.route("DELETE", kBase + "debt-accounts/{id}", signedIn(standin, [&standin](const AccRecordedRequest &, const QStringList &args) {
         AccStandinCollection &rows = standin.collection("debt_accounts");
         const qint64 id = args.value(0).toLongLong();
@@ -101,7 +102,7 @@ void accInstallDebtAccountsDemo(AccStandin &standin)
         if (!stored)
             return AccStandinReply::message(404, QStringLiteral("الحساب غير موجود"));
         const AccJson *deletable = accJsonFind(*stored, "can_delete");
-        if (!deletable || !deletable->is_boolean() || !deletable->get<bool>()) {
+        if ((deletable && deletable->is_boolean() && !deletable->get<bool>()) || accDemoDebtAccountHasEntries(id)) {
             const QString reason = asString(*stored, "delete_block_reason").value_or(QString()).trimmed();
             return AccStandinReply::message(422, reason.isEmpty() ? QStringLiteral("لا يمكن حذف حساب له حركات") : reason);
         }

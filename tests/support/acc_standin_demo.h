@@ -112,7 +112,8 @@ void accInstallRecipesDemo(AccStandin &standin);
 // ("from", "to": yyyy-MM-dd, each optional). Movements before "from" make the
 // opening balance, which heads the rows as an "opening" row. Some rows carry
 // their figures in every currency ("_iqd", "_usd", "_eur") and the day's
-// rates ("usd_rate", "eur_rate"), some only their own currency's figures; the
+// rates ("usd_rate", "eur_rate"), some only their own currency's figures and
+// the running balance in IQD ("balance_iqd", as every row has it); the
 // summary has IQD and USD figures only. Refuses a date that is not yyyy-MM-dd
 // and a last day before the first (422); an unknown supplier is 404. Reads
 // the suppliers collection of the demo. GET suppliers/{id}/statement/export
@@ -126,6 +127,8 @@ void accInstallSupplierStatementDemo(AccStandin &standin);
 // balances come in dollars too. Reads the debt_accounts collection, so it is
 // installed after it.
 void accInstallDebtStatementDemo(AccStandin &standin);
+// Whether the demo debt account `id` has entries in its statement.
+bool accDemoDebtAccountHasEntries(qint64 id);
 
 // Expense and receipt vouchers of the demo, with what their forms offer:
 // expense and receipt categories and types (three categories and six types
@@ -195,8 +198,8 @@ void accInstallCurrencyExchangeDemo(AccStandin &standin);
 // (a "partner" refused deletion with a reason, a company refused without one,
 // a person that may go, balances 1234.567, -1250 and none), and POST
 // debt-accounts (422 for a blank name, an unknown type or "is_active"), PUT
-// and DELETE debt-accounts/{id} (DELETE 422 unless "can_delete" is true; 404
-// for an unknown id), GET debt-accounts/export and import-template
+// and DELETE debt-accounts/{id} (DELETE 422 when "can_delete" is false or the
+// account has statement entries; 404 for an unknown id), GET debt-accounts/export and import-template
 // (workbooks), POST debt-accounts/import (a file: "message" and "errors").
 // Adds to the accounts of the voucher demo, so it is installed after it.
 void accInstallDebtAccountsDemo(AccStandin &standin);

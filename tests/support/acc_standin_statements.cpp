@@ -197,6 +197,11 @@ AccJson statementOf(const StatementKind &kind, const AccJson &party, std::option
             putEveryCurrency(row, "debit", movement.debit ? iqd : 0);
             putEveryCurrency(row, "credit", movement.debit ? 0 : iqd);
             putEveryCurrency(row, "balance", balance);
+        } else {
+            // The running balance is the account's, in dinars, whatever the
+            // row's own currency: turned back at the row's rate from its
+            // cents it would drift off the sum of the rows.
+            row["balance_iqd"] = cents(balance);
         }
         if (movement.dayRates) {
             row["usd_rate"] = usdRate;
@@ -303,4 +308,10 @@ void accInstallSupplierStatementDemo(AccStandin &standin)
 void accInstallDebtStatementDemo(AccStandin &standin)
 {
     installStatementRoutes(standin, "/api/v1/accounting/debt-accounts", debtKind());
+}
+
+bool accDemoDebtAccountHasEntries(qint64 id)
+{
+    const std::vector<Movement> &rows = debtMovements();
+    return std::any_of(rows.begin(), rows.end(), [id](const Movement &movement) { return movement.partyId == id; });
 }

@@ -77,13 +77,6 @@ QList<AccTableColumn<AccJsonRecord>> columnsOf(const QString &area, bool types)
     return columns;
 }
 
-// A record may go unless its "can_delete" is the boolean false.
-bool mayDelete(const AccJsonObject &row)
-{
-    const AccJson *flag = accJsonFind(row, "can_delete");
-    return !flag || !flag->is_boolean() || flag->get<bool>();
-}
-
 } // namespace
 
 AccTypesPage::AccTypesPage(const AccTypesSide &side, AccRepositories repositories, QWidget *parent)
@@ -142,7 +135,7 @@ AccTypesPage::AccTypesPage(const AccTypesSide &side, AccRepositories repositorie
                                return types ? sidePointer->removeType(bundle, id)
                                             : sidePointer->removeCategory(bundle, id);
                            },
-                           .canDelete = mayDelete},
+                           .canDelete = accDeletableUnlessRefused},
         });
         m_stack->addWidget(list);
     }

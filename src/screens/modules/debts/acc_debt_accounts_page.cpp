@@ -164,7 +164,8 @@ AccDebtAccountsPage::AccDebtAccountsPage(AccRepositories repositories, QWidget *
                        },
                        .remove = [repositories = m_repositories](qint64 id) {
                            return deleteAccountById(repositories, id);
-                       }},
+                       },
+                       .canDelete = accDeletableUnlessRefused},
     });
     // The export waits for accounts loaded, whatever the search shows.
     connect(this, &AccListPage::shownChanged, this, [this] { sheets()->update(isLoading(), !m_accounts.isEmpty()); });

@@ -32,8 +32,9 @@ AccJsonObject accDebtAccountChangeBody(const AccJsonObject &values);
 // The debt accounts (persons, companies, the owner) with their balances: the
 // kit's list page over every account, active or not (one load, no paging),
 // narrowed at each keystroke by the search. Accounts are added and changed in
-// the debt account form, which stays open while the page saves; deleted when
-// the service allows it (a blocked one says why and sends nothing); exported,
+// the debt account form, which stays open while the page saves; deleted after
+// a question unless the account's "can_delete" is false (such an account says
+// why and sends nothing; the service judges the others); exported,
 // imported and the import template downloaded as spreadsheets. A double click
 // opens the account in the form; the page has no keys of its own. It reports
 // no open work to the shell.

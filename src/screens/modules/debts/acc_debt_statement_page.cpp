@@ -1,5 +1,6 @@
 #include "screens/modules/debts/acc_debt_statement_page.h"
 
+#include "core/acc_json_coercion.h"
 #include "models/customer_models.h"
 #include "printing/acc_debt_printer.h"
 #include "screens/acc_page_context.h"
@@ -9,6 +10,7 @@
 #include "widgets/acc_picker_dialogs.h"
 
 #include <QList>
+#include <QString>
 #include <QWidget>
 
 #include <utility>
@@ -39,6 +41,27 @@ QCoro::Task<AccJson> debtStatement(AccRepositories repositories, qint64 id, AccP
     co_return AccJson(statement.toJson());
 }
 
+// The statement to print with the kind of account that the list gave the
+// chosen account, where the statement's own account names none.
+AccJsonObject withChosenTypeLabel(AccJsonObject statement, const AccJsonObject &chosen)
+{
+    const QString label = asString(chosen, "type_label").value_or(QString()).trimmed();
+    if (label.isEmpty())
+        return statement;
+    // The account as the printer finds it: the first of these keys that is
+    // not null.
+    for (const char *key : {"account", "debt_account", "supplier"}) {
+        const auto found = statement.find(key);
+        if (found == statement.end() || found->second.is_null())
+            continue;
+        AccJson &account = found->second;
+        if (account.is_object() && asString(account, "type_label").value_or(QString()).trimmed().isEmpty())
+            account["type_label"] = label.toStdString();
+        break;
+    }
+    return statement;
+}
+
 AccStatementPageSetup debtSetup(const AccRepositories &repositories)
 {
     return {
@@ -51,6 +74,7 @@ AccStatementPageSetup debtSetup(const AccRepositories &repositories)
             return repositories.api().exportDebtStatement(id, std::move(query));
         },
         .print = &AccDebtPrinter::printStatement,
+        .completeForPrint = withChosenTypeLabel,
         .display = accDebtAccountNameDisplay,
         .picker = showAccDebtAccountPickerDialog,
         .nameKey = QStringLiteral("debt_statement.fieldName"),

@@ -1,7 +1,9 @@
 #include "screens/modules/payroll/acc_payroll_fields.h"
 
 #include "core/acc_json_coercion.h"
+#include "l10n/acc_l10n.h"
 #include "theme/acc_text.h"
+#include "widgets/acc_labeled_field.h"
 #include "widgets/acc_purchase_ui.h"
 
 #include <QComboBox>
@@ -37,4 +39,9 @@ QComboBox *accPayrollCurrencyBox(const QList<AccJsonObject> &currencies, const Q
 QWidget *accPayrollCurrencyShell(QComboBox *box)
 {
     return AccPurchaseUi::fieldShell({box});
+}
+
+void accPayrollShowRefusal(AccLabeledField *field, const QString &key)
+{
+    field->setErrorText(key.isEmpty() ? std::nullopt : std::optional<QString>(accT(key)));
 }

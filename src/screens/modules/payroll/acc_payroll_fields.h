@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+class AccLabeledField;
 class QComboBox;
 class QWidget;
 
@@ -18,3 +19,7 @@ QWidget *accPayrollCurrencyShell(QComboBox *box);
 // The index of the first currency whose code is `code`, ignoring case; -1
 // when none is.
 int accPayrollCurrencyIndex(const QList<AccJsonObject> &currencies, const QString &code);
+
+// The refusal under a dialog's field: the text of the label `key` in the
+// current language, none for an empty key.
+void accPayrollShowRefusal(AccLabeledField *field, const QString &key);

@@ -142,7 +142,14 @@ AccPayrollStaffDialog::AccPayrollStaffDialog(QWidget *parent, QList<AccJsonObjec
     column->addWidget(m_hireLabel);
     setForm(form);
 
-    connect(m_salary, &QLineEdit::textEdited, this, [this] { m_salaryLabel->setErrorText(std::nullopt); });
+    connect(m_name, &QLineEdit::textEdited, this, [this] {
+        m_nameRefusal.clear();
+        accPayrollShowRefusal(m_nameLabel, m_nameRefusal);
+    });
+    connect(m_salary, &QLineEdit::textEdited, this, [this] {
+        m_salaryRefusal.clear();
+        accPayrollShowRefusal(m_salaryLabel, m_salaryRefusal);
+    });
     relabel();
     accOnLocaleChanged(this, [this] { relabel(); });
 }
@@ -156,23 +163,23 @@ void AccPayrollStaffDialog::relabel()
     m_salaryLabel->setLabel(accT(QStringLiteral("payroll.fieldSalary")));
     m_currencyLabel->setLabel(accT(QStringLiteral("payroll.fieldCurrency")));
     m_hireLabel->setLabel(accT(QStringLiteral("payroll.fieldHireDate")));
-    if (m_salaryLabel->errorText())
-        m_salaryLabel->setErrorText(accT(QStringLiteral("payroll.salaryInvalid")));
+    accPayrollShowRefusal(m_nameLabel, m_nameRefusal);
+    accPayrollShowRefusal(m_salaryLabel, m_salaryRefusal);
     actionsRow()->setLabels(accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.save")));
 }
 
 std::optional<AccJsonObject> AccPayrollStaffDialog::checkedValues()
 {
     const QString name = m_name->text().trimmed();
-    if (name.isEmpty())
-        return std::nullopt;
     const QString typed = m_salary->text().trimmed();
     const std::optional<double> salary = typed.isEmpty() ? std::optional<double>(0) : accParseTypedNumber(typed);
-    if (!salary) {
-        m_salaryLabel->setErrorText(accT(QStringLiteral("payroll.salaryInvalid")));
+    // Every refusal at once, each under its field.
+    m_nameRefusal = name.isEmpty() ? QStringLiteral("payroll.nameRequired") : QString();
+    m_salaryRefusal = !salary || *salary < 0 ? QStringLiteral("payroll.salaryInvalid") : QString();
+    accPayrollShowRefusal(m_nameLabel, m_nameRefusal);
+    accPayrollShowRefusal(m_salaryLabel, m_salaryRefusal);
+    if (!m_nameRefusal.isEmpty() || !m_salaryRefusal.isEmpty())
         return std::nullopt;
-    }
-    m_salaryLabel->setErrorText(std::nullopt);
     const QString code = m_currency->currentData().toString();
     AccJsonObject values;
     values["name"] = name.toStdString();

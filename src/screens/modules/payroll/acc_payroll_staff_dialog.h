@@ -25,9 +25,10 @@ AccJsonObject accPayrollStaffUpdateBody(const AccJsonObject &values);
 
 // An employee's master data: name, phone, job title, monthly salary with its
 // currency, and the hire date (only the date picker writes it). Save keeps the
-// dialog open without a word while the name is blank, and with "Enter a valid
-// salary" under the salary while it does not read as a number (an empty salary
-// is 0); then it submits (AccSubmitDialog) the values "name", "phone",
+// dialog open, sending nothing, with "Enter the employee name" under a blank
+// name and "Enter a valid salary" under a salary that does not read as a
+// number or is below 0 (an empty salary is 0; each text goes when its field
+// is edited); then it submits (AccSubmitDialog) the values "name", "phone",
 // "job_title" (all trimmed), "monthly_salary" (a real), "hire_date" (trimmed)
 // and "salary_currency" (a code; IQD with no currency to choose).
 //
@@ -52,6 +53,7 @@ public:
     AccNumberEdit *salaryField() const { return m_salary; }
     QComboBox *currencyBox() const { return m_currency; }
     AccDateField *hireField() const { return m_hire; }
+    AccLabeledField *nameLabel() const { return m_nameLabel; }
     AccLabeledField *salaryLabel() const { return m_salaryLabel; }
 
 protected:
@@ -73,6 +75,10 @@ private:
     AccLabeledField *m_salaryLabel = nullptr;
     AccLabeledField *m_currencyLabel = nullptr;
     AccLabeledField *m_hireLabel = nullptr;
+    // The label keys of the refusals shown under the name and the salary
+    // (empty: none).
+    QString m_nameRefusal;
+    QString m_salaryRefusal;
 };
 
 // Opens the dialog over the window of `context` (`existing`: the employee's

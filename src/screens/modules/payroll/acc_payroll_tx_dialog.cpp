@@ -92,6 +92,10 @@ AccPayrollTxDialog::AccPayrollTxDialog(QWidget *parent, QList<AccJsonObject> cur
     applyCurrencyRate();
     connect(m_currency, &QComboBox::currentIndexChanged, this, [this] { applyCurrencyRate(); });
     connect(m_amount, &QLineEdit::textChanged, this, [this] { follow(); });
+    connect(m_amount, &QLineEdit::textEdited, this, [this] {
+        m_amountRefusal.clear();
+        accPayrollShowRefusal(m_amountLabel, m_amountRefusal);
+    });
     connect(m_rate, &QLineEdit::textChanged, this, [this] { follow(); });
     relabel();
     accOnLocaleChanged(this, [this] { relabel(); });
@@ -157,6 +161,7 @@ void AccPayrollTxDialog::relabel()
 {
     setTitle(accT(m_titleKey));
     m_amountLabel->setLabel(accT(QStringLiteral("payroll.fieldAmount")));
+    accPayrollShowRefusal(m_amountLabel, m_amountRefusal);
     m_currencyLabel->setLabel(accT(QStringLiteral("payroll.fieldCurrency")));
     m_rateCaption->setText(accT(QStringLiteral("payroll.fieldExchangeRate")));
     m_iqdCaption->setText(accT(QStringLiteral("payroll.fieldEquivalentIqd")));
@@ -168,7 +173,9 @@ void AccPayrollTxDialog::relabel()
 std::optional<AccJsonObject> AccPayrollTxDialog::checkedValues()
 {
     const double amount = amountValue();
-    if (!(amount > 0))
+    m_amountRefusal = amount > 0 ? QString() : QStringLiteral("payroll.amountInvalid");
+    accPayrollShowRefusal(m_amountLabel, m_amountRefusal);
+    if (!m_amountRefusal.isEmpty())
         return std::nullopt;
     if (!isIqd() && !(accParseTypedNumber(m_rate->text()).value_or(0) > 0)) {
         showAccSnackBar(this, accT(QStringLiteral("payroll.rateInvalid")));

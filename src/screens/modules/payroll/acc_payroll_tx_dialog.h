@@ -27,9 +27,11 @@ class QPlainTextEdit;
 // currency writes its rate ("1480.0"; IQD "1.0", shown read-only). Amount
 // and rate are read as typed numbers ("1,500" is 1500).
 //
-// Save does nothing while the amount is not above 0 (blank, 0, negative or
-// unreadable); a foreign currency whose rate is not above 0 (or unreadable)
-// shows "Invalid exchange rate". Then it submits (AccSubmitDialog) the values
+// Save keeps the dialog open, sending nothing, with "Enter a valid amount
+// greater than zero" under an amount that is not above 0 (blank, 0, negative
+// or unreadable; the text goes when the amount is edited); a foreign
+// currency whose rate is not above 0 (or unreadable) shows "Invalid exchange
+// rate". Then it submits (AccSubmitDialog) the values
 // "amount" (a real), "entry_date" and "notes" (trimmed, possibly empty),
 // "currency_code" (IQD with none chosen) and "exchange_rate" (a real above 0).
 class AccPayrollTxDialog : public AccSubmitDialog
@@ -48,6 +50,7 @@ public:
     static QString rateText(const std::optional<AccJsonObject> &currency);
 
     AccNumberEdit *amountField() const { return m_amount; }
+    AccLabeledField *amountLabel() const { return m_amountLabel; }
     QComboBox *currencyBox() const { return m_currency; }
     AccNumberEdit *rateField() const { return m_rate; }
     AccValueBox *rateBox() const { return m_rateBox; }
@@ -84,6 +87,8 @@ private:
     AccLabeledField *m_notesLabel = nullptr;
     QLabel *m_rateCaption = nullptr;
     QLabel *m_iqdCaption = nullptr;
+    // The label key of the refusal under the amount (empty: none).
+    QString m_amountRefusal;
 };
 
 // Opens the dialog over the window of `context` and waits for its end: the

@@ -32,6 +32,7 @@
 #include "widgets/acc_wrap_layout.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -154,7 +155,8 @@ AccStatementPage::AccStatementPage(AccRepositories repositories, QString restaur
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     // On a short window the page scrolls as a whole, so that the rows keep
-    // eight lines in view under the toolbar (see keepRowsInView()).
+    // their lines (up to eight) in view under the toolbar (see
+    // keepRowsInView()).
     m_pageScroll = new QScrollArea(this);
     m_pageScroll->setObjectName(QStringLiteral("accStatementPageScroll"));
     m_pageScroll->setFrameShape(QFrame::NoFrame);
@@ -222,15 +224,26 @@ void AccStatementPage::buildToolbar()
     row->setContentsMargins(0, 0, 0, 0);
     row->setBottomInLine(true);
 
-    const auto chip = [this, controls, row](const char *key, std::function<void()> onClick) {
-        auto *result = new AccFilterChip(label(key), controls);
+    // Chips of one choice stand together: the row wraps before or after
+    // them, never between them.
+    const auto chipGroup = [controls, row] {
+        auto *group = new QWidget(controls);
+        auto *line = new QHBoxLayout(group);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(8);
+        row->addWidget(group);
+        return line;
+    };
+    const auto chip = [this](QHBoxLayout *group, const char *key, std::function<void()> onClick) {
+        auto *result = new AccFilterChip(label(key), group->parentWidget());
         accOnLocaleChanged(result, [result, key] { result->setText(label(key)); });
         connect(result, &QAbstractButton::clicked, this, std::move(onClick));
-        row->addWidget(result);
+        group->addWidget(result);
         return result;
     };
-    m_periodChips << chip("suppliers.periodThisMonth", [this] { m_state->applyThisMonth(); })
-                  << chip("suppliers.periodLastMonth", [this] { m_state->applyLastMonth(); });
+    QHBoxLayout *periods = chipGroup();
+    m_periodChips << chip(periods, "suppliers.periodThisMonth", [this] { m_state->applyThisMonth(); })
+                  << chip(periods, "suppliers.periodLastMonth", [this] { m_state->applyLastMonth(); });
 
     const auto dateField = [this, controls, row](const char *key, bool fromField) {
         auto *field = AccPurchaseUi::dateField(fromField ? m_state->fromText() : m_state->toText());
@@ -251,9 +264,11 @@ void AccStatementPage::buildToolbar()
     m_from = dateField("suppliers.fieldFrom", true);
     m_to = dateField("suppliers.fieldTo", false);
 
-    m_currencyChips << chip("suppliers.displayIqd", [this] { m_state->setDisplayCurrency(AccStatementCurrency::iqd); })
-                    << chip("suppliers.displayUsd", [this] { m_state->setDisplayCurrency(AccStatementCurrency::usd); })
-                    << chip("suppliers.displayEur", [this] { m_state->setDisplayCurrency(AccStatementCurrency::eur); });
+    QHBoxLayout *currencies = chipGroup();
+    m_currencyChips
+        << chip(currencies, "suppliers.displayIqd", [this] { m_state->setDisplayCurrency(AccStatementCurrency::iqd); })
+        << chip(currencies, "suppliers.displayUsd", [this] { m_state->setDisplayCurrency(AccStatementCurrency::usd); })
+        << chip(currencies, "suppliers.displayEur", [this] { m_state->setDisplayCurrency(AccStatementCurrency::eur); });
 
     // The workbook of the page's period, named by the party and the period.
     holdSheets(new AccSheetActions(controls, {
@@ -476,6 +491,8 @@ void AccStatementPage::redrawStatement()
             m_tableScroll->verticalScrollBar()->setValue(0);
         m_rowsStack->setCurrentWidget(rows.isEmpty() ? static_cast<QWidget *>(m_noRows) : m_tableScroll);
         redrawTiles();
+        // Another number of rows asks for another height.
+        keepRowsInView();
     }
     m_table->setSelectedRow(m_state->selectedRow().value_or(-1));
     m_bodyStack->setCurrentWidget(m_card);
@@ -513,14 +530,16 @@ bool AccStatementPage::eventFilter(QObject *watched, QEvent *event)
 void AccStatementPage::keepRowsInView()
 {
     // The rows take what the toolbar, the title and the tiles leave; when
-    // that is less than eight lines, the page grows by the difference and
-    // scrolls. Without rows on show the page fits its window.
+    // that is less than the statement's rows (eight lines at most), the page
+    // grows by the difference and scrolls. A short statement so keeps its
+    // tiles in view under its last row; without rows on show the page fits
+    // its window.
     if (!m_tableScroll || !m_pageContent)
         return;
     int least = 0;
     if (m_rowsStack->isVisible() && m_rowsStack->currentWidget() == m_tableScroll) {
         const int others = m_pageContent->height() - m_rowsStack->height();
-        least = others + accLinesTableHeight(m_table);
+        least = others + accLinesTableHeight(m_table, qMin(m_table->rowCount(), accFormVisibleLines));
     }
     if (m_pageContent->minimumHeight() != least)
         m_pageContent->setMinimumHeight(least);
@@ -555,5 +574,7 @@ QCoro::Task<> AccStatementPage::printFetched(AccJsonObject statement)
     const QString currency = accStatementCurrencyCode(m_state->displayCurrency());
     const AccLocale locale = accLanguage();
     const QString user = m_repositories.api().createdByName().value_or(QString());
+    if (m_setup.completeForPrint && m_state->selectedParty())
+        statement = m_setup.completeForPrint(std::move(statement), *m_state->selectedParty());
     return m_setup.print(this, currency, locale, user, std::move(statement), m_restaurantName);
 }

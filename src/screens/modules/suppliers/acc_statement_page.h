@@ -59,6 +59,9 @@ struct AccStatementPageSetup
     std::function<QCoro::Task<>(QWidget *context, QString displayCurrency, AccLocale locale, QString userName,
                                 AccJsonObject statement, QString restaurantName)>
         print;
+    // The statement to print, completed with what the party chosen on the
+    // page knows and the fetched statement lacks (none: printed as fetched).
+    std::function<AccJsonObject(AccJsonObject statement, const AccJsonObject &party)> completeForPrint = {};
     // A party's text in the lookup field, and its table.
     std::function<QString(const AccJsonObject &party)> display;
     std::function<QCoro::Task<std::optional<AccJsonObject>>(QWidget *context, QList<AccJsonObject> parties,
@@ -88,9 +91,10 @@ struct AccStatementPageSetup
 // the spinner; a failed load shows the error state, whose retry reloads the
 // list without keeping the chosen party.
 //
-// On a window too short for eight rows under the toolbar, the page scrolls
-// as a whole. The toolbar: the party lookup, then one wrapping row of the period
-// shortcuts, the two period fields, the display currency, export, print and
+// On a window too short for the statement's rows (eight at most) under the
+// toolbar, the page scrolls as a whole. The toolbar: the party lookup, then
+// one wrapping row of the period shortcuts, the two period fields, the
+// display currency (the chips of each choice on one line), export, print and
 // refresh (which reloads the list keeping the choice). The statement: a hint
 // until a party is chosen, a spinner while its statement loads, the failure
 // with Retry when the first load of a party failed, else a card of its rows
@@ -150,7 +154,8 @@ protected:
 
 private:
     void buildToolbar();
-    // Lets the page grow (and scroll) so that the rows keep eight lines in view.
+    // Lets the page grow (and scroll) so that the rows keep their lines, up
+    // to eight, in view.
     void keepRowsInView();
     void buildStatement();
     void redraw();

@@ -79,6 +79,8 @@ private Q_SLOTS:
     void formWithoutService();
     void blockedDelete_data();
     void blockedDelete();
+    void onlyFalseRefuses_data();
+    void onlyFalseRefuses();
     void deleting_data();
     void deleting();
     void sheetFiles();
@@ -405,6 +407,59 @@ void TestAccDebtAccountsPage::blockedDelete()
     QVERIFY(m_questions->asked().isEmpty());
     QVERIFY(m_bench->settle());
     QCOMPARE(m_bench->standin().count(), 0);
+}
+
+// The account's "can_delete": only the JSON value false refuses, without a
+// question or a request; any other value (or none) asks and sends the
+// DELETE, which the service judges.
+void TestAccDebtAccountsPage::onlyFalseRefuses_data()
+{
+    QTest::addColumn<QByteArray>("flag"); // its JSON; empty: absent
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("absent") << QByteArray() << false;
+    QTest::newRow("true") << QByteArray("true") << false;
+    QTest::newRow("false") << QByteArray("false") << true;
+    QTest::newRow("null") << QByteArray("null") << false;
+    QTest::newRow("0") << QByteArray("0") << false;
+    QTest::newRow("the text false") << QByteArray(R"("false")") << false;
+}
+
+void TestAccDebtAccountsPage::onlyFalseRefuses()
+{
+    QFETCH(QByteArray, flag);
+    QFETCH(bool, refused);
+    open();
+    // Karwan Salih: no statement entries, so the service lets him go.
+    const QString karwan = QStringLiteral("Karwan Salih");
+    AccJson &stored = *m_bench->standin().collection("debt_accounts").find(4);
+    if (flag.isEmpty())
+        stored.erase("can_delete");
+    else
+        stored["can_delete"] = AccJson::parse(flag.toStdString());
+    m_page->reload();
+    QVERIFY(m_bench->settle());
+    QTRY_VERIFY(!m_page->isLoading());
+    m_bench->standin().clearRequests();
+
+    const AccTableAction bin = m_page->table()->cellAt(rowOf(karwan), 6).actions.at(1);
+    QCOMPARE(bin.color, refused ? AccColors::withOpacity(AccColors::mutedText, 0.45) : AccColors::error);
+    QCOMPARE(bin.tooltip, refused ? QStringLiteral("Cannot delete — this account has linked activity")
+                                  : QStringLiteral("Delete"));
+    m_questions->answer(1);
+    Q_EMIT m_page->table()->actionTriggered(rowOf(karwan), QStringLiteral("delete"));
+    if (refused) {
+        QCOMPARE(accSnackText(*m_bench), QStringLiteral("Cannot delete — this account has linked activity"));
+        QVERIFY(m_questions->asked().isEmpty());
+        QVERIFY(m_bench->settle());
+        QCOMPARE(m_bench->standin().count(), 0);
+        return;
+    }
+    QVERIFY(accWaitUntil([this] { return accSnackText(*m_bench) == QStringLiteral("Account deleted"); }, 20000));
+    QCOMPARE(m_questions->asked().size(), 1);
+    QVERIFY(m_bench->settle());
+    QTRY_VERIFY(!m_page->isLoading());
+    QCOMPARE(targets(m_bench->standin()), (QList<QByteArray>{"DELETE /api/v1/accounting/debt-accounts/4", kLoad}));
+    QCOMPARE(rowOf(karwan), -1);
 }
 
 void TestAccDebtAccountsPage::deleting_data()

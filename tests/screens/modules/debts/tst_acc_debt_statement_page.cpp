@@ -3,6 +3,7 @@
 #include "printing/preview/acc_print_preview_page.h"
 #include "screens/acc_page_context.h"
 #include "screens/acc_page_factory.h"
+#include "screens/acc_shell_screen.h"
 #include "screens/acc_shell_work_scope.h"
 #include "screens/modules/debts/acc_debt_statement_page.h"
 #include "screens/modules/suppliers/acc_statement_state.h"
@@ -30,6 +31,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -64,6 +67,28 @@ QString amountText(const QString &text)
     return text == accDash ? text : accLtrIsolated(text);
 }
 
+// A statement of `count` rows, a sale each, with its running balance.
+AccJson statementOfRows(int count)
+{
+    AccJson rows = AccJson::array();
+    for (int i = 1; i <= count; ++i)
+        rows.push_back({{"entry_date", "2026-06-01"}, {"entry_type", i % 4 == 0 ? "payment" : "sale"},
+                        {"reference_label", "INV-" + std::to_string(2000 + i)}, {"notes", "طلبية عشاء"},
+                        {"debit", i % 4 == 0 ? 0 : 25000}, {"credit", i % 4 == 0 ? 10000 : 0},
+                        {"balance", 25000 * (i - i / 4) - 10000 * (i / 4)}});
+    return {{"summary", {{"opening_balance", 0}, {"total_debit", 25000 * (count - count / 4)},
+                         {"total_credit", 10000 * (count / 4)},
+                         {"closing_balance", 25000 * (count - count / 4) - 10000 * (count / 4)}}},
+            {"transactions", rows}};
+}
+
+// The whole rows of `table` the user sees, whatever scrolls around it.
+int rowsInView(const AccDataTable *table)
+{
+    const QRect shown = table->viewport()->visibleRegion().boundingRect();
+    return table->bodyRowHeight() > 0 ? shown.height() / table->bodyRowHeight() : 0;
+}
+
 } // namespace
 
 // The debt statement page on the demo debt accounts: the account and its
@@ -93,6 +118,8 @@ private Q_SLOTS:
     void exportRequestAndName();
     void printFetchesTheDialogsPeriod();
     void registeredForItsKey();
+    void inTheShell_data();
+    void inTheShell();
     void pictures_data();
     void pictures();
 
@@ -450,6 +477,78 @@ void TestAccDebtStatementPage::registeredForItsKey()
     QCOMPARE(page->objectName(), QStringLiteral("shellPage_debt_statement"));
     QVERIFY(m_bench->settle());
     delete page;
+}
+
+// In the shell of a 1366 by 768 and a 1024 by 700 window (what their caption
+// bars leave): the currency chips stand on one line; a short statement keeps
+// its rows and, on the wider window, its four tiles in view without
+// scrolling; a long one keeps eight rows in view.
+void TestAccDebtStatementPage::inTheShell_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("locale");
+    for (const auto &[size, window] : {std::pair{"1366x768", QSize(1366, 736)}, std::pair{"1024x700", QSize(1024, 668)}}) {
+        for (const int rows : {5, 30}) {
+            for (const auto &[tag, locale] : {std::pair{"ar", AccLocale::ar}, std::pair{"en", AccLocale::en}})
+                QTest::addRow("%s_%d_rows_%s", size, rows, tag) << window << rows << int(locale);
+        }
+    }
+}
+
+void TestAccDebtStatementPage::inTheShell()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, rows);
+    QFETCH(int, locale);
+    AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
+    m_bench = std::make_unique<AccPageBench>(AccServiceBenchOptions{.demo = true});
+    AccShellScreen shell(m_bench->api(), *AccLocaleController::instance(), QStringLiteral("مطعم الديوان"),
+                         QStringList{"acc.manage"});
+    shell.resize(window);
+    shell.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shell));
+    QVERIFY(m_bench->settle());
+    shell.navigateTo(QStringLiteral("debt_statement"));
+    m_page = qobject_cast<AccDebtStatementPage *>(shell.hostedPage(QStringLiteral("debt_statement")));
+    QVERIFY(m_page);
+    QVERIFY(m_bench->settle());
+    m_bench->standin().scriptJson("GET", statementTarget(1, "2026-06-01", "2026-06-15"), statementOfRows(rows));
+    QVERIFY(choose(1));
+    QTest::qWait(AccFilterChip::animationMs + 50);
+    QCoreApplication::processEvents();
+
+    // IQD, USD and EUR on one line, in order from the reading start.
+    QList<QRect> chips;
+    for (const AccFilterChip *chip : m_page->currencyChips())
+        chips << QRect(chip->mapTo(m_page, QPoint(0, 0)), chip->size());
+    for (const QRect &chip : chips)
+        QCOMPARE(chip.top(), chips.first().top());
+    const bool rtl = locale == int(AccLocale::ar);
+    QVERIFY(rtl ? chips.at(1).right() < chips.at(0).left() : chips.at(1).left() > chips.at(0).right());
+
+    auto *pageScroll = m_page->findChild<QScrollArea *>(QStringLiteral("accStatementPageScroll"));
+    QVERIFY(pageScroll);
+    AccDataTable *table = m_page->table();
+    const QString name = QStringLiteral("debt_statement_shell_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
+    if (rows < 8) {
+        QCOMPARE(pageScroll->verticalScrollBar()->value(), 0);
+        QCOMPARE(rowsInView(table), rows);
+        if (window.width() >= 1366) {
+            // Nothing to scroll to: the tiles stand under the last row.
+            const QRect tiles(m_page->tiles()->mapTo(pageScroll->viewport(), QPoint(0, 0)), m_page->tiles()->size());
+            QVERIFY2(pageScroll->viewport()->rect().contains(tiles),
+                     qPrintable(QStringLiteral("tiles %1..%2, view %3").arg(tiles.top()).arg(tiles.bottom())
+                                    .arg(pageScroll->viewport()->height())));
+            QCOMPARE(pageScroll->verticalScrollBar()->maximum(), 0);
+        }
+    } else {
+        pageScroll->verticalScrollBar()->setValue(pageScroll->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY2(rowsInView(table) >= 8, qPrintable(QString::number(rowsInView(table))));
+    }
+    QVERIFY(accSavePicture(shell.grab().toImage(), name));
+    m_page = nullptr;
 }
 
 void TestAccDebtStatementPage::pictures_data()

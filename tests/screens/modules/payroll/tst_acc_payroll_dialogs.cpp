@@ -93,6 +93,8 @@ private Q_SLOTS:
     void txStartCurrency();
     void txFigures_data();
     void txFigures();
+    void txAmount_data();
+    void txAmount();
     void txSave();
     void endDialog();
     void refusalKeepsTheDialog();
@@ -176,27 +178,36 @@ void TestAccPayrollDialogs::staffBodies()
     QCOMPARE(dumped(accPayrollStaffUpdateBody(entered)), update);
 }
 
+// Save sends once, or sends nothing and says why under each refused field.
 void TestAccPayrollDialogs::staffSave_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("salary");
-    QTest::addColumn<bool>("sent");
-    QTest::addColumn<double>("value");
-    QTest::addColumn<bool>("salaryError");
-    QTest::newRow("blank name") << "   " << "100" << false << 0.0 << false;
-    QTest::newRow("fraction") << "Ali" << "1500.75" << true << 1500.75 << false;
-    QTest::newRow("grouped") << "Ali" << "1,500" << true << 1500.0 << false;
-    QTest::newRow("empty salary") << "Ali" << "" << true << 0.0 << false;
-    QTest::newRow("unreadable") << "Ali" << "1,5" << false << 0.0 << true;
+    QTest::addColumn<double>("value");       // what is sent
+    QTest::addColumn<QString>("nameError");   // empty: none, and then
+    QTest::addColumn<QString>("salaryError"); // both empty: sent
+    const QString nameRequired = QStringLiteral("Enter the employee name");
+    const QString salaryInvalid = QStringLiteral("Enter a valid salary");
+    QTest::newRow("empty name") << "" << "100" << 0.0 << nameRequired << QString();
+    QTest::newRow("blank name") << "   " << "100" << 0.0 << nameRequired << QString();
+    QTest::newRow("salary below 0") << "Ali" << "-5" << 0.0 << QString() << salaryInvalid;
+    QTest::newRow("unreadable salary") << "Ali" << "1,5" << 0.0 << QString() << salaryInvalid;
+    QTest::newRow("twenty digits") << "Ali" << "12345678901234567890" << 0.0 << QString() << salaryInvalid;
+    QTest::newRow("both at once") << " " << "-5" << 0.0 << nameRequired << salaryInvalid;
+    QTest::newRow("salary 0") << "Ali" << "0" << 0.0 << QString() << QString();
+    QTest::newRow("empty salary") << "Ali" << "" << 0.0 << QString() << QString();
+    QTest::newRow("fraction") << "Ali" << "1500.75" << 1500.75 << QString() << QString();
+    QTest::newRow("grouped") << "Ali" << "1,500" << 1500.0 << QString() << QString();
 }
 
 void TestAccPayrollDialogs::staffSave()
 {
     QFETCH(QString, name);
     QFETCH(QString, salary);
-    QFETCH(bool, sent);
     QFETCH(double, value);
-    QFETCH(bool, salaryError);
+    QFETCH(QString, nameError);
+    QFETCH(QString, salaryError);
+    const bool sent = nameError.isEmpty() && salaryError.isEmpty();
     auto *dialog = opened(new AccPayrollStaffDialog(m_window.get(), iqdAndUsd(), QStringLiteral("payroll.addStaff"),
                                                     std::nullopt, submitTo(m_log)));
     QVERIFY(dialog);
@@ -208,11 +219,21 @@ void TestAccPayrollDialogs::staffSave()
     save(dialog);
     QCOMPARE(m_log->sent.size(), sent ? 1 : 0);
     QCOMPARE(dialog->isVisible(), !sent);
-    QCOMPARE(dialog->salaryLabel()->errorText().has_value(), salaryError);
-    if (salaryError)
-        QCOMPARE(*dialog->salaryLabel()->errorText(), QStringLiteral("Enter a valid salary"));
+    const auto shown = [](const AccLabeledField *field) { return field->errorText().value_or(QString()); };
+    QCOMPARE(shown(dialog->nameLabel()), nameError);
+    QCOMPARE(shown(dialog->salaryLabel()), salaryError);
     if (!sent) {
         QVERIFY(snack().isEmpty());
+        // The texts follow the language; each goes when its field is edited.
+        AccLocaleController::instance()->setLocale(AccLocale::ar);
+        if (!nameError.isEmpty())
+            QCOMPARE(shown(dialog->nameLabel()), accT(QStringLiteral("payroll.nameRequired")));
+        if (!salaryError.isEmpty())
+            QCOMPARE(shown(dialog->salaryLabel()), accT(QStringLiteral("payroll.salaryInvalid")));
+        accTypeText(dialog->nameField(), QStringLiteral("Ali"));
+        QVERIFY(!dialog->nameLabel()->errorText());
+        accTypeText(dialog->salaryField(), QStringLiteral("5"));
+        QVERIFY(!dialog->salaryLabel()->errorText());
         return;
     }
     QCOMPARE(dumped(m_log->sent.first()),
@@ -299,18 +320,51 @@ void TestAccPayrollDialogs::txFigures()
     QCOMPARE(dialog->equivalentText(), iqd);
 }
 
+// An amount Save refuses shows its text under the amount and sends nothing;
+// an amount above 0 sends once.
+void TestAccPayrollDialogs::txAmount_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("blank") << "  " << false;
+    QTest::newRow("zero") << "0" << false;
+    QTest::newRow("negative") << "-500" << false;
+    QTest::newRow("comma not a grouping") << "1,5" << false;
+    QTest::newRow("twenty digits") << "12345678901234567890" << false;
+    QTest::newRow("one") << "1" << true;
+}
+
+void TestAccPayrollDialogs::txAmount()
+{
+    QFETCH(QString, amount);
+    QFETCH(bool, sent);
+    auto *dialog = opened(new AccPayrollTxDialog(m_window.get(), iqdAndUsd(), QStringLiteral("IQD"),
+                                                 QStringLiteral("payroll.addDeduction"), submitTo(m_log)));
+    QVERIFY(dialog);
+    dialog->amountField()->setText(amount);
+    save(dialog);
+    QVERIFY(snack().isEmpty());
+    if (sent) {
+        QCOMPARE(m_log->sent.size(), 1);
+        QCOMPARE(asDouble(m_log->sent.first(), "amount"), std::optional<double>(1));
+        QVERIFY(!dialog->isVisible());
+        return;
+    }
+    QVERIFY(m_log->sent.isEmpty());
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->amountLabel()->errorText(), std::optional<QString>(QStringLiteral("Enter a valid amount greater than zero")));
+    AccLocaleController::instance()->setLocale(AccLocale::ku);
+    QCOMPARE(dialog->amountLabel()->errorText(), std::optional<QString>(accT(QStringLiteral("payroll.amountInvalid"))));
+    accTypeText(dialog->amountField(), QStringLiteral("2"));
+    QVERIFY(!dialog->amountLabel()->errorText());
+}
+
 void TestAccPayrollDialogs::txSave()
 {
-    // Amounts Save ignores, rates it refuses, then what it sends.
+    // Rates Save refuses for a foreign currency, then what it sends.
     auto *dialog = opened(new AccPayrollTxDialog(m_window.get(), iqdAndUsd(), QStringLiteral("USD"),
                                                  QStringLiteral("payroll.addPayment"), submitTo(m_log)));
     QVERIFY(dialog);
-    for (const QString &amount : {QString(), QStringLiteral("0"), QStringLiteral("-5"), QStringLiteral("1,5")}) {
-        dialog->amountField()->setText(amount);
-        save(dialog);
-        QVERIFY2(m_log->sent.isEmpty(), qPrintable(amount));
-        QVERIFY(snack().isEmpty());
-    }
     dialog->amountField()->setText(QStringLiteral("100.25"));
     for (const QString &rate : {QString(), QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("abc")}) {
         dialog->rateField()->setText(rate);
@@ -480,14 +534,17 @@ void TestAccPayrollDialogs::pictures()
             m_window.get(), iqdAndUsd(), QStringLiteral("payroll.editStaff"),
             object(R"({"name":"سارا أحمد","phone":"0770 123 4567","job_title":"كاشير","monthly_salary":750000,"salary_currency":"IQD","hire_date":"2024-06-01"})"),
             submitTo(m_log)));
-        staff->salaryField()->setText(QStringLiteral("75,0"));
+        // Both refusals, each under its field.
+        staff->nameField()->setText(QStringLiteral("  "));
+        staff->salaryField()->setText(QStringLiteral("-5"));
         save(staff);
         shot = staff;
     } else if (dialog == u"tx") {
         auto *tx = opened(new AccPayrollTxDialog(m_window.get(), iqdAndUsd(), QStringLiteral("USD"),
                                                  QStringLiteral("payroll.addPayment"), submitTo(m_log)));
-        tx->amountField()->setText(QStringLiteral("1,500"));
+        tx->amountField()->setText(QStringLiteral("1,5"));
         tx->notesField()->setPlainText(QStringLiteral("راتب شهر آذار"));
+        save(tx);
         shot = tx;
     } else if (dialog == u"end") {
         auto *end = opened(new AccPayrollEndDialog(m_window.get(), submitTo(m_log)));

@@ -219,11 +219,12 @@ void TestAccSupplierStatementPage::withoutASupplier()
     QVERIFY(!m_page->actions()->printButton()->isEnabled());
     QVERIFY(m_page->refreshButton()->isEnabled());
     // One row of controls, lined up at their bottom edges.
-    const int bottom = m_page->periodChips().first()->geometry().bottom();
-    QCOMPARE(m_page->fromField()->parentWidget()->geometry().bottom(), bottom);
-    QCOMPARE(m_page->exportButton()->geometry().bottom(), bottom);
-    QCOMPARE(m_page->currencyChips().last()->geometry().bottom(), bottom);
-    QVERIFY(m_page->fromField()->parentWidget()->geometry().top() < m_page->periodChips().first()->geometry().top());
+    const auto onPage = [this](const QWidget *widget) { return QRect(widget->mapTo(m_page, QPoint(0, 0)), widget->size()); };
+    const int bottom = onPage(m_page->periodChips().first()).bottom();
+    QCOMPARE(onPage(m_page->fromField()->parentWidget()).bottom(), bottom);
+    QCOMPARE(onPage(m_page->exportButton()).bottom(), bottom);
+    QCOMPARE(onPage(m_page->currencyChips().last()).bottom(), bottom);
+    QVERIFY(onPage(m_page->fromField()->parentWidget()).top() < onPage(m_page->periodChips().first()).top());
     QCOMPARE(m_page->fromField()->parentWidget()->width(), 168);
     accRunTask(m_page->exportExcel());
     QCOMPARE(snackText(), QStringLiteral("Select a supplier first"));
