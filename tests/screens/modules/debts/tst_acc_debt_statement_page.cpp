@@ -1,4 +1,5 @@
 #include "l10n/acc_locale_controller.h"
+#include "printing/acc_pdf_text.h"
 #include "printing/acc_pdf_tools.h"
 #include "printing/preview/acc_print_preview_page.h"
 #include "screens/acc_page_context.h"
@@ -461,6 +462,11 @@ void TestAccDebtStatementPage::printFetchesTheDialogsPeriod()
         QVERIFY(words.contains(QStringLiteral("INV-2041")));  // 30 days ago: the dialog's period only
         QVERIFY(!words.contains(QStringLiteral("RV-0112")));  // 15 days ago: the page's only
         QVERIFY(words.contains(QStringLiteral("$")));         // the display currency
+        // The account's kind as the list named it (the statement names none),
+        // never its key.
+        QVERIFY(words.contains(accWithoutSpaces(AccPdfText::sanitize(QStringLiteral("أبو علي الحداد")))));
+        QVERIFY(words.contains(QStringLiteral("شخص")));
+        QVERIFY(!words.contains(QStringLiteral("person")) && !words.contains(QStringLiteral("Person")));
     }
     preview->closePage();
     accRunTask(std::move(printing));
