@@ -223,7 +223,7 @@ void TestAccPurchaseFormPage::layoutByWidth()
     QScrollArea *header = page->headerScroll();
     if (!narrow) {
         // The whole header, no scrolling.
-        QCOMPARE(header->verticalScrollBar()->maximum(), 0);
+        QTRY_COMPARE(header->verticalScrollBar()->maximum(), 0);
         QCOMPARE(header->height(), header->widget()->height());
         return;
     }
