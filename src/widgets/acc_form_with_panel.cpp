@@ -55,6 +55,12 @@ int AccFormWithPanel::heightForWidth(int width) const
     return qMax(heightAt(m_form, formWidth), heightAt(m_panel, width - gap - formWidth));
 }
 
+QSize AccFormWithPanel::minimumSizeHint() const
+{
+    const QSize least = QWidget::minimumSizeHint();
+    return {least.width(), width() > 0 ? heightForWidth(width()) : least.height()};
+}
+
 void AccFormWithPanel::resizeEvent(QResizeEvent *event)
 {
     arrange();

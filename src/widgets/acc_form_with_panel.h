@@ -29,6 +29,9 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    // At least the height both parts need at the body's width (not at their
+    // narrowest, where a wrapping line under a field counts more lines).
+    QSize minimumSizeHint() const override;
 
 protected:
     void setParts(QWidget *form, QWidget *panel);

@@ -193,7 +193,8 @@ void TstAccPurchasingSmallWindow::messageWithADate()
     const QString shown = bar->findChild<QLabel *>()->text();
     const QChar mark(0x200E);
     QVERIFY(shown.contains(mark + QStringLiteral("2026-06-01") + mark));
-    QVERIFY(shown.contains(mark + QStringLiteral("YYYY-MM-DD") + mark));
+    // The format code is one run that never breaks at its hyphens.
+    QVERIFY(shown.contains(mark + QStringLiteral("YYYY-\u2060MM-\u2060DD") + mark));
     QWidget *footer = form->footer();
     const QRect footerArea(footer->mapTo(bar->parentWidget(), QPoint(0, 0)), footer->size());
     QVERIFY(!bar->geometry().intersects(footerArea));
