@@ -9,6 +9,7 @@
 #include "widgets/acc_dialog_actions.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
