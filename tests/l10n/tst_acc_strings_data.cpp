@@ -54,7 +54,7 @@ void TstAccStringsData::areaKeyCounts_data()
         {"login", 7}, {"nav", 36}, {"dashboard", 16}, {"pagination", 4}, {"update", 8},
         // the modules
         {"suppliers", 54}, {"supplier_statement", 2}, {"debt_statement", 13}, {"debt_accounts", 19},
-        {"transfers", 65}, {"manufacturingIssue", 29}, {"wasteIssue", 30}, {"recipes", 86},
+        {"transfers", 65}, {"manufacturingIssue", 29}, {"wasteIssue", 30}, {"recipes", 88},
         {"movements", 52}, {"cash", 32}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 49},
         {"inventory", 22}, {"stockCounts", 95}, {"reports", 159}, {"units", 21}, {"warehouses", 21},
         {"items", 53}, {"menuItems", 59}, {"payroll", 73}, {"expense", 38}, {"receipt_type", 38},
@@ -66,8 +66,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1652);
-    QCOMPARE(table().keys().size(), 1652);
+    QCOMPARE(total, 1654);
+    QCOMPARE(table().keys().size(), 1654);
 }
 
 void TstAccStringsData::areaKeyCounts()

@@ -211,6 +211,35 @@ std::optional<QString> bodyRefusal(AccStandin &standin, const AccJson &body)
     return std::nullopt;
 }
 
+// Whether the stored recipe `id` is `target` or uses it on its lines,
+// directly or through other recipes.
+bool reaches(AccStandin &standin, qint64 id, qint64 target, int depth = 0)
+{
+    if (id == target)
+        return true;
+    const AccJson *recipe = standin.collection("recipes").find(id);
+    if (!recipe || depth > 50)
+        return false;
+    for (const AccJson &line : recipe->value("lines", AccJson::array())) {
+        const qint64 child = idOf(line, "child_recipe_id");
+        if (child && reaches(standin, child, target, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+// Why the lines of a body for the stored recipe `id` are refused: one of
+// them is the recipe itself or uses it, and its costs would go round.
+std::optional<QString> loopRefusal(AccStandin &standin, const AccJson &body, qint64 id)
+{
+    for (const AccJson &line : body.value("lines", AccJson::array())) {
+        const qint64 child = idOf(line, "child_recipe_id");
+        if (child && reaches(standin, child, id))
+            return QStringLiteral("لا يمكن أن تحتوي الوصفة على نفسها: الوصفة الفرعية تستخدم هذه الوصفة");
+    }
+    return std::nullopt;
+}
+
 void applyBody(AccJson &recipe, const AccJson &body)
 {
     for (const char *key : {"recipe_kind", "menu_item_id", "acc_item_id", "portion_qty", "portion_unit", "warehouse_id",
@@ -309,6 +338,8 @@ void accInstallRecipesDemo(AccStandin &standin)
             return AccStandinReply::message(404, QStringLiteral("الوصفة غير موجودة"));
         const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
         if (const std::optional<QString> refusal = bodyRefusal(standin, body))
+            return AccStandinReply::message(422, *refusal);
+        if (const std::optional<QString> refusal = loopRefusal(standin, body, args.value(0).toLongLong()))
             return AccStandinReply::message(422, *refusal);
         applyBody(*recipe, body);
         return AccStandinReply::json(200, {{"recipe", fullRecipe(standin, *recipe)}});

@@ -19,6 +19,7 @@
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_line_dialog.h"
+#include "widgets/acc_number_edit.h"
 #include "widgets/acc_purchase_ui.h"
 
 #include <QBoxLayout>
@@ -90,7 +91,8 @@ AccRecipeAddSubRecipeDialog::AccRecipeAddSubRecipeDialog(std::optional<AccRecipe
     m_yieldLine = new AccElidedLabel(infoStyle);
     m_portionLine = new AccElidedLabel(infoStyle);
 
-    m_portions = accLineQuantityField();
+    m_portions = AccPurchaseUi::inlineNumberField();
+    m_portions->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_portions->setText(QStringLiteral("1"));
     m_portionsLabel = AccPurchaseUi::labeledField(QString(), m_portions);
 
@@ -137,7 +139,7 @@ void AccRecipeAddSubRecipeDialog::relabel()
 
 double AccRecipeAddSubRecipeDialog::portionsCount() const
 {
-    return accParseTypedNumber(m_portions->text()).value_or(0);
+    return m_portions->value().value_or(0);
 }
 
 double AccRecipeAddSubRecipeDialog::portionQty() const
@@ -230,6 +232,10 @@ std::optional<AccRecipeLineDraft> AccRecipeAddSubRecipeDialog::confirm()
     const std::optional<qint64> id = m_selected ? m_selected->id() : std::nullopt;
     if (!id) {
         showAccSnackBar(this, accT(QStringLiteral("recipes.subRecipeRequired")));
+        return std::nullopt;
+    }
+    if (!m_portions->text().trimmed().isEmpty() && !m_portions->value()) {
+        showAccSnackBar(this, accT(QStringLiteral("movements.qtyRequired")));
         return std::nullopt;
     }
     const double portions = portionsCount();

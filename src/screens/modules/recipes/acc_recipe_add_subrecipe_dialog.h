@@ -12,7 +12,7 @@
 
 class AccElidedLabel;
 class AccLabeledField;
-class QLineEdit;
+class AccNumberEdit;
 class QToolButton;
 
 // The body of the sub-recipe line dialog: a ready recipe chosen from the
@@ -36,7 +36,7 @@ public:
     QToolButton *pickButton() const { return m_pick; }
     AccElidedLabel *yieldLine() const { return m_yieldLine; }
     AccElidedLabel *portionLine() const { return m_portionLine; }
-    QLineEdit *portionsField() const { return m_portions; }
+    AccNumberEdit *portionsField() const { return m_portions; }
     AccElidedLabel *deductPreview() const { return m_deductPreview; }
     AccElidedLabel *costPreview() const { return m_costPreview; }
 
@@ -80,7 +80,7 @@ private:
     AccElidedLabel *m_yieldLine = nullptr;
     AccElidedLabel *m_portionLine = nullptr;
     AccLabeledField *m_portionsLabel = nullptr;
-    QLineEdit *m_portions = nullptr;
+    AccNumberEdit *m_portions = nullptr;
     AccElidedLabel *m_deductPreview = nullptr;
     AccElidedLabel *m_costPreview = nullptr;
 };

@@ -334,7 +334,7 @@ void AccRecipeFormPage::redraw()
     m_cost->setVisible(ready);
     m_cost->setText(accT(QStringLiteral("recipes.totalCost")) + QStringLiteral(": ") + dinars(state->totalCost())
                     + QStringLiteral("  |  ") + accT(QStringLiteral("recipes.unitCost")) + QStringLiteral(": ")
-                    + dinars(state->unitCost()));
+                    + (state->unitCost() ? dinars(*state->unitCost()) : accDash));
     m_actions->button(QStringLiteral("save"))->setVisible(ready);
     m_actions->button(QStringLiteral("delete"))->setVisible(ready && stored);
     m_actions->refresh();

@@ -81,6 +81,22 @@ bool named(const QString &name)
     return !name.trimmed().isEmpty() && name != accDash;
 }
 
+// The sub-recipes a recipe row names on its lines; none when the row came
+// without lines.
+std::optional<QList<qint64>> childRecipesOf(const AccJsonObject &recipe)
+{
+    const AccJson *lines = accJsonFind(recipe, "lines");
+    if (!lines || !lines->is_array())
+        return std::nullopt;
+    QList<qint64> children;
+    for (const AccJsonObject &line : mapList(recipe, "lines")) {
+        const AccJson *child = accJsonFind(line, "child_recipe_id");
+        if (child && !child->is_null() && idOf(child) > 0)
+            children.append(idOf(child));
+    }
+    return children;
+}
+
 QString localizedName(const AccJsonObject *row, AccLocale locale)
 {
     return row ? AccLocalizedName::resolve(*row, locale) : QString();
@@ -221,6 +237,11 @@ void AccRecipeFormState::loadSetup()
             m_accItems = setup.setup.accItems();
             m_warehouses = setup.setup.warehouses();
             m_recipes = setup.recipes;
+            m_childRecipes.clear();
+            for (const AccRecipe &recipe : std::as_const(m_recipes)) {
+                if (const std::optional<QList<qint64>> children = childRecipesOf(recipe.json()); children && recipe.id())
+                    m_childRecipes.insert(*recipe.id(), *children);
+            }
             if (setup.recipe)
                 applyRecipe(*setup.recipe);
             Q_EMIT changed();
@@ -513,19 +534,41 @@ double AccRecipeFormState::typedQty(Text which) const
     return accParseTypedNumber(text(which)).value_or(0);
 }
 
-double AccRecipeFormState::unitCost() const
+bool AccRecipeFormState::unreadable(Text which) const
 {
-    const double yield = typedQty(Text::yieldQty);
+    return !text(which).trimmed().isEmpty() && !accParseTypedNumber(text(which));
+}
+
+bool AccRecipeFormState::unitsMatch(const QString &yieldUnit, const QString &portionUnit)
+{
+    if (accRecipeIsCountableServingUnit(portionUnit))
+        return true;
+    const std::optional<AccRecipeUnitDimension> yieldDimension = accRecipeUnitDimension(yieldUnit);
+    return yieldDimension && yieldDimension == accRecipeUnitDimension(portionUnit);
+}
+
+std::optional<double> AccRecipeFormState::portionsPerBatch() const
+{
+    if (unreadable(Text::yieldQty) || unreadable(Text::portionQty) || !unitsMatch(m_yieldUnit, m_portionUnit))
+        return std::nullopt;
     AccJsonObject batch;
-    batch.emplace("yield_qty", yield);
+    batch.emplace("yield_qty", typedQty(Text::yieldQty));
     batch.emplace("yield_unit", m_yieldUnit.toStdString());
     batch.emplace("portion_qty", typedQty(Text::portionQty));
     batch.emplace("portion_unit", m_portionUnit.toStdString());
-    double portions = accRecipePortionsPerBatch(batch);
+    return accRecipePortionsPerBatch(batch);
+}
+
+std::optional<double> AccRecipeFormState::unitCost() const
+{
+    const std::optional<double> perBatch = portionsPerBatch();
+    if (!perBatch)
+        return std::nullopt;
+    double portions = *perBatch;
     if (!(portions > 0))
-        portions = yield;
+        portions = typedQty(Text::yieldQty);
     if (!(portions > 0))
-        return 0;
+        return 0.0;
     return totalCost() / portions;
 }
 
@@ -581,17 +624,21 @@ QCoro::Task<> AccRecipeFormState::openAddSubRecipe(std::optional<int> editIndex)
             co_return;
         edit = m_lines.at(*editIndex);
     }
-    const bool othersLoaded = std::any_of(m_recipes.begin(), m_recipes.end(),
-                                          [this](const AccRecipe &recipe) { return recipe.id() != m_recipeId; });
-    if (!othersLoaded) {
-        tell(accT(QStringLiteral("recipes.noSubRecipesAvailable")));
-        co_return;
-    }
     QPointer<AccRecipeFormState> self(this);
     m_asking = true;
     Q_EMIT changed();
+    QCoro::Task<QList<AccRecipe>> listing = subRecipeCandidates();
+    const QList<AccRecipe> candidates = co_await std::move(listing);
+    if (!self)
+        co_return;
+    if (candidates.isEmpty()) {
+        m_asking = false;
+        Q_EMIT changed();
+        tell(accT(QStringLiteral("recipes.noSubRecipesAvailable")));
+        co_return;
+    }
     std::function<QCoro::Task<std::optional<AccRecipeLineDraft>>(QWidget *)> dialog =
-        [edit, id = m_recipeId, recipes = m_recipes](QWidget *over) {
+        [edit, id = m_recipeId, recipes = candidates](QWidget *over) {
             return showAccRecipeAddSubRecipeDialog(over, edit, id, recipes);
         };
     QCoro::Task<std::optional<AccRecipeLineDraft>> asking = accOpenOver(host(), std::move(dialog));
@@ -602,6 +649,61 @@ QCoro::Task<> AccRecipeFormState::openAddSubRecipe(std::optional<int> editIndex)
     Q_EMIT changed();
     if (line)
         putLine(*line, editIndex);
+}
+
+QSet<qint64> AccRecipeFormState::recipesUsing(qint64 id) const
+{
+    QSet<qint64> users;
+    QList<qint64> reached{id};
+    while (!reached.isEmpty()) {
+        const qint64 used = reached.takeLast();
+        for (auto it = m_childRecipes.cbegin(); it != m_childRecipes.cend(); ++it) {
+            if (it.key() != id && it.value().contains(used) && !users.contains(it.key())) {
+                users.insert(it.key());
+                reached.append(it.key());
+            }
+        }
+    }
+    return users;
+}
+
+QCoro::Task<QList<AccRecipe>> AccRecipeFormState::subRecipeCandidates()
+{
+    QPointer<AccRecipeFormState> self(this);
+    QCoro::Task<> reading = readMissingLines();
+    co_await std::move(reading);
+    QList<AccRecipe> candidates;
+    if (!self)
+        co_return candidates;
+    // Neither the recipe itself nor one that uses it: either would make a loop.
+    const QSet<qint64> users = m_recipeId ? recipesUsing(*m_recipeId) : QSet<qint64>();
+    for (const AccRecipe &recipe : std::as_const(m_recipes)) {
+        if (recipe.id() != m_recipeId && !(recipe.id() && users.contains(*recipe.id())))
+            candidates.append(recipe);
+    }
+    co_return candidates;
+}
+
+QCoro::Task<> AccRecipeFormState::readMissingLines()
+{
+    QList<qint64> missing;
+    for (const AccRecipe &recipe : std::as_const(m_recipes)) {
+        if (recipe.id() && recipe.id() != m_recipeId && !m_childRecipes.contains(*recipe.id()))
+            missing.append(*recipe.id());
+    }
+    QPointer<AccRecipeFormState> self(this);
+    for (const qint64 id : std::as_const(missing)) {
+        const auto start = [repositories = m_repositories, id] { return repositories.api().getRecipe(id); };
+        // A recipe that cannot be read counts as using none: the service
+        // still refuses a loop on save.
+        const auto done = [this, id](const AccRecipe &recipe) {
+            m_childRecipes.insert(id, childRecipesOf(recipe.json()).value_or(QList<qint64>()));
+        };
+        QCoro::Task<> reading = accRun(this, start, done, [](const QString &) {});
+        co_await std::move(reading);
+        if (!self)
+            co_return;
+    }
 }
 
 bool AccRecipeFormState::putLine(const AccRecipeLineDraft &line, std::optional<int> editIndex)
@@ -636,12 +738,23 @@ std::optional<QString> AccRecipeFormState::validationProblem() const
         return accT(QStringLiteral("recipes.menuItemRequired"));
     if (m_kind != u"menu" && !m_accItem)
         return accT(QStringLiteral("recipes.prepStockItemRequired"));
+    if (unreadable(Text::portionQty) || unreadable(Text::yieldQty))
+        return accT(QStringLiteral("movements.qtyRequired"));
     if (!(typedQty(Text::portionQty) > 0))
         return accT(QStringLiteral("recipes.portionRequired"));
     if (!(typedQty(Text::yieldQty) > 0))
         return accT(QStringLiteral("recipes.yieldRequired"));
+    if (!unitsMatch(m_yieldUnit, m_portionUnit))
+        return accT(QStringLiteral("recipes.unitsMismatch"))
+            .arg(accRecipeYieldUnitLabel(m_yieldUnit), accRecipeYieldUnitLabel(m_portionUnit));
     if (m_lines.isEmpty())
         return accT(QStringLiteral("recipes.noLines"));
+    const QSet<qint64> users = m_recipeId ? recipesUsing(*m_recipeId) : QSet<qint64>();
+    for (const AccRecipeLineDraft &line : m_lines) {
+        const std::optional<qint64> child = line.childRecipeId();
+        if (child && (child == m_recipeId || users.contains(*child)))
+            return accT(QStringLiteral("recipes.subRecipeCycle")).arg(line.name());
+    }
     return std::nullopt;
 }
 
@@ -677,13 +790,21 @@ QCoro::Task<bool> AccRecipeFormState::save()
 {
     if (busy() || m_asking || !ready())
         co_return false;
-    if (const std::optional<QString> problem = validationProblem()) {
-        tell(*problem);
-        co_return false;
-    }
     QPointer<AccRecipeFormState> self(this);
     m_saving = true;
     Q_EMIT changed();
+    // A loop through a recipe listed without its lines is found only once
+    // they are read.
+    QCoro::Task<> reading = readMissingLines();
+    co_await std::move(reading);
+    if (!self)
+        co_return false;
+    if (const std::optional<QString> problem = validationProblem()) {
+        m_saving = false;
+        Q_EMIT changed();
+        tell(*problem);
+        co_return false;
+    }
     std::optional<qint64> stored;
     QString failure;
     const auto start = [repositories = m_repositories, id = m_recipeId, body = buildPayload()] {

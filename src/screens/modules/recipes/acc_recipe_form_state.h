@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -132,7 +133,17 @@ public:
     // "unit_cost", else 0; 0 for a recipe not among the loaded ones.
     double subRecipeUnitCost(qint64 id) const;
     double totalCost() const;
-    double unitCost() const;
+    // How many portions one batch gives (accRecipePortionsPerBatch of the
+    // typed batch and portion); none when either quantity is typed but
+    // unreadable ("1,5"), or when the units give a portion no meaning.
+    std::optional<double> portionsPerBatch() const;
+    // The cost of one portion (of the yield when the portions cannot be
+    // told); none when portionsPerBatch() is.
+    std::optional<double> unitCost() const;
+    // Whether a portion in `portionUnit` can be measured out of a batch in
+    // `yieldUnit`: both of one dimension (kg and g, L), or a portion in
+    // counted servings (plate, piece...). L with g, or pieces with g, cannot.
+    static bool unitsMatch(const QString &yieldUnit, const QString &portionUnit);
 
     // ---- lines -------------------------------------------------------------------
 
@@ -151,6 +162,14 @@ public:
     bool putLine(const AccRecipeLineDraft &line, std::optional<int> editIndex);
     // Whether a line dialog is open.
     bool asking() const { return m_asking; }
+    // The loaded recipes that use the recipe `id`, directly or through other
+    // recipes (from their sub-recipe lines): none of them may become a line
+    // of it, or its costs would go round in a loop.
+    QSet<qint64> recipesUsing(qint64 id) const;
+    // The loaded recipes the sub-recipe dialog offers: all but this one and
+    // those that use it (the lines of a recipe listed without them are read
+    // first).
+    QCoro::Task<QList<AccRecipe>> subRecipeCandidates();
 
     // ---- actions -----------------------------------------------------------------
 
@@ -194,6 +213,10 @@ private:
     void reloadAvailableQty();
     std::optional<qint64> warehouseId() const;
     double typedQty(Text which) const;
+    // The typed quantity; none when the text is not empty but unreadable.
+    bool unreadable(Text which) const;
+    // Reads the lines of the loaded recipes whose rows came without them.
+    QCoro::Task<> readMissingLines();
     AccHost *host() const;
     void tell(const QString &text) const;
 
@@ -214,6 +237,9 @@ private:
     QList<AccJsonObject> m_accItems;
     QList<AccJsonObject> m_warehouses;
     QList<AccRecipe> m_recipes;
+    // The sub-recipes of each loaded recipe, by its id; a recipe whose row
+    // came without lines is missing until readMissingLines().
+    QHash<qint64, QList<qint64>> m_childRecipes;
     QHash<qint64, double> m_valuationByItemId;
     QHash<qint64, double> m_availableQtyByItemId;
     bool m_loading = true;

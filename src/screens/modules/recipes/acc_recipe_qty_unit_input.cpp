@@ -5,7 +5,7 @@
 #include "theme/acc_theme.h"
 #include "utils/acc_recipe_unit_prefs.h"
 #include "utils/acc_recipe_utils.h"
-#include "widgets/acc_char_filter.h"
+#include "widgets/acc_number_edit.h"
 #include "widgets/acc_purchase_ui.h"
 
 #include <QComboBox>
@@ -33,15 +33,15 @@ AccRecipeQtyUnitInput::AccRecipeQtyUnitInput(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("accRecipeQtyUnitInput"));
     setFixedHeight(AccTheme::inlineFieldHeight);
 
-    m_qty = new QLineEdit;
+    m_qty = new AccNumberEdit;
     AccPurchaseUi::inlineInputDecoration(m_qty);
     m_qty->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    AccCharFilter::install(m_qty, QStringLiteral("0123456789."));
     QFont font = m_qty->font();
     font.setPointSizeF(11);
     m_qty->setFont(font);
     m_qty->setMinimumWidth(32);
     connect(m_qty, &QLineEdit::textEdited, this, &AccRecipeQtyUnitInput::qtyEdited);
+    connect(m_qty, &QLineEdit::textChanged, this, &AccRecipeQtyUnitInput::markInvalid);
 
     auto *divider = new QFrame;
     divider->setFixedSize(1, AccTheme::inlineFieldHeight - 12);
@@ -92,6 +92,17 @@ void AccRecipeQtyUnitInput::showValues(const QString &qty, const QString &unit)
 void AccRecipeQtyUnitInput::relabel()
 {
     fillUnits(unit().isEmpty() ? QStringLiteral("kg") : unit());
+}
+
+bool AccRecipeQtyUnitInput::invalid() const
+{
+    return !m_qty->text().trimmed().isEmpty() && !m_qty->value();
+}
+
+void AccRecipeQtyUnitInput::markInvalid()
+{
+    // An unreadable quantity ("1,5") is framed in the error red until mended.
+    accSetFieldError(m_qty, invalid());
 }
 
 void AccRecipeQtyUnitInput::setReadOnly(bool readOnly)

@@ -3,11 +3,11 @@
 #include <QString>
 #include <QWidget>
 
+class AccNumberEdit;
 class QComboBox;
-class QLineEdit;
 
-// A recipe quantity with its unit in one field: the quantity (digits and
-// the point only), a thin divider and a 72-px menu of the recipe units
+// A recipe quantity with its unit in one field: the quantity (a typed
+// number: "1,500" is 1500, "1,5" is unreadable and framed in red), a thin divider and a 72-px menu of the recipe units
 // without "portion", each shown by its label. A unit the menu does not list
 // (a stored "portion") shows as one more entry with its label, so that it is
 // kept until the user picks another.
@@ -25,7 +25,9 @@ public:
 
     explicit AccRecipeQtyUnitInput(QWidget *parent = nullptr);
 
-    QLineEdit *qtyEdit() const { return m_qty; }
+    AccNumberEdit *qtyEdit() const { return m_qty; }
+    // Whether the quantity is typed but unreadable.
+    bool invalid() const;
     QComboBox *unitMenu() const { return m_units; }
     // The unit the menu shows.
     QString unit() const;
@@ -42,7 +44,8 @@ Q_SIGNALS:
 
 private:
     void fillUnits(const QString &unit);
+    void markInvalid();
 
-    QLineEdit *m_qty = nullptr;
+    AccNumberEdit *m_qty = nullptr;
     QComboBox *m_units = nullptr;
 };

@@ -208,19 +208,23 @@ void TestAccRecipeAddSubRecipeDialog::portionsTyped_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QVariant>("portions"); // null: refused
+    QTest::addColumn<QString>("refusal");
 
-    QTest::newRow("grouped thousands") << "1,250" << QVariant(1250.0);
-    QTest::newRow("decimals") << "0.125" << QVariant(0.125);
-    QTest::newRow("decimal comma") << "1,5" << QVariant();
-    QTest::newRow("two points") << "1.2.3" << QVariant();
-    QTest::newRow("empty") << "" << QVariant();
-    QTest::newRow("zero") << "0" << QVariant();
+    const QString invalid = QStringLiteral("Invalid quantity");
+    const QString notAboveZero = QStringLiteral("Enter a quantity greater than zero");
+    QTest::newRow("grouped thousands") << "1,250" << QVariant(1250.0) << QString();
+    QTest::newRow("decimals") << "0.125" << QVariant(0.125) << QString();
+    QTest::newRow("decimal comma") << "1,5" << QVariant() << invalid;
+    QTest::newRow("two points") << "1.2.3" << QVariant() << invalid;
+    QTest::newRow("empty") << "" << QVariant() << notAboveZero;
+    QTest::newRow("zero") << "0" << QVariant() << notAboveZero;
 }
 
 void TestAccRecipeAddSubRecipeDialog::portionsTyped()
 {
     QFETCH(QString, typed);
     QFETCH(QVariant, portions);
+    QFETCH(QString, refusal);
     AccRecipeAddSubRecipeDialog *view = open();
     QVERIFY(view);
     QVERIFY(pick(view, QStringLiteral("Hummus")));
@@ -230,7 +234,7 @@ void TestAccRecipeAddSubRecipeDialog::portionsTyped()
         const QString shown = view->portionsField()->text();
         QVERIFY(!view->deductPreview()->isVisible());
         QTest::mouseClick(actions()->confirmButton(), Qt::LeftButton);
-        QCOMPARE(m_probe.snackText(), QStringLiteral("Enter a quantity greater than zero"));
+        QCOMPARE(m_probe.snackText(), refusal);
         QVERIFY(!m_probe.isDone());
         QCOMPARE(view->portionsField()->text(), shown);
         QCOMPARE(view->selected()->id(), std::optional<qint64>(1));

@@ -1,10 +1,12 @@
 #include "screens/modules/recipes/acc_recipe_form_page.h"
 
 #include "core/acc_api_client.h"
+#include "core/acc_json.h"
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
+#include "models/acc_recipe.h"
 #include "screens/modules/recipes/acc_recipe_form_state.h"
 #include "services/acc_api.h"
 #include "support/acc_form_test_bench.h"
@@ -12,17 +14,25 @@
 #include "support/acc_scripted_host.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_standin.h"
+#include "support/acc_test_runner.h"
+#include "utils/acc_number_format.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_body.h"
+#include "widgets/acc_lookup_field.h"
 #include "widgets/acc_switch.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 using State = AccRecipeFormState;
 using Text = AccRecipeFormState::Text;
@@ -42,12 +52,17 @@ private Q_SLOTS:
     void newRecipe();
     void costing_data();
     void costing();
+    void portions_data();
+    void portions();
+    void subRecipeLoops();
     void loadedRecipe();
     void warehouseChange();
     void checks_data();
     void checks();
     void lineChecks();
     void saveBodies();
+    void saveKeepsTheFocus_data();
+    void saveKeepsTheFocus();
     void createAnswerWithoutId();
     void failedLoadIsNoNewRecipe();
     void deleteAsksThenCloses();
@@ -201,7 +216,7 @@ void TestAccRecipeFormPage::newRecipe()
     QVERIFY(!state->warehouse());
     QVERIFY(state->lines().isEmpty());
     QCOMPARE(state->totalCost(), 0.0);
-    QCOMPARE(state->unitCost(), 0.0);
+    QCOMPARE(state->unitCost(), std::optional<double>(0));
     QCOMPARE(state->recipes().size(), 4);
     QCOMPARE(State::defaultUnitFor(QStringLiteral("l")), QStringLiteral("kg"));
     QCOMPARE(State::defaultUnitFor(QStringLiteral("portion")), QStringLiteral("portion"));
@@ -213,13 +228,15 @@ void TestAccRecipeFormPage::costing_data()
     QTest::addColumn<QString>("yieldUnit");
     QTest::addColumn<QString>("portion");
     QTest::addColumn<QString>("portionUnit");
-    QTest::addColumn<double>("unitCost");
+    QTest::addColumn<double>("unitCost"); // -1: none, shown as "—"
 
     QTest::newRow("12 portions of a batch") << "3" << "kg" << "0.25" << "kg" << 725.0;
     QTest::newRow("grams of a kilogram batch") << "1.5" << "kg" << "250" << "g" << 1450.0;
     QTest::newRow("no portion: over the yield") << "3" << "kg" << "" << "kg" << 2900.0;
     QTest::newRow("neither") << "" << "kg" << "" << "kg" << 0.0;
-    QTest::newRow("unreadable yield") << "1,5" << "kg" << "" << "kg" << 0.0;
+    QTest::newRow("unreadable yield") << "1,5" << "kg" << "" << "kg" << -1.0;
+    QTest::newRow("grouped yield") << "1,500" << "g" << "250" << "g" << 1450.0;
+    QTest::newRow("litres over grams") << "3" << "L" << "250" << "g" << -1.0;
 }
 
 // 0.5 × 12000 + 2 × 750 + 3 portions × 400 = 8700, over the portions one
@@ -241,7 +258,119 @@ void TestAccRecipeFormPage::costing()
     state->setText(Text::portionQty, portion);
     state->setPortionUnit(portionUnit);
     QCOMPARE(state->totalCost(), 8700.0);
-    QCOMPARE(state->unitCost(), unitCost);
+    QCOMPARE(state->unitCost(), unitCost < 0 ? std::nullopt : std::optional<double>(unitCost));
+}
+
+void TestAccRecipeFormPage::portions_data()
+{
+    QTest::addColumn<QString>("yield");
+    QTest::addColumn<QString>("yieldUnit");
+    QTest::addColumn<QString>("portion");
+    QTest::addColumn<QString>("portionUnit");
+    QTest::addColumn<double>("portions"); // -1: none
+    QTest::addColumn<QString>("problem");
+
+    QTest::newRow("4 kg in 250 g") << "4" << "kg" << "250" << "g" << 16.0 << "";
+    QTest::newRow("1 kg in 2 plates") << "1" << "kg" << "2" << "plate" << 2.0 << "";
+    QTest::newRow("10 pieces in 2 pieces") << "10" << "piece" << "2" << "piece" << 5.0 << "";
+    QTest::newRow("1,500 g in 250 g") << "1,500" << "g" << "250" << "g" << 6.0 << "";
+    QTest::newRow("3 L in 250 g") << "3" << "L" << "250" << "g" << -1.0
+                                  << "A portion in g cannot be measured out of a batch in L: choose two units of "
+                                     "one kind, or a portion in plates or pieces";
+    QTest::newRow("10 pieces in 250 g") << "10" << "piece" << "250" << "g" << -1.0
+                                        << "A portion in g cannot be measured out of a batch in piece: choose two "
+                                           "units of one kind, or a portion in plates or pieces";
+    QTest::newRow("batch 1,5") << "1,5" << "kg" << "250" << "g" << -1.0 << "Invalid quantity";
+    QTest::newRow("portion 1,5") << "4" << "kg" << "1,5" << "kg" << -1.0 << "Invalid quantity";
+}
+
+// How many portions a batch gives: only where the units give a portion a
+// meaning, and only of readable quantities; otherwise Save says why and
+// sends nothing.
+void TestAccRecipeFormPage::portions()
+{
+    QFETCH(QString, yield);
+    QFETCH(QString, yieldUnit);
+    QFETCH(QString, portion);
+    QFETCH(QString, portionUnit);
+    QFETCH(double, portions);
+    QFETCH(QString, problem);
+    State *state = openState();
+    QVERIFY(state);
+    state->setMenuItem(state->menuItems().at(0));
+    QVERIFY(state->putLine(item(1, 1, 100), std::nullopt));
+    state->setText(Text::yieldQty, yield);
+    state->setYieldUnit(yieldUnit);
+    state->setText(Text::portionQty, portion);
+    state->setPortionUnit(portionUnit);
+    QCOMPARE(state->portionsPerBatch(), portions < 0 ? std::nullopt : std::optional<double>(portions));
+    QCOMPARE(state->unitCost().has_value(), portions >= 0);
+    QCOMPARE(state->validationProblem().value_or(QString()), problem);
+    if (problem.isEmpty())
+        return;
+    m_bench->standin().clearRequests();
+    bool saved = true;
+    keep(state->save(), &saved);
+    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    QVERIFY(!saved);
+    QCOMPARE(m_host->told(), QStringList{problem});
+    QVERIFY(accWriteRequests(m_bench->standin()).isEmpty());
+}
+
+// A recipe never becomes a line of itself, directly or through others: the
+// picker leaves out every recipe that uses the one open (hummus is used by
+// the chicken and the hummus plate, which leaves Cola; once Cola uses the
+// plate, nothing), Save refuses a loop already stored naming its line, and
+// the service refuses one made elsewhere after the form loaded.
+void TestAccRecipeFormPage::subRecipeLoops()
+{
+    AccStandinCollection &recipes = m_bench->standin().collection("recipes");
+    const AccJson cola = *recipes.find(4);
+    const AccJson hummus = *recipes.find(1);
+    const auto restore = qScopeGuard([&recipes, cola, hummus] {
+        *recipes.find(4) = cola;
+        *recipes.find(1) = hummus;
+    });
+    const auto ids = [](const QList<AccRecipe> &list) {
+        QList<qint64> found;
+        for (const AccRecipe &recipe : list)
+            found << recipe.id().value_or(0);
+        return found;
+    };
+
+    State *state = openState(1);
+    QVERIFY(state);
+    QCOMPARE(ids(accRunTask(state->subRecipeCandidates())), QList<qint64>{4});
+    // Cola may be added; then Cola is made to use the hummus elsewhere.
+    QVERIFY(state->putLine(AccRecipeLineDraft::subRecipe(4, QStringLiteral("Cola"), 1), std::nullopt));
+    (*recipes.find(4))["lines"].push_back({{"child_recipe_id", 3}, {"qty", 1}});
+    m_bench->standin().clearRequests();
+    QVERIFY(!accRunTask(state->save()));
+    QCOMPARE(accWriteRequests(m_bench->standin()).size(), 1);
+    QCOMPARE(m_host->lastTold(),
+             QStringLiteral("لا يمكن أن تحتوي الوصفة على نفسها: الوصفة الفرعية تستخدم هذه الوصفة"));
+    QCOMPARE(recipes.find(1)->at("lines").size(), hummus.at("lines").size());
+
+    // Opened again, the loop is known: nothing left to add, and Save refuses it.
+    m_host->clear();
+    State *reopened = openState(1);
+    QVERIFY(reopened);
+    QVERIFY(accRunTask(reopened->subRecipeCandidates()).isEmpty());
+    accRunTask(reopened->openAddSubRecipe());
+    QCOMPARE(m_host->told(), QStringList{QStringLiteral("No other recipes to add")});
+    QCOMPARE(m_host->opened(), 0);
+    (*recipes.find(1))["lines"].push_back({{"child_recipe_id", 3}, {"qty", 1}});
+    m_host->clear();
+    State *looped = openState(1);
+    QVERIFY(looped);
+    m_bench->standin().clearRequests();
+    QVERIFY(!accRunTask(looped->save()));
+    const auto plate = std::find_if(looped->lines().cbegin(), looped->lines().cend(),
+                                    [](const AccRecipeLineDraft &line) { return line.childRecipeId() == 3; });
+    QVERIFY(plate != looped->lines().cend());
+    QCOMPARE(m_host->told(),
+             QStringList{plate->name() + QStringLiteral(" uses this recipe, so it cannot be one of its components")});
+    QVERIFY(accWriteRequests(m_bench->standin()).isEmpty());
 }
 
 // A stored recipe: its lines' own costs count until the warehouse's
@@ -361,7 +490,7 @@ void TestAccRecipeFormPage::checks_data()
     QTest::newRow("all wrong: the link first") << "menu" << false << "0" << "0" << false << "Select menu item";
     QTest::newRow("prep without stock item") << "prep" << false << "1" << "1" << true << "Select stock item for prep";
     QTest::newRow("portion 0") << "menu" << true << "0" << "0" << false << "Enter portion size";
-    QTest::newRow("portion unreadable") << "menu" << true << "1,5" << "1" << true << "Enter portion size";
+    QTest::newRow("portion unreadable") << "menu" << true << "1,5" << "1" << true << "Invalid quantity";
     QTest::newRow("yield empty") << "menu" << true << "1" << " " << true << "Yield must be greater than zero";
     QTest::newRow("no lines") << "menu" << true << "1" << "1" << false << "Add stock items to the recipe";
     QTest::newRow("ready") << "prep" << true << "0.2" << "8" << true << "";
@@ -475,6 +604,42 @@ void TestAccRecipeFormPage::saveBodies()
     QCOMPARE(m_calls, (QStringList{QStringLiteral("saved"), QStringLiteral("saved")}));
 }
 
+void TestAccRecipeFormPage::saveKeepsTheFocus_data()
+{
+    QTest::addColumn<int>("outcome"); // 0 stored, 1 refused, 2 service gone
+    QTest::newRow("stored") << 0;
+    QTest::newRow("refused") << 1;
+    QTest::newRow("service stopped") << 2;
+}
+
+// After Save, whatever its outcome, the focus stays on the button: a key
+// typed next changes no field (the chosen warehouse above all).
+void TestAccRecipeFormPage::saveKeepsTheFocus()
+{
+    QFETCH(int, outcome);
+    if (outcome == 1)
+        m_bench->standin().script("PATCH", kRecipes + "/2", AccStandinReply::message(422, QStringLiteral("Refused")));
+    if (outcome == 2)
+        m_bench->standin().script("PATCH", kRecipes + "/2", AccStandinReply::droppedConnection());
+    AccRecipeFormPage *page = openPage(2, {1366, 768});
+    QVERIFY(page);
+    page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page));
+    QLineEdit *warehouse = page->warehouseField()->lineEdit();
+    const QString chosen = warehouse->text();
+    QVERIFY(!chosen.isEmpty());
+    AccBusyButton *save = page->actionButton(QStringLiteral("save"));
+    save->setFocus(Qt::MouseFocusReason);
+    m_bench->standin().clearRequests();
+    QTest::mouseClick(save, Qt::LeftButton);
+    QVERIFY(accWaitUntil([this] { return !requestsTo("PATCH", kRecipes).isEmpty(); }));
+    QVERIFY(accWaitUntil([page, save] { return !page->state()->saving() && save->isEnabled(); }));
+    QCOMPARE(QApplication::focusWidget(), save);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    QCOMPARE(warehouse->text(), chosen);
+    QCOMPARE(page->state()->warehouse().has_value(), true);
+}
+
 // A create answer without the recipe's id is a failure: its text is told,
 // nothing else is saved and the next save creates again; a refusal of the
 // service keeps everything entered.
@@ -555,7 +720,8 @@ void TestAccRecipeFormPage::pictures_data()
     QTest::addColumn<QString>("kind");
     for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
         for (const bool wide : {true, false}) {
-            for (const QString &kind : {QStringLiteral("new"), QStringLiteral("stored"), QStringLiteral("relabelled")}) {
+            for (const QString &kind : {QStringLiteral("new"), QStringLiteral("stored"), QStringLiteral("relabelled"),
+                                        QStringLiteral("unitsMismatch")}) {
                 const QString tag = QStringLiteral("%1_%2_%3")
                                         .arg(language.code(), wide ? QStringLiteral("wide") : QStringLiteral("narrow"),
                                              kind);
@@ -567,8 +733,9 @@ void TestAccRecipeFormPage::pictures_data()
 }
 
 // The form as the user sees it, saved as pictures to be looked at: a new
-// recipe being entered, a stored one with a sub-recipe, and a stored one
-// after the language changed to the other one while it was open.
+// recipe being entered, a stored one with a sub-recipe, a stored one after
+// the language changed to the other one while it was open, and a new one
+// whose portion cannot be measured out of its batch (a unit cost of "—").
 void TestAccRecipeFormPage::pictures()
 {
     ACC_PICTURES_ONLY();
@@ -579,15 +746,24 @@ void TestAccRecipeFormPage::pictures()
     AccLocaleController::instance()->setLocale(kind == u"relabelled"
                                                    ? AccLocale(language == AccLocale::ar ? AccLocale::en : AccLocale::ar)
                                                    : language);
-    AccRecipeFormPage *page = openPage(kind == u"new" ? std::nullopt : std::optional<qint64>(2), size);
+    const bool fresh = kind == u"new" || kind == u"unitsMismatch";
+    AccRecipeFormPage *page = openPage(fresh ? std::nullopt : std::optional<qint64>(2), size);
     QVERIFY(page);
-    if (kind == u"new") {
+    if (fresh) {
         State *state = page->state();
         state->setMenuItem(state->menuItems().at(3));
         state->setWarehouse(warehouse(state, 2));
         state->putLine(item(4, 0.35), std::nullopt);
         state->putLine(AccRecipeLineDraft::subRecipe(1, QStringLiteral("Hummus batch"), 2), std::nullopt);
         QVERIFY(accWaitUntil([state] { return settled(state); }));
+    }
+    if (kind == u"unitsMismatch") {
+        State *state = page->state();
+        state->setText(Text::yieldQty, QStringLiteral("3"));
+        state->setYieldUnit(QStringLiteral("L"));
+        state->setText(Text::portionQty, QStringLiteral("250"));
+        state->setPortionUnit(QStringLiteral("g"));
+        QVERIFY(page->costLabel()->text().endsWith(accDash));
     }
     AccLocaleController::instance()->setLocale(language);
     QCoreApplication::processEvents();
