@@ -8,6 +8,7 @@
 #include "widgets/acc_purchase_ui.h"
 
 #include <QPushButton>
+#include <QVariant>
 #include <QWidget>
 
 AccQuestion AccActionQuestion::question() const
@@ -186,12 +187,35 @@ QCoro::Task<> AccActionButtons::trigger(const QString &key)
     return accDone();
 }
 
+namespace {
+
+// Set on a button whose focus waits on its bar while it is disabled.
+constexpr const char *focusWaitsKey = "accFocusWaits";
+
+} // namespace
+
 void AccActionButtons::refresh()
 {
     for (const Entry &entry : std::as_const(m_entries)) {
         const AccAction<> &action = entry.action;
-        entry.button->setBusy(m_runner->isBusy(action.key));
-        entry.button->setEnabled(m_runner->canStart(action.key, action.group)
-                                 && (!action.enabled || action.enabled()));
+        AccBusyButton *button = entry.button;
+        button->setBusy(m_runner->isBusy(action.key));
+        const bool enabled = m_runner->canStart(action.key, action.group) && (!action.enabled || action.enabled());
+        QWidget *holder = button->parentWidget();
+        if (!enabled && button->isEnabled() && holder && button->window()->focusWidget() == button) {
+            // Disabling a focused button would make Qt pass the focus on as
+            // a Tab does, to the first field with its text selected, where
+            // the next key replaces it. The focus waits on the bar instead
+            // and goes back to the button once it is enabled again.
+            holder->setFocus(Qt::OtherFocusReason);
+            button->setProperty(focusWaitsKey, true);
+        }
+        button->setEnabled(enabled);
+        if (enabled && button->property(focusWaitsKey).toBool()) {
+            button->setProperty(focusWaitsKey, false);
+            // Unless the user has put the focus elsewhere meanwhile.
+            if (holder && button->window()->focusWidget() == holder)
+                button->setFocus(Qt::OtherFocusReason);
+        }
     }
 }

@@ -18,6 +18,9 @@
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_pagination_bar.h"
 
+#include <QApplication>
+#include <QBoxLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
 
@@ -237,6 +240,58 @@ private Q_SLOTS:
         enabled = false;
         buttons->refresh();
         QVERIFY(!save->isEnabled());
+    }
+
+    // A pressed button keeps the focus through its run, whatever the
+    // outcome: while it rests disabled the focus waits on its bar, never in a
+    // field (where Qt would pass it, text selected, for the next key to
+    // replace), and comes back to it afterwards.
+    void aPressedButtonKeepsTheFocus_data()
+    {
+        QTest::addColumn<int>("outcome"); // 0 stored, 1 refused, 2 service gone
+        QTest::newRow("stored") << 0;
+        QTest::newRow("refused") << 1;
+        QTest::newRow("service stopped") << 2;
+    }
+    void aPressedButtonKeepsTheFocus()
+    {
+        QFETCH(int, outcome);
+        AccStandin &standin = m_bench->standin();
+        // A dropped connection cannot be held back: its run is not watched midway.
+        const bool held = outcome != 2;
+        standin.script("POST", kPost,
+                       outcome == 0   ? AccStandinReply::json(200, AccJson::object()).heldBack()
+                       : outcome == 1 ? AccStandinReply::message(422, QStringLiteral("Refused")).heldBack()
+                                      : AccStandinReply::droppedConnection());
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *field = new QLineEdit(QStringLiteral("KITCHEN"), &window);
+        column->addWidget(field);
+        auto *bar = new QWidget(&window);
+        column->addWidget(bar);
+        auto *row = new QHBoxLayout(bar);
+        auto *buttons = new AccActionButtons(m_runner, bar);
+        AccApiClient *client = &m_bench->service().client();
+        AccBusyButton *save = buttons->add({.key = QStringLiteral("save"), .labelKey = QStringLiteral("common.save"),
+                                            .glyph = AccIcons::save, .kind = AccButtonKind::filled,
+                                            .task = [client] { return postVia(client); }});
+        row->addWidget(save);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        save->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(save, Qt::LeftButton);
+        if (held) {
+            QVERIFY(accWaitUntil([&] { return standin.heldCount() == 1; }));
+            QVERIFY(!save->isEnabled());
+            QVERIFY(QApplication::focusWidget() != field);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_X);
+            standin.releaseHeld();
+        }
+        QVERIFY(accWaitUntil([&] { return standin.requestsTo(kPost) == 1; }));
+        QVERIFY(accWaitUntil([&] { return !save->isBusy() && save->isEnabled(); }));
+        QCOMPARE(QApplication::focusWidget(), save);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+        QCOMPARE(field->text(), QStringLiteral("KITCHEN"));
     }
 
     // Whoever calls the runner, an action its button shows resting does not
