@@ -2,6 +2,8 @@
 
 #include "core/acc_json_coercion.h"
 #include "core/acc_transport_exception.h"
+#include "l10n/acc_locale.h"
+#include "l10n/acc_localized_name.h"
 #include "printing/acc_pdf_document.h"
 #include "printing/acc_pdf_element.h"
 #include "printing/acc_pdf_fonts.h"
@@ -100,15 +102,16 @@ const AccJsonObject *objectAt(const AccJsonObject &issue, const char *key)
                                  .arg(QString::fromLatin1(key)));
 }
 
-// "code — name"; a part that is missing or blank is left out, "—" without
-// either.
-QString warehouseText(const AccJsonObject *warehouse)
+// "code — name", the name in the document's language; a part that is
+// missing or blank is left out, "—" without either.
+QString warehouseText(const AccJsonObject *warehouse, AccLocale locale)
 {
     if (!warehouse)
         return accDash;
     QStringList parts;
-    for (const char *key : {"code", "name"}) {
-        const QString part = asString(*warehouse, key).value_or(QString()).trimmed();
+    const QString code = asString(*warehouse, "code").value_or(QString()).trimmed();
+    const QString name = AccLocalizedName::resolve(*warehouse, locale).trimmed();
+    for (const QString &part : {code, name == accDash ? QString() : name}) {
         if (!part.isEmpty())
             parts << part;
     }
@@ -133,10 +136,10 @@ LineData lineFrom(const AccJson &value)
     return data;
 }
 
-IssueData readIssue(const AccJsonObject &issue, const Labels &labels)
+IssueData readIssue(const AccJsonObject &issue, const Labels &labels, AccLocale locale)
 {
     IssueData data;
-    data.warehouse = warehouseText(objectAt(issue, "warehouse"));
+    data.warehouse = warehouseText(objectAt(issue, "warehouse"), locale);
     const AccJson *lines = accJsonFind(issue, "lines");
     if (lines && !lines->is_null() && !lines->is_array())
         throw AccFormatException(QStringLiteral("The issue cannot be printed: its lines are not a list."));
@@ -354,7 +357,7 @@ AccPreviewJob accStockIssueJob(AccStockIssueForm form, AccLocale locale, AccJson
     job.document = [form = std::move(form), locale, issue = std::move(issue), user = user.isEmpty() ? accDash : user,
                     brand = brand.isEmpty() ? QStringLiteral("KORVANE") : brand.toUpper()] {
         const Labels labels(kLabels, locale);
-        return buildDocument(form, readIssue(issue, labels), labels, user, brand);
+        return buildDocument(form, readIssue(issue, labels, locale), labels, user, brand);
     };
     return job;
 }

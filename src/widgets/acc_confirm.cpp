@@ -1,6 +1,8 @@
 #include "widgets/acc_confirm.h"
 
+#include "l10n/acc_l10n.h"
 #include "widgets/acc_dialog_end.h"
+#include "widgets/acc_discard_question.h"
 #include "widgets/acc_question_dialog.h"
 
 #include <QPointer>
@@ -47,6 +49,14 @@ void AccQuestionSeam::setAnswerer(Answerer replacement)
 bool AccQuestionSeam::hasAnswerer()
 {
     return bool(answerer());
+}
+
+AccQuestion accDiscardQuestion()
+{
+    return AccQuestion{.title = accT(QStringLiteral("common.discardChanges")),
+                       .text = QString(),
+                       .choices = {accT(QStringLiteral("common.keepEditing")), accT(QStringLiteral("common.discard"))},
+                       .destructive = true};
 }
 
 QCoro::Task<std::optional<int>> accAsk(QWidget *parent, AccQuestion question)

@@ -1,12 +1,12 @@
 #include "widgets/acc_dialog_shell.h"
 
 #include "core/acc_text_limits.h"
-#include "l10n/acc_l10n.h"
 #include "theme/acc_breakpoints.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_decor.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_dialog_header.h"
+#include "widgets/acc_discard_question.h"
 #include "widgets/acc_search_select.h"
 
 #include <QApplication>
@@ -218,12 +218,7 @@ QCoro::Task<> AccDialogShell::askBeforeClosing()
     m_askingToDiscard = true;
     std::optional<int> choice;
     try {
-        AccQuestion question{.title = accT(QStringLiteral("common.discardChanges")),
-                             .text = QString(),
-                             .choices = {accT(QStringLiteral("common.keepEditing")),
-                                         accT(QStringLiteral("common.discard"))},
-                             .destructive = true};
-        choice = co_await accAsk(this, std::move(question));
+        choice = co_await accAsk(this, accDiscardQuestion());
     } catch (...) {
         choice.reset();
     }

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void cleanup();
     void reading_data();
     void reading();
+    void warehouseInTheDocumentsLanguage_data();
+    void warehouseInTheDocumentsLanguage();
     void lines_data();
     void lines();
     void placement_data();
@@ -169,6 +171,35 @@ void TstAccStockIssuePrinters::reading()
     QCOMPARE(tagged(layout, QStringLiteral("totals")), totals);
     QCOMPARE(tagged(layout, QStringLiteral("notes")), notes);
     QCOMPARE(tagged(layout, QStringLiteral("footer")), QStringLiteral("Page 1 / 1"));
+}
+
+void TstAccStockIssuePrinters::warehouseInTheDocumentsLanguage_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<AccLocale>("locale");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("notShown");
+    for (const QString &kind : {kManufacturing, kWaste}) {
+        QTest::addRow("%s, ar", qPrintable(kind)) << kind << AccLocale(AccLocale::ar) << "مخزن المطبخ" << "Kitchen";
+        QTest::addRow("%s, ku", qPrintable(kind)) << kind << AccLocale(AccLocale::ku) << "کۆگای چێشتخانە" << "Kitchen";
+        QTest::addRow("%s, en", qPrintable(kind)) << kind << AccLocale(AccLocale::en) << "Kitchen" << "مخزن";
+    }
+}
+
+// The warehouse's name is printed in the document's language, as the lists
+// show it, after its code.
+void TstAccStockIssuePrinters::warehouseInTheDocumentsLanguage()
+{
+    QFETCH(QString, kind);
+    QFETCH(AccLocale, locale);
+    QFETCH(QString, shown);
+    QFETCH(QString, notShown);
+    const AccJsonObject issue = map(R"({"warehouse":{"code":"KITCHEN","name":"Kitchen","name_en":"Kitchen",
+        "name_ar":"مخزن المطبخ","name_ku":"کۆگای چێشتخانە"}})");
+    const QString info = tagged(jobOf(kind, issue, locale, QStringLiteral("Sara"), QString()).document().layout(),
+                                QStringLiteral("info"));
+    QVERIFY2(info.contains(QStringLiteral("KITCHEN")) && info.contains(shown), qPrintable(info));
+    QVERIFY2(!info.contains(notShown), qPrintable(info));
 }
 
 void TstAccStockIssuePrinters::lines_data()
@@ -388,9 +419,10 @@ void TstAccStockIssuePrinters::printedPages_data()
     QTest::addColumn<AccLocale>("locale");
     QTest::addColumn<QString>("words"); // found in the text layer
     QTest::newRow("manufacturing, ar") << kManufacturing << AccLocale(AccLocale::ar)
-                                       << "اخراجللتصنيع|المستودع|4,350|د.ع";
-    QTest::newRow("manufacturing, en") << kManufacturing << AccLocale(AccLocale::en) << "Manufacturingissue|4,350|IQD";
-    QTest::newRow("waste, ar") << kWaste << AccLocale(AccLocale::ar) << "نوعالاتلاف|انتهاء|4,350|د.ع";
+                                       << "اخراجللتصنيع|المستودع|مخزنالمطبخ|4,350|د.ع";
+    QTest::newRow("manufacturing, en") << kManufacturing << AccLocale(AccLocale::en)
+                                       << "Manufacturingissue|KITCHEN|Kitchen|4,350|IQD";
+    QTest::newRow("waste, ar") << kWaste << AccLocale(AccLocale::ar) << "نوعالاتلاف|انتهاء|مخزنالمطبخ|4,350|د.ع";
     QTest::newRow("waste, en") << kWaste << AccLocale(AccLocale::en) << "Spoilage|4,350|IQD";
 }
 
@@ -401,7 +433,7 @@ void TstAccStockIssuePrinters::printedPages()
     QFETCH(QString, words);
     const AccJsonObject issue = map(R"({"id":42,"source_ref":"CNT-2025-0305","issue_date":"2025-03-05",
         "status":"posted","created_by_name":"مدير المطعم","waste_type":"spoilage",
-        "warehouse":{"code":"KITCHEN","name":"مخزن المطبخ"},
+        "warehouse":{"code":"KITCHEN","name":"Kitchen","name_en":"Kitchen","name_ar":"مخزن المطبخ"},
         "lines":[{"sku":"RICE-01","name":"رز بسمتي","system_qty":12,"counted_qty":10,"qty":2,"unit_valuation":1500},
                  {"sku":"CHK-01","name":"Whole chicken","qty":"0.5","unit_valuation":2700},
                  {"sku":"OIL-01","name":"زيت زهرة الشمس","qty":1,"unit_valuation":0}],

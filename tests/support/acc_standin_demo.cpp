@@ -89,6 +89,16 @@ bool accDemoSignedIn(AccStandin &standin, const AccRecordedRequest &request)
     return token != "" && std::find(tokens.begin(), tokens.end(), token) != tokens.end();
 }
 
+std::optional<QString> accDemoActorName(AccStandin &standin, const AccRecordedRequest &request)
+{
+    if (!accDemoSignedIn(standin, request))
+        return std::nullopt;
+    const AccJson &cashiers = standin.state()["cashier_tokens"];
+    const bool cashier =
+        std::find(cashiers.begin(), cashiers.end(), AccJson(bearerToken(request).toStdString())) != cashiers.end();
+    return asString(cashier ? demoCashier() : demoActor(), "name");
+}
+
 void accDemoForgetSessions(AccStandin &standin)
 {
     standin.state()["tokens"] = AccJson::array();

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class AccStandin;
 class QCommandLineParser;
 struct AccRecordedRequest;
@@ -41,6 +43,9 @@ void accInstallDemoData(AccStandin &standin, const AccDemoOptions &options = {})
 // Whether the request carries "Authorization: Bearer <token>" with a token
 // the demo issued and has not taken back.
 bool accDemoSignedIn(AccStandin &standin, const AccRecordedRequest &request);
+// The name of the person whose token signs `request` (the cashier's or the
+// manager's); none when it carries no token the demo issued.
+std::optional<QString> accDemoActorName(AccStandin &standin, const AccRecordedRequest &request);
 // Forgets every token issued: each signed call is answered 401 from now on.
 void accDemoForgetSessions(AccStandin &standin);
 // The service's answer to a request without a valid token.

@@ -50,13 +50,36 @@ std::optional<QString> bodyRefusal(AccStandin &standin, const AccJson &body)
     return std::nullopt;
 }
 
-void applyBody(AccJson &draft, const AccJson &body, const QStringList &bodyKeys)
+// The valuation of a line of `item`: the one a line of the stored draft
+// had, else the item's.
+std::optional<double> lineValuation(const AccJson &before, qint64 itemId)
 {
+    for (const AccJson &line : before) {
+        if (!line.is_object() || idOf(line, "item_id") != itemId)
+            continue;
+        if (const std::optional<double> valuation = asDouble(line, "unit_valuation"))
+            return valuation;
+    }
+    return asDouble(accDemoItemStats(itemId), "unit_valuation");
+}
+
+void applyBody(AccJson &draft, const AccJson &body, const AccStandinStockIssues &issues)
+{
+    AccJson lines = body.value("lines", AccJson::array());
+    if (issues.valuesLines) {
+        const AccJson before = draft.value("lines", AccJson::array());
+        for (AccJson &line : lines) {
+            if (!line.is_object() || line.contains("unit_valuation"))
+                continue;
+            if (const std::optional<double> valuation = lineValuation(before, idOf(line, "item_id")))
+                line["unit_valuation"] = *valuation;
+        }
+    }
     draft["warehouse_id"] = idOf(body, "warehouse_id");
     draft["issue_date"] = body.value("issue_date", AccJson());
     draft["notes"] = body.value("notes", AccJson());
-    draft["lines"] = body.value("lines", AccJson::array());
-    for (const QString &key : bodyKeys)
+    draft["lines"] = std::move(lines);
+    for (const QString &key : issues.bodyKeys)
         draft[key.toStdString()] = body.value(key.toStdString(), AccJson());
 }
 
@@ -71,7 +94,8 @@ AccJson *stockRow(AccStandin &standin, qint64 itemId, qint64 warehouseId)
 
 // Takes a draft's quantities out of its warehouse and books them in the
 // ledger; the refusal's text when the warehouse does not hold enough.
-std::optional<QString> postDraft(AccStandin &standin, AccJson &draft, const AccStandinStockIssues &issues)
+std::optional<QString> postDraft(AccStandin &standin, AccJson &draft, const AccStandinStockIssues &issues,
+                                 const std::optional<QString> &postedBy)
 {
     const qint64 warehouseId = idOf(draft, "warehouse_id");
     for (const AccJson &line : draft["lines"]) {
@@ -100,7 +124,7 @@ std::optional<QString> postDraft(AccStandin &standin, AccJson &draft, const AccS
                             {"warehouse", draftWarehouse(standin, draft)},
                             {"qty", -qty},
                             {"notes", draft.value(issues.movementNotesKey, AccJson())},
-                            {"created_by_name", draft.value("created_by_name", AccJson())}};
+                            {"created_by_name", postedBy ? AccJson(postedBy->toStdString()) : AccJson()}};
         if (const std::optional<double> valuation = asDouble(line, "unit_valuation"))
             movement["unit_cost"] = *valuation;
         movements.insert(std::move(movement));
@@ -165,7 +189,9 @@ void accInstallStandinStockIssues(AccStandin &standin, const AccStandinStockIssu
             return AccStandinReply::message(422, *refusal);
         AccJson draft = issues.created;
         draft["status"] = "draft";
-        applyBody(draft, body, issues.bodyKeys);
+        if (const std::optional<QString> actor = accDemoActorName(standin, request))
+            draft["created_by_name"] = actor->toStdString();
+        applyBody(draft, body, issues);
         AccJson &stored = standin.collection(issues.collection).insert(std::move(draft));
         return AccStandinReply::json(201, {{"draft", accStandinFullIssue(standin, stored)}});
     });
@@ -178,7 +204,7 @@ void accInstallStandinStockIssues(AccStandin &standin, const AccStandinStockIssu
         const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
         if (const std::optional<QString> refusal = bodyRefusal(standin, body))
             return AccStandinReply::message(422, *refusal);
-        applyBody(*draft, body, issues.bodyKeys);
+        applyBody(*draft, body, issues);
         return AccStandinReply::json(200, {{"draft", accStandinFullIssue(standin, *draft)}});
     });
     accDemoRoute(standin, "DELETE", path + "/{id}", [&standin, issues](const AccRecordedRequest &, const QStringList &args) {
@@ -192,13 +218,13 @@ void accInstallStandinStockIssues(AccStandin &standin, const AccStandinStockIssu
         all.remove(id);
         return AccStandinReply::json(200, {{"message", "تم حذف المسودة"}});
     });
-    accDemoRoute(standin, "POST", path + "/{id}/post", [&standin, issues](const AccRecordedRequest &, const QStringList &args) {
+    accDemoRoute(standin, "POST", path + "/{id}/post", [&standin, issues](const AccRecordedRequest &request, const QStringList &args) {
         AccJson *draft = standin.collection(issues.collection).find(args.value(0).toLongLong());
         if (!draft)
             return AccStandinReply::message(404, QStringLiteral("المسودة غير موجودة"));
         if (textOf(*draft, "status") != u"draft")
             return AccStandinReply::message(422, issues.alreadyPosted);
-        if (const std::optional<QString> refusal = postDraft(standin, *draft, issues))
+        if (const std::optional<QString> refusal = postDraft(standin, *draft, issues, accDemoActorName(standin, request)))
             return AccStandinReply::message(422, *refusal);
         return AccStandinReply::json(200, {{"message", issues.postedMessage.toStdString()}});
     });

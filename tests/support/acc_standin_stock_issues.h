@@ -15,7 +15,8 @@ class AccStandin;
 // draft), each answered under "draft" with its "warehouse", "line_count",
 // "total_qty" and "total_value" (qty × "unit_valuation" of its lines); POST
 // {id}/post {} lowers the stock and adds `movementType` rows to the ledger
-// (422 for a posted draft or short stock).
+// (422 for a posted draft or short stock). A created draft and the ledger
+// rows of a post carry the signed-in person as "created_by_name".
 struct AccStandinStockIssues
 {
     QByteArray path;                 // "/api/v1/accounting/waste-issues"
@@ -25,6 +26,9 @@ struct AccStandinStockIssues
     QStringList bodyKeys;
     // What a new draft carries before its body.
     AccJson created = AccJson::object();
+    // Lines without "unit_valuation" take their item's valuation when a
+    // draft is created or changed (a line kept from before keeps its own).
+    bool valuesLines = false;
     // The draft's key whose text the ledger rows take as their notes.
     const char *movementNotesKey = "notes";
     // The texts: a posted draft cannot be changed or deleted; it was posted

@@ -5,6 +5,7 @@
 #include "domain/repositories/acc_inventory_repository.h"
 #include "domain/usecases/acc_use_cases.h"
 #include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
 #include "screens/modules/inventory/acc_transfer_add_line_dialog.h"
 #include "screens/modules/inventory/acc_transfer_form_state.h"
@@ -21,8 +22,9 @@ std::optional<double> accIssueReal(const AccJsonObject &object, const char *key)
 
 QString accIssueWarehouseLabel(const AccJsonObject &warehouse)
 {
+    const QString name = AccLocalizedName::resolve(warehouse, accLanguage());
     return asString(warehouse, "code").value_or(QString()) + QStringLiteral(" — ")
-           + asString(warehouse, "name").value_or(QString());
+           + (name == accDash ? QString() : name);
 }
 
 const AccJsonObject *accIssueRecordById(const QList<AccJsonObject> &records, qint64 id)

@@ -62,7 +62,8 @@ struct AccIssueFormOptions
 // A number of the service as a real; none when missing or unreadable.
 std::optional<double> accIssueReal(const AccJsonObject &object, const char *key);
 
-// "code — name" of a warehouse map, a missing part as empty text.
+// "code — name" of a warehouse map, the name in the current language (as
+// the lists show it), a missing part as empty text.
 QString accIssueWarehouseLabel(const AccJsonObject &warehouse);
 
 // The code and the name a loaded draft's line shows: its "sku", else the

@@ -12,6 +12,7 @@
 #include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_discard_question.h"
 #include "widgets/acc_excel_helper.h"
 
 #include <QPointer>
@@ -105,6 +106,23 @@ void AccWasteIssueFormState::applyDraft(const AccJsonObject &draft, bool refineL
             AccTransferLineDraft(itemId, names.sku, names.name, accIssueReal(line, "qty").value_or(0), std::nullopt));
     }
     m_selectedLine.reset();
+    m_createdByName = asString(draft, "created_by_name");
+    m_openedFields.emplace(storedFields());
+}
+
+AccJsonObject AccWasteIssueFormState::storedFields() const
+{
+    // The names of the lines follow the language: only items and quantities count.
+    AccJson lines = AccJson::array();
+    for (const AccTransferLineDraft &line : m_lines)
+        lines.push_back(AccJson::array({line.itemId(), line.qty()}));
+    AccJsonObject fields;
+    fields.emplace("warehouse_id", m_warehouse ? idOf(accJsonFind(*m_warehouse, "id")) : 0);
+    fields.emplace("issue_date", m_dateText.trimmed().toStdString());
+    fields.emplace("waste_type", m_wasteType.toStdString());
+    fields.emplace("notes", m_notesText.trimmed().toStdString());
+    fields.emplace("lines", std::move(lines));
+    return fields;
 }
 
 // ---- state -----------------------------------------------------------------------------
@@ -356,9 +374,22 @@ QCoro::Task<> AccWasteIssueFormState::handleBack()
         close();
         co_return;
     }
-    // Leaving stores the draft; the form closes only when that succeeds.
+    // Only looked at: nothing to store.
+    if (m_draftId && m_openedFields && *m_openedFields == storedFields()) {
+        close();
+        co_return;
+    }
+    // Leaving stores the draft. When that is refused, its reason has been
+    // shown; the user may still leave without it.
+    QPointer<AccWasteIssueFormState> self(this);
     QCoro::Task<bool> saving = save();
-    co_await std::move(saving);
+    const bool saved = co_await std::move(saving);
+    if (!self || saved || m_saving)
+        co_return;
+    QCoro::Task<bool> asking = accConfirmed(host(), accDiscardQuestion());
+    const bool discard = co_await std::move(asking);
+    if (self && discard && !m_saving)
+        close();
 }
 
 QCoro::Task<> AccWasteIssueFormState::exportExcel()
@@ -390,7 +421,8 @@ AccJsonObject AccWasteIssueFormState::draftMapForPrint() const
     issue.emplace("notes", m_notesText.trimmed().toStdString());
     issue.emplace("status", m_options.viewOnly ? "posted" : "draft");
     issue.emplace("warehouse", m_warehouse ? AccJson(*m_warehouse) : AccJson());
-    const std::optional<QString> createdBy = m_repositories.api().createdByName();
+    const std::optional<QString> createdBy =
+        m_createdByName ? m_createdByName : m_repositories.api().createdByName();
     issue.emplace("created_by_name", createdBy ? AccJson(createdBy->toStdString()) : AccJson());
     issue.emplace("total_value", totalValue());
     AccJson lines = AccJson::array();

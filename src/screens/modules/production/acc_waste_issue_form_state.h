@@ -151,14 +151,17 @@ public:
     // "common.saved" and closes. A create answer without an id is a
     // failure. Every failure shows its text, keeps the form and gives false.
     QCoro::Task<bool> save();
-    // Back (and Escape): view-only, not ready, or a new draft without lines
-    // closes at once; otherwise it saves, closing only on success. Nothing
-    // while saving.
+    // Back (and Escape): view-only, not ready, a new draft without lines, or
+    // a stored draft still as it was opened closes at once, without a
+    // request; otherwise it saves, closing on success. A refused save shows
+    // its reason, then asks whether to discard the changes: yes leaves (the
+    // stored draft as it was), no stays. Nothing while saving.
     QCoro::Task<> handleBack();
     // Offers the stored draft as a workbook ("waste-issue-<id>-…"); without
     // a stored draft tells "wasteIssue.exportSaveFirst".
     QCoro::Task<> exportExcel();
-    // The document as the form shows it, for the printer.
+    // The document as the form shows it, for the printer; a stored draft
+    // names its own creator, a new one the signed-in person.
     AccJsonObject draftMapForPrint() const;
     // Opens the print preview of draftMapForPrint() over the host; without
     // lines tells "wasteIssue.noLines".
@@ -183,6 +186,8 @@ private:
     AccHost *host() const;
     void tell(const QString &text) const;
     void close();
+    // What a save would store, to tell a changed form from the one opened.
+    AccJsonObject storedFields() const;
 
     AccRepositories m_repositories;
     Options m_options;
@@ -198,4 +203,7 @@ private:
     std::optional<int> m_selectedLine;
     bool m_saving = false;
     bool m_addingLine = false;
+    // The stored draft's fields as it was opened, and who made it.
+    std::optional<AccJsonObject> m_openedFields;
+    std::optional<QString> m_createdByName;
 };

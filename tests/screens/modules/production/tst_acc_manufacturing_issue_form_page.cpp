@@ -336,7 +336,8 @@ void TestAccManufacturingIssueFormPage::createAnswerWithoutId()
 }
 
 // A draft made from a count's shortage: the service's note hidden (and sent
-// back untouched), the warehouse read-only, its source, and the valuations
+// back untouched, never as null, until notes are typed), the warehouse
+// read-only in the current language, its source, and the valuations
 // its lines lack fetched one after the other, in line order. An edited line
 // keeps its valuation and its count quantities.
 void TestAccManufacturingIssueFormPage::shortageDraft()
@@ -349,7 +350,8 @@ void TestAccManufacturingIssueFormPage::shortageDraft()
                           {"issue_date", "2026-03-01T08:00:00"},
                           {"notes", note.toStdString()},
                           {"source_ref", "CNT-2026-0301-170000"},
-                          {"warehouse", {{"id", 2}, {"code", "KITCHEN"}, {"name", "Kitchen"}}},
+                          {"warehouse",
+                           {{"id", 2}, {"code", "KITCHEN"}, {"name", "Kitchen"}, {"name_en", "Kitchen"}, {"name_ar", "المطبخ"}}},
                           {"total_value", 9000},
                           {"lines",
                            {{{"item_id", 1}, {"sku", "RICE-01"}, {"name", "Basmati rice"}, {"qty", 2.5},
@@ -409,6 +411,19 @@ void TestAccManufacturingIssueFormPage::shortageDraft()
     QCOMPARE(writes.size(), 1);
     QCOMPARE(writes.at(0).verb, QByteArray("PATCH"));
     QCOMPARE(writes.at(0).json()["notes"], AccJson(note.toStdString()));
+
+    // Typed notes take the service's place; the warehouse shows its name in
+    // the language of the moment.
+    state->setNotesText(QStringLiteral("Spilled in the walk-in"));
+    standin.clearRequests();
+    state->save();
+    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    QVERIFY(m_bench->settle());
+    QCOMPARE(accWriteRequests(standin).at(0).json()["notes"], AccJson("Spilled in the walk-in"));
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    // The set-up's warehouse of that id, with all its names.
+    QCOMPARE(state->warehouseText(), QStringLiteral("KITCHEN — مخزن المطبخ"));
+    AccLocaleController::instance()->setLocale(AccLocale::en);
 }
 
 void TestAccManufacturingIssueFormPage::post_data()
@@ -674,7 +689,9 @@ void TestAccManufacturingIssueFormPage::pictures()
                                 {"source_ref", "manual"},
                                 {"status", "posted"},
                                 {"total_value", 9000},
-                                {"warehouse", {{"id", 2}, {"code", "KITCHEN"}, {"name", "Kitchen"}}},
+                                {"warehouse",
+                                 {{"id", 2}, {"code", "KITCHEN"}, {"name", "Kitchen"}, {"name_en", "Kitchen"},
+                                  {"name_ar", "مخزن المطبخ"}}},
                                 {"lines",
                                  {{{"item_id", 1}, {"sku", "RICE-01"}, {"name", "Basmati rice"}, {"qty", 3},
                                    {"unit_valuation", 2000}},

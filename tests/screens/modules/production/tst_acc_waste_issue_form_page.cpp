@@ -18,13 +18,16 @@
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_empty_state.h"
+#include "widgets/acc_question_dialog.h"
 #include "widgets/acc_value_box.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -47,6 +50,7 @@ private Q_SLOTS:
     void cleanup();
     void cleanupTestCase();
     void newForm();
+    void back_data();
     void back();
     void storedTypeGoesBackUnchanged();
     void lineNamesFollowTheLanguage();
@@ -227,39 +231,71 @@ void TestAccWasteIssueFormPage::newForm()
     QCOMPARE(accWriteRequests(m_bench->standin()).size(), 0);
 }
 
-// Back with lines saves first and closes only on success; a stored draft
-// whose lines are all gone is refused with "No lines" and stays.
+void TestAccWasteIssueFormPage::back_data()
+{
+    QTest::addColumn<qint64>("draft");  // 0: a new draft in the kitchen
+    QTest::addColumn<double>("qty");    // the line's quantity; 0: untouched
+    QTest::addColumn<int>("answer"); // to the discard question: 0 keep editing, 1 discard, -1 dismissed
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<double>("storedQty"); // the stored draft's line after
+
+    const QStringList none;
+    const QStringList patch{QStringLiteral("PATCH ") + QString::fromLatin1(kIssues) + QStringLiteral("/2")};
+    QTest::newRow("untouched") << qint64(2) << 0.0 << -1 << none << false << true << 2.75;
+    QTest::newRow("changed") << qint64(2) << 1.0 << -1 << patch << false << true << 1.0;
+    QTest::newRow("refused, leave") << qint64(2) << 100.0 << 1 << none << true << true << 2.75;
+    QTest::newRow("refused, stay") << qint64(2) << 100.0 << 0 << none << true << false << 2.75;
+    QTest::newRow("refused, dismissed") << qint64(2) << 100.0 << -1 << none << true << false << 2.75;
+    QTest::newRow("new, refused") << qint64(0) << 100.0 << 1 << none << true << true << 0.0;
+}
+
+// Back on a stored draft only looked at closes without a request; a change
+// is stored first. When the save is refused its reason shows, then the
+// discard question: yes leaves (the stored draft as it was), no stays.
 void TestAccWasteIssueFormPage::back()
 {
-    State *state = openState();
+    QFETCH(qint64, draft);
+    QFETCH(double, qty);
+    QFETCH(int, answer);
+    QFETCH(QStringList, writes);
+    QFETCH(bool, asked);
+    QFETCH(bool, closed);
+    QFETCH(double, storedQty);
+    AccStandinCollection &drafts = m_bench->standin().collection("waste_issues");
+    const AccJson before = *drafts.find(2);
+    const auto restore = qScopeGuard([&drafts, before] { *drafts.find(2) = before; });
+
+    State *state = openState(draft ? std::optional<qint64>(draft) : std::nullopt);
     QVERIFY(state);
-    QVERIFY(accChooseWarehouse(state, "KITCHEN"));
-    QVERIFY(state->putLine(typed(1, "RICE-01", "Basmati rice", 100), false));
-    accRunTask(state->handleBack());
-    QCOMPARE(m_closed, 0);
-    QCOMPARE(m_host->lastTold(), QStringLiteral("A line quantity exceeds the source warehouse stock"));
-    QCOMPARE(accWriteRequests(m_bench->standin()).size(), 0);
-
-    state->deleteLine(0);
-    QVERIFY(state->putLine(typed(1, "RICE-01", "Basmati rice", 2), false));
-    accRunTask(state->handleBack());
-    QCOMPARE(m_closed, 1);
-    QCOMPARE(m_host->lastTold(), QStringLiteral("Saved"));
-    const QList<AccRecordedRequest> writes = accWriteRequests(m_bench->standin());
-    QCOMPARE(writes.size(), 1);
-    QCOMPARE(writes.at(0).verb + ' ' + writes.at(0).target, "POST " + kIssues);
-    QVERIFY(state->draftId());
-
-    scriptTheftDraft();
-    State *stored = openState(12);
-    QVERIFY(stored);
-    stored->deleteLine(0);
+    if (!draft) {
+        QVERIFY(accChooseWarehouse(state, "KITCHEN"));
+        QVERIFY(state->putLine(typed(1, "RICE-01", "Basmati rice", qty), false));
+    } else if (qty > 0) {
+        state->setSelectedLineIndex(0);
+        QVERIFY(state->putLine(typed(3, "CHK-01", "Whole chicken", qty), true));
+    }
+    m_host->answer(answer < 0 ? std::nullopt : std::optional<int>(answer));
     m_bench->standin().clearRequests();
-    m_closed = 0;
-    accRunTask(stored->handleBack());
-    QCOMPARE(m_host->lastTold(), QStringLiteral("No lines"));
-    QCOMPARE(m_closed, 0);
-    QCOMPARE(accWriteRequests(m_bench->standin()).size(), 0);
+    accRunTask(state->handleBack());
+    QVERIFY(m_bench->settle());
+    QStringList sent;
+    for (const AccRecordedRequest &request : accWriteRequests(m_bench->standin()))
+        sent << QString::fromLatin1(request.verb + ' ' + request.target);
+    QCOMPARE(sent, writes);
+    QCOMPARE(m_host->asked().size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(m_host->told().first(), QStringLiteral("A line quantity exceeds the source warehouse stock"));
+        QCOMPARE(m_host->asked().first().title, QStringLiteral("Discard your changes?"));
+    }
+    QCOMPARE(m_closed, closed ? 1 : 0);
+    if (!draft)
+        return;
+    // A line the service valued keeps its valuation through a change.
+    const AccJson &line = drafts.find(2)->at("lines").at(0);
+    QCOMPARE(asDouble(line, "qty").value_or(-1), storedQty);
+    QCOMPARE(asDouble(line, "unit_valuation").value_or(-1), 6400.0);
 }
 
 // A stored "theft" draft saved untouched sends its own type back; a new
@@ -405,7 +441,7 @@ void TestAccWasteIssueFormPage::lines()
     // A line above the selection moves it up; the selected one clears it.
     state->setSelectedLineIndex(2);
     state->deleteLine(0);
-    QCOMPARE(state->selectedLineIndex(), std::optional<int>(1));
+    QCOMPARE(state->selectedLineIndex(), 1);
     QCOMPARE(state->lines().at(1).itemId(), qint64(3));
     state->deleteLine(1);
     QCOMPARE(state->selectedLineIndex(), std::nullopt);
@@ -458,6 +494,11 @@ void TestAccWasteIssueFormPage::exportAndPrint()
     QVERIFY(unsaved.at("id").is_null());
     QCOMPARE(unsaved.at("status"), AccJson("draft"));
     QCOMPARE(unsaved.at("waste_type"), AccJson("damage"));
+    // A new draft is the signed-in person's; a stored one names its own creator.
+    QCOMPARE(unsaved.at("created_by_name"), AccJson("مدير المطعم"));
+    State *second = openState(2);
+    QVERIFY(second);
+    QCOMPARE(second->draftMapForPrint().at("created_by_name"), AccJson("مدير النظام"));
 
     scriptTheftDraft();
     AccWasteIssueFormPage *page = openPage(12);
@@ -553,7 +594,8 @@ void TestAccWasteIssueFormPage::pictures_data()
     QTest::addColumn<QString>("kind");
     for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
         for (const bool wide : {true, false}) {
-            for (const QString &kind : {QStringLiteral("new"), QStringLiteral("stored"), QStringLiteral("viewonly")}) {
+            for (const QString &kind : {QStringLiteral("new"), QStringLiteral("stored"), QStringLiteral("viewonly"),
+                                        QStringLiteral("leave")}) {
                 const QString tag = QStringLiteral("%1_%2_%3")
                                         .arg(language.code(), wide ? QStringLiteral("wide") : QStringLiteral("narrow"),
                                              kind);
@@ -566,7 +608,8 @@ void TestAccWasteIssueFormPage::pictures_data()
     QTest::newRow("switched_to_ar") << int(AccLocale::en) << QSize(1366, 768) << QStringLiteral("switch");
 }
 
-// The form as the user sees it, saved as pictures to be looked at.
+// The form as the user sees it, saved as pictures to be looked at; "leave"
+// is Back on a draft whose save is refused: the discard question over it.
 void TestAccWasteIssueFormPage::pictures()
 {
     ACC_PICTURES_ONLY();
@@ -599,9 +642,26 @@ void TestAccWasteIssueFormPage::pictures()
         AccLocaleController::instance()->setLocale(AccLocale::ar);
         page->state()->tapLine(0);
     }
+    QPointer<AccQuestionDialog> question;
+    if (kind == u"leave") {
+        page->state()->setSelectedLineIndex(0);
+        QVERIFY(page->state()->putLine(typed(2, "OIL-01", "Sunflower oil", 500), true));
+        QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        QVERIFY(accWaitUntil([&] {
+            question = page->findChild<AccQuestionDialog *>();
+            return question && question->isVisible();
+        }));
+        QTest::qWait(300);
+    }
     QCoreApplication::processEvents();
     const QString name = QStringLiteral("/waste_issue_form_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(page->grab().save(accTestOutputFolder() + name));
+    if (question) {
+        // Keep editing: the form stays.
+        QTest::mouseClick(question->buttons().constFirst(), Qt::LeftButton);
+        QVERIFY(accWaitUntil([&question] { return !question || !question->isVisible(); }));
+        QCOMPARE(m_closed, 0);
+    }
 }
 
 QTEST_MAIN(TestAccWasteIssueFormPage)

@@ -33,6 +33,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 // The waste issues list against the demo service: the request and the
 // cells, the empty list, the selection, posting, deleting, printing,
@@ -399,7 +400,8 @@ void TstAccWasteIssuePage::formInPlace()
 }
 
 // Posting a demo draft takes its quantity off the item's stock (as the
-// inventory reads it) and adds a "waste" row to the ledger.
+// inventory reads it) and adds a "waste" row to the ledger, in the name of
+// the person who posted it.
 void TstAccWasteIssuePage::postingLowersTheStock()
 {
     const auto kitchenTomatoes = [this] {
@@ -424,6 +426,11 @@ void TstAccWasteIssuePage::postingLowersTheStock()
     QVERIFY(accWaitUntil([this] { return !m_page->list()->isLoading(); }));
     QCOMPARE(kitchenTomatoes(), 12.0);
     QCOMPARE(wasteRows(), wasteRowsBefore + 2);
+    // The ledger names who posted: the signed-in person.
+    const std::vector<AccJson> &movements = m_bench->standin().collection("movements").rows();
+    QVERIFY(movements.size() >= 2);
+    for (auto row = movements.end() - 2; row != movements.end(); ++row)
+        QCOMPARE(row->value("created_by_name", AccJson()), AccJson("مدير المطعم"));
 }
 
 void TstAccWasteIssuePage::pictures_data()
