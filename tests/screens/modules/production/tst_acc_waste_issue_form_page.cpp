@@ -651,11 +651,13 @@ void TestAccWasteIssueFormPage::pictures()
             question = page->findChild<AccQuestionDialog *>();
             return question && question->isVisible();
         }));
-        QTest::qWait(300);
+        QVERIFY(QTest::qWaitForWindowExposed(question));
+        QTest::qWait(50);
     }
     QCoreApplication::processEvents();
     const QString name = QStringLiteral("/waste_issue_form_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
-    QVERIFY(page->grab().save(accTestOutputFolder() + name));
+    // The alert is a window of its own over the form: its picture holds both.
+    QVERIFY((question ? question->grab() : page->grab()).save(accTestOutputFolder() + name));
     if (question) {
         // Keep editing: the form stays.
         QTest::mouseClick(question->buttons().constFirst(), Qt::LeftButton);
