@@ -340,7 +340,10 @@ void AccPurchaseFormState::syncDiscountFromPercent()
     const std::optional<double> percent = accParseTypedNumber(discountPercentText());
     if (!percent || *percent <= 0)
         return;
-    writeText(Text::discountValue, accNumberInputText(iqdToDisplay(subtotal() * *percent / 100)));
+    // A derived amount is written as a user would type it: at most two
+    // decimals (10 % of 65.98 gives 6.6, not 6.598).
+    writeText(Text::discountValue,
+              accNumberInputText(accRoundDecimal(iqdToDisplay(subtotal() * *percent / 100), 2)));
 }
 
 const AccJsonObject *AccPurchaseFormState::warehouse() const
@@ -554,7 +557,7 @@ QCoro::Task<> postPurchase(AccRepositories repositories, qint64 id)
 
 QCoro::Task<bool> AccPurchaseFormState::save(bool closeOnSuccess)
 {
-    if (m_busy)
+    if (m_busy || m_asking)
         co_return false;
     if (!validateDatesForSave())
         co_return false;
@@ -564,6 +567,15 @@ QCoro::Task<bool> AccPurchaseFormState::save(bool closeOnSuccess)
         co_return false;
     }
     QPointer<AccPurchaseFormState> self(this);
+    // A discount that takes the whole subtotal leaves an invoice of 0: stored
+    // only when the user says so.
+    if (discountTakesTheSubtotal()) {
+        QCoro::Task<bool> asking =
+            askFirst(accT(QStringLiteral("common.save")), accT(QStringLiteral("purchases.zeroTotalConfirm")));
+        const bool yes = co_await std::move(asking);
+        if (!self || !yes)
+            co_return false;
+    }
     setBusy(true);
     bool saved = false;
     // The callbacks run only while the state lives; a failure shows its text
@@ -608,17 +620,10 @@ QCoro::Task<> AccPurchaseFormState::postInvoice()
     if (m_busy || m_asking)
         co_return;
     QPointer<AccPurchaseFormState> self(this);
-    m_asking = true;
-    const QString post = accT(QStringLiteral("purchases.post"));
-    const AccQuestion question{.title = post,
-                               .text = accT(QStringLiteral("purchases.postConfirm")),
-                               .choices = {accT(QStringLiteral("common.cancel")), post}};
-    QCoro::Task<bool> asking = accConfirmed(host(), question);
+    QCoro::Task<bool> asking =
+        askFirst(accT(QStringLiteral("purchases.post")), accT(QStringLiteral("purchases.postConfirm")));
     const bool yes = co_await std::move(asking);
-    if (!self)
-        co_return;
-    m_asking = false;
-    if (!yes || m_busy)
+    if (!self || !yes)
         co_return;
     QCoro::Task<bool> saving = save(false);
     const bool saved = co_await std::move(saving);
@@ -713,20 +718,27 @@ QCoro::Task<> AccPurchaseFormState::handleBack()
         co_return;
     QPointer<AccPurchaseFormState> self(this);
     if (!m_options.viewOnly && !m_lines.isEmpty()) {
-        m_asking = true;
-        const QString back = accT(QStringLiteral("purchases.backToList"));
-        const AccQuestion question{.title = back,
-                                   .text = accT(QStringLiteral("purchases.discardDraftConfirm")),
-                                   .choices = {accT(QStringLiteral("common.cancel")), back}};
-        QCoro::Task<bool> asking = accConfirmed(host(), question);
+        QCoro::Task<bool> asking = askFirst(accT(QStringLiteral("purchases.backToList")),
+                                            accT(QStringLiteral("purchases.discardDraftConfirm")));
         const bool yes = co_await std::move(asking);
-        if (!self)
-            co_return;
-        m_asking = false;
-        if (!yes || m_busy)
+        if (!self || !yes)
             co_return;
     }
     tellSavedAndClose(false);
+}
+
+QCoro::Task<bool> AccPurchaseFormState::askFirst(QString confirmText, QString text)
+{
+    QPointer<AccPurchaseFormState> self(this);
+    m_asking = true;
+    const AccQuestion question{
+        .title = confirmText, .text = text, .choices = {accT(QStringLiteral("common.cancel")), confirmText}};
+    QCoro::Task<bool> asking = accConfirmed(host(), question);
+    const bool yes = co_await std::move(asking);
+    if (!self)
+        co_return false;
+    m_asking = false;
+    co_return yes && !m_busy;
 }
 
 AccHost *AccPurchaseFormState::host() const
@@ -827,6 +839,17 @@ std::optional<QString> AccPurchaseFormState::discountProblem() const
 bool AccPurchaseFormState::discountValueInvalid() const
 {
     return discountProblem().has_value();
+}
+
+bool AccPurchaseFormState::discountTakesTheSubtotal() const
+{
+    if (m_lines.isEmpty() || subtotal() <= 0 || discountProblem())
+        return false;
+    // Compared as typed, in the invoice's currency, like the refusal above
+    // it: 65.98 on 65.98 USD whatever the noise of the rate's conversion.
+    const double typed = accParseTypedNumber(discountValueText()).value_or(0);
+    const double subtotalShown = iqdToDisplay(subtotal());
+    return subtotalShown - typed <= std::max(1e-9, std::abs(subtotalShown) * 1e-12);
 }
 
 const AccJsonObject *AccPurchaseFormState::linkedCashAccount() const

@@ -173,7 +173,9 @@ public:
     // id, every later one updates it (PATCH). First the dates are checked
     // (and rewritten as yyyy-MM-dd), then the choices in order: warehouse,
     // supplier, currency, its cash account, a line, a readable discount; the
-    // first problem is shown and nothing is sent. The body carries the
+    // first problem is shown and nothing is sent. A discount that takes the
+    // whole subtotal asks once whether to store an invoice of 0; no sends
+    // nothing and keeps the form as it is. The body carries the
     // effective rate, and the discount and unit costs in the invoice's
     // currency at that rate; the supplier's invoice number, a due date other
     // than the invoice date and the notes go into "notes" as labelled lines
@@ -190,7 +192,8 @@ public:
     std::optional<QString> validateInvoiceDate();
     // The same for the due date, which may be blank.
     std::optional<QString> validateDueDate();
-    // Asks, then saves (keeping the form open) and posts the stored invoice;
+    // Asks, then saves (keeping the form open; save asks its own question of
+    // a total of 0) and posts the stored invoice;
     // on success tells onSaved and onClose. A refused post shows its text and
     // leaves the invoice stored as a draft and open. Does nothing while busy.
     QCoro::Task<> postInvoice();
@@ -231,6 +234,9 @@ public:
     // field is marked with the text, and save and post refuse with it.
     std::optional<QString> discountProblem() const;
     bool discountValueInvalid() const;
+    // The discount, as typed, is the whole subtotal of an invoice with lines:
+    // the invoice would be stored with a total of 0, so save asks first.
+    bool discountTakesTheSubtotal() const;
 
     // The cash account of the chosen currency; null without one.
     const AccJsonObject *linkedCashAccount() const;
@@ -284,6 +290,10 @@ private:
     std::optional<QString> choiceProblem() const;
     AccJsonObject requestBody(const QString &invoiceDate) const;
     QCoro::Task<> printStored(AccJsonObject record);
+    // Asks `text` with Cancel and `confirmText` (also the title); nothing
+    // else is asked or started meanwhile. True for a yes while no save or
+    // post runs; false as well when the state went away.
+    QCoro::Task<bool> askFirst(QString confirmText, QString text);
     AccHost *host() const;
     void tell(const QString &text) const;
     // Tells onSaved (when given) and onClose; false when the state went away.

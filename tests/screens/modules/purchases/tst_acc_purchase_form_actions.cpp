@@ -180,8 +180,8 @@ private Q_SLOTS:
     void datesAreCheckedFirst();
     void choicesAreCheckedInOrder_data();
     void choicesAreCheckedInOrder();
-    void discountAboveTheSubtotalIsRefused_data();
-    void discountAboveTheSubtotalIsRefused();
+    void discountsOnTheSubtotal_data();
+    void discountsOnTheSubtotal();
     void postAsksSavesAndPostsOnce_data();
     void postAsksSavesAndPostsOnce();
     void refusedPostKeepsTheDraftOpen();
@@ -461,36 +461,84 @@ void TstAccPurchaseFormActions::choicesAreCheckedInOrder()
 // A discount above the subtotal is refused with its text and nothing is sent
 // (never capped into a free invoice); the subtotal itself is allowed, also
 // through the noise of a dollar rate.
-void TstAccPurchaseFormActions::discountAboveTheSubtotalIsRefused_data()
+void TstAccPurchaseFormActions::discountsOnTheSubtotal_data()
 {
-    QTest::addColumn<QString>("discount");
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("1,500 on 65.98 USD") << QStringLiteral("1,500") << true;
-    QTest::newRow("a cent above") << QStringLiteral("65.99") << true;
-    QTest::newRow("below 0") << QStringLiteral("-1") << true;
-    QTest::newRow("equal: a free invoice") << QStringLiteral("65.98") << false;
-    QTest::newRow("a cent below") << QStringLiteral("65.97") << false;
+    QTest::addColumn<QByteArray>("currency");
+    QTest::addColumn<double>("subtotalIqd");
+    QTest::addColumn<QString>("percent");  // set after the discount when not blank
+    QTest::addColumn<QString>("discount"); // typed
+    QTest::addColumn<std::optional<int>>("answer");
+    QTest::addColumn<QString>("shown");    // the discount field afterwards
+    QTest::addColumn<bool>("asked");       // whether to store an invoice of 0
+    QTest::addColumn<QString>("sent");     // "discount" of the body; blank: nothing sent
+    QTest::addColumn<QString>("refusal");
+
+    const std::optional<int> yes = 1;
+    const QByteArray usd = "USD"; // at 1460
+    const double usd6598 = 65.98 * 1460;
+    QTest::newRow("10 % of 65.98 USD: two decimals")
+        << usd << usd6598 << "10" << "0" << yes << "6.6" << false << "6.6" << QString();
+    QTest::newRow("5 % of 50,000 IQD") << QByteArray("IQD") << 50000.0 << "5" << "0" << yes << "2500" << false
+                                      << "2500.0" << QString();
+    QTest::newRow("10 % of 1,460,000 IQD in USD") << usd << 1460000.0 << "10" << "0" << yes << "100" << false
+                                                 << "100.0" << QString();
+    QTest::newRow("100 % asks too") << usd << usd6598 << "100" << "0" << yes << "65.98" << true << "65.98" << QString();
+    QTest::newRow("equal, cancel") << usd << usd6598 << "" << "65.98" << std::optional<int>(0) << "65.98" << true
+                                   << QString() << QString();
+    QTest::newRow("equal, dismissed") << usd << usd6598 << "" << "65.98" << std::optional<int>() << "65.98" << true
+                                      << QString() << QString();
+    QTest::newRow("equal, save") << usd << usd6598 << "" << "65.98" << yes << "65.98" << true << "65.98" << QString();
+    QTest::newRow("a cent below") << usd << usd6598 << "" << "65.97" << yes << "65.97" << false << "65.97"
+                                  << QString();
+    QTest::newRow("a cent above") << usd << usd6598 << "" << "65.99" << yes << "65.99" << false << QString()
+                                  << "The discount cannot be more than the subtotal";
+    QTest::newRow("1,500 on 65.98 USD") << usd << usd6598 << "" << "1,500" << yes << "1,500" << false << QString()
+                                        << "The discount cannot be more than the subtotal";
+    QTest::newRow("below 0") << usd << usd6598 << "" << "-1" << yes << "-1" << false << QString()
+                             << "Enter a valid discount";
 }
 
-void TstAccPurchaseFormActions::discountAboveTheSubtotalIsRefused()
+// A percent writes the discount with at most two decimals; a discount that
+// takes the whole subtotal asks once before anything is sent; one above it
+// is refused.
+void TstAccPurchaseFormActions::discountsOnTheSubtotal()
 {
+    QFETCH(QByteArray, currency);
+    QFETCH(double, subtotalIqd);
+    QFETCH(QString, percent);
     QFETCH(QString, discount);
-    QFETCH(bool, refused);
+    QFETCH(std::optional<int>, answer);
+    QFETCH(QString, shown);
+    QFETCH(bool, asked);
+    QFETCH(QString, sent);
+    QFETCH(QString, refusal);
     Bench bench;
-    bench.fill("USD", QStringLiteral("1460"), 1, 65.98 * 1460, discount);
-    QCOMPARE(bench.state->discountValueInvalid(), refused);
-    QCOMPARE(accRunTask(bench.state->save(false)), !refused);
-    if (refused) {
-        QCOMPARE(bench.message(), discount.startsWith(QLatin1Char('-'))
-                                      ? QStringLiteral("Enter a valid discount")
-                                      : QStringLiteral("The discount cannot be more than the subtotal"));
+    bench.answer = answer;
+    bench.fill(currency.constData(), QStringLiteral("1460"), 1, subtotalIqd, discount);
+    if (!percent.isEmpty())
+        bench.state->setText(Text::discountPercent, percent);
+    QCOMPARE(bench.state->discountValueText(), shown);
+    QCOMPARE(bench.state->discountValueInvalid(), !refusal.isEmpty());
+
+    QCOMPARE(accRunTask(bench.state->save(false)), !sent.isEmpty());
+    QCOMPARE(bench.asked.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(bench.asked.first().title, QStringLiteral("Save"));
+        QCOMPARE(bench.asked.first().text, QStringLiteral("Save an invoice whose total is 0?"));
+        QCOMPARE(bench.asked.first().choices, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Save")}));
+    }
+    QCOMPARE(bench.message(), refusal);
+    QVERIFY(!bench.state->busy());
+    // The form keeps what was entered, sent or not.
+    QCOMPARE(bench.state->discountValueText(), shown);
+    QCOMPARE(bench.state->lines().size(), 1);
+    if (sent.isEmpty()) {
         QCOMPARE(bench.standin.count(), 0);
-        QCOMPARE(bench.state->discountValueText(), discount);
+        QCOMPARE(bench.state->invoiceId(), std::optional<qint64>());
         return;
     }
-    const std::optional<double> sent = asDouble(bench.standin.requests().at(0).json(), "discount");
-    QVERIFY(sent);
-    QVERIFY2(qAbs(*sent - *accParseTypedNumber(discount)) < 1e-9, qPrintable(QString::number(*sent, 'g', 17)));
+    QCOMPARE(bench.requests(), QStringList{QStringLiteral("POST /api/v1/accounting/purchases")});
+    QCOMPARE(QString::fromStdString(bench.standin.requests().at(0).json().at("discount").dump()), sent);
 }
 
 void TstAccPurchaseFormActions::postAsksSavesAndPostsOnce_data()

@@ -472,8 +472,13 @@ void TstAccPurchaseFormState::percentSetsTheDiscount_data()
     QTest::newRow("10 % of 1,460,000 in USD at 1460")
         << QByteArray(R"({"code": "USD", "exchange_rate": 1480})") << QStringLiteral("1460") << 1460000.0
         << QStringLiteral("10") << QStringLiteral("100") << 1314000.0;
-    QTest::newRow("a fraction keeps its decimals") << iqd << QString() << 100.0 << QStringLiteral("33.333")
-                                                   << QStringLiteral("33.333") << 66.667;
+    QTest::newRow("two decimals at most") << iqd << QString() << 100.0 << QStringLiteral("33.333")
+                                          << QStringLiteral("33.33") << 66.67;
+    QTest::newRow("a half cent rounds up") << iqd << QString() << 100.0 << QStringLiteral("0.125")
+                                           << QStringLiteral("0.13") << 99.87;
+    QTest::newRow("10 % of 65.98 in USD at 1460")
+        << QByteArray(R"({"code": "USD"})") << QStringLiteral("1460") << 65.98 * 1460 << QStringLiteral("10")
+        << QStringLiteral("6.6") << 59.38 * 1460;
     QTest::newRow("0 leaves the amount") << iqd << QString() << 50000.0 << QStringLiteral("0")
                                          << QStringLiteral("777") << 49223.0;
     QTest::newRow("blank leaves the amount") << iqd << QString() << 50000.0 << QString() << QStringLiteral("777")
