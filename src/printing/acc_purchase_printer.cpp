@@ -349,12 +349,14 @@ struct Field
 };
 
 // A field read from the right: the label and its colon, then its value
-// filling the rest of the row, right-aligned.
+// filling the rest of the row, right-aligned. The label stands level with the
+// first line of a value that wraps or holds several lines.
 AccPdfElement kvField(const Field &field, const Styles &styles)
 {
     const QString value = field.value.trimmed().isEmpty() ? accDash : field.value;
     return AccPdf::row({AccPdfText::text(value, styles.regular75, AccPdfAlign::right).expanded(), AccPdf::gap(6),
                         AccPdfText::text(field.label + QStringLiteral(":"), styles.bold75, AccPdfAlign::right)})
+        .crossAlign(AccPdfAlign::top)
         .padding(QMarginsF(0, 0, 0, 3))
         .tag(field.tag);
 }

@@ -238,17 +238,18 @@ AccPdfDocument buildDocument(const TransferData &data, const Labels &labels, con
     }
     document.add(table.setTag(QStringLiteral("lines")));
 
-    // The totals at the left edge, read right to left.
+    // The totals at the left edge, the pairs placed right to left; each pair
+    // reads label, colon, figure in its label's direction ("Lines: 2",
+    // "عدد السطور: 2").
     document.add(AccPdf::gap(10));
-    // A small gap keeps a Latin label off its value (its blank stands at its
-    // far end in a right-to-left row).
-    document.add(AccPdf::row({AccPdf::spacer(),
-                              AccPdfText::text(labels(Label::footerLines) + QStringLiteral(": "), styles.bold8),
-                              AccPdf::gap(3), AccPdfText::ltr(QString::number(data.lines.size()), styles.regular8),
-                              AccPdf::gap(16),
-                              AccPdfText::text(labels(Label::footerTotalQty) + QStringLiteral(": "), styles.bold8),
-                              AccPdf::gap(3), AccPdfText::ltr(fmtQty(data.totalQty), styles.regular8)})
-                     .tag(QStringLiteral("totals")));
+    document.add(
+        AccPdf::row({AccPdf::spacer(),
+                     AccPdfText::labelValueInline(labels(Label::footerLines), styles.bold8,
+                                                  QString::number(data.lines.size()), styles.regular8),
+                     AccPdf::gap(16),
+                     AccPdfText::labelValueInline(labels(Label::footerTotalQty), styles.bold8, fmtQty(data.totalQty),
+                                                  styles.regular8)})
+            .tag(QStringLiteral("totals")));
     if (!data.notes.isEmpty()) {
         document.add(AccPdf::gap(10));
         document.add(AccPdfText::text(labels(Label::notes) + QStringLiteral(": ") + data.notes, styles.regular8,

@@ -15,6 +15,8 @@
 
 #include <QtTest>
 
+#include <optional>
+
 // The purchase invoice and its return, read through the laid out pages (each
 // field and the table are tagged) and through the text layer of the PDF.
 // The files and their rendered pages stay in $ACC_TEST_OUTPUT/pdf.
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void unreadableRecordsFailBeforeThePreview_data();
     void unreadableRecordsFailBeforeThePreview();
     void longInvoicesFlowOntoMorePages();
+    void labelsStandLevelWithTheirValuesFirstLine_data();
+    void labelsStandLevelWithTheirValuesFirstLine();
     void printedPages_data();
     void printedPages();
     void printingOpensThePreview_data();
@@ -343,6 +347,39 @@ void TstAccPurchasePrinter::longInvoicesFlowOntoMorePages()
     QVERIFY(words.contains(QStringLiteral("Page:1/2")));
     QVERIFY(words.contains(QStringLiteral("Page:2/2")));
     QVERIFY(words.contains(QStringLiteral("SKU-60")));
+}
+
+void TstAccPurchasePrinter::labelsStandLevelWithTheirValuesFirstLine_data()
+{
+    QTest::addColumn<int>("locale");
+    QTest::addColumn<QString>("notes");
+    QTest::newRow("en") << int(AccLocale::en) << QStringLiteral("Delivered late\nTwo bags torn\nPaid in cash");
+    QTest::newRow("ar") << int(AccLocale::ar) << QStringLiteral("وصلت متأخرة\nكيسان ممزقان\nدفع نقداً");
+}
+
+// The label of a value on several lines stands level with its first line.
+void TstAccPurchasePrinter::labelsStandLevelWithTheirValuesFirstLine()
+{
+    QFETCH(int, locale);
+    QFETCH(QString, notes);
+    AccJsonObject record = object(R"({"invoice_no": "P-1", "currency_code": "IQD"})");
+    record.emplace("notes", notes.toStdString());
+    const AccPdfLayout layout = layoutOf(
+        AccPurchasePrinter::invoiceJob(AccLocale(AccLocale::Value(locale)), QString(), record, QString()));
+    std::optional<AccPdfItem> label;
+    std::optional<AccPdfItem> value;
+    for (const AccPdfItem &item : layout.tagged(0, QStringLiteral("notes"))) {
+        if (item.kind != AccPdfItem::Kind::text)
+            continue;
+        if (item.text.endsWith(QLatin1Char(':')))
+            label = item;
+        else
+            value = item;
+    }
+    QVERIFY(label && value);
+    QVERIFY2(value->textRect.height() > 2.5 * label->textRect.height(), "the notes print on three lines");
+    QVERIFY2(qAbs(label->textRect.top() - value->textRect.top()) < 0.01,
+             qPrintable(QStringLiteral("label at %1, value at %2").arg(label->textRect.top()).arg(value->textRect.top())));
 }
 
 void TstAccPurchasePrinter::printedPages_data()

@@ -1,5 +1,6 @@
 #include "printing/acc_transfer_printer.h"
 #include "printing/acc_pdf_layout.h"
+#include "printing/acc_pdf_text.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 
@@ -7,6 +8,8 @@
 #include "acc_pdf_tools.h"
 
 #include <QtTest>
+
+#include <algorithm>
 
 // The transfer printer: what it reads from the transfer map, where things
 // stand on the page in English and Arabic, and the printed pages.
@@ -19,6 +22,8 @@ private Q_SLOTS:
     void reading();
     void layoutIsTheSameInEveryLanguage_data();
     void layoutIsTheSameInEveryLanguage();
+    void totalsReadLabelColonFigure_data();
+    void totalsReadLabelColonFigure();
     void unreadableMapsFail();
     void printedPages_data();
     void printedPages();
@@ -56,14 +61,14 @@ void TstAccTransferPrinter::reading_data()
         "lines":[{"item":{"sku":"A","name":"Rice"},"qty":"2.5"},{"item":{"sku":"B","name":"Oil"},"qty":1000}],
         "notes":"  for lunch "})")
                             << "Reference:|TRF-1|Date:|2025-03-05|From:|W1|To:|W2 - Kitchen|Status:|Posted|Created by:|Sara"
-                            << "Lines: |2|Total qty: |1,002.5" << "Notes: for lunch" << "TRF-1";
+                            << "Lines|: |2|Total qty|: |1,002.5" << "Notes: for lunch" << "TRF-1";
     QTest::newRow("Posted with a capital, fromWarehouse, blank notes")
         << QByteArray(R"({"status":"Posted","fromWarehouse":{"name":"Main"},"lines":[{"qty":null}],"notes":"  "})")
-        << "Reference:|-|Date:|-|From:|Main|To:|-|Status:|Draft|Created by:|-" << "Lines: |1|Total qty: |0" << QString()
+        << "Reference:|-|Date:|-|From:|Main|To:|-|Status:|Draft|Created by:|-" << "Lines|: |1|Total qty|: |0" << QString()
         << "transfer";
     QTest::newRow("no status, no lines") << QByteArray(R"({"reference_no":"  ","lines":null})")
                                          << "Reference:|-|Date:|-|From:|-|To:|-|Status:|Draft|Created by:|-"
-                                         << "Lines: |0|Total qty: |0" << QString() << "transfer";
+                                         << "Lines|: |0|Total qty|: |0" << QString() << "transfer";
 }
 
 void TstAccTransferPrinter::reading()
@@ -134,6 +139,46 @@ void TstAccTransferPrinter::layoutIsTheSameInEveryLanguage()
             totalsRight = std::max(totalsRight, item.textRect.right());
     }
     QVERIFY(totalsRight < 595.28 / 2);
+}
+
+void TstAccTransferPrinter::totalsReadLabelColonFigure_data()
+{
+    QTest::addColumn<AccLocale>("locale");
+    QTest::addColumn<QStringList>("pairs"); // from the left edge, each pair read in its label's direction
+    QTest::newRow("en") << AccLocale(AccLocale::en) << QStringList{"Total qty: 8", "Lines: 2"};
+    QTest::newRow("tr") << AccLocale(AccLocale::tr) << QStringList{"Toplam miktar: 8", "Satır sayısı: 2"};
+    QTest::newRow("ar") << AccLocale(AccLocale::ar) << QStringList{"إجمالي الكميات: 8", "عدد البنود: 2"};
+}
+
+// Each pair of totals reads label, colon, figure: left to right for a Latin
+// label, right to left for an Arabic one. The pairs stand at the left edge.
+void TstAccTransferPrinter::totalsReadLabelColonFigure()
+{
+    QFETCH(AccLocale, locale);
+    QFETCH(QStringList, pairs);
+    const AccJsonObject transfer =
+        map(R"({"lines":[{"item":{"sku":"A","name":"Rice"},"qty":3},{"item":{"sku":"B","name":"Oil"},"qty":5}]})");
+    const AccPdfLayout layout = AccTransferPrinter::job(locale, QString(), QString(), transfer).document().layout();
+    QList<AccPdfItem> texts;
+    for (const AccPdfItem &item : layout.tagged(0, QStringLiteral("totals"))) {
+        if (item.kind == AccPdfItem::Kind::text)
+            texts << item;
+    }
+    QCOMPARE(texts.size(), 6);
+    std::sort(texts.begin(), texts.end(),
+              [](const AccPdfItem &a, const AccPdfItem &b) { return a.textRect.left() < b.textRect.left(); });
+    QVERIFY(qAbs(texts.first().textRect.left() - 28) < 1);
+    const bool rtl = locale.textDirection() == Qt::RightToLeft;
+    QStringList read;
+    for (int pair = 0; pair < 2; ++pair) {
+        QString text;
+        for (int i = 0; i < 3; ++i)
+            text += texts[pair * 3 + (rtl ? 2 - i : i)].text;
+        read << text;
+    }
+    for (QString &pair : pairs)
+        pair = AccPdfText::sanitize(pair);
+    QCOMPARE(read, pairs);
 }
 
 void TstAccTransferPrinter::unreadableMapsFail()
