@@ -26,6 +26,7 @@
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_number_edit.h"
+#include "widgets/acc_question_dialog.h"
 #include "widgets/acc_value_box.h"
 
 #include <QLineEdit>
@@ -33,6 +34,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QLabel>
 #include <QtTest>
 
 #include <memory>
@@ -62,6 +64,7 @@ private Q_SLOTS:
     void editingReplacesInPlace();
     void failedSetupShowsItsTextAndRetries();
     void purchasesPageOpensTheForm();
+    void freeInvoiceAsksOnTheScreen();
     void pictures_data();
     void pictures();
 
@@ -584,6 +587,52 @@ void TestAccPurchaseFormPage::purchasesPageOpensTheForm()
     QCOMPARE(form->linesTable()->rowCount(), 2);
     QVERIFY(m_bench->settle(10000));
     purchases.reset();
+}
+
+// Typed percent and discount through the footer's fields: the percent
+// writes two decimals; a discount of the whole subtotal asks before Save
+// sends anything, Cancel keeps the form as it is and Save stores it once.
+void TestAccPurchaseFormPage::freeInvoiceAsksOnTheScreen()
+{
+    AccPurchaseFormPage *page = open(QSize(1180, 720));
+    QVERIFY(page);
+    choose("USD");
+    page->state()->setText(Text::rate, QStringLiteral("1460"));
+    page->state()->applyAddedLine(AccPurchaseLineDraft(1, QStringLiteral("RICE-01"), QStringLiteral("Rice"), 1,
+                                                       65.98 * 1460, QStringLiteral("KG")));
+    page->discountPercentEdit()->setText(QStringLiteral("10"));
+    QCOMPARE(page->discountValueEdit()->text(), QStringLiteral("6.6"));
+    page->discountValueEdit()->setText(QStringLiteral("65.98"));
+    QCOMPARE(page->grandTotalBox()->text(), accLtrIsolated(QStringLiteral("0 USD")));
+    m_bench->standin().clearRequests();
+
+    const auto question = [page]() -> AccQuestionDialog * {
+        AccQuestionDialog *shown = nullptr;
+        accWaitUntil([&] { return (shown = page->findChild<AccQuestionDialog *>()) && shown->isVisible(); });
+        return shown;
+    };
+    QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+    AccQuestionDialog *dialog = question();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("Save"));
+    QVERIFY(!page->saveButton()->isBusy()); // busy only after a yes
+    QCOMPARE(dialog->buttons().size(), 2);
+    QTest::mouseClick(dialog->buttons().at(0), Qt::LeftButton);
+    QVERIFY(accWaitUntil([page] { return !page->findChild<AccQuestionDialog *>(); }));
+    QVERIFY(m_bench->settle());
+    QCOMPARE(m_bench->standin().count(), 0);
+    QCOMPARE(page->discountValueEdit()->text(), QStringLiteral("65.98"));
+    QVERIFY(m_closed.isEmpty());
+
+    QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+    dialog = question();
+    QVERIFY(dialog);
+    QTest::mouseClick(dialog->buttons().at(1), Qt::LeftButton);
+    QVERIFY(accWaitUntil([this] { return !m_closed.isEmpty(); }));
+    QVERIFY(m_bench->settle());
+    QCOMPARE(m_bench->standin().count(), 1);
+    QCOMPARE(m_bench->standin().last().verb, QByteArray("POST"));
+    QCOMPARE(QString::fromStdString(m_bench->standin().last().json().at("discount").dump()), QStringLiteral("65.98"));
 }
 
 void TestAccPurchaseFormPage::pictures_data()

@@ -20,6 +20,8 @@
 #include "utils/acc_number_format.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
+#include "widgets/acc_number_edit.h"
+#include "widgets/acc_question_dialog.h"
 
 #include <QDate>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include <QRegion>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSize>
 #include <QtTest>
 
 #include <memory>
@@ -60,9 +63,11 @@ private Q_SLOTS:
     void keepsEightRowsInView_data();
     void keepsEightRowsInView();
     void messageWithADate();
+    void discountPictures_data();
+    void discountPictures();
 
 private:
-    std::unique_ptr<AccShellScreen> makeShell(AccLocale language);
+    std::unique_ptr<AccShellScreen> makeShell(AccLocale language, QSize size = kSmallShell);
     // The invoice form of a new purchase with `lines` lines, in the shell.
     AccPurchaseFormPage *openInvoice(AccShellScreen &shell, int lines);
 
@@ -85,12 +90,12 @@ void TstAccPurchasingSmallWindow::cleanup()
     AccLocaleController::instance()->setLocale(AccLocale::en);
 }
 
-std::unique_ptr<AccShellScreen> TstAccPurchasingSmallWindow::makeShell(AccLocale language)
+std::unique_ptr<AccShellScreen> TstAccPurchasingSmallWindow::makeShell(AccLocale language, QSize size)
 {
     AccLocaleController::instance()->setLocale(language);
     auto shell = std::make_unique<AccShellScreen>(m_bench->api(), *AccLocaleController::instance(),
                                                   QStringLiteral("مطعم الديوان"), QStringList{"acc.manage"});
-    shell->resize(kSmallShell);
+    shell->resize(size);
     shell->show();
     if (!m_bench->settle())
         return nullptr;
@@ -199,6 +204,49 @@ void TstAccPurchasingSmallWindow::messageWithADate()
     const QRect footerArea(footer->mapTo(bar->parentWidget(), QPoint(0, 0)), footer->size());
     QVERIFY(!bar->geometry().intersects(footerArea));
     QVERIFY(accSavePicture(shell->grab().toImage(), QStringLiteral("purchasing_1024x700_snack_ar.png")));
+}
+
+void TstAccPurchasingSmallWindow::discountPictures_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QSize>("size");
+    for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
+        QTest::addRow("1366x768_%s", qPrintable(language.code())) << int(language.index()) << QSize(1366, 736);
+        QTest::addRow("1024x700_%s", qPrintable(language.code())) << int(language.index()) << kSmallShell;
+    }
+}
+
+// A 65.98 USD invoice with a 10 % discount, then the question a discount of
+// the whole subtotal asks on Save (answered Cancel).
+void TstAccPurchasingSmallWindow::discountPictures()
+{
+    ACC_PICTURES_ONLY();
+    QFETCH(int, language);
+    QFETCH(QSize, size);
+    const auto shell = makeShell(AccLocale(static_cast<AccLocale::Value>(language)), size);
+    QVERIFY(shell);
+    AccPurchaseFormPage *form = openInvoice(*shell, 0);
+    QVERIFY(form);
+    AccPurchaseFormState *state = form->state();
+    state->setText(AccPurchaseFormState::Text::rate, QStringLiteral("1460"));
+    state->applyAddedLine(AccPurchaseLineDraft(1, QStringLiteral("RICE-01"), QStringLiteral("Rice basmati"), 2,
+                                               14.6 * 1460, QStringLiteral("KG")));
+    state->applyAddedLine(AccPurchaseLineDraft(2, QStringLiteral("OIL-01"), QStringLiteral("Sunflower oil"), 1,
+                                               36.78 * 1460, QStringLiteral("L")));
+    form->discountPercentEdit()->setText(QStringLiteral("10"));
+    QCOMPARE(form->discountValueEdit()->text(), QStringLiteral("6.6"));
+    QCoreApplication::processEvents();
+    const QString tag = QString::fromLatin1(QTest::currentDataTag());
+    QVERIFY(accSavePicture(shell->grab().toImage(), QStringLiteral("purchasing_%1_discount.png").arg(tag)));
+
+    form->discountValueEdit()->setText(QStringLiteral("65.98"));
+    QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+    AccQuestionDialog *dialog = nullptr;
+    QVERIFY(accWaitUntil([&] { return (dialog = shell->findChild<AccQuestionDialog *>()) && dialog->isVisible(); }));
+    QTest::qWait(300); // the dialog's fade-in
+    QVERIFY(accSavePicture(shell->grab().toImage(), QStringLiteral("purchasing_%1_free_invoice.png").arg(tag)));
+    QTest::mouseClick(dialog->buttons().at(0), Qt::LeftButton);
+    QVERIFY(accWaitUntil([&] { return !shell->findChild<AccQuestionDialog *>(); }));
 }
 
 QTEST_MAIN(TstAccPurchasingSmallWindow)
