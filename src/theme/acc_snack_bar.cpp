@@ -9,6 +9,8 @@
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaObject>
+#include <QObject>
 #include <QPainter>
 
 #include <algorithm>
@@ -114,10 +116,50 @@ void AccSnackBar::place()
     setGeometry(x, y, width, height);
 }
 
+// Watches one widget a bar keeps clear of: when it appears, hides, moves or
+// is resized, the bar on show over its window places itself again.
+class AccSnackBarKeepClearWatch : public QObject
+{
+public:
+    explicit AccSnackBarKeepClearWatch(QWidget *widget) : QObject(widget) { widget->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (AccSnackBar *bar = AccSnackBar::current(static_cast<QWidget *>(watched)); bar && bar->isVisible())
+                bar->placeSoon();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 void accKeepClearOfSnackBar(QWidget *widget)
 {
-    if (widget)
-        widget->setProperty(keepClearProperty, true);
+    if (!widget || widget->property(keepClearProperty).toBool())
+        return;
+    widget->setProperty(keepClearProperty, true);
+    new AccSnackBarKeepClearWatch(widget);
+}
+
+void AccSnackBar::placeSoon()
+{
+    if (m_placeDue)
+        return;
+    m_placeDue = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_placeDue = false;
+            place();
+        },
+        Qt::QueuedConnection);
 }
 
 bool AccSnackBar::eventFilter(QObject *watched, QEvent *event)

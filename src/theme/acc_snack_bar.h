@@ -18,7 +18,8 @@ AccSnackBar *showAccSnackBar(QWidget *anchor, const QString &text);
 
 // Marks `widget` as one a snack bar never covers (a form's footer fields, a
 // list's pagination bar, the dock of work sessions): a bar that would lie
-// over it while it shows rises above it.
+// over it while it shows rises above it, also when the widget appears, moves
+// or grows after the bar was shown (a reload that brings the pagination bar).
 void accKeepClearOfSnackBar(QWidget *widget);
 
 // A short message floating at the bottom of a window: 320 wide, dark, for a
@@ -42,11 +43,17 @@ protected:
 
 private:
     friend AccSnackBar *showAccSnackBar(QWidget *anchor, const QString &text);
+    friend class AccSnackBarKeepClearWatch;
     explicit AccSnackBar(QWidget *window);
     void setText(const QString &text);
     void place();
+    // Places the bar again once the events in the queue are handled, so
+    // that a widget shown into a layout has its place first; several
+    // requests place it once.
+    void placeSoon();
 
     QLabel *m_label = nullptr;
     QString m_text;
     QTimer m_timer;
+    bool m_placeDue = false;
 };

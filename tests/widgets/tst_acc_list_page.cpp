@@ -135,6 +135,35 @@ private Q_SLOTS:
         QCOMPARE(m_page->shownIds(), QStringList({"6"}));
     }
 
+    // A message shown while a reload brings the pagination bar back moves
+    // above the bar once it appears, instead of covering it.
+    void snackBarRisesAboveAPagerThatAppears()
+    {
+        QVERIFY(loadAndSettle());
+        m_page->setSearch(QStringLiteral("zzz"));
+        QVERIFY(m_bench->settle());
+        QVERIFY(!m_page->pagination()->isVisible());
+        AccSnackBar *bar = showAccSnackBar(m_page, QStringLiteral("60 items were imported. 2 rows were skipped: "
+                                                                 "row 14 has no code and row 40 repeats RICE-01; "
+                                                                 "fix them and import those rows again."));
+        QVERIFY(bar);
+        const QRect first = bar->geometry();
+
+        m_page->setSearch(QString());
+        QVERIFY(m_bench->settle());
+        QCoreApplication::processEvents();
+        const QWidget *pager = m_page->pagination();
+        QVERIFY(pager->isVisible());
+        QCOMPARE(AccSnackBar::current(m_page), bar);
+        const QRect pagerArea(pager->mapTo(bar->parentWidget(), QPoint(0, 0)), pager->size());
+        QVERIFY(first.intersects(pagerArea)); // where it stood, the bar would cover the pager
+        QVERIFY2(bar->geometry().bottom() < pagerArea.top(),
+                 qPrintable(QStringLiteral("bar %1-%2, pager from %3")
+                                .arg(bar->geometry().top())
+                                .arg(bar->geometry().bottom())
+                                .arg(pagerArea.top())));
+    }
+
     // When the service has forgotten the session (401), the failure card
     // offers the sign-in beside Retry; any other failure does not.
     void forgottenSessionOffersTheSignIn()
