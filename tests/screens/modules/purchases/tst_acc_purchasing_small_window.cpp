@@ -243,8 +243,10 @@ void TstAccPurchasingSmallWindow::discountPictures()
     QTest::mouseClick(form->saveButton(), Qt::LeftButton);
     AccQuestionDialog *dialog = nullptr;
     QVERIFY(accWaitUntil([&] { return (dialog = shell->findChild<AccQuestionDialog *>()) && dialog->isVisible(); }));
-    QTest::qWait(300); // the dialog's fade-in
-    QVERIFY(accSavePicture(shell->grab().toImage(), QStringLiteral("purchasing_%1_free_invoice.png").arg(tag)));
+    // The question is a window of its own over the shell; its picture holds both.
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QTest::qWait(50);
+    QVERIFY(accSavePicture(dialog->grab().toImage(), QStringLiteral("purchasing_%1_free_invoice.png").arg(tag)));
     QTest::mouseClick(dialog->buttons().at(0), Qt::LeftButton);
     QVERIFY(accWaitUntil([&] { return !shell->findChild<AccQuestionDialog *>(); }));
 }
