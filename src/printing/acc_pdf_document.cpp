@@ -3,13 +3,19 @@
 #include "core/acc_transport_exception.h"
 #include "printing/acc_pdf_layout_engine.h"
 #include "printing/acc_pdf_shaped_text.h"
+#include "printing/acc_pdf_style.h"
+#include "printing/acc_pdf_text.h"
+#include "printing/acc_pdf_text_layer.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFontDatabase>
+#include <QList>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 
 namespace {
 
@@ -228,8 +234,38 @@ QByteArray AccPdfDocument::toPdf() const
     return toPdf(layout(), m_title);
 }
 
+namespace {
+
+// The faces the layout's Arabic-script texts are set in.
+QList<QRawFont> arabicFaces(const AccPdfLayout &layout)
+{
+    QList<AccPdfFont> fonts;
+    for (const AccPdfPage &page : layout.pages) {
+        for (const AccPdfItem &item : page.items) {
+            if (item.kind == AccPdfItem::Kind::text && !item.style.font.isNull()
+                && !fonts.contains(item.style.font) && AccPdfText::containsArabic(item.text))
+                fonts << item.style.font;
+        }
+    }
+    QList<QRawFont> faces;
+    for (const AccPdfFont &font : std::as_const(fonts)) {
+        const QRawFont face = QRawFont::fromFont(AccPdfStyle(font, 10).qfont(), QFontDatabase::Arabic);
+        if (face.isValid())
+            faces << face;
+    }
+    return faces;
+}
+
+} // namespace
+
 QByteArray AccPdfDocument::toPdf(const AccPdfLayout &layout, const QString &title)
 {
+    // Joined letters that the PDF writer cannot name get their text written
+    // afterwards (AccPdfTextLayer).
+    const QList<QRawFont> faces = arabicFaces(layout);
+    QList<AccPdfTextLayer::Face> named;
+    for (const QRawFont &face : faces)
+        named << AccPdfTextLayer::faceOf(face);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -242,6 +278,7 @@ QByteArray AccPdfDocument::toPdf(const AccPdfLayout &layout, const QString &titl
         QPainter painter;
         if (!painter.begin(&writer))
             throw AccFileException(QStringLiteral("The PDF document could not be started"));
+        AccPdfTextLayer::reserve(&painter, faces);
         for (int page = 0; page < layout.pageCount(); ++page) {
             if (page > 0)
                 writer.newPage();
@@ -251,5 +288,5 @@ QByteArray AccPdfDocument::toPdf(const AccPdfLayout &layout, const QString &titl
         }
         painter.end();
     }
-    return bytes;
+    return AccPdfTextLayer::mend(bytes, named);
 }
