@@ -149,6 +149,8 @@ public:
         payrollSection, period, periodTo, purchasesSection, qty, reason, receipts, receiptType, reference,
         revenue, salesGrand, shiftDate, sku, source, staff, station, supplier, supplierPayments, tableNote, time,
         toAmount, topItems, total, unit, unsupported, warehouse, wasteType,
+        // The figures the report views show per currency.
+        creditCount, expensesTotal, invoiceCount, materialTotal, netResult, paidCount, purchasesCash,
         // The document titles, by kind.
         titleDaily, titleSales, titleItemSales, titlePurchases, titleMaterialQty, titleCash, titleHospitality,
         titleDebt, titleWaste, titleExpensesByType, titleReceiptsByType, titleCurrencyExchange, titleOther,

@@ -70,6 +70,23 @@ Cell trimOrDash(Keys keys)
     return [keys](const AccJsonObject &row, int) { return AccReportsPrinter::trimOrDash(firstOf(row, keys)); };
 }
 
+// The non-zero totals of the row's per-currency list under `listKey`, each
+// with its currency, joined by " · "; the figure under `fallbackKey` when
+// the list holds none.
+Cell breakdown(std::string_view listKey, std::string_view fallbackKey)
+{
+    return [listKey, fallbackKey](const AccJsonObject &row, int) {
+        QStringList parts;
+        for (const AccJsonObject &entry : mapList(AccReportsPrinter::value(row, listKey))) {
+            const AccJson &total = AccReportsPrinter::value(entry, "total");
+            if (AccReportsPrinter::fmt(total) != u"0")
+                parts << AccReportsPrinter::money(total, entry);
+        }
+        return parts.isEmpty() ? AccReportsPrinter::fmt(AccReportsPrinter::value(row, fallbackKey))
+                               : parts.join(QStringLiteral(" \u00B7 "));
+    };
+}
+
 Cell currency()
 {
     return textOr({"currency_symbol", "currency_code"}, accDash);
@@ -106,18 +123,20 @@ Cell amountIn(std::string_view amount, std::string_view currencyKey)
 
 // ---- building blocks -----------------------------------------------------------
 
-struct Chip
-{
-    Key label;
-    QString value;
-};
+// A summary chip: its caption and its figure.
+using Chip = std::pair<QString, QString>;
 
 AccPdfElement chips(const Fonts &fonts, const Labels &labels, const QList<Chip> &list)
 {
-    QList<std::pair<QString, QString>> pairs;
-    for (const Chip &chip : list)
-        pairs.append({labels(chip.label), chip.value});
-    return AccReportsPrinter::summaryChips(fonts.bold, labels, pairs);
+    return AccReportsPrinter::summaryChips(fonts.bold, labels, list);
+}
+
+AccPdfElement keyedChips(const Fonts &fonts, const Labels &labels, const QList<std::pair<Key, QString>> &list)
+{
+    QList<Chip> named;
+    for (const auto &[label, value] : list)
+        named.append({labels(label), value});
+    return chips(fonts, labels, named);
 }
 
 // A count as sent, "0" without one.
@@ -131,10 +150,58 @@ QString fmtOf(const AccJsonObject &map, const Keys &keys)
     return AccReportsPrinter::fmt(firstOf(map, keys));
 }
 
-// The report's "count" and "total".
-QList<Chip> countAndTotal(const AccJsonObject &report)
+bool isZero(const QString &figure)
 {
-    return {{Key::countLabel, countText(report, "count")}, {Key::total, fmtOf(report, {"total"})}};
+    return figure == u"0";
+}
+
+// The row's currency symbol, else its code, trimmed; "" without either.
+QString currencyOf(const AccJsonObject &row)
+{
+    const QString symbol = asString(AccReportsPrinter::value(row, "currency_symbol")).value_or(QString()).trimmed();
+    return symbol.isEmpty() ? asString(AccReportsPrinter::value(row, "currency_code")).value_or(QString()).trimmed()
+                            : symbol;
+}
+
+// A money figure as the report views show it: the answer's single figure
+// under `keys` when it carries one, else one chip per total of the
+// per-currency list `perCurrency` above 0 (any but 0 with `allowNegative`),
+// in the list's order; one chip carries the caption alone, several name
+// their currency after it. Totals in different currencies are never added.
+void addTotals(QList<Chip> &list, const QString &caption, const AccJsonObject &map, const Keys &keys,
+               const AccJson &perCurrency, bool allowNegative = false)
+{
+    if (!firstOf(map, keys).is_null()) {
+        list.append({caption, fmtOf(map, keys)});
+        return;
+    }
+    QList<AccJsonObject> kept;
+    for (const AccJsonObject &entry : mapList(perCurrency)) {
+        const QString figure = AccReportsPrinter::fmt(AccReportsPrinter::value(entry, "total"));
+        if (!isZero(figure) && (allowNegative || !figure.startsWith(u'-')))
+            kept.append(entry);
+    }
+    for (const AccJsonObject &entry : std::as_const(kept)) {
+        const QString currency = currencyOf(entry);
+        list.append({kept.size() == 1 || currency.isEmpty() ? caption : caption + QStringLiteral(" (") + currency + u')',
+                     AccReportsPrinter::money(AccReportsPrinter::value(entry, "total"), entry)});
+    }
+}
+
+// The report's "count", then its "total" (else its totals by currency) under `totalLabel`.
+QList<Chip> countAndTotal(const Labels &labels, const AccJsonObject &report, Key totalLabel = Key::total)
+{
+    QList<Chip> list{{labels(Key::countLabel), countText(report, "count")}};
+    addTotals(list, labels(totalLabel), report, {"total"}, AccReportsPrinter::value(report, "by_currency"));
+    return list;
+}
+
+// A count chip shown only above 0, as the views show it.
+void addCount(QList<Chip> &list, const QString &caption, const AccJsonObject &map, std::string_view key)
+{
+    const QString figure = fmtOf(map, {key});
+    if (!isZero(figure) && !figure.startsWith(u'-'))
+        list.append({caption, countText(map, key)});
 }
 
 // The table of the list under `key` of `map`, tagged with the key.
@@ -176,19 +243,35 @@ QList<Column> creditSalesColumns()
 Blocks daily(const Fonts &fonts, const Labels &labels, const AccJsonObject &report, bool)
 {
     const AccJsonObject &totals = AccReportsPrinter::object(report, "totals");
+    const AccJsonObject &sales = AccReportsPrinter::object(report, "sales");
+    const AccJsonObject &payrollTotals = AccReportsPrinter::object(report, "payroll");
     const AccJsonObject &cash = AccReportsPrinter::object(report, "cash");
 
+    // The figures in the order of the report view, each shown when it is not 0.
     QList<Chip> list;
-    const QList<std::pair<Key, Keys>> figures = {
-        {Key::incomeIqd, {"income_iqd", "income"}}, {Key::incomeUsd, {"income_usd"}},
-        {Key::incomeEur, {"income_eur"}},           {Key::salesGrand, {"sales_grand_total"}},
-        {Key::incomePending, {"income_pending"}},   {Key::debtSales, {"debt_sales"}},
-        {Key::payroll, {"payroll_payments"}},       {Key::advances, {"payroll_advances"}}};
-    for (const auto &[label, keys] : figures) {
-        const QString value = fmtOf(totals, keys);
-        if (value != u"0")
-            list.append({label, value});
-    }
+    const auto single = [&](Key label, const AccJsonObject &map, const Keys &keys) {
+        const QString value = fmtOf(map, keys);
+        if (!isZero(value))
+            list.append({labels(label), value});
+    };
+    const auto perCurrency = [&](Key label, const AccJsonObject &map, const Keys &keys, const AccJson &byCurrency,
+                                 bool allowNegative = false) {
+        if (!firstOf(map, keys).is_null() && isZero(fmtOf(map, keys)))
+            return;
+        addTotals(list, labels(label), map, keys, byCurrency, allowNegative);
+    };
+    single(Key::incomeIqd, totals, {"income_iqd", "income"});
+    single(Key::incomeUsd, totals, {"income_usd"});
+    single(Key::incomeEur, totals, {"income_eur"});
+    single(Key::incomePending, totals, {"income_pending"});
+    single(Key::debtSales, firstOf(totals, {"debt_sales"}).is_null() ? sales : totals, {"debt_sales", "debt_total"});
+    single(Key::hospitality, sales, {"hospitality_value"});
+    single(Key::salesGrand, totals, {"sales_grand_total"});
+    perCurrency(Key::purchasesCash, totals, {"purchases_total"}, AccReportsPrinter::value(totals, "purchases_by_currency"));
+    perCurrency(Key::expensesTotal, totals, {"expenses_total"}, AccReportsPrinter::value(totals, "expenses_by_currency"));
+    perCurrency(Key::payroll, totals, {"payroll_payments"}, AccReportsPrinter::value(payrollTotals, "payments_by_currency"));
+    perCurrency(Key::advances, totals, {"payroll_advances"}, AccReportsPrinter::value(payrollTotals, "advances_by_currency"));
+    perCurrency(Key::netResult, totals, {"net_total"}, AccReportsPrinter::value(totals, "net_by_currency"), true);
 
     const QList<Column> hospitality = {{Key::date, textOr({"order_date"}, accDash)},
                                        {Key::time, textOr({"order_time"}, accDash)},
@@ -245,7 +328,7 @@ Blocks sales(const Fonts &fonts, const Labels &labels, const AccJsonObject &repo
         return AccReportsPrinter::fmt(posted.is_null() ? firstOf(summary, summaryKeys) : posted);
     };
     const AccPdfElement chipRow =
-        chips(fonts, labels,
+        keyedChips(fonts, labels,
               {{Key::incomePosted, postedOr("posted_total", {"posted_total", "completed_total"})},
                {Key::incomePending, postedOr("pending_total", {"pending_total"})},
                {Key::debtSales, fmtOf(summary, {"debt_total"})},
@@ -265,7 +348,7 @@ Blocks itemSales(const Fonts &fonts, const Labels &labels, const AccJsonObject &
                                  {Key::station, textOr({"station_label", "station"}, QString())},
                                  {Key::qty, number({"qty_sold"})},
                                  {Key::revenue, number({"revenue"})}};
-    return body(chips(fonts, labels,
+    return body(keyedChips(fonts, labels,
                       {{Key::qty, fmtOf(summary, {"qty_total"})}, {Key::revenue, fmtOf(summary, {"revenue_total"})}}),
                 {table(fonts, labels, items, report, "items")});
 }
@@ -277,8 +360,7 @@ Blocks hospitality(const Fonts &fonts, const Labels &labels, const AccJsonObject
                                   {Key::order, textOr({"order_label"}, accDash)},
                                   {Key::tableNote, trimOrDash({"table_note", "notes"})},
                                   {Key::amount, money({"amount"})}};
-    return body(chips(fonts, labels, countAndTotal(report)),
-                {table(fonts, labels, orders, report, "rows")});
+    return body(chips(fonts, labels, countAndTotal(labels, report)), {table(fonts, labels, orders, report, "rows")});
 }
 
 Blocks cash(const Fonts &fonts, const Labels &labels, const AccJsonObject &report, bool)
@@ -300,7 +382,7 @@ Blocks currencyExchange(const Fonts &fonts, const Labels &labels, const AccJsonO
                                  {Key::fromAmount, amountIn("from_amount", "from_currency")},
                                  {Key::toAmount, amountIn("to_amount", "to_currency")},
                                  {Key::notes, trimOrDash({"notes"})}};
-    return body(chips(fonts, labels, {{Key::countLabel, countText(report, "count")}}),
+    return body(keyedChips(fonts, labels, {{Key::countLabel, countText(report, "count")}}),
                 {table(fonts, labels, pairs, report, "pairs")});
 }
 
@@ -323,7 +405,13 @@ Blocks purchases(const Fonts &fonts, const Labels &labels, const AccJsonObject &
                                     {Key::amount, money({"total"})},
                                     {Key::currency, currency()},
                                     {Key::countLabel, textOr({"entry_count"}, QStringLiteral("1"))}};
-    return body(chips(fonts, labels, countAndTotal(report)),
+    // The totals first, then the counts, as the view shows them.
+    QList<Chip> list;
+    addTotals(list, labels(Key::total), report, {"total"}, AccReportsPrinter::value(report, "by_currency"));
+    list.append({labels(Key::countLabel), countText(report, "count")});
+    addCount(list, labels(Key::paidCount), report, "paid_count");
+    addCount(list, labels(Key::creditCount), report, "credit_count");
+    return body(chips(fonts, labels, list),
                 {section(fonts, labels, Key::invoices, table(fonts, labels, invoices, report, "rows")),
                  section(fonts, labels, Key::bySupplier, table(fonts, labels, bySupplier, report, "by_supplier")),
                  section(fonts, labels, Key::supplierPayments,
@@ -340,18 +428,20 @@ Blocks materialQuantities(const Fonts &fonts, const Labels &labels, const AccJso
                                  {Key::avgCost, number({"avg_unit_cost"})},
                                  {Key::amount, number({"amount_total", "amount"})},
                                  {Key::currency, textOr({"currency_code"}, QString())}};
-    return body(chips(fonts, labels,
-                      {{Key::itemCount, countText(report, "item_count")},
-                       {Key::lineCount, countText(report, "line_count")}}),
+    QList<Chip> list{{labels(Key::itemCount), countText(report, "item_count")},
+                     {labels(Key::lineCount), countText(report, "line_count")}};
+    addCount(list, labels(Key::invoiceCount), report, "invoice_count");
+    addTotals(list, labels(Key::materialTotal), report, {"total"}, AccReportsPrinter::value(report, "by_currency"));
+    return body(chips(fonts, labels, list),
                 {table(fonts, labels, items, report, "items")});
 }
 
 Blocks waste(const Fonts &fonts, const Labels &labels, const AccJsonObject &report, bool)
 {
     const AccPdfElement chipRow = chips(fonts, labels,
-                                        {{Key::countLabel, countText(report, "count")},
-                                         {Key::qty, fmtOf(report, {"qty_total"})},
-                                         {Key::total, fmtOf(report, {"value_total"})}});
+                                        {{labels(Key::countLabel), countText(report, "count")},
+                                         {labels(Key::qty), fmtOf(report, {"qty_total"})},
+                                         {labels(Key::total), fmtOf(report, {"value_total"})}});
     // The issue lines when there are any, else the issue documents.
     const QList<AccJsonObject> lines = AccReportsPrinter::rows(report, "lines");
     if (!lines.isEmpty()) {
@@ -374,14 +464,18 @@ Blocks waste(const Fonts &fonts, const Labels &labels, const AccJsonObject &repo
 
 Blocks debt(const Fonts &fonts, const Labels &labels, const AccJsonObject &report, bool includePayments)
 {
-    QList<Chip> list{{Key::charges, fmtOf(report, {"charges_total"})}};
+    QList<Chip> list;
+    addTotals(list, labels(Key::charges), report, {"charges_total"},
+              AccReportsPrinter::value(report, "charges_by_currency"));
     QList<Column> byAccount{{Key::debtAccount, textOr({"debt_account_name"}, accDash)},
-                            {Key::charges, number({"charges"})}};
+                            {Key::charges, breakdown("charges_by_currency", "charges")}};
     if (includePayments) {
-        list.append({Key::payments, fmtOf(report, {"payments_total"})});
-        byAccount.append({Key::payments, number({"payments"})});
+        addTotals(list, labels(Key::payments), report, {"payments_total"},
+                  AccReportsPrinter::value(report, "payments_by_currency"));
+        byAccount.append({Key::payments, breakdown("payments_by_currency", "payments")});
     }
-    list.append({Key::net, fmtOf(report, {"net_total"})});
+    addTotals(list, labels(Key::net), report, {"net_total"}, AccReportsPrinter::value(report, "net_by_currency"),
+              true);
     byAccount.append({Key::net, number({"net"})});
     const QList<Column> details = {{Key::date, textOr({"entry_date"}, accDash)},
                                    {Key::debtAccount, textOr({"debt_account_name"}, accDash)},
@@ -400,8 +494,7 @@ Blocks expensesByType(const Fonts &fonts, const Labels &labels, const AccJsonObj
                                     {Key::payee, textOr({"payee"}, accDash)},
                                     {Key::notes, trimOrDash({"notes"})},
                                     {Key::amount, money({"amount"})}};
-    return body(chips(fonts, labels, countAndTotal(report)),
-                {table(fonts, labels, expenses, report, "rows")});
+    return body(chips(fonts, labels, countAndTotal(labels, report)), {table(fonts, labels, expenses, report, "rows")});
 }
 
 Blocks receiptsByType(const Fonts &fonts, const Labels &labels, const AccJsonObject &report, bool)
@@ -410,8 +503,7 @@ Blocks receiptsByType(const Fonts &fonts, const Labels &labels, const AccJsonObj
                                     {Key::receiptType, textOr({"type_name"}, accDash)},
                                     {Key::notes, trimOrDash({"notes"})},
                                     {Key::amount, money({"amount"})}};
-    return body(chips(fonts, labels, countAndTotal(report)),
-                {table(fonts, labels, receipts, report, "rows")});
+    return body(chips(fonts, labels, countAndTotal(labels, report)), {table(fonts, labels, receipts, report, "rows")});
 }
 
 } // namespace

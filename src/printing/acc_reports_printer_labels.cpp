@@ -88,6 +88,14 @@ const AccReportsPrinter::Labels::Table kLabels = {{
     accScreenLabel("purchases.colWarehouse"),
     {"نوع الإتلاف", "جۆری تەلەف", "نوع ضایعات", "Fire türü", "Waste type"},
 
+    accScreenLabel("reports.purchasesCreditTotal"),
+    accScreenLabel("reports.expensesTotal"),
+    accScreenLabel("reports.materialQtyInvoiceCount"),
+    accScreenLabel("reports.materialQtyPurchasesTotal"),
+    accScreenLabel("reports.netResult"),
+    accScreenLabel("reports.purchasesPaidTotal"),
+    accScreenLabel("reports.purchasesCash"),
+
     accScreenLabel("reports.typeDaily"),
     accScreenLabel("reports.typeSales"),
     accScreenLabel("reports.typeItems"),

@@ -41,6 +41,8 @@ private Q_SLOTS:
     void unreadableReports();
     void printedKinds_data();
     void printedKinds();
+    void textLayerHoldsJoinedLetters_data();
+    void textLayerHoldsJoinedLetters();
 };
 
 namespace {
@@ -123,7 +125,7 @@ void TstAccReportBodies::dailyChips_data()
     QTest::newRow("all eight, in order")
         << QByteArray(R"({"payroll_advances": 8, "payroll_payments": 7, "debt_sales": 6, "income_pending": 5,
             "sales_grand_total": 4, "income_eur": 3, "income_usd": 2, "income_iqd": 1234.567})")
-        << "Income IQD: 1,234.57Income USD: 2Income EUR: 3Sales total: 4Pending: 5Credit sales: 6Payroll: 7"
+        << "Income IQD: 1,234.57Income USD: 2Income EUR: 3Pending: 5Credit sales: 6Sales total: 4Payroll: 7"
            "Advances: 8";
 }
 
@@ -549,6 +551,41 @@ void TstAccReportBodies::printedKinds()
         QVERIFY2(words.contains(figure), qPrintable(figure + u' ' + words));
     if (kind == u"daily" || kind == u"debt")
         QVERIFY(!accPdfRenderPages(path, accPdfOutputDirectory() + u'/' + name, 60).isEmpty());
+}
+
+// Kurdish and Persian prints can be searched and copied: every word drawn,
+// its joined forms included (the final ە, ێ in every position), comes back
+// from the file's text layer.
+void TstAccReportBodies::textLayerHoldsJoinedLetters_data()
+{
+    QTest::addColumn<AccLocale>("locale");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("Kurdish") << AccLocale(AccLocale::ku)
+                             << QStringList{QStringLiteral("ڕاپۆرتی ڕۆژانە"), QStringLiteral("بەکارهێنەر"),
+                                            QStringLiteral("مووچە و سەلەف"), QStringLiteral("وەرگرتنەکانی سندووق")};
+    QTest::newRow("Persian") << AccLocale(AccLocale::fa)
+                             << QStringList{QStringLiteral("گزارش روزانه"), QStringLiteral("کاربر"),
+                                            QStringLiteral("دریافت\u200cهای نقدی")};
+}
+
+void TstAccReportBodies::textLayerHoldsJoinedLetters()
+{
+    QFETCH(AccLocale, locale);
+    QFETCH(QStringList, words);
+    if (!accPdfToolsPresent())
+        QSKIP("poppler-utils are not installed");
+    AccJsonObject map = parsed(R"({"totals": {"income_iqd": 1250000}, "payroll_rows": [{"staff_name": "Sara",
+        "currency_code": "IQD", "amount": 400500}]})");
+    map["period"] = AccJson{{"from", "2024-05-01"}, {"to", "2024-05-31"}};
+    const AccPreviewJob job =
+        AccReportsPrinter::job(true, QStringLiteral("daily"), locale, QStringLiteral("Sara"), map, QStringLiteral("Diwan"));
+    const QString path = accPdfWriteOutput(QStringLiteral("report-daily-text-%1.pdf").arg(locale.code()), job.pdf());
+    // The joiner between Persian word parts is not written out.
+    const QString layer = accPdfWords(path).remove(QChar(0x200C));
+    for (const QString &word : words) {
+        const QString expected = accWithoutSpaces(AccPdfText::sanitize(word)).remove(QChar(0x200C));
+        QVERIFY2(layer.contains(expected), qPrintable(word + u' ' + layer));
+    }
 }
 
 QTEST_MAIN(TstAccReportBodies)
