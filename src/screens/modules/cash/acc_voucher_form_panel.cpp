@@ -206,6 +206,8 @@ QWidget *AccVoucherFormPanel::buildFields()
             m_state->setMode(mode);
         });
         if (viewOnly) {
+            // Greyed as every read-only field is, the chosen one still marked.
+            option->setEnabled(false);
             option->setAttribute(Qt::WA_TransparentForMouseEvents);
             option->setFocusPolicy(Qt::NoFocus);
         }
