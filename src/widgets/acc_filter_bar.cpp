@@ -7,18 +7,30 @@
 #include "widgets/acc_wrap_layout.h"
 
 #include <QPushButton>
+#include <QVBoxLayout>
 
 AccFilterBar::AccFilterBar(const QString &objectName, QWidget *parent) : AccCard(parent)
 {
     setObjectName(objectName);
-    m_row = new AccWrapLayout(12, 10, this);
-    m_row->setContentsMargins(14, 12, 14, 12);
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(14, 12, 14, 12);
+    m_column->setSpacing(10);
+    auto *fields = new QWidget(this);
+    m_row = new AccWrapLayout(12, 10, fields);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_column->addWidget(fields);
     accOnLocaleChanged(this, [this] { relabel(); });
+}
+
+void AccFilterBar::addAbove(QWidget *widget)
+{
+    widget->setParent(this);
+    m_column->insertWidget(m_above++, widget);
 }
 
 AccLabeledField *AccFilterBar::addField(const QString &labelKey, QWidget *field, int width, bool compact)
 {
-    auto *labeled = new AccLabeledField(accT(labelKey), field, compact, this);
+    auto *labeled = new AccLabeledField(accT(labelKey), field, compact, m_row->parentWidget());
     if (width > 0)
         labeled->setFixedWidth(width);
     m_fields.append({labeled, labelKey});
@@ -28,7 +40,7 @@ AccLabeledField *AccFilterBar::addField(const QString &labelKey, QWidget *field,
 
 void AccFilterBar::addWidget(QWidget *widget)
 {
-    widget->setParent(this);
+    widget->setParent(m_row->parentWidget());
     m_row->addWidget(widget);
 }
 

@@ -11,6 +11,7 @@
 class AccLabeledField;
 class AccWrapLayout;
 class QPushButton;
+class QVBoxLayout;
 
 // The filter bar of a list page: a card whose controls wrap onto more lines
 // when the window is narrow, each field under its label. The labels and the
@@ -35,6 +36,9 @@ public:
     AccLabeledField *addField(const QString &labelKey, QWidget *field, int width = 0, bool compact = false);
     // A control without a label (a chip, a choice button).
     void addWidget(QWidget *widget);
+    // A full-width widget above the wrapping row of fields (a heading, a
+    // search field), under those added before it; 10 pixels apart.
+    void addAbove(QWidget *widget);
     // A button of `kind` labelled by `labelKey` (with `glyph` before its
     // text when given) that runs `onClick`; it follows the language.
     QPushButton *addButton(const QString &labelKey, AccButtonKind kind, std::function<void()> onClick,
@@ -55,6 +59,8 @@ public:
 private:
     void relabel();
 
+    QVBoxLayout *m_column = nullptr;
+    int m_above = 0;
     AccWrapLayout *m_row = nullptr;
     QList<QPair<AccLabeledField *, QString>> m_fields;
     QList<QPair<QPushButton *, QString>> m_buttons;

@@ -207,7 +207,8 @@ void AccPageToolbar::rebuildRow()
     const bool add = m_addLabel.has_value() && bool(m_onAdd);
     m_add->setVisible(add);
     m_count->setVisible(m_hasCount);
-    QList<QPair<QWidget *, bool>> ends{{m_add, add}, {m_count, m_hasCount}};
+    // The count stays where the page put it too (its filters card).
+    QList<QPair<QWidget *, bool>> ends{{m_add, add}, {m_count, m_hasCount && m_count->parentWidget() == m_card}};
     if (m_refreshFirst)
         ends.swapItemsAt(0, 1);
     for (const auto &[control, shown] : std::as_const(ends)) {

@@ -3,12 +3,15 @@
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
 #include "screens/acc_page_context.h"
 #include "screens/modules/history/acc_history_detail.h"
 #include "services/acc_api.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
+#include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
@@ -21,6 +24,8 @@
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_page_layout.h"
+#include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_record_count.h"
 #include "widgets/acc_period_filters.h"
 #include "widgets/acc_picker_dialogs.h"
 #include "widgets/acc_purchase_ui.h"
@@ -28,6 +33,9 @@
 #include "widgets/acc_table_picker_dialog.h"
 
 #include <QDate>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -105,10 +113,15 @@ bool searchFinds(const AccHistoryRow &row, const QString &search)
 }
 
 // A warehouse as its lookup shows it: code and name joined by " — ".
+// The tune glyph of the filters card's heading.
+constexpr char16_t kTune = 0xe429;
+
 QString warehouseDisplay(const AccJsonObject &row)
 {
+    // The name in the interface language, as the stock pages show it.
     const QString code = asString(row, "code").value_or(QString()).trimmed();
-    const QString name = asString(row, "name").value_or(QString()).trimmed();
+    const QString resolved = AccLocalizedName::resolve(row, accLanguage()).trimmed();
+    const QString name = resolved == accDash ? QString() : resolved;
     if (code.isEmpty() || name.isEmpty())
         return code.isEmpty() ? name : code;
     return code + QStringLiteral(" — ") + name;
@@ -175,6 +188,25 @@ AccOperationsHistoryPage::AccOperationsHistoryPage(AccRepositories repositories,
         .filters = buildHeader(),
         .everyLoadFirst = true,
     });
+    // No toolbar: the filters card heads with its title and the record count,
+    // then the search across the card, then the fields.
+    AccPageLayout *frame = list()->frame();
+    auto *heading = new QWidget;
+    heading->setObjectName(QStringLiteral("historyFiltersHeading"));
+    auto *headingRow = new QHBoxLayout(heading);
+    headingRow->setContentsMargins(0, 0, 0, 0);
+    headingRow->setSpacing(6);
+    auto *tune = new QLabel;
+    tune->setPixmap(accIcon(kTune, AccColors::color(AccColors::primary), 16).pixmap(16, 16));
+    m_filtersTitle = accStyledLabel(QString(), AccTextStyle{.size = 13, .weight = 800});
+    headingRow->addWidget(tune);
+    headingRow->addWidget(m_filtersTitle);
+    headingRow->addStretch(1);
+    headingRow->addWidget(frame->toolbar()->recordCount());
+    m_filters->addAbove(heading);
+    m_filters->addAbove(frame->searchField());
+    frame->setHideToolbar(true);
+
     // A new search text shows its rows without a selection.
     connect(list()->frame()->searchField(), &QLineEdit::textChanged, this,
             [this] { list()->setSelectedId(QString()); });
@@ -268,6 +300,7 @@ void AccOperationsHistoryPage::relabel()
     m_warehouseField->setHint(accT(QStringLiteral("purchases.warehouseLookupHint")));
     m_typeField->setHint(accT(QStringLiteral("history.filterTypeHint")));
     list()->frame()->setSubtitle(accT(QStringLiteral("history.subtitle")));
+    m_filtersTitle->setText(accT(QStringLiteral("history.filtersTitle")));
 }
 
 QPushButton *AccOperationsHistoryPage::applyButton() const

@@ -20,6 +20,7 @@ class AccFilterBar;
 class AccLabeledField;
 class AccLookupField;
 class AccTabHeader;
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTabBar;
@@ -132,6 +133,7 @@ private:
     QTabBar *m_tabs = nullptr;
     AccTabHeader *m_tabHeader = nullptr;
     AccFilterBar *m_filters = nullptr;
+    QLabel *m_filtersTitle = nullptr;
     AccDateField *m_from = nullptr;
     AccDateField *m_to = nullptr;
     AccLookupField *m_supplierField = nullptr;

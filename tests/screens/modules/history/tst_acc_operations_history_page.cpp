@@ -25,11 +25,14 @@
 
 #include <QDateTime>
 #include <QLineEdit>
+#include <QPoint>
+#include <QRect>
 #include <QPushButton>
 #include <QTabBar>
 #include <QtTest>
 
 #include <memory>
+#include <string>
 
 // The operations history against the stand-in service: what it asks for at
 // the start and for each kind, the rows it lists, the search and lookups over
@@ -53,6 +56,8 @@ private Q_SLOTS:
     void dates();
     void lateAnswerOfAnotherKind();
     void failedLoad();
+    void rowsStayInReach_data();
+    void rowsStayInReach();
     void pictures_data();
     void pictures();
 
@@ -385,6 +390,47 @@ void TstAccOperationsHistoryPage::failedLoad()
     m_page->list()->reload();
     QVERIFY(m_bench->settle());
     QCOMPARE(column(2).size(), 2);
+}
+
+// At 1024×700 the tabs and the filters card (with the search and the count)
+// leave room for at least eight whole rows of a month of 43 documents.
+void TstAccOperationsHistoryPage::rowsStayInReach_data()
+{
+    QTest::addColumn<int>("locale");
+    QTest::newRow("en") << int(AccLocale::en);
+    QTest::newRow("ar") << int(AccLocale::ar);
+}
+
+void TstAccOperationsHistoryPage::rowsStayInReach()
+{
+    QFETCH(int, locale);
+    AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
+    AccJson rows = AccJson::array();
+    for (int id = 1; id <= 43; ++id) {
+        rows.push_back({{"id", id}, {"invoice_no", "PUR-" + std::to_string(id)}, {"invoice_date", "2025-03-02"},
+                        {"status", "posted"}, {"total", 1500 * id}, {"supplier", {{"id", 1}, {"name", "Acme"}}},
+                        {"warehouse", {{"id", 1}, {"code", "MAIN"}, {"name", "Main"}}}});
+    }
+    m_bench->standin().scriptJson("GET", kBase + "purchases", {{"purchases", rows}});
+    m_bench->window()->resize(1024, 700);
+    makePage(kAll);
+    QCoreApplication::processEvents();
+    AccDataTable *table = m_page->list()->table();
+    QCOMPARE(table->rowCount(), 43);
+    QVERIFY(!m_page->list()->frame()->toolbar()->isVisible());
+    QVERIFY(m_page->list()->frame()->searchField()->isVisible());
+    QVERIFY(m_page->list()->frame()->toolbar()->recordCount()->isVisible());
+    // Whole rows: inside the table's viewport and inside the window.
+    const QRect window = m_bench->window()->rect();
+    const QRect viewport(table->viewport()->mapTo(m_bench->window(), QPoint(0, 0)), table->viewport()->size());
+    int whole = 0;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QRect cell = table->cellRect(row, 1).translated(viewport.topLeft());
+        if (viewport.contains(cell) && window.contains(cell))
+            ++whole;
+    }
+    QVERIFY2(whole >= 8, qPrintable(QString::number(whole)));
+    AccLocaleController::instance()->setLocale(AccLocale::en);
 }
 
 void TstAccOperationsHistoryPage::pictures_data()
