@@ -13,6 +13,7 @@
 #include "utils/acc_currency_names.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
+#include "utils/acc_return_discount.h"
 
 #include <array>
 #include <cmath>
@@ -261,7 +262,7 @@ void build(InvoiceData &data, const AccJsonObject &purchase, AccLocale locale,
     const double subtotal = num(purchase, "subtotal");
     const double discount = num(purchase, "discount");
     if (sourceLines) {
-        const double share = discount > 0 && subtotal > 0 ? discount * data.linesTotal / subtotal : 0;
+        const double share = accReturnDiscountShare(discount, data.linesTotal, subtotal);
         data.discountAmount = share;
         data.netTotalAmount = data.linesTotal - share;
     } else {

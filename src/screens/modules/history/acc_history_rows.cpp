@@ -5,6 +5,7 @@
 #include "theme/acc_icons.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
+#include "utils/acc_return_discount.h"
 
 #include <QStringView>
 
@@ -298,11 +299,8 @@ double accHistoryPurchaseReturnedTotal(const AccJsonObject &purchase)
     }
     if (sum <= 0)
         return 0;
-    const double subtotal = numberAt(purchase, "subtotal");
-    const double discount = numberAt(purchase, "discount");
-    if (subtotal > 0 && discount > 0)
-        return std::max(0.0, sum - discount * sum / subtotal);
-    return sum;
+    return std::max(0.0, sum - accReturnDiscountShare(numberAt(purchase, "discount"), sum,
+                                                      numberAt(purchase, "subtotal")));
 }
 
 QString accHistoryPurchaseReturnDate(const AccJsonObject &purchase)

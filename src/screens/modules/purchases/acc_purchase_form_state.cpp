@@ -20,6 +20,7 @@
 #include "utils/acc_dates.h"
 #include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
+#include "utils/acc_return_discount.h"
 #include "utils/acc_typed_number.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_host.h"
@@ -257,8 +258,17 @@ void AccPurchaseFormState::applyInitialPurchase(const AccJsonObject &record)
 
     parseEmbeddedNotes(asString(record, "notes"));
 
-    const double discountIqd =
-        CurrencyMath::displayToIqd(storedCode, parseDouble(accJsonFind(record, "discount")), storedRate);
+    double discount = parseDouble(accJsonFind(record, "discount"));
+    if (m_options.returnView) {
+        // A return shows its share of the invoice's discount, as the list and
+        // its print give it.
+        double returned = 0;
+        for (const AccJsonObject &line : mapList(record, "lines"))
+            returned += std::max(0.0, parseDouble(accJsonFind(line, "reversed_qty")))
+                        * parseDouble(accJsonFind(line, "unit_cost"));
+        discount = accReturnDiscountShare(discount, returned, parseDouble(accJsonFind(record, "subtotal")));
+    }
+    const double discountIqd = CurrencyMath::displayToIqd(storedCode, discount, storedRate);
     writeText(Text::discountValue, accNumberInputText(iqdToDisplay(discountIqd)));
 
     const AccLocale locale = accLanguage();

@@ -1,6 +1,10 @@
 #include "screens/modules/history/acc_operations_history_page.h"
 
+#include "core/acc_json_coercion.h"
 #include "l10n/acc_locale_controller.h"
+#include "printing/acc_pdf_tools.h"
+#include "printing/acc_preview_job.h"
+#include "printing/acc_purchase_printer.h"
 #include "screens/modules/cash/acc_voucher_form_page.h"
 #include "screens/modules/cash/acc_voucher_form_state.h"
 #include "screens/modules/inventory/acc_stock_count_form_page.h"
@@ -25,6 +29,7 @@
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_list_page.h"
 
+#include <QDate>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTabBar>
@@ -51,6 +56,7 @@ private Q_SLOTS:
     void failedFetch();
     void leavingWithADocumentOpen();
     void nothingIsWritten();
+    void returnTakesItsShareOfTheDiscount();
     void pictures_data();
     void pictures();
 
@@ -345,6 +351,71 @@ void TstAccOperationsHistoryDetail::pictures()
         QVERIFY(m_bench->window()->grab().save(accTestOutputFolder()
                                                + QStringLiteral("/history_detail_%1_%2.png").arg(name, tag)));
     }
+}
+
+// A return of 15,000 from an invoice of 96,500 with 2,500 off carries
+// 2,500 × 15,000 ÷ 96,500 = 388.60 of the discount: the list, the read-only
+// form and the print all give 388.60 off and 14,611.40.
+void TstAccOperationsHistoryDetail::returnTakesItsShareOfTheDiscount()
+{
+    AccJson source;
+    for (const AccJson &row : m_bench->standin().collection("purchases").rows()) {
+        if (asString(row, "status").value_or(QString()) == u"partially_reversed" && mapList(row, "lines").size() >= 2)
+            source = row;
+    }
+    QVERIFY(source.is_object());
+    source.erase("id");
+    source["invoice_no"] = "PUR-SHARE";
+    source["invoice_date"] = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    source["currency_code"] = "IQD";
+    source["exchange_rate"] = 1;
+    source["subtotal"] = 96500;
+    source["discount"] = 2500;
+    source["total"] = 94000;
+    source.erase("returned_total");
+    AccJson &lines = source["lines"];
+    lines[0]["qty"] = 10;
+    lines[0]["unit_cost"] = 1500;
+    lines[0]["line_total"] = 15000;
+    lines[0]["reversed_qty"] = 10;
+    lines[1]["qty"] = 1;
+    lines[1]["unit_cost"] = 81500;
+    lines[1]["line_total"] = 81500;
+    lines[1]["reversed_qty"] = 0;
+    lines.erase(lines.begin() + 2, lines.end());
+    const qint64 id = asInt(m_bench->standin().collection("purchases").insert(std::move(source)), "id").value_or(0);
+
+    makePage(AccHistoryKind::purchaseReturns);
+    int index = 0;
+    while (index < m_page->shownRows().size() && m_page->shownRows().at(index).id != id)
+        ++index;
+    QVERIFY(index < m_page->shownRows().size());
+    QVERIFY2(m_page->shownRows().at(index).amountText.contains(u"14,611.4"),
+             qPrintable(m_page->shownRows().at(index).amountText));
+
+    auto *purchase = qobject_cast<AccPurchaseFormPage *>(openRow(index));
+    QVERIFY(purchase);
+    QVERIFY(m_bench->settle());
+    const AccPurchaseFormState *state = purchase->state();
+    QCOMPARE(state->subtotal(), 15000.0);
+    QCOMPARE(state->discountValueIqd(), 388.6);
+    QCOMPARE(state->grandTotal(), 14611.4);
+    QCOMPARE(state->discountValueText(), QStringLiteral("388.6"));
+
+    QVERIFY(m_page->detailRecord().is_object());
+    const AccJsonObject &record = m_page->detailRecord().get_ref<const AccJsonObject &>();
+    QList<AccJsonObject> returned;
+    for (AccJsonObject line : mapList(record, "lines")) {
+        if (asDouble(line, "reversed_qty").value_or(0) > 0) {
+            line["qty"] = line["reversed_qty"];
+            returned << line;
+        }
+    }
+    const AccPreviewJob job = AccPurchasePrinter::returnJob(AccLocale::en, QStringLiteral("Sara"),
+                                                            record, QStringLiteral("Diwan"),
+                                                            QStringLiteral("2025-03-05"), returned, std::nullopt);
+    const QString words = accPdfWords(accPdfWriteOutput(QStringLiteral("history-return-share.pdf"), job.pdf()));
+    QVERIFY2(words.contains(u"388.60") && words.contains(u"14,611.40"), qPrintable(words));
 }
 
 QTEST_MAIN(TstAccOperationsHistoryDetail)
