@@ -462,6 +462,7 @@ void AccStockCountFormPage::redrawLines()
     for (const int position : m_state->visibleLineIndices())
         m_rows.append({position, lines.at(position)});
     setLineColumns(!viewOnly && surplus, !viewOnly);
+    m_linesHint->setVisible(!viewOnly);
     m_table->setFocusPolicy(viewOnly ? Qt::NoFocus : Qt::StrongFocus);
     m_table->setRows(m_rows);
     m_table->setSelectedRow(m_state->selectedVisibleIndex().value_or(-1));

@@ -294,12 +294,14 @@ void AccPurchaseFormPage::buildLinesBlock()
         {.align = AccAlign::center, .width = 76, .minWidth = 60, .resizable = false,
          .cell =
              [this](int, const AccPurchaseLineDraft &) {
-                 const bool editable = !m_state->viewOnly();
+                 // A view-only document's lines carry no pencil or bin.
+                 if (m_state->viewOnly())
+                     return AccTableCell{};
                  return accActionsCell({
                      {.key = QStringLiteral("edit"), .glyph = AccIcons::edit,
-                      .tooltip = accT(QStringLiteral("purchases.addItemTitle")), .enabled = editable},
+                      .tooltip = accT(QStringLiteral("purchases.addItemTitle"))},
                      {.key = QStringLiteral("delete"), .glyph = AccIcons::deleteBin, .color = AccColors::error,
-                      .tooltip = accT(QStringLiteral("common.cancel")), .enabled = editable},
+                      .tooltip = accT(QStringLiteral("common.cancel"))},
                  });
              }},
     });
@@ -413,6 +415,8 @@ void AccPurchaseFormPage::redrawTopBar()
     m_print->setVisible(ready);
     m_print->setEnabled(!busy && !m_state->printing());
     m_addItem->setVisible(editable);
+    // The keys of the lines edit them: no hint on a view-only document.
+    m_linesHint->setVisible(!m_state->viewOnly());
     const std::optional<QString> reason = addItemsBlockReason();
     for (QPushButton *add : {static_cast<QPushButton *>(m_addItem), m_noLinesAdd}) {
         add->setEnabled(!busy && !reason);

@@ -441,7 +441,7 @@ void TestAccPurchaseFormPage::viewOnlyChangesNothing()
     QCoreApplication::processEvents();
     QCOMPARE(state->lines().size(), 2);
     QVERIFY(page->findChildren<AccDialogShell *>().isEmpty());
-    QVERIFY(!table->cellAt(0, 7).actions.at(0).enabled);
+    QVERIFY(table->cellAt(0, 7).actions.isEmpty()); // no pencil or bin on a view-only line
 
     // Back closes without asking.
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
