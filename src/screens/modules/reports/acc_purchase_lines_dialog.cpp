@@ -13,6 +13,8 @@
 #include "widgets/acc_purchase_ui.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QLayoutItem>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -97,6 +99,11 @@ QCoro::Task<> accShowPurchaseLinesDialog(QWidget *context, AccJsonObject invoice
 
     auto *actions = new AccDialogActions(QString(), accT(QStringLiteral("common.cancel")), {}, {});
     actions->cancelButton()->hide();
+    // The one button stands at the start side: the row's stretch moves after it.
+    if (auto *row = qobject_cast<QHBoxLayout *>(actions->layout())) {
+        delete row->takeAt(0);
+        row->addStretch(1);
+    }
     // Over the window, not the view: a change of language draws the view
     // afresh and the dialog stays open.
     QWidget *window = context->window();

@@ -1,6 +1,9 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "printing/acc_pdf_document.h"
+#include "printing/acc_pdf_reading.h"
+#include "printing/acc_reports_printer.h"
 #include "printing/preview/acc_print_preview_page.h"
 #include "screens/modules/reports/acc_reports_screen.h"
 #include "screens/modules/reports/acc_reports_state.h"
@@ -366,6 +369,50 @@ private Q_SLOTS:
         preview->closePage();
         accRunTask(std::move(printing));
         QVERIFY(!m_page->printButton()->isBusy());
+    }
+
+    // The printed summary of each report holds the figures its view shows,
+    // one per currency, never a 0 where the view shows money.
+    void printedSummaryHoldsTheViewsFigures_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("payments");
+        QTest::addColumn<QString>("chips");
+        QTest::newRow("daily") << int(AccReportKind::daily) << true
+                               << "Income IQD: 1,875,000Income USD: 320Cash purchases (د.ع): 450,000 د.ع"
+                                  "Cash purchases ($): 120 $Total expenses (د.ع): 85,000 د.ع"
+                                  "Total expenses ($): 15 $Payroll: 250,000 د.عAdvances: 50,000 د.ع"
+                                  "Net (د.ع): 1,090,000 د.عNet ($): 185 $";
+        QTest::newRow("purchases") << int(AccReportKind::purchases) << true
+                                   << "Total (د.ع): 1,242,500 د.عTotal ($): 127.5 $Count: 6Paid: 3On credit: 3";
+        QTest::newRow("hospitality") << int(AccReportKind::hospitality) << true
+                                     << "Count: 3Total (د.ع): 54,000 د.عTotal ($): 25 $";
+        QTest::newRow("debt with payments")
+            << int(AccReportKind::debt) << true
+            << "Charges (د.ع): 150,000 د.عCharges ($): 40 $Payments: 60,000 د.عNet (د.ع): 90,000 د.عNet ($): 40 $";
+        QTest::newRow("debt without payments") << int(AccReportKind::debt) << false
+                                               << "Charges (د.ع): 150,000 د.عCharges ($): 40 $"
+                                                  "Net (د.ع): 150,000 د.عNet ($): 40 $";
+    }
+    void printedSummaryHoldsTheViewsFigures()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, payments);
+        QFETCH(QString, chips);
+        open();
+        AccReportsState *state = m_page->state();
+        state->selectKind(AccReportKind(kind));
+        QVERIFY(m_bench->settle());
+        if (!payments) {
+            state->setIncludePayments(false);
+            QVERIFY(m_bench->settle());
+        }
+        QVERIFY(state->holdsChosenKind());
+        const AccPdfLayout layout = AccReportsPrinter::job(payments, state->slug(), AccLocale::en, QStringLiteral("Sara"),
+                                                           *state->data(), QStringLiteral("Diwan"))
+                                        .document()
+                                        .layout();
+        QCOMPARE(accPdfTaggedText(layout, QStringLiteral("chips")).remove(u'|'), chips);
     }
 
 private:
