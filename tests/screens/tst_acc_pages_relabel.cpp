@@ -1,5 +1,6 @@
 #include "data/repositories/acc_repositories.h"
 #include "l10n/acc_locale_controller.h"
+#include "screens/acc_history_kind.h"
 #include "screens/acc_page_context.h"
 #include "screens/acc_page_factory.h"
 #include "support/acc_page_bench.h"
@@ -102,8 +103,11 @@ private Q_SLOTS:
         AccLocaleController::instance()->setLocale(AccLocale::en);
         AccPageBench bench;
         const AccRepositories repositories = AccRepositories::load(bench.api());
-        bench.host(AccPageFactory::build(
-            {.key = key, .repositories = repositories, .restaurantName = QStringLiteral("Diwan")}, nullptr));
+        // The history lists the kinds the actor may see: all of them here, as
+        // the shell gives them to a manager.
+        AccPageContext context{.key = key, .repositories = repositories, .restaurantName = QStringLiteral("Diwan")};
+        context.allowedHistoryKinds = accHistoryKinds();
+        bench.host(AccPageFactory::build(context, nullptr));
         QVERIFY(bench.settle());
         QCoreApplication::processEvents();
         const std::set<Placed> before = shownControls(bench.window());

@@ -112,10 +112,10 @@ bool searchFinds(const AccHistoryRow &row, const QString &search)
            || row.extraText().toLower().contains(query);
 }
 
-// A warehouse as its lookup shows it: code and name joined by " — ".
 // The tune glyph of the filters card's heading.
 constexpr char16_t kTune = 0xe429;
 
+// A warehouse as its lookup shows it: code and name joined by " — ".
 QString warehouseDisplay(const AccJsonObject &row)
 {
     // The name in the interface language, as the stock pages show it.
