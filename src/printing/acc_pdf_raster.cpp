@@ -30,6 +30,11 @@ QSizeF AccPdfRaster::pageSize(int page) const
     return m_document.pagePointSize(page);
 }
 
+QString AccPdfRaster::text(int page) const
+{
+    return m_document.getAllText(page).text();
+}
+
 QImage AccPdfRaster::render(int page, QSize size) const
 {
     if (size.isEmpty())

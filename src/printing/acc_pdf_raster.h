@@ -6,6 +6,7 @@
 #include <QPdfDocument>
 #include <QSize>
 #include <QSizeF>
+#include <QString>
 
 // The pages of a PDF file as pictures: the file's bytes opened for
 // rendering. The bytes and the buffer they are read through live as long as
@@ -30,6 +31,8 @@ public:
     // The page drawn on white at `size` pixels (the page stretched to it),
     // or a null image when it cannot be drawn at that size.
     QImage render(int page, QSize size) const;
+    // The text of a page, in the order the document holds it.
+    QString text(int page) const;
 
 private:
     QByteArray m_bytes;

@@ -2,6 +2,7 @@
 
 #include "screens/acc_shell_screen.h"
 #include "screens/login_screen.h"
+#include "theme/acc_accessibility.h"
 #include "theme/acc_spinner.h"
 
 #include <QTimer>
@@ -77,4 +78,11 @@ void AccAuthGate::setPage(QWidget *page)
     m_page = page;
     m_layout->addWidget(page);
     page->show();
+    // The new screen's first field, or the shown page's table, takes the
+    // focus: nothing is left without it.
+    QWidget *start = page;
+    if (auto *shell = qobject_cast<AccShellScreen *>(page))
+        if (QWidget *hosted = shell->hostedPage(shell->currentKey()))
+            start = hosted;
+    accFocusFirst(start);
 }

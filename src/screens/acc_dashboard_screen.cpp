@@ -7,6 +7,7 @@
 #include "screens/acc_page_context.h"
 #include "screens/acc_page_updates.h"
 #include "screens/acc_shell_navigation.h"
+#include "theme/acc_accessibility.h"
 #include "theme/acc_breakpoints.h"
 #include "theme/acc_card.h"
 #include "theme/acc_icons.h"
@@ -35,6 +36,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -123,9 +125,11 @@ private:
 };
 
 // A card that opens a page when clicked or when Enter or Space is pressed
-// on it.
+// on it. A screen reader reads it as a button named by its texts.
 class AccLinkCard : public AccCard
 {
+    Q_OBJECT
+
 public:
     AccLinkCard(const QString &name, std::function<void()> onClick, QWidget *parent)
         : AccCard(parent), m_onClick(std::move(onClick))
@@ -134,7 +138,10 @@ public:
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_Hover);
+        accSetAccessibleRole(this, QAccessible::Button);
     }
+
+    Q_INVOKABLE void click() { m_onClick(); }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
@@ -765,3 +772,5 @@ QWidget *accDashboardPage(const AccPageContext &context, QWidget *parent)
         QObject::connect(context.updates, &AccPageUpdates::bootChanged, page, &AccDashboardScreen::setBoot);
     return page;
 }
+
+#include "acc_dashboard_screen.moc"

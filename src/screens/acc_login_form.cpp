@@ -1,6 +1,7 @@
 #include "screens/acc_login_form.h"
 
 #include "l10n/acc_l10n.h"
+#include "theme/acc_accessibility.h"
 #include "theme/acc_spinner.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
@@ -58,6 +59,8 @@ AccLoginForm::AccLoginForm(QWidget *parent) : QWidget(parent)
     m_errorLabel->setWordWrap(true);
     m_errorLabel->setContentsMargins(0, 12, 0, 0);
     m_errorLabel->hide();
+    // Read out by a screen reader as it appears.
+    accSetAccessibleRole(m_errorLabel, QAccessible::AlertMessage);
     layout->addWidget(m_errorLabel);
     layout->addSpacing(20);
 
@@ -98,6 +101,8 @@ void AccLoginForm::relabel()
     m_loginIdLabel->setText(accT(QStringLiteral("login.loginId")));
     m_loginId->setPlaceholderText(accT(QStringLiteral("login.loginIdHint")));
     m_passwordLabel->setText(accT(QStringLiteral("login.password")));
+    accNameByLabel(m_loginIdLabel, m_loginId);
+    accNameByLabel(m_passwordLabel, m_password);
     m_button->setText(m_busy ? QString() : accT(QStringLiteral("login.button")));
 }
 
@@ -114,6 +119,7 @@ void AccLoginForm::setError(const QString &error)
     m_error = error;
     m_errorLabel->setText(error);
     m_errorLabel->setVisible(!error.isEmpty());
+    accAnnounce(m_errorLabel);
 }
 
 void AccLoginForm::changeEvent(QEvent *event)

@@ -1,6 +1,7 @@
 #include "screens/acc_shell_sidebar_item.h"
 
 #include "l10n/acc_l10n.h"
+#include "theme/acc_accessibility.h"
 #include "theme/acc_decor.h"
 #include "theme/acc_icon_cache.h"
 #include "theme/acc_icons.h"
@@ -41,6 +42,9 @@ AccShellSidebarItem::AccShellSidebarItem(AccShellNavigation::Nav nav, QWidget *p
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    // The current page's entry reads as the selected one.
+    accSetAccessibleRole(this, QAccessible::Button);
+    accSetAccessibleSelected(this, false);
     accOnLocaleChanged(this, [this] {
         setText(accT(m_nav.labelKey));
         setAccessibleName(text());
@@ -54,6 +58,7 @@ void AccShellSidebarItem::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    accSetAccessibleSelected(this, selected);
     update();
 }
 

@@ -1,6 +1,7 @@
 #include "theme/acc_snack_bar.h"
 
 #include "core/acc_text_limits.h"
+#include "theme/acc_accessibility.h"
 #include "theme/acc_decor.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
@@ -34,6 +35,8 @@ AccSnackBar::AccSnackBar(QWidget *window) : QWidget(window)
 {
     setObjectName(QStringLiteral("accSnackBar"));
     setAttribute(Qt::WA_StyledBackground, false);
+    // Read out by a screen reader as it appears.
+    accSetAccessibleRole(this, QAccessible::AlertMessage);
     m_label = new QLabel(this);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
@@ -86,9 +89,11 @@ void AccSnackBar::setText(const QString &text)
 {
     m_text = text;
     m_label->setText(accIsolateLtrRuns(accShownText(text, AccTextKind::note)));
+    setAccessibleName(m_label->text());
     place();
     show();
     raise();
+    accAnnounce(this);
     m_timer.start(durationMs);
 }
 

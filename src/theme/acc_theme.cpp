@@ -1,5 +1,6 @@
 #include "theme/acc_theme.h"
 
+#include "theme/acc_accessibility.h"
 #include "theme/acc_fonts.h"
 
 #include <QAbstractButton>
@@ -181,6 +182,19 @@ QPushButton[accCompact="true"][accKind="filled"] { padding: {compactPadY} {compa
 QPushButton[accKind="filled"][accDestructive="true"] { background-color: {error}; }
 QPushButton[accKind="filled"][accDestructive="true"]:hover { background-color: {errorHover}; }
 QPushButton[accKind="filled"][accDestructive="true"]:pressed { background-color: {errorPress}; }
+
+/* The focus ring: a frame in the text colour (17:1 on white, 3.9:1 on the
+   accent), its width taken from the padding so that nothing moves. */
+QPushButton:focus { border: {focusW} solid {text}; padding: {ringPadY} {ringOutlinedPadX}; }
+QPushButton[accKind="filled"]:focus, QPushButton[accKind="tonal"]:focus {
+  border: {focusW} solid {text}; padding: {ringFilledPadY} {ringFilledPadX};
+}
+QPushButton[accKind="text"]:focus { border: {focusW} solid {text}; padding: {ringFilledPadY} {ringTextPadX}; }
+QPushButton[accCompact="true"]:focus { padding: {ringCompactPadY} {ringCompactPadX}; }
+QPushButton[accCompact="true"][accKind="filled"]:focus, QPushButton[accCompact="true"][accKind="tonal"]:focus {
+  padding: {ringCompactFilledPadY} {ringCompactFilledPadX};
+}
+QToolButton:focus { border: {focusW} solid {text}; padding: {ringToolPad}; }
 )");
 
     return fill(sheet, {
@@ -238,6 +252,18 @@ QPushButton[accKind="filled"][accDestructive="true"]:pressed { background-color:
         {"inlinePadX", px(AccTheme::inlineFieldPaddingX - 2 - border)},
         {"barePadX", px(AccTheme::inlineFieldPaddingX - 2)},
         {"inlinePadY", px(AccTheme::inlineFieldPaddingY - border)},
+        // The focus ring's padding: a bordered button gives up the pixel its
+        // border grows by, a borderless one the ring's width.
+        {"ringPadY", px(buttonPadY - (focusBorder - border))},
+        {"ringOutlinedPadX", px(outlinedPadX - (focusBorder - border))},
+        {"ringFilledPadY", px(buttonPadY - focusBorder)},
+        {"ringFilledPadX", px(filledPadX - focusBorder)},
+        {"ringTextPadX", px(textPadX - focusBorder)},
+        {"ringCompactPadY", px(compactPadY - (focusBorder - border))},
+        {"ringCompactPadX", px(compactPadX - (focusBorder - border))},
+        {"ringCompactFilledPadY", px(compactPadY - focusBorder)},
+        {"ringCompactFilledPadX", px(compactPadX - focusBorder)},
+        {"ringToolPad", px(4 - focusBorder)},
         {"compactPadY", px(compactPadY)},
         {"compactPadX", px(compactPadX)},
         {"compactOutlined", px(AccTheme::compactButtonHeight - 2 * compactPadY - 2 * border)},
@@ -292,6 +318,7 @@ void AccTheme::apply(QApplication *app) const
     QApplication::setPalette(palette);
     QApplication::setFont(font);
     app->setStyleSheet(styleSheet);
+    accInstallAccessibility();
 }
 
 AccTheme buildAccTheme()

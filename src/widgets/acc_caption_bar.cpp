@@ -63,7 +63,19 @@ AccCaptionBar::AccCaptionBar(QWidget *parent) : QWidget(parent)
     connect(m_close, &QToolButton::clicked, this, [this] { window()->close(); });
 
     new AccWindowDrag(this);
-    accOnLocaleChanged(this, [this] { m_title->setText(accT(QStringLiteral("app.title"))); });
+    accOnLocaleChanged(this, [this] {
+        m_title->setText(accT(QStringLiteral("app.title")));
+        relabelButtons();
+    });
+}
+
+// The buttons' tooltips, which name them for screen readers too.
+void AccCaptionBar::relabelButtons()
+{
+    const bool maximized = window()->isMaximized();
+    m_minimize->setToolTip(accT(QStringLiteral("shell.minimizeWindow")));
+    m_maximize->setToolTip(accT(maximized ? QStringLiteral("shell.restoreWindow") : QStringLiteral("shell.maximizeWindow")));
+    m_close->setToolTip(accT(QStringLiteral("shell.closeWindow")));
 }
 
 QToolButton *AccCaptionBar::addButton(char16_t glyph, const char *name)
@@ -83,6 +95,7 @@ void AccCaptionBar::syncWindowState()
 {
     const bool maximized = window()->isMaximized();
     m_maximize->setIcon(captionIcon(maximized ? AccIcons::restore : AccIcons::maximize, false));
+    relabelButtons();
 }
 
 void AccCaptionBar::toggleMaximized()

@@ -34,6 +34,7 @@ protected:
 private:
     QToolButton *addButton(char16_t glyph, const char *name);
     void toggleMaximized();
+    void relabelButtons();
 
     QLabel *m_title = nullptr;
     QToolButton *m_minimize = nullptr;

@@ -144,6 +144,18 @@ private:
     AccDataTable *m_table;
 };
 
+// The cell of the active row that holds the focus, read first by a screen
+// reader: the first column headed by words, not the row number's "#".
+static int readableColumn(const AccDataTable *table)
+{
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QString heading = table->headerText(column).trimmed();
+        if (!heading.isEmpty() && heading != QLatin1String("#"))
+            return column;
+    }
+    return 0;
+}
+
 AccDataTable::AccDataTable(QWidget *parent) : QTableView(parent)
 {
     m_model = new AccTableModelBase(this);
@@ -257,7 +269,7 @@ void AccDataTable::resetModel(const std::function<void()> &change)
     if (!keep.isEmpty())
         selectionModel()->select(keep, QItemSelectionModel::ClearAndSelect);
     if (active >= 0 && active < rows && columnCount() > 0)
-        selectionModel()->setCurrentIndex(m_model->index(active, 0), QItemSelectionModel::NoUpdate);
+        selectionModel()->setCurrentIndex(m_model->index(active, readableColumn(this)), QItemSelectionModel::NoUpdate);
     m_header->setVisible(rows > 0);
     if (m_hoveredRow >= rows)
         setHoveredRow(-1);
@@ -495,7 +507,7 @@ void AccDataTable::setActiveRow(int row)
     if (row < 0)
         selectionModel()->clearCurrentIndex();
     else
-        selectionModel()->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+        selectionModel()->setCurrentIndex(m_model->index(row, readableColumn(this)), QItemSelectionModel::NoUpdate);
     updateRow(old);
     updateRow(row);
 }
@@ -1258,7 +1270,9 @@ void AccDataTable::mouseReleaseEvent(QMouseEvent *event)
 void AccDataTable::keyPressEvent(QKeyEvent *event)
 {
     const int rows = rowCount();
-    if (!m_keyboard || rows == 0 || event->isAutoRepeat()) {
+    // A held-down arrow keeps moving; a held-down Enter opens once.
+    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    if (!m_keyboard || rows == 0 || (event->isAutoRepeat() && !arrow)) {
         event->ignore();
         return;
     }

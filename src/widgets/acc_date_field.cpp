@@ -1,5 +1,6 @@
 #include "widgets/acc_date_field.h"
 
+#include "l10n/acc_l10n.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
@@ -59,6 +60,7 @@ AccDateField::AccDateField(const QString &text, QWidget *parent) : AccFieldShell
         [this] { openPicker(); },
         AccColors::primary);
     m_calendar->setObjectName(QStringLiteral("accDateFieldCalendar"));
+    accOnLocaleChanged(m_calendar, [this] { m_calendar->setToolTip(accT(QStringLiteral("common.pickDate"))); });
     addChild(m_edit);
     addChild(m_calendar);
 }

@@ -1,6 +1,7 @@
 #include "widgets/acc_elided_label.h"
 
 #include "core/acc_text_limits.h"
+#include "theme/acc_accessibility.h"
 
 #include <QFontMetricsF>
 #include <QEvent>
@@ -62,6 +63,8 @@ AccElidedLabel::AccElidedLabel(const AccTextStyle &style, QWidget *parent)
 {
     setFont(m_style.font());
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Read as text, whole even while it is cut.
+    accSetAccessibleRole(this, QAccessible::StaticText);
 }
 
 void AccElidedLabel::setText(const QString &value)
@@ -70,6 +73,7 @@ void AccElidedLabel::setText(const QString &value)
     if (text == m_text)
         return;
     m_text = text;
+    setAccessibleName(m_text);
     updateToolTip();
     updateGeometry();
     update();

@@ -1,5 +1,6 @@
 #include "widgets/acc_labeled_field.h"
 
+#include "theme/acc_accessibility.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_text.h"
 #include "utils/acc_number_format.h"
@@ -32,6 +33,7 @@ AccLabeledField::AccLabeledField(const QString &label, QWidget *field, bool comp
             m_edit = field->findChild<QLineEdit *>();
         if (m_edit)
             m_edit->installEventFilter(this);
+        accNameByLabel(m_label, field);
     }
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -44,6 +46,7 @@ QString AccLabeledField::label() const
 void AccLabeledField::setLabel(const QString &label)
 {
     m_label->setText(label);
+    accNameByLabel(m_label, m_field);
 }
 
 void AccLabeledField::setErrorText(const std::optional<QString> &text)

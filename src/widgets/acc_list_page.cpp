@@ -11,6 +11,7 @@
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_data_table.h"
 #include "widgets/acc_pagination_bar.h"
 #include "widgets/acc_record_count.h"
 #include "widgets/acc_sheet_actions.h"
@@ -28,6 +29,25 @@ const QString kEdit = QStringLiteral("edit");
 const QString kDelete = QStringLiteral("delete");
 
 } // namespace
+
+// Tab reads the page as it is laid out: the toolbar and the filters, then
+// the table, then the pagination (the page's own controls are made after
+// the table and would come after it).
+static void orderTabs(QWidget *page, AccDataTable *table, AccPaginationBar *pagination)
+{
+    QWidget *lastAbove = nullptr;
+    for (QWidget *widget = page->nextInFocusChain(); widget && widget != page; widget = widget->nextInFocusChain()) {
+        if (!page->isAncestorOf(widget) || widget == table || table->isAncestorOf(widget)
+            || pagination->isAncestorOf(widget))
+            continue;
+        if (widget->focusPolicy() & Qt::TabFocus)
+            lastAbove = widget;
+    }
+    if (lastAbove)
+        QWidget::setTabOrder(lastAbove, table);
+    QWidget::setTabOrder(table, pagination->previousButton());
+    pagination->orderTabs();
+}
 
 AccListPage::AccListPage(QWidget *parent) : QWidget(parent)
 {
@@ -119,9 +139,11 @@ void AccListPage::install(Typed typed, QString titleKey, QString emptyKey, QStri
     if (hasRowActionsColumn())
         connect(m_table, &AccDataTable::actionTriggered, this, &AccListPage::rowAction);
     refreshActions();
+    orderTabs(this, m_table, m_pagination);
 
     accOnLocaleChanged(this, [this, titleKey, emptyKey, addKey] {
         m_frame->setTitle(accT(titleKey));
+        m_table->setAccessibleName(accT(titleKey));
         m_table->setEmptyText(accT(emptyKey));
         m_frame->setAddLabel(addKey.isEmpty() ? std::nullopt : std::optional<QString>(accT(addKey)));
     });

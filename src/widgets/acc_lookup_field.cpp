@@ -65,6 +65,7 @@ AccLookupField::AccLookupField(std::optional<AccJsonObject> value, QList<AccJson
     AccPurchaseUi::inlineInputDecoration(m_edit, hint);
     m_table = AccPurchaseUi::suffixIconButton(AccIcons::tableChart, [this] { openTable(); }, AccColors::mutedText);
     m_table->setObjectName(QStringLiteral("accLookupTableButton"));
+    accOnLocaleChanged(m_table, [this] { m_table->setToolTip(accT(QStringLiteral("common.chooseFromList"))); });
     addChild(m_edit);
     addChild(m_table);
     m_edit->show();

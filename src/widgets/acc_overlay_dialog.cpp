@@ -23,6 +23,12 @@ AccOverlayDialog::AccOverlayDialog(QWidget *parent) : QDialog(parent, Qt::Dialog
     connect(&m_renew, &QTimer::timeout, this, &AccOverlayDialog::renewBackdrop);
     // Presses of a double click that opened or closes it stay on their side.
     AccPressGuard::install();
+    // Once closed, the window below takes the keyboard back, with the focus
+    // where it was (a window system need not give it back by itself).
+    connect(this, &QDialog::finished, this, [this] {
+        if (QWidget *window = coveredWindow(); window && window->isVisible())
+            window->activateWindow();
+    });
     if (QWidget *window = coveredWindow()) {
         window->installEventFilter(this);
         coverParentWindow();

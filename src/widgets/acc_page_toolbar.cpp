@@ -12,6 +12,7 @@
 #include "widgets/acc_record_count.h"
 #include "widgets/acc_wrap_layout.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QList>
@@ -73,9 +74,10 @@ AccPageToolbar::AccPageToolbar(QWidget *parent) : QWidget(parent)
     m_refresh->setStyleSheet(QStringLiteral("QToolButton#accPageRefresh { background-color: %1; border: none; "
                                             "border-radius: 10px; padding: 8px; }"
                                             "QToolButton#accPageRefresh:hover { background-color: %2; }"
-                                            "QToolButton#accPageRefresh:pressed { background-color: %3; }")
+                                            "QToolButton#accPageRefresh:pressed { background-color: %3; }"
+                                            "QToolButton#accPageRefresh:focus { border: 2px solid %4; padding: 6px; }")
                                  .arg(AccColors::css(kRefreshFill), AccColors::css(AccColors::listHover),
-                                      AccColors::css(AccColors::border)));
+                                      AccColors::css(AccColors::border), AccColors::css(AccColors::text)));
     connect(m_refresh, &QToolButton::clicked, this, [this] {
         if (m_onRefresh)
             m_onRefresh();
@@ -220,6 +222,15 @@ void AccPageToolbar::rebuildRow()
         trailing.at(i).first->show();
         m_row->setRowGap(trailing.at(i).first, i == 0 ? kTitleGap : trailing.at(i).second);
     }
+    // Tab follows the row as it reads, then the search field under it.
+    QWidget *previous = nullptr;
+    for (const auto &[control, gap] : std::as_const(trailing)) {
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+    if (previous)
+        QWidget::setTabOrder(previous, m_search);
     m_titleBlock->show();
 }
 
@@ -250,4 +261,15 @@ void AccPageToolbar::relabel()
 {
     m_refresh->setToolTip(accT(QStringLiteral("common.refresh")));
     m_search->setPlaceholderText(accT(QStringLiteral("common.search")));
+    // Named "Search" unless its page gave it a name of its own.
+    const char *given = "accGivenName";
+    const QString name = accT(QStringLiteral("common.search"));
+    if (m_search->accessibleName().isEmpty() || m_search->accessibleName() == m_search->property(given).toString())
+        m_search->setAccessibleName(name);
+    m_search->setProperty(given, name);
+    // The field's own icons: the magnifier and the clear button.
+    for (QToolButton *icon : m_search->findChildren<QToolButton *>()) {
+        const bool clears = icon->defaultAction() && icon->defaultAction()->objectName().contains(QLatin1String("clear"));
+        icon->setAccessibleName(clears ? accT(QStringLiteral("common.clearSearch")) : name);
+    }
 }

@@ -1,6 +1,7 @@
 #include "widgets/acc_pagination_bar.h"
 
 #include "l10n/acc_l10n.h"
+#include "theme/acc_accessibility.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
@@ -223,12 +224,17 @@ void AccPaginationBar::rebuild()
             continue;
         }
         const QString number = QString::number(entry);
-        auto *item = new QPushButton(number, m_pagesBox);
+        auto *item = new QPushButton(m_pagesBox);
         item->setObjectName(QStringLiteral("accPageItem"));
         // A square, widened for a number too long for it.
         item->setFixedSize(std::max(kItemSize, digits.horizontalAdvance(number) + 2 * kItemPadding), kItemSize);
         item->setProperty("accCurrent", entry == m_page);
         item->setProperty("accPage", entry);
+        // The current page reads as the selected one, not as a disabled
+        // button; pressing it does nothing.
+        accSetAccessibleRole(item, QAccessible::Button);
+        accSetAccessibleSelected(item, entry == m_page);
+        item->setText(number);
         item->setFocusPolicy(entry == m_page ? Qt::NoFocus : Qt::TabFocus);
         item->setCursor(entry == m_page ? Qt::ArrowCursor : Qt::PointingHandCursor);
         connect(item, &QPushButton::clicked, this, [this, entry] {
@@ -240,6 +246,8 @@ void AccPaginationBar::rebuild()
         pages->addSpacing(2);
         m_pageButtons.append(item);
     }
+    relabelPages();
+    orderTabs();
     updateButtons();
 }
 
@@ -248,7 +256,7 @@ void AccPaginationBar::updateButtons()
     m_previous->setEnabled(!m_loading && m_page >= 2);
     m_next->setEnabled(!m_loading && m_page < m_lastPage);
     for (QPushButton *item : std::as_const(m_pageButtons))
-        item->setEnabled(!m_loading && item->property("accPage").toInt() != m_page);
+        item->setEnabled(!m_loading);
     m_spinnerBox->setVisible(m_loading);
     // Each chevron points toward where its button leads: the start edge for
     // previous, the end edge for next, in either direction.
@@ -265,4 +273,26 @@ void AccPaginationBar::relabel()
 {
     labelOf(m_previous)->setText(accT(QStringLiteral("pagination.prev")));
     labelOf(m_next)->setText(accT(QStringLiteral("pagination.next")));
+    // The step buttons' words sit in labels of their own.
+    m_previous->setAccessibleName(labelOf(m_previous)->text());
+    m_next->setAccessibleName(labelOf(m_next)->text());
+    relabelPages();
+}
+
+void AccPaginationBar::orderTabs()
+{
+    QWidget *previous = m_previous;
+    for (QPushButton *item : std::as_const(m_pageButtons)) {
+        QWidget::setTabOrder(previous, item);
+        previous = item;
+    }
+    QWidget::setTabOrder(previous, m_next);
+}
+
+void AccPaginationBar::relabelPages()
+{
+    for (QPushButton *item : std::as_const(m_pageButtons)) {
+        const AccLabelParams params{{QStringLiteral("n"), item->text()}};
+        item->setAccessibleName(accT(QStringLiteral("pagination.page"), params));
+    }
 }

@@ -44,6 +44,9 @@ public:
     QPushButton *nextButton() const { return m_next; }
     // The page buttons in order (ellipses are not buttons).
     QList<QPushButton *> pageButtons() const { return m_pageButtons; }
+    // Tab goes from Previous through the page numbers to Next (kept so as
+    // the numbers change).
+    void orderTabs();
     // The entries shown, in order (see pageList()).
     QList<int> shownEntries() const { return m_entries; }
     AccSpinner *spinner() const { return m_spinner; }
@@ -64,6 +67,7 @@ private:
     void rebuild();
     void updateButtons();
     void relabel();
+    void relabelPages();
 
     QHBoxLayout *m_row = nullptr;
     QPushButton *m_previous = nullptr;

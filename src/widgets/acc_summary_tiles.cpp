@@ -1,11 +1,13 @@
 #include "widgets/acc_summary_tiles.h"
 
+#include "theme/acc_accessibility.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_text.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 
 namespace {
 
@@ -32,8 +34,36 @@ int AccSummaryTiles::perLine(int width)
 void AccSummaryTiles::setTiles(QList<Tile> tiles)
 {
     m_tiles = std::move(tiles);
+    updateReadable();
     updateGeometry();
     update();
+}
+
+// The tiles are painted; each has a clear child over it that a screen
+// reader reads as "label: value".
+void AccSummaryTiles::updateReadable()
+{
+    while (m_readable.size() > m_tiles.size())
+        delete m_readable.takeLast();
+    while (m_readable.size() < m_tiles.size()) {
+        auto *part = new QWidget(this);
+        part->setObjectName(QStringLiteral("accSummaryTile"));
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+        accSetAccessibleRole(part, QAccessible::StaticText);
+        part->show();
+        m_readable.append(part);
+    }
+    const QList<QRect> rects = rectsFor(width());
+    for (int i = 0; i < m_tiles.size(); ++i) {
+        m_readable.at(i)->setAccessibleName(m_tiles.at(i).label + QStringLiteral(": ") + m_tiles.at(i).value);
+        m_readable.at(i)->setGeometry(rects.at(i));
+    }
+}
+
+void AccSummaryTiles::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateReadable();
 }
 
 QList<QRect> AccSummaryTiles::rectsFor(int width) const

@@ -41,9 +41,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QList<QRect> rectsFor(int width) const;
+    void updateReadable();
 
     QList<Tile> m_tiles;
+    QList<QWidget *> m_readable;
 };

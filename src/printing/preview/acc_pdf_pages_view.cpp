@@ -1,6 +1,8 @@
 #include "printing/preview/acc_pdf_pages_view.h"
 
+#include "l10n/acc_l10n.h"
 #include "printing/acc_pdf_raster.h"
+#include "theme/acc_accessibility.h"
 #include "theme/acc_decor.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_spinner.h"
@@ -16,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,13 +50,32 @@ AccBoxDecoration pageShadow()
 class AccPdfPagesCanvas : public QWidget
 {
 public:
-    explicit AccPdfPagesCanvas(QWidget *parent) : QWidget(parent) {}
+    explicit AccPdfPagesCanvas(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("accPdfPagesCanvas"));
+        // A screen reader reads the pages' text, page by page, from here.
+        setFocusPolicy(Qt::StrongFocus);
+        accSetAccessibleRole(this, QAccessible::Document);
+        accOnLocaleChanged(this, [this] { updateText(); });
+    }
 
     void setDocument(std::unique_ptr<AccPdfRaster> raster)
     {
         m_raster = std::move(raster);
         m_pictures.clear();
         m_recent.clear();
+        updateText();
+    }
+
+    // "Page 1" and its text, then "Page 2" and its text, and so on.
+    void updateText()
+    {
+        QStringList pages;
+        for (int page = 0; page < pageCount(); ++page) {
+            const AccLabelParams params{{QStringLiteral("n"), QString::number(page + 1)}};
+            pages << accT(QStringLiteral("pagination.page"), params) + QLatin1Char('\n') + m_raster->text(page).trimmed();
+        }
+        setAccessibleName(pages.join(QStringLiteral("\n\n")));
     }
 
     int pageCount() const { return m_raster ? m_raster->pageCount() : 0; }
@@ -167,6 +189,7 @@ AccPdfPagesView::AccPdfPagesView(QWidget *parent) : QWidget(parent)
 
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setWidgetResizable(false);
     m_scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The view's grey shows wherever the list does not reach.

@@ -21,6 +21,8 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QLabel>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -339,6 +341,13 @@ AccPrintPreviewPage::AccPrintPreviewPage(QString title, AccPdfBuild build, QPage
         if (qobject_cast<AccResizeGrip *>(child) || qobject_cast<AccSnackBar *>(child))
             child->raise();
     disableCovered();
+    // Escape closes the page as its back button does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (!m_closed)
+            closePage();
+    });
     setFocus();
     loadPreview();
 }
