@@ -670,14 +670,19 @@ void TestAccDataTable::keyboardNavigation()
     QVERIFY(enter.isAccepted()); // taken also without an active row
     QCOMPARE(opened.size(), 1);
 
-    // Key repeats and other keys pass on.
+    // A held-down arrow moves on; a held-down Enter and other keys pass on.
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(&table, &repeat);
-    QVERIFY(!repeat.isAccepted());
+    QVERIFY(repeat.isAccepted());
+    QCOMPARE(requested.size(), 6);
+    QKeyEvent heldEnter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(&table, &heldEnter);
+    QVERIFY(!heldEnter.isAccepted());
     QKeyEvent other(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(&table, &other);
     QVERIFY(!other.isAccepted());
-    QCOMPARE(requested.size(), 5);
+    QCOMPARE(requested.size(), 6);
+    QCOMPARE(opened.size(), 1);
 
     // A click gives the table the keyboard.
     table.resize(240, 200);
