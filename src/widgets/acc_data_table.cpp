@@ -6,8 +6,10 @@
 #include "theme/acc_icon_cache.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_spinner.h"
+#include "widgets/acc_data_table_accessible.h"
 
 #include <QAbstractItemDelegate>
+#include <QAccessible>
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QApplication>
@@ -158,6 +160,7 @@ static int readableColumn(const AccDataTable *table)
 
 AccDataTable::AccDataTable(QWidget *parent) : QTableView(parent)
 {
+    accInstallTableAccessibility();
     m_model = new AccTableModelBase(this);
     m_header = new AccDataTableHeader(this);
     setHorizontalHeader(m_header);
@@ -270,6 +273,15 @@ void AccDataTable::resetModel(const std::function<void()> &change)
         selectionModel()->select(keep, QItemSelectionModel::ClearAndSelect);
     if (active >= 0 && active < rows && columnCount() > 0)
         selectionModel()->setCurrentIndex(m_model->index(active, readableColumn(this)), QItemSelectionModel::NoUpdate);
+    // The keyboard stays on its button while the row still has it (a button
+    // turning busy redraws the rows).
+    if (m_keyAction >= 0) {
+        const int now = activeRow();
+        if (now < 0 || m_keyColumn >= columnCount() || m_model->cell(now, m_keyColumn).actions.size() <= m_keyAction) {
+            m_keyColumn = -1;
+            m_keyAction = -1;
+        }
+    }
     m_header->setVisible(rows > 0);
     if (m_hoveredRow >= rows)
         setHoveredRow(-1);
@@ -504,6 +516,8 @@ void AccDataTable::setActiveRow(int row)
     row = row >= 0 && row < rowCount() && columnCount() > 0 ? row : -1;
     if (old == row)
         return;
+    m_keyColumn = -1;
+    m_keyAction = -1;
     if (row < 0)
         selectionModel()->clearCurrentIndex();
     else
@@ -775,9 +789,24 @@ void AccDataTable::paintBodyCell(QPainter *painter, const QRect &rect, int row, 
             painter->fillRect(QRect(rtl ? rect.left() : rect.right(), rect.top(), 1, rect.height()), look.border);
     }
 
-    const int hoveredAction = row == m_hoverActionRow && column == m_hoverActionColumn ? m_hoverAction : -1;
-    m_painter.paint(painter, contentRect(rect), m_model->cell(row, column), m_model->column(column).align,
-                    AccTableCellPainter::key(row, column), hoveredAction, m_spinnerStep);
+    const bool keyed = m_keyAction >= 0 && column == m_keyColumn && row == activeRow() && hasFocus();
+    const int hoveredAction = keyed ? m_keyAction
+                              : row == m_hoverActionRow && column == m_hoverActionColumn ? m_hoverAction
+                                                                                          : -1;
+    const QRect content = contentRect(rect);
+    const AccTableCell &cell = m_model->cell(row, column);
+    m_painter.paint(painter, content, cell, m_model->column(column).align, AccTableCellPainter::key(row, column),
+                    hoveredAction, m_spinnerStep);
+    if (keyed && m_keyAction < cell.actions.size()) {
+        // The keyboard's button: a ring in the text colour, as the focused buttons have.
+        const QRect button = m_painter.actionRect(content, cell, m_model->column(column).align, m_keyAction);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(AccColors::color(AccColors::text), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(button).adjusted(-1, -1, 1, 1), 6, 6);
+        painter->restore();
+    }
 }
 
 void AccDataTable::paintPinnedColumn(QPainter *painter, int column)
@@ -1271,12 +1300,14 @@ void AccDataTable::keyPressEvent(QKeyEvent *event)
 {
     const int rows = rowCount();
     // A held-down arrow keeps moving; a held-down Enter opens once.
-    const bool arrow = event->key() == Qt::Key_Down || event->key() == Qt::Key_Up;
+    const int key = event->key();
+    const bool arrow = key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Left || key == Qt::Key_Right;
     if (!m_keyboard || rows == 0 || (event->isAutoRepeat() && !arrow)) {
         event->ignore();
         return;
     }
     const auto request = [this](int row) {
+        clearKeyboardAction();
         Q_EMIT activeRowRequested(row);
         // Once the page has drawn its choice, the row it made active comes into view.
         QTimer::singleShot(0, this, [table = QPointer<AccDataTable>(this), row] {
@@ -1285,15 +1316,30 @@ void AccDataTable::keyPressEvent(QKeyEvent *event)
         });
     };
     const int active = activeRow();
-    switch (event->key()) {
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    switch (key) {
     case Qt::Key_Down:
         request(std::clamp((active < 0 ? -1 : active) + 1, 0, rows - 1));
         break;
     case Qt::Key_Up:
         request(std::clamp((active < 0 ? rows : active) - 1, 0, rows - 1));
         break;
+    case Qt::Key_Right:
+    case Qt::Key_Left:
+        // A row without buttons leaves the arrows to the table's neighbours.
+        if (active < 0 || !moveKeyboardAction((key == Qt::Key_Right) != rtl ? 1 : -1))
+            return event->ignore();
+        break;
+    case Qt::Key_Space:
+        if (m_keyAction < 0)
+            return event->ignore();
+        pressAction(active, m_keyColumn, m_keyAction);
+        break;
     case Qt::Key_Return:
-        if (active >= 0 && active < rows)
+    case Qt::Key_Enter:
+        if (m_keyAction >= 0)
+            pressAction(active, m_keyColumn, m_keyAction);
+        else if (active >= 0 && active < rows)
             Q_EMIT activeRowOpened(active);
         break;
     default:
@@ -1303,13 +1349,74 @@ void AccDataTable::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
+bool AccDataTable::moveKeyboardAction(int step)
+{
+    const int row = activeRow();
+    // The row's buttons in reading order: the columns in order, each cell's
+    // buttons in its own order.
+    QList<std::pair<int, int>> buttons;
+    for (int column = 0; column < columnCount(); ++column) {
+        const AccTableCell &cell = m_model->cell(row, column);
+        if (cell.kind == AccCellKind::actions)
+            for (int index = 0; index < cell.actions.size(); ++index)
+                buttons.append({column, index});
+    }
+    if (buttons.isEmpty())
+        return false;
+    const qsizetype at = buttons.indexOf(std::pair{m_keyColumn, m_keyAction});
+    const qsizetype next = at < 0 ? (step > 0 ? 0 : -1) : at + step;
+    if (next < 0) {
+        clearKeyboardAction();
+        return true;
+    }
+    if (next >= buttons.size())
+        return true;
+    m_keyColumn = buttons.at(next).first;
+    m_keyAction = buttons.at(next).second;
+    updateRow(row);
+    if (QAccessible::isActive()) {
+        // The cell of the button is read out with the button's name.
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(accTableAccessibleIndex(this, row, m_keyColumn));
+        QAccessible::updateAccessibility(&focus);
+    }
+    return true;
+}
+
+void AccDataTable::clearKeyboardAction()
+{
+    if (m_keyAction < 0)
+        return;
+    m_keyColumn = -1;
+    m_keyAction = -1;
+    updateRow(activeRow());
+}
+
+bool AccDataTable::pressAction(int row, int column, int index)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return false;
+    const AccTableCell &cell = m_model->cell(row, column);
+    if (cell.kind != AccCellKind::actions || index < 0 || index >= cell.actions.size())
+        return false;
+    const AccTableAction &action = cell.actions.at(index);
+    if (!action.enabled || action.busy)
+        return false;
+    Q_EMIT actionTriggered(row, action.key);
+    return true;
+}
+
 void AccDataTable::focusInEvent(QFocusEvent *event)
 {
     // Not the item view's: it would move its own current cell.
     QAbstractScrollArea::focusInEvent(event);
+    if (m_keyAction >= 0)
+        updateRow(activeRow());
 }
 
 void AccDataTable::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
+    if (m_keyAction >= 0)
+        updateRow(activeRow());
 }

@@ -100,10 +100,16 @@ class QVariantAnimation;
 //   landed on the same row of this table.
 // - Keyboard (setKeyboardNavigation): Down and Up ask for the next or previous
 //   row (activeRowRequested; from no row, the first or the last; held within
-//   the rows), Enter opens the active row (activeRowOpened). Key repeats and
-//   other keys pass on to the parent. The page decides: it sets the active
-//   (or selected) row, and the table then brings that row into view, through
-//   every scroll area around it.
+//   the rows; a held-down arrow keeps moving), Enter opens the active row
+//   (activeRowOpened; a held-down Enter opens once). Right and Left (forward
+//   and back in reading order) go through the active row's action buttons,
+//   the one the keyboard is on drawn with a focus ring; Enter or Space presses
+//   it (actionTriggered); Up, Down, or back past the first action return to
+//   the row. In a row without buttons Right and Left pass on, as other keys
+//   do. The page decides: it sets the active (or selected) row, and the table
+//   then brings that row into view, through every scroll area around it.
+// - A screen reader reads the table as a table of cells; an actions cell
+//   offers each of its buttons as an action named by its tooltip.
 // - A form may lay an input over a cell (setIndexWidget on the cell of
 //   model()->index(row, column), again after each setRows()); it follows its
 //   column as widths change.
@@ -172,6 +178,14 @@ public:
     // then takes the keyboard focus when clicked.
     void setKeyboardNavigation(bool enabled);
     bool hasKeyboardNavigation() const { return m_keyboard; }
+    // The action button of the active row the keyboard is on: its column and
+    // its index in that cell's actions (-1, -1: none, the row itself).
+    int keyboardActionColumn() const { return m_keyColumn; }
+    int keyboardAction() const { return m_keyAction; }
+    // Presses action `index` of the cell at `row`, `column` as a click on it
+    // would (actionTriggered); false when there is no such action or it is
+    // disabled or busy.
+    bool pressAction(int row, int column, int index);
     // Scrolls the table, or the scroll area around it, so row `row` is fully
     // in view (moving as little as needed).
     void scrollToRow(int row);
@@ -291,6 +305,11 @@ private:
     bool showToolTip(const QPoint &pos, const QPoint &globalPos, bool inHeader);
     bool listensTo(void (AccDataTable::*signal)(int)) const;
     void updateRow(int row);
+    // Moves the keyboard to the next (`step` 1) or previous (-1) action
+    // button of the active row, in reading order; before the first, back to
+    // the row. False: the row has no buttons.
+    bool moveKeyboardAction(int step);
+    void clearKeyboardAction();
     void updateHandleLine();
     void updateBusyTimer();
 
@@ -305,6 +324,9 @@ private:
     int m_hoverActionRow = -1;
     int m_hoverActionColumn = -1;
     int m_hoverAction = -1;
+    // The keyboard's action button in the active row (keyboardAction()).
+    int m_keyColumn = -1;
+    int m_keyAction = -1;
 
     // Widths.
     QList<qreal> m_storedWidths;

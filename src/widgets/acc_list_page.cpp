@@ -81,7 +81,12 @@ AccListPage::AccListPage(QWidget *parent) : QWidget(parent)
     connect(&m_searchTimer, &QTimer::timeout, this, [this] { setSearch(m_frame->searchField()->text()); });
     connect(m_pagination, &AccPaginationBar::pageRequested, this, &AccListPage::goToPage);
     // The table brings the row into view once it is drawn selected.
-    connect(m_table, &AccDataTable::activeRowRequested, this, [this](int row) { selectIndex(row); });
+    connect(m_table, &AccDataTable::activeRowRequested, this, [this](int row) {
+        if (m_selectable)
+            selectIndex(row);
+        else
+            m_table->setActiveRow(row);
+    });
     connect(m_table, &AccDataTable::activeRowOpened, this, [this](int row) {
         if (m_typed.open)
             m_typed.open(row);
@@ -111,7 +116,8 @@ void AccListPage::install(Typed typed, QString titleKey, QString emptyKey, QStri
     if (searchable)
         connect(m_frame->searchField(), &QLineEdit::textChanged, this, &AccListPage::searchTyped);
 
-    m_table->setKeyboardNavigation(selectable && keys);
+    m_selectable = selectable;
+    m_table->setKeyboardNavigation(keys);
     // A row is selected on the press of its click, so that an action pressed
     // right after acts on the row shown selected.
     if (selectable) {

@@ -137,7 +137,8 @@ struct AccListSetup
     // or its name where it has none (an action's own `subject` wins).
     std::function<QString(const Row &row)> subject = {};
     // False: rows are never selected, by a click or the keyboard (a list whose
-    // rows act only through their buttons).
+    // rows act only through their buttons: the arrows still move to a row and
+    // Right and Left to its buttons).
     bool selectable = true;
     // False: the arrows and Enter are left to the table's neighbours (a page
     // with no keys of its own); rows are still selected by a click.
@@ -402,6 +403,8 @@ private:
     QString m_localSearch;
     QStringList m_shownIds;
     QString m_selectedId;
+    // False: the keyboard moves the table's active row without selecting it.
+    bool m_selectable = true;
     QTimer m_searchTimer;
     AccListRowActions m_rowActions;
     QSet<qint64> m_deleting;

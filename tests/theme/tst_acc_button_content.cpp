@@ -45,6 +45,8 @@ void TestAccButtonContent::iconAndTextStayCentred()
     button.setIcon(accIcon(AccIcons::download, glyph, 18));
     button.setIconSize(QSize(18, 18));
     button.setGeometry(10, 10, 400, AccTheme::buttonHeight);
+    // The content alone: the ring of a focused button is ink of its own.
+    button.setFocusPolicy(Qt::NoFocus);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     const QImage image = page.grab(button.geometry()).toImage();

@@ -21,6 +21,8 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <utility>
+
 // The list table: widths and dragging, row backgrounds, taps, actions, the
 // keyboard, the empty table, language changes, ten thousand rows, its model
 // under Qt's model checks and what a screen reader reads of it.
@@ -59,6 +61,8 @@ private Q_SLOTS:
     void tenThousandRows();
     void modelFollowsQtRules();
     void screenReadersReadTheCells();
+    void rowActionsByKeyboard_data();
+    void rowActionsByKeyboard();
 };
 
 namespace {
@@ -681,6 +685,12 @@ void TestAccDataTable::keyboardNavigation()
     QKeyEvent other(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(&table, &other);
     QVERIFY(!other.isAccepted());
+    // Right and Left, on a row without buttons.
+    table.setActiveRow(1);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(&table, &right);
+    QVERIFY(!right.isAccepted());
+    table.setActiveRow(-1);
     QCOMPARE(requested.size(), 6);
     QCOMPARE(opened.size(), 1);
 
@@ -1107,6 +1117,125 @@ void TestAccDataTable::screenReadersReadTheCells()
     QCOMPARE(grid->selectedRows(), QList<int>{2});
     QVERIFY(grid->isRowSelected(2));
     QVERIFY(!grid->isRowSelected(1));
+}
+
+namespace {
+
+// A name, an edit and a delete button (row 1: the delete refused, row 2:
+// the delete under way), and a print button in a last column of its own.
+QList<AccTableColumn<Item>> actionColumns()
+{
+    return {
+        {.label = QStringLiteral("Name"), .width = 160, .cell = [](int, const Item &item) { return accTextCell(item.name); }},
+        {.label = QStringLiteral("Actions"), .width = 80,
+         .cell = [](int i, const Item &) {
+             AccTableAction remove{QStringLiteral("delete"), AccIcons::deleteBin, AccColors::error, QStringLiteral("Delete")};
+             remove.enabled = i != 1;
+             remove.busy = i == 2;
+             return accActionsCell({{QStringLiteral("edit"), AccIcons::edit, AccColors::mutedText, QStringLiteral("Edit")},
+                                    remove});
+         }},
+        {.label = QStringLiteral("Print"), .width = 60,
+         .cell = [](int, const Item &) {
+             return accActionsCell({{QStringLiteral("print"), AccIcons::print, AccColors::mutedText, QStringLiteral("Print")}});
+         }},
+    };
+}
+
+} // namespace
+
+void TestAccDataTable::rowActionsByKeyboard_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
+
+// Right and Left (forward and back in reading order) go through the active
+// row's buttons across its cells; Enter and Space press the one the keyboard
+// is on, never a refused or busy one; Up and Down go back to the rows. A
+// screen reader is offered the same buttons as the cell's actions.
+void TestAccDataTable::rowActionsByKeyboard()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    AccDataTable table;
+    table.setLayoutDirection(direction);
+    table.setKeyboardNavigation(true);
+    QVERIFY(showTable(&table, actionColumns(), 3, QSize(400, 200)));
+    table.setFocus();
+    QSignalSpy triggered(&table, &AccDataTable::actionTriggered);
+    QSignalSpy opened(&table, &AccDataTable::activeRowOpened);
+    const Qt::Key forward = direction == Qt::LeftToRight ? Qt::Key_Right : Qt::Key_Left;
+    const Qt::Key back = direction == Qt::LeftToRight ? Qt::Key_Left : Qt::Key_Right;
+    const auto on = [&table] { return std::pair{table.keyboardActionColumn(), table.keyboardAction()}; };
+    const auto last = [&triggered] {
+        return triggered.isEmpty() ? QString() : QStringLiteral("%1:%2").arg(triggered.last().at(0).toInt()).arg(triggered.last().at(1).toString());
+    };
+
+    // No active row: the arrows pass on.
+    QKeyEvent early(QEvent::KeyPress, forward, Qt::NoModifier);
+    QApplication::sendEvent(&table, &early);
+    QVERIFY(!early.isAccepted());
+
+    table.setActiveRow(0);
+    QTest::keyClick(&table, forward);
+    QCOMPARE(on(), (std::pair{1, 0}));
+    QTest::keyClick(&table, Qt::Key_Return);
+    QCOMPARE(last(), QStringLiteral("0:edit"));
+    QTest::keyClick(&table, forward);
+    QTest::keyClick(&table, Qt::Key_Space);
+    QCOMPARE(last(), QStringLiteral("0:delete"));
+    QTest::keyClick(&table, forward); // into the next cell
+    QCOMPARE(on(), (std::pair{2, 0}));
+    QTest::keyClick(&table, forward); // held at the last button
+    QCOMPARE(on(), (std::pair{2, 0}));
+    QTest::keyClick(&table, Qt::Key_Enter);
+    QCOMPARE(last(), QStringLiteral("0:print"));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&table, back); // back past the first: the row
+    QCOMPARE(on(), (std::pair{-1, -1}));
+    QTest::keyClick(&table, Qt::Key_Return);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(triggered.size(), 3);
+
+    // A refused or a busy button is reached but not pressed.
+    for (const int row : {1, 2}) {
+        table.setActiveRow(row);
+        QCOMPARE(on(), (std::pair{-1, -1})); // another row starts at the row
+        QTest::keyClick(&table, forward);
+        QTest::keyClick(&table, forward);
+        QCOMPARE(on(), (std::pair{1, 1}));
+        QTest::keyClick(&table, Qt::Key_Return);
+        QCOMPARE(triggered.size(), 3);
+        QCOMPARE(opened.size(), 1);
+    }
+    // New rows keep the keyboard on its button while the row has it.
+    table.setRows(items(3));
+    QCOMPARE(on(), (std::pair{1, 1}));
+    QTest::keyClick(&table, Qt::Key_Up);
+    QCOMPARE(on(), (std::pair{-1, -1}));
+
+    // The screen reader's actions: the buttons a press acts on, by their names.
+    table.setActiveRow(0);
+    QAccessibleTableInterface *grid = QAccessible::queryAccessibleInterface(&table)->tableInterface();
+    QVERIFY(grid);
+    QAccessibleActionInterface *row0 = grid->cellAt(0, 1)->actionInterface();
+    QVERIFY(row0);
+    QCOMPARE(row0->actionNames(), (QStringList{QStringLiteral("Edit"), QStringLiteral("Delete")}));
+    QCOMPARE(grid->cellAt(1, 1)->actionInterface()->actionNames(), QStringList{QStringLiteral("Edit")});
+    QCOMPARE(grid->cellAt(0, 0)->actionInterface()->actionNames(), QStringList());
+    row0->doAction(QStringLiteral("Delete"));
+    QCOMPARE(last(), QStringLiteral("0:delete"));
+    grid->cellAt(1, 1)->actionInterface()->doAction(QStringLiteral("Delete"));
+    QCOMPARE(triggered.size(), 4);
+    // The cell the keyboard is on has the focus, and says which button.
+    QTest::keyClick(&table, forward);
+    QAccessibleInterface *focused = QAccessible::queryAccessibleInterface(&table)->focusChild();
+    QVERIFY(focused);
+    QCOMPARE(focused->tableCellInterface()->columnIndex(), 1);
+    QVERIFY(focused->state().focused);
+    QCOMPARE(focused->text(QAccessible::Description), QStringLiteral("Edit"));
+    QCOMPARE(focused->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("Actions"));
 }
 
 QTEST_MAIN(TestAccDataTable)

@@ -14,6 +14,7 @@
 #include "theme/acc_theme.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
+#include "widgets/acc_data_table.h"
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
@@ -280,7 +281,19 @@ void TstAccItemsPage::deletionRunsOnItsRow()
     const int milk = int(shownSkus().indexOf(QStringLiteral("MILK-01")));
     m_bench->standin().script("DELETE", kItems + "/9",
                               AccStandinReply::message(422, QStringLiteral("الصنف مستخدم في وصفة")).heldBack());
-    Q_EMIT m_page->table()->actionTriggered(milk, QStringLiteral("delete"));
+    // By keyboard: the table takes the focus, the arrows reach the row (not
+    // selecting it) and its buttons, Enter presses the bin.
+    AccDataTable *table = m_page->table();
+    QCOMPARE(table->focusPolicy(), Qt::StrongFocus);
+    table->setFocus();
+    for (int i = 0; i <= milk; ++i)
+        QTest::keyClick(table, Qt::Key_Down);
+    QCOMPARE(table->activeRow(), milk);
+    QVERIFY(table->selectedRows().isEmpty());
+    QTest::keyClick(table, Qt::Key_Right);
+    QTest::keyClick(table, Qt::Key_Right);
+    QCOMPARE(table->keyboardAction(), 1);
+    QTest::keyClick(table, Qt::Key_Return);
     QVERIFY(accWaitUntil([this] { return m_bench->standin().heldCount() == 1; }));
     QCOMPARE(m_questions->asked().constFirst().text, QStringLiteral("Delete this item?\nFresh milk"));
     QVERIFY(m_page->isDeleting(9));
@@ -458,6 +471,8 @@ void TstAccItemsPage::pictures_data()
         const QByteArray code = language.code().toLatin1();
         QTest::addRow("%s_wide", code.constData()) << int(language) << QSize(1280, 800);
         QTest::addRow("%s_narrow", code.constData()) << int(language) << QSize(390, 760);
+        QTest::addRow("%s_1366", code.constData()) << int(language) << QSize(1366, 768);
+        QTest::addRow("%s_1024", code.constData()) << int(language) << QSize(1024, 700);
     }
 }
 
@@ -469,6 +484,11 @@ void TstAccItemsPage::pictures()
     AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
     m_bench->window()->resize(window);
     QVERIFY(openPage());
+    // The keyboard on the second row's pencil.
+    m_page->table()->setFocus();
+    QTest::keyClick(m_page->table(), Qt::Key_Down);
+    QTest::keyClick(m_page->table(), Qt::Key_Down);
+    QTest::keyClick(m_page->table(), m_page->table()->isRightToLeft() ? Qt::Key_Left : Qt::Key_Right);
     QCoreApplication::processEvents();
     const QImage image = m_bench->window()->grab().toImage();
     const QString name = QStringLiteral("items_page_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
