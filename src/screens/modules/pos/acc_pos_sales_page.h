@@ -117,6 +117,9 @@ private:
     AccBusyButton *m_postAll = nullptr;
     QToolButton *m_refresh = nullptr;
     AccStatChip *m_chip = nullptr;
+    // Post selected and the chip: a row of their own under the filters for
+    // the whole of selection mode, so that ticking a shift moves nothing.
+    QWidget *m_selectionRow = nullptr;
 };
 
 // The shell's builder of the "pos_sales" page.
