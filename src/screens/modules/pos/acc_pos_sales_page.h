@@ -21,6 +21,7 @@ class AccPosSalesShiftDetailPage;
 class AccStatChip;
 class QPushButton;
 class QToolButton;
+class QWidget;
 struct AccPageContext;
 
 // The point-of-sale shifts of a period (from and to dates, today at the

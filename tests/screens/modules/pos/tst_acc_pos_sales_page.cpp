@@ -20,11 +20,15 @@
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_stat_chip.h"
+#include "widgets/acc_table_cell.h"
 #include "widgets/acc_table_cell_painter.h"
 
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWidget>
 #include <QtTest>
 
 #include <memory>
