@@ -28,6 +28,12 @@ void AccFilterBar::addAbove(QWidget *widget)
     m_column->insertWidget(m_above++, widget);
 }
 
+void AccFilterBar::addBelow(QWidget *widget)
+{
+    widget->setParent(this);
+    m_column->addWidget(widget);
+}
+
 AccLabeledField *AccFilterBar::addField(const QString &labelKey, QWidget *field, int width, bool compact)
 {
     auto *labeled = new AccLabeledField(accT(labelKey), field, compact, m_row->parentWidget());

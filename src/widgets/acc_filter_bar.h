@@ -39,6 +39,10 @@ public:
     // A full-width widget above the wrapping row of fields (a heading, a
     // search field), under those added before it; 10 pixels apart.
     void addAbove(QWidget *widget);
+    // A full-width widget under the wrapping row, 10 pixels apart. Its own
+    // height does not depend on how the row wraps, nor the row's on it (a
+    // row of controls shown in a mode, whose texts change while it shows).
+    void addBelow(QWidget *widget);
     // A button of `kind` labelled by `labelKey` (with `glyph` before its
     // text when given) that runs `onClick`; it follows the language.
     QPushButton *addButton(const QString &labelKey, AccButtonKind kind, std::function<void()> onClick,

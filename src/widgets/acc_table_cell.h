@@ -17,6 +17,8 @@
 //   accPillCell(accT("suppliers.payOnPurchaseShort"), 0xFF10B981, AccIcons::payments)
 //   accActionsCell({{"edit", AccIcons::edit, AccColors::mutedText, accT("units.edit")},
 //                   {"delete", AccIcons::deleteBin, AccColors::error, accT("common.delete")}})
+//   accActionsCell({{.key = "post", .glyph = AccIcons::check, .color = AccColors::primary,
+//                    .tooltip = accT("pos.post"), .label = accT("pos.post")}})   // tonal, icon and text
 //   accCheckBoxCell(selected.contains(shift.date()), postable)
 //
 // A click on an action or a check box is reported by the table with the row
@@ -28,7 +30,9 @@ enum class AccAlign { start, center, end };
 
 enum class AccCellKind { empty, text, pill, actions, checkBox };
 
-// An icon button of an actions cell: 28 × 28 with a glyph of 17.
+// A button of an actions cell: an icon button, 28 × 28 with a glyph of 17;
+// with a label, a compact tonal button 28 high (a tint of `color`, a glyph of
+// 15 and the label in `color`) as wide as its label needs.
 struct AccTableAction
 {
     QString key = {};                   // what a click reports ("edit", "delete", "print")
@@ -38,6 +42,7 @@ struct AccTableAction
     bool enabled = true;                // a disabled action is faded and takes no click
     bool busy = false;                  // a turning 16-pixel spinner instead of the glyph; takes no click
     bool mirrored = false;              // flipped in right-to-left layouts (arrows)
+    QString label = {};                 // shown beside the glyph; also the accessible name without a tooltip
 
     bool operator==(const AccTableAction &other) const = default;
 };
@@ -81,7 +86,7 @@ AccTableCell accPillCell(const QString &text, QRgb color, char16_t glyph = 0);
 // when `active`, otherwise `inactiveLabel` in grey 0xFF6B7280.
 AccTableCell accStatusChip(bool active, const QString &activeLabel, const QString &inactiveLabel);
 
-// Icon buttons side by side, the first at the start side.
+// Buttons side by side, the first at the start side.
 AccTableCell accActionsCell(const QList<AccTableAction> &actions);
 
 // A compact check box (a 20-pixel glyph, 28-pixel click area).

@@ -19,6 +19,9 @@ constexpr qreal disabledOpacity = 0.38;
 constexpr QRgb actionHover = 0x141C1C1E; // the text colour at 8 %
 constexpr int actionHoverRadius = 8;
 constexpr qreal spinnerStroke = 2;
+// A labelled action's fill: its colour at this share, more under the pointer.
+constexpr qreal labeledTint = 0.14;
+constexpr qreal labeledHoverTint = 0.22;
 
 // The side `align` means in `direction`, as an absolute alignment (a text may
 // be laid out in another direction than the table's).
@@ -156,10 +159,8 @@ int AccTableCellPainter::naturalWidth(const AccTableCell &cell)
             return 0;
         return naturalTextWidth(cell.text, font(cell.size, cell.weight)) + 2 * pillPaddingX
                + (cell.glyph ? pillGlyph + pillGlyphGap : 0);
-    case AccCellKind::actions: {
-        const int count = int(cell.actions.size());
-        return count > 0 ? count * actionSize + (count - 1) * actionGap : 0;
-    }
+    case AccCellKind::actions:
+        return actionsWidth(cell);
     case AccCellKind::checkBox:
         return checkArea;
     case AccCellKind::empty:
@@ -357,14 +358,32 @@ void AccTableCellPainter::paintPill(QPainter *painter, const QRect &content, con
                                                      + std::floor((height - 2 * pillPaddingY - laid.height) / 2)));
 }
 
+int AccTableCellPainter::actionWidth(const AccTableAction &action)
+{
+    if (action.label.isEmpty())
+        return actionSize;
+    return 2 * labeledPadding + labeledGlyph + labeledGap
+           + naturalTextWidth(action.label, font(labeledTextSize, labeledTextWeight));
+}
+
+int AccTableCellPainter::actionsWidth(const AccTableCell &cell)
+{
+    int total = 0;
+    for (const AccTableAction &action : cell.actions)
+        total += actionWidth(action);
+    return total + std::max(0, int(cell.actions.size()) - 1) * actionGap;
+}
+
 QRect AccTableCellPainter::actionRect(const QRect &content, const AccTableCell &cell, AccAlign align, int index) const
 {
-    const int count = int(cell.actions.size());
-    const int total = count * actionSize + std::max(0, count - 1) * actionGap;
+    const int total = actionsWidth(cell);
     const int first = placeX(content, total, align);
-    const int step = index * (actionSize + actionGap);
-    const int x = m_direction == Qt::RightToLeft ? first + total - actionSize - step : first + step;
-    return QRect(x, content.top() + (content.height() - actionSize) / 2, actionSize, actionSize);
+    int step = 0;
+    for (int i = 0; i < index; ++i)
+        step += actionWidth(cell.actions.at(i)) + actionGap;
+    const int width = actionWidth(cell.actions.at(index));
+    const int x = m_direction == Qt::RightToLeft ? first + total - width - step : first + step;
+    return QRect(x, content.top() + (content.height() - actionSize) / 2, width, actionSize);
 }
 
 int AccTableCellPainter::actionAt(const QRect &content, const AccTableCell &cell, AccAlign align,
@@ -386,9 +405,15 @@ void AccTableCellPainter::paintActions(QPainter *painter, const QRect &content, 
         const AccTableAction &action = cell.actions.at(i);
         const QRect button = actionRect(content, cell, align, i);
         if (action.busy) {
+            // The spinner in the middle of the button, which keeps its width.
             const qreal inset = (actionSize - spinnerSize + spinnerStroke) / 2.0;
-            const QRectF box = QRectF(button).adjusted(inset, inset, -inset, -inset);
+            const qreal side = (button.width() - actionSize) / 2.0;
+            const QRectF box = QRectF(button).adjusted(inset + side, inset, -inset - side, -inset);
             accPaintSpinnerArc(painter, box, spinnerStroke, AccColors::color(AccColors::primary), spinnerStep);
+            continue;
+        }
+        if (!action.label.isEmpty()) {
+            paintLabeledAction(painter, button, action, i == hoveredAction);
             continue;
         }
         painter->save();
@@ -407,6 +432,35 @@ void AccTableCellPainter::paintActions(QPainter *painter, const QRect &content, 
         painter->drawPixmap(button.left() + inset, button.top() + inset, glyph);
         painter->restore();
     }
+}
+
+void AccTableCellPainter::paintLabeledAction(QPainter *painter, const QRect &button, const AccTableAction &action,
+                                             bool hovered) const
+{
+    painter->save();
+    if (!action.enabled)
+        painter->setOpacity(disabledOpacity);
+    const QColor color = AccColors::color(action.color);
+    QColor tint = color;
+    tint.setAlphaF(float(color.alphaF() * (hovered && action.enabled ? labeledHoverTint : labeledTint)));
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(tint);
+    painter->drawRoundedRect(QRectF(button), actionHoverRadius, actionHoverRadius);
+    // The glyph at the start side, the label after it.
+    const bool rightToLeft = m_direction == Qt::RightToLeft;
+    const QPixmap glyph = AccIconCache::pixmap(action.glyph, color, labeledGlyph, action.mirrored && rightToLeft,
+                                               devicePixelRatio(painter));
+    const int glyphX = rightToLeft ? button.right() + 1 - labeledPadding - labeledGlyph : button.left() + labeledPadding;
+    painter->drawPixmap(glyphX, button.top() + (button.height() - labeledGlyph) / 2, glyph);
+    const int textWidth = button.width() - 2 * labeledPadding - labeledGlyph - labeledGap;
+    const QRect text(rightToLeft ? button.left() + labeledPadding : glyphX + labeledGlyph + labeledGap, button.top(),
+                     textWidth, button.height());
+    painter->setLayoutDirection(m_direction);
+    painter->setFont(font(labeledTextSize, labeledTextWeight));
+    painter->setPen(color);
+    painter->drawText(text, int(Qt::AlignCenter) | Qt::TextSingleLine, action.label);
+    painter->restore();
 }
 
 QRect AccTableCellPainter::checkBoxRect(const QRect &content, AccAlign align) const

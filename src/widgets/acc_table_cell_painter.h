@@ -55,6 +55,13 @@ public:
     static constexpr int actionSize = 28;
     static constexpr int actionGlyph = 17;
     static constexpr int actionGap = 2;
+    // A labelled action: its padding at each side, its glyph, the gap after
+    // the glyph and its text (size and weight).
+    static constexpr int labeledPadding = 8;
+    static constexpr int labeledGlyph = 15;
+    static constexpr int labeledGap = 4;
+    static constexpr qreal labeledTextSize = 11;
+    static constexpr int labeledTextWeight = 700;
     static constexpr int spinnerSize = 16;
     static constexpr int checkGlyph = 20;
     static constexpr int checkArea = 28;
@@ -79,6 +86,10 @@ public:
     static int naturalWidth(const AccTableCell &cell);
     // The same for a text in `font`.
     static int naturalTextWidth(const QString &text, const QFont &font);
+    // The width of one action button (actionSize, or a labelled one's
+    // padding, glyph and label) and of all of a cell's with the gaps.
+    static int actionWidth(const AccTableAction &action);
+    static int actionsWidth(const AccTableCell &cell);
 
     // Texts follow this direction (start and end, a leading neutral character).
     void setDirection(Qt::LayoutDirection direction);
@@ -130,6 +141,7 @@ private:
     void paintPill(QPainter *painter, const QRect &content, const AccTableCell &cell, AccAlign align, quint64 key);
     void paintActions(QPainter *painter, const QRect &content, const AccTableCell &cell, AccAlign align,
                       int hoveredAction, int spinnerStep);
+    void paintLabeledAction(QPainter *painter, const QRect &button, const AccTableAction &action, bool hovered) const;
     void paintCheckBox(QPainter *painter, const QRect &content, const AccTableCell &cell, AccAlign align);
 
     Qt::LayoutDirection m_direction = Qt::LeftToRight;

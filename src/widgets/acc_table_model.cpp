@@ -70,7 +70,7 @@ QVariant AccTableModelBase::data(const QModelIndex &index, int role) const
         if (c.kind == AccCellKind::actions) {
             QStringList tips;
             for (const AccTableAction &action : c.actions)
-                tips.append(action.tooltip);
+                tips.append(action.tooltip.isEmpty() ? action.label : action.tooltip);
             return tips.join(QStringLiteral(", "));
         }
         return c.text;

@@ -1,18 +1,23 @@
+#include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "support/acc_pixels.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_data_table.h"
+#include "widgets/acc_table_cell_painter.h"
 #include "widgets/acc_table_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
+#include <QRect>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -49,6 +54,7 @@ private Q_SLOTS:
     void aCutTextKeepsItsEllipsisAtItsCutEnd();
     void anotherPageKeepsTheColumnWidths();
     void actionsAndCheckBoxesAreNotRowTaps();
+    void aLabelledActionFitsItsLabelInEveryLanguage();
     void keyboardNavigation();
     void scrollToRowInsideAScrollArea();
     void emptyTableShowsItsMessage();
@@ -632,6 +638,72 @@ void TestAccDataTable::actionsAndCheckBoxesAreNotRowTaps()
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(), QStringLiteral("<qt>Edit</qt>"));
     QToolTip::hideText();
+}
+
+// A labelled action is as wide as its label in the language: its column
+// fits it, the whole button takes the click, a resting or turning one none,
+// and without a tooltip its label names it to screen readers.
+void TestAccDataTable::aLabelledActionFitsItsLabelInEveryLanguage()
+{
+    struct Line
+    {
+        bool enabled;
+        bool busy;
+    };
+    const auto post = [](const Line &l) {
+        return accActionsCell({{.key = QStringLiteral("post"), .glyph = AccIcons::publish, .color = AccColors::primary,
+                                .enabled = l.enabled, .busy = l.busy, .label = accT(QStringLiteral("posSales.post"))}});
+    };
+    AccDataTable table;
+    table.setColumns(QList<AccTableColumn<Line>>{
+        {.label = QStringLiteral("Name"), .width = 400,
+         .cell = [](int, const Line &) { return accTextCell(QStringLiteral("name")); }},
+        {.label = QStringLiteral("Actions"), .align = AccAlign::center, .width = 40, .fitContent = true,
+         .resizable = false, .cell = [post](int, const Line &l) { return post(l); },
+         .possibleCells = [post] { return QList<AccTableCell>{post({true, false})}; }},
+    });
+    table.setRows(QList<Line>{{true, false}, {false, false}, {true, true}});
+    table.resize(360, 200);
+    QVERIFY(showAndWait(&table));
+    QSignalSpy actions(&table, &AccDataTable::actionTriggered);
+    QSignalSpy taps(&table, &AccDataTable::rowTapped);
+    const auto content = [&](int row) {
+        return table.visualRect(table.model()->index(row, 1)).adjusted(8, 4, -8, -5);
+    };
+    const auto click = [&](int x, int row) {
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(x, content(row).center().y()));
+    };
+
+    for (const AccLocale::Value locale : {AccLocale::en, AccLocale::ar, AccLocale::ku, AccLocale::fa, AccLocale::tr}) {
+        AccLocaleController::instance()->setLocale(AccLocale(locale));
+        QCoreApplication::processEvents();
+        const QString code = AccLocale(locale).code();
+        const QString label = accT(QStringLiteral("posSales.post"));
+        QCOMPARE(table.cellAt(0, 1).actions.first().label, label);
+        AccTableCellPainter geometry;
+        geometry.setDirection(table.layoutDirection());
+        const QRect button = geometry.actionRect(content(0), table.cellAt(0, 1), AccAlign::center, 0);
+        const QFont font = AccTableCellPainter::font(AccTableCellPainter::labeledTextSize,
+                                                     AccTableCellPainter::labeledTextWeight);
+        QVERIFY2(button.width() > AccTableCellPainter::naturalTextWidth(label, font) + AccTableCellPainter::labeledGlyph,
+                 qPrintable(code));
+        QVERIFY2(button.left() >= content(0).left() && button.right() <= content(0).right(),
+                 qPrintable(QStringLiteral("%1: %2 in %3").arg(code).arg(button.width()).arg(content(0).width())));
+
+        // Both ends take the click; the resting and the turning one none.
+        actions.clear();
+        click(button.left() + 2, 0);
+        click(button.right() - 2, 0);
+        click(button.center().x(), 1);
+        click(button.center().x(), 2);
+        QCOMPARE(actions.size(), 2);
+        QCOMPARE(actions.at(0), (QList<QVariant>{0, QStringLiteral("post")}));
+        QCOMPARE(taps.size(), 0);
+        QCOMPARE(QAccessible::queryAccessibleInterface(&table)->tableInterface()->cellAt(0, 1)->text(QAccessible::Name),
+                 label);
+    }
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 void TestAccDataTable::keyboardNavigation()

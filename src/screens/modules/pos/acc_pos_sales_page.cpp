@@ -30,10 +30,12 @@
 #include "widgets/acc_table_cell.h"
 
 #include <QDate>
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QToolButton>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -66,6 +68,13 @@ qint64 pendingIn(const QList<AccJsonObject> &shifts)
     for (const AccJsonObject &shift : shifts)
         sum += accPosCount(shift, "pending_count");
     return sum;
+}
+
+AccTableCell postCell(bool enabled, bool busy)
+{
+    const QString post = accT(QStringLiteral("posSales.post"));
+    return accActionsCell({{.key = kPostOne, .glyph = AccIcons::publish, .color = accPosBlue, .tooltip = post,
+                            .enabled = enabled, .busy = busy, .label = post}});
 }
 
 AccTableCell amountsCell(const AccJsonObject &shift, const char *rows, const char *total, QRgb color)
@@ -164,12 +173,6 @@ AccFilterBar *AccPosSalesPage::filtersBar()
     accSetButtonKind(m_select, AccButtonKind::outlined);
     connect(m_select, &QPushButton::clicked, this, [this] { toggleSelectionMode(); });
     bar->addWidget(m_select);
-    m_postSelected = accActionButton(AccAction<>{.key = kPostSelected, .labelKey = QStringLiteral("posSales.postSelected"),
-                                                 .glyph = AccIcons::publish, .kind = AccButtonKind::filled,
-                                                 .objectName = QStringLiteral("posSalesPostSelected")},
-                                     bar);
-    connect(m_postSelected, &QPushButton::clicked, this, [this] { postSelectedShifts(); });
-    bar->addWidget(m_postSelected);
     m_postAll = accActionButton(AccAction<>{.key = kPostAll, .labelKey = QStringLiteral("posSales.postAll"),
                                             .glyph = AccIcons::publish, .kind = AccButtonKind::filled,
                                             .objectName = QStringLiteral("posSalesPostAll")},
@@ -179,12 +182,27 @@ AccFilterBar *AccPosSalesPage::filtersBar()
     m_refresh = AccPurchaseUi::suffixIconButton(AccIcons::refresh, [this] { load(); });
     m_refresh->setObjectName(QStringLiteral("posSalesRefresh"));
     bar->addWidget(m_refresh);
-    m_chip = new AccStatChip;
+    bar->alignBottoms();
+
+    m_selectionRow = new QWidget;
+    m_selectionRow->setObjectName(QStringLiteral("posSalesSelectionRow"));
+    auto *row = new QHBoxLayout(m_selectionRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    m_postSelected = accActionButton(AccAction<>{.key = kPostSelected, .labelKey = QStringLiteral("posSales.postSelected"),
+                                                 .glyph = AccIcons::publish, .kind = AccButtonKind::filled,
+                                                 .objectName = QStringLiteral("posSalesPostSelected")},
+                                     m_selectionRow);
+    connect(m_postSelected, &QPushButton::clicked, this, [this] { postSelectedShifts(); });
+    row->addWidget(m_postSelected);
+    m_chip = new AccStatChip(m_selectionRow);
     m_chip->setObjectName(QStringLiteral("posSalesSelectedChip"));
     m_chip->setIcon(kEventAvailable);
     m_chip->setColor(accPosBlue);
-    bar->addWidget(m_chip);
-    bar->alignBottoms();
+    row->addWidget(m_chip, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    m_selectionRow->setVisible(false);
+    bar->addBelow(m_selectionRow);
     return bar;
 }
 
@@ -253,15 +271,17 @@ QList<AccTableColumn<AccJsonObject>> AccPosSalesPage::columns() const
          .fitContent = true, .cell = [](int, const AccJsonObject &shift) {
              return amountsCell(shift, "posted_by_currency", "posted_total", accPosGreen);
          }},
-        {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 88, .resizable = false,
+        // A compact tonal Post in the language; the column fits it whether or
+        // not a shown row can be posted.
+        {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 88, .fitContent = true,
+         .resizable = false,
          .cell = [this](int, const AccJsonObject &shift) {
              if (!accPosPostable(shift))
                  return accTextCell(accDash, AccColors::mutedText);
              const QString date = accPosText(shift, "shift_date");
-             return accActionsCell({{.key = kPostOne, .glyph = AccIcons::publish, .color = accPosBlue,
-                                     .tooltip = accT(QStringLiteral("posSales.post")), .enabled = !isPosting(),
-                                     .busy = !m_postingDate.isEmpty() && m_postingDate == date}});
-         }},
+             return postCell(!isPosting(), !m_postingDate.isEmpty() && m_postingDate == date);
+         },
+         .possibleCells = [] { return QList<AccTableCell>{postCell(true, false)}; }},
     };
     return columns;
 }
@@ -304,16 +324,16 @@ void AccPosSalesPage::followState()
     m_select->setGlyph(m_selecting ? AccIcons::close : AccIcons::checklist);
     m_select->setEnabled(!loading && !posting);
 
+    // The selection row shows for the whole of selection mode, Post selected
+    // resting until a shift is ticked.
     const QList<AccJsonObject> chosen = postableOf(selectedShifts());
-    const bool choosing = m_selecting && !m_selected.isEmpty();
-    m_postSelected->setVisible(choosing);
+    m_selectionRow->setVisible(m_selecting);
     m_postSelected->setText(accT(QStringLiteral("posSales.postSelected")) + QStringLiteral(" (")
                             + QString::number(chosen.size()) + QLatin1Char(')'));
     m_postSelected->setBusy(list()->runner()->isBusy(kPostSelected));
     m_postSelected->setEnabled(!loading && !posting && !chosen.isEmpty());
     m_postAll->setBusy(list()->runner()->isBusy(kPostAll));
     m_postAll->setEnabled(!loading && !posting && !postableOf(m_shifts).isEmpty());
-    m_chip->setVisible(choosing);
     m_chip->setLabel(accTn(QStringLiteral("posSales.selectedShifts"), m_selected.size(),
                            {{QStringLiteral("count"), m_selected.size()}}));
     m_chip->setValue(QString::number(pendingIn(chosen)));

@@ -21,6 +21,7 @@ class AccPosSalesShiftDetailPage;
 class AccStatChip;
 class QPushButton;
 class QToolButton;
+class QWidget;
 struct AccPageContext;
 
 // The point-of-sale shifts of a period (from and to dates, today at the
@@ -117,6 +118,9 @@ private:
     AccBusyButton *m_postAll = nullptr;
     QToolButton *m_refresh = nullptr;
     AccStatChip *m_chip = nullptr;
+    // Post selected and the chip: a row of their own under the filters for
+    // the whole of selection mode, so that ticking a shift moves nothing.
+    QWidget *m_selectionRow = nullptr;
 };
 
 // The shell's builder of the "pos_sales" page.

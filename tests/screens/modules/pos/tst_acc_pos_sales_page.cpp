@@ -20,10 +20,15 @@
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_stat_chip.h"
+#include "widgets/acc_table_cell.h"
+#include "widgets/acc_table_cell_painter.h"
 
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWidget>
 #include <QtTest>
 
 #include <memory>
@@ -69,6 +74,8 @@ private Q_SLOTS:
     void batchThatPostsNothingKeepsTheSelection();
     void onlyALonePostSpins();
     void selectionFollowsTheLoads();
+    void tableStaysPutWhileTicking_data();
+    void tableStaysPutWhileTicking();
     void exporting();
     void detailInPlace();
     void pictures_data();
@@ -443,6 +450,68 @@ void TstAccPosSalesPage::selectionFollowsTheLoads()
     QVERIFY(!m_page->selectionChip()->isVisible());
 }
 
+void TstAccPosSalesPage::tableStaysPutWhileTicking_data()
+{
+    QTest::addColumn<int>("locale");
+    QTest::addColumn<QSize>("window");
+    for (const auto &[tag, locale] : {std::pair{"en", AccLocale::en}, std::pair{"ar", AccLocale::ar}}) {
+        for (const auto &[size, window] : {std::pair{"wide", QSize(1366, 768)}, std::pair{"narrow", QSize(1024, 700)}})
+            QTest::newRow(qPrintable(QStringLiteral("%1_%2").arg(QLatin1String(tag), QLatin1String(size))))
+                << int(locale) << window;
+    }
+}
+
+// Post selected and the chip have their place from the start of selection
+// mode, so ticking one shift and then another moves the table not a pixel
+// and a click at a fixed point ticks the row under it. Each row's Post, a
+// labelled button, sits whole in its column.
+void TstAccPosSalesPage::tableStaysPutWhileTicking()
+{
+    QFETCH(int, locale);
+    QFETCH(QSize, window);
+    AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
+    makePage(window);
+    m_page->fromField()->setText(QStringLiteral("2025-03-01"));
+    m_page->load();
+    QVERIFY(m_bench->settle());
+    QWidget *top = m_bench->window();
+
+    const AccTableCell post = table()->cellAt(0, m_page->actionsColumn());
+    QCOMPARE(post.actions.first().label, accT(QStringLiteral("posSales.post")));
+    AccTableCellPainter geometry;
+    geometry.setDirection(table()->layoutDirection());
+    const QRect cell = table()->visualRect(table()->model()->index(0, m_page->actionsColumn()));
+    const QRect button = geometry.actionRect(cell.adjusted(8, 4, -8, -5), post, AccAlign::center, 0);
+    QVERIFY2(button.left() >= cell.left() && button.right() <= cell.right(),
+             qPrintable(QStringLiteral("%1 wide in %2").arg(button.width()).arg(cell.width())));
+
+    m_page->toggleSelectionMode();
+    QTest::qWait(50);
+    QVERIFY(m_page->postSelectedButton()->isVisible());
+    QVERIFY(!m_page->postSelectedButton()->isEnabled());
+    const auto tableTop = [&] { return table()->viewport()->mapTo(top, QPoint(0, 0)); };
+    const auto rowPoint = [&](int row) {
+        return table()->viewport()->mapTo(top, table()->visualRect(table()->model()->index(row, 1)).center());
+    };
+    const auto clickAt = [&](const QPoint &point, int chosen) {
+        QWidget *under = top->childAt(point);
+        QVERIFY(under);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(top, point));
+        QVERIFY(accWaitUntil([&] { return m_page->selectedDates().size() == chosen; }));
+        QTest::qWait(50);
+    };
+    const QPoint before = tableTop();
+    const QPoint first = rowPoint(0);
+    const QPoint second = rowPoint(2);
+    clickAt(first, 1);
+    QCOMPARE(tableTop(), before);
+    QVERIFY(m_page->postSelectedButton()->isEnabled());
+    clickAt(second, 2);
+    QCOMPARE(tableTop(), before);
+    QCOMPARE(m_page->selectedDates(), (QStringList{"2025-03-03", "2025-03-02"}));
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+}
+
 void TstAccPosSalesPage::exporting()
 {
     QTemporaryDir folder;
@@ -503,18 +572,18 @@ void TstAccPosSalesPage::pictures_data()
 {
     QTest::addColumn<int>("locale");
     QTest::addColumn<QSize>("window");
-    QTest::addColumn<bool>("selecting");
+    QTest::addColumn<int>("ticked"); // -1: not in selection mode
     QTest::addColumn<bool>("switched");
     for (const auto &[tag, locale] : {std::pair{"ar", AccLocale::ar}, std::pair{"en", AccLocale::en}}) {
         for (const auto &[size, window] : {std::pair{"wide", QSize(1366, 768)}, std::pair{"narrow", QSize(1024, 700)}}) {
-            for (const bool selecting : {false, true}) {
-                QTest::newRow(qPrintable(QStringLiteral("%1_%2_%3").arg(QLatin1String(selecting ? "select" : "list"),
-                                                                       QLatin1String(tag), QLatin1String(size))))
-                    << int(locale) << window << selecting << false;
+            for (const auto &[mode, ticked] : {std::pair{"list", -1}, std::pair{"select1", 1}, std::pair{"select2", 2}}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1_%2_%3").arg(QLatin1String(mode), QLatin1String(tag),
+                                                                       QLatin1String(size))))
+                    << int(locale) << window << ticked << false;
             }
         }
-        QTest::newRow(qPrintable(QStringLiteral("select_%1_switched").arg(QLatin1String(tag))))
-            << int(locale) << QSize(1366, 768) << true << true;
+        QTest::newRow(qPrintable(QStringLiteral("select2_%1_switched").arg(QLatin1String(tag))))
+            << int(locale) << QSize(1366, 768) << 2 << true;
     }
 }
 
@@ -523,7 +592,7 @@ void TstAccPosSalesPage::pictures()
     ACC_PICTURES_ONLY();
     QFETCH(int, locale);
     QFETCH(QSize, window);
-    QFETCH(bool, selecting);
+    QFETCH(int, ticked);
     QFETCH(bool, switched);
     const AccLocale shown(static_cast<AccLocale::Value>(locale));
     AccLocaleController::instance()->setLocale(switched ? AccLocale(shown == AccLocale::ar ? AccLocale::en : AccLocale::ar) : shown);
@@ -534,10 +603,10 @@ void TstAccPosSalesPage::pictures()
     m_page->toField()->setText(QDate::currentDate().toString(Qt::ISODate));
     m_page->load();
     QVERIFY(m_bench->settle());
-    if (selecting) {
+    if (ticked >= 0) {
         m_page->toggleSelectionMode();
-        QVERIFY(accClickTableRow(table(), 0));
-        QVERIFY(accClickTableRow(table(), 1));
+        for (int row = 0; row < ticked; ++row)
+            QVERIFY(accClickTableRow(table(), row));
     } else {
         QVERIFY(accClickTableRow(table(), 1));
     }
