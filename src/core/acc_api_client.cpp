@@ -10,17 +10,25 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QPromise>
 #include <QStringDecoder>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
 #include <array>
 #include <coroutine>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -203,6 +211,57 @@ qsizetype utf8ContentStart(const QByteArray &body)
     return pos;
 }
 
+// What reading a body gives before anything that needs the main thread
+// (labels, the session): the JSON value, or the text of a body that is not JSON.
+struct BodyRead
+{
+    std::optional<AccJson> json;
+    QString text;
+};
+
+// Validates and parses the body in `charset`; throws AccFormatException when
+// it is not valid text in it. Touches nothing but its arguments: it runs on a
+// worker thread for a large body.
+BodyRead readBody(const AccHttpAnswer &answer, Charset charset)
+{
+    // Nesting beyond any real answer is refused (see accJsonParse).
+    const auto parsedOrText = [](std::string_view json, auto text) {
+        AccJson value = accJsonParse(json);
+        if (value.is_discarded())
+            return BodyRead{std::nullopt, text()};
+        return BodyRead{std::move(value), {}};
+    };
+
+    if (charset == Charset::Utf8) {
+        // Validated and parsed from the bytes themselves: a large answer is
+        // never copied into UTF-16 and back.
+        if (!answer.body.isValidUtf8())
+            throw AccFormatException(QStringLiteral("The answer is not valid UTF-8 text."));
+        const auto text = [&answer] { return QString::fromUtf8(answer.body); };
+        const qsizetype start = utf8ContentStart(answer.body);
+        const char first = start < answer.body.size() ? answer.body[start] : '\0';
+        if (first != '{' && first != '[')
+            return BodyRead{std::nullopt, text()};
+        return parsedOrText(std::string_view(answer.body.constData() + start, size_t(answer.body.size() - start)),
+                            text);
+    }
+
+    const QString text = bodyText(answer);
+    const QString content = text.sliced(std::distance(
+        text.cbegin(), std::find_if(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); })));
+    if (!content.startsWith(QLatin1Char('{')) && !content.startsWith(QLatin1Char('[')))
+        return BodyRead{std::nullopt, text};
+    return parsedOrText(content.toStdString(), [&text] { return text; });
+}
+
+// readBody() on a worker thread: its result, or its failure to throw again
+// on the thread that waits for it.
+struct BodyReadOrFailure
+{
+    BodyRead read;
+    std::exception_ptr failure;
+};
+
 QString nonJsonMessage(int status, const QString &text)
 {
     const QString lower = text.toLower();
@@ -225,6 +284,18 @@ AccJsonObject messageObject(const QString &message)
     AccJsonObject object;
     object.emplace("message", message.toStdString());
     return object;
+}
+
+// The answer as decode() has it, from what reading its body gave.
+AccJsonObject objectOf(const AccHttpAnswer &answer, BodyRead read)
+{
+    if (!read.json)
+        return messageObject(nonJsonMessage(answer.statusCode, read.text));
+    if (read.json->is_object())
+        return std::move(*read.json->get_ptr<AccJsonObject *>());
+    AccJsonObject wrapped;
+    wrapped.emplace("data", std::move(*read.json));
+    return wrapped;
 }
 
 // ---- Requests ----------------------------------------------------------------
@@ -327,6 +398,38 @@ public:
 
 private:
     QPointer<QNetworkReply> m_reply;
+    QPointer<AccRequestScope> m_scope;
+};
+
+// Resumes the task awaiting a worker's result once it is there, on the
+// thread the task waits on (the watcher's), with the request scope that was
+// current when it began current again.
+template <typename T>
+class FutureFinished
+{
+public:
+    FutureFinished(QFuture<T> future, AccRequestScope *scope) : m_future(std::move(future)), m_scope(scope) {}
+
+    bool await_ready() const noexcept { return false; }
+
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        auto *watcher = new QFutureWatcher<T>;
+        QObject::connect(
+            watcher, &QFutureWatcherBase::finished, watcher,
+            [watcher, waiting, scope = m_scope] {
+                watcher->deleteLater();
+                const AccRequestScope::Use use(scope);
+                waiting.resume();
+            },
+            Qt::SingleShotConnection);
+        watcher->setFuture(m_future);
+    }
+
+    T await_resume() { return m_future.takeResult(); }
+
+private:
+    QFuture<T> m_future;
     QPointer<AccRequestScope> m_scope;
 };
 
@@ -496,7 +599,7 @@ QCoro::Task<AccJsonObject> AccApiClient::postFileImport(QString filePath, QStrin
     headers.append({"Content-Type", "multipart/form-data; boundary=\"" + boundary + '"'});
     const AccHttpAnswer answer = co_await answerOf(sendOnce(request(url, headers), "POST", body), Kind::signedWrite);
     checkSession(answer, generation);
-    co_return handleResponse(answer);
+    co_return co_await readResponse(answer, Kind::signedWrite);
 }
 
 QCoro::Task<AccJsonAnswer> AccApiClient::sendJson(QByteArray verb, QUrl url, AccHeaders headers,
@@ -518,7 +621,8 @@ QCoro::Task<AccJsonAnswer> AccApiClient::sendJson(QByteArray verb, QUrl url, Acc
     const AccHttpAnswer answer = co_await answerOf(reply, kind);
     if (signedCall)
         checkSession(answer, generation);
-    co_return AccJsonAnswer{answer.statusCode, handleResponse(answer)};
+    AccJsonObject decoded = co_await readResponse(answer, kind);
+    co_return AccJsonAnswer{answer.statusCode, std::move(decoded)};
 }
 
 QNetworkReply *AccApiClient::sendOnce(QNetworkRequest request, const QByteArray &verb, QIODevice *body)
@@ -609,38 +713,7 @@ QCoro::Task<AccHttpAnswer> AccApiClient::answerOf(QNetworkReply *started, Kind k
 
 AccJsonObject AccApiClient::decode(const AccHttpAnswer &answer)
 {
-    // Nesting beyond any real answer is refused (see accJsonParse).
-    const auto parsedOrMessage = [&answer](std::string_view json, auto text) {
-        AccJson value = accJsonParse(json);
-        if (value.is_discarded())
-            return messageObject(nonJsonMessage(answer.statusCode, text()));
-        if (value.is_object())
-            return std::move(*value.get_ptr<AccJsonObject *>());
-        AccJsonObject wrapped;
-        wrapped.emplace("data", std::move(value));
-        return wrapped;
-    };
-
-    if (charsetOf(answer) == Charset::Utf8) {
-        // Validated and parsed from the bytes themselves: a large answer is
-        // never copied into UTF-16 and back.
-        if (!answer.body.isValidUtf8())
-            throw AccFormatException(QStringLiteral("The answer is not valid UTF-8 text."));
-        const auto text = [&answer] { return QString::fromUtf8(answer.body); };
-        const qsizetype start = utf8ContentStart(answer.body);
-        const char first = start < answer.body.size() ? answer.body[start] : '\0';
-        if (first != '{' && first != '[')
-            return messageObject(nonJsonMessage(answer.statusCode, text()));
-        return parsedOrMessage(std::string_view(answer.body.constData() + start, size_t(answer.body.size() - start)),
-                               text);
-    }
-
-    const QString text = bodyText(answer);
-    const QString content = text.sliced(std::distance(
-        text.cbegin(), std::find_if(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); })));
-    if (!content.startsWith(QLatin1Char('{')) && !content.startsWith(QLatin1Char('[')))
-        return messageObject(nonJsonMessage(answer.statusCode, text));
-    return parsedOrMessage(content.toStdString(), [&text] { return text; });
+    return objectOf(answer, readBody(answer, charsetOf(answer)));
 }
 
 AccJsonObject AccApiClient::handleResponse(const AccHttpAnswer &answer)
@@ -649,6 +722,43 @@ AccJsonObject AccApiClient::handleResponse(const AccHttpAnswer &answer)
     if (answer.statusCode >= 400)
         throw AccApiException(answer.statusCode, std::move(decoded));
     return decoded;
+}
+
+QCoro::Task<AccJsonObject> AccApiClient::readResponse(AccHttpAnswer answer, Kind kind)
+{
+    if (answer.body.size() < largeBodySize)
+        co_return handleResponse(answer);
+    // Only the bytes go to the worker; the labels of a failure's text and
+    // the session stay on this thread.
+    const Charset charset = charsetOf(answer);
+    const QPointer<AccRequestScope> scope = AccRequestScope::current();
+    const bool inScope = !scope.isNull();
+    auto promise = std::make_shared<QPromise<BodyReadOrFailure>>();
+    QFuture<BodyReadOrFailure> reading = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, answer, charset] {
+        try {
+            promise->addResult(BodyReadOrFailure{readBody(answer, charset), nullptr});
+        } catch (...) {
+            promise->addResult(BodyReadOrFailure{{}, std::current_exception()});
+        }
+        promise->finish();
+    });
+    BodyReadOrFailure outcome;
+    {
+        const InFlight counted(m_reading);
+        outcome = co_await FutureFinished<BodyReadOrFailure>(std::move(reading), scope);
+    }
+    // A page closed meanwhile has no use for its answer, as if the read had
+    // been aborted with it.
+    if (kind == Kind::read && inScope && scope.isNull())
+        throw AccNetworkException(QNetworkReply::OperationCanceledError, QStringLiteral("Operation canceled"));
+    if (outcome.failure)
+        std::rethrow_exception(outcome.failure);
+    AccJsonObject decoded = objectOf(answer, std::move(outcome.read));
+    if (answer.statusCode >= 400)
+        throw AccApiException(answer.statusCode, std::move(decoded));
+    co_return decoded;
 }
 
 QString AccApiClient::unexpectedAnswerMessage(int statusCode, const AccJsonObject &body)

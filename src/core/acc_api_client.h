@@ -124,11 +124,17 @@ public:
     // a refusal's would be; else "استجابة غير متوقعة من الخادم (<status>)".
     static QString unexpectedAnswerMessage(int statusCode, const AccJsonObject &body = {});
 
-    // Requests sent whose awaiting task has not been resumed yet. A request
-    // still running when the client goes away never resumes whoever awaits
-    // it, so whoever tears the client down in order (tests) waits for this to
-    // reach 0 first.
-    int requestsInFlight() const { return m_inFlight; }
+    // Requests sent whose awaiting task has not been resumed yet, those whose
+    // answer is still being read included. A request still running when the
+    // client goes away never resumes whoever awaits it, so whoever tears the
+    // client down in order (tests) waits for this to reach 0 first.
+    int requestsInFlight() const { return m_inFlight + m_reading; }
+    // Answers whose body is being read on a worker thread right now.
+    int answersBeingRead() const { return m_reading; }
+
+    // An answer body of this size or more is validated and parsed on a worker
+    // thread while the event loop goes on; a smaller one at once.
+    static constexpr qsizetype largeBodySize = 256 * 1024;
 
     // How long a request may go without any byte moving before it fails.
     static constexpr std::chrono::milliseconds defaultTransferTimeout{60000};
@@ -158,6 +164,10 @@ private:
     QNetworkReply *sendOnce(QNetworkRequest request, const QByteArray &verb, QIODevice *body);
     // Awaits the reply just started.
     QCoro::Task<AccHttpAnswer> answerOf(QNetworkReply *reply, Kind kind);
+    // handleResponse(), with a large body read on a worker thread (see
+    // largeBodySize). The task resumes in the request scope that was current,
+    // and a read whose scope ended meanwhile fails as cancelled.
+    QCoro::Task<AccJsonObject> readResponse(AccHttpAnswer answer, Kind kind);
     // After the answer to a call signed while the token was that of
     // `generation`: tells the session watch (unless the token changed in
     // the meantime) and fails a refusal of the session (401) as such.
@@ -171,5 +181,6 @@ private:
     // one says nothing of the current session.
     quint64 m_tokenGeneration = 0;
     int m_inFlight = 0;
+    int m_reading = 0;
     std::unique_ptr<QNetworkAccessManager> m_network;
 };

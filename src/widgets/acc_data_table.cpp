@@ -13,6 +13,7 @@
 #include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -36,6 +37,30 @@
 #include <cmath>
 
 namespace {
+
+// The rows a table that scrolls itself makes at once.
+constexpr int kFirstRows = 64;
+// How long one turn of the event loop may measure rows.
+constexpr int kMeasureSliceMs = 4;
+
+// Widens each column of `widths` that fits its content to what the cells of
+// rows [row, end) need, until `deadline` passes (at least one row); returns
+// the row it stopped before. Rows not made yet stay unmade.
+int measureRows(const AccTableModelBase &model, int row, int end, int padding, QList<qreal> &widths,
+                const QDeadlineTimer &deadline)
+{
+    const int columns = model.columnCount();
+    for (const int first = row; row < end; ++row) {
+        if (row > first && (row - first) % 32 == 0 && deadline.hasExpired())
+            break;
+        for (int column = 0; column < columns; ++column) {
+            if (model.column(column).fitContent)
+                widths[column] = std::max<qreal>(
+                    widths.at(column), AccTableCellPainter::naturalWidth(model.peekCell(row, column)) + padding);
+        }
+    }
+    return row;
+}
 
 constexpr int handleHalfWidth = 5;     // handles are 10 wide, centred on the column's trailing edge
 constexpr int handleFadeMs = 120;
@@ -212,6 +237,8 @@ AccDataTable::AccDataTable(QWidget *parent) : QTableView(parent)
         if (row >= 0 && row < rowCount() && listensTo(&AccDataTable::rowTapped))
             Q_EMIT rowTapped(row);
     });
+    m_measureTimer.setInterval(0);
+    connect(&m_measureTimer, &QTimer::timeout, this, &AccDataTable::measureMore);
     m_busyTimer.setInterval(accSpinnerFrameMs);
     connect(&m_busyTimer, &QTimer::timeout, this, [this] {
         m_spinnerStep = (m_spinnerStep + 1) % (accSpinnerStepsPerTurn * 4);
@@ -250,6 +277,7 @@ AccDataTable::~AccDataTable()
     m_header->viewport()->removeEventFilter(this);
     m_tapTimer.stop();
     m_busyTimer.stop();
+    m_measureTimer.stop();
 }
 
 // --- Rows, columns and cells ---------------------------------------------------
@@ -336,15 +364,14 @@ void AccDataTable::prepareCells()
     // A table that scrolls itself makes the rows of its first screens now
     // and the others as they come into view; a table as high as its rows is
     // painted whole by the page's scrolling, so it makes them all.
-    constexpr int firstRows = 64;
-    m_model->prepare(m_scrollable ? firstRows : rowCount());
+    m_model->prepare(m_scrollable ? kFirstRows : rowCount());
     measureContent();
 }
 
 void AccDataTable::measureContent()
 {
+    m_measureTimer.stop();
     const int columns = columnCount();
-    const int rows = rowCount();
     const int padding = 2 * m_metrics.cellPaddingX() + 1; // both sides and the grid line
     const QFont headerFont = AccTableCellPainter::font(m_metrics.headerTextSize(), 800);
     // Another page of the same list: the columns keep the room they had.
@@ -352,18 +379,38 @@ void AccDataTable::measureContent()
                                                                                        : QList<qreal>(columns, 0);
     m_keepContentWidths = false;
     m_contentWidths = QList<qreal>(columns, 0);
+    bool fitting = false;
     for (int column = 0; column < columns; ++column) {
         if (!m_model->column(column).fitContent)
             continue;
+        fitting = true;
         int widest = AccTableCellPainter::naturalTextWidth(headerText(column), headerFont);
         if (const auto &possible = m_model->column(column).possibleCells) {
             for (const AccTableCell &cell : possible())
                 widest = std::max(widest, AccTableCellPainter::naturalWidth(cell));
         }
-        for (int row = 0; row < rows; ++row)
-            widest = std::max(widest, AccTableCellPainter::naturalWidth(m_model->cell(row, column)));
         m_contentWidths[column] = std::max<qreal>(widest + padding, kept.at(column));
     }
+    // The rows made now count at once; the rest follow from the event loop,
+    // so that many rows never hold up the first paint.
+    const int rows = fitting ? rowCount() : 0;
+    m_measuredRows = measureRows(*m_model, 0, m_scrollable ? std::min(rows, kFirstRows) : rows, padding,
+                                 m_contentWidths, QDeadlineTimer(QDeadlineTimer::Forever));
+    if (m_measuredRows < rows)
+        m_measureTimer.start();
+}
+
+void AccDataTable::measureMore()
+{
+    const int rows = rowCount();
+    const int padding = 2 * m_metrics.cellPaddingX() + 1;
+    const QList<qreal> before = m_contentWidths;
+    m_measuredRows = measureRows(*m_model, m_measuredRows, rows, padding, m_contentWidths,
+                                 QDeadlineTimer(kMeasureSliceMs));
+    if (m_measuredRows >= rows)
+        m_measureTimer.stop();
+    if (m_contentWidths != before)
+        layoutColumns();
 }
 
 void AccDataTable::relabel()

@@ -77,9 +77,11 @@ class QVariantAnimation;
 //   the widths stay as the user left them, until a setColumns() with another
 //   number of columns. A column declared `fitContent` counts its header and
 //   its widest cell as its minimum (measured again with new rows and after a
-//   change of language; such a table makes every row's cells at once),
-//   also against a drag, so it never cuts its text; one that declares its
-//   `possibleCells` (a status) counts the widest of those too.
+//   change of language), also against a drag, so it never cuts its text; one
+//   that declares its `possibleCells` (a status) counts the widest of those
+//   too. The rows made at once are measured at once; the others in short
+//   slices from the event loop (measuring()), each widening a column whose
+//   later rows need more room, never narrowing one.
 //   When the columns need more room than there is, the table scrolls
 //   sideways.
 // - Rows are one height: header 34, body 32 (compact: 30 and 28; taller when
@@ -161,6 +163,9 @@ public:
     // scrolls it). Switching scrolling on starts at the top.
     void setScrollable(bool scrollable);
     bool isScrollable() const { return m_scrollable; }
+    // Whether rows are still being measured for the widths of the columns
+    // that fit their content (they may still widen).
+    bool measuring() const { return m_measureTimer.isActive(); }
     // Drawn without its card (inside another card or panel).
     void setEmbedded(bool embedded);
     bool isEmbedded() const { return m_embedded; }
@@ -253,8 +258,8 @@ private:
     void applyColumns(QList<AccTableModelBase::Column> columns);
     void applyRows(std::shared_ptr<const AccTableRowsBase> rows);
     void applyDecoration(AccTableModelBase::Decoration decoration);
-    // Has the model make the cells the table needs at once: the rows shown
-    // first, and every cell of the columns that fit their content.
+    // Has the model make the cells the table needs at once (the rows shown
+    // first) and measures the columns that fit their content.
     void prepareCells();
     void relabel();
     void updateRowHeights();
@@ -263,7 +268,12 @@ private:
     // A column's least width: its minimum, and for a column that fits its
     // content also what its header and its widest cell need.
     qreal leastWidth(int column) const;
+    // Measures the header and the made rows now, and starts measuring the
+    // rest (measureMore()), instead of a measuring under way.
     void measureContent();
+    // Measures further rows for a few milliseconds, widens the columns that
+    // need it and goes on from the event loop until every row is measured.
+    void measureMore();
     void layoutColumns();
     void applyPixelWidths();
     void updateFrame();
@@ -333,6 +343,8 @@ private:
     QList<qreal> m_widthsInUse;
     QList<qreal> m_contentWidths; // per column: what its header and cells need (0: not measured)
     bool m_keepContentWidths = false;
+    int m_measuredRows = 0; // rows [0, m_measuredRows) count in m_contentWidths
+    QTimer m_measureTimer;
     bool m_userWidths = false;
     qreal m_available = 0;
     int m_bodyRowHeight = 32;

@@ -217,6 +217,17 @@ const AccTableCell &AccTableModelBase::cell(int row, int column) const
     return m_cells[size_t(row)].at(column);
 }
 
+AccTableCell AccTableModelBase::peekCell(int row, int column) const
+{
+    if (row < 0 || column < 0 || row >= rowCount() || column >= m_columns.size())
+        return emptyCell();
+    const QList<AccTableCell> &made = m_cells[size_t(row)];
+    if (!made.isEmpty())
+        return made.at(column);
+    const Column &described = m_columns.at(column);
+    return described.cell && m_rows ? described.cell(*m_rows, row) : AccTableCell{};
+}
+
 QColor AccTableModelBase::decoration(int row) const
 {
     if (!m_decoration || row < 0 || row >= rowCount() || size_t(row) >= m_decorations.size())

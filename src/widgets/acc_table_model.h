@@ -103,6 +103,9 @@ public:
     QString headerText(int column) const;
     // The cell (made now if it was not yet); an empty cell outside the model.
     const AccTableCell &cell(int row, int column) const;
+    // The cell as cell() has it, without making the row's cells when they are
+    // not made yet (for measuring rows nobody looks at).
+    AccTableCell peekCell(int row, int column) const;
     // The row's decoration (invalid: none).
     QColor decoration(int row) const;
     // The kinds of text of several lines among the cells made so far (rows

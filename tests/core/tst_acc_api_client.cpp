@@ -140,6 +140,29 @@ QCoro::Task<> readRefused(AccApiClient &client, std::optional<AccApiException> *
     ++*ended;
 }
 
+// A list answer of about `bytes` bytes, in Arabic and English.
+QByteArray largeList(qsizetype bytes)
+{
+    QByteArray body = "{\"data\":[";
+    for (int id = 1; body.size() < bytes; ++id)
+        body += QStringLiteral(R"({"id":%1,"name":"رز بسمتي %1","code":"R-%1","balance":%1.5},)").arg(id).toUtf8();
+    body.chop(1);
+    return body + "]}";
+}
+
+// How a call ended, in words a test compares: "ok <JSON>",
+// "api <status> <message>" or "format <text>".
+QString outcomeOf(const std::function<AccJsonObject()> &call)
+{
+    try {
+        return "ok " + QString::fromStdString(AccJson(call()).dump());
+    } catch (const AccApiException &e) {
+        return QStringLiteral("api %1 %2").arg(e.statusCode()).arg(e.message());
+    } catch (const AccFormatException &e) {
+        return "format " + e.text();
+    }
+}
+
 } // namespace
 
 class TstAccApiClient : public QObject
@@ -654,6 +677,82 @@ private Q_SLOTS:
         clock.start();
         QCOMPARE(AccJson(accRunTask(client.get(QString::fromLatin1(kPath)))), AccJson::object());
         QVERIFY(clock.elapsed() > 1000);
+    }
+
+    // A large answer is read on a worker thread while the event loop goes on,
+    // and ends as the same answer read at once would: the same object, the
+    // same refusal, the same failure.
+    void largeAnswersEndAsSmallOnes_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("elsewhere"); // read on a worker thread
+
+        const QByteArray json = "application/json";
+        const QByteArray list = largeList(2 * 1024 * 1024);
+        QByteArray badByte = list;
+        badByte[badByte.size() - 40] = '\xff';
+        const QByteArray html = "<!DOCTYPE html><html><body>" + QByteArray(1024 * 1024, 'x') + "</body></html>";
+        QTest::newRow("list") << 200 << json << list << true;
+        QTest::newRow("list as an array") << 200 << json << list.sliced(8).chopped(1) << true;
+        QTest::newRow("list cut short") << 200 << json << list.chopped(5) << true;
+        QTest::newRow("invalid UTF-8 near the end") << 200 << json << badByte << true;
+        QTest::newRow("HTML error page") << 502 << QByteArray("text/html; charset=utf-8") << html << true;
+        QTest::newRow("refusal in Latin-1") << 422 << QByteArray("application/json; charset=latin1")
+                                            << "{\"message\":\"caf\xe9\",\"pad\":\"" + QByteArray(300000, ' ') + "\"}"
+                                            << true;
+        QTest::newRow("small list at once") << 200 << json << largeList(1000) << false;
+    }
+    void largeAnswersEndAsSmallOnes()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, elsewhere);
+        QCOMPARE(body.size() >= AccApiClient::largeBodySize, elsewhere);
+
+        standin().script("GET", kPath, status, body, contentType);
+        AccApiClient &client = m_bench->client();
+        signIn(client);
+        // The event loop turns while the worker reads.
+        int seenReading = 0;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] { seenReading = std::max(seenReading, client.answersBeingRead()); });
+        watch.start(0);
+        const QString read = outcomeOf([&] { return accRunTask(client.get(QString::fromLatin1(kPath))); });
+        watch.stop();
+        QCOMPARE(seenReading, elsewhere ? 1 : 0);
+        QCOMPARE(client.requestsInFlight(), 0);
+
+        const AccHttpAnswer answer{status, contentType, body};
+        QCOMPARE(read, outcomeOf([&] { return AccApiClient::handleResponse(answer); }));
+        QVERIFY(!read.contains(QStringLiteral("<no failure>")));
+    }
+
+    // A page closed while its answer is read gets nothing more, and its next
+    // request is never sent.
+    void ownerClosedWhileTheAnswerIsRead()
+    {
+        const QByteArray second = "/api/v1/accounting/second";
+        standin().script("GET", kPath, 200, largeList(4 * 1024 * 1024), "application/json");
+        standin().scriptJson("GET", second, AccJson::object());
+        AccApiClient &client = m_bench->client();
+        signIn(client);
+
+        auto *owner = new QObject;
+        PageRun read;
+        {
+            const AccRequestScope::Use use(AccRequestScope::of(owner));
+            readTwice(owner, client, QString::fromLatin1(second), &read);
+        }
+        QVERIFY(accWaitUntil([&] { return client.answersBeingRead() == 1; }));
+        delete owner;
+        QVERIFY(accWaitUntil([&] { return read.ended == 1; }));
+        QCOMPARE(read.error, QNetworkReply::OperationCanceledError);
+        QCOMPARE(read.withOwner, 0);
+        QCOMPARE(client.requestsInFlight(), 0);
+        QCOMPARE(standin().requests().size(), 1);
     }
 
     // A page's GETs end with the page; its writes run to their end; nothing

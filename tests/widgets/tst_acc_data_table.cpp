@@ -1,6 +1,7 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "support/acc_pixels.h"
+#include "support/acc_test_runner.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_data_table.h"
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void rowsOfAnotherTypeShowEmptyCells();
     void cellsFollowTheLanguage();
     void tenThousandRows();
+    void laterRowsWidenTheirColumnFromTheEventLoop();
     void modelFollowsQtRules();
     void screenReadersReadTheCells();
     void rowActionsByKeyboard_data();
@@ -1093,6 +1095,58 @@ void TestAccDataTable::tenThousandRows()
     const AccInkSpan number = accInkSpan(image, QRect(table.viewport()->mapTo(&table, QPoint(0, last)), QSize(60, 31)),
                                          0xFFF8FAFC);
     QVERIFY(!number.isEmpty());
+}
+
+// A column that fits its content measures the rows made first at once and
+// the others from the event loop: the first paint makes only the first rows'
+// cells, and a long code far down widens its column once the loop has run,
+// to what measuring all rows at once gives.
+void TestAccDataTable::laterRowsWidenTheirColumnFromTheEventLoop()
+{
+    const QString longCode = QStringLiteral("PUR-2026-0601-101500-00042");
+    const QList<AccTableColumn<Item>> fitted{
+        {.label = QStringLiteral("Code"), .width = 40, .minWidth = 40, .fitContent = true,
+         .cell = [](int, const Item &item) { return accTextCell(item.name); }},
+        {.label = QStringLiteral("Name"), .width = 200, .cell = [](int, const Item &item) { return accTextCell(item.name); }},
+    };
+    // The same rows with the long code first, where it is measured at once.
+    QList<Item> upfront = items(20000);
+    upfront[0].name = longCode;
+    AccDataTable alone;
+    alone.setScrollable(true);
+    alone.setColumns(fitted);
+    alone.setRows(upfront);
+    alone.resize(500, 300);
+    QVERIFY(showAndWait(&alone));
+    QVERIFY(accWaitUntil([&] { return !alone.measuring(); }));
+
+    AccDataTable table;
+    table.setScrollable(true);
+    table.setColumns(fitted);
+    table.resize(500, 300);
+    QVERIFY(showAndWait(&table));
+    const auto *model = static_cast<const AccTableModelBase *>(table.model());
+    QList<Item> rows = items(20000);
+    rows[15000].name = longCode;
+    table.setRows(rows);
+    const qreal first = table.columnWidths().at(0);
+    QVERIFY(first < alone.columnWidths().at(0));
+    QVERIFY(table.measuring());
+    table.repaint();
+    QVERIFY2(model->madeCells() <= 2 * 100, qPrintable(QString::number(model->madeCells())));
+
+    QVERIFY(accWaitUntil([&] { return !table.measuring(); }));
+    QCOMPARE(table.columnWidths().at(0), alone.columnWidths().at(0));
+    QVERIFY2(model->madeCells() <= 2 * 100, qPrintable(QString::number(model->madeCells())));
+
+    // New rows stop the measuring of the old ones: their long code widens nothing.
+    table.setRows(items(20000));
+    QVERIFY(accWaitUntil([&] { return !table.measuring(); }));
+    const qreal shortRows = table.columnWidths().at(0);
+    table.setRows(rows);
+    table.setRows(items(20000));
+    QVERIFY(accWaitUntil([&] { return !table.measuring(); }));
+    QCOMPARE(table.columnWidths().at(0), shortRows);
 }
 
 namespace {
