@@ -227,7 +227,9 @@ private:
 
     static QString name(const AccTableAction &action)
     {
-        return action.tooltip.isEmpty() ? action.key : action.tooltip;
+        if (!action.tooltip.isEmpty())
+            return action.tooltip;
+        return action.label.isEmpty() ? action.key : action.label;
     }
 
     QPointer<AccDataTable> m_table;

@@ -17,8 +17,8 @@
 //   accPillCell(accT("suppliers.payOnPurchaseShort"), 0xFF10B981, AccIcons::payments)
 //   accActionsCell({{"edit", AccIcons::edit, AccColors::mutedText, accT("units.edit")},
 //                   {"delete", AccIcons::deleteBin, AccColors::error, accT("common.delete")}})
-//   accActionsCell({{.key = "post", .glyph = AccIcons::check, .color = AccColors::primary,
-//                    .tooltip = accT("pos.post"), .label = accT("pos.post")}})   // tonal, icon and text
+//   accActionsCell({{.key = "post", .glyph = AccIcons::publish, .color = 0xFF2563EB,
+//                    .tooltip = accT("posSales.post"), .label = accT("posSales.post")}})   // tonal, icon and text
 //   accCheckBoxCell(selected.contains(shift.date()), postable)
 //
 // A click on an action or a check box is reported by the table with the row
