@@ -3,6 +3,7 @@
 #include "screens/acc_placeholder_page.h"
 
 #include <QHash>
+#include <QMap>
 
 namespace {
 
@@ -72,8 +73,37 @@ static const QHash<QString, AccPageBuilder> &registry()
     return builders;
 }
 
+// A document's view-only form, built by a function its module defines,
+//
+//     QWidget *accStockCountView(const AccDocumentView &view, QWidget *parent);
+//
+// registered for `kind` without including the module's header.
+#define ACC_VIEW(kind, builder)                                                                                    \
+    do {                                                                                                           \
+        QWidget *builder(const AccDocumentView &, QWidget *);                                                      \
+        table.insert(kind, &builder);                                                                              \
+    } while (false)
+
+// The view-only form of every kind the operations history lists, one line each.
+static const QMap<AccHistoryKind, AccDocumentViewBuilder> &documentViews()
+{
+    static const QMap<AccHistoryKind, AccDocumentViewBuilder> builders = [] {
+        QMap<AccHistoryKind, AccDocumentViewBuilder> table;
+        ACC_VIEW(AccHistoryKind::purchases, accPurchaseView);
+        ACC_VIEW(AccHistoryKind::purchaseReturns, accPurchaseReturnView);
+        ACC_VIEW(AccHistoryKind::expenses, accExpenseView);
+        ACC_VIEW(AccHistoryKind::receipts, accReceiptView);
+        ACC_VIEW(AccHistoryKind::stockCounts, accStockCountView);
+        ACC_VIEW(AccHistoryKind::manufacturing, accManufacturingIssueView);
+        ACC_VIEW(AccHistoryKind::waste, accWasteIssueView);
+        return table;
+    }();
+    return builders;
+}
+
 #undef ACC_PAGE
 #undef ACC_PLACEHOLDER
+#undef ACC_VIEW
 
 QWidget *AccPageFactory::build(const AccPageContext &context, QWidget *parent)
 {
@@ -91,6 +121,12 @@ QWidget *AccPageFactory::build(const AccPageContext &context, QWidget *parent)
 QStringList AccPageFactory::keys()
 {
     return registry().keys();
+}
+
+QWidget *AccPageFactory::buildDocumentView(AccHistoryKind kind, const AccDocumentView &view, QWidget *parent)
+{
+    const AccDocumentViewBuilder build = documentViews().value(kind, nullptr);
+    return build ? build(view, parent) : nullptr;
 }
 
 void AccPageFactory::setTestBuilder(const QString &key, AccPageBuilder builder)

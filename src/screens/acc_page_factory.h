@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/acc_document_view.h"
+#include "screens/acc_history_kind.h"
 #include "screens/acc_page_context.h"
 
 #include <QString>
@@ -34,6 +36,13 @@ using AccPageBuilder = std::function<QWidget *(const AccPageContext &context, QW
 //
 // A key whose page is not built yet shows a placeholder with the page's name
 // (AccPlaceholderPage). Nothing else in the shell changes for a new page.
+//
+// The same table holds the view-only form of each kind of document the
+// operations history lists, so that the history includes no other module:
+// the module that owns a kind defines its builder (AccDocumentViewBuilder)
+// and registers it with one line,
+//
+//     ACC_VIEW(AccHistoryKind::stockCounts, accStockCountView);
 class AccPageFactory
 {
 public:
@@ -43,6 +52,10 @@ public:
 
     // The keys the table holds (the 29 keys of the navigation).
     static QStringList keys();
+
+    // The view-only form of a stored document of `kind`, by the builder its
+    // module registered; none for a kind no module registered.
+    static QWidget *buildDocumentView(AccHistoryKind kind, const AccDocumentView &view, QWidget *parent);
 
     // Tests: builds `key` with `builder` instead (an empty builder restores
     // the table's), until clearTestBuilders().

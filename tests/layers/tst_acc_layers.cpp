@@ -48,6 +48,18 @@ bool isUnder(const QString &path, const QString &folderOrFile)
     return folderOrFile.endsWith(QLatin1Char('/')) ? path.startsWith(folderOrFile) : path == folderOrFile;
 }
 
+// A module's folder includes its own files and what lies below the modules,
+// never another module's; nothing outside the modules includes one (what two
+// modules share lives in the kit or in screens/shared/).
+bool crossesModules(const QString &file, const QString &target)
+{
+    static const QString modules = QStringLiteral("screens/modules/");
+    if (!target.startsWith(modules))
+        return false;
+    const QString area = target.section(QLatin1Char('/'), 2, 2);
+    return area.isEmpty() || !file.startsWith(modules + area + QLatin1Char('/'));
+}
+
 // Every include of a source below `root`, as "file: include" (both from `root`),
 // that breaks a rule.
 QStringList breaches(const QString &root)
@@ -79,6 +91,7 @@ QStringList breaches(const QString &root)
                 for (const QString &above : kScreenFolders)
                     broken = broken || isUnder(target, above);
             }
+            broken = broken || crossesModules(file, target);
             if (broken)
                 found.append(file + QStringLiteral(": ") + target);
         }
@@ -115,11 +128,19 @@ private Q_SLOTS:
         write(root + "/core/acc_c.cpp", "#include \"config.h\"\n#include \"core/acc_d.h\"\n");
         write(root + "/models/acc_m.cpp", "#include \"core/acc_d.h\"\n#include \"theme/acc_t.h\"\n");
         write(root + "/screens/acc_s.cpp", "#include \"services/acc_api.h\"\n#include \"config.h\"\n");
+        write(root + "/screens/modules/cash/acc_c.cpp",
+              "#include \"screens/modules/cash/acc_c.h\"\n#include \"screens/shared/acc_sh.h\"\n"
+              "#include \"screens/modules/cashier/acc_k.h\"\n#include \"screens/modules/inventory/acc_i.h\"\n");
+        write(root + "/screens/shared/acc_sh.cpp", "#include \"screens/acc_s.h\"\n"
+                                                  "#include \"screens/modules/cash/acc_c.h\"\n");
 
         const QStringList expected = {
             "core/acc_c.cpp: config.h",
             "models/acc_m.cpp: theme/acc_t.h",
             "printing/acc_p.cpp: screens/acc_s.h",
+            "screens/modules/cash/acc_c.cpp: screens/modules/cashier/acc_k.h",
+            "screens/modules/cash/acc_c.cpp: screens/modules/inventory/acc_i.h",
+            "screens/shared/acc_sh.cpp: screens/modules/cash/acc_c.h",
             "widgets/acc_a.cpp: printing/acc_p.h",
             "widgets/acc_a.cpp: screens/modules/x/acc_x.h",
             "widgets/acc_a.cpp: services/acc_api.h",

@@ -1,14 +1,14 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "screens/modules/cash/acc_exchange_rules.h"
-#include "screens/modules/suppliers/acc_supplier_print_dialog.h"
-#include "screens/modules/suppliers/acc_supplier_statement_rules.h"
+#include "screens/shared/acc_statement_rules.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_period_filters.h"
+#include "widgets/acc_print_period_dialog.h"
 #include "widgets/acc_question_dialog.h"
 
 #include <QPushButton>
@@ -42,7 +42,7 @@ QString told(Place place, const QString &from, const QString &to)
         return bar ? bar->text() : QStringLiteral("(no text)");
     }
     case Place::printPeriod: {
-        AccSupplierPrintView view(from, to);
+        AccPrintPeriodView view(from, to);
         if (view.check())
             return QString();
         // The field at fault says why.
@@ -145,7 +145,7 @@ private Q_SLOTS:
             QVERIFY(dialog);
             dialog->buttons().constLast()->click();
             QVERIFY(dialog->isVisible());
-            auto *view = dialog->findChild<AccSupplierPrintView *>();
+            auto *view = dialog->findChild<AccPrintPeriodView *>();
             QVERIFY(view);
             QVERIFY(!view->period());
             const QList<AccLabeledField *> labels = view->findChildren<AccLabeledField *>();

@@ -5,7 +5,9 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
+#include "screens/acc_document_view.h"
 #include "screens/acc_page_context.h"
+#include "screens/acc_page_factory.h"
 #include "screens/modules/history/acc_history_detail.h"
 #include "services/acc_api.h"
 #include "theme/acc_colors.h"
@@ -576,7 +578,7 @@ void AccOperationsHistoryPage::showDetail(AccHistoryKind kind, qint64 id, const 
     m_detailKind = kind;
     m_detailId = id;
     m_detailRecord = record;
-    const AccHistoryDetail detail{
+    const AccDocumentView view{
         .repositories = m_repositories,
         .restaurantName = m_restaurantName,
         .id = id,
@@ -586,7 +588,7 @@ void AccOperationsHistoryPage::showDetail(AccHistoryKind kind, qint64 id, const 
                 self->closeDetail();
         },
     };
-    showForm([kind, &detail](QWidget *parent) { return accHistoryDetailForm(kind, detail, parent); });
+    showForm([kind, &view](QWidget *parent) { return AccPageFactory::buildDocumentView(kind, view, parent); });
 }
 
 void AccOperationsHistoryPage::closeDetail()

@@ -10,15 +10,15 @@
 #include "l10n/acc_localized_name.h"
 #include "models/acc_manufacturing_issue_draft.h"
 #include "printing/acc_stock_count_printer.h"
-#include "screens/modules/inventory/acc_line_names.h"
 #include "screens/modules/inventory/acc_stock_count_print_options_dialog.h"
+#include "screens/shared/acc_line_names.h"
 #include "services/acc_api.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
+#include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_form_lines.h"
-#include "utils/acc_number_format.h"
 
 #include <QPointer>
 

@@ -8,14 +8,15 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
-#include "screens/modules/inventory/acc_line_names.h"
-#include "screens/modules/inventory/acc_transfer_add_line_dialog.h"
+#include "screens/shared/acc_line_names.h"
+#include "screens/shared/acc_transfer_add_line_dialog.h"
+#include "screens/shared/acc_warehouse_stock.h"
 #include "services/acc_api.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
-#include "widgets/acc_form_lines.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_form_lines.h"
 
 #include <QPointer>
 
@@ -68,9 +69,9 @@ AccJson findWarehouse(const QList<AccJsonObject> &warehouses, const AccJsonObjec
 {
     if (!object)
         return AccJson();
-    const qint64 id = AccTransferFormState::toInt(accJsonFind(*object, "id"));
+    const qint64 id = accWholeNumber(accJsonFind(*object, "id"));
     for (const AccJsonObject &warehouse : warehouses) {
-        if (AccTransferFormState::toInt(accJsonFind(warehouse, "id")) == id)
+        if (accWholeNumber(accJsonFind(warehouse, "id")) == id)
             return warehouse;
     }
     return *object;
@@ -205,10 +206,10 @@ QList<AccTransferLineDraft> AccTransferFormState::parseTransferLines(const QList
     lines.reserve(lineMaps.size());
     for (const AccJsonObject &line : lineMaps) {
         const AccJsonObject *item = asMap(line, "item");
-        const qint64 itemId = toInt(item ? accJsonFind(*item, "id") : accJsonFind(line, "item_id"));
+        const qint64 itemId = accWholeNumber(item ? accJsonFind(*item, "id") : accJsonFind(line, "item_id"));
         const AccJsonObject *loaded = nullptr;
         for (const AccJsonObject &candidate : items) {
-            if (toInt(accJsonFind(candidate, "id")) == itemId) {
+            if (accWholeNumber(accJsonFind(candidate, "id")) == itemId) {
                 loaded = &candidate;
                 break;
             }
@@ -273,7 +274,7 @@ void AccTransferFormState::setFromWarehouse(const AccJsonObject *warehouse)
     m_selectedLineIndex.reset();
     m_stockCheckActive = false;
     const AccJsonObject *to = toWarehouse();
-    if (warehouse && to && toInt(accJsonFind(*warehouse, "id")) == toInt(accJsonFind(*to, "id")))
+    if (warehouse && to && accWholeNumber(accJsonFind(*warehouse, "id")) == accWholeNumber(accJsonFind(*to, "id")))
         m_to = AccJson();
     Q_EMIT changed();
     reloadAvailableQty();
@@ -284,7 +285,7 @@ bool AccTransferFormState::setToWarehouse(const AccJsonObject *warehouse)
     if (m_viewOnly)
         return false;
     const AccJsonObject *from = fromWarehouse();
-    if (warehouse && from && toInt(accJsonFind(*warehouse, "id")) == toInt(accJsonFind(*from, "id"))) {
+    if (warehouse && from && accWholeNumber(accJsonFind(*warehouse, "id")) == accWholeNumber(accJsonFind(*from, "id"))) {
         tell(accT(QStringLiteral("transfers.sameWarehouse")));
         Q_EMIT changed();
         return false;
@@ -321,7 +322,7 @@ void AccTransferFormState::reloadAvailableQty()
             if (!m_stockLoads.isCurrent(load))
                 return;
             m_stockLoading = false;
-            m_availableQtyByItemId = availableQtyMap(recordsOf(rows));
+            m_availableQtyByItemId = accStockQuantities(recordsOf(rows));
             m_stockCheckActive = true;
             applyAvailableQtyToLines();
             Q_EMIT changed();
@@ -344,19 +345,6 @@ void AccTransferFormState::applyAvailableQtyToLines()
         line = AccTransferLineDraft(line.itemId(), line.sku(), line.name(), line.qty(),
                                     m_availableQtyByItemId.value(line.itemId(), 0));
     }
-}
-
-QHash<qint64, double> AccTransferFormState::availableQtyMap(const QList<AccJsonObject> &stockRows)
-{
-    QHash<qint64, double> quantities;
-    for (const AccJsonObject &row : stockRows) {
-        const AccJsonObject *item = asMap(row, "item");
-        const qint64 itemId = item ? toInt(accJsonFind(*item, "id")) : asInt(row, "item_id").value_or(0);
-        if (itemId == 0)
-            continue;
-        quantities.insert(itemId, realOf(accJsonFind(row, "qty")));
-    }
-    return quantities;
 }
 
 double AccTransferFormState::lineAvailable(const AccTransferLineDraft &line) const
@@ -543,7 +531,7 @@ std::optional<QString> AccTransferFormState::saveProblem(QString *date) const
         return accT(QStringLiteral("transfers.fromRequired"));
     if (!to)
         return accT(QStringLiteral("transfers.toRequired"));
-    if (toInt(accJsonFind(*from, "id")) == toInt(accJsonFind(*to, "id")))
+    if (accWholeNumber(accJsonFind(*from, "id")) == accWholeNumber(accJsonFind(*to, "id")))
         return accT(QStringLiteral("transfers.sameWarehouse"));
     if (m_lines.isEmpty())
         return accT(QStringLiteral("transfers.noLines"));
@@ -561,8 +549,8 @@ AccJsonObject AccTransferFormState::requestBody(const QString &date) const
     const AccJsonObject *to = toWarehouse();
     AccJsonObject body;
     body.emplace("reference_no", m_referenceNo.trimmed().toStdString());
-    body.emplace("from_warehouse_id", from ? toInt(accJsonFind(*from, "id")) : 0);
-    body.emplace("to_warehouse_id", to ? toInt(accJsonFind(*to, "id")) : 0);
+    body.emplace("from_warehouse_id", from ? accWholeNumber(accJsonFind(*from, "id")) : 0);
+    body.emplace("to_warehouse_id", to ? accWholeNumber(accJsonFind(*to, "id")) : 0);
     body.emplace("transfer_date", date.toStdString());
     const QString notes = text(Text::notes).trimmed();
     body.emplace("notes", notes.isEmpty() ? AccJson() : AccJson(notes.toStdString()));
@@ -662,14 +650,3 @@ QString AccTransferFormState::generateReferenceNo()
     return AccClock::now().toString(QStringLiteral("'TRF-'yyyy-MMdd-HHmmss"));
 }
 
-qint64 AccTransferFormState::toInt(const AccJson *value)
-{
-    if (!value)
-        return 0;
-    if (const std::optional<qint64> whole = asInt(*value))
-        return *whole;
-    const std::optional<double> real = asDouble(*value);
-    if (!real || std::abs(*real) >= 9.2e18)
-        return 0;
-    return qint64(std::trunc(*real));
-}

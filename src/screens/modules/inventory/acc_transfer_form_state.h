@@ -188,13 +188,6 @@ public:
 
     // "TRF-yyyy-MMdd-HHmmss" of the program's clock.
     static QString generateReferenceNo();
-    // An int unchanged, another number truncated, a text read as a number and
-    // truncated; 0 for anything else.
-    static qint64 toInt(const AccJson *value);
-    // The item id to quantity map of a warehouse's stock rows: the id of a
-    // row's "item" object, else its "item_id"; rows without one skipped; a
-    // later row of an item replaces an earlier one.
-    static QHash<qint64, double> availableQtyMap(const QList<AccJsonObject> &stockRows);
     // The line records of a stored transfer's line objects, in their order.
     static QList<AccTransferLineDraft> parseTransferLines(const QList<AccJsonObject> &lineMaps,
                                                           const QList<AccJsonObject> &items,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/modules/suppliers/acc_supplier_print_dialog.h"
+#include "widgets/acc_print_period_dialog.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -7,8 +7,8 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
-#include "screens/modules/inventory/acc_transfer_add_line_dialog.h"
-#include "screens/modules/inventory/acc_transfer_form_state.h"
+#include "screens/shared/acc_transfer_add_line_dialog.h"
+#include "screens/shared/acc_warehouse_stock.h"
 #include "services/acc_api.h"
 #include "utils/acc_number_format.h"
 
@@ -30,7 +30,7 @@ QString accIssueWarehouseLabel(const AccJsonObject &warehouse)
 const AccJsonObject *accIssueRecordById(const QList<AccJsonObject> &records, qint64 id)
 {
     for (const AccJsonObject &record : records) {
-        if (AccTransferFormState::toInt(accJsonFind(record, "id")) == id)
+        if (accWholeNumber(accJsonFind(record, "id")) == id)
             return &record;
     }
     return nullptr;
@@ -92,7 +92,7 @@ void accIssueTakeWarehouse(std::optional<AccJsonObject> *chosen, const QList<Acc
     if (!warehouse)
         return;
     const AccJsonObject *known =
-        accIssueRecordById(warehouses, AccTransferFormState::toInt(accJsonFind(*warehouse, "id")));
+        accIssueRecordById(warehouses, accWholeNumber(accJsonFind(*warehouse, "id")));
     chosen->emplace(known ? *known : *warehouse);
 }
 
@@ -167,7 +167,7 @@ void AccIssueSetupReader::read(AccIssueDraftRead readDraft, bool shown)
 QCoro::Task<AccJson> accStoreIssueDraft(QCoro::Task<AccJsonObject> request, bool created)
 {
     const AccJsonObject draft = co_await std::move(request);
-    if (created && AccTransferFormState::toInt(accJsonFind(draft, "id")) < 1)
+    if (created && accWholeNumber(accJsonFind(draft, "id")) < 1)
         throw AccFormatException(QStringLiteral("The service did not give the stored draft's id."));
     co_return AccJson(draft);
 }
@@ -189,7 +189,7 @@ void AccIssueStock::reload(const std::optional<AccJsonObject> &warehouse)
 {
     const quint64 load = m_loads.next();
     const std::optional<qint64> warehouseId =
-        warehouse ? std::optional<qint64>(AccTransferFormState::toInt(accJsonFind(*warehouse, "id"))) : std::nullopt;
+        warehouse ? std::optional<qint64>(accWholeNumber(accJsonFind(*warehouse, "id"))) : std::nullopt;
     if (!warehouseId) {
         m_loading = false;
         m_quantities.clear();
@@ -206,7 +206,7 @@ void AccIssueStock::reload(const std::optional<AccJsonObject> &warehouse)
             if (!m_loads.isCurrent(load))
                 return;
             m_loading = false;
-            m_quantities = AccTransferFormState::availableQtyMap(accIssueRecords(rows));
+            m_quantities = accStockQuantities(accIssueRecords(rows));
             Q_EMIT loaded(std::nullopt);
         },
         [this, load](const QString &text) {

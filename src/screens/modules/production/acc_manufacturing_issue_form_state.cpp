@@ -13,10 +13,10 @@
 #include "models/acc_purchase.h"
 #include "models/acc_queries.h"
 #include "printing/acc_manufacturing_issue_printer.h"
-#include "screens/modules/inventory/acc_line_names.h"
-#include "screens/modules/inventory/acc_transfer_add_line_dialog.h"
-#include "screens/modules/inventory/acc_transfer_form_state.h"
 #include "screens/modules/production/acc_issue_form_support.h"
+#include "screens/shared/acc_line_names.h"
+#include "screens/shared/acc_transfer_add_line_dialog.h"
+#include "screens/shared/acc_warehouse_stock.h"
 #include "services/acc_api.h"
 #include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
@@ -606,7 +606,7 @@ bool AccManufacturingIssueFormState::isAutoShortageNote(const QString &notes)
 
 qint64 AccManufacturingIssueFormState::idOf(const AccJson *value)
 {
-    return AccTransferFormState::toInt(value);
+    return accWholeNumber(value);
 }
 
 AccHost *AccManufacturingIssueFormState::host() const

@@ -5,8 +5,8 @@
 #include "l10n/acc_locale_controller.h"
 #include "models/acc_waste_issue_draft.h"
 #include "printing/acc_waste_issue_printer.h"
-#include "screens/modules/inventory/acc_line_names.h"
-#include "screens/modules/inventory/acc_transfer_form_state.h"
+#include "screens/shared/acc_line_names.h"
+#include "screens/shared/acc_warehouse_stock.h"
 #include "services/acc_api.h"
 #include "services/api/excel_api.h"
 #include "utils/acc_date_input.h"
@@ -26,7 +26,7 @@ const QString kDamage = QStringLiteral("damage");
 
 qint64 idOf(const AccJson *value)
 {
-    return AccTransferFormState::toInt(value);
+    return accWholeNumber(value);
 }
 
 } // namespace

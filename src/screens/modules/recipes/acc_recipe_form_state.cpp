@@ -9,10 +9,9 @@
 #include "models/acc_purchase.h"
 #include "models/acc_queries.h"
 #include "models/acc_transfer_line_draft.h"
-#include "screens/modules/inventory/acc_transfer_add_line_dialog.h"
-#include "screens/modules/inventory/acc_transfer_form_state.h"
-#include "screens/modules/inventory/acc_warehouse_stock_reader.h"
 #include "screens/modules/recipes/acc_recipe_add_subrecipe_dialog.h"
+#include "screens/shared/acc_transfer_add_line_dialog.h"
+#include "screens/shared/acc_warehouse_stock.h"
 #include "services/acc_api.h"
 #include "utils/acc_number_format.h"
 #include "utils/acc_recipe_unit_prefs.h"
@@ -31,7 +30,7 @@ namespace {
 
 qint64 idOf(const AccJson *value)
 {
-    return AccTransferFormState::toInt(value);
+    return accWholeNumber(value);
 }
 
 qint64 idOf(const AccJsonObject &row)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/repositories/acc_repositories.h"
-#include "screens/modules/suppliers/acc_statement_page.h"
+#include "screens/shared/acc_statement_page.h"
 
 #include <QString>
 

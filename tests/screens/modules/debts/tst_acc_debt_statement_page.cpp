@@ -7,9 +7,8 @@
 #include "screens/acc_shell_screen.h"
 #include "screens/acc_shell_work_scope.h"
 #include "screens/modules/debts/acc_debt_statement_page.h"
-#include "screens/modules/suppliers/acc_statement_state.h"
-#include "screens/modules/suppliers/acc_statement_tiles.h"
-#include "screens/modules/suppliers/acc_supplier_print_dialog.h"
+#include "screens/shared/acc_statement_state.h"
+#include "screens/shared/acc_statement_tiles.h"
 #include "support/acc_fake_print_bridges.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_pixels.h"
@@ -27,6 +26,7 @@
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_filter_chip.h"
+#include "widgets/acc_print_period_dialog.h"
 #include "widgets/acc_question_dialog.h"
 
 #include <QLabel>
@@ -434,12 +434,12 @@ void TestAccDebtStatementPage::printFetchesTheDialogsPeriod()
     AccQuestionDialog *dialog = nullptr;
     QVERIFY(accWaitUntil([&] {
         for (AccQuestionDialog *shown : m_bench->window()->findChildren<AccQuestionDialog *>()) {
-            if (shown->isVisible() && shown->findChild<AccSupplierPrintView *>())
+            if (shown->isVisible() && shown->findChild<AccPrintPeriodView *>())
                 dialog = shown;
         }
         return dialog != nullptr;
     }));
-    auto *view = dialog->findChild<AccSupplierPrintView *>();
+    auto *view = dialog->findChild<AccPrintPeriodView *>();
     QCOMPARE(view->fromField()->text(), daysAgo(20));
     view->fromField()->setText(daysAgo(40));
     view->toField()->setText(daysAgo(25));

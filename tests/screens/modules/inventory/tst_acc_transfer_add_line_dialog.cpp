@@ -1,6 +1,6 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_locale_controller.h"
-#include "screens/modules/inventory/acc_transfer_add_line_dialog.h"
+#include "screens/shared/acc_transfer_add_line_dialog.h"
 #include "services/acc_api.h"
 #include "support/acc_line_dialog_probe.h"
 #include "support/acc_pixels.h"

@@ -3,7 +3,7 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
-#include "screens/modules/inventory/acc_transfer_add_line_dialog.h"
+#include "screens/shared/acc_transfer_add_line_dialog.h"
 #include "support/acc_form_test_bench.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"

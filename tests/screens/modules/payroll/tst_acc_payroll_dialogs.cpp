@@ -481,7 +481,7 @@ void TestAccPayrollDialogs::statementPeriod()
     print->click();
     QCoreApplication::processEvents();
     QVERIFY(!outcome->has_value());
-    auto *view = dialog->findChild<AccSupplierPrintView *>();
+    auto *view = dialog->findChild<AccPrintPeriodView *>();
     QTimer::singleShot(0, m_window.get(), [this] {
         auto *picker = m_window->findChild<AccDatePickerDialog *>();
         QVERIFY(picker);

@@ -6,9 +6,7 @@
 #include "printing/preview/acc_print_preview_page.h"
 #include "screens/modules/payroll/acc_payroll_end_dialog.h"
 #include "screens/modules/payroll/acc_payroll_staff_dialog.h"
-#include "widgets/acc_summary_tiles.h"
 #include "screens/modules/payroll/acc_payroll_tx_dialog.h"
-#include "screens/modules/suppliers/acc_supplier_print_dialog.h"
 #include "support/acc_layout_probe.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_page_test.h"
@@ -23,8 +21,10 @@
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_info_pill.h"
 #include "widgets/acc_number_edit.h"
+#include "widgets/acc_print_period_dialog.h"
 #include "widgets/acc_question_dialog.h"
 #include "widgets/acc_record_count.h"
+#include "widgets/acc_summary_tiles.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -403,8 +403,8 @@ void TestAccPayrollStaffDetailPage::statementOfTheChosenPeriod()
     open(5);
     m_bench->standin().clearRequests();
     auto running = m_page->trigger(QStringLiteral("print"));
-    AccSupplierPrintView *view = nullptr;
-    QVERIFY(accWaitUntil([&] { return (view = m_bench->window()->findChild<AccSupplierPrintView *>()); }));
+    AccPrintPeriodView *view = nullptr;
+    QVERIFY(accWaitUntil([&] { return (view = m_bench->window()->findChild<AccPrintPeriodView *>()); }));
     // The pay period's month is proposed; the dates confirmed go.
     QCOMPARE(view->period(), (std::optional<AccPrintPeriod>(AccPrintPeriod{QStringLiteral("2025-03-01"), QStringLiteral("2025-03-31")})));
     view->fromField()->setText(QStringLiteral("2025-02-15"));

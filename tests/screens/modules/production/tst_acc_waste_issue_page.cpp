@@ -1,14 +1,14 @@
 #include "screens/modules/production/acc_waste_issue_page.h"
 
 #include "core/acc_json_coercion.h"
+#include "domain/usecases/acc_use_cases.h"
 #include "l10n/acc_locale_controller.h"
 #include "models/acc_waste_issue_draft.h"
 #include "printing/preview/acc_print_preview_page.h"
-#include "domain/usecases/acc_use_cases.h"
-#include "screens/modules/inventory/acc_transfer_form_state.h"
 #include "screens/modules/production/acc_issue_form_support.h"
 #include "screens/modules/production/acc_waste_issue_form_page.h"
 #include "screens/modules/production/acc_waste_issue_form_state.h"
+#include "screens/shared/acc_warehouse_stock.h"
 #include "services/acc_api.h"
 #include "support/acc_issue_test_helpers.h"
 #include "support/acc_page_bench.h"
@@ -408,7 +408,7 @@ void TstAccWasteIssuePage::postingLowersTheStock()
         const AccRepositories repositories = AccRepositories::load(m_bench->api());
         const QList<AccJsonObject> rows =
             accIssueRecords(accRunTask(repositories.useCases().getInventoryList().execute(2)));
-        return AccTransferFormState::availableQtyMap(rows).value(4, -1);
+        return accStockQuantities(rows).value(4, -1);
     };
     const auto wasteRows = [this] {
         int count = 0;

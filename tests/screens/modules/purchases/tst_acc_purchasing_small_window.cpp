@@ -9,7 +9,7 @@
 #include "screens/modules/purchases/acc_purchase_reversal_page.h"
 #include "screens/modules/purchases/acc_purchases_page.h"
 #include "screens/modules/suppliers/acc_supplier_statement_page.h"
-#include "screens/modules/suppliers/acc_statement_state.h"
+#include "screens/shared/acc_statement_state.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_table_clicks.h"

@@ -1,6 +1,5 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
-#include "screens/modules/suppliers/acc_supplier_print_dialog.h"
 #include "support/acc_pixels.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
@@ -9,6 +8,7 @@
 #include "widgets/acc_date_picker.h"
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_labeled_field.h"
+#include "widgets/acc_print_period_dialog.h"
 #include "widgets/acc_question_dialog.h"
 
 #include <QApplication>
@@ -52,7 +52,7 @@ private Q_SLOTS:
 
 private:
     AccQuestionDialog *open(const QString &from, const QString &to);
-    AccSupplierPrintView *view() const { return m_window->findChild<AccSupplierPrintView *>(); }
+    AccPrintPeriodView *view() const { return m_window->findChild<AccPrintPeriodView *>(); }
     // Opens the picker from `field` by a click on its text, checks where it
     // opened and chooses `day` (invalid: cancels).
     void pick(AccDateField *field, QDate opensAt, QDate day);

@@ -2,10 +2,9 @@
 #include "l10n/acc_locale_controller.h"
 #include "printing/acc_pdf_tools.h"
 #include "printing/preview/acc_print_preview_page.h"
-#include "screens/modules/suppliers/acc_statement_tiles.h"
-#include "screens/modules/suppliers/acc_supplier_print_dialog.h"
 #include "screens/modules/suppliers/acc_supplier_statement_page.h"
-#include "screens/modules/suppliers/acc_statement_state.h"
+#include "screens/shared/acc_statement_state.h"
+#include "screens/shared/acc_statement_tiles.h"
 #include "services/acc_api.h"
 #include "support/acc_fake_print_bridges.h"
 #include "support/acc_page_bench.h"
@@ -26,6 +25,7 @@
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_filter_chip.h"
 #include "widgets/acc_labeled_field.h"
+#include "widgets/acc_print_period_dialog.h"
 #include "widgets/acc_question_dialog.h"
 
 #include <QCalendarWidget>
@@ -169,7 +169,7 @@ AccQuestionDialog *TestAccSupplierStatementPage::printDialog() const
     AccQuestionDialog *shown = nullptr;
     accWaitUntil([&] {
         for (AccQuestionDialog *dialog : m_bench->window()->findChildren<AccQuestionDialog *>()) {
-            if (dialog->isVisible() && dialog->findChild<AccSupplierPrintView *>())
+            if (dialog->isVisible() && dialog->findChild<AccPrintPeriodView *>())
                 shown = dialog;
         }
         return shown != nullptr;
@@ -505,7 +505,7 @@ void TestAccSupplierStatementPage::printFetchesTheDialogsPeriod()
     QCoro::Task<> printing = m_page->actions()->print();
     AccQuestionDialog *dialog = printDialog();
     QVERIFY(dialog);
-    auto *view = dialog->findChild<AccSupplierPrintView *>();
+    auto *view = dialog->findChild<AccPrintPeriodView *>();
     QVERIFY(view);
     QCOMPARE(view->fromField()->text(), daysAgo(30));
     view->fromField()->setText(daysAgo(50));
@@ -573,7 +573,7 @@ void TestAccSupplierStatementPage::printFailureShowsItsText()
     QCoro::Task<> refused = m_page->actions()->print();
     dialog = printDialog();
     QVERIFY(dialog);
-    auto *view = dialog->findChild<AccSupplierPrintView *>();
+    auto *view = dialog->findChild<AccPrintPeriodView *>();
     view->fromField()->setText(QStringLiteral("2026-06-30"));
     view->toField()->setText(QStringLiteral("2026-06-01"));
     // The dialog itself refuses a reversed period: it stays, says why under
@@ -607,7 +607,7 @@ void TestAccSupplierStatementPage::printNamesTheAskedPeriod()
     QCoro::Task<> printing = m_page->actions()->print();
     AccQuestionDialog *dialog = printDialog();
     QVERIFY(dialog);
-    auto *view = dialog->findChild<AccSupplierPrintView *>();
+    auto *view = dialog->findChild<AccPrintPeriodView *>();
     view->fromField()->setText(daysAgo(50));
     view->toField()->setText(daysAgo(22));
     dialog->buttons().constLast()->click();

@@ -1,6 +1,6 @@
 #include "l10n/acc_locale_controller.h"
 #include "screens/modules/suppliers/acc_supplier_statement_page.h"
-#include "screens/modules/suppliers/acc_statement_state.h"
+#include "screens/shared/acc_statement_state.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_pixels.h"
 #include "theme/acc_theme.h"

@@ -1,4 +1,4 @@
-#include "screens/modules/suppliers/acc_supplier_statement_rules.h"
+#include "screens/shared/acc_statement_rules.h"
 #include "utils/acc_dates.h"
 
 #include <QtTest>

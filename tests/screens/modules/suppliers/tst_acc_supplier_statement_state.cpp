@@ -3,7 +3,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_shell_work_scope.h"
 #include "screens/modules/suppliers/acc_supplier_statement_page.h"
-#include "screens/modules/suppliers/acc_statement_state.h"
+#include "screens/shared/acc_statement_state.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"

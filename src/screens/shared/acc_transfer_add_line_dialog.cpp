@@ -1,4 +1,4 @@
-#include "screens/modules/inventory/acc_transfer_add_line_dialog.h"
+#include "screens/shared/acc_transfer_add_line_dialog.h"
 
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"

@@ -1,4 +1,4 @@
-#include "screens/modules/suppliers/acc_statement_tiles.h"
+#include "screens/shared/acc_statement_tiles.h"
 
 #include "theme/acc_colors.h"
 #include "theme/acc_icon_cache.h"

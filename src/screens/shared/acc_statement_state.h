@@ -3,7 +3,7 @@
 #include "core/acc_async.h"
 #include "core/acc_json.h"
 #include "models/acc_queries.h"
-#include "screens/modules/suppliers/acc_supplier_statement_rules.h"
+#include "screens/shared/acc_statement_rules.h"
 #include "utils/acc_statement_figures.h"
 
 #include <QCoroTask>

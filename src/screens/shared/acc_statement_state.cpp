@@ -1,4 +1,4 @@
-#include "screens/modules/suppliers/acc_statement_state.h"
+#include "screens/shared/acc_statement_state.h"
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
@@ -7,8 +7,8 @@
 #include "theme/acc_snack_bar.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
-#include "widgets/acc_date_picker.h"
 #include "widgets/acc_date_field.h"
+#include "widgets/acc_date_picker.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "screens/modules/suppliers/acc_supplier_print_dialog.h"
+#include "widgets/acc_print_period_dialog.h"
 
 #include "l10n/acc_l10n.h"
 #include "theme/acc_colors.h"
@@ -34,7 +34,7 @@ AccDateField *periodField(const QString &text)
 
 } // namespace
 
-AccSupplierPrintView::AccSupplierPrintView(const QString &from, const QString &to, QWidget *parent,
+AccPrintPeriodView::AccPrintPeriodView(const QString &from, const QString &to, QWidget *parent,
                                            const AccPrintPeriodTexts &texts)
     : QWidget(parent), m_from(periodField(from)), m_to(periodField(to))
 {
@@ -54,7 +54,7 @@ AccSupplierPrintView::AccSupplierPrintView(const QString &from, const QString &t
         });
 }
 
-std::optional<AccPrintPeriod> AccSupplierPrintView::period() const
+std::optional<AccPrintPeriod> AccPrintPeriodView::period() const
 {
     const std::optional<QString> from = normalizeIsoDateText(m_from->text());
     const std::optional<QString> to = normalizeIsoDateText(m_to->text());
@@ -66,7 +66,7 @@ std::optional<AccPrintPeriod> AccSupplierPrintView::period() const
     return AccPrintPeriod{*from, *to};
 }
 
-bool AccSupplierPrintView::check()
+bool AccPrintPeriodView::check()
 {
     m_fromLabel->setErrorText(std::nullopt);
     m_toLabel->setErrorText(std::nullopt);
@@ -97,7 +97,7 @@ QCoro::Task<std::optional<AccPrintPeriod>> showAccPrintPeriodDialog(QWidget *con
                                {accT(QStringLiteral("common.cancel")), accT(texts.printKey)}};
     const QPointer<AccQuestionDialog> dialog = new AccQuestionDialog(question, context);
     titleStyle.applyTo(dialog->titleLabel());
-    auto *view = new AccSupplierPrintView(from, to, nullptr, texts);
+    auto *view = new AccPrintPeriodView(from, to, nullptr, texts);
     dialog->setContent(view);
     const int print = int(question.choices.size()) - 1;
     dialog->setChoiceGuard([view, print](int choice) { return choice != print || view->check(); });

@@ -4,7 +4,7 @@
 #include "data/repositories/acc_repositories.h"
 #include "l10n/acc_locale.h"
 #include "models/acc_queries.h"
-#include "screens/modules/suppliers/acc_statement_state.h"
+#include "screens/shared/acc_statement_state.h"
 #include "widgets/acc_host.h"
 #include "widgets/acc_sheets_holder.h"
 

@@ -1,4 +1,4 @@
-#include "screens/modules/suppliers/acc_supplier_statement_rules.h"
+#include "screens/shared/acc_statement_rules.h"
 
 #include "core/acc_json_coercion.h"
 #include "utils/acc_date_input.h"

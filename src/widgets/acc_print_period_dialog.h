@@ -32,12 +32,12 @@ struct AccPrintPeriodTexts
 // The two period fields of the print dialog, 12 apart in a column at most
 // 360 wide. Only the date picker writes them: a click on a field or on its
 // calendar opens it at the field's date (today when it holds none).
-class AccSupplierPrintView : public QWidget
+class AccPrintPeriodView : public QWidget
 {
     Q_OBJECT
 
 public:
-    AccSupplierPrintView(const QString &from, const QString &to, QWidget *parent = nullptr,
+    AccPrintPeriodView(const QString &from, const QString &to, QWidget *parent = nullptr,
                          const AccPrintPeriodTexts &texts = {});
 
     AccDateField *fromField() const { return m_from; }
