@@ -3,8 +3,13 @@
 #include "support/acc_test_runner.h"
 #include "widgets/acc_data_table.h"
 
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QPoint>
+#include <QSet>
 #include <QSignalSpy>
+#include <QString>
 #include <QtTest>
 
 // Clicks on the rows of an AccDataTable as a mouse makes them (in its second
@@ -28,4 +33,23 @@ inline void accDoubleClickTableRow(AccDataTable *table, int row)
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, pos);
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, pos);
     QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, pos);
+}
+
+// Types `text` into `field` (emptied first), a field beside the lines `table`
+// whose row `chosen` is marked, and tells what the keystrokes did to the
+// table: empty when it was neither rebuilt nor lost its mark.
+[[nodiscard]] inline QString accTypingBesideTable(QLineEdit *field, AccDataTable *table, int chosen,
+                                                  const QString &text)
+{
+    if (table->selectedRows() != QSet<int>{chosen})
+        return QStringLiteral("row %1 is not marked before typing").arg(chosen);
+    QSignalSpy resets(table->model(), &QAbstractItemModel::modelReset);
+    field->clear();
+    QTest::keyClicks(field, text);
+    QCoreApplication::processEvents();
+    if (!resets.isEmpty())
+        return QStringLiteral("the table was rebuilt %1 times").arg(resets.size());
+    if (table->selectedRows() != QSet<int>{chosen})
+        return QStringLiteral("row %1 lost its mark").arg(chosen);
+    return {};
 }

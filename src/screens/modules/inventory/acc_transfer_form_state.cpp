@@ -243,6 +243,10 @@ void AccTransferFormState::setText(Text which, const QString &value)
     if (m_texts[int(which)] == value)
         return;
     writeText(which, value);
+    // The notes show in their field and nothing else follows them: no
+    // redraw, so the lines table keeps its row and scroll.
+    if (which == Text::notes)
+        return;
     if (which == Text::lineSearch && m_selectedLineIndex && !selectedVisiblePosition())
         m_selectedLineIndex.reset();
     Q_EMIT changed();

@@ -139,8 +139,9 @@ void AccManufacturingIssueFormState::setDateText(const QString &text)
 
 void AccManufacturingIssueFormState::setNotesText(const QString &text)
 {
-    if (accIssueSetText(&m_notesText, text))
-        Q_EMIT changed();
+    // The field already shows what was typed, and nothing else follows the
+    // notes: no redraw, so the lines table keeps its row and scroll.
+    accIssueSetText(&m_notesText, text);
 }
 
 void AccManufacturingIssueFormState::setWarehouse(const std::optional<AccJsonObject> &warehouse)

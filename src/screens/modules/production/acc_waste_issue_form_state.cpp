@@ -135,8 +135,9 @@ void AccWasteIssueFormState::setDateText(const QString &text)
 
 void AccWasteIssueFormState::setNotesText(const QString &text)
 {
-    if (accIssueSetText(&m_notesText, text))
-        Q_EMIT changed();
+    // The field already shows what was typed, and nothing else follows the
+    // notes: no redraw, so the lines table keeps its row and scroll.
+    accIssueSetText(&m_notesText, text);
 }
 
 void AccWasteIssueFormState::setWasteType(const QString &type)

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void postedTransferIsViewOnly();
     void duplicatesChangeNothing();
     void searchAndKeys();
+    void notesLeaveTheLinesAlone();
     void deleteAsksThenHighlightsTheNextLine();
     void lineDialogAddsThroughTheForm();
     void pictures_data();
@@ -613,6 +614,25 @@ void TestAccTransferFormPage::searchAndKeys()
     QCoreApplication::processEvents();
     QCOMPARE(table->rowCount(), 4);
     QVERIFY(table->isVisible());
+}
+
+// A keystroke in the notes reaches the state and leaves the lines table as
+// it was: no new rows, the chosen line still chosen.
+void TestAccTransferFormPage::notesLeaveTheLinesAlone()
+{
+    AccTransferFormPage *page = open();
+    QVERIFY(page);
+    AccTransferFormState *state = page->state();
+    chooseWarehouses("MAIN", "KITCHEN");
+    addLine(1, "KEB-01", "Kebab meat", 1);
+    addLine(2, "OIL-01", "Sunflower oil", 2);
+    addLine(7, "CAB-01", "Cabbage", 3);
+    QVERIFY(state->lines().size() > 1);
+    state->setSelectedLineIndex(1);
+    QCoreApplication::processEvents();
+    QCOMPARE(accTypingBesideTable(page->notesEdit(), page->linesTable(), 1, QStringLiteral("For lunch")), QString());
+    QCOMPARE(state->text(AccTransferFormState::Text::notes), QStringLiteral("For lunch"));
+    QCOMPARE(state->selectedLineIndex(), std::optional<int>(1));
 }
 
 // Delete asks with the line's name; after a yes the next line is highlighted.

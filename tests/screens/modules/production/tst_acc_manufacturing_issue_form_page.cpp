@@ -12,6 +12,7 @@
 #include "support/acc_scripted_host.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_standin.h"
+#include "support/acc_table_clicks.h"
 #include "theme/acc_snack_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void deleteAsksThenCloses();
     void stockOfTheChosenWarehouse();
     void printMap();
+    void notesLeaveTheLinesAlone();
     void viewOnly();
     void pictures_data();
     void pictures();
@@ -617,6 +619,21 @@ void TestAccManufacturingIssueFormPage::printMap()
 
 // The history's view: the record at once, nothing fetched, nothing to
 // change or select; Print stays.
+// A keystroke in the notes reaches the state and leaves the lines table as
+// it was: no new rows, the chosen line still chosen.
+void TestAccManufacturingIssueFormPage::notesLeaveTheLinesAlone()
+{
+    AccManufacturingIssueFormPage *page = openPage(1);
+    QVERIFY(page);
+    State *state = page->state();
+    QVERIFY(state->lines().size() > 1);
+    state->setSelectedLineIndex(1);
+    QCoreApplication::processEvents();
+    QCOMPARE(accTypingBesideTable(page->notesEdit(), page->linesTable(), 1, QStringLiteral("For lunch")), QString());
+    QCOMPARE(state->notesText(), QStringLiteral("For lunch"));
+    QCOMPARE(state->selectedLineIndex(), std::optional<int>(1));
+}
+
 void TestAccManufacturingIssueFormPage::viewOnly()
 {
     const AccJson record = {{"id", 9},

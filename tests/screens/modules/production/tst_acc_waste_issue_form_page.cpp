@@ -12,6 +12,7 @@
 #include "support/acc_service_bench.h"
 #include "support/acc_standin.h"
 #include "support/acc_standin_demo.h"
+#include "support/acc_table_clicks.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_snack_bar.h"
 #include "widgets/acc_busy_button.h"
@@ -61,6 +62,7 @@ private Q_SLOTS:
     void stockOfTheChosenWarehouse();
     void exportAndPrint();
     void draftThatCannotBeRead();
+    void notesLeaveTheLinesAlone();
     void viewOnly();
     void pictures_data();
     void pictures();
@@ -555,6 +557,22 @@ void TestAccWasteIssueFormPage::draftThatCannotBeRead()
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
     QVERIFY(accWaitUntil([this] { return m_closed == 1; }));
     QCOMPARE(accWriteRequests(m_bench->standin()).size(), 0);
+}
+
+// A keystroke in the notes reaches the state and leaves the lines table as
+// it was: no new rows, the chosen line still chosen.
+void TestAccWasteIssueFormPage::notesLeaveTheLinesAlone()
+{
+    scriptTheftDraft();
+    AccWasteIssueFormPage *page = openPage(12);
+    QVERIFY(page);
+    State *state = page->state();
+    QVERIFY(!state->lines().isEmpty());
+    state->setSelectedLineIndex(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(accTypingBesideTable(page->notesEdit(), page->linesTable(), 0, QStringLiteral("For lunch")), QString());
+    QCOMPARE(state->notesText(), QStringLiteral("For lunch"));
+    QCOMPARE(state->selectedLineIndex(), std::optional<int>(0));
 }
 
 // The history's view: the record at once, the type's label, nothing takes
