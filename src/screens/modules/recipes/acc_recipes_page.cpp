@@ -106,6 +106,7 @@ AccRecipesPage::AccRecipesPage(AccRepositories repositories, std::optional<QStri
                                          AccColors::css(AccColors::text), AccColors::css(AccColors::primary)));
     AccTextStyle{12, 600, AccColors::text, 0}.applyTo(m_unitPicker);
     m_unitMenu = new QMenu(m_unitPicker);
+    m_unitGroup = new QActionGroup(m_unitMenu);
     m_unitPicker->setMenu(m_unitMenu);
     connect(m_unitMenu, &QMenu::aboutToShow, this, &AccRecipesPage::relabelUnitPicker);
 
@@ -243,8 +244,9 @@ void AccRecipesPage::relabelUnitPicker()
     m_unitPicker->setToolTip(accT(QStringLiteral("recipes.defaultYieldUnit")) + QLatin1Char('\n')
                              + accT(QStringLiteral("recipes.defaultYieldUnitHint")));
 
+    // The menu owns its actions: clear() frees them, and each leaves the
+    // group as it goes.
     m_unitMenu->clear();
-    auto *group = new QActionGroup(m_unitMenu);
     for (const QString &choice : pickerChoices()) {
         const QString label = choice == AccRecipeUnitPrefs::autoChoice()
                                   ? accT(QStringLiteral("recipes.defaultYieldUnitAuto")) + QStringLiteral(" (")
@@ -254,7 +256,7 @@ void AccRecipesPage::relabelUnitPicker()
         action->setCheckable(true);
         action->setChecked(choice == m_choice);
         action->setData(choice);
-        group->addAction(action);
+        m_unitGroup->addAction(action);
         connect(action, &QAction::triggered, this, [this, choice] { chooseYieldUnit(choice); });
     }
 }

@@ -15,6 +15,7 @@
 class AccRecipeFormPage;
 class AccSheetActions;
 class QLabel;
+class QActionGroup;
 class QMenu;
 class QPushButton;
 
@@ -70,6 +71,8 @@ private:
     std::optional<QString> m_businessType;
     QPushButton *m_unitPicker = nullptr;
     QMenu *m_unitMenu = nullptr;
+    // The menu's one group: its choices are checked one at a time.
+    QActionGroup *m_unitGroup = nullptr;
     QLabel *m_rangeLine = nullptr;
     QString m_choice = QStringLiteral("auto");
     QString m_resolved = QStringLiteral("kg");

@@ -23,6 +23,8 @@
 #include "widgets/acc_page_toolbar.h"
 #include "widgets/acc_pagination_bar.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +56,7 @@ private Q_SLOTS:
     void exporting();
     void defaultYieldUnit_data();
     void defaultYieldUnit();
+    void yieldUnitMenuKeepsOneGroup();
     void formInPlace();
     void pictures_data();
     void pictures();
@@ -375,6 +378,27 @@ void TstAccRecipesPage::defaultYieldUnit()
     QVERIFY(accWaitUntil([form] { return !form->state()->loading(); }));
     QCOMPARE(form->state()->yieldUnit(), formUnit);
     QCOMPARE(form->state()->portionUnit(), formUnit);
+}
+
+// Opening the unit menu again and again rebuilds its choices in the one
+// group it has: one choice checked, nothing piling up under the menu.
+void TstAccRecipesPage::yieldUnitMenuKeepsOneGroup()
+{
+    AccRecipeUnitPrefs::saveStoredChoice(QStringLiteral("g"));
+    makePage(QStringLiteral("restaurant"));
+    QVERIFY(accWaitUntil([&] { return m_page->yieldUnitChoice() == QStringLiteral("g"); }));
+    QMenu *menu = m_page->yieldUnitPicker()->menu();
+    QVERIFY(menu);
+    for (int opened = 0; opened < 4; ++opened)
+        Q_EMIT menu->aboutToShow();
+
+    const QList<QActionGroup *> groups = menu->findChildren<QActionGroup *>();
+    QCOMPARE(groups.size(), 1);
+    QCOMPARE(groups.first()->actions(), menu->actions());
+    QVERIFY(groups.first()->isExclusive());
+    QAction *checked = groups.first()->checkedAction();
+    QVERIFY(checked);
+    QCOMPARE(checked->data().toString(), QStringLiteral("g"));
 }
 
 // New and Open tell the shell true; closing tells false and reloads the
