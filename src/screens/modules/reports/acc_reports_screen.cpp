@@ -380,7 +380,13 @@ void AccReportsScreen::redraw()
         const AccLocale language = accLanguage();
         if (!m_view || m_shownRevision != m_state->dataRevision() || m_shownKind != kind
             || m_shownLanguage != language) {
-            delete m_view;
+            // redraw may run from a signal of the old view's own widgets:
+            // it leaves the screen now and is freed once that signal is done.
+            if (m_view) {
+                m_view->hide();
+                m_view->setParent(nullptr);
+                m_view->deleteLater();
+            }
             m_view = accReportView({.report = *m_state->data(), .kind = kind, .filters = *m_state,
                                     .language = language});
             m_viewHolder->layout()->addWidget(m_view);
