@@ -13,6 +13,7 @@
 #include "support/acc_service_bench.h"
 #include "support/acc_standin.h"
 #include "theme/acc_snack_bar.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_data_table.h"
@@ -73,7 +74,8 @@ private:
     std::unique_ptr<AccServiceBench> m_bench;
     std::optional<AccRepositories> m_repositories;
     std::unique_ptr<AccScriptedHost> m_host;
-    std::unique_ptr<State> m_state;
+    // The page of a state test, its actions run through the scripted host.
+    std::unique_ptr<AccManufacturingIssueFormPage> m_form;
     std::unique_ptr<AccManufacturingIssueFormPage> m_page;
     QStringList m_calls;
 };
@@ -131,7 +133,7 @@ void TestAccManufacturingIssueFormPage::cleanup()
     QVERIFY(m_bench->settle(10000));
     m_bench->api().client().setTransferTimeout(AccApiClient::defaultTransferTimeout);
     m_page.reset();
-    m_state.reset();
+    m_form.reset();
     m_host.reset();
     accEndFormTest();
 }
@@ -148,9 +150,8 @@ State *TestAccManufacturingIssueFormPage::openState(std::optional<qint64> draftI
     options.host = m_host.get();
     options.onSaved = [this] { m_calls << QStringLiteral("saved"); };
     options.onClose = [this] { m_calls << QStringLiteral("close"); };
-    m_state = std::make_unique<State>(*m_repositories, std::move(options));
-    m_state->loadSetup();
-    State *state = m_state.get();
+    m_form = std::make_unique<AccManufacturingIssueFormPage>(*m_repositories, std::move(options));
+    State *state = m_form->state();
     if (!accWaitUntil([state] { return !state->loading() && !state->stockLoading() && !state->fillingValuations(); }))
         return nullptr;
     return state;
@@ -264,8 +265,8 @@ void TestAccManufacturingIssueFormPage::validation()
     m_host->clear();
     m_bench->standin().clearRequests();
     bool saved = false;
-    keep(state->save(), &saved);
-    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    keep(m_form->trigger(QStringLiteral("save")), &saved);
+    QVERIFY(accWaitUntil([this] { return !m_form->busy(); }));
     QVERIFY(m_bench->settle());
     QCOMPARE(saved, problem.isEmpty());
     QCOMPARE(m_host->told(), QStringList{problem.isEmpty() ? QStringLiteral("Saved") : problem});
@@ -287,8 +288,8 @@ void TestAccManufacturingIssueFormPage::saveBodies()
     state->putLine(typed(5, "FLR-01", "Flour", 2.5), std::nullopt);
     QVERIFY(accWaitUntil([state] { return state->lines().size() == 1; }));
     m_bench->standin().clearRequests();
-    state->save();
-    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    m_form->trigger(QStringLiteral("save"));
+    QVERIFY(accWaitUntil([this] { return !m_form->busy(); }));
     QVERIFY(m_bench->settle());
     const QList<AccRecordedRequest> writes = accWriteRequests(m_bench->standin());
     QCOMPARE(writes.size(), 1);
@@ -304,8 +305,8 @@ void TestAccManufacturingIssueFormPage::saveBodies()
 
     state->setNotesText(QStringLiteral("  For the grill  "));
     m_bench->standin().clearRequests();
-    state->save();
-    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    m_form->trigger(QStringLiteral("save"));
+    QVERIFY(accWaitUntil([this] { return !m_form->busy(); }));
     QVERIFY(m_bench->settle());
     const QList<AccRecordedRequest> later = accWriteRequests(m_bench->standin());
     QCOMPARE(later.size(), 1);
@@ -326,8 +327,8 @@ void TestAccManufacturingIssueFormPage::createAnswerWithoutId()
     m_bench->standin().scriptJson("POST", kIssues, {{"draft", {{"issue_date", "2025-03-05"}}}}, 201);
     m_host->clear();
     bool saved = true;
-    keep(state->save(), &saved);
-    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    keep(m_form->trigger(QStringLiteral("save")), &saved);
+    QVERIFY(accWaitUntil([this] { return !m_form->busy(); }));
     QVERIFY(!saved);
     QVERIFY(state->createMode());
     QCOMPARE(m_host->told().size(), 1);
@@ -367,9 +368,8 @@ void TestAccManufacturingIssueFormPage::shortageDraft()
     State::Options options;
     options.draftId = 1;
     options.host = m_host.get();
-    m_state = std::make_unique<State>(*m_repositories, std::move(options));
-    State *state = m_state.get();
-    state->loadSetup();
+    m_form = std::make_unique<AccManufacturingIssueFormPage>(*m_repositories, std::move(options));
+    State *state = m_form->state();
     // One valuation at a time: the tomatoes are asked only once the chicken's came.
     QVERIFY(accWaitUntil([&standin] { return standin.heldCount() == 1; }));
     QCOMPARE(state->notesText(), QString());
@@ -404,8 +404,8 @@ void TestAccManufacturingIssueFormPage::shortageDraft()
     state->reloadAvailableQty();
     QVERIFY(accWaitUntil([state] { return !state->stockLoading(); }));
     standin.clearRequests();
-    state->save();
-    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    m_form->trigger(QStringLiteral("save"));
+    QVERIFY(accWaitUntil([this] { return !m_form->busy(); }));
     QVERIFY(m_bench->settle());
     const QList<AccRecordedRequest> writes = accWriteRequests(standin);
     QCOMPARE(writes.size(), 1);
@@ -416,8 +416,8 @@ void TestAccManufacturingIssueFormPage::shortageDraft()
     // the language of the moment.
     state->setNotesText(QStringLiteral("Spilled in the walk-in"));
     standin.clearRequests();
-    state->save();
-    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    m_form->trigger(QStringLiteral("save"));
+    QVERIFY(accWaitUntil([this] { return !m_form->busy(); }));
     QVERIFY(m_bench->settle());
     QCOMPARE(accWriteRequests(standin).at(0).json()["notes"], AccJson("Spilled in the walk-in"));
     AccLocaleController::instance()->setLocale(AccLocale::ar);
@@ -481,8 +481,7 @@ void TestAccManufacturingIssueFormPage::post()
     m_host->clear();
     m_host->answer(confirm ? 1 : 0);
     standin.clearRequests();
-    state->post();
-    QVERIFY(accWaitUntil([state] { return !state->posting() && !state->saving(); }));
+    accRunTask(m_form->trigger(QStringLiteral("post")));
     QVERIFY(m_bench->settle());
     QCOMPARE(m_host->asked().size(), 1);
     QCOMPARE(m_host->asked().at(0).title, QStringLiteral("Post issue?"));
@@ -530,8 +529,8 @@ void TestAccManufacturingIssueFormPage::postCutOffLeavesTheButtonsEnabled()
     m_bench->standin().script("PATCH", kIssues + "/2", AccStandinReply::json(200, AccJson::object()).heldBack());
     AccQuestionSeam::setAnswerer([](const AccQuestion &) { return 1; });
     QTest::mouseClick(page->actionButton(QStringLiteral("post")), Qt::LeftButton);
-    QVERIFY(accWaitUntil([page] { return page->state()->posting(); }));
-    QVERIFY(accWaitUntil([page] { return !page->state()->posting(); }, 10000));
+    QVERIFY(accWaitUntil([page] { return page->runner()->isRunning(QStringLiteral("post")); }));
+    QVERIFY(accWaitUntil([page] { return !page->runner()->isRunning(QStringLiteral("post")); }, 10000));
     QCoreApplication::processEvents();
     QVERIFY(!snackText().isEmpty());
     QCOMPARE(accRequestsTo(m_bench->standin(), "POST", kIssues + "/2/post").size(), 0);
@@ -551,7 +550,7 @@ void TestAccManufacturingIssueFormPage::deleteAsksThenCloses()
     QVERIFY(state);
     m_host->clear();
     m_bench->standin().clearRequests();
-    state->deleteDraft();
+    m_form->trigger(QStringLiteral("delete"));
     QVERIFY(accWaitUntil([this] { return !m_calls.isEmpty(); }));
     QCOMPARE(m_host->asked().size(), 1);
     QVERIFY(m_host->asked().at(0).destructive);
@@ -604,8 +603,8 @@ void TestAccManufacturingIssueFormPage::printMap()
     QVERIFY(unsaved["id"].is_null());
     QCOMPARE(unsaved["lines"].size(), size_t(1));
 
-    state->save();
-    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    m_form->trigger(QStringLiteral("save"));
+    QVERIFY(accWaitUntil([this] { return !m_form->busy(); }));
     state->setNotesText(QStringLiteral("not saved"));
     state->putLine(typed(2, "OIL-01", "Sunflower oil", 1), std::nullopt);
     QVERIFY(accWaitUntil([state] { return state->lines().size() == 2; }));
