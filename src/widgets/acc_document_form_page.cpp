@@ -14,7 +14,11 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QWidget>
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <utility>
 
 AccDocumentFormPage::AccDocumentFormPage(const QString &name, AccHost *host, QWidget *parent) : QWidget(parent)

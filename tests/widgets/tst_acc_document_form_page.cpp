@@ -14,11 +14,16 @@
 #include <QCoroTask>
 #include <QLabel>
 #include <QLineEdit>
+#include <QObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
+#include <QWidget>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
