@@ -194,7 +194,7 @@ void AccDocumentFormPage::close()
 
 void AccDocumentFormPage::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_back->isEnabled()) {
+    if (event->key() == Qt::Key_Escape && m_form.escapeLeaves && m_back->isEnabled()) {
         leave();
         event->accept();
         return;

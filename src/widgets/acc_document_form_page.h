@@ -41,6 +41,9 @@ struct AccDocumentForm
     std::function<void()> close = {};
     // The back button's tooltip.
     QString backTipKey = {};
+    // Escape does what Back does (a form that would drop typed work unasked
+    // on Back leaves Escape alone).
+    bool escapeLeaves = true;
 };
 
 // An action of a form's top bar: its button shows while the form is ready

@@ -287,7 +287,7 @@ void TestAccDocumentFormPage::leave()
 }
 
 // A view-only form shows no editing action and runs none when asked, and
-// Back leaves at once even with changes.
+// Escape (as Back) leaves at once even with changes.
 void TestAccDocumentFormPage::viewOnly()
 {
     SamplePage *page = open(QStringLiteral("save"), true);
@@ -298,8 +298,8 @@ void TestAccDocumentFormPage::viewOnly()
     QVERIFY(page->actionButton(QStringLiteral("remove"))->isVisible());
     QVERIFY(!accRunTask(page->trigger(QStringLiteral("save"))));
     QVERIFY(told().isEmpty());
-    accRunTask(page->leave());
-    QCOMPARE(m_closed, 1);
+    QTest::keyClick(page, Qt::Key_Escape);
+    QVERIFY(accWaitUntil([this] { return m_closed == 1; }));
 }
 
 // A load that fails shows its text and a retry instead of the form (no

@@ -65,13 +65,15 @@ AccManufacturingIssueFormPage::AccManufacturingIssueFormPage(AccRepositories rep
     buildLines();
     connect(m_state, &AccManufacturingIssueFormState::changed, this, &AccManufacturingIssueFormPage::refresh);
     AccManufacturingIssueFormState *state = m_state;
-    // Back leaves without saving or asking.
+    // Back leaves without saving or asking; Escape, which would drop typed
+    // work unasked, does nothing.
     setUpForm({.load = [state] { state->loadSetup(); },
                .loading = [state] { return state->loading(); },
                .errorText = [state] { return state->errorText(); },
                .viewOnly = [state] { return state->viewOnly(); },
                .close = close,
-               .backTipKey = QStringLiteral("manufacturingIssue.backToList")},
+               .backTipKey = QStringLiteral("manufacturingIssue.backToList"),
+               .escapeLeaves = false},
               actions(close, saved), m_header, m_linesBlock, nullptr);
 }
 

@@ -34,8 +34,8 @@ class QStackedWidget;
 //   Delete item for the selected line and Add line; the lines table (a tap
 //   selects, a double tap edits through the shared line dialog).
 // Post asks, stores the draft ("Saved"), posts it, tells the answer, then
-// onSaved and onClose; Delete draft asks (destructive) and closes. Back and
-// Escape leave without saving or asking. While the set-up loads a spinner
+// onSaved and onClose; Delete draft asks (destructive) and closes. Back
+// leaves without saving or asking. While the set-up loads a spinner
 // stands in for the form; a failed load shows its text with a retry. View-only (the operations history): nothing
 // can be changed, rows are not selectable, Print works.
 //
