@@ -17,6 +17,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -202,6 +203,46 @@ QCoro::Task<QString> accAnswerText(QCoro::Task<T> request, Text text)
 {
     T value = co_await std::move(request);
     co_return text(value);
+}
+
+namespace AccActionDetail {
+
+template <typename T, typename Text>
+QCoro::Task<QString> keepAnswer(QCoro::Task<T> request, Text text, std::shared_ptr<std::optional<T>> into)
+{
+    T value = co_await std::move(request);
+    QString told = text ? text(std::as_const(value)) : QString();
+    *into = std::move(value);
+    co_return told;
+}
+
+} // namespace AccActionDetail
+
+// Makes `task`'s answer reach the action's follow-up: the action runs
+// `task`, tells `text` of its value (the done text when `text` is not set or
+// gives ""), then hands the value to `then`. Sets the action's answer and
+// then (a failure, as always, skips both).
+//
+//     AccAction<> post{.key = QStringLiteral("post"), ...};
+//     accThenAnswer<AccPosPosted>(post, [repos, dates] { return accPosPostShifts(repos, dates, false); },
+//                                 [](const AccPosPosted &posted) { return posted.text; },
+//                                 [this](AccPosPosted posted) { if (posted.taken) load(); });
+template <typename T>
+void accThenAnswer(AccAction<> &action, std::function<QCoro::Task<T>()> task, std::function<QString(const T &)> text,
+                   std::function<void(T)> then)
+{
+    // One press at a time runs an action: one slot carries its answer.
+    auto slot = std::make_shared<std::optional<T>>();
+    action.task = {};
+    action.answer = [task = std::move(task), text = std::move(text), slot] {
+        slot->reset();
+        return AccActionDetail::keepAnswer<T>(task(), text, slot);
+    };
+    action.then = [then = std::move(then), slot] {
+        std::optional<T> value = std::exchange(*slot, std::nullopt);
+        if (value && then)
+            then(std::move(*value));
+    };
 }
 
 namespace AccActionDetail {

@@ -152,6 +152,41 @@ private Q_SLOTS:
         QVERIFY(m_runner->canStart(QStringLiteral("post"), QString()));
     }
 
+    // A task's answer reaches what follows, after its text is told; a
+    // failure tells its text and hands nothing on.
+    void anAnswerReachesWhatFollows_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<QList<qint64>>("handed");
+        QTest::newRow("done") << 200 << QStringList{"3 linked"} << QList<qint64>{3};
+        QTest::newRow("failed") << 422 << QStringList{"Already posted"} << QList<qint64>();
+    }
+    void anAnswerReachesWhatFollows()
+    {
+        QFETCH(int, status);
+        QFETCH(QStringList, told);
+        QFETCH(QList<qint64>, handed);
+        m_bench->standin().script("POST", kPost,
+                                  status == 200 ? AccStandinReply::json(200, {{"linked", 3}})
+                                                : AccStandinReply::message(status, QStringLiteral("Already posted")));
+        AccApiClient *client = &m_bench->service().client();
+        QList<qint64> followed;
+        AccAction<> action{.key = QStringLiteral("link")};
+        accThenAnswer<AccJsonObject>(
+            action, [client] { return postAnswer(client); },
+            [](const AccJsonObject &answer) {
+                return QString::number(asInt(answer, "linked").value_or(0)) + QStringLiteral(" linked");
+            },
+            [&followed, this](AccJsonObject answer) {
+                QCOMPARE(m_host->told().size(), 1);
+                followed << asInt(answer, "linked").value_or(0);
+            });
+        accRunTask(m_runner->run(action));
+        QCOMPARE(m_host->told(), told);
+        QCOMPARE(followed, handed);
+    }
+
     // One task per action, and one per group: a second press of it, or of
     // another of its group, starts nothing while it runs.
     void aSecondPressStartsNothing()

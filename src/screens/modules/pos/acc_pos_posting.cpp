@@ -25,13 +25,3 @@ QCoro::Task<AccPosPosted> accPosPostShifts(AccRepositories repositories, QString
     }
     co_return posted;
 }
-
-QCoro::Task<QString> accPosPostTold(QPointer<QObject> owner, AccRepositories repositories, QStringList dates, bool batch,
-                                    std::function<void(bool taken)> taken)
-{
-    QCoro::Task<AccPosPosted> request = accPosPostShifts(std::move(repositories), std::move(dates), batch);
-    const AccPosPosted posted = co_await std::move(request);
-    if (owner && taken)
-        taken(posted.taken);
-    co_return posted.text;
-}

@@ -3,12 +3,8 @@
 #include "data/repositories/acc_repositories.h"
 
 #include <QCoroTask>
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 // What the service said to a post of point-of-sale shifts: whether it posted
 // anything ("posted_count" at least 1) and the text to tell, its trimmed
@@ -25,8 +21,3 @@ struct AccPosPosted
 // dates, or "posSales.noPendingToPost" when nothing was posted. Failures are
 // the caller's (its action shows their text).
 QCoro::Task<AccPosPosted> accPosPostShifts(AccRepositories repositories, QStringList dates, bool batch);
-
-// As accPosPostShifts, for an action's answer: the text, with `taken` told
-// whether the service posted anything (only while `owner` lives).
-QCoro::Task<QString> accPosPostTold(QPointer<QObject> owner, AccRepositories repositories, QStringList dates, bool batch,
-                                    std::function<void(bool taken)> taken);

@@ -447,22 +447,24 @@ void AccPosSalesPage::openDetail(const AccJsonObject &shift)
 
 AccAction<> AccPosSalesPage::postAction(QString key, QStringList dates, bool batch)
 {
-    return {.key = key, .group = kGroup,
-            .answer =
-                [this, dates, batch] {
-                    // Posting from here on: the date posting alone is known.
-                    m_postingDate = dates.size() == 1 ? dates.first() : QString();
-                    m_postTaken = false;
-                    followState();
-                    return accPosPostTold(this, m_repositories, dates, batch, [this](bool taken) { m_postTaken = taken; });
-                },
-            .then = [this, batch] {
-                if (!m_postTaken)
-                    return;
-                if (batch && m_selecting)
-                    toggleSelectionMode();
-                load();
-            }};
+    AccAction<> action{.key = key, .group = kGroup};
+    accThenAnswer<AccPosPosted>(
+        action,
+        [this, dates, batch] {
+            // Posting from here on: the date posting alone is known.
+            m_postingDate = dates.size() == 1 ? dates.first() : QString();
+            followState();
+            return accPosPostShifts(m_repositories, dates, batch);
+        },
+        [](const AccPosPosted &posted) { return posted.text; },
+        [this, batch](AccPosPosted posted) {
+            if (!posted.taken)
+                return;
+            if (batch && m_selecting)
+                toggleSelectionMode();
+            load();
+        });
+    return action;
 }
 
 QCoro::Task<> AccPosSalesPage::runPost(AccAction<> action)

@@ -107,7 +107,6 @@ private:
     bool m_selecting = false;
     QStringList m_selected;
     QString m_postingDate;
-    bool m_postTaken = false;
     AccDateField *m_from = nullptr;
     AccDateField *m_to = nullptr;
     QPushButton *m_today = nullptr;

@@ -297,7 +297,7 @@ double AccPosSalesShiftDetailPage::discountTotal() const
 AccAction<> AccPosSalesShiftDetailPage::postAction()
 {
     const QString date = accPosText(m_shift, "shift_date");
-    return {.key = kPost, .labelKey = QStringLiteral("posSales.postShift"), .glyph = AccIcons::publish,
+    AccAction<> action{.key = kPost, .labelKey = QStringLiteral("posSales.postShift"), .glyph = AccIcons::publish,
             .kind = AccButtonKind::filled, .objectName = QStringLiteral("posShiftPost"),
             .refuse = [this]() -> std::optional<QString> {
                 if (accPosPostable(m_shift))
@@ -309,20 +309,20 @@ AccAction<> AccPosSalesShiftDetailPage::postAction()
                          .textParams = {{QStringLiteral("count"), accPosCount(m_shift, "pending_count")},
                                         {QStringLiteral("date"), date},
                                         {QStringLiteral("window"), accPosShiftWindow(m_shift)}},
-                         .count = accPosCount(m_shift, "pending_count")},
-            .answer = [this, date] {
-                m_postTaken = false;
-                return accPosPostTold(this, m_repositories, {date}, false, [this](bool taken) { m_postTaken = taken; });
-            },
-            .then = [this] {
-                if (!m_postTaken)
-                    return;
-                // The list loads again behind the detail, which goes back.
-                if (const std::function<void()> saved = m_onSaved)
-                    saved();
-                if (const std::function<void()> close = m_onClose)
-                    close();
-            }};
+                         .count = accPosCount(m_shift, "pending_count")}};
+    accThenAnswer<AccPosPosted>(
+        action, [repositories = m_repositories, date] { return accPosPostShifts(repositories, {date}, false); },
+        [](const AccPosPosted &posted) { return posted.text; },
+        [this](AccPosPosted posted) {
+            if (!posted.taken)
+                return;
+            // The list loads again behind the detail, which goes back.
+            if (const std::function<void()> saved = m_onSaved)
+                saved();
+            if (const std::function<void()> close = m_onClose)
+                close();
+        });
+    return action;
 }
 
 QCoro::Task<> AccPosSalesShiftDetailPage::post()

@@ -85,7 +85,6 @@ private:
     std::function<void()> m_onSaved;
     std::unique_ptr<AccWidgetHost> m_host;
     AccActionRunner *m_runner = nullptr;
-    bool m_postTaken = false;
     int m_pressX = -1;
 
     AccBusyButton *m_back = nullptr;

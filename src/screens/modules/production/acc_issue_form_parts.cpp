@@ -5,9 +5,6 @@
 #include "theme/acc_text.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_accent_bar.h"
-#include "widgets/acc_action.h"
-#include "widgets/acc_adaptive_bar.h"
-#include "widgets/acc_form_body.h"
 #include "widgets/acc_form_lines.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_purchase_ui.h"
@@ -35,18 +32,6 @@ QLabel *totalLabel(QWidget *parent)
 }
 
 } // namespace
-
-AccIssueTopBar accIssueTopBar(const QString &name, AccHost *host, QWidget *page)
-{
-    AccIssueTopBar top;
-    top.bar = accFormTopBar(QStringLiteral("acc") + name + QStringLiteral("FormTopBar"), page);
-    top.back = accFormBackButton(QStringLiteral("acc") + name + QStringLiteral("FormBack"), top.bar);
-    top.title = new QLabel(top.bar);
-    top.title->setTextFormat(Qt::PlainText);
-    AccText::section.applyTo(top.title);
-    top.actions = new AccActionButtons(new AccActionRunner(page, host), top.bar);
-    return top;
-}
 
 void AccIssueWarehouseField::show(bool readOnly, const QList<AccJsonObject> &rows,
                                   const std::optional<AccJsonObject> &chosen, const QString &text) const
@@ -86,11 +71,6 @@ QString accIssueMoneyText(double value)
 {
     return accLtrIsolated(accFormatWholeAmount(value) + QLatin1Char(' ')
                           + accT(QStringLiteral("stockCounts.currencyIqd")));
-}
-
-QCoro::Task<> accIssueWhenEnded(QCoro::Task<bool> task)
-{
-    co_await std::move(task);
 }
 
 void AccIssueLinesHeading::showTotals(const QString &qtyKey, double qty, const QString &valueKey, double value) const

@@ -5,17 +5,12 @@
 #include "theme/acc_theme.h"
 #include "widgets/acc_table_cell.h"
 
-#include <QCoroTask>
 #include <QList>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
-class AccActionButtons;
-class AccAdaptiveBar;
-class AccBusyButton;
-class AccHost;
 class AccLookupField;
 class AccValueBox;
 class QLabel;
@@ -26,18 +21,6 @@ class QWidget;
 // The widgets the stock issue forms (manufacturing, waste) share: the
 // heading of their lines with its totals and line buttons, and the texts of
 // their figures.
-
-// The top bar of a form named "acc<name>FormTopBar": the back button
-// ("acc<name>FormBack") and the title; the bar's actions, run through the
-// host of the page (the state runs each to its end and tells its outcome).
-struct AccIssueTopBar
-{
-    AccAdaptiveBar *bar = nullptr;
-    AccBusyButton *back = nullptr;
-    QLabel *title = nullptr;
-    AccActionButtons *actions = nullptr;
-};
-AccIssueTopBar accIssueTopBar(const QString &name, AccHost *host, QWidget *page);
 
 // The warehouse field of a form: a lookup over the warehouses (a code or a
 // name typed, or the warehouse table), or in its place a read-only box.
@@ -64,9 +47,6 @@ AccTableCell accIssueLineCell(const QString &text, int weight = 600, QRgb color 
 QString accIssueQtyText(double qty);
 // An amount in dinars, "#,##0 IQD", reading left to right.
 QString accIssueMoneyText(double value);
-
-// A save as an action's task: its outcome has been told already.
-QCoro::Task<> accIssueWhenEnded(QCoro::Task<bool> task);
 
 // The heading of the lines: a red bar and the title, then beside it
 // `leading` (a count), the total quantity and value, Delete item (the error

@@ -7,9 +7,12 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
+#include "models/acc_purchase.h"
+#include "models/acc_queries.h"
 #include "screens/shared/acc_transfer_add_line_dialog.h"
 #include "screens/shared/acc_warehouse_stock.h"
 #include "services/acc_api.h"
+#include "utils/acc_date_input.h"
 #include "utils/acc_number_format.h"
 
 #include <utility>
@@ -216,4 +219,32 @@ void AccIssueStock::reload(const std::optional<AccJsonObject> &warehouse)
             m_quantities.clear();
             Q_EMIT loaded(text);
         });
+}
+
+// ---- valuations -----------------------------------------------------------------------------
+
+std::optional<double> accIssueValuationOf(const AccJsonObject &stats)
+{
+    for (const char *key : {"unit_valuation", "avg_purchase_price_month", "last_purchase_price", "avg_cost"}) {
+        const double value = accIssueReal(stats, key).value_or(0);
+        if (value > 0)
+            return value;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<double>> accIssueReadValuation(QObject *owner, AccRepositories repositories, qint64 itemId,
+                                                         std::optional<qint64> warehouseId, QString dateText)
+{
+    AccPurchaseItemStatsQuery query{.itemId = itemId};
+    query.warehouseId = warehouseId;
+    // The as-of date only when the field holds a date.
+    query.asOfDate = normalizeIsoOrCompactDateText(dateText);
+    std::optional<double> valuation;
+    const auto start = [repositories, query] { return repositories.api().getPurchaseItemStats(query); };
+    const auto read = [&valuation](const AccPurchaseItemStats &stats) { valuation = accIssueValuationOf(stats.toJson()); };
+    const auto failed = [](const QString &) {};
+    QCoro::Task<> reading = accRun(owner, start, read, failed);
+    co_await std::move(reading);
+    co_return valuation;
 }

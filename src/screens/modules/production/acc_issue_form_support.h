@@ -200,3 +200,14 @@ private:
     bool m_loading = false;
     AccLoadTicket m_loads;
 };
+
+// The valuation of an item's statistics: the first above 0 of
+// "unit_valuation", "avg_purchase_price_month", "last_purchase_price",
+// "avg_cost"; none when none is.
+std::optional<double> accIssueValuationOf(const AccJsonObject &stats);
+
+// Reads the valuation of `itemId` (in `warehouseId` when given, as of
+// `dateText` when it holds a date) for `owner`; none when it cannot be read,
+// without a word (the line shows "—").
+QCoro::Task<std::optional<double>> accIssueReadValuation(QObject *owner, AccRepositories repositories, qint64 itemId,
+                                                         std::optional<qint64> warehouseId, QString dateText);

@@ -1,19 +1,14 @@
 #include "screens/modules/production/acc_manufacturing_issue_form_page.h"
 
 #include "l10n/acc_l10n.h"
-#include "l10n/acc_locale_controller.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
-#include "widgets/acc_adaptive_bar.h"
-#include "widgets/acc_busy_button.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
-#include "widgets/acc_empty_state.h"
-#include "widgets/acc_form_body.h"
 #include "widgets/acc_form_lines.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
@@ -26,12 +21,15 @@
 
 #include <QCoroTask>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 using Line = AccManufacturingIssueLineDraft;
 
@@ -55,76 +53,100 @@ QString valueText(double value)
 AccManufacturingIssueFormPage::AccManufacturingIssueFormPage(AccRepositories repositories,
                                                              AccManufacturingIssueFormState::Options options,
                                                              QWidget *parent)
-    : QWidget(parent), m_repositories(std::move(repositories))
+    : AccDocumentFormPage(QStringLiteral("ManufacturingIssue"), options.host, parent),
+      m_repositories(std::move(repositories))
 {
-    accSetFormSurface(this, QStringLiteral("accManufacturingIssueFormPage"));
-    m_host = std::make_unique<AccWidgetHost>(this);
-    options.host = m_host.get();
+    const std::function<void()> close = std::exchange(options.onClose, {});
+    const std::function<void()> saved = std::exchange(options.onSaved, {});
+    options.host = host();
     m_state = new AccManufacturingIssueFormState(m_repositories, std::move(options), this);
 
-    buildTopBar();
-    m_body = new AccFormBody([this] { m_state->loadSetup(); }, this);
-    m_body->placeUnder(m_topBar);
     buildHeader();
     buildLines();
-    m_body->setSections(m_header, m_linesBlock, nullptr);
-
-    connect(m_state, &AccManufacturingIssueFormState::changed, this, &AccManufacturingIssueFormPage::redraw);
-    accOnLocaleChanged(this, [this] {
-        relabel();
-        redraw();
-        arrange();
-    });
-    relabel();
-    redraw();
-    arrange();
-    m_state->loadSetup();
+    connect(m_state, &AccManufacturingIssueFormState::changed, this, &AccManufacturingIssueFormPage::refresh);
+    AccManufacturingIssueFormState *state = m_state;
+    // Back leaves without saving or asking; Escape, which would drop typed
+    // work unasked, does nothing.
+    setUpForm({.load = [state] { state->loadSetup(); },
+               .loading = [state] { return state->loading(); },
+               .errorText = [state] { return state->errorText(); },
+               .viewOnly = [state] { return state->viewOnly(); },
+               .close = close,
+               .backTipKey = QStringLiteral("manufacturingIssue.backToList"),
+               .escapeLeaves = false},
+              actions(close, saved), m_header, m_linesBlock, nullptr);
 }
 
 AccManufacturingIssueFormPage::~AccManufacturingIssueFormPage() = default;
 
-AccEmptyState *AccManufacturingIssueFormPage::errorState() const
+QList<AccFormAction> AccManufacturingIssueFormPage::actions(std::function<void()> close, std::function<void()> saved)
 {
-    return m_body->errorState();
+    AccManufacturingIssueFormState *state = m_state;
+    const QString draft = QStringLiteral("draft");
+    const auto stored = [state] { return state->draftId().has_value(); };
+    AccAction<> save{.key = QStringLiteral("save"), .labelKey = QStringLiteral("common.save"), .glyph = AccIcons::save,
+                     .kind = AccButtonKind::filled, .objectName = QStringLiteral("manufacturingIssueSave"),
+                     .group = draft};
+    save.refuse = [state] { return state->saveProblem(); };
+    save.task = [state] { return state->save(); };
+    save.doneKey = QStringLiteral("common.saved");
+
+    // Posting stores the draft first: its checks and "Saved" come after the question.
+    AccAction<> post{.key = QStringLiteral("post"), .labelKey = QStringLiteral("manufacturingIssue.post"),
+                     .glyph = AccIcons::publish, .kind = AccButtonKind::filled,
+                     .objectName = QStringLiteral("manufacturingIssuePost"), .group = draft};
+    post.question.titleKey = QStringLiteral("manufacturingIssue.postConfirmTitle");
+    post.question.textKey = QStringLiteral("manufacturingIssue.postConfirmMessage");
+    post.question.confirmKey = QStringLiteral("manufacturingIssue.post");
+    post.answer = [this] { return saveThenPost(); };
+    post.then = [saved, close] {
+        // Copies: either may destroy the page.
+        if (saved)
+            saved();
+        if (close)
+            close();
+    };
+
+    AccAction<> print{.key = QStringLiteral("print"), .labelKey = QStringLiteral("manufacturingIssue.print"),
+                      .glyph = AccIcons::print, .objectName = QStringLiteral("manufacturingIssuePrint"),
+                      .group = draft};
+    print.task = [state] { return state->print(); };
+
+    AccAction<> remove{.key = QStringLiteral("delete"), .labelKey = QStringLiteral("manufacturingIssue.deleteDraft"),
+                       .glyph = AccIcons::deleteBin, .objectName = QStringLiteral("manufacturingIssueDelete"),
+                       .group = draft};
+    remove.enabled = stored;
+    remove.question.titleKey = QStringLiteral("manufacturingIssue.deleteConfirmTitle");
+    remove.question.textKey = QStringLiteral("manufacturingIssue.deleteConfirmMessage");
+    remove.question.confirmKey = QStringLiteral("common.delete");
+    remove.question.destructive = true;
+    remove.task = [state] { return state->deleteDraft(); };
+    remove.doneKey = QStringLiteral("manufacturingIssue.deleted");
+    remove.then = close;
+
+    QList<AccFormAction> actions;
+    actions.append({.action = std::move(save), .edits = true});
+    actions.append({.action = std::move(post), .edits = true});
+    actions.append({.action = std::move(print)});
+    actions.append({.action = std::move(remove), .shown = stored, .edits = true, .trailing = true});
+    return actions;
 }
 
-AccBusyButton *AccManufacturingIssueFormPage::actionButton(const QString &key) const
+QCoro::Task<QString> AccManufacturingIssueFormPage::saveThenPost()
 {
-    return m_actions->button(key);
-}
-
-void AccManufacturingIssueFormPage::buildTopBar()
-{
-    const AccIssueTopBar top = accIssueTopBar(QStringLiteral("ManufacturingIssue"), m_host.get(), this);
-    m_topBar = top.bar;
-    m_back = top.back;
-    m_title = top.title;
-    m_actions = top.actions;
-    connect(m_back, &QPushButton::clicked, this, [this] { m_state->back(); });
-    const auto idle = [this] { return !m_state->busy(); };
-    AccBusyButton *save = m_actions->add(AccAction<>{
-        .key = QStringLiteral("save"), .labelKey = QStringLiteral("common.save"), .glyph = AccIcons::save,
-        .kind = AccButtonKind::filled, .objectName = QStringLiteral("manufacturingIssueSave"), .enabled = idle,
-        .group = QStringLiteral("draft"), .task = [this] { return accIssueWhenEnded(m_state->save()); }});
-    AccBusyButton *post = m_actions->add(AccAction<>{
-        .key = QStringLiteral("post"), .labelKey = QStringLiteral("manufacturingIssue.post"),
-        .glyph = AccIcons::publish, .kind = AccButtonKind::filled,
-        .objectName = QStringLiteral("manufacturingIssuePost"), .enabled = idle, .group = QStringLiteral("draft"),
-        .task = [this] { return m_state->post(); }});
-    AccBusyButton *print = m_actions->add(AccAction<>{
-        .key = QStringLiteral("print"), .labelKey = QStringLiteral("manufacturingIssue.print"),
-        .glyph = AccIcons::print, .objectName = QStringLiteral("manufacturingIssuePrint"), .enabled = idle,
-        .task = [this] { return m_state->print(); }});
-    AccBusyButton *remove = m_actions->add(AccAction<>{
-        .key = QStringLiteral("delete"), .labelKey = QStringLiteral("manufacturingIssue.deleteDraft"),
-        .glyph = AccIcons::deleteBin, .objectName = QStringLiteral("manufacturingIssueDelete"), .enabled = idle,
-        .group = QStringLiteral("draft"), .task = [this] { return m_state->deleteDraft(); }});
-    top.bar->setGroups({m_back, m_title, save, post, print}, {remove});
+    const QPointer<AccManufacturingIssueFormPage> self(this);
+    QCoro::Task<> saving = m_state->save();
+    co_await std::move(saving);
+    if (!self)
+        co_return QString();
+    host()->tell(accT(QStringLiteral("common.saved")));
+    QCoro::Task<QString> posting = m_state->post();
+    co_return co_await std::move(posting);
 }
 
 void AccManufacturingIssueFormPage::buildHeader()
 {
-    m_header = new QWidget(m_body->content());
+    m_header = new QWidget(content());
     m_header->setObjectName(QStringLiteral("accManufacturingIssueFormHeader"));
     auto *column = new QVBoxLayout(m_header);
     column->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
@@ -153,7 +175,7 @@ void AccManufacturingIssueFormPage::buildHeader()
 
 void AccManufacturingIssueFormPage::buildLines()
 {
-    m_linesBlock = new QWidget(m_body->content());
+    m_linesBlock = new QWidget(content());
     m_linesBlock->setObjectName(QStringLiteral("accManufacturingIssueFormLines"));
     auto *block = new QVBoxLayout(m_linesBlock);
     block->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
@@ -207,7 +229,6 @@ void AccManufacturingIssueFormPage::buildLines()
 
 void AccManufacturingIssueFormPage::relabel()
 {
-    m_back->setToolTip(accT(QStringLiteral("manufacturingIssue.backToList")));
     const QStringList headerKeys = {QStringLiteral("movements.fieldWarehouse"), QStringLiteral("movements.fieldDate"),
                                     QStringLiteral("manufacturingIssue.fieldSource")};
     for (int i = 0; i < m_headerFields.size(); ++i)
@@ -224,23 +245,13 @@ void AccManufacturingIssueFormPage::relabel()
 void AccManufacturingIssueFormPage::redraw()
 {
     const AccManufacturingIssueFormState *state = m_state;
-    const bool ready = state->ready();
     const bool viewOnly = state->viewOnly();
-    const bool busy = state->busy();
+    const bool busy = this->busy();
     const bool stored = state->draftId().has_value();
-    m_body->showState(state->loading(), state->errorText());
 
-    // The top bar.
-    m_back->setEnabled(!busy);
-    m_title->setVisible(ready);
-    m_title->setText(accT(viewOnly       ? QStringLiteral("manufacturingIssue.title")
-                          : !stored      ? QStringLiteral("manufacturingIssue.newDraft")
-                                         : QStringLiteral("manufacturingIssue.editDraft")));
-    m_actions->button(QStringLiteral("save"))->setVisible(ready && !viewOnly);
-    m_actions->button(QStringLiteral("post"))->setVisible(ready && !viewOnly);
-    m_actions->button(QStringLiteral("print"))->setVisible(ready);
-    m_actions->button(QStringLiteral("delete"))->setVisible(ready && !viewOnly && stored);
-    m_actions->refresh();
+    titleLabel()->setText(accT(viewOnly       ? QStringLiteral("manufacturingIssue.title")
+                               : !stored      ? QStringLiteral("manufacturingIssue.newDraft")
+                                              : QStringLiteral("manufacturingIssue.editDraft")));
 
     // The header.
     const bool lookup = !viewOnly && !stored;
@@ -274,7 +285,7 @@ void AccManufacturingIssueFormPage::redraw()
 
 void AccManufacturingIssueFormPage::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    AccDocumentFormPage::resizeEvent(event);
     arrange();
 }
 

@@ -3,18 +3,17 @@
 #include "data/repositories/acc_repositories.h"
 #include "screens/modules/production/acc_issue_form_parts.h"
 #include "screens/modules/production/acc_manufacturing_issue_form_state.h"
+#include "widgets/acc_document_form_page.h"
 
+#include <QCoroTask>
 #include <QList>
+#include <QString>
 #include <QWidget>
 
-#include <memory>
+#include <functional>
 
-class AccActionButtons;
-class AccBusyButton;
 class AccDataTable;
 class AccDateField;
-class AccEmptyState;
-class AccFormBody;
 class AccLabeledField;
 class AccLookupField;
 class AccRecordCount;
@@ -26,7 +25,7 @@ class QStackedWidget;
 
 // The manufacturing issue form: one draft of stock issued from a warehouse to
 // production, created, changed, posted, deleted or printed. It draws its
-// AccManufacturingIssueFormState:
+// AccManufacturingIssueFormState on the kit's form page:
 // - a top bar: back, the title, Save, Post and Print; Delete draft at the end
 //   once the draft is stored;
 // - the header: the warehouse (a lookup while new, then read-only), the date,
@@ -34,8 +33,10 @@ class QStackedWidget;
 // - the lines: a heading with the count, the total quantity and value,
 //   Delete item for the selected line and Add line; the lines table (a tap
 //   selects, a double tap edits through the shared line dialog).
-// While the set-up loads a spinner stands in for the form; a failed load
-// shows its text with a retry. View-only (the operations history): nothing
+// Post asks, stores the draft ("Saved"), posts it, tells the answer, then
+// onSaved and onClose; Delete draft asks (destructive) and closes. Back
+// leaves without saving or asking. While the set-up loads a spinner
+// stands in for the form; a failed load shows its text with a retry. View-only (the operations history): nothing
 // can be changed, rows are not selectable, Print works.
 //
 //   AccManufacturingIssueFormState::Options options;
@@ -43,7 +44,7 @@ class QStackedWidget;
 //   options.onSaved = [this] { reload(); };
 //   options.onClose = [this] { closeForm(); };
 //   auto *form = new AccManufacturingIssueFormPage(repositories, std::move(options), this);
-class AccManufacturingIssueFormPage : public QWidget
+class AccManufacturingIssueFormPage : public AccDocumentFormPage
 {
     Q_OBJECT
 
@@ -51,7 +52,8 @@ public:
     static constexpr int gap = 12;
     static constexpr int innerSpace = 8;
 
-    // `options.host` is set to the page. The set-up starts loading at once.
+    // Without `options.host` the page is the host. The set-up starts loading
+    // at once.
     AccManufacturingIssueFormPage(AccRepositories repositories, AccManufacturingIssueFormState::Options options,
                                   QWidget *parent = nullptr);
     ~AccManufacturingIssueFormPage() override;
@@ -60,11 +62,6 @@ public:
     int headerColumns() const { return m_headerColumns; }
 
     // ---- the parts, for tests ------------------------------------------------------
-    AccBusyButton *backButton() const { return m_back; }
-    QLabel *titleLabel() const { return m_title; }
-    AccBusyButton *actionButton(const QString &key) const;
-    AccFormBody *body() const { return m_body; }
-    AccEmptyState *errorState() const;
     AccLookupField *warehouseField() const { return m_warehouse.lookup; }
     AccValueBox *warehouseBox() const { return m_warehouse.box; }
     AccDateField *dateField() const { return m_date; }
@@ -78,26 +75,22 @@ public:
     AccDataTable *linesTable() const { return m_table; }
 
 protected:
+    void redraw() override;
+    void relabel() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void buildTopBar();
+    QList<AccFormAction> actions(std::function<void()> close, std::function<void()> saved);
+    // Post's work: the draft stored ("Saved" told), then posted; the post's
+    // message.
+    QCoro::Task<QString> saveThenPost();
     void buildHeader();
     void buildLines();
-    void relabel();
-    void redraw();
     void arrange();
 
     AccRepositories m_repositories;
-    std::unique_ptr<AccWidgetHost> m_host;
     AccManufacturingIssueFormState *m_state = nullptr;
-    AccActionButtons *m_actions = nullptr;
     int m_headerColumns = 0;
-
-    QWidget *m_topBar = nullptr;
-    AccBusyButton *m_back = nullptr;
-    QLabel *m_title = nullptr;
-    AccFormBody *m_body = nullptr;
 
     QWidget *m_header = nullptr;
     QList<AccLabeledField *> m_headerFields;

@@ -3,15 +3,9 @@
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
 #include "core/acc_transport_exception.h"
-#include "domain/mappers/acc_dto_mappers.h"
-#include "domain/repositories/acc_inventory_repository.h"
-#include "domain/usecases/acc_use_cases.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
-#include "l10n/acc_localized_name.h"
 #include "models/acc_manufacturing_issue_draft.h"
-#include "models/acc_purchase.h"
-#include "models/acc_queries.h"
 #include "printing/acc_manufacturing_issue_printer.h"
 #include "screens/modules/production/acc_issue_form_support.h"
 #include "screens/shared/acc_line_names.h"
@@ -26,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 AccManufacturingIssueFormState::AccManufacturingIssueFormState(AccRepositories repositories, Options options,
@@ -211,35 +206,11 @@ void AccManufacturingIssueFormState::setSelectedLineIndex(std::optional<int> ind
 
 // ---- valuations ----------------------------------------------------------------------
 
-std::optional<double> AccManufacturingIssueFormState::valuationOf(const AccJsonObject &stats)
-{
-    for (const char *key : {"unit_valuation", "avg_purchase_price_month", "last_purchase_price", "avg_cost"}) {
-        const double value = accIssueReal(stats, key).value_or(0);
-        if (value > 0)
-            return value;
-    }
-    return std::nullopt;
-}
-
 QCoro::Task<std::optional<double>> AccManufacturingIssueFormState::fetchValuation(qint64 itemId)
 {
-    AccPurchaseItemStatsQuery query{.itemId = itemId};
-    if (m_warehouse)
-        query.warehouseId = idOf(accJsonFind(*m_warehouse, "id"));
-    // The as-of date only when the field holds a date.
-    query.asOfDate = normalizeIsoOrCompactDateText(m_dateText);
-    std::optional<double> valuation;
-    const auto start = [repositories = m_repositories, query] {
-        return repositories.api().getPurchaseItemStats(query);
-    };
-    const auto read = [&valuation](const AccPurchaseItemStats &stats) {
-        valuation = valuationOf(stats.toJson());
-    };
-    // A valuation that cannot be read stays unknown ("—"), without a word.
-    const auto failed = [](const QString &) {};
-    QCoro::Task<> reading = accRun(this, start, read, failed);
-    co_await std::move(reading);
-    co_return valuation;
+    const std::optional<qint64> warehouseId =
+        m_warehouse ? std::optional<qint64>(idOf(accJsonFind(*m_warehouse, "id"))) : std::nullopt;
+    return accIssueReadValuation(this, m_repositories, itemId, warehouseId, m_dateText);
 }
 
 QCoro::Task<> AccManufacturingIssueFormState::fillMissingValuations()
@@ -277,7 +248,7 @@ QCoro::Task<> AccManufacturingIssueFormState::fillMissingValuations()
 
 QCoro::Task<> AccManufacturingIssueFormState::openAddLine(std::optional<int> editIndex)
 {
-    if (m_options.viewOnly || busy() || m_addingLine || !ready())
+    if (m_options.viewOnly || m_addingLine || !ready())
         co_return;
     if (!m_warehouse) {
         tell(accT(QStringLiteral("manufacturingIssue.warehouseRequired")));
@@ -365,7 +336,7 @@ QCoro::Task<bool> AccManufacturingIssueFormState::putLine(AccTransferLineDraft l
 
 void AccManufacturingIssueFormState::deleteSelectedLine()
 {
-    if (m_options.viewOnly || busy() || !m_selectedLine || *m_selectedLine >= m_lines.size())
+    if (m_options.viewOnly || !m_selectedLine || *m_selectedLine >= m_lines.size())
         return;
     m_lines.removeAt(*m_selectedLine);
     m_selectedLine.reset();
@@ -416,153 +387,49 @@ AccJsonObject AccManufacturingIssueFormState::buildPayload(const QString &date) 
     return body;
 }
 
-void AccManufacturingIssueFormState::setBusy(bool *flag, bool on)
+std::optional<QString> AccManufacturingIssueFormState::saveProblem() const
 {
-    if (*flag == on)
-        return;
-    *flag = on;
+    QString date;
+    return validationProblem(&date);
+}
+
+QCoro::Task<> AccManufacturingIssueFormState::save()
+{
+    QString date;
+    if (const std::optional<QString> problem = validationProblem(&date))
+        throw std::runtime_error(problem->toStdString());
+    m_dateText = date;
+    const std::optional<qint64> id = draftId();
+    const AccJsonObject body = buildPayload(date);
+    const QPointer<AccManufacturingIssueFormState> self(this);
+    QCoro::Task<AccJson> storing =
+        id ? accStoreIssueDraft(accIssueDraftMap(m_repositories.api().updateManufacturingIssueDraft(*id, body)), false)
+           : accStoreIssueDraft(accIssueDraftMap(m_repositories.api().createManufacturingIssueDraft(body)), true);
+    const AccJson draft = co_await std::move(storing);
+    if (!self)
+        co_return;
+    if (const AccJsonObject *object = asMap(draft))
+        applyDraft(*object, true);
     Q_EMIT changed();
 }
 
-QCoro::Task<bool> AccManufacturingIssueFormState::store()
+QCoro::Task<QString> AccManufacturingIssueFormState::post()
 {
-    QString date;
-    if (const std::optional<QString> problem = validationProblem(&date)) {
-        tell(*problem);
-        co_return false;
-    }
-    m_dateText = date;
-    QPointer<AccManufacturingIssueFormState> self(this);
-    setBusy(&m_saving, true);
-    bool saved = false;
-    QString failure;
-    const auto start = [repositories = m_repositories, id = draftId(), body = buildPayload(date)] {
-        if (id)
-            return accStoreIssueDraft(accIssueDraftMap(repositories.api().updateManufacturingIssueDraft(*id, body)), false);
-        return accStoreIssueDraft(accIssueDraftMap(repositories.api().createManufacturingIssueDraft(body)), true);
-    };
-    const auto stored = [this, &saved](const AccJson &draft) {
-        saved = true;
-        if (const AccJsonObject *object = asMap(draft))
-            applyDraft(*object, true);
-    };
-    const auto failed = [&failure](const QString &text) { failure = text; };
-    QCoro::Task<> saving = accRun(this, start, stored, failed);
-    co_await std::move(saving);
-    if (!self)
-        co_return false;
-    setBusy(&m_saving, false);
-    tell(saved ? accT(QStringLiteral("common.saved")) : failure);
-    co_return saved;
-}
-
-QCoro::Task<bool> AccManufacturingIssueFormState::save()
-{
-    if (m_options.viewOnly || busy() || !ready())
-        co_return false;
-    QCoro::Task<bool> storing = store();
-    const bool saved = co_await std::move(storing);
-    co_return saved;
-}
-
-QCoro::Task<> AccManufacturingIssueFormState::post()
-{
-    if (m_options.viewOnly || busy() || !ready())
-        co_return;
-    QPointer<AccManufacturingIssueFormState> self(this);
-    const QString postLabel = accT(QStringLiteral("manufacturingIssue.post"));
-    const AccQuestion question{.title = accT(QStringLiteral("manufacturingIssue.postConfirmTitle")),
-                               .text = accT(QStringLiteral("manufacturingIssue.postConfirmMessage")),
-                               .choices = {accT(QStringLiteral("common.cancel")), postLabel}};
-    QCoro::Task<bool> asking = accConfirmed(host(), question);
-    const bool yes = co_await std::move(asking);
-    if (!self || !yes || busy())
-        co_return;
-
-    setBusy(&m_posting, true);
-    QCoro::Task<bool> storing = store();
-    const bool saved = co_await std::move(storing);
-    if (!self)
-        co_return;
     const std::optional<qint64> id = draftId();
-    if (!saved || !id) {
-        setBusy(&m_posting, false);
-        co_return;
-    }
-    bool posted = false;
-    QString told;
-    const auto start = [repositories = m_repositories, id = *id] {
-        return repositories.api().postManufacturingIssueDraft(id);
-    };
-    const auto done = [&](const AccManufacturingIssuePostResult &result) {
-        posted = true;
-        told = result.message().value_or(accT(QStringLiteral("manufacturingIssue.postSuccess")));
-    };
-    // The saved draft stays open.
-    const auto failed = [&told](const QString &text) { told = text; };
-    QCoro::Task<> posting = accRun(this, start, done, failed);
-    co_await std::move(posting);
-    if (!self)
-        co_return;
-    tell(told);
-    if (posted) {
-        // Copies: the host may destroy the state from inside either callback.
-        const std::function<void()> onSaved = m_options.onSaved;
-        const std::function<void()> onClose = m_options.onClose;
-        if (onSaved)
-            onSaved();
-        if (self && onClose)
-            onClose();
-    }
-    if (self)
-        setBusy(&m_posting, false);
+    if (!id)
+        throw AccFormatException(QStringLiteral("The service did not give the stored draft's id."));
+    QCoro::Task<AccManufacturingIssuePostResult> posting = m_repositories.api().postManufacturingIssueDraft(*id);
+    const AccManufacturingIssuePostResult result = co_await std::move(posting);
+    co_return result.message().value_or(accT(QStringLiteral("manufacturingIssue.postSuccess")));
 }
 
 QCoro::Task<> AccManufacturingIssueFormState::deleteDraft()
 {
     const std::optional<qint64> id = draftId();
-    if (m_options.viewOnly || busy() || !ready() || !id)
+    if (!id)
         co_return;
-    QPointer<AccManufacturingIssueFormState> self(this);
-    const AccQuestion question{.title = accT(QStringLiteral("manufacturingIssue.deleteConfirmTitle")),
-                               .text = accT(QStringLiteral("manufacturingIssue.deleteConfirmMessage")),
-                               .choices = {accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.delete"))},
-                               .destructive = true};
-    QCoro::Task<bool> asking = accConfirmed(host(), question);
-    const bool yes = co_await std::move(asking);
-    if (!self || !yes || busy())
-        co_return;
-    setBusy(&m_saving, true);
-    bool deleted = false;
-    QString told;
-    const auto start = [repositories = m_repositories, id = *id] {
-        return repositories.api().deleteManufacturingIssueDraft(id);
-    };
-    const auto done = [&] {
-        deleted = true;
-        told = accT(QStringLiteral("manufacturingIssue.deleted"));
-    };
-    const auto failed = [&told](const QString &text) { told = text; };
-    QCoro::Task<> deleting = accRun(this, start, done, failed);
+    QCoro::Task<> deleting = m_repositories.api().deleteManufacturingIssueDraft(*id);
     co_await std::move(deleting);
-    if (!self)
-        co_return;
-    tell(told);
-    if (deleted) {
-        const std::function<void()> onClose = m_options.onClose;
-        if (onClose)
-            onClose();
-    }
-    if (self)
-        setBusy(&m_saving, false);
-}
-
-void AccManufacturingIssueFormState::back()
-{
-    if (busy())
-        return;
-    if (m_options.onClose)
-        m_options.onClose();
 }
 
 AccJsonObject AccManufacturingIssueFormState::printMap() const

@@ -20,9 +20,10 @@
 // The data and the rules of the manufacturing issue form, without widgets:
 // the warehouses and items it offers, the draft's date, notes and warehouse,
 // its lines with their valuations, the stock of the chosen warehouse, the
-// totals, and the actions that reach the service (save, post, delete, print)
-// or leave the form. The form page owns one and draws it; tests drive it
-// against the stand-in service.
+// totals, and the tasks that reach the service (save, post, delete, print).
+// The form page owns one, draws it and runs its tasks as its actions (busy
+// states, questions and the texts of their outcome are the page's); tests
+// drive it against the stand-in service.
 //
 // A draft opens in one of three ways: new (the set-up is read, nothing
 // else), stored (`draftId`: the set-up, then the draft, the stock of its
@@ -39,9 +40,7 @@
 //
 //   AccManufacturingIssueFormState::Options options;
 //   options.draftId = id;                            // none for a new draft
-//   options.host = m_host.get();                     // questions, texts, dialogs, preview
-//   options.onSaved = onSaved;                       // after a post
-//   options.onClose = onClose;
+//   options.host = host();                           // texts, the line dialog, the preview
 //   m_state = new AccManufacturingIssueFormState(repositories, std::move(options), this);
 //   connect(m_state, &AccManufacturingIssueFormState::changed, this, &Page::redraw);
 //   m_state->loadSetup();                            // also the retry of the error state
@@ -51,7 +50,8 @@ class AccManufacturingIssueFormState : public QObject
 
 public:
     // The draft to open, the record to show (with viewOnly: nothing is
-    // read), the host, onClose, the brand to print, and:
+    // read), the host, the brand to print, and what the page calls (onClose
+    // and):
     struct Options : AccIssueFormOptions
     {
         // Told after a successful post, before onClose.
@@ -83,9 +83,6 @@ public:
     // Why the form cannot show, in the current language; none when it can.
     std::optional<QString> errorText() const { return m_setup->errorText(); }
     bool ready() const { return !loading() && !errorText(); }
-    bool saving() const { return m_saving; }
-    bool posting() const { return m_posting; }
-    bool busy() const { return m_saving || m_posting; }
 
     // The stored draft's id: the one opened or the one the first save made.
     std::optional<qint64> draftId() const;
@@ -136,7 +133,7 @@ public:
 
     // Opens the line dialog for a new line, or for the line at `editIndex`;
     // without a warehouse tells "manufacturingIssue.warehouseRequired".
-    // Nothing while view-only, busy, or while a line is being added.
+    // Nothing while view-only, or while a line is being added.
     QCoro::Task<> openAddLine(std::optional<int> editIndex = std::nullopt);
     // Puts a line the dialog gave into the lines: appended (refused with
     // "transfers.itemDuplicate" when its item is on a line) or in place of
@@ -149,28 +146,25 @@ public:
     // Removes the selected line at once.
     void deleteSelectedLine();
 
-    // ---- actions ---------------------------------------------------------------------
+    // ---- tasks -----------------------------------------------------------------------
 
     // The first problem of the form in the current language, none when it can
     // be saved; `date` gets the date as it goes out.
     std::optional<QString> validationProblem(QString *date) const;
+    std::optional<QString> saveProblem() const;
     // The body of create and update: "warehouse_id", "issue_date", "notes"
     // (the hidden shortage note while the field is empty, else null when
     // empty), "lines".
     AccJsonObject buildPayload(const QString &date) const;
-    // Checks, then creates (POST) or updates (PATCH) the draft; applies the
-    // answer and tells "common.saved". A create answer without an id is a
-    // failure. Every failure shows its text and gives false.
-    QCoro::Task<bool> save();
-    // Asks, saves, then posts the draft; tells the answer's message (or
-    // "manufacturingIssue.postSuccess"), then onSaved and onClose. Posting
-    // ends on every path.
-    QCoro::Task<> post();
-    // Asks (destructive), deletes the stored draft, tells
-    // "manufacturingIssue.deleted" and closes.
+    // Creates (POST) or updates (PATCH) the draft and applies the answer. A
+    // problem of saveProblem(), or a create answer without an id, fails with
+    // its text; a failure keeps the form as it is.
+    QCoro::Task<> save();
+    // Posts the stored draft; gives the answer's message, else
+    // "manufacturingIssue.postSuccess".
+    QCoro::Task<QString> post();
+    // Deletes the stored draft (nothing without one).
     QCoro::Task<> deleteDraft();
-    // The back button: closes without saving or asking.
-    void back();
 
     // What print shows: the last applied draft, else the form as it stands
     // ("manual" source, "draft" status).
@@ -183,10 +177,6 @@ public:
 
     // A note the service writes on a draft it made from a count's shortage.
     static bool isAutoShortageNote(const QString &notes);
-    // The valuation of an item's statistics: the first above 0 of
-    // "unit_valuation", "avg_purchase_price_month", "last_purchase_price",
-    // "avg_cost"; none when none is.
-    static std::optional<double> valuationOf(const AccJsonObject &stats);
     // An id of the service: an integer, another number truncated, a text
     // read as an integer; 0 for anything else.
     static qint64 idOf(const AccJson *value);
@@ -200,10 +190,8 @@ private:
     void applyDraft(const AccJsonObject &draft, bool refineLocale);
     QCoro::Task<std::optional<double>> fetchValuation(qint64 itemId);
     QCoro::Task<> fillMissingValuations();
-    QCoro::Task<bool> store();
     AccHost *host() const;
     void tell(const QString &text) const;
-    void setBusy(bool *flag, bool on);
 
     AccRepositories m_repositories;
     Options m_options;
@@ -219,8 +207,6 @@ private:
     double m_serviceTotalValue = 0;
     QList<AccManufacturingIssueLineDraft> m_lines;
     std::optional<int> m_selectedLine;
-    bool m_saving = false;
-    bool m_posting = false;
     bool m_addingLine = false;
     bool m_filling = false;
 };

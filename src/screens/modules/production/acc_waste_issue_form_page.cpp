@@ -1,19 +1,14 @@
 #include "screens/modules/production/acc_waste_issue_form_page.h"
 
 #include "l10n/acc_l10n.h"
-#include "l10n/acc_locale_controller.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
-#include "widgets/acc_adaptive_bar.h"
-#include "widgets/acc_busy_button.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
-#include "widgets/acc_empty_state.h"
-#include "widgets/acc_form_body.h"
 #include "widgets/acc_form_lines.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
@@ -24,8 +19,6 @@
 #include "widgets/acc_wrap_layout.h"
 
 #include <QComboBox>
-#include <QCoroTask>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +26,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 using Line = AccTransferLineDraft;
 
@@ -47,72 +42,63 @@ constexpr int kFieldWidths[] = {140, 240, 180, 280};
 
 AccWasteIssueFormPage::AccWasteIssueFormPage(AccRepositories repositories, AccWasteIssueFormState::Options options,
                                              QWidget *parent)
-    : QWidget(parent), m_repositories(std::move(repositories))
+    : AccDocumentFormPage(QStringLiteral("WasteIssue"), options.host, parent), m_repositories(std::move(repositories))
 {
-    accSetFormSurface(this, QStringLiteral("accWasteIssueFormPage"));
-    m_host = std::make_unique<AccWidgetHost>(this);
-    options.host = m_host.get();
+    std::function<void()> close = std::exchange(options.onClose, {});
+    options.host = host();
     m_state = new AccWasteIssueFormState(m_repositories, std::move(options), this);
 
-    buildTopBar();
-    m_body = new AccFormBody([this] { m_state->loadSetup(); }, this);
     buildHeader();
     buildLines();
-    m_body->setSections(m_header, m_linesBlock, nullptr);
-    m_body->placeUnder(m_topBar);
-
-    connect(m_state, &AccWasteIssueFormState::changed, this, &AccWasteIssueFormPage::redraw);
-    accOnLocaleChanged(this, [this] {
-        relabel();
-        redraw();
-    });
-    relabel();
-    redraw();
-    m_state->loadSetup();
+    connect(m_state, &AccWasteIssueFormState::changed, this, &AccWasteIssueFormPage::refresh);
+    AccWasteIssueFormState *state = m_state;
+    setUpForm({.load = [state] { state->loadSetup(); },
+               .loading = [state] { return state->loading(); },
+               .errorText = [state] { return state->errorText(); },
+               .viewOnly = [state] { return state->viewOnly(); },
+               .hasChanges = [state] { return state->hasChanges(); },
+               .storeOnLeave = QStringLiteral("save"),
+               .close = close,
+               .backTipKey = QStringLiteral("wasteIssue.backToList")},
+              actions(close), m_header, m_linesBlock, nullptr);
 }
 
 AccWasteIssueFormPage::~AccWasteIssueFormPage() = default;
 
-AccEmptyState *AccWasteIssueFormPage::errorState() const
+QList<AccFormAction> AccWasteIssueFormPage::actions(std::function<void()> close)
 {
-    return m_body->errorState();
-}
-
-AccBusyButton *AccWasteIssueFormPage::actionButton(const QString &key) const
-{
-    return m_actions->button(key);
-}
-
-void AccWasteIssueFormPage::buildTopBar()
-{
-    const AccIssueTopBar top = accIssueTopBar(QStringLiteral("WasteIssue"), m_host.get(), this);
-    m_topBar = top.bar;
-    m_back = top.back;
-    m_title = top.title;
-    m_actions = top.actions;
-    connect(m_back, &QPushButton::clicked, this, [this] { m_state->handleBack(); });
-    // Print and export exclude each other.
-    const auto idle = [this] { return !m_state->saving(); };
+    AccWasteIssueFormState *state = m_state;
+    const auto hasLines = [state] { return !state->lines().isEmpty(); };
+    // Print, export and save exclude each other.
     const QString document = QStringLiteral("document");
-    AccBusyButton *print = m_actions->add(AccAction<>{
-        .key = QStringLiteral("print"), .labelKey = QStringLiteral("wasteIssue.print"), .glyph = AccIcons::print,
-        .objectName = QStringLiteral("wasteIssuePrint"), .enabled = idle, .group = document,
-        .task = [this] { return m_state->print(); }});
-    AccBusyButton *exportExcel = m_actions->add(AccAction<>{
-        .key = QStringLiteral("export"), .labelKey = QStringLiteral("excel.exportExcel"),
-        .glyph = AccIcons::download, .objectName = QStringLiteral("wasteIssueExport"),
-        .enabled = [this] { return !m_state->saving() && m_state->draftId().has_value(); }, .group = document,
-        .task = [this] { return m_state->exportExcel(); }});
-    AccBusyButton *save = m_actions->add(AccAction<>{
-        .key = QStringLiteral("save"), .labelKey = QStringLiteral("common.save"), .glyph = AccIcons::save,
-        .kind = AccButtonKind::filled, .objectName = QStringLiteral("wasteIssueSave"), .enabled = idle,
-        .task = [this] { return accIssueWhenEnded(m_state->save()); }});
-    top.bar->setGroups({m_back, m_title, print, exportExcel, save}, {});
+    AccAction<> save{.key = QStringLiteral("save"), .labelKey = QStringLiteral("common.save"),
+                     .glyph = AccIcons::save, .kind = AccButtonKind::filled,
+                     .objectName = QStringLiteral("wasteIssueSave"), .group = document,
+                     .refuse = [state] { return state->saveProblem(); },
+                     .doneKey = QStringLiteral("common.saved")};
+    // Saved: the form has done its work.
+    accThenAnswer<qint64>(save, [state] { return state->save(); }, {}, [close](qint64) {
+        if (close)
+            close();
+    });
+    return {
+        {.action = {.key = QStringLiteral("print"), .labelKey = QStringLiteral("wasteIssue.print"),
+                    .glyph = AccIcons::print, .objectName = QStringLiteral("wasteIssuePrint"), .group = document,
+                    .refuse = [state] { return state->printProblem(); },
+                    .task = [state] { return state->print(); }},
+         .shown = hasLines},
+        {.action = {.key = QStringLiteral("export"), .labelKey = QStringLiteral("excel.exportExcel"),
+                    .glyph = AccIcons::download, .objectName = QStringLiteral("wasteIssueExport"), .group = document,
+                    .refuse = [state] { return state->exportProblem(); },
+                    .task = [state] { return state->exportExcel(); }},
+         .shown = hasLines},
+        {.action = std::move(save), .edits = true},
+    };
 }
 
 void AccWasteIssueFormPage::buildHeader()
 {
-    m_header = new QWidget(m_body->content());
+    m_header = new QWidget(content());
     m_header->setObjectName(QStringLiteral("accWasteIssueFormHeader"));
     auto *grid = new AccWrapLayout(gap, gap, m_header);
     grid->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
@@ -151,7 +137,7 @@ void AccWasteIssueFormPage::buildHeader()
 
 void AccWasteIssueFormPage::buildLines()
 {
-    m_linesBlock = new QWidget(m_body->content());
+    m_linesBlock = new QWidget(content());
     m_linesBlock->setObjectName(QStringLiteral("accWasteIssueFormLines"));
     auto *block = new QVBoxLayout(m_linesBlock);
     block->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
@@ -199,7 +185,7 @@ void AccWasteIssueFormPage::buildLines()
          .cell = [this](int, const Line &) {
              if (m_state->viewOnly())
                  return AccTableCell();
-             const bool enabled = !m_state->saving();
+             const bool enabled = !busy();
              return accActionsCell({{.key = QStringLiteral("edit"), .glyph = AccIcons::edit,
                                      .tooltip = accT(QStringLiteral("transfers.edit")), .enabled = enabled},
                                     {.key = QStringLiteral("delete"), .glyph = AccIcons::deleteBin,
@@ -212,7 +198,6 @@ void AccWasteIssueFormPage::buildLines()
 
 void AccWasteIssueFormPage::relabel()
 {
-    m_back->setToolTip(accT(QStringLiteral("wasteIssue.backToList")));
     const QStringList headerKeys = {QStringLiteral("movements.colDate"), QStringLiteral("movements.colWarehouse"),
                                     QStringLiteral("wasteIssue.fieldType"), QStringLiteral("movements.colNotes")};
     for (int i = 0; i < m_headerFields.size(); ++i)
@@ -232,22 +217,12 @@ void AccWasteIssueFormPage::relabel()
 void AccWasteIssueFormPage::redraw()
 {
     const AccWasteIssueFormState *state = m_state;
-    const bool ready = state->ready();
     const bool viewOnly = state->viewOnly();
-    const bool saving = state->saving();
-    const bool hasLines = !state->lines().isEmpty();
-    m_body->showState(state->loading(), state->errorText());
+    const bool saving = busy();
 
-    // The top bar.
-    m_back->setEnabled(!saving);
-    m_title->setVisible(ready);
-    m_title->setText(accT(viewOnly                  ? QStringLiteral("history.detailWaste")
-                          : !state->draftId()       ? QStringLiteral("wasteIssue.newDraft")
-                                                    : QStringLiteral("wasteIssue.editDraft")));
-    m_actions->button(QStringLiteral("print"))->setVisible(ready && hasLines);
-    m_actions->button(QStringLiteral("export"))->setVisible(ready && hasLines);
-    m_actions->button(QStringLiteral("save"))->setVisible(ready && !viewOnly);
-    m_actions->refresh();
+    titleLabel()->setText(accT(viewOnly                  ? QStringLiteral("history.detailWaste")
+                               : !state->draftId()       ? QStringLiteral("wasteIssue.newDraft")
+                                                         : QStringLiteral("wasteIssue.editDraft")));
 
     // The header: nothing takes input in view-only mode.
     if (m_date->edit()->text() != state->dateText())
@@ -264,7 +239,7 @@ void AccWasteIssueFormPage::redraw()
         m_notes->setText(state->notesText());
     m_notes->setReadOnly(viewOnly || saving);
     m_notes->setFocusPolicy(viewOnly ? Qt::NoFocus : Qt::StrongFocus);
-    m_body->content()->setAttribute(Qt::WA_TransparentForMouseEvents, viewOnly);
+    content()->setAttribute(Qt::WA_TransparentForMouseEvents, viewOnly);
 
     // The lines.
     m_heading.showTotals(QStringLiteral("wasteIssue.totalQty"), state->totalQty(),
@@ -276,14 +251,4 @@ void AccWasteIssueFormPage::redraw()
     m_table->setFocusPolicy(viewOnly ? Qt::NoFocus : Qt::StrongFocus);
     m_table->setRows(state->lines());
     m_table->setSelectedRow(state->selectedLineIndex().value_or(-1));
-}
-
-void AccWasteIssueFormPage::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && m_back->isEnabled()) {
-        m_state->handleBack();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

@@ -12,12 +12,12 @@
 #include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
-#include "widgets/acc_discard_question.h"
 #include "widgets/acc_excel_helper.h"
 
 #include <QPointer>
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -143,7 +143,7 @@ void AccWasteIssueFormState::setNotesText(const QString &text)
 void AccWasteIssueFormState::setWasteType(const QString &type)
 {
     const QString chosen = type.isEmpty() ? kDamage : type;
-    if (m_options.viewOnly || m_saving || m_wasteType == chosen)
+    if (m_options.viewOnly || m_wasteType == chosen)
         return;
     m_wasteType = chosen;
     Q_EMIT changed();
@@ -151,7 +151,7 @@ void AccWasteIssueFormState::setWasteType(const QString &type)
 
 void AccWasteIssueFormState::setWarehouse(const std::optional<AccJsonObject> &warehouse)
 {
-    if (m_options.viewOnly || m_saving)
+    if (m_options.viewOnly)
         return;
     accIssueTakeWarehouse(&m_warehouse, warehouses(), warehouse ? &*warehouse : nullptr);
     m_selectedLine.reset();
@@ -229,7 +229,7 @@ void AccWasteIssueFormState::setSelectedLineIndex(std::optional<int> index)
 
 QCoro::Task<> AccWasteIssueFormState::openAddLine(std::optional<int> editIndex)
 {
-    if (m_options.viewOnly || m_saving || m_addingLine || !ready())
+    if (m_options.viewOnly || m_addingLine || !ready())
         co_return;
     if (!m_warehouse) {
         tell(accT(QStringLiteral("wasteIssue.warehouseRequired")));
@@ -281,7 +281,7 @@ bool AccWasteIssueFormState::putLine(const AccTransferLineDraft &line, bool edit
 
 void AccWasteIssueFormState::deleteLine(int index)
 {
-    if (m_options.viewOnly || m_saving || index < 0 || index >= m_lines.size())
+    if (m_options.viewOnly || index < 0 || index >= m_lines.size())
         return;
     m_lines.removeAt(index);
     if (m_selectedLine == index)
@@ -291,7 +291,7 @@ void AccWasteIssueFormState::deleteLine(int index)
     Q_EMIT changed();
 }
 
-// ---- actions -----------------------------------------------------------------------------
+// ---- tasks -----------------------------------------------------------------------------
 
 std::optional<QString> AccWasteIssueFormState::validationProblem(QString *date) const
 {
@@ -326,79 +326,51 @@ AccJsonObject AccWasteIssueFormState::buildPayload(const QString &date) const
     return body;
 }
 
-QCoro::Task<bool> AccWasteIssueFormState::save()
+std::optional<QString> AccWasteIssueFormState::saveProblem() const
 {
-    if (m_options.viewOnly || m_saving || !ready())
-        co_return false;
     QString date;
-    if (const std::optional<QString> problem = validationProblem(&date)) {
-        tell(*problem);
-        co_return false;
-    }
-    QPointer<AccWasteIssueFormState> self(this);
-    m_saving = true;
-    Q_EMIT changed();
-    std::optional<qint64> stored;
-    QString failure;
-    const auto start = [repositories = m_repositories, id = m_draftId, body = buildPayload(date)] {
-        if (id)
-            return accStoreIssueDraft(accIssueDraftMap(repositories.api().updateWasteIssueDraft(*id, body)), false);
-        return accStoreIssueDraft(accIssueDraftMap(repositories.api().createWasteIssueDraft(body)), true);
-    };
-    const auto done = [this, &stored](const AccJson &draft) {
-        const qint64 id = idOf(accJsonFind(draft, "id"));
-        stored = m_draftId ? m_draftId : std::optional<qint64>(id);
-    };
-    const auto failed = [&failure](const QString &text) { failure = text; };
-    QCoro::Task<> saving = accRun(this, start, done, failed);
-    co_await std::move(saving);
-    if (!self)
-        co_return false;
-    m_saving = false;
-    if (!stored) {
-        Q_EMIT changed();
-        tell(failure);
-        co_return false;
-    }
-    m_draftId = stored;
-    Q_EMIT changed();
-    tell(accT(QStringLiteral("common.saved")));
-    close();
-    co_return true;
+    return validationProblem(&date);
 }
 
-QCoro::Task<> AccWasteIssueFormState::handleBack()
+QCoro::Task<qint64> AccWasteIssueFormState::save()
 {
-    if (m_saving)
-        co_return;
-    if (m_options.viewOnly || !ready() || (m_lines.isEmpty() && !m_draftId)) {
-        close();
-        co_return;
+    QString date;
+    if (const std::optional<QString> problem = validationProblem(&date))
+        throw std::runtime_error(problem->toStdString());
+    const std::optional<qint64> id = m_draftId;
+    const AccJsonObject body = buildPayload(date);
+    const QPointer<AccWasteIssueFormState> self(this);
+    QCoro::Task<AccJson> storing =
+        id ? accStoreIssueDraft(accIssueDraftMap(m_repositories.api().updateWasteIssueDraft(*id, body)), false)
+           : accStoreIssueDraft(accIssueDraftMap(m_repositories.api().createWasteIssueDraft(body)), true);
+    const AccJson draft = co_await std::move(storing);
+    const qint64 stored = id.value_or(idOf(accJsonFind(draft, "id")));
+    if (self) {
+        m_draftId = stored;
+        Q_EMIT changed();
     }
-    // Only looked at: nothing to store.
-    if (m_draftId && m_openedFields && *m_openedFields == storedFields()) {
-        close();
-        co_return;
-    }
-    // Leaving stores the draft. When that is refused, its reason has been
-    // shown; the user may still leave without it.
-    QPointer<AccWasteIssueFormState> self(this);
-    QCoro::Task<bool> saving = save();
-    const bool saved = co_await std::move(saving);
-    if (!self || saved || m_saving)
-        co_return;
-    QCoro::Task<bool> asking = accConfirmed(host(), accDiscardQuestion());
-    const bool discard = co_await std::move(asking);
-    if (self && discard && !m_saving)
-        close();
+    co_return stored;
+}
+
+bool AccWasteIssueFormState::hasChanges() const
+{
+    if (m_lines.isEmpty() && !m_draftId)
+        return false;
+    // A stored draft only looked at has nothing to store.
+    return !(m_draftId && m_openedFields && *m_openedFields == storedFields());
+}
+
+std::optional<QString> AccWasteIssueFormState::exportProblem() const
+{
+    if (m_draftId)
+        return std::nullopt;
+    return accT(QStringLiteral("wasteIssue.exportSaveFirst"));
 }
 
 QCoro::Task<> AccWasteIssueFormState::exportExcel()
 {
-    if (!m_draftId) {
-        tell(accT(QStringLiteral("wasteIssue.exportSaveFirst")));
+    if (!m_draftId)
         co_return;
-    }
     QPointer<AccWasteIssueFormState> self(this);
     const auto told = [self](const QString &text) {
         if (self)
@@ -440,12 +412,17 @@ AccJsonObject AccWasteIssueFormState::draftMapForPrint() const
     return issue;
 }
 
+std::optional<QString> AccWasteIssueFormState::printProblem() const
+{
+    if (!m_lines.isEmpty())
+        return std::nullopt;
+    return accT(QStringLiteral("wasteIssue.noLines"));
+}
+
 QCoro::Task<> AccWasteIssueFormState::print()
 {
-    if (m_lines.isEmpty()) {
-        tell(accT(QStringLiteral("wasteIssue.noLines")));
+    if (m_lines.isEmpty())
         return accDone();
-    }
     AccHost::Job job = [issue = draftMapForPrint(), locale = accLanguage(),
                         createdBy = m_repositories.api().createdByName(),
                         name = m_options.restaurantName](QWidget *over) {
@@ -480,12 +457,4 @@ AccHost *AccWasteIssueFormState::host() const
 void AccWasteIssueFormState::tell(const QString &text) const
 {
     host()->tell(text);
-}
-
-void AccWasteIssueFormState::close()
-{
-    // A copy: the host may destroy the state from inside it.
-    const std::function<void()> onClose = m_options.onClose;
-    if (onClose)
-        onClose();
 }

@@ -14,15 +14,16 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 // The data and the rules of the waste issue form, without widgets: the
 // warehouses and items it offers, the draft's date, warehouse, waste type and
-// notes, its lines, the stock of the chosen warehouse, the totals, and the
-// actions that reach the service (save, export, print) or leave the form.
-// Posting and deleting belong to the list. The form page owns one and draws
-// it; tests drive it against the stand-in service.
+// notes, its lines, the stock of the chosen warehouse, the totals, whether
+// it holds changes, and the tasks that reach the service (save, export,
+// print). Posting and deleting belong to the list. The form page owns one,
+// draws it and runs its tasks as its actions (busy states, questions and the
+// texts of their outcome are the page's); tests drive it against the
+// stand-in service.
 //
 // A draft opens new (the set-up is read, then nothing), stored (`draftId`:
 // the set-up, then the draft and the stock of its warehouse; a draft that
@@ -39,8 +40,7 @@
 //
 //   AccWasteIssueFormState::Options options;
 //   options.draftId = id;                            // none for a new draft
-//   options.host = m_host.get();                     // questions, texts, dialogs, preview
-//   options.onClose = onClose;                       // after a save, or when left
+//   options.host = host();                           // texts, the line dialog, the preview
 //   m_state = new AccWasteIssueFormState(repositories, std::move(options), this);
 //   connect(m_state, &AccWasteIssueFormState::changed, this, &Page::redraw);
 //   m_state->loadSetup();                            // also the retry of the error state
@@ -49,8 +49,8 @@ class AccWasteIssueFormState : public QObject
     Q_OBJECT
 
 public:
-    // The draft to open, the record to show, view-only, the host, onClose
-    // (after a save, or when left) and the brand to print.
+    // The draft to open, the record to show, view-only, the host and the
+    // brand to print (onClose is the page's).
     using Options = AccIssueFormOptions;
 
     // A line quantity may stand this much above the available quantity.
@@ -77,7 +77,9 @@ public:
     // Why the form cannot show, in the current language; none when it can.
     std::optional<QString> errorText() const { return m_setup->errorText(); }
     bool ready() const { return !loading() && !errorText(); }
-    bool saving() const { return m_saving; }
+    // Whether leaving would drop something: a new draft with lines, or a
+    // stored draft changed since it was opened.
+    bool hasChanges() const;
 
     // The stored draft's id: the one applied or the one the first save made.
     std::optional<qint64> draftId() const { return m_draftId; }
@@ -125,8 +127,8 @@ public:
 
     // Opens the line dialog for a new line, or (`editIndex`, which becomes
     // the selection) for that line; without a warehouse tells
-    // "wasteIssue.warehouseRequired". Nothing while view-only, saving or
-    // while the dialog is open.
+    // "wasteIssue.warehouseRequired". Nothing while view-only or while the
+    // dialog is open.
     QCoro::Task<> openAddLine(std::optional<int> editIndex = std::nullopt);
     // Puts a line the dialog gave: an edited one (`edit`) in place of the
     // selected line (appended when none is), whatever other line holds its
@@ -139,32 +141,32 @@ public:
     // it, moves up when it stood below it, else stays.
     void deleteLine(int index);
 
-    // ---- actions ---------------------------------------------------------------------
+    // ---- tasks -----------------------------------------------------------------------
 
     // The first problem of the form in the current language, none when it can
     // be saved; `date` gets the date as it goes out (yyyy-MM-dd).
     std::optional<QString> validationProblem(QString *date) const;
+    std::optional<QString> saveProblem() const;
     // The body of create and update: "warehouse_id", "issue_date",
     // "waste_type", "notes" (null when blank), "lines".
     AccJsonObject buildPayload(const QString &date) const;
-    // Checks, then creates (POST) or updates (PATCH) the draft; tells
-    // "common.saved" and closes. A create answer without an id is a
-    // failure. Every failure shows its text, keeps the form and gives false.
-    QCoro::Task<bool> save();
-    // Back (and Escape): view-only, not ready, a new draft without lines, or
-    // a stored draft still as it was opened closes at once, without a
-    // request; otherwise it saves, closing on success. A refused save shows
-    // its reason, then asks whether to discard the changes: yes leaves (the
-    // stored draft as it was), no stays. Nothing while saving.
-    QCoro::Task<> handleBack();
-    // Offers the stored draft as a workbook ("waste-issue-<id>-…"); without
-    // a stored draft tells "wasteIssue.exportSaveFirst".
+    // Creates (POST) or updates (PATCH) the draft and gives its id, which is
+    // the form's from then on. A problem of saveProblem(), or a create answer
+    // without an id, fails with its text; a failure keeps the form as it is.
+    QCoro::Task<qint64> save();
+    // Why there is nothing to export: "wasteIssue.exportSaveFirst" without a
+    // stored draft.
+    std::optional<QString> exportProblem() const;
+    // Offers the stored draft as a workbook ("waste-issue-<id>-…"), telling
+    // the workbook's own texts; nothing without a stored draft.
     QCoro::Task<> exportExcel();
     // The document as the form shows it, for the printer; a stored draft
     // names its own creator, a new one the signed-in person.
     AccJsonObject draftMapForPrint() const;
-    // Opens the print preview of draftMapForPrint() over the host; without
-    // lines tells "wasteIssue.noLines".
+    // Why there is nothing to print: "wasteIssue.noLines" without lines.
+    std::optional<QString> printProblem() const;
+    // Opens the print preview of draftMapForPrint() over the host until it
+    // closes; nothing without lines.
     QCoro::Task<> print();
 
     // ---- rules -----------------------------------------------------------------------
@@ -185,7 +187,6 @@ private:
     void applyStock(const std::optional<QString> &failure);
     AccHost *host() const;
     void tell(const QString &text) const;
-    void close();
     // What a save would store, to tell a changed form from the one opened.
     AccJsonObject storedFields() const;
 
@@ -201,7 +202,6 @@ private:
     QHash<qint64, double> m_unitValuations;
     QList<AccTransferLineDraft> m_lines;
     std::optional<int> m_selectedLine;
-    bool m_saving = false;
     bool m_addingLine = false;
     // The stored draft's fields as it was opened, and who made it.
     std::optional<AccJsonObject> m_openedFields;

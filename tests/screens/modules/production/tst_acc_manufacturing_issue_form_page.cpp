@@ -14,6 +14,7 @@
 #include "support/acc_standin.h"
 #include "support/acc_table_clicks.h"
 #include "theme/acc_snack_bar.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_data_table.h"
@@ -75,7 +76,8 @@ private:
     std::unique_ptr<AccServiceBench> m_bench;
     std::optional<AccRepositories> m_repositories;
     std::unique_ptr<AccScriptedHost> m_host;
-    std::unique_ptr<State> m_state;
+    // The page of a state test, its actions run through the scripted host.
+    std::unique_ptr<AccManufacturingIssueFormPage> m_form;
     std::unique_ptr<AccManufacturingIssueFormPage> m_page;
     QStringList m_calls;
 };
@@ -133,7 +135,7 @@ void TestAccManufacturingIssueFormPage::cleanup()
     QVERIFY(m_bench->settle(10000));
     m_bench->api().client().setTransferTimeout(AccApiClient::defaultTransferTimeout);
     m_page.reset();
-    m_state.reset();
+    m_form.reset();
     m_host.reset();
     accEndFormTest();
 }
@@ -150,9 +152,8 @@ State *TestAccManufacturingIssueFormPage::openState(std::optional<qint64> draftI
     options.host = m_host.get();
     options.onSaved = [this] { m_calls << QStringLiteral("saved"); };
     options.onClose = [this] { m_calls << QStringLiteral("close"); };
-    m_state = std::make_unique<State>(*m_repositories, std::move(options));
-    m_state->loadSetup();
-    State *state = m_state.get();
+    m_form = std::make_unique<AccManufacturingIssueFormPage>(*m_repositories, std::move(options));
+    State *state = m_form->state();
     if (!accWaitUntil([state] { return !state->loading() && !state->stockLoading() && !state->fillingValuations(); }))
         return nullptr;
     return state;
@@ -266,8 +267,8 @@ void TestAccManufacturingIssueFormPage::validation()
     m_host->clear();
     m_bench->standin().clearRequests();
     bool saved = false;
-    keep(state->save(), &saved);
-    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    keep(m_form->trigger(QStringLiteral("save")), &saved);
+    QVERIFY(accWaitUntil([this] { return !m_form->busy(); }));
     QVERIFY(m_bench->settle());
     QCOMPARE(saved, problem.isEmpty());
     QCOMPARE(m_host->told(), QStringList{problem.isEmpty() ? QStringLiteral("Saved") : problem});
@@ -289,8 +290,8 @@ void TestAccManufacturingIssueFormPage::saveBodies()
     state->putLine(typed(5, "FLR-01", "Flour", 2.5), std::nullopt);
     QVERIFY(accWaitUntil([state] { return state->lines().size() == 1; }));
     m_bench->standin().clearRequests();
-    state->save();
-    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    m_form->trigger(QStringLiteral("save"));
+    QVERIFY(accWaitUntil([this] { return !m_form->busy(); }));
     QVERIFY(m_bench->settle());
     const QList<AccRecordedRequest> writes = accWriteRequests(m_bench->standin());
     QCOMPARE(writes.size(), 1);
@@ -306,8 +307,8 @@ void TestAccManufacturingIssueFormPage::saveBodies()
 
     state->setNotesText(QStringLiteral("  For the grill  "));
     m_bench->standin().clearRequests();
-    state->save();
-    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    m_form->trigger(QStringLiteral("save"));
+    QVERIFY(accWaitUntil([this] { return !m_form->busy(); }));
     QVERIFY(m_bench->settle());
     const QList<AccRecordedRequest> later = accWriteRequests(m_bench->standin());
     QCOMPARE(later.size(), 1);
@@ -328,8 +329,8 @@ void TestAccManufacturingIssueFormPage::createAnswerWithoutId()
     m_bench->standin().scriptJson("POST", kIssues, {{"draft", {{"issue_date", "2025-03-05"}}}}, 201);
     m_host->clear();
     bool saved = true;
-    keep(state->save(), &saved);
-    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    keep(m_form->trigger(QStringLiteral("save")), &saved);
+    QVERIFY(accWaitUntil([this] { return !m_form->busy(); }));
     QVERIFY(!saved);
     QVERIFY(state->createMode());
     QCOMPARE(m_host->told().size(), 1);
@@ -369,9 +370,8 @@ void TestAccManufacturingIssueFormPage::shortageDraft()
     State::Options options;
     options.draftId = 1;
     options.host = m_host.get();
-    m_state = std::make_unique<State>(*m_repositories, std::move(options));
-    State *state = m_state.get();
-    state->loadSetup();
+    m_form = std::make_unique<AccManufacturingIssueFormPage>(*m_repositories, std::move(options));
+    State *state = m_form->state();
     // One valuation at a time: the tomatoes are asked only once the chicken's came.
     QVERIFY(accWaitUntil([&standin] { return standin.heldCount() == 1; }));
     QCOMPARE(state->notesText(), QString());
@@ -406,8 +406,8 @@ void TestAccManufacturingIssueFormPage::shortageDraft()
     state->reloadAvailableQty();
     QVERIFY(accWaitUntil([state] { return !state->stockLoading(); }));
     standin.clearRequests();
-    state->save();
-    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    m_form->trigger(QStringLiteral("save"));
+    QVERIFY(accWaitUntil([this] { return !m_form->busy(); }));
     QVERIFY(m_bench->settle());
     const QList<AccRecordedRequest> writes = accWriteRequests(standin);
     QCOMPARE(writes.size(), 1);
@@ -418,8 +418,8 @@ void TestAccManufacturingIssueFormPage::shortageDraft()
     // the language of the moment.
     state->setNotesText(QStringLiteral("Spilled in the walk-in"));
     standin.clearRequests();
-    state->save();
-    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    m_form->trigger(QStringLiteral("save"));
+    QVERIFY(accWaitUntil([this] { return !m_form->busy(); }));
     QVERIFY(m_bench->settle());
     QCOMPARE(accWriteRequests(standin).at(0).json()["notes"], AccJson("Spilled in the walk-in"));
     AccLocaleController::instance()->setLocale(AccLocale::ar);
@@ -483,8 +483,7 @@ void TestAccManufacturingIssueFormPage::post()
     m_host->clear();
     m_host->answer(confirm ? 1 : 0);
     standin.clearRequests();
-    state->post();
-    QVERIFY(accWaitUntil([state] { return !state->posting() && !state->saving(); }));
+    accRunTask(m_form->trigger(QStringLiteral("post")));
     QVERIFY(m_bench->settle());
     QCOMPARE(m_host->asked().size(), 1);
     QCOMPARE(m_host->asked().at(0).title, QStringLiteral("Post issue?"));
@@ -532,8 +531,8 @@ void TestAccManufacturingIssueFormPage::postCutOffLeavesTheButtonsEnabled()
     m_bench->standin().script("PATCH", kIssues + "/2", AccStandinReply::json(200, AccJson::object()).heldBack());
     AccQuestionSeam::setAnswerer([](const AccQuestion &) { return 1; });
     QTest::mouseClick(page->actionButton(QStringLiteral("post")), Qt::LeftButton);
-    QVERIFY(accWaitUntil([page] { return page->state()->posting(); }));
-    QVERIFY(accWaitUntil([page] { return !page->state()->posting(); }, 10000));
+    QVERIFY(accWaitUntil([page] { return page->runner()->isRunning(QStringLiteral("post")); }));
+    QVERIFY(accWaitUntil([page] { return !page->runner()->isRunning(QStringLiteral("post")); }, 10000));
     QCoreApplication::processEvents();
     QVERIFY(!snackText().isEmpty());
     QCOMPARE(accRequestsTo(m_bench->standin(), "POST", kIssues + "/2/post").size(), 0);
@@ -553,7 +552,7 @@ void TestAccManufacturingIssueFormPage::deleteAsksThenCloses()
     QVERIFY(state);
     m_host->clear();
     m_bench->standin().clearRequests();
-    state->deleteDraft();
+    m_form->trigger(QStringLiteral("delete"));
     QVERIFY(accWaitUntil([this] { return !m_calls.isEmpty(); }));
     QCOMPARE(m_host->asked().size(), 1);
     QVERIFY(m_host->asked().at(0).destructive);
@@ -606,8 +605,8 @@ void TestAccManufacturingIssueFormPage::printMap()
     QVERIFY(unsaved["id"].is_null());
     QCOMPARE(unsaved["lines"].size(), size_t(1));
 
-    state->save();
-    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    m_form->trigger(QStringLiteral("save"));
+    QVERIFY(accWaitUntil([this] { return !m_form->busy(); }));
     state->setNotesText(QStringLiteral("not saved"));
     state->putLine(typed(2, "OIL-01", "Sunflower oil", 1), std::nullopt);
     QVERIFY(accWaitUntil([state] { return state->lines().size() == 2; }));

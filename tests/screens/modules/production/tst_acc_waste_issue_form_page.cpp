@@ -77,7 +77,8 @@ private:
     std::unique_ptr<AccServiceBench> m_bench;
     std::optional<AccRepositories> m_repositories;
     std::unique_ptr<AccScriptedHost> m_host;
-    std::unique_ptr<State> m_state;
+    // The page of openState(), its actions run through the scripted host.
+    std::unique_ptr<AccWasteIssueFormPage> m_form;
     std::unique_ptr<AccWasteIssueFormPage> m_page;
     int m_closed = 0;
 };
@@ -138,7 +139,7 @@ void TestAccWasteIssueFormPage::cleanup()
     m_bench->standin().releaseHeld();
     QVERIFY(m_bench->settle(10000));
     m_page.reset();
-    m_state.reset();
+    m_form.reset();
     m_host.reset();
     accEndFormTest();
 }
@@ -154,9 +155,8 @@ State *TestAccWasteIssueFormPage::openState(std::optional<qint64> draftId)
     options.draftId = draftId;
     options.host = m_host.get();
     options.onClose = [this] { ++m_closed; };
-    m_state = std::make_unique<State>(*m_repositories, std::move(options));
-    m_state->loadSetup();
-    State *state = m_state.get();
+    m_form = std::make_unique<AccWasteIssueFormPage>(*m_repositories, std::move(options));
+    State *state = m_form->state();
     if (!accWaitUntil([state] { return !state->loading() && !state->stockLoading(); }))
         return nullptr;
     return state;
@@ -280,7 +280,7 @@ void TestAccWasteIssueFormPage::back()
     }
     m_host->answer(answer < 0 ? std::nullopt : std::optional<int>(answer));
     m_bench->standin().clearRequests();
-    accRunTask(state->handleBack());
+    accRunTask(m_form->leave());
     QVERIFY(m_bench->settle());
     QStringList sent;
     for (const AccRecordedRequest &request : accWriteRequests(m_bench->standin()))
@@ -312,7 +312,7 @@ void TestAccWasteIssueFormPage::storedTypeGoesBackUnchanged()
     QCOMPARE(page->state()->wasteType(), QStringLiteral("theft"));
     QCOMPARE(page->dateField()->edit()->text(), QStringLiteral("2024-05-01"));
     m_bench->standin().clearRequests();
-    accRunTask(page->state()->save());
+    accRunTask(page->trigger(QStringLiteral("save")));
     QCOMPARE(m_closed, 1);
     QList<AccRecordedRequest> writes = accWriteRequests(m_bench->standin());
     QCOMPARE(writes.size(), 1);
@@ -328,7 +328,7 @@ void TestAccWasteIssueFormPage::storedTypeGoesBackUnchanged()
     state->setNotesText(QStringLiteral("  Left out overnight "));
     QVERIFY(state->putLine(typed(3, "CHK-01", "Whole chicken", 2.5), false));
     m_bench->standin().clearRequests();
-    QVERIFY(accRunTask(state->save()));
+    QVERIFY(accRunTask(m_form->trigger(QStringLiteral("save"))));
     writes = accWriteRequests(m_bench->standin());
     QCOMPARE(writes.size(), 1);
     QCOMPARE(writes.at(0).verb + ' ' + writes.at(0).target, "POST " + kIssues);
@@ -374,7 +374,7 @@ void TestAccWasteIssueFormPage::validation()
     state->setDateText(date);
     m_host->clear();
     m_bench->standin().clearRequests();
-    const bool saved = accRunTask(state->save());
+    const bool saved = accRunTask(m_form->trigger(QStringLiteral("save")));
     QVERIFY(m_bench->settle());
     QCOMPARE(saved, problem.isEmpty());
     QCOMPARE(m_host->told(), QStringList{problem.isEmpty() ? QStringLiteral("Saved") : problem});
@@ -395,12 +395,12 @@ void TestAccWasteIssueFormPage::saveFailures()
     AccStandin &standin = m_bench->standin();
 
     standin.scriptJson("POST", kIssues, {{"draft", {{"issue_date", "2025-03-05"}}}}, 201);
-    QVERIFY(!accRunTask(state->save()));
+    QVERIFY(!accRunTask(m_form->trigger(QStringLiteral("save"))));
     standin.script("POST", kIssues, AccStandinReply::message(422, QStringLiteral("المستودع مغلق")));
-    QVERIFY(!accRunTask(state->save()));
+    QVERIFY(!accRunTask(m_form->trigger(QStringLiteral("save"))));
     standin.script("POST", kIssues, AccStandinReply::json(200, AccJson::object()).heldBack());
     m_bench->api().client().setTransferTimeout(std::chrono::milliseconds(300));
-    QVERIFY(!accRunTask(state->save()));
+    QVERIFY(!accRunTask(m_form->trigger(QStringLiteral("save"))));
     m_bench->api().client().setTransferTimeout(AccApiClient::defaultTransferTimeout);
 
     QCOMPARE(m_host->told().size(), 3);
@@ -410,7 +410,7 @@ void TestAccWasteIssueFormPage::saveFailures()
     QVERIFY(!m_host->told().at(2).isEmpty());
     QCOMPARE(m_closed, 0);
     QVERIFY(!state->draftId());
-    QVERIFY(!state->saving());
+    QVERIFY(!m_form->busy());
 }
 
 // Add line wants a warehouse; a new line of an item already on a line is
@@ -490,7 +490,7 @@ void TestAccWasteIssueFormPage::exportAndPrint()
 {
     State *fresh = openState();
     QVERIFY(fresh);
-    accRunTask(fresh->exportExcel());
+    accRunTask(m_form->trigger(QStringLiteral("export")));
     QCOMPARE(m_host->told(), QStringList{QStringLiteral("Save the draft first, then export Excel")});
     const AccJsonObject unsaved = fresh->draftMapForPrint();
     QVERIFY(unsaved.at("id").is_null());

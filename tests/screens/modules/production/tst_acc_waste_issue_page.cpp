@@ -372,7 +372,7 @@ void TstAccWasteIssuePage::formInPlace()
     state->setWarehouse(state->warehouses().at(1));
     QVERIFY(accWaitUntil([state] { return !state->stockLoading(); }));
     QVERIFY(state->putLine(AccTransferLineDraft(4, QStringLiteral("TOM-01"), QStringLiteral("Tomatoes"), 2, 14), false));
-    accRunTask(state->save());
+    accRunTask(m_page->form()->trigger(QStringLiteral("save")));
     QVERIFY(!m_page->isFormOpen());
     QCOMPARE(m_told, (QList<bool>{true, false}));
     QVERIFY(accWaitUntil([this] { return !m_page->list()->isLoading() && m_page->list()->table()->rowCount() == 7; }));

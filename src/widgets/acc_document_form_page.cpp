@@ -1,0 +1,203 @@
+#include "widgets/acc_document_form_page.h"
+
+#include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "theme/acc_text.h"
+#include "widgets/acc_action.h"
+#include "widgets/acc_adaptive_bar.h"
+#include "widgets/acc_busy_button.h"
+#include "widgets/acc_discard_question.h"
+#include "widgets/acc_empty_state.h"
+#include "widgets/acc_form_body.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+AccDocumentFormPage::AccDocumentFormPage(const QString &name, AccHost *host, QWidget *parent) : QWidget(parent)
+{
+    accSetFormSurface(this, QStringLiteral("acc") + name + QStringLiteral("FormPage"));
+    if (!host) {
+        m_ownHost = std::make_unique<AccWidgetHost>(this);
+        host = m_ownHost.get();
+    }
+    m_host = host;
+    m_runner = new AccActionRunner(this, m_host);
+
+    m_topBar = accFormTopBar(QStringLiteral("acc") + name + QStringLiteral("FormTopBar"), this);
+    m_back = accFormBackButton(QStringLiteral("acc") + name + QStringLiteral("FormBack"), m_topBar);
+    connect(m_back, &QPushButton::clicked, this, [this] { leave(); });
+    m_title = new QLabel(m_topBar);
+    m_title->setTextFormat(Qt::PlainText);
+    AccText::section.applyTo(m_title);
+    m_buttons = new AccActionButtons(m_runner, m_topBar);
+
+    m_body = new AccFormBody(
+        [this] {
+            if (m_form.load)
+                m_form.load();
+        },
+        this);
+    m_body->placeUnder(m_topBar);
+    connect(m_runner, &AccActionRunner::changed, this, &AccDocumentFormPage::refresh);
+}
+
+AccDocumentFormPage::~AccDocumentFormPage() = default;
+
+QWidget *AccDocumentFormPage::content() const
+{
+    return m_body->content();
+}
+
+AccEmptyState *AccDocumentFormPage::errorState() const
+{
+    return m_body->errorState();
+}
+
+AccBusyButton *AccDocumentFormPage::actionButton(const QString &key) const
+{
+    return m_buttons->button(key);
+}
+
+void AccDocumentFormPage::setUpForm(AccDocumentForm form, QList<AccFormAction> actions, QWidget *header,
+                                    QWidget *lines, QWidget *footer)
+{
+    m_form = std::move(form);
+    m_actions = std::move(actions);
+    // An action runs only on a ready form; one that edits never in view-only
+    // mode, whoever asks for it.
+    for (AccFormAction &declared : m_actions) {
+        declared.action.enabled = [this, own = std::move(declared.action.enabled), edits = declared.edits] {
+            return ready() && !(edits && viewOnly()) && (!own || own());
+        };
+    }
+    QList<QWidget *> leading{m_back, m_title};
+    QList<QWidget *> trailing;
+    for (const AccFormAction &declared : std::as_const(m_actions))
+        (declared.trailing ? trailing : leading).append(m_buttons->add(declared.action));
+    m_topBar->setGroups(leading, trailing);
+    m_body->setSections(header, lines, footer);
+
+    accOnLocaleChanged(this, [this] {
+        if (!m_form.backTipKey.isEmpty())
+            m_back->setToolTip(accT(m_form.backTipKey));
+        relabel();
+        refresh();
+    });
+    if (!m_form.backTipKey.isEmpty())
+        m_back->setToolTip(accT(m_form.backTipKey));
+    relabel();
+    refresh();
+    if (m_form.load)
+        m_form.load();
+}
+
+bool AccDocumentFormPage::busy() const
+{
+    for (const AccFormAction &declared : m_actions) {
+        if (m_runner->isRunning(declared.action.key))
+            return true;
+    }
+    return false;
+}
+
+bool AccDocumentFormPage::ready() const
+{
+    const bool loading = m_form.loading && m_form.loading();
+    return !loading && !(m_form.errorText && m_form.errorText());
+}
+
+void AccDocumentFormPage::refresh()
+{
+    redraw();
+    drawFrame();
+}
+
+void AccDocumentFormPage::drawFrame()
+{
+    const bool shown = ready();
+    const bool onlyViewed = viewOnly();
+    m_body->showState(m_form.loading && m_form.loading(),
+                      m_form.errorText ? m_form.errorText() : std::optional<QString>());
+    m_title->setVisible(shown);
+    m_back->setEnabled(!busy());
+    for (const AccFormAction &declared : std::as_const(m_actions)) {
+        const bool visible = shown && !(declared.edits && onlyViewed) && (!declared.shown || declared.shown());
+        m_buttons->button(declared.action.key)->setVisible(visible);
+    }
+    m_buttons->refresh();
+}
+
+std::optional<AccAction<>> AccDocumentFormPage::declared(const QString &key) const
+{
+    for (const AccFormAction &declared : m_actions) {
+        if (declared.action.key == key)
+            return declared.action;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<bool> AccDocumentFormPage::trigger(QString key)
+{
+    std::optional<AccAction<>> action = declared(key);
+    if (!action)
+        co_return false;
+    // Whether the task ended well shows in its follow-up, which runs only then.
+    auto done = std::make_shared<bool>(false);
+    action->then = [then = std::move(action->then), done] {
+        *done = true;
+        if (then)
+            then();
+    };
+    QCoro::Task<> running = m_runner->run(std::move(*action));
+    co_await std::move(running);
+    co_return *done;
+}
+
+QCoro::Task<> AccDocumentFormPage::leave()
+{
+    if (busy())
+        co_return;
+    if (viewOnly() || !ready() || !(m_form.hasChanges && m_form.hasChanges())) {
+        close();
+        co_return;
+    }
+    const QPointer<AccDocumentFormPage> self(this);
+    if (!m_form.storeOnLeave.isEmpty()) {
+        // Leaving stores the form; when that is refused or fails its reason
+        // has been told, and the user may still leave without it.
+        QCoro::Task<bool> storing = trigger(m_form.storeOnLeave);
+        const bool stored = co_await std::move(storing);
+        if (!self || stored || busy())
+            co_return;
+    }
+    QCoro::Task<bool> asking = accConfirmed(m_host, accDiscardQuestion());
+    const bool discard = co_await std::move(asking);
+    if (self && discard && !busy())
+        close();
+}
+
+void AccDocumentFormPage::close()
+{
+    // A copy: closing may destroy the page from inside it.
+    const std::function<void()> closing = m_form.close;
+    if (closing)
+        closing();
+}
+
+void AccDocumentFormPage::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_form.escapeLeaves && m_back->isEnabled()) {
+        leave();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

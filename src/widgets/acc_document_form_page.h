@@ -1,0 +1,152 @@
+#pragma once
+
+#include "widgets/acc_action.h"
+#include "widgets/acc_host.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AccActionButtons;
+class AccActionRunner;
+class AccAdaptiveBar;
+class AccBusyButton;
+class AccEmptyState;
+class AccFormBody;
+class QKeyEvent;
+class QLabel;
+
+// What a document form declares: how its state loads and shows, how it is
+// left, and the actions of its top bar.
+struct AccDocumentForm
+{
+    // Loads the form; also the retry of the failed state.
+    std::function<void()> load;
+    std::function<bool()> loading;
+    // Why the form cannot show, in the current language; none when it can.
+    std::function<std::optional<QString>()> errorText;
+    // Shown without editing: Back leaves at once and no editing action runs.
+    std::function<bool()> viewOnly = {};
+    // Whether leaving would drop typed work (false: Back leaves at once).
+    std::function<bool()> hasChanges = {};
+    // The action that stores the form before it is left (the one whose task
+    // closes it once done); none: leaving with changes only asks.
+    QString storeOnLeave = {};
+    // Leaves the form (the list's form closer); it may destroy the page.
+    std::function<void()> close = {};
+    // The back button's tooltip.
+    QString backTipKey = {};
+    // Escape does what Back does (a form that would drop typed work unasked
+    // on Back leaves Escape alone).
+    bool escapeLeaves = true;
+};
+
+// An action of a form's top bar: its button shows while the form is ready
+// and `shown` says so (always when not set); one that `edits` is hidden in
+// view-only mode; a `trailing` one stands at the bar's end.
+struct AccFormAction
+{
+    AccAction<> action;
+    std::function<bool()> shown = {};
+    bool edits = false;
+    bool trailing = false;
+};
+
+// The page of a document form. The form's state holds the document; the page
+// declares its actions and draws the state, and this base gives it the top
+// bar (back, the title, the actions run through the kit's runner), the body
+// that shows loading, a failure with its retry or the form, view-only mode,
+// leaving (Back and Escape) with its question, and what tests reach.
+//
+//   class AccWasteIssueFormPage : public AccDocumentFormPage
+//   {
+//       AccWasteIssueFormPage(...) : AccDocumentFormPage(QStringLiteral("WasteIssue"), options.host, parent)
+//       {
+//           m_state = new AccWasteIssueFormState(repositories, host(), this);
+//           ... build the header and the lines in content() ...
+//           connect(m_state, &AccWasteIssueFormState::changed, this, &AccDocumentFormPage::refresh);
+//           setUpForm({.load = ..., .loading = ..., .errorText = ..., .close = onClose},
+//                     {{.action = saveAction(), .edits = true}, ...}, m_header, m_lines, nullptr);
+//       }
+//       void redraw() override;   // the fields from the state; the frame is the base's
+//   };
+//
+// Leaving: nothing while an action runs; a view-only form, one not ready
+// (loading or failed) or one without changes closes at once; otherwise the
+// `storeOnLeave` action runs (its own close ends the form) and when it does
+// not end well (its reason told) the discard question decides.
+class AccDocumentFormPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ~AccDocumentFormPage() override;
+
+    // ---- the parts, for tests ------------------------------------------------------
+    AccBusyButton *backButton() const { return m_back; }
+    QLabel *titleLabel() const { return m_title; }
+    // The button of the bar's action `key`.
+    AccBusyButton *actionButton(const QString &key) const;
+    AccFormBody *body() const { return m_body; }
+    AccEmptyState *errorState() const;
+    AccActionRunner *runner() const { return m_runner; }
+
+    // Where the page's state and actions ask, tell and open.
+    AccHost *host() const { return m_host; }
+    // An action of the bar runs (the fields rest meanwhile).
+    bool busy() const;
+    bool viewOnly() const { return m_form.viewOnly && m_form.viewOnly(); }
+    bool ready() const;
+
+    // Runs the bar's action `key` as a press of its button does; whether its
+    // task ended well (false when it was refused, declined or failed, or did
+    // not start).
+    QCoro::Task<bool> trigger(QString key);
+    // Back and Escape.
+    QCoro::Task<> leave();
+
+public Q_SLOTS:
+    // Draws the state again: the page's redraw(), then the frame.
+    void refresh();
+
+protected:
+    // `name` names the parts ("acc<name>FormPage", "acc<name>FormTopBar",
+    // "acc<name>FormBack"); without a `host` the page is its own (a test
+    // gives a scripted one).
+    AccDocumentFormPage(const QString &name, AccHost *host, QWidget *parent);
+
+    // Where the page builds its sections.
+    QWidget *content() const;
+    // Declares the form, adds its actions to the bar after the title, lays
+    // the sections out, draws and starts the load.
+    void setUpForm(AccDocumentForm form, QList<AccFormAction> actions, QWidget *header, QWidget *lines,
+                   QWidget *footer);
+
+    // The page's own parts from the state (the title's text too).
+    virtual void redraw() = 0;
+    // The page's own texts in the current language.
+    virtual void relabel() {}
+
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void drawFrame();
+    void close();
+    std::optional<AccAction<>> declared(const QString &key) const;
+
+    std::unique_ptr<AccWidgetHost> m_ownHost;
+    AccHost *m_host = nullptr;
+    AccDocumentForm m_form;
+    QList<AccFormAction> m_actions;
+    AccActionRunner *m_runner = nullptr;
+    AccActionButtons *m_buttons = nullptr;
+    AccAdaptiveBar *m_topBar = nullptr;
+    AccBusyButton *m_back = nullptr;
+    QLabel *m_title = nullptr;
+    AccFormBody *m_body = nullptr;
+};

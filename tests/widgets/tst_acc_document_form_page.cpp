@@ -1,0 +1,329 @@
+#include "widgets/acc_document_form_page.h"
+
+#include "l10n/acc_locale_controller.h"
+#include "support/acc_test_runner.h"
+#include "theme/acc_snack_bar.h"
+#include "theme/acc_theme.h"
+#include "widgets/acc_action.h"
+#include "widgets/acc_busy_button.h"
+#include "widgets/acc_confirm.h"
+#include "widgets/acc_empty_state.h"
+
+#include <QApplication>
+#include <QCoroSignal>
+#include <QCoroTask>
+#include <QLabel>
+#include <QLineEdit>
+#include <QObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+// The kit's document form as a page meets it: actions busy only after a
+// yes, a failure's text shown, leaving with and without changes, view-only
+// mode, and a failed load with its retry.
+namespace {
+
+// Opens once a test lets the task it holds go on.
+class Gate : public QObject
+{
+    Q_OBJECT
+
+Q_SIGNALS:
+    void opened();
+};
+
+QCoro::Task<> through(QPointer<Gate> gate)
+{
+    if (gate)
+        co_await qCoro(gate.data(), &Gate::opened);
+}
+
+QCoro::Task<> refusedByTheService(QString text)
+{
+    throw std::runtime_error(text.toStdString());
+    co_return;
+}
+
+// A document that loads in a moment, failing with the texts queued.
+class SampleState : public QObject
+{
+    Q_OBJECT
+
+public:
+    bool loading = false;
+    std::optional<QString> failure;
+    QStringList failures;
+    bool changes = false;
+    bool viewOnly = false;
+    int loads = 0;
+
+    void load()
+    {
+        ++loads;
+        loading = true;
+        failure.reset();
+        Q_EMIT changed();
+        QTimer::singleShot(5, this, [this] {
+            loading = false;
+            if (!failures.isEmpty())
+                failure = failures.takeFirst();
+            Q_EMIT changed();
+        });
+    }
+
+Q_SIGNALS:
+    void changed();
+};
+
+// A form of the sample document: Remove (asked) holds on the gate, Save
+// (which edits) fails with `saveFailure` when set, else closes the form.
+class SamplePage : public AccDocumentFormPage
+{
+    Q_OBJECT
+
+public:
+    SamplePage(SampleState *state, Gate *gate, QString storeOnLeave, std::function<void()> close)
+        : AccDocumentFormPage(QStringLiteral("Sample"), nullptr, nullptr), m_state(state)
+    {
+        state->setParent(this);
+        field = new QLineEdit(content());
+        auto *lines = new QWidget(content());
+        connect(state, &SampleState::changed, this, &SamplePage::refresh);
+        const QPointer<Gate> held(gate);
+        AccAction<> remove{.key = QStringLiteral("remove"), .labelKey = QStringLiteral("common.delete"),
+                           .question = {.titleKey = QStringLiteral("common.delete"), .destructive = true},
+                           .task =
+                               [this, held] {
+                                   ++removes;
+                                   return through(held);
+                               },
+                           .doneKey = QStringLiteral("manufacturingIssue.deleted")};
+        AccAction<> save{.key = QStringLiteral("save"), .labelKey = QStringLiteral("common.save"),
+                         .task = [this] { return saveFailure.isEmpty() ? accDone() : refusedByTheService(saveFailure); },
+                         .doneKey = QStringLiteral("common.saved"),
+                         .then = close};
+        setUpForm({.load = [state] { state->load(); },
+                   .loading = [state] { return state->loading; },
+                   .errorText = [state] { return state->failure; },
+                   .viewOnly = [state] { return state->viewOnly; },
+                   .hasChanges = [state] { return state->changes; },
+                   .storeOnLeave = std::move(storeOnLeave),
+                   .close = close},
+                  {{.action = remove}, {.action = save, .edits = true}}, field, lines, nullptr);
+    }
+
+    QLineEdit *field = nullptr;
+    QString saveFailure;
+    int removes = 0;
+
+protected:
+    void redraw() override { titleLabel()->setText(QStringLiteral("Sample")); }
+
+private:
+    SampleState *m_state;
+};
+
+} // namespace
+
+class TestAccDocumentFormPage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        buildAccTheme().apply(qApp);
+        AccLocaleController::instance()->setLocale(AccLocale::en);
+    }
+    void cleanup()
+    {
+        AccQuestionSeam::setAnswerer({});
+        m_page.reset();
+    }
+    void busyOnlyAfterYes();
+    void failureShowsItsText();
+    void leave_data();
+    void leave();
+    void viewOnly();
+    void retryAfterFailedLoad();
+
+private:
+    SamplePage *open(QString storeOnLeave = {}, bool viewOnly = false, QStringList failures = {});
+    QString told() const;
+
+    std::unique_ptr<Gate> m_gate;
+    SampleState *m_state = nullptr;
+    std::unique_ptr<SamplePage> m_page;
+    int m_closed = 0;
+};
+
+SamplePage *TestAccDocumentFormPage::open(QString storeOnLeave, bool viewOnly, QStringList failures)
+{
+    m_closed = 0;
+    m_gate = std::make_unique<Gate>();
+    m_state = new SampleState;
+    m_state->viewOnly = viewOnly;
+    m_state->failures = std::move(failures);
+    m_page = std::make_unique<SamplePage>(m_state, m_gate.get(), std::move(storeOnLeave), [this] { ++m_closed; });
+    m_page->resize(900, 600);
+    m_page->show();
+    if (!QTest::qWaitForWindowExposed(m_page.get()) || !accWaitUntil([this] { return !m_state->loading; }))
+        return nullptr;
+    return m_page.get();
+}
+
+QString TestAccDocumentFormPage::told() const
+{
+    const AccSnackBar *bar = AccSnackBar::current(m_page.get());
+    return bar ? bar->text() : QString();
+}
+
+// While the question is open nothing turns; no runs nothing; after a yes the
+// button turns, Back rests and a second press starts nothing until the task
+// ends and its done text shows.
+void TestAccDocumentFormPage::busyOnlyAfterYes()
+{
+    SamplePage *page = open();
+    QVERIFY(page);
+    AccBusyButton *remove = page->actionButton(QStringLiteral("remove"));
+    QVERIFY(remove->isVisible() && remove->isEnabled());
+    bool busyWhileAsked = true;
+    int answer = 0;
+    AccQuestionSeam::setAnswerer([&](const AccQuestion &) -> std::optional<int> {
+        busyWhileAsked = page->busy() || remove->isBusy();
+        return answer;
+    });
+    QVERIFY(!accRunTask(page->trigger(QStringLiteral("remove"))));
+    QVERIFY(!busyWhileAsked);
+    QCOMPARE(page->removes, 0);
+
+    answer = 1;
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QVERIFY(accWaitUntil([page] { return page->busy(); }));
+    QVERIFY(!busyWhileAsked);
+    QVERIFY(remove->isBusy());
+    QVERIFY(!page->backButton()->isEnabled());
+    QVERIFY(!accRunTask(page->trigger(QStringLiteral("remove"))));
+    QTest::keyClick(page, Qt::Key_Escape);
+    QCOMPARE(page->removes, 1);
+    QCOMPARE(m_closed, 0);
+
+    Q_EMIT m_gate->opened();
+    QVERIFY(accWaitUntil([page] { return !page->busy(); }));
+    QVERIFY(!remove->isBusy());
+    QVERIFY(page->backButton()->isEnabled());
+    QCOMPARE(told(), QStringLiteral("Draft deleted"));
+}
+
+// A failed task shows the failure's own text, leaves nothing busy and the
+// form open.
+void TestAccDocumentFormPage::failureShowsItsText()
+{
+    SamplePage *page = open();
+    QVERIFY(page);
+    page->saveFailure = QStringLiteral("The warehouse is closed");
+    QVERIFY(!accRunTask(page->trigger(QStringLiteral("save"))));
+    QCOMPARE(told(), QStringLiteral("The warehouse is closed"));
+    QVERIFY(!page->busy());
+    QVERIFY(page->actionButton(QStringLiteral("save"))->isEnabled());
+    QCOMPARE(m_closed, 0);
+}
+
+void TestAccDocumentFormPage::leave_data()
+{
+    QTest::addColumn<bool>("changes");
+    QTest::addColumn<QString>("store");  // "": only asks; "fails"; "works"
+    QTest::addColumn<int>("answer");     // to the discard question: 0 keep editing, 1 discard, -1 dismissed
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("no changes") << false << "" << 0 << false << true << "";
+    QTest::newRow("changes, keep editing") << true << "" << 0 << true << false << "";
+    QTest::newRow("changes, discard") << true << "" << 1 << true << true << "";
+    QTest::newRow("changes, dismissed") << true << "" << -1 << true << false << "";
+    QTest::newRow("stored first") << true << "works" << 0 << false << true << "Saved";
+    QTest::newRow("store fails, discard") << true << "fails" << 1 << true << true << "The service is down";
+    QTest::newRow("store fails, stay") << true << "fails" << 0 << true << false << "The service is down";
+}
+
+// Back with nothing typed leaves at once; with changes it stores them first
+// where the form does, and asks whether to discard them when that fails or
+// the form cannot store them.
+void TestAccDocumentFormPage::leave()
+{
+    QFETCH(bool, changes);
+    QFETCH(QString, store);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, closed);
+    QFETCH(QString, told);
+    SamplePage *page = open(store.isEmpty() ? QString() : QStringLiteral("save"));
+    QVERIFY(page);
+    m_state->changes = changes;
+    if (store == u"fails")
+        page->saveFailure = QStringLiteral("The service is down");
+    QStringList questions;
+    AccQuestionSeam::setAnswerer([&](const AccQuestion &question) -> std::optional<int> {
+        questions << question.title;
+        return answer < 0 ? std::nullopt : std::optional<int>(answer);
+    });
+    QTest::mouseClick(page->backButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([&] { return m_closed > 0 || !questions.isEmpty() || !this->told().isEmpty(); }));
+    QTest::qWait(20);
+    QCOMPARE(questions, asked ? QStringList{QStringLiteral("Discard your changes?")} : QStringList());
+    QCOMPARE(m_closed, closed ? 1 : 0);
+    QCOMPARE(this->told(), told);
+}
+
+// A view-only form shows no editing action and runs none when asked, and
+// Escape (as Back) leaves at once even with changes.
+void TestAccDocumentFormPage::viewOnly()
+{
+    SamplePage *page = open(QStringLiteral("save"), true);
+    QVERIFY(page);
+    m_state->changes = true;
+    page->refresh();
+    QVERIFY(!page->actionButton(QStringLiteral("save"))->isVisible());
+    QVERIFY(page->actionButton(QStringLiteral("remove"))->isVisible());
+    QVERIFY(!accRunTask(page->trigger(QStringLiteral("save"))));
+    QVERIFY(told().isEmpty());
+    QTest::keyClick(page, Qt::Key_Escape);
+    QVERIFY(accWaitUntil([this] { return m_closed == 1; }));
+}
+
+// A load that fails shows its text and a retry instead of the form (no
+// action shows, none runs, Back leaves at once); the retry loads again and the form
+// shows.
+void TestAccDocumentFormPage::retryAfterFailedLoad()
+{
+    SamplePage *page = open({}, false, {QStringLiteral("The draft could not be read")});
+    QVERIFY(page);
+    QVERIFY(page->errorState()->isVisible());
+    QCOMPARE(page->errorState()->message(), QStringLiteral("The draft could not be read"));
+    QVERIFY(!page->titleLabel()->isVisible());
+    QVERIFY(!page->actionButton(QStringLiteral("save"))->isVisible());
+    QVERIFY(!accRunTask(page->trigger(QStringLiteral("save"))));
+    m_state->changes = true;
+    accRunTask(page->leave());
+    QCOMPARE(m_closed, 1);
+    QVERIFY(page->errorState()->actionButton());
+    QTest::mouseClick(page->errorState()->actionButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([this] { return m_state->loads == 2 && !m_state->loading; }));
+    QVERIFY(!page->errorState()->isVisible());
+    QVERIFY(page->field->isVisible());
+    QVERIFY(page->actionButton(QStringLiteral("save"))->isVisible());
+}
+
+QTEST_MAIN(TestAccDocumentFormPage)
+#include "tst_acc_document_form_page.moc"
