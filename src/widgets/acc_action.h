@@ -299,6 +299,8 @@ public:
 
     // The task of `key` runs (after its question).
     bool isRunning(const QString &key) const { return m_running.contains(key); }
+    // The keys of every task that runs.
+    QSet<QString> runningKeys() const { return m_running; }
     // Its button turns: the task runs and no question is open (one the task
     // asks itself keeps the button resting, not turning).
     bool isBusy(const QString &key) const;
@@ -340,6 +342,10 @@ public:
     AccActionButtons(AccActionRunner *runner, QWidget *parent);
 
     AccBusyButton *add(AccAction<> action);
+    // An action made again at each press (its question's values read then,
+    // in the language shown); its button rests besides while `pressable`
+    // says no, though a run still goes on to the action's refusal.
+    AccBusyButton *add(std::function<AccAction<>()> make, std::function<bool()> pressable = {});
     AccBusyButton *button(const QString &key) const;
     // Runs the action `key` as a press of its button does.
     QCoro::Task<> trigger(const QString &key);
@@ -350,6 +356,8 @@ private:
     {
         AccAction<> action;
         AccBusyButton *button;
+        std::function<AccAction<>()> make = {};
+        std::function<bool()> pressable = {};
     };
 
     AccActionRunner *m_runner;
