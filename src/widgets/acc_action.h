@@ -60,7 +60,10 @@ class QWidget;
 //     });
 //
 // Outside a list, AccActionRunner runs declarations for any owner through
-// its host, and AccActionButtons keeps a bar of buttons in step with it.
+// its host, and AccActionButtons keeps a bar of buttons in step with it; a
+// page or form declares its actions on an AccActionBar (acc_action_bar.h),
+// the two in one. Every button of a list (toolbar, row icons, the pencil and
+// the bin, the spreadsheet buttons) runs on the list's own runner.
 
 // What an action asks before it runs, as label keys read at the press. An
 // action without a title asks nothing.
