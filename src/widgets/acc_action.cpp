@@ -169,6 +169,17 @@ AccBusyButton *AccActionButtons::add(AccAction<> action)
     return button;
 }
 
+AccBusyButton *AccActionButtons::add(std::function<AccAction<>()> make, std::function<bool()> pressable)
+{
+    AccAction<> looks = make();
+    AccBusyButton *button = accActionButton(looks, m_parent);
+    const QString key = looks.key;
+    connect(button, &QPushButton::clicked, this, [this, key] { trigger(key); });
+    m_entries.append({std::move(looks), button, std::move(make), std::move(pressable)});
+    refresh();
+    return button;
+}
+
 AccBusyButton *AccActionButtons::button(const QString &key) const
 {
     for (const Entry &entry : m_entries) {
@@ -182,7 +193,7 @@ QCoro::Task<> AccActionButtons::trigger(const QString &key)
 {
     for (const Entry &entry : std::as_const(m_entries)) {
         if (entry.action.key == key)
-            return m_runner->run(entry.action);
+            return m_runner->run(entry.make ? entry.make() : entry.action);
     }
     return accDone();
 }
@@ -200,7 +211,8 @@ void AccActionButtons::refresh()
         const AccAction<> &action = entry.action;
         AccBusyButton *button = entry.button;
         button->setBusy(m_runner->isBusy(action.key));
-        const bool enabled = m_runner->canStart(action.key, action.group) && (!action.enabled || action.enabled());
+        const bool enabled = m_runner->canStart(action.key, action.group) && (!action.enabled || action.enabled())
+                             && (!entry.pressable || entry.pressable());
         QWidget *holder = button->parentWidget();
         if (!enabled && button->isEnabled() && holder && button->window()->focusWidget() == button) {
             // Disabling a focused button would make Qt pass the focus on as

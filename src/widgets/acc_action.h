@@ -61,7 +61,10 @@ class QWidget;
 //     });
 //
 // Outside a list, AccActionRunner runs declarations for any owner through
-// its host, and AccActionButtons keeps a bar of buttons in step with it.
+// its host, and AccActionButtons keeps a bar of buttons in step with it; a
+// page or form declares its actions on an AccActionBar (acc_action_bar.h),
+// the two in one. Every button of a list (toolbar, row icons, the pencil and
+// the bin, the spreadsheet buttons) runs on the list's own runner.
 
 // What an action asks before it runs, as label keys read at the press. An
 // action without a title asks nothing.
@@ -340,6 +343,8 @@ public:
 
     // The task of `key` runs (after its question).
     bool isRunning(const QString &key) const { return m_running.contains(key); }
+    // The keys of every task that runs.
+    QSet<QString> runningKeys() const { return m_running; }
     // Its button turns: the task runs and no question is open (one the task
     // asks itself keeps the button resting, not turning).
     bool isBusy(const QString &key) const;
@@ -381,6 +386,10 @@ public:
     AccActionButtons(AccActionRunner *runner, QWidget *parent);
 
     AccBusyButton *add(AccAction<> action);
+    // An action made again at each press (its question's values read then,
+    // in the language shown); its button rests besides while `pressable`
+    // says no, though a run still goes on to the action's refusal.
+    AccBusyButton *add(std::function<AccAction<>()> make, std::function<bool()> pressable = {});
     AccBusyButton *button(const QString &key) const;
     // Runs the action `key` as a press of its button does.
     QCoro::Task<> trigger(const QString &key);
@@ -391,6 +400,8 @@ private:
     {
         AccAction<> action;
         AccBusyButton *button;
+        std::function<AccAction<>()> make = {};
+        std::function<bool()> pressable = {};
     };
 
     AccActionRunner *m_runner;

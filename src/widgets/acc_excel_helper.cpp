@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
 #include <optional>
 
 namespace {
@@ -83,8 +84,8 @@ QCoro::Task<std::optional<QString>> chooseTarget(QPointer<QWidget> context, QStr
     co_return target;
 }
 
-// The shared course of an export and a template: fetch, choose, write.
-// `fileName` names the file from the moment the bytes arrived.
+// The shared course of an export and a template, for a page that keeps its
+// own busy flag: onStart, the course, its text or failure, onDone.
 QCoro::Task<> fetchAndSave(QWidget *page, QString titleKey, std::function<QString()> fileName,
                            AccExcelHelper::Fetch fetch, QString doneKey, AccExcelHelper::Callback onDone,
                            AccExcelHelper::MessageCallback onMessage, AccExcelHelper::Callback onStart)
@@ -95,25 +96,14 @@ QCoro::Task<> fetchAndSave(QWidget *page, QString titleKey, std::function<QStrin
     std::optional<QString> failure;
     try {
         callIfGiven(onStart);
-        // The read belongs to the page: it is aborted when the page goes.
-        QByteArray bytes;
-        std::exception_ptr fetchFailure;
-        // (Named: g++ 12 destroys a closure built inside a co_await expression twice.)
-        const auto arrived = [&bytes](QByteArray fetched) { bytes = std::move(fetched); };
-        const auto refused = [&fetchFailure](std::exception_ptr fetched) { fetchFailure = fetched; };
-        QCoro::Task<> fetching = accRun(context, std::move(fetch), arrived, refused);
-        co_await std::move(fetching);
+        // Named: g++ 12 destroys a temporary of a co_await expression twice.
+        QCoro::Task<QString> saving = AccExcelHelper::fetchToFile(context, std::move(titleKey), std::move(fileName),
+                                                                  std::move(fetch), std::move(doneKey));
+        const QString text = co_await std::move(saving);
         if (!context)
             co_return;
-        if (fetchFailure)
-            std::rethrow_exception(fetchFailure);
-        const std::optional<QString> target = co_await chooseTarget(context, accT(titleKey), fileName());
-        if (!context)
-            co_return;
-        if (target) {
-            accWriteFile(*target, bytes);
-            callIfGiven(onMessage, accT(doneKey));
-        }
+        if (!text.isEmpty())
+            callIfGiven(onMessage, text);
     } catch (...) {
         failure = accErrorText(std::current_exception());
     }
@@ -121,6 +111,31 @@ QCoro::Task<> fetchAndSave(QWidget *page, QString titleKey, std::function<QStrin
 }
 
 } // namespace
+
+QCoro::Task<QString> AccExcelHelper::fetchToFile(QWidget *page, QString titleKey, std::function<QString()> fileName,
+                                                 Fetch fetch, QString doneKey)
+{
+    QPointer<QWidget> context(page);
+    if (!context)
+        co_return QString();
+    // The read belongs to the page: it is aborted when the page goes.
+    QByteArray bytes;
+    std::exception_ptr fetchFailure;
+    // (Named: g++ 12 destroys a closure built inside a co_await expression twice.)
+    const auto arrived = [&bytes](QByteArray fetched) { bytes = std::move(fetched); };
+    const auto refused = [&fetchFailure](std::exception_ptr fetched) { fetchFailure = fetched; };
+    QCoro::Task<> fetching = accRun(context, std::move(fetch), arrived, refused);
+    co_await std::move(fetching);
+    if (!context)
+        co_return QString();
+    if (fetchFailure)
+        std::rethrow_exception(fetchFailure);
+    const std::optional<QString> target = co_await chooseTarget(context, accT(titleKey), fileName());
+    if (!context || !target)
+        co_return QString();
+    accWriteFile(*target, bytes);
+    co_return accT(doneKey);
+}
 
 AccExcelButton *AccExcelHelper::exportButton(bool busy, QWidget *context, bool enabled, Callback onPressed,
                                              bool compact)

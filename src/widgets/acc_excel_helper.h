@@ -85,6 +85,14 @@ public:
     static QCoro::Task<> saveFetched(QWidget *context, QString titleKey, QString fileName, Fetch fetch,
                                      QString doneKey, Callback onDone, MessageCallback onMessage, Callback onStart);
 
+    // The course itself, as a task for an action (AccSheetActions): fetches,
+    // asks where to save under the title of `titleKey` proposing
+    // `fileName()` (named once the bytes have arrived), writes them and
+    // answers the label `doneKey`; a cancelled dialog answers "" and a
+    // failure throws. Nothing once `context` has gone.
+    static QCoro::Task<QString> fetchToFile(QWidget *context, QString titleKey, std::function<QString()> fileName,
+                                            Fetch fetch, QString doneKey);
+
     // The name an export is offered under at `now`.
     static QString exportFileName(const QString &fileStem, const QDateTime &now);
     // The confirmed path with ".xlsx" added unless it already ends so (in any

@@ -6,6 +6,8 @@
 #include "l10n/acc_localized_name.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_excel_button.h"
+#include "widgets/acc_list_page.h"
+#include "widgets/acc_sheet_actions.h"
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -38,7 +40,7 @@ void AccFormListPage::startList()
 
 AccSheetActions *AccFormListPage::addSheets(AccSheetActions::Setup setup, const QString &area)
 {
-    AccSheetActions *sheets = holdSheets(new AccSheetActions(this, std::move(setup)));
+    AccSheetActions *sheets = holdSheets(new AccSheetActions(this, std::move(setup), m_list->runner()));
     if (!area.isEmpty() && sheets->exportButton())
         sheets->exportButton()->setObjectName(area + QStringLiteral("Export"));
     return sheets;

@@ -19,14 +19,25 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPointer>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
 const QString kEdit = QStringLiteral("edit");
 const QString kDelete = QStringLiteral("delete");
+// The runner's keys of the pencil and of a record's bin ("<prefix><id>").
+const QString kEditKey = QStringLiteral("rowEdit");
+const QString kDeletePrefix = QStringLiteral("rowDelete:");
+
+QString deleteKey(qint64 id)
+{
+    return kDeletePrefix + QString::number(id);
+}
 
 } // namespace
 
@@ -73,6 +84,7 @@ AccListPage::AccListPage(QWidget *parent) : QWidget(parent)
     m_host = std::make_unique<AccWidgetHost>(this);
     m_runner = new AccActionRunner(this, m_host.get());
     connect(m_runner, &AccActionRunner::changed, this, &AccListPage::refreshActions);
+    connect(m_runner, &AccActionRunner::changed, this, &AccListPage::followDeletions);
     connect(this, &AccListPage::selectionChanged, this, &AccListPage::refreshActions);
     connect(this, &AccListPage::shownChanged, this, &AccListPage::refreshActions);
 
@@ -389,7 +401,7 @@ AccTableCell AccListPage::rowActionsCell(const AccJsonObject *row) const
     }
     if (row) {
         const std::optional<qint64> id = asInt(*row, "id");
-        const bool deleting = id && m_deleting.contains(*id);
+        const bool deleting = id && isDeleting(*id);
         const bool allowed = deletable(*row);
         // A blocked bin stays pressable: its press says why.
         actions.append({.key = kEdit, .glyph = AccIcons::edit, .color = AccColors::mutedText,
@@ -415,56 +427,87 @@ void AccListPage::rowAction(int index, const QString &action)
         return;
     const std::optional<AccJsonObject> row = m_typed.record(index);
     const std::optional<qint64> id = row ? asInt(*row, "id") : std::nullopt;
-    // A row whose deletion runs takes no action.
-    if (!id || m_deleting.contains(*id))
+    if (!id)
         return;
     if (action == kEdit)
-        m_typed.edit(index);
+        m_runner->run(rowEditAction(index, *id));
     else if (action == kDelete)
         deleteRow(*row);
 }
 
+bool AccListPage::isDeleting(qint64 id) const
+{
+    return m_runner->isRunning(deleteKey(id));
+}
+
+QSet<qint64> AccListPage::deletingIds() const
+{
+    QSet<qint64> ids;
+    for (const QString &key : m_runner->runningKeys()) {
+        if (key.startsWith(kDeletePrefix))
+            ids.insert(key.mid(kDeletePrefix.size()).toLongLong());
+    }
+    return ids;
+}
+
+void AccListPage::followDeletions()
+{
+    if (!m_rowActions.remove)
+        return;
+    QSet<qint64> deleting = deletingIds();
+    if (deleting == m_drawnDeletions)
+        return;
+    m_drawnDeletions = std::move(deleting);
+    redrawRows();
+}
+
+AccAction<> AccListPage::rowEditAction(int index, qint64 id) const
+{
+    // A row whose deletion runs opens no form.
+    return {.key = kEditKey,
+            .enabled = [this, id] { return !isDeleting(id); },
+            .task = [edit = m_typed.edit, index] {
+                edit(index);
+                return accDone();
+            }};
+}
+
+AccAction<> AccListPage::rowDeleteAction(const AccJsonObject &row, qint64 id)
+{
+    const QString title = QStringLiteral("common.delete");
+    // Every row's deletion is an action of its own: the other rows stay usable.
+    return {.key = deleteKey(id),
+            .refuse = [this, row]() -> std::optional<QString> {
+                // A blocked record says why and sends nothing.
+                if (deletable(row))
+                    return std::nullopt;
+                return blockedText(row);
+            },
+            .question = {.titleKey = title,
+                         .textKey = m_rowActions.confirmKey,
+                         .subject = m_rowActions.name ? m_rowActions.name(row)
+                                                      : AccLocalizedName::resolve(row, accLanguage()),
+                         .destructive = true},
+            .task = [remove = m_rowActions.remove, id] { return remove(id); },
+            .doneKey = m_rowActions.deletedKey,
+            .then =
+                [this] {
+                    setSelectedId(QString());
+                    reload();
+                }};
+}
+
 QCoro::Task<> AccListPage::deleteRow(AccJsonObject row)
 {
-    const QPointer<AccListPage> self(this);
     if (!m_rowActions.remove)
-        co_return;
-    if (!deletable(row)) {
-        m_host->tell(blockedText(row));
-        co_return;
-    }
+        return accDone();
     const std::optional<qint64> id = asInt(row, "id");
-    if (!id || m_deleting.contains(*id))
-        co_return;
-    const QString name = m_rowActions.name ? m_rowActions.name(row)
-                                           : AccLocalizedName::resolve(row, accLanguage());
-    const QString title = accT(QStringLiteral("common.delete"));
-    const AccQuestion question{.title = title,
-                               .text = accT(m_rowActions.confirmKey) + QLatin1Char('\n') + name,
-                               .choices = {accT(QStringLiteral("common.cancel")), title},
-                               .destructive = true};
-    const bool yes = co_await accConfirmed(m_host.get(), question);
-    if (!self || !yes || m_deleting.contains(*id))
-        co_return;
-    m_deleting.insert(*id);
-    redrawRows();
-    // Every row's deletion runs by itself: the other rows stay usable.
-    // (Named: g++ 12 destroys a closure built inside a co_await expression twice.)
-    const auto start = [remove = m_rowActions.remove, id] { return remove(*id); };
-    const auto deleted = [this, id] {
-        m_deleting.remove(*id);
-        m_host->tell(accT(m_rowActions.deletedKey));
-        setSelectedId(QString());
-        redrawRows();
-        reload();
-    };
-    const auto failed = [this, id](const QString &failure) {
-        m_deleting.remove(*id);
-        redrawRows();
-        m_host->tell(failure);
-    };
-    QCoro::Task<> deleting = accRun(this, start, deleted, failed);
-    co_await std::move(deleting);
+    if (!id) {
+        if (!deletable(row))
+            m_host->tell(blockedText(row));
+        return accDone();
+    }
+    return m_runner->run(rowDeleteAction(row, *id));
 }
 
 // ---- row numbers and actions ----

@@ -67,7 +67,8 @@ QCoro::Task<AccListAnswer<Row>> accListAnswer(QCoro::Task<Result> request, QList
 // The pencil and the bin of a list's rows, for records that carry "id",
 // "can_delete" (only the JSON value true lets a record go) and
 // "delete_block_reason". The list page adds the actions column (the last one)
-// and runs both buttons:
+// and runs both buttons as kit actions on its runner (AccAction), each
+// row's bin an action of its own:
 // - the pencil calls the setup's `edit` with the row;
 // - the bin of a blocked record shows why (its trimmed reason, else
 //   `blockedKey`) and sends nothing; any other asks "common.delete" with
@@ -288,8 +289,8 @@ public:
     // the question, then the request.
     QCoro::Task<> deleteRow(AccJsonObject row);
     // Whether the deletion of the record `id` runs.
-    bool isDeleting(qint64 id) const { return m_deleting.contains(id); }
-    QSet<qint64> deletingIds() const { return m_deleting; }
+    bool isDeleting(qint64 id) const;
+    QSet<qint64> deletingIds() const;
 
     AccPageLayout *frame() const { return m_frame; }
     AccDataTable *table() const { return m_table; }
@@ -386,6 +387,11 @@ private:
     bool hasRowActionsColumn() const;
     bool deletable(const AccJsonObject &row) const;
     QString blockedText(const AccJsonObject &row) const;
+    // The pencil and the bin of the record `row` (its id `id`) as actions.
+    AccAction<> rowEditAction(int index, qint64 id) const;
+    AccAction<> rowDeleteAction(const AccJsonObject &row, qint64 id);
+    // Draws the rows again when the deletions they show have changed.
+    void followDeletions();
 
     AccPageLayout *m_frame = nullptr;
     AccDataTable *m_table = nullptr;
@@ -407,7 +413,8 @@ private:
     bool m_selectable = true;
     QTimer m_searchTimer;
     AccListRowActions m_rowActions;
-    QSet<qint64> m_deleting;
+    // The deletions the rows were drawn with.
+    QSet<qint64> m_drawnDeletions;
     std::unique_ptr<AccWidgetHost> m_host;
     AccActionRunner *m_runner = nullptr;
     QList<Declared> m_declared;

@@ -1,16 +1,47 @@
 #include "widgets/acc_sheet_actions.h"
 
+#include "core/acc_async.h"
 #include "l10n/acc_l10n.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_icons.h"
 #include "utils/acc_clock.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_excel_button.h"
+#include "widgets/acc_file_dialogs.h"
+#include "widgets/acc_host.h"
+#include "widgets/acc_list_page.h"
 
 #include <QPointer>
+#include <QPushButton>
+#include <QStringList>
 #include <QWidget>
 
-AccSheetActions::AccSheetActions(QWidget *page, Setup setup) : QObject(page), m_page(page), m_setup(std::move(setup))
+#include <optional>
+#include <utility>
+
+namespace {
+
+// The actions' keys on the runner they share with the list's own actions.
+const QString kTemplate = QStringLiteral("sheetTemplate");
+const QString kImport = QStringLiteral("sheetImport");
+const QString kExport = QStringLiteral("sheetExport");
+
+} // namespace
+
+AccSheetActions::AccSheetActions(QWidget *page, Setup setup, AccActionRunner *runner)
+    : QObject(page), m_page(page), m_setup(std::move(setup)), m_runner(runner)
 {
+    if (!m_runner) {
+        if (auto *list = qobject_cast<AccListPage *>(page)) {
+            m_runner = list->runner();
+        } else {
+            m_host = std::make_unique<AccWidgetHost>(page);
+            m_runner = new AccActionRunner(page, m_host.get());
+        }
+    }
+    connect(m_runner, &AccActionRunner::changed, this, [this] {
+        refresh();
+        Q_EMIT busyChanged();
+    });
     if (m_setup.importTemplate)
         m_template = AccExcelHelper::templateButton(false, page, false, [this] { downloadTemplate(); },
                                                     m_setup.compact);
@@ -25,6 +56,8 @@ AccSheetActions::AccSheetActions(QWidget *page, Setup setup) : QObject(page), m_
     }
 }
 
+AccSheetActions::~AccSheetActions() = default;
+
 QList<QWidget *> AccSheetActions::buttons() const
 {
     QList<QWidget *> buttons;
@@ -33,6 +66,21 @@ QList<QWidget *> AccSheetActions::buttons() const
             buttons << button;
     }
     return buttons;
+}
+
+bool AccSheetActions::isExporting() const
+{
+    return m_runner->isRunning(kExport);
+}
+
+bool AccSheetActions::isImporting() const
+{
+    return m_runner->isRunning(kImport);
+}
+
+bool AccSheetActions::isDownloadingTemplate() const
+{
+    return m_runner->isRunning(kTemplate);
 }
 
 void AccSheetActions::update(bool loading, bool hasRows)
@@ -45,90 +93,86 @@ void AccSheetActions::update(bool loading, bool hasRows)
 void AccSheetActions::refresh()
 {
     if (m_template) {
-        m_template->setBusy(m_downloadingTemplate);
-        m_template->setEnabled(!m_loading && !m_downloadingTemplate);
+        m_template->setBusy(m_runner->isBusy(kTemplate));
+        m_template->setEnabled(!m_loading && m_runner->canStart(kTemplate, {}));
     }
     if (m_import) {
-        m_import->setBusy(m_importing);
-        m_import->setEnabled(!m_loading && !m_importing);
+        m_import->setBusy(m_runner->isBusy(kImport));
+        m_import->setEnabled(!m_loading && m_runner->canStart(kImport, {}));
     }
     if (m_export) {
-        m_export->setBusy(m_exporting);
-        m_export->setEnabled(!m_loading && !m_exporting && m_hasRows);
+        m_export->setBusy(m_runner->isBusy(kExport));
+        m_export->setEnabled(!m_loading && m_runner->canStart(kExport, {}) && m_hasRows);
     }
 }
-
-AccExcelHelper::Callback AccSheetActions::busySetter(bool AccSheetActions::*flag, bool busy)
-{
-    return [self = QPointer<AccSheetActions>(this), flag, busy] {
-        if (!self)
-            return;
-        self.data()->*flag = busy;
-        self->refresh();
-        Q_EMIT self->busyChanged();
-    };
-}
-
-// The actions run on their own (AccExcelHelper never throws) and call none
-// of their callbacks once the page is gone.
 
 QCoro::Task<> AccSheetActions::exportList()
 {
-    if (!m_setup.exportList || m_exporting || m_loading)
-        co_return;
-    if (m_setup.exportReady) {
-        if (!m_setup.exportReady())
-            co_return;
-    } else if (!m_hasRows) {
-        if (!m_setup.exportEmptyKey.isEmpty())
-            showAccSnackBar(m_page, accT(m_setup.exportEmptyKey));
-        co_return;
-    }
-    // Named first: g++ 12 destroys a temporary of a co_await expression twice.
-    const QPointer<QWidget> page(m_page);
-    AccExcelHelper::Callback onDone = busySetter(&AccSheetActions::m_exporting, false);
-    AccExcelHelper::MessageCallback onMessage = [page](const QString &text) { showAccSnackBar(page, text); };
-    AccExcelHelper::Callback onStart = busySetter(&AccSheetActions::m_exporting, true);
-    if (m_setup.exportLabelKey.isEmpty() && m_setup.exportDoneKey.isEmpty() && !m_setup.exportName) {
-        QCoro::Task<> saving = AccExcelHelper::saveExport(m_page, m_setup.exportStem, m_setup.exportList,
-                                                          std::move(onDone), std::move(onMessage), std::move(onStart));
-        co_await std::move(saving);
-        co_return;
-    }
+    if (!m_setup.exportList)
+        return accDone();
+    const bool ownTexts = !m_setup.exportLabelKey.isEmpty() || !m_setup.exportDoneKey.isEmpty() || m_setup.exportName;
     const QString titleKey = m_setup.exportLabelKey.isEmpty() ? QStringLiteral("excel.exportExcel")
                                                               : m_setup.exportLabelKey;
     const QString doneKey = m_setup.exportDoneKey.isEmpty() ? QStringLiteral("excel.exportExcelDone")
                                                             : m_setup.exportDoneKey;
-    const QString fileName = m_setup.exportName ? m_setup.exportName()
-                                                : AccExcelHelper::exportFileName(m_setup.exportStem, AccClock::now());
-    QCoro::Task<> saving = AccExcelHelper::saveFetched(
-        m_page, titleKey, fileName, m_setup.exportList,
-        doneKey, std::move(onDone), std::move(onMessage), std::move(onStart));
-    co_await std::move(saving);
-}
-
-void AccSheetActions::importList()
-{
-    if (!m_setup.importFile || m_importing)
-        return;
-    const QPointer<QWidget> page(m_page);
-    AccExcelHelper::importFile(
-        m_page, busySetter(&AccSheetActions::m_importing, false),
-        [page](const QString &text) { showAccSnackBar(page, text); }, busySetter(&AccSheetActions::m_importing, true),
-        [self = QPointer<AccSheetActions>(this)] {
-            if (self && self->m_setup.imported)
-                self->m_setup.imported();
+    return m_runner->run({
+        .key = kExport,
+        .enabled = [this] { return !m_loading; },
+        // The page's own check, else whether the list has rows.
+        .refuse = [this]() -> std::optional<QString> {
+            if (m_setup.exportReady)
+                return m_setup.exportReady() ? std::nullopt : std::optional<QString>(QString());
+            if (m_hasRows)
+                return std::nullopt;
+            return m_setup.exportEmptyKey.isEmpty() ? QString() : accT(m_setup.exportEmptyKey);
         },
-        m_setup.importFile);
+        .answer =
+            [page = QPointer<QWidget>(m_page), setup = m_setup, ownTexts, titleKey, doneKey] {
+                // An export of the kit's own texts is named by the stem and
+                // the time its bytes arrive; one of the page's own texts, as
+                // it starts.
+                std::function<QString()> fileName = [stem = setup.exportStem] {
+                    return AccExcelHelper::exportFileName(stem, AccClock::now());
+                };
+                if (ownTexts)
+                    fileName = [name = setup.exportName ? setup.exportName() : fileName()] { return name; };
+                return AccExcelHelper::fetchToFile(page, titleKey, std::move(fileName), setup.exportList, doneKey);
+            },
+    });
 }
 
-void AccSheetActions::downloadTemplate()
+QCoro::Task<> AccSheetActions::importList()
 {
-    if (!m_setup.importTemplate || m_downloadingTemplate)
-        return;
+    if (!m_setup.importFile || !m_runner->canStart(kImport, {}))
+        co_return;
+    // The file first: the button turns only once one is chosen, and a
+    // cancelled dialog starts nothing.
     const QPointer<QWidget> page(m_page);
-    AccExcelHelper::downloadTemplate(
-        m_page, m_setup.importTemplate, m_setup.templateName, busySetter(&AccSheetActions::m_downloadingTemplate, false),
-        [page](const QString &text) { showAccSnackBar(page, text); },
-        busySetter(&AccSheetActions::m_downloadingTemplate, true));
+    const QPointer<AccSheetActions> self(this);
+    AccOpenFileRequest request{accT(QStringLiteral("excel.importExcel")),
+                               {QStringLiteral("xlsx"), QStringLiteral("xls"), QStringLiteral("csv")}};
+    const std::optional<QString> path = co_await AccFileDialogs::openFile(page, std::move(request));
+    if (!self || !page || !path || path->isEmpty())
+        co_return;
+    QCoro::Task<> importing = m_runner->run({
+        .key = kImport,
+        .answer = [upload = m_setup.importFile, file = *path] {
+            return accAnswerText(upload(file), &AccExcelHelper::importMessage);
+        },
+        .then = m_setup.imported,
+    });
+    co_await std::move(importing);
+}
+
+QCoro::Task<> AccSheetActions::downloadTemplate()
+{
+    if (!m_setup.importTemplate)
+        return accDone();
+    return m_runner->run({
+        .key = kTemplate,
+        .answer = [page = QPointer<QWidget>(m_page), fetch = m_setup.importTemplate, name = m_setup.templateName] {
+            return AccExcelHelper::fetchToFile(page, QStringLiteral("excel.downloadTemplate"),
+                                               [name] { return name; }, fetch, QStringLiteral("excel.templateSaved"));
+        },
+    });
 }

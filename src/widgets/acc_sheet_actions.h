@@ -8,8 +8,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
+class AccActionRunner;
 class AccExcelButton;
+class AccHost;
 class QWidget;
 
 // The spreadsheet buttons of a list page (template, import, export, through
@@ -27,10 +30,12 @@ class QWidget;
 //   ... .actions = {m_sheets->buttons()} ...
 //   connect(this, &AccListPage::shownChanged, this, [this] { m_sheets->update(isLoading(), !shownIds().isEmpty()); });
 //
-// A button exists only for a declared action (its request set). Each one
-// spins while its own action runs and rests while the list loads or its
-// action runs (a second press does nothing); export also rests while the
-// list has no rows. Messages show in the page's snack bar.
+// A button exists only for a declared action (its request set). The three
+// are kit actions (AccAction) run by the list's runner (the page's own when
+// it is no list, or the runner given): each button spins while its own
+// action runs and rests while the list loads or its action runs (a second
+// press does nothing); export also rests while the list has no rows. Their
+// texts, done or failed, show in the page's snack bar.
 class AccSheetActions : public QObject
 {
     Q_OBJECT
@@ -65,7 +70,10 @@ public:
         bool compact = false;
     };
 
-    AccSheetActions(QWidget *page, Setup setup);
+    // The actions run on `runner` when given, else on the runner of `page`
+    // when it is a list page, else on one of their own for `page`.
+    AccSheetActions(QWidget *page, Setup setup, AccActionRunner *runner = nullptr);
+    ~AccSheetActions() override;
 
     AccExcelButton *templateButton() const { return m_template; }
     AccExcelButton *importButton() const { return m_import; }
@@ -73,9 +81,9 @@ public:
     // The declared buttons, in the toolbar's order: template, import, export.
     QList<QWidget *> buttons() const;
 
-    bool isExporting() const { return m_exporting; }
-    bool isImporting() const { return m_importing; }
-    bool isDownloadingTemplate() const { return m_downloadingTemplate; }
+    bool isExporting() const;
+    bool isImporting() const;
+    bool isDownloadingTemplate() const;
 
     // Another stem for the offered name (a page whose export follows a choice).
     void setExportStem(const QString &stem) { m_setup.exportStem = stem; }
@@ -85,27 +93,27 @@ public:
 
     // The buttons' actions. An export does nothing while one runs or the list
     // loads; without rows it shows exportEmptyKey (when set) instead. It
-    // ends when the file is saved, or the export failed or was let go.
+    // ends when the file is saved, or the export failed or was let go. The
+    // import asks for its file first: it turns once one is chosen.
     QCoro::Task<> exportList();
-    void importList();
-    void downloadTemplate();
+    QCoro::Task<> importList();
+    QCoro::Task<> downloadTemplate();
 
 Q_SIGNALS:
     // An action started or ended.
     void busyChanged();
 
 private:
-    AccExcelHelper::Callback busySetter(bool AccSheetActions::*flag, bool busy);
     void refresh();
 
     QWidget *m_page;
     Setup m_setup;
+    // The host of a runner of their own.
+    std::unique_ptr<AccHost> m_host;
+    AccActionRunner *m_runner = nullptr;
     AccExcelButton *m_template = nullptr;
     AccExcelButton *m_import = nullptr;
     AccExcelButton *m_export = nullptr;
-    bool m_exporting = false;
-    bool m_importing = false;
-    bool m_downloadingTemplate = false;
     bool m_loading = true;
     bool m_hasRows = false;
 };

@@ -277,6 +277,46 @@ private Q_SLOTS:
         QVERIFY(!save->isEnabled());
     }
 
+    // An action made at each press: its question carries the values of the
+    // moment; `pressable` rests the button alone, a run still reaches the
+    // action's refusal and tells it.
+    void anActionMadeAtEachPress()
+    {
+        QWidget bar;
+        auto *buttons = new AccActionButtons(m_runner, &bar);
+        AccApiClient *client = &m_bench->service().client();
+        int pending = 2;
+        const auto make = [&pending, client] {
+            return AccAction<>{.key = QStringLiteral("post"), .labelKey = QStringLiteral("purchases.post"),
+                               .refuse = [&pending]() -> std::optional<QString> {
+                                   if (pending > 0)
+                                       return std::nullopt;
+                                   return QStringLiteral("Nothing to post");
+                               },
+                               .question = {.titleKey = QStringLiteral("purchases.post"),
+                                            .textKey = QStringLiteral("purchases.postConfirm"),
+                                            .subject = QString::number(pending)},
+                               .task = [client] { return postVia(client); }};
+        };
+        AccBusyButton *post = buttons->add(make, [&pending] { return pending > 0; });
+        QCOMPARE(buttons->button(QStringLiteral("post")), post);
+        QVERIFY(post->isEnabled());
+
+        pending = 5;
+        m_host->answer(0);
+        post->click();
+        QVERIFY(accWaitUntil([&] { return m_host->asked().size() == 1; }));
+        QVERIFY(m_host->asked().first().text.endsWith(QStringLiteral("\n5")));
+
+        pending = 0;
+        buttons->refresh();
+        QVERIFY(!post->isEnabled());
+        accRunTask(buttons->trigger(QStringLiteral("post")));
+        QCOMPARE(m_host->asked().size(), 1);
+        QCOMPARE(m_host->told(), QStringList{QStringLiteral("Nothing to post")});
+        QCOMPARE(m_bench->standin().requestsTo(kPost), 0);
+    }
+
     // A pressed button keeps the focus through its run, whatever the
     // outcome: while it rests disabled the focus waits on its bar, never in a
     // field (where Qt would pass it, text selected, for the next key to

@@ -169,7 +169,7 @@ AccMovementsPage::AccMovementsPage(AccRepositories repositories, QWidget *parent
         .exportStem = QStringLiteral("movements"),
         .exportList = [this] { return exportRequest(); },
         .exportReady = [this] { return readFilters().has_value(); },
-    }));
+    }, m_list->runner()));
     m_list->setUp<AccMovement>({
         .titleKey = QStringLiteral("nav.movements"),
         .emptyKey = QStringLiteral("movements.empty"),

@@ -20,6 +20,7 @@
 #include "theme/acc_text.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
+#include "widgets/acc_action_bar.h"
 #include "widgets/acc_adaptive_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_content_card.h"
@@ -153,8 +154,7 @@ AccPayrollStaffDetailPage::AccPayrollStaffDetailPage(AccRepositories repositorie
     titleColumn->addWidget(m_caption);
     titleColumn->addWidget(m_name);
     titleColumn->addWidget(m_period);
-    m_runner = new AccActionRunner(this, m_host.get());
-    m_actions = new AccActionButtons(m_runner, header);
+    m_actions = new AccActionBar(this, m_host.get(), header);
     buildActions();
     auto *bar = new AccAdaptiveBar;
     bar->setGroups({m_back, titles}, {button(QStringLiteral("edit")), button(QStringLiteral("print"))});
@@ -211,7 +211,7 @@ AccPayrollStaffDetailPage::AccPayrollStaffDetailPage(AccRepositories repositorie
     txColumn->addWidget(m_txScroll, 1);
     content->addWidget(new AccContentCard(nullptr, transactions), 1);
 
-    connect(m_runner, &AccActionRunner::changed, this, [this] { followState(); });
+    connect(m_actions, &AccActionBar::changed, this, [this] { followState(); });
     accOnLocaleChanged(this, [this] { render(); });
     load();
 }
@@ -489,7 +489,7 @@ AccBusyButton *AccPayrollStaffDetailPage::button(const QString &key) const
 
 bool AccPayrollStaffDetailPage::isRunning(const QString &key) const
 {
-    return m_runner->isRunning(key);
+    return m_actions->isRunning(key);
 }
 
 QCoro::Task<> AccPayrollStaffDetailPage::changed(std::optional<AccJsonObject> sent)

@@ -13,8 +13,7 @@
 #include <memory>
 #include <optional>
 
-class AccActionButtons;
-class AccActionRunner;
+class AccActionBar;
 class AccBusyButton;
 class AccFormBody;
 class AccInfoPill;
@@ -112,8 +111,7 @@ private:
     AccRepositories m_repositories;
     AccPayrollDetailOptions m_options;
     std::unique_ptr<AccWidgetHost> m_host;
-    AccActionRunner *m_runner = nullptr;
-    AccActionButtons *m_actions = nullptr;
+    AccActionBar *m_actions = nullptr;
     AccLoadTicket m_loads;
     bool m_loading = true;
     std::optional<QString> m_error;

@@ -9,6 +9,8 @@
 #include "theme/acc_text.h"
 #include "utils/acc_display_text.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_action.h"
+#include "widgets/acc_action_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_content_card.h"
 #include "widgets/acc_data_table.h"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -138,7 +141,6 @@ AccPosSalesShiftDetailPage::AccPosSalesShiftDetailPage(AccRepositories repositor
       m_host(std::make_unique<AccWidgetHost>(this))
 {
     accSetFormSurface(this, QStringLiteral("accPosShiftDetailPage"));
-    m_runner = new AccActionRunner(this, m_host.get());
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(12, 12, 12, 12);
     page->setSpacing(12);
@@ -172,8 +174,10 @@ AccPosSalesShiftDetailPage::AccPosSalesShiftDetailPage(AccRepositories repositor
     m_pill = new AccInfoPill;
     m_pill->setObjectName(QStringLiteral("posShiftStatus"));
     m_pill->setCompact(true);
-    m_post = accActionButton(postAction(), barBox);
-    connect(m_post, &QPushButton::clicked, this, [this] { post(); });
+    // Made at each press: the question names the hours in the language
+    // shown. A shift with nothing pending keeps it resting; a post tells why.
+    m_actions = new AccActionBar(this, m_host.get(), barBox);
+    m_post = m_actions->add([this] { return postAction(); }, [this] { return accPosPostable(m_shift); });
     bar->addWidget(m_back);
     bar->addWidget(titles);
     bar->addWidget(m_pill);
@@ -218,7 +222,6 @@ AccPosSalesShiftDetailPage::AccPosSalesShiftDetailPage(AccRepositories repositor
     ordersColumn->addWidget(m_table, 1);
     page->addWidget(new AccContentCard(nullptr, ordersBox), 1);
 
-    connect(m_runner, &AccActionRunner::changed, this, [this] { followRunner(); });
     accOnLocaleChanged(this, [this] { render(); });
 }
 
@@ -250,13 +253,7 @@ void AccPosSalesShiftDetailPage::render()
         {accT(QStringLiteral("posSales.hospitalityTotal")), accPosWhole(hospitalityTotal()), accPosViolet},
         {accT(QStringLiteral("posSales.discountTotal")), accPosWhole(discountTotal()), accPosGreen},
     });
-    followRunner();
-}
-
-void AccPosSalesShiftDetailPage::followRunner()
-{
-    m_post->setBusy(m_runner->isBusy(kPost));
-    m_post->setEnabled(m_runner->canStart(kPost, QString()) && accPosPostable(m_shift));
+    m_actions->refresh();
 }
 
 double AccPosSalesShiftDetailPage::hospitalityValueOf(const AccJsonObject &order)
@@ -327,13 +324,12 @@ AccAction<> AccPosSalesShiftDetailPage::postAction()
 
 QCoro::Task<> AccPosSalesShiftDetailPage::post()
 {
-    // Built at the press: the question names the hours in the language shown.
-    return m_runner->run(postAction());
+    return m_actions->trigger(kPost);
 }
 
 bool AccPosSalesShiftDetailPage::isPosting() const
 {
-    return m_runner->isRunning(kPost);
+    return m_actions->isRunning(kPost);
 }
 
 // ---- the table's orders ---------------------------------------------------------------------

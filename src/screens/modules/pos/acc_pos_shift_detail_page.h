@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-class AccActionRunner;
+class AccActionBar;
 class AccBusyButton;
 class AccDataTable;
 class AccInfoPill;
@@ -75,7 +75,6 @@ protected:
 
 private:
     void render();
-    void followRunner();
     AccAction<> postAction();
 
     AccRepositories m_repositories;
@@ -84,7 +83,7 @@ private:
     std::function<void()> m_onClose;
     std::function<void()> m_onSaved;
     std::unique_ptr<AccWidgetHost> m_host;
-    AccActionRunner *m_runner = nullptr;
+    AccActionBar *m_actions = nullptr;
     int m_pressX = -1;
 
     AccBusyButton *m_back = nullptr;

@@ -17,6 +17,7 @@
 #include "theme/acc_theme.h"
 #include "utils/acc_dates.h"
 #include "widgets/acc_action.h"
+#include "widgets/acc_action_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_content_card.h"
 #include "widgets/acc_date_field.h"
@@ -100,8 +101,7 @@ AccReportsScreen::AccReportsScreen(AccRepositories repositories, QString restaur
 
     m_state = new AccReportsState(std::move(repositories), this);
     m_host = std::make_unique<AccWidgetHost>(this);
-    m_runner = new AccActionRunner(this, m_host.get());
-    m_actions = new AccActionButtons(m_runner, this);
+    m_actions = new AccActionBar(this, m_host.get());
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 10, 20, 20);
@@ -117,8 +117,8 @@ AccReportsScreen::AccReportsScreen(AccRepositories repositories, QString restaur
     connect(m_state, &AccReportsState::changed, this, &AccReportsScreen::redraw);
     connect(m_state, &AccReportsState::periodTextChanged, this, &AccReportsScreen::showPeriodTexts);
     connect(m_state, &AccReportsState::told, this, [this](const QString &text) { showAccSnackBar(this, text); });
-    connect(m_runner, &AccActionRunner::changed, this, &AccReportsScreen::redraw);
-    connect(m_sheets, &AccSheetActions::busyChanged, this, &AccReportsScreen::redraw);
+    // The print and the export run on the bar's runner.
+    connect(m_actions, &AccActionBar::changed, this, &AccReportsScreen::redraw);
     accOnLocaleChanged(this, [this] {
         fillMenus();
         m_supplier->setHint(label("purchases.supplierLookupHint"));
@@ -239,7 +239,7 @@ void AccReportsScreen::buildFilters()
         .exportStem = QStringLiteral("report-daily"),
         .exportList = [this] { return m_state->exportReport(); },
         .exportReady = [this] { return m_state->canExport() && m_state->exportQuery().has_value(); },
-    });
+    }, m_actions->runner());
     m_filters->addWidget(m_sheets->exportButton());
     AccBusyButton *print = m_actions->add({
         .key = QStringLiteral("print"),

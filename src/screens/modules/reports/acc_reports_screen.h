@@ -16,8 +16,7 @@
 #include <memory>
 #include <optional>
 
-class AccActionButtons;
-class AccActionRunner;
+class AccActionBar;
 class AccBusyButton;
 class AccDateField;
 class AccEmptyState;
@@ -102,8 +101,7 @@ private:
     QString m_restaurantName;
     AccReportsState *m_state = nullptr;
     std::unique_ptr<AccWidgetHost> m_host;
-    AccActionRunner *m_runner = nullptr;
-    AccActionButtons *m_actions = nullptr;
+    AccActionBar *m_actions = nullptr;
     AccSheetActions *m_sheets = nullptr;
 
     AccFilterBar *m_filters = nullptr;
