@@ -1,20 +1,51 @@
 #include "l10n/acc_locale_controller.h"
+#include "l10n/acc_strings_data.h"
 #include "screens/korvane_accounting_app.h"
 #include "services/acc_api.h"
 #include "theme/acc_theme.h"
 
 #include <QApplication>
 #include <QCoroTask>
+#include <QEvent>
 #include <QMessageBox>
+#include <QTimer>
 
 #ifdef ACC_BENCH_PROBE
 #include "acc_bench_probe.h"
 #endif
 
 #include <exception>
+#include <functional>
 #include <memory>
 
 namespace {
+
+// Runs `work` once, on the next turn of the event loop after the first paint
+// of `window`: what the window and the login card do not need waits until
+// they are on screen.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget &window, std::function<void()> work) : QObject(&window), m_work(std::move(work))
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_work();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_work;
+};
 
 // Nothing can run without the preferences or the token store: say why.
 void showStartUpFailure(const std::exception &error)
@@ -41,6 +72,8 @@ QCoro::Task<> runRootView(KorvaneAccountingApp &window, AccApi &api)
 
 int main(int argc, char *argv[])
 {
+    // The labels of the remembered language are read while Qt sets itself up.
+    AccStringsData::readInBackground(AccLocaleController::storedLocale());
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     QApplication::setApplicationName(QStringLiteral("Korvane Accounting"));
@@ -58,6 +91,9 @@ int main(int argc, char *argv[])
         // window is shown, as the start-up order asks.
         std::unique_ptr<AccApi> api;
         KorvaneAccountingApp window(localeController);
+        // The labels of the other languages are read on a thread of their
+        // own, so that a change of language finds them read.
+        new AfterFirstPaint(window, [] { AccStringsData::readAllInBackground(); });
         window.showMaximized();
         window.activateWindow();
 

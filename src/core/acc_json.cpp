@@ -1,4 +1,5 @@
 #include "core/acc_json.h"
+#include "core/acc_json_some.h"
 
 #include <QByteArrayView>
 
@@ -6,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -28,6 +30,13 @@ class Reader
 {
 public:
     explicit Reader(std::string_view bytes) : m_at(bytes.data()), m_end(bytes.data() + bytes.size()) {}
+
+    // Of the objects nested `depth` deep only the members `keep` accepts.
+    void keepOnly(int depth, const std::function<bool(std::string_view)> *keep)
+    {
+        m_keepDepth = depth;
+        m_keep = keep;
+    }
 
     bool document(AccJson &out)
     {
@@ -133,6 +142,8 @@ private:
                 return false;
             ++m_at;
             skipSpace();
+            if (m_keep && depth == m_keepDepth && !(*m_keep)(key))
+                return skip(depth);
             AccJson member;
             if (!value(member, depth))
                 return false;
@@ -183,6 +194,17 @@ private:
             }
         }
         m_pairs.resize(first);
+    }
+
+    // Reads and checks a value that is not kept.
+    bool skip(int depth)
+    {
+        if (m_at != m_end && *m_at == '"') {
+            m_skipped.clear();
+            return string(m_skipped);
+        }
+        AccJson unused;
+        return value(unused, depth);
     }
 
     bool list(AccJson &out, int depth)
@@ -425,6 +447,10 @@ private:
     // innermost last.
     std::vector<Pair> m_pairs;
     std::vector<AccJson> m_items;
+    int m_keepDepth = -1;
+    const std::function<bool(std::string_view)> *m_keep = nullptr;
+    // A text that is not kept, read into the same room each time.
+    std::string m_skipped;
 };
 
 } // namespace
@@ -433,6 +459,16 @@ AccJson accJsonParse(std::string_view bytes)
 {
     AccJson value;
     if (!Reader(bytes).document(value))
+        return AccJson(AccJson::value_t::discarded);
+    return value;
+}
+
+AccJson accJsonParseSome(std::string_view bytes, int depth, const std::function<bool(std::string_view)> &keep)
+{
+    AccJson value;
+    Reader reader(bytes);
+    reader.keepOnly(depth, &keep);
+    if (!reader.document(value))
         return AccJson(AccJson::value_t::discarded);
     return value;
 }

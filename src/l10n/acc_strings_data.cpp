@@ -1,26 +1,84 @@
 #include "l10n/acc_strings_data.h"
 
 #include "core/acc_json.h"
+#include "core/acc_json_some.h"
 
 #include <QDir>
 #include <QFile>
+#include <QResource>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::array<bool, AccLocale::count> everyLanguage{true, true, true, true, true};
+
+// The bytes of an embedded file: where they lie when stored uncompressed,
+// else read out.
+QByteArray fileBytes(const QString &path)
+{
+    const QResource resource(path);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+} // namespace
+
+AccStringsData::AccStringsData()
+{
+    for (auto &ready : m_ready)
+        ready.store(true, std::memory_order_relaxed);
+}
+
+AccStringsData::~AccStringsData()
+{
+    const std::lock_guard lock(m_threadsMutex);
+    for (std::thread &thread : m_threads)
+        thread.join();
+}
 
 const AccStringsData &AccStringsData::instance()
 {
-    static const AccStringsData table = [] {
-        AccStringsData data;
-        data.addDirectory(QStringLiteral(":/labels"));
-        return data;
+    static AccStringsData table;
+    [[maybe_unused]] static const bool lazy = [] {
+        table.readLazily(QStringLiteral(":/labels"));
+        return true;
     }();
     return table;
 }
 
+void AccStringsData::readInBackground(AccLocale locale)
+{
+    Languages languages{};
+    languages[locale.index()] = true;
+    languages[AccLocale(AccLocale::ar).index()] = true;
+    instance().startReading(languages);
+}
+
+void AccStringsData::readAllInBackground()
+{
+    instance().startReading(everyLanguage);
+}
+
+void AccStringsData::startReading(const Languages &languages) const
+{
+    if (m_areas.isEmpty())
+        return;
+    const std::lock_guard lock(m_threadsMutex);
+    m_threads.emplace_back([this, languages] { read(languages); });
+}
+
 QString AccStringsData::lookup(AccLocale locale, const QString &key) const
 {
-    const auto &map = m_maps[locale.index()];
-    if (const auto it = map.constFind(key); it != map.cend())
+    const auto &own = map(locale);
+    if (const auto it = own.constFind(key); it != own.cend())
         return *it;
-    const auto &arabic = m_maps[AccLocale(AccLocale::ar).index()];
+    const auto &arabic = map(AccLocale::ar);
     if (const auto it = arabic.constFind(key); it != arabic.cend())
         return *it;
     return key;
@@ -28,33 +86,20 @@ QString AccStringsData::lookup(AccLocale locale, const QString &key) const
 
 bool AccStringsData::hasText(AccLocale locale, const QString &key) const
 {
-    return m_maps[locale.index()].contains(key);
+    return map(locale).contains(key);
+}
+
+const QStringList &AccStringsData::keys() const
+{
+    if (!m_keysReady.load(std::memory_order_acquire))
+        read({true, false, false, false, false});
+    return m_keys;
 }
 
 bool AccStringsData::addArea(const QByteArray &bytes)
 {
-    const AccJson area = accJsonParse(std::string_view(bytes.constData(), size_t(bytes.size())));
-    if (!area.is_object())
-        return false;
-    for (auto it = area.begin(); it != area.end(); ++it) {
-        const AccJson &record = it.value();
-        if (!record.is_object())
-            continue;
-        const QString key = QString::fromStdString(it.key());
-        if (!m_known.contains(key)) {
-            m_known.insert(key);
-            m_keys.append(key);
-        }
-        for (const AccLocale locale : AccLocale::all()) {
-            auto &map = m_maps[locale.index()];
-            const AccJson *text = accJsonFind(record, locale.code().toStdString());
-            if (text && text->is_string())
-                map.insert(key, QString::fromStdString(text->get<std::string>()));
-            else
-                map.remove(key);
-        }
-    }
-    return true;
+    const std::lock_guard lock(m_mutex);
+    return addArea(bytes, everyLanguage, true);
 }
 
 void AccStringsData::addDirectory(const QString &directory)
@@ -66,4 +111,93 @@ void AccStringsData::addDirectory(const QString &directory)
         if (file.open(QIODevice::ReadOnly))
             addArea(file.readAll());
     }
+}
+
+void AccStringsData::readLazily(const QString &directory)
+{
+    const QDir dir(directory);
+    const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    for (const QString &name : files)
+        m_areas.append(fileBytes(dir.filePath(name)));
+    if (m_areas.isEmpty())
+        return;
+    for (auto &ready : m_ready)
+        ready.store(false, std::memory_order_relaxed);
+    m_keysReady.store(false, std::memory_order_release);
+}
+
+const QHash<QString, QString> &AccStringsData::map(AccLocale locale) const
+{
+    if (!m_ready[locale.index()].load(std::memory_order_acquire)) {
+        // Arabic comes along: every lookup falls back to it.
+        Languages languages{};
+        languages[locale.index()] = true;
+        languages[AccLocale(AccLocale::ar).index()] = true;
+        read(languages);
+    }
+    return m_maps[locale.index()];
+}
+
+// Reads the area files in the languages asked for that are not read yet.
+void AccStringsData::read(const Languages &asked) const
+{
+    const std::lock_guard lock(m_mutex);
+    const bool keysToRead = !m_keysReady.load(std::memory_order_relaxed);
+    Languages languages{};
+    bool any = keysToRead;
+    for (int i = 0; i < AccLocale::count; ++i) {
+        languages[i] = asked[i] && !m_ready[i].load(std::memory_order_relaxed);
+        any = any || languages[i];
+    }
+    if (!any)
+        return;
+    for (const QByteArray &area : m_areas)
+        addArea(area, languages, keysToRead);
+    for (int i = 0; i < AccLocale::count; ++i) {
+        if (languages[i])
+            m_ready[i].store(true, std::memory_order_release);
+    }
+    if (keysToRead)
+        m_keysReady.store(true, std::memory_order_release);
+}
+
+// Only under m_mutex. Adds the texts of the languages given, and the keys
+// with `withKeys`.
+bool AccStringsData::addArea(const QByteArray &bytes, const Languages &languages, bool withKeys) const
+{
+    std::array<std::string, AccLocale::count> codes;
+    for (const AccLocale locale : AccLocale::all())
+        codes[locale.index()] = locale.code().toStdString();
+    // Only the texts of the languages asked for are built.
+    const auto wanted = [&](std::string_view code) {
+        for (int i = 0; i < AccLocale::count; ++i) {
+            if (languages[i] && code == codes[i])
+                return true;
+        }
+        return false;
+    };
+    const AccJson area = accJsonParseSome(std::string_view(bytes.constData(), size_t(bytes.size())), 2, wanted);
+    if (!area.is_object())
+        return false;
+    for (auto it = area.begin(); it != area.end(); ++it) {
+        const AccJson &record = it.value();
+        if (!record.is_object())
+            continue;
+        const QString key = QString::fromStdString(it.key());
+        if (withKeys && !m_known.contains(key)) {
+            m_known.insert(key);
+            m_keys.append(key);
+        }
+        for (const AccLocale locale : AccLocale::all()) {
+            if (!languages[locale.index()])
+                continue;
+            auto &map = m_maps[locale.index()];
+            const AccJson *text = accJsonFind(record, codes[locale.index()]);
+            if (text && text->is_string())
+                map.insert(key, QString::fromStdString(text->get<std::string>()));
+            else
+                map.remove(key);
+        }
+    }
+    return true;
 }

@@ -4,11 +4,16 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 // The label table: every text of the interface in the five languages, keyed by
 // a dotted label key ("common.cancel"). The texts live in one JSON file per
@@ -17,11 +22,30 @@
 //   { "common.cancel": { "ar": "إلغاء", "ku": "…", "fa": "…", "tr": "İptal", "en": "Cancel" }, … }
 //
 // A language without a text is left out of its record.
+//
+// The embedded table reads a language's texts when they are first looked up
+// (with the Arabic ones, which every lookup falls back to), so that the start
+// reads only the language it shows: readInBackground() reads them on a thread
+// of their own while Qt sets itself up, and readAllInBackground() reads the
+// others after the first paint, so that a later change of language finds them
+// read. A lookup of a language being read waits for it. Lookups may come from
+// any thread.
 class AccStringsData
 {
 public:
-    // The table of the embedded resources, read once on first use.
+    AccStringsData();
+    ~AccStringsData();
+    AccStringsData(const AccStringsData &) = delete;
+    AccStringsData &operator=(const AccStringsData &) = delete;
+
+    // The table of the embedded resources.
     static const AccStringsData &instance();
+    // Reads the texts of `locale` (and the Arabic ones) of the embedded table
+    // on a thread of their own.
+    static void readInBackground(AccLocale locale);
+    // Reads the languages of the embedded table not read yet on a thread of
+    // their own.
+    static void readAllInBackground();
 
     // The text of `key` in `locale`; else the Arabic text; else the key itself.
     QString lookup(AccLocale locale, const QString &key) const;
@@ -29,19 +53,39 @@ public:
     bool hasText(AccLocale locale, const QString &key) const;
 
     // Every key, areas in file-name order and keys in their file's order.
-    const QStringList &keys() const { return m_keys; }
+    const QStringList &keys() const;
 
-    // Adds the records of one area file. A later record with a key already
-    // present replaces the earlier one in every language. Returns false, and
-    // adds nothing, when `bytes` is not a JSON object; values that are not
-    // objects and texts that are not strings are skipped.
+    // Adds the records of one area file in every language. A later record
+    // with a key already present replaces the earlier one in every language.
+    // Returns false, and adds nothing, when `bytes` is not a JSON object;
+    // values that are not objects and texts that are not strings are skipped.
     bool addArea(const QByteArray &bytes);
     // Adds every "*.json" file of `directory` in file-name order; unreadable
     // or malformed files are skipped.
     void addDirectory(const QString &directory);
 
 private:
-    std::array<QHash<QString, QString>, AccLocale::count> m_maps;
-    QStringList m_keys;
-    QSet<QString> m_known;
+    using Languages = std::array<bool, AccLocale::count>;
+
+    // Reads the area files of `directory` only as their languages are needed.
+    void readLazily(const QString &directory);
+    // The map of `locale`, read first when it is not.
+    const QHash<QString, QString> &map(AccLocale locale) const;
+    void read(const Languages &languages) const;
+    bool addArea(const QByteArray &bytes, const Languages &languages, bool withKeys) const;
+    void startReading(const Languages &languages) const;
+
+    // Written only under m_mutex, and only for a language whose m_ready is
+    // still false; read without the lock once it is true.
+    mutable std::array<QHash<QString, QString>, AccLocale::count> m_maps;
+    mutable std::array<std::atomic<bool>, AccLocale::count> m_ready{};
+    mutable QStringList m_keys;
+    mutable QSet<QString> m_known;
+    mutable std::atomic<bool> m_keysReady{true};
+    // The area files not read in every language yet (empty when eager).
+    QList<QByteArray> m_areas;
+    mutable std::mutex m_mutex;
+    // The threads reading in the background; joined on destruction.
+    mutable std::mutex m_threadsMutex;
+    mutable std::vector<std::thread> m_threads;
 };

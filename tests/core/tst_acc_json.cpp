@@ -1,4 +1,5 @@
 #include "core/acc_json.h"
+#include "core/acc_json_some.h"
 
 #include <QtTest>
 
@@ -19,6 +20,8 @@ private Q_SLOTS:
     void readsTheValues_data();
     void readsTheValues();
     void keyGivenTwiceKeepsItsPlace();
+    void someKeepsOnlyTheMembersAsked_data();
+    void someKeepsOnlyTheMembersAsked();
 };
 
 void TstAccJson::parseLimitsNesting_data()
@@ -133,6 +136,40 @@ void TstAccJson::keyGivenTwiceKeepsItsPlace()
     QCOMPARE(value.at("k0"), AccJson("again"));
     QCOMPARE(value.at("k999"), AccJson::array());
     QCOMPARE(value.at("k500"), AccJson(500));
+}
+
+void TstAccJson::someKeepsOnlyTheMembersAsked_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<QString>("expected");
+    // Keeps the members named "en" or "n".
+    QTest::newRow("records") << QByteArray(R"({"a":{"ar":"x","en":"A","tr":"y"},"b":{"fa":"z"}})") << 2
+                             << R"({"a":{"en":"A"},"b":{}})";
+    QTest::newRow("other depths whole") << QByteArray(R"({"ar":{"ar":1,"en":{"ar":2}}})") << 2
+                                        << R"({"ar":{"en":{"ar":2}}})";
+    QTest::newRow("top level") << QByteArray(R"({"n":[1,{"m":2}],"m":3})") << 1 << R"({"n":[1,{"m":2}]})";
+    QTest::newRow("lists pass through") << QByteArray(R"([{"en":1,"x":2}])") << 2 << R"([{"en":1}])";
+    QTest::newRow("key given twice") << QByteArray(R"({"a":{"en":"1","ar":"2","en":"3"}})") << 2
+                                     << R"({"a":{"en":"3"}})";
+    // A member left out is still read: what accJsonParse refuses stays refused.
+    QTest::newRow("bad text left out") << QByteArray(R"({"a":{"ar":"\q"}})") << 2 << "refused";
+    QTest::newRow("bad UTF-8 left out") << QByteArray("{\"a\":{\"ar\":\"\xC3\"}}") << 2 << "refused";
+    QTest::newRow("bad number left out") << QByteArray(R"({"a":{"ar":01}})") << 2 << "refused";
+    QTest::newRow("cut short") << QByteArray(R"({"a":{"ar":"x")") << 2 << "refused";
+    QTest::newRow("too deep left out") << (R"({"a":{"ar":)" + QByteArray::fromStdString(nested(300)) + "}}")
+                                       << 2 << "refused";
+}
+
+void TstAccJson::someKeepsOnlyTheMembersAsked()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, depth);
+    QFETCH(QString, expected);
+
+    const auto keep = [](std::string_view key) { return key == "en" || key == "n"; };
+    const AccJson value = accJsonParseSome(std::string_view(bytes.constData(), size_t(bytes.size())), depth, keep);
+    QCOMPARE(value.is_discarded() ? QStringLiteral("refused") : QString::fromStdString(value.dump()), expected);
 }
 
 QTEST_GUILESS_MAIN(TstAccJson)

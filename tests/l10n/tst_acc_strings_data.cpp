@@ -9,6 +9,7 @@ class TstAccStringsData : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void languagesReadApartReadAsAWhole();
     void areaKeyCounts_data();
     void areaKeyCounts();
     void keysAreDottedAndUnique();
@@ -32,6 +33,28 @@ private Q_SLOTS:
 static const AccStringsData &table()
 {
     return AccStringsData::instance();
+}
+
+// The embedded table reads each language when asked, some on threads of
+// their own, while lookups go on: every text as when the files are read whole.
+void TstAccStringsData::languagesReadApartReadAsAWhole()
+{
+    AccStringsData whole;
+    whole.addDirectory(QStringLiteral(":/labels"));
+    QVERIFY(!whole.keys().isEmpty());
+
+    AccStringsData::readInBackground(AccLocale::tr);
+    const AccStringsData &table = AccStringsData::instance();
+    QCOMPARE(table.lookup(AccLocale::en, QStringLiteral("app.title")), whole.lookup(AccLocale::en, QStringLiteral("app.title")));
+    AccStringsData::readAllInBackground();
+    QCOMPARE(table.keys(), whole.keys());
+    for (const AccLocale locale : AccLocale::all()) {
+        for (const QString &key : whole.keys()) {
+            const QString where = locale.code() + u' ' + key;
+            QVERIFY2(table.hasText(locale, key) == whole.hasText(locale, key), qPrintable(where));
+            QVERIFY2(table.lookup(locale, key) == whole.lookup(locale, key), qPrintable(where));
+        }
+    }
 }
 
 // A plural form of a count's label ("common.recordCount.few"): written only
