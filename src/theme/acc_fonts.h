@@ -3,6 +3,13 @@
 #include <QStringList>
 
 // Registers the fonts bundled as Qt resources (":/fonts/*.ttf") with the
-// application's font database. Returns the families that were added; a font
-// that cannot be loaded is left out. Safe to call more than once.
+// application's font database. Returns the families registered so far; a
+// font that cannot be loaded is left out. Safe to call more than once: each
+// file is registered once.
 QStringList accRegisterBundledFonts();
+
+// Registers only the bundled fonts the interface's text is set in (its own
+// family, and the Latin family that can stand in for the letters it lacks),
+// before the first window is drawn; the others (the print fonts, the icon
+// fonts, which the icons read themselves) wait for accRegisterBundledFonts.
+QStringList accRegisterInterfaceFonts();

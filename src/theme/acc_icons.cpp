@@ -3,9 +3,15 @@
 #include "theme/acc_colors.h"
 #include "theme/acc_fonts.h"
 
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
+#include <QRawFont>
+#include <QResource>
+
+#include <utility>
 
 namespace {
 
@@ -21,6 +27,33 @@ QPixmap blankSquare(int size, qreal dpr = screenRatio())
     pixmap.setDevicePixelRatio(dpr);
     pixmap.fill(Qt::transparent);
     return pixmap;
+}
+
+// The bundled icon font of `family` ("Material Icons" when empty) at
+// `pixelSize`, read where it lies in the program's resources; an invalid
+// font for a family not bundled. Icons are drawn with it rather than through
+// the font database, which prefers a system font of the same name when one
+// is installed (another version of the set, and a compressed one that takes
+// longer to open than the whole window to draw).
+const QRawFont &bundledIconFont(const QString &family, int pixelSize)
+{
+    static const QRawFont none;
+    static QHash<std::pair<QString, int>, QRawFont> fonts;
+    const bool outlined = family == QLatin1String("Material Icons Outlined");
+    if (!outlined && !family.isEmpty() && family != QLatin1String("Material Icons"))
+        return none;
+    auto found = fonts.find({family, pixelSize});
+    if (found == fonts.end()) {
+        const QResource file(outlined ? QStringLiteral(":/fonts/MaterialIconsOutlined-Regular.ttf")
+                                      : QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+        QByteArray data;
+        if (file.isValid() && file.compressionAlgorithm() == QResource::NoCompression)
+            data = QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()), file.size());
+        else if (file.isValid())
+            data = file.uncompressedData();
+        found = fonts.insert({family, pixelSize}, QRawFont(data, pixelSize));
+    }
+    return *found;
 }
 
 } // namespace
@@ -54,9 +87,23 @@ QPixmap accRenderIconPixmap(char16_t glyph, QColor color, int size, bool mirrore
         painter.translate(size, 0);
         painter.scale(-1, 1);
     }
-    painter.setFont(accIconFont(size, family));
     painter.setPen(color);
-    painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QString(QChar(glyph)));
+    const QRawFont &font = bundledIconFont(family, size);
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(font.glyphIndexesForString(QString(QChar(glyph))));
+    if (!font.isValid() || run.glyphIndexes().value(0) == 0) {
+        // Another family, or a glyph the bundle lacks: the font database's
+        // choice.
+        painter.setFont(accIconFont(size, family));
+        painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QString(QChar(glyph)));
+        return pixmap;
+    }
+    // Centred in the square as text centred in it: the advance across, the
+    // line's ascent and descent down.
+    const qreal advance = font.advancesForGlyphIndexes(run.glyphIndexes()).value(0).x();
+    run.setPositions({QPointF(0, 0)});
+    painter.drawGlyphRun(QPointF((size - advance) / 2, (size - font.ascent() - font.descent()) / 2 + font.ascent()), run);
     return pixmap;
 }
 

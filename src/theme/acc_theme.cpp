@@ -323,7 +323,7 @@ void AccTheme::apply(QApplication *app) const
 
 AccTheme buildAccTheme()
 {
-    accRegisterBundledFonts();
+    accRegisterInterfaceFonts();
     AccTheme theme;
     theme.styleName = QStringLiteral("Fusion");
     theme.palette = buildPalette();

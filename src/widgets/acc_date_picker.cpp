@@ -30,17 +30,10 @@ constexpr QChar chevronLeft{0xe5cb};
 constexpr QChar chevronRight{0xe5cc};
 constexpr QChar arrowDropDown{0xe5c5};
 
-QFont iconFont(int size)
-{
-    QFont font(QStringLiteral("Material Icons"));
-    font.setPixelSize(size);
-    return font;
-}
-
 QToolButton *iconButton(QChar glyph, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
-    button->setFont(iconFont(22));
+    button->setFont(accIconFont(22));
     button->setText(glyph);
     button->setAutoRaise(true);
     button->setFixedSize(36, 36);

@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 class TestAccIcons : public QObject
@@ -21,6 +22,8 @@ private Q_SLOTS:
     void bothStylesHoldEveryGlyphTheProgramDraws();
     void outlinedGlyphIsTheOutline();
     void mirroredGlyphIsTheFlippedImage();
+    void drawnAsTheFontDatabaseDrawsIt_data();
+    void drawnAsTheFontDatabaseDrawsIt();
 };
 
 namespace {
@@ -121,6 +124,54 @@ void TestAccIcons::mirroredGlyphIsTheFlippedImage()
     const qreal plainMiddle = inkMiddle(plain);
     QVERIFY(qAbs(plainMiddle - size / 2) > 1);
     QVERIFY(qAbs(inkMiddle(mirrored) - (size - plainMiddle)) < 0.5);
+}
+
+void TestAccIcons::drawnAsTheFontDatabaseDrawsIt_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("mirrored");
+    QTest::addColumn<qreal>("dpr");
+    for (const QString &family : {QStringLiteral("Material Icons"), QStringLiteral("Material Icons Outlined")}) {
+        for (const int size : {14, 18, 20, 24}) {
+            QTest::addRow("%s %d", qPrintable(family), size) << family << size << false << 1.0;
+        }
+        QTest::addRow("%s mirrored", qPrintable(family)) << family << 20 << true << 1.0;
+        QTest::addRow("%s at 2x", qPrintable(family)) << family << 20 << false << 2.0;
+    }
+}
+
+// The icons are drawn from the bundled font itself: pixel for pixel what
+// centred text in the same family draws, in both styles, mirrored and on a
+// dense screen.
+void TestAccIcons::drawnAsTheFontDatabaseDrawsIt()
+{
+    QFETCH(QString, family);
+    QFETCH(int, size);
+    QFETCH(bool, mirrored);
+    QFETCH(qreal, dpr);
+    const QList<char16_t> glyphs = {AccIcons::close, AccIcons::minimize, AccIcons::maximize, AccIcons::logout,
+                                    AccIcons::shoppingCart, AccIcons::language, AccIcons::calculate};
+    for (const char16_t glyph : glyphs) {
+        QPixmap expected(qRound(size * dpr), qRound(size * dpr));
+        expected.setDevicePixelRatio(dpr);
+        expected.fill(Qt::transparent);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            if (mirrored) {
+                painter.translate(size, 0);
+                painter.scale(-1, 1);
+            }
+            painter.setFont(accIconFont(size, family));
+            painter.setPen(Qt::darkBlue);
+            painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QString(QChar(glyph)));
+        }
+        const QImage drawn = accRenderIconPixmap(glyph, Qt::darkBlue, size, mirrored, dpr, family).toImage();
+        QVERIFY2(!accInkSpan(drawn, drawn.rect(), 0x00000000u).isEmpty(), qPrintable(QString::number(glyph, 16)));
+        QCOMPARE(drawn, expected.toImage());
+    }
 }
 
 QTEST_MAIN(TestAccIcons)
