@@ -8,6 +8,7 @@
 
 namespace {
 
+// The families registered so far.
 QStringList &registeredFamilies()
 {
     static QStringList families;
@@ -38,26 +39,39 @@ void registerFile(const QDir &dir, const QString &file)
     }
 }
 
-QStringList registerFiles(bool interfaceOnly)
+// The interface's text fonts, by file name: their family and style. One the
+// system already holds under the same family and style is the one the font
+// database uses whether the bundled copy is registered or not.
+struct InterfaceFont
 {
-    const QDir dir(QStringLiteral(":/fonts"));
-    const QStringList files = dir.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name);
-    for (const QString &file : files) {
-        if (!interfaceOnly || file.startsWith(QLatin1String("NotoKufiArabic-"))
-            || file.startsWith(QLatin1String("NotoSans-")))
-            registerFile(dir, file);
-    }
-    return registeredFamilies();
-}
+    QLatin1String file;
+    QLatin1String family;
+    QLatin1String style;
+};
+constexpr InterfaceFont interfaceFonts[] = {
+    {QLatin1String("NotoKufiArabic-Regular.ttf"), QLatin1String("Noto Kufi Arabic"), QLatin1String("Regular")},
+    {QLatin1String("NotoKufiArabic-Bold.ttf"), QLatin1String("Noto Kufi Arabic"), QLatin1String("Bold")},
+    {QLatin1String("NotoSans-Regular.ttf"), QLatin1String("Noto Sans"), QLatin1String("Regular")},
+    {QLatin1String("NotoSans-Bold.ttf"), QLatin1String("Noto Sans"), QLatin1String("Bold")},
+};
 
 } // namespace
 
 QStringList accRegisterBundledFonts()
 {
-    return registerFiles(false);
+    const QDir dir(QStringLiteral(":/fonts"));
+    for (const QString &file : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
+        registerFile(dir, file);
+    return registeredFamilies();
 }
 
 QStringList accRegisterInterfaceFonts()
 {
-    return registerFiles(true);
+    const QDir dir(QStringLiteral(":/fonts"));
+    for (const InterfaceFont &font : interfaceFonts) {
+        const QString family = font.family;
+        if (!QFontDatabase::styles(family).contains(QString(font.style)))
+            registerFile(dir, font.file);
+    }
+    return registeredFamilies();
 }

@@ -10,6 +10,8 @@ QStringList accRegisterBundledFonts();
 
 // Registers only the bundled fonts the interface's text is set in (its own
 // family, and the Latin family that can stand in for the letters it lacks),
-// before the first window is drawn; the others (the print fonts, the icon
-// fonts, which the icons read themselves) wait for accRegisterBundledFonts.
+// before the first window is drawn, and of those only the ones the system
+// does not hold under the same family and style (the font database uses the
+// system's then). The others (the print fonts, the icon fonts, which the
+// icons read themselves) wait for accRegisterBundledFonts, on first use.
 QStringList accRegisterInterfaceFonts();
