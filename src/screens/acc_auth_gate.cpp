@@ -47,7 +47,9 @@ LoginScreen *AccAuthGate::loginScreen() const
 
 void AccAuthGate::showLogin()
 {
-    auto *login = new LoginScreen(m_api, m_localeController);
+    // Screens are made inside the gate: a widget moved under another parent
+    // has its style worked out again for every widget it holds.
+    auto *login = new LoginScreen(m_api, m_localeController, this);
     connect(login, &LoginScreen::signedIn, this, &AccAuthGate::showSignedIn);
     setPage(login);
 }
@@ -60,7 +62,7 @@ void AccAuthGate::showSignedIn(const QString &restaurantName, const QStringList 
 QWidget *AccAuthGate::buildShell(const QString &restaurantName, const QStringList &permissions,
                                  const QString &loginId)
 {
-    auto *page = new AccShellScreen(m_api, m_localeController, restaurantName, permissions);
+    auto *page = new AccShellScreen(m_api, m_localeController, restaurantName, permissions, this);
     page->setLoginId(loginId);
     connect(page, &AccShellScreen::signedOut, this, &AccAuthGate::showLogin);
     connect(page, &AccShellScreen::signedInAsAnother, this, &AccAuthGate::showSignedIn);

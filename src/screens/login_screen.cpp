@@ -50,14 +50,14 @@ LoginScreen::LoginScreen(AccApi &api, AccLocaleController &localeController, QWi
     m_scroll->viewport()->setAutoFillBackground(false);
     layout->addWidget(m_scroll);
 
-    auto *content = new QWidget(m_scroll);
+    auto *content = new QWidget(m_scroll->viewport());
     auto *contentLayout = new QVBoxLayout(content);
     // Room for the language button above the card and for the card's shadow.
     contentLayout->setContentsMargins(16, 56, 16, 24);
     contentLayout->addStretch(1);
     auto *row = new QHBoxLayout;
     row->addStretch(0);
-    row->addWidget(buildCard(), 1);
+    row->addWidget(buildCard(content), 1);
     row->addStretch(0);
     contentLayout->addLayout(row);
     contentLayout->addStretch(1);
@@ -76,9 +76,9 @@ LoginScreen::LoginScreen(AccApi &api, AccLocaleController &localeController, QWi
 
 LoginScreen::~LoginScreen() = default;
 
-QWidget *LoginScreen::buildCard()
+QWidget *LoginScreen::buildCard(QWidget *parent)
 {
-    m_card = new AccCard;
+    m_card = new AccCard(parent);
     m_card->setObjectName(QStringLiteral("loginCard"));
     m_card->setMaximumWidth(cardMaxWidth);
     auto *layout = new QVBoxLayout(m_card);

@@ -62,7 +62,7 @@ protected:
 
 private:
     void relabel();
-    QWidget *buildCard();
+    QWidget *buildCard(QWidget *parent);
 
     AccApi &m_api;
     AccLocaleController &m_localeController;
