@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <functional>
@@ -50,6 +51,13 @@ AccDocumentFormPage::AccDocumentFormPage(const QString &name, AccHost *host, QWi
 }
 
 AccDocumentFormPage::~AccDocumentFormPage() = default;
+
+void AccDocumentFormPage::replaceTopBar(QWidget *bar)
+{
+    m_topBar->hide();
+    if (auto *column = qobject_cast<QVBoxLayout *>(layout()))
+        column->insertWidget(0, bar);
+}
 
 QWidget *AccDocumentFormPage::content() const
 {

@@ -127,6 +127,12 @@ protected:
     void setUpForm(AccDocumentForm form, QList<AccFormAction> actions, QWidget *header, QWidget *lines,
                    QWidget *footer);
 
+    // A page framed as a dialog: `bar` (its header) stands above the body in
+    // place of the top bar, which hides with back and the title; the page
+    // places the actions' buttons (actionButton()) itself and leaves through
+    // leave(). Called before setUpForm, which then takes no header.
+    void replaceTopBar(QWidget *bar);
+
     // The page's own parts from the state (the title's text too).
     virtual void redraw() = 0;
     // The page's own texts in the current language.

@@ -54,8 +54,14 @@ QWidget *AccFormBody::setSections(QWidget *header, QWidget *lines, QWidget *foot
     m_sections = new QVBoxLayout(m_content);
     m_sections->setContentsMargins(0, 0, 0, 0);
     m_sections->setSpacing(0);
-    m_sections->addWidget(header);
-    m_sections->addWidget(divider);
+    // A form whose header stands above the body (in place of the top bar)
+    // passes none here, and has no divider.
+    if (header) {
+        m_sections->addWidget(header);
+        m_sections->addWidget(divider);
+    } else {
+        divider->hide();
+    }
     m_sections->addWidget(lines, 1);
     // A form without a footer passes none.
     if (footer) {

@@ -3,6 +3,7 @@
 #include "l10n/acc_l10n.h"
 #include "screens/modules/cash/acc_voucher_form_panel.h"
 #include "theme/acc_icons.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
 #include "widgets/acc_host.h"
@@ -11,6 +12,10 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QString>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -46,23 +51,57 @@ AccVoucherFormDialog::AccVoucherFormDialog(QWidget *parent, AccRepositories repo
 {
     setObjectName(QStringLiteral("accVoucherFormDialog"));
     options.viewOnly = false;
-    options.host = m_host.get();
-    options.onSaved = [this](AccVoucherSaved saved) {
-        m_saved = std::move(saved);
-        accept();
-    };
+    if (!options.host)
+        options.host = m_host.get();
+    m_runner = new AccActionRunner(this, options.host);
     m_state = new AccVoucherFormState(std::move(repositories), std::move(options), this);
     m_panel = new AccVoucherFormPanel(m_state);
     setBody(m_panel);
     m_actionsRow = AccPurchaseUi::dialogActions(QString(), QString(), {}, {});
     setActions(m_actionsRow);
-    connect(m_state, &AccVoucherFormState::changed, this, &AccVoucherFormDialog::followBusy);
+    connect(m_runner, &AccActionRunner::changed, this, &AccVoucherFormDialog::followBusy);
     followBusy();
     relabel();
     accOnLocaleChanged(this, [this] { relabel(); });
 }
 
 AccVoucherFormDialog::~AccVoucherFormDialog() = default;
+
+AccAction<> AccVoucherFormDialog::saveAction()
+{
+    AccAction<> action{
+        .key = QStringLiteral("save"),
+        .refuse = [this]() -> std::optional<QString> {
+            if (const std::optional<QString> problem = m_state->problem())
+                return accT(*problem);
+            return std::nullopt;
+        }};
+    accThenAnswer<AccVoucherSaved>(
+        action, [this] { return m_state->store(); },
+        [](const AccVoucherSaved &) { return QString(); },
+        [this](AccVoucherSaved saved) {
+            // Stored, yet unread: the caller reloads instead of offering a
+            // print, and nobody enters the voucher a second time. Told once
+            // the dialog has closed (the host outlives it).
+            const QString unread = saved.record ? QString() : accT(m_state->labelKey("savedUnread"));
+            AccHost *host = m_runner->host();
+            m_saved = std::move(saved);
+            accept();
+            if (!unread.isEmpty())
+                host->tell(unread);
+        });
+    return action;
+}
+
+QCoro::Task<> AccVoucherFormDialog::save()
+{
+    return m_runner->run(saveAction());
+}
+
+bool AccVoucherFormDialog::busy() const
+{
+    return m_runner->isRunning(QStringLiteral("save"));
+}
 
 void AccVoucherFormDialog::coverChanged()
 {
@@ -80,12 +119,12 @@ void AccVoucherFormDialog::relabel()
 // the close button and Escape rest and the form takes no input.
 void AccVoucherFormDialog::followBusy()
 {
-    const bool busy = m_state->busy();
+    const bool busy = this->busy();
     if (hasOnClose() && m_actionsRow->isConfirmBusy() == busy)
         return;
     m_actionsRow->setConfirmBusy(busy);
     m_panel->setEnabled(!busy);
-    m_actionsRow->setOnConfirm(busy ? std::function<void()>() : [this] { m_state->save(); });
+    m_actionsRow->setOnConfirm(busy ? std::function<void()>() : [this] { save(); });
     m_actionsRow->setOnCancel(busy ? std::function<void()>() : [this] { dismiss(); });
     if (!hasOnClose())
         setOnClose([this] { dismiss(); });
@@ -94,7 +133,7 @@ void AccVoucherFormDialog::followBusy()
 
 void AccVoucherFormDialog::dismiss()
 {
-    if (m_state->busy())
+    if (busy())
         return;
     if (QWidget *focused = QApplication::focusWidget())
         focused->clearFocus();

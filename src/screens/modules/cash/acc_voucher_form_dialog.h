@@ -3,6 +3,7 @@
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
 #include "screens/modules/cash/acc_voucher_form_state.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_dialog_shell.h"
 
 #include <QCoroTask>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class AccActionRunner;
 class AccDialogActions;
 class AccVoucherFormPanel;
 class AccHost;
@@ -19,12 +21,15 @@ class AccHost;
 // (AccVoucherFormPanel) with Save and Cancel. At most 560 wide and 72% of
 // the window's height; a click outside it does not close it.
 //
-// Save checks the form and sends the voucher while the dialog stays open:
-// a small spinner in place of Save's text, Save, Cancel, the close button and
-// Escape inactive, one request at a time. Every failure shows its text in a snack
+// Save (an action on the kit's runner) checks the form, telling the first
+// problem, and sends the voucher while the dialog stays open: a small spinner
+// in place of Save's text, Save, Cancel, the close button and Escape
+// inactive, one request at a time. Every failure shows its text in a snack
 // bar over the dialog, which keeps its values. Once the service has stored
-// the voucher the dialog closes with it (see savedResult()); Cancel, the
-// close button and Escape close it with nothing.
+// the voucher the dialog closes with it (see savedResult()); an answer
+// without the voucher is told as stored unread once it has closed. Cancel,
+// the close button and Escape close it with nothing. Texts go to the host
+// of `options` when it has one, else over the dialog.
 class AccVoucherFormDialog : public AccDialogShell
 {
     Q_OBJECT
@@ -39,6 +44,11 @@ public:
     AccVoucherFormState *state() const { return m_state; }
     AccVoucherFormPanel *panel() const { return m_panel; }
     AccDialogActions *actionsRow() const { return m_actionsRow; }
+    AccActionRunner *runner() const { return m_runner; }
+    // Runs Save as a press of its button does.
+    QCoro::Task<> save();
+    // Save runs.
+    bool busy() const;
     // What the dialog ended with: the stored voucher, none when it was
     // closed without saving.
     const std::optional<AccVoucherSaved> &savedResult() const { return m_saved; }
@@ -47,12 +57,14 @@ protected:
     void coverChanged() override;
 
 private:
+    AccAction<> saveAction();
     void dismiss();
     void followBusy();
     void relabel();
 
     std::unique_ptr<AccHost> m_host;
     AccVoucherFormState *m_state = nullptr;
+    AccActionRunner *m_runner = nullptr;
     AccVoucherFormPanel *m_panel = nullptr;
     AccDialogActions *m_actionsRow = nullptr;
     std::optional<AccVoucherSaved> m_saved;
@@ -61,7 +73,7 @@ private:
 // Opens the dialog for `options` over the window of `context` and waits for
 // its end: the stored voucher, or none when it was closed without saving
 // (or went away with its window). The kind, the lists and the voucher to
-// edit come in `options`; its host and its onSaved are the dialog's own.
+// edit come in `options`; without a host of its own it tells over the dialog.
 QCoro::Task<std::optional<AccVoucherSaved>> accOpenVoucherFormDialog(QWidget *context, AccRepositories repositories,
                                                                       AccVoucherFormState::Options options);
 

@@ -4,21 +4,17 @@
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
 #include "screens/modules/cash/acc_voucher_form_state.h"
+#include "widgets/acc_document_form_page.h"
 
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
-#include <memory>
+#include <optional>
 
-class AccActionButtons;
-class AccActionRunner;
 class AccBusyButton;
 class AccDialogHeader;
-class AccFormBody;
 class AccVoucherFormPanel;
-class AccWidgetHost;
 class QPushButton;
 class QScrollArea;
 
@@ -28,10 +24,10 @@ class QScrollArea;
 //
 // The page reads what the form shows by itself, one list after another
 // (AccVoucherSetup::load), with a centred spinner meanwhile; a failure shows
-// its text with a retry. Print previews the voucher as it was handed in
-// (busy, one at a time, its failure told); Close and the header's close
-// button call `onClose` (inactive while printing).
-class AccVoucherFormPage : public QWidget
+// its text with a retry. Print (a kit action) previews the voucher as it was
+// handed in; Close and the header's close button call `onClose` (inactive
+// while printing).
+class AccVoucherFormPage : public AccDocumentFormPage
 {
     Q_OBJECT
 
@@ -41,7 +37,6 @@ public:
     ~AccVoucherFormPage() override;
 
     AccVoucherKind kind() const { return m_kind; }
-    AccFormBody *body() const { return m_body; }
     AccDialogHeader *header() const { return m_header; }
     // The form once the lists are read; null before.
     AccVoucherFormState *state() const { return m_state; }
@@ -53,27 +48,24 @@ public:
     // Reads the lists again (the error state's retry).
     void load();
 
+protected:
+    void redraw() override;
+    void relabel() override;
+
 private:
     void showForm(AccVoucherSetup setup);
-    void close();
-    void relabel();
-    void followRunner();
 
     AccVoucherKind m_kind;
     AccRepositories m_repositories;
     QString m_restaurantName;
-    std::function<void()> m_onClose;
     AccJsonObject m_initialRecord;
-    std::unique_ptr<AccWidgetHost> m_host;
     AccLoadTicket m_loads;
     bool m_loading = true;
+    std::optional<QString> m_error;
     AccDialogHeader *m_header = nullptr;
-    AccFormBody *m_body = nullptr;
     QScrollArea *m_scroll = nullptr;
     AccVoucherFormState *m_state = nullptr;
     AccVoucherFormPanel *m_panel = nullptr;
-    AccActionRunner *m_runner = nullptr;
-    AccActionButtons *m_actions = nullptr;
     QPushButton *m_close = nullptr;
 };
 

@@ -2,14 +2,13 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
-#include "domain/mappers/acc_dto_mappers.h"
+#include "domain/entities/purchase_entities.h"
 #include "domain/repositories/acc_purchases_repository.h"
-#include "domain/usecases/acc_use_cases.h"
 #include "domain/value_objects/currency_math.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
-#include "models/acc_record_objects.h"
+#include "models/acc_receipt.h"
 #include "printing/acc_amount_words.h"
 #include "printing/acc_expense_printer.h"
 #include "printing/acc_receipt_printer.h"
@@ -20,8 +19,7 @@
 #include "utils/acc_number_format.h"
 #include "utils/acc_typed_number.h"
 
-#include <QPointer>
-
+#include <optional>
 #include <utility>
 
 namespace {
@@ -70,93 +68,7 @@ AccJson listedOrNested(const QList<AccJsonObject> &rows, qint64 id, const AccJso
     return nullptr;
 }
 
-// Stores the voucher and gives the service's answer.
-QCoro::Task<AccJsonObject> storeVoucher(AccRepositories repositories, AccVoucherKind kind,
-                                        std::optional<qint64> id, AccJsonObject body)
-{
-    // One wait per statement: g++ 12 mishandles a co_await inside a conditional expression.
-    if (kind == AccVoucherKind::expense) {
-        if (id) {
-            const ExpenseEntity updated = co_await repositories.purchases().updateExpense(*id, std::move(body));
-            co_return toDto(updated).toJson();
-        }
-        const ExpenseEntity created = co_await repositories.useCases().createExpense().execute(std::move(body));
-        co_return toDto(created).toJson();
-    }
-    if (id) {
-        const AccReceiptResponse updated = co_await repositories.api().updateReceipt(*id, std::move(body));
-        co_return updated.toJson();
-    }
-    const AccReceiptResponse created = co_await repositories.api().createReceipt(std::move(body));
-    co_return created.toJson();
-}
-
 } // namespace
-
-namespace {
-
-// The active types of `kind`, as objects.
-QCoro::Task<QList<AccJsonObject>> activeTypes(AccRepositories repositories, AccVoucherKind kind)
-{
-    if (kind == AccVoucherKind::expense) {
-        const QList<AccExpenseType> types = co_await repositories.api().listExpenseTypes(true);
-        co_return accRecordObjects(types);
-    }
-    const QList<AccReceiptType> types = co_await repositories.api().listReceiptTypes(true);
-    co_return accRecordObjects(types);
-}
-
-// The set-up of the lists read: the cash accounts indexed by currency, and
-// of the currencies only those with a cash account, in their order.
-AccVoucherSetup setupOf(QList<AccJsonObject> types, const QList<AccJsonObject> &currencies,
-                        QList<AccJsonObject> suppliers, QList<AccJsonObject> debtAccounts,
-                        const QList<AccJsonObject> &cashAccounts)
-{
-    AccVoucherSetup setup;
-    setup.types = std::move(types);
-    setup.suppliers = std::move(suppliers);
-    setup.debtAccounts = std::move(debtAccounts);
-    AccJson accounts = AccJson::array();
-    for (const AccJsonObject &account : cashAccounts)
-        accounts.push_back(account);
-    setup.cashByCurrency = AccCashByCurrency::index(accounts);
-    for (const AccJsonObject &currency : currencies) {
-        if (AccCashByCurrency::forCode(setup.cashByCurrency, accJsonTrimmed(currency, "code")))
-            setup.currencies.append(currency);
-    }
-    return setup;
-}
-
-} // namespace
-
-QCoro::Task<AccVoucherSetup> AccVoucherSetup::load(AccRepositories repositories, AccVoucherKind kind)
-{
-    AccApi &api = repositories.api();
-    QList<AccJsonObject> types = co_await activeTypes(repositories, kind);
-    QList<AccJsonObject> suppliers = accRecordObjects(co_await api.listSuppliersWithBalance());
-    QList<AccJsonObject> debtAccounts = accRecordObjects(co_await api.listDebtAccounts(false));
-    const QList<AccJsonObject> cashAccounts = accRecordObjects(co_await api.listCashAccounts());
-    const QList<AccJsonObject> currencies = accRecordObjects(co_await api.listCurrencies());
-    co_return setupOf(std::move(types), currencies, std::move(suppliers), std::move(debtAccounts), cashAccounts);
-}
-
-QCoro::Task<AccVoucherSetup> AccVoucherSetup::loadTogether(AccRepositories repositories, AccVoucherKind kind)
-{
-    AccApi &api = repositories.api();
-    // Started in this order, then awaited one by one.
-    QCoro::Task<QList<AccJsonObject>> typesRead = activeTypes(repositories, kind);
-    QCoro::Task<QList<AccCurrency>> currenciesRead = api.listCurrencies();
-    QCoro::Task<QList<AccSupplier>> suppliersRead = api.listSuppliersWithBalance();
-    QCoro::Task<QList<AccDebtAccount>> debtAccountsRead = api.listDebtAccounts(true);
-    QCoro::Task<QList<AccCashAccount>> cashRead = api.listCashAccounts();
-    QList<AccJsonObject> types = co_await std::move(typesRead);
-    const QList<AccCurrency> currencies = co_await std::move(currenciesRead);
-    const QList<AccSupplier> suppliers = co_await std::move(suppliersRead);
-    const QList<AccDebtAccount> debtAccounts = co_await std::move(debtAccountsRead);
-    const QList<AccCashAccount> cashAccounts = co_await std::move(cashRead);
-    co_return setupOf(std::move(types), accRecordObjects(currencies), accRecordObjects(suppliers), accRecordObjects(debtAccounts),
-                      accRecordObjects(cashAccounts));
-}
 
 AccVoucherFormState::AccVoucherFormState(AccRepositories repositories, Options options, QObject *parent)
     : QObject(parent)
@@ -491,40 +403,33 @@ AccJsonObject AccVoucherFormState::requestBody() const
     return body;
 }
 
-QCoro::Task<> AccVoucherFormState::save()
+QCoro::Task<AccVoucherSaved> AccVoucherFormState::store() const
 {
-    if (m_busy || m_options.viewOnly)
-        return accDone();
-    if (const std::optional<QString> failed = problem()) {
-        tell(accT(*failed));
-        return accDone();
-    }
-    setBusy(true);
-    const auto start = [repositories = m_repositories, kind = m_options.kind, id = m_recordId, body = requestBody()] {
-        return storeVoucher(repositories, kind, id, body);
-    };
-    const auto stored = [this](AccJsonObject answer) {
-        setBusy(false);
-        const AccJsonObject *voucher = asMap(answer, isExpense() ? "expense" : "receipt");
-        AccVoucherSaved saved;
-        if (voucher)
+    const std::optional<qint64> id = m_recordId;
+    AccJsonObject body = requestBody();
+    AccVoucherSaved saved;
+    // One wait per statement: g++ 12 mishandles a co_await inside a conditional expression.
+    if (isExpense()) {
+        AccPurchasesRepository &purchases = m_repositories.purchases();
+        std::optional<ExpenseEntity> stored;
+        if (id)
+            stored.emplace(co_await purchases.updateExpense(*id, std::move(body)));
+        else
+            stored.emplace(co_await purchases.createExpense(std::move(body)));
+        // The answer's own keys: the stored voucher stands under "expense".
+        if (const AccJsonObject *voucher = asMap(stored->extra(), "expense"))
             saved.record.emplace(*voucher);
-        // Copies: the caller may destroy the state from inside onSaved; the
-        // host outlives it.
-        AccHost *told = host();
-        const QString unread = voucher ? QString() : accT(labelKey("savedUnread"));
-        if (const std::function<void(AccVoucherSaved)> onSaved = m_options.onSaved)
-            onSaved(std::move(saved));
-        // Stored, yet unread: the caller reloads instead of offering a print,
-        // and nobody enters the voucher a second time.
-        if (!unread.isEmpty())
-            told->tell(unread);
-    };
-    const auto failed = [this](const QString &text) {
-        setBusy(false);
-        tell(text);
-    };
-    return accRun(this, start, stored, failed);
+        co_return saved;
+    }
+    AccApi &api = m_repositories.api();
+    std::optional<AccReceiptResponse> stored;
+    if (id)
+        stored.emplace(co_await api.updateReceipt(*id, std::move(body)));
+    else
+        stored.emplace(co_await api.createReceipt(std::move(body)));
+    if (const AccJsonObject *voucher = asMap(stored->json(), "receipt"))
+        saved.record.emplace(*voucher);
+    co_return saved;
 }
 
 QCoro::Task<> AccVoucherFormState::print()
@@ -545,25 +450,8 @@ QCoro::Task<> AccVoucherFormState::print()
             return AccReceiptPrinter::printVoucher(over, locale, user, record, brand);
         };
     }
-    return host()->open(std::move(job));
-}
-
-void AccVoucherFormState::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    Q_EMIT changed();
-}
-
-AccHost *AccVoucherFormState::host() const
-{
-    return m_options.host ? m_options.host : &accSilentHost();
-}
-
-void AccVoucherFormState::tell(const QString &text) const
-{
-    host()->tell(text);
+    AccHost *host = m_options.host ? m_options.host : &accSilentHost();
+    return host->open(std::move(job));
 }
 
 // ---- lookup texts ----------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
-#include "utils/acc_cash_by_currency.h"
+#include "screens/modules/cash/acc_voucher_setup.h"
 #include "widgets/acc_host.h"
 
 #include <QCoroTask>
@@ -10,42 +10,12 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <optional>
-
-// The two cash vouchers: an expense pays money out of the cash account of
-// its currency, a receipt takes money in. Both name one party.
-enum class AccVoucherKind { expense, receipt };
 
 // Whom a voucher is with: a supplier, a general party classified by a type,
 // or a debt account (shown as "Customer"). The order is that of the options
 // on screen.
 enum class AccVoucherPartyMode { supplier, general, customer };
-
-// What a voucher form offers, each record as the service's object.
-struct AccVoucherSetup
-{
-    // Active expense types (receipt types for a receipt), offered in general mode.
-    QList<AccJsonObject> types;
-    // The currencies of the exchange rates that have a cash account.
-    QList<AccJsonObject> currencies;
-    QList<AccJsonObject> suppliers;
-    QList<AccJsonObject> debtAccounts;
-    // The cash account of each currency (AccCashByCurrency::index).
-    AccCashByCurrency::Index cashByCurrency;
-
-    // Reads the five lists one after another: the active types of `kind`,
-    // the suppliers with their balances, the active debt accounts, the cash
-    // accounts and the currencies of the exchange rates, of which only those
-    // with a cash account are kept, in the service's order. Failures reach
-    // the caller.
-    static QCoro::Task<AccVoucherSetup> load(AccRepositories repositories, AccVoucherKind kind);
-    // The same lists as a list page reads them, the five requests started
-    // together (in this order: the types, the exchange rates, the suppliers
-    // and the debt accounts with their balances, the cash accounts), then
-    // awaited. Failures reach the caller.
-    static QCoro::Task<AccVoucherSetup> loadTogether(AccRepositories repositories, AccVoucherKind kind);
-};
 
 // How a save of the voucher dialog ended: the service stored the voucher.
 // `record` is the stored voucher as the service answered it, to print; none
@@ -59,16 +29,14 @@ struct AccVoucherSaved
 // The data and the rules of the expense and receipt voucher forms, without
 // widgets: the texts typed, the party and currency chosen, what follows from
 // them (the amount in words, the IQD equivalent, the cash account), the
-// checks and the body of a save, the save itself and the print of a stored
-// voucher. The form's screen (AccVoucherFormPanel) draws one; tests drive it
-// against the stand-in service.
+// checks and the body of a save, the store itself and the print of a stored
+// voucher. The form's screen (AccVoucherFormPanel) draws one; its dialog
+// declares the Save action that checks, stores and tells.
 //
 //   AccVoucherFormState::Options options{.kind = AccVoucherKind::expense, .setup = setup,
 //                                        .initialRecord = expense, .host = m_host.get()};
-//   options.onSaved = [dialog](AccVoucherSaved saved) { ... close with it ... };
 //   m_state = new AccVoucherFormState(repositories, std::move(options), this);
 //   connect(m_state, &AccVoucherFormState::changed, this, &Panel::redraw);
-//   m_state->save();                                   // the Save button
 //
 // Amounts are in the voucher's own currency; the rate counts IQD per unit
 // and the IQD equivalent is only shown, never sent.
@@ -92,12 +60,8 @@ public:
         // for a new one.
         AccJson initialRecord = {};
         bool viewOnly = false;
-        // Where texts and the print preview go; without one nothing is told
-        // or shown.
+        // Where the print preview opens; without one nothing is shown.
         AccHost *host = nullptr;
-        // Told once the service has stored the voucher. The caller may
-        // destroy the state from inside it.
-        std::function<void(AccVoucherSaved)> onSaved = {};
     };
 
     // Fills the form from the stored voucher, or starts a new one: today,
@@ -178,7 +142,6 @@ public:
 
     // ---- actions -------------------------------------------------------------------
 
-    bool busy() const { return m_busy; }
     // The label key of the first check that fails, in order: the date (a
     // readable date is written back as yyyy-MM-dd), a currency, an amount
     // above 0, a rate above 0 for a currency other than IQD, the currency's
@@ -186,12 +149,11 @@ public:
     std::optional<QString> problem();
     // The body of the save (keys in the service's order).
     AccJsonObject requestBody() const;
-    // Checks (telling the first problem), then sends the voucher: created
-    // without a record id, updated with one. A refusal or any other failure
-    // tells its text and keeps every value. An answer without the voucher
-    // tells that it was stored unread and still ends in onSaved, without a
-    // record. Does nothing while a save runs. Never throws.
-    QCoro::Task<> save();
+    // Sends the voucher as it stands (requestBody()): created without a
+    // record id, updated with one; the expense through the purchases
+    // repository, the receipt through the service's own request. Gives the
+    // stored voucher as the service answered it. Failures reach the caller.
+    QCoro::Task<AccVoucherSaved> store() const;
     // Opens the print preview of the voucher as it was handed in (no
     // re-read) and ends when it closes; nothing for a new voucher. Failures
     // reach the caller (the page's print action tells them).
@@ -211,9 +173,6 @@ private:
     void applyRecord(const AccJsonObject &record);
     void writeText(Text which, const QString &value);
     void syncAmountDerived();
-    void setBusy(bool busy);
-    void tell(const QString &text) const;
-    AccHost *host() const;
 
     AccRepositories m_repositories;
     Options m_options;
@@ -224,5 +183,4 @@ private:
     AccJson m_supplier;
     AccJson m_debtAccount;
     AccJson m_currency;
-    bool m_busy = false;
 };

@@ -147,7 +147,7 @@ private Q_SLOTS:
         state->setCurrency(&state->setup().currencies.at(0));
         state->setText(Text::amount, QStringLiteral("75000"));
         state->setType(&state->setup().types.at(2));
-        accRunTask(state->save());
+        accRunTask(dialog->save());
         AccSnackBar *told = nullptr;
         QVERIFY(accWaitUntil([&] { return (told = AccSnackBar::current(dialog)) != nullptr; }));
         QCOMPARE(told->text(), accT(QStringLiteral("common.dateInvalid")));

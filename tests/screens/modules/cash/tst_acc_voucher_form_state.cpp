@@ -1,4 +1,5 @@
 #include "screens/modules/cash/acc_voucher_form_state.h"
+#include "screens/modules/cash/acc_voucher_form_dialog.h"
 
 #include "core/acc_json_coercion.h"
 #include "data/repositories/acc_repositories.h"
@@ -12,6 +13,7 @@
 #include "support/acc_test_runner.h"
 
 #include <QDateTime>
+#include <QDialog>
 #include <QList>
 #include <QString>
 #include <QtTest>
@@ -54,7 +56,8 @@ private Q_SLOTS:
     void saveEnds();
 
 private:
-    std::unique_ptr<AccVoucherFormState> make(Kind kind, AccJson record = {});
+    // The form of a voucher dialog, its Save run through the scripted host.
+    AccVoucherFormState *make(Kind kind, AccJson record = {});
     const AccJsonObject *row(const QList<AccJsonObject> &rows, const char *key, const char *value) const;
     QList<AccRecordedRequest> writes() const;
 
@@ -63,6 +66,7 @@ private:
     AccVoucherSetup m_expenseSetup;
     AccVoucherSetup m_receiptSetup;
     AccScriptedHost m_host;
+    std::unique_ptr<AccVoucherFormDialog> m_form;
     QList<AccVoucherSaved> m_saved;
 };
 
@@ -91,6 +95,7 @@ void TestAccVoucherFormState::init()
 void TestAccVoucherFormState::cleanup()
 {
     QVERIFY(m_bench->settle(10000));
+    m_form.reset();
     accEndFormTest();
 }
 
@@ -99,7 +104,7 @@ void TestAccVoucherFormState::cleanupTestCase()
     accStopFormBench(m_bench, m_repositories);
 }
 
-std::unique_ptr<AccVoucherFormState> TestAccVoucherFormState::make(Kind kind, AccJson record)
+AccVoucherFormState *TestAccVoucherFormState::make(Kind kind, AccJson record)
 {
     AccVoucherFormState::Options options;
     options.kind = kind;
@@ -107,8 +112,10 @@ std::unique_ptr<AccVoucherFormState> TestAccVoucherFormState::make(Kind kind, Ac
     options.setup = kind == Kind::expense ? m_expenseSetup : m_receiptSetup;
     options.initialRecord = std::move(record);
     options.host = &m_host;
-    options.onSaved = [this](AccVoucherSaved saved) { m_saved << saved; };
-    return std::make_unique<AccVoucherFormState>(*m_repositories, std::move(options));
+    m_form = std::make_unique<AccVoucherFormDialog>(nullptr, *m_repositories, std::move(options));
+    AccVoucherFormDialog *form = m_form.get();
+    QObject::connect(form, &QDialog::accepted, form, [this, form] { m_saved << *form->savedResult(); });
+    return form->state();
 }
 
 const AccJsonObject *TestAccVoucherFormState::row(const QList<AccJsonObject> &rows, const char *key,
@@ -241,11 +248,11 @@ void TestAccVoucherFormState::checksInOrder()
         state->setSupplier(&setup.suppliers.first());
         state->setDebtAccount(&setup.debtAccounts.first());
     }
-    accRunTask(state->save());
+    accRunTask(m_form->save());
     QCOMPARE(m_host.told(), QStringList{message});
     QVERIFY(writes().isEmpty());
     QVERIFY(m_saved.isEmpty());
-    QVERIFY(!state->busy());
+    QVERIFY(!m_form->busy());
     // A date that reads is written back in the service's form.
     if (date == u"2026-3-7")
         QCOMPARE(state->text(Text::date), QStringLiteral("2026-03-07"));
@@ -336,7 +343,7 @@ void TestAccVoucherFormState::bodies()
     state->setType(row(setup.types, "id", "2"));
     state->setSupplier(&setup.suppliers.at(1));
     state->setDebtAccount(&setup.debtAccounts.at(1));
-    accRunTask(state->save());
+    accRunTask(m_form->save());
 
     QCOMPARE(m_host.told(), QStringList());
     const QList<AccRecordedRequest> sent = writes();
@@ -416,7 +423,7 @@ void TestAccVoucherFormState::storedVouchers()
     QCOMPARE(state->currencyCode(), code);
     if (mode == Mode::customer)
         QCOMPARE(state->partyAccountCode(), QStringLiteral("3"));
-    accRunTask(state->save());
+    accRunTask(m_form->save());
     if (!told.isEmpty()) {
         QCOMPARE(m_host.told(), QStringList{told});
         QVERIFY(writes().isEmpty());
@@ -484,7 +491,7 @@ void TestAccVoucherFormState::droppedSupplierDropsThePayee()
     QCOMPARE(state->partyAccountCode(), QStringLiteral("2"));
     state->setSupplier(nullptr);
     QCOMPARE(state->text(Text::payee), QString());
-    accRunTask(state->save());
+    accRunTask(m_form->save());
     QCOMPARE(m_host.told(), QStringList{QStringLiteral("Select supplier or enter payee name")});
 }
 
@@ -501,26 +508,26 @@ void TestAccVoucherFormState::saveEnds()
     state->setType(&setup.types.first());
 
     standin.script("POST", kExpenses, AccStandinReply::message(422, QStringLiteral("Closed period")).heldBack());
-    QCoro::Task<> first = state->save();
-    QVERIFY(state->busy());
-    accRunTask(state->save());
+    QCoro::Task<> first = m_form->save();
+    QVERIFY(m_form->busy());
+    accRunTask(m_form->save());
     QVERIFY(accWaitUntil([&standin] { return standin.heldCount() == 1; }));
     QCOMPARE(standin.releaseHeld(), 1);
     accRunTask(std::move(first));
     QCOMPARE(writes().size(), 1);
     QCOMPARE(m_host.told(), QStringList{QStringLiteral("Closed period")});
-    QVERIFY(!state->busy());
+    QVERIFY(!m_form->busy());
     QVERIFY(m_saved.isEmpty());
     QCOMPARE(state->text(Text::amount), QStringLiteral("75000"));
     QVERIFY(state->type());
 
     m_host.clear();
     standin.scriptJson("POST", kExpenses, {{"message", "ok"}}, 201);
-    accRunTask(state->save());
+    accRunTask(m_form->save());
     QCOMPARE(m_host.told(), QStringList{accT(QStringLiteral("expenses.savedUnread"))});
     QCOMPARE(m_saved.size(), 1);
     QVERIFY(!m_saved.first().record);
-    QVERIFY(!state->busy());
+    QVERIFY(!m_form->busy());
 }
 
 QTEST_MAIN(TestAccVoucherFormState)
