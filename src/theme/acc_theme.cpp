@@ -157,7 +157,7 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 QProgressBar { background-color: {border}; border: none; border-radius: 2px; max-height: 4px; text-align: center; }
 QProgressBar::chunk { background-color: {primary}; border-radius: 2px; }
 
-/* The compact controls of forms and dialogs (AccPurchaseUi). A field's frame
+/* The compact controls of forms and dialogs (AccFormKit). A field's frame
    does not change with the focus. */
 QLineEdit[accField="inline"], QLineEdit[accField="inline"]:focus {
   background-color: {white}; border: {borderW} solid {border}; border-radius: {fieldRadius}; padding: 0px {inlinePadX};

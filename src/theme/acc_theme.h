@@ -57,7 +57,7 @@ struct AccTheme
     static constexpr AccTextStyle weekday{12, 700, AccColors::mutedText, 0};
     static constexpr AccTextStyle day{13, 600, AccColors::text, 0};
     static constexpr AccTextStyle compactButton{11, 700, AccColors::text, 0};
-    // The text of compact fields (AccPurchaseUi::valueStyle()).
+    // The text of compact fields (AccFormKit::valueStyle()).
     static constexpr AccTextStyle inlineField{12, 600, AccColors::text, 1.0};
 };
 

@@ -5,7 +5,7 @@
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_excel_button.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 
 #include <QPushButton>
 #include <QVariant>
@@ -133,7 +133,7 @@ AccBusyButton *accActionButton(const AccAction<> &action, QWidget *parent)
         break;
     case AccActionLook::compact:
         button = new AccBusyButton(action.glyph, parent);
-        AccPurchaseUi::compactButtonStyle(button, action.kind == AccButtonKind::filled);
+        AccFormKit::compactButtonStyle(button, action.kind == AccButtonKind::filled);
         accOnLocaleChanged(button, [button, key = action.labelKey] { button->setText(accT(key)); });
         break;
     case AccActionLook::bar:

@@ -8,7 +8,7 @@
 #include "utils/acc_dates.h"
 #include "widgets/acc_char_filter.h"
 #include "widgets/acc_date_picker.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -46,7 +46,7 @@ AccDateField::AccDateField(const QString &text, QWidget *parent) : AccFieldShell
 {
     setObjectName(QStringLiteral("accDateField"));
     m_edit = new QLineEdit(this);
-    AccPurchaseUi::inlineInputDecoration(m_edit, QStringLiteral("YYYY-MM-DD"));
+    AccFormKit::inlineInputDecoration(m_edit, QStringLiteral("YYYY-MM-DD"));
     // Room for the whole hint and a whole date: never "YYYY-MM-…".
     const QFontMetrics metrics(AccTheme::inlineField.font());
     m_edit->setMinimumWidth(std::max(metrics.horizontalAdvance(QStringLiteral("YYYY-MM-DD")),
@@ -55,7 +55,7 @@ AccDateField::AccDateField(const QString &text, QWidget *parent) : AccFieldShell
     AccCharFilter::install(m_edit, AccCharFilter::dateChars(), maxLength);
     m_edit->setText(shownDate(text));
     m_edit->installEventFilter(this);
-    m_calendar = AccPurchaseUi::suffixIconButton(
+    m_calendar = AccFormKit::suffixIconButton(
         AccIcons::calendarToday,
         [this] { openPicker(); },
         AccColors::primary);

@@ -23,7 +23,7 @@ class QToolButton;
 // holds none, and also when it holds a text that is no calendar day, the
 // field then marked invalid.
 //
-//   auto *date = AccPurchaseUi::dateField(todayIso());
+//   auto *date = AccFormKit::dateField(todayIso());
 //   const std::optional<QString> sent = date->isoDate();
 //   if (!sent) { refuse(accT(QStringLiteral("expenses.dateRequired"))); return; }
 class AccDateField : public AccFieldShell

@@ -8,7 +8,7 @@
 #include "utils/acc_clock.h"
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 
 #include <QCoroSignal>
 #include <QFrame>
@@ -135,7 +135,7 @@ AccDatePickerDialog::AccDatePickerDialog(QDate initial, QDate first, QDate last,
     m_calendar->setSelectedDate(start);
     m_calendar->setMinimumHeight(260);
 
-    m_buttons = AccPurchaseUi::dialogActions(QString(), QString(), [this] { reject(); }, [this] { accept(); });
+    m_buttons = AccFormKit::dialogActions(QString(), QString(), [this] { reject(); }, [this] { accept(); });
 
     auto *navigation = new QHBoxLayout;
     navigation->setContentsMargins(0, 0, 0, 0);

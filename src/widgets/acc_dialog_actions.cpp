@@ -1,7 +1,7 @@
 #include "widgets/acc_dialog_actions.h"
 
 #include "theme/acc_spinner.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 
 #include <QColor>
 #include <QHBoxLayout>
@@ -19,11 +19,11 @@ AccDialogActions::AccDialogActions(const QString &cancelLabel, const QString &co
 {
     m_cancel = new QPushButton(cancelLabel, this);
     m_cancel->setObjectName(QStringLiteral("accDialogCancel"));
-    AccPurchaseUi::compactButtonStyle(m_cancel, false);
+    AccFormKit::compactButtonStyle(m_cancel, false);
     m_confirmLabel = confirmLabel;
     m_confirm = new QPushButton(confirmLabel, this);
     m_confirm->setObjectName(QStringLiteral("accDialogConfirm"));
-    AccPurchaseUi::compactButtonStyle(m_confirm, true);
+    AccFormKit::compactButtonStyle(m_confirm, true);
     m_confirmSpinner = new AccSpinner(m_confirm, true);
     m_confirmSpinner->setObjectName(QStringLiteral("accDialogConfirmSpinner"));
     m_confirmSpinner->setDiameter(spinnerDiameter, 2);

@@ -13,7 +13,7 @@ class QPushButton;
 // callback is disabled; give it one later with the setters (for example
 // while a save runs: setOnConfirm({}) and back). While the confirm button is
 // busy a small spinner takes the place of its text, the button keeping its
-// width. Built by AccPurchaseUi::dialogActions.
+// width. Built by AccFormKit::dialogActions.
 class AccDialogActions : public QWidget
 {
     Q_OBJECT

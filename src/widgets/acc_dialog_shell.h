@@ -18,7 +18,7 @@ class QVBoxLayout;
 // over the dimmed window, holding a dark header (drag handle, icon, title,
 // spinner while loading, close button), the body, which scrolls when it is
 // taller than the room left, and a light footer holding the actions
-// (AccPurchaseUi::dialogActions) across its width.
+// (AccFormKit::dialogActions) across its width.
 //
 // Width: `maxWidth`, at most the window's width less its dialog insets;
 // height: as short as the content allows, at most `maxHeight` and 88% of the
@@ -42,7 +42,7 @@ class QVBoxLayout;
 // Open it with open() and await it (accOpenDialog, AccDialogEnd); delete it
 // with deleteLater() when done:
 //
-//   QPointer<AccDialogShell> dialog = AccPurchaseUi::dialogShell(this, title, AccIcons::payments, body,
+//   QPointer<AccDialogShell> dialog = AccFormKit::dialogShell(this, title, AccIcons::payments, body,
 //                                                                actions, {}, 560);
 //   dialog->setOnClose([dialog] { dialog->reject(); });
 //   const int result = co_await accOpenDialog(dialog);

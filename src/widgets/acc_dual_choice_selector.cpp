@@ -1,7 +1,7 @@
 #include "widgets/acc_dual_choice_selector.h"
 
 #include "theme/acc_theme.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -95,7 +95,7 @@ QRect AccDualChoiceSelector::segmentRect(int index) const
 
 QSize AccDualChoiceSelector::sizeHint() const
 {
-    const QFontMetrics metrics(AccPurchaseUi::valueStyle(std::nullopt, 10, 800).font());
+    const QFontMetrics metrics(AccFormKit::valueStyle(std::nullopt, 10, 800).font());
     int widest = 0;
     for (const AccDualChoiceOption &option : m_options)
         widest = qMax(widest, metrics.horizontalAdvance(option.label));
@@ -111,7 +111,7 @@ void AccDualChoiceSelector::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const AccBoxDecoration frame = AccPurchaseUi::fieldShellDecoration();
+    const AccBoxDecoration frame = AccFormKit::fieldShellDecoration();
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), frame.radius, frame.radius);
     painter.save();
@@ -127,8 +127,8 @@ void AccDualChoiceSelector::paintEvent(QPaintEvent *)
             painter.fillRect(QRect(x, 0, 1, height()), AccColors::color(AccColors::border));
         }
         const bool selected = tint >= 0.5;
-        const AccTextStyle style = selected ? AccPurchaseUi::valueStyle(AccColors::primary, 10, 800)
-                                            : AccPurchaseUi::valueStyle(AccColors::mutedText, 10, 600);
+        const AccTextStyle style = selected ? AccFormKit::valueStyle(AccColors::primary, 10, 800)
+                                            : AccFormKit::valueStyle(AccColors::mutedText, 10, 600);
         painter.setFont(style.font());
         painter.setPen(style.qcolor());
         const QRect textRect = segment.adjusted(6, 0, -6, 0);

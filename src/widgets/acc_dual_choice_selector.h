@@ -24,7 +24,7 @@ struct AccDualChoiceOption
 // it can refuse a change). Values are compared as QVariants, so any type that
 // QVariant compares serves (texts, numbers, booleans).
 //
-//   auto *kind = AccPurchaseUi::dualChoiceSelector(QStringLiteral("menu"),
+//   auto *kind = AccFormKit::dualChoiceSelector(QStringLiteral("menu"),
 //       {{QStringLiteral("menu"), accT(...)}, {QStringLiteral("prep"), accT(...)}},
 //       [this](const QVariant &value) { m_kind->setValue(value); ... });
 class AccDualChoiceSelector : public QWidget

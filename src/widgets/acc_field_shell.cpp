@@ -1,12 +1,12 @@
 #include "widgets/acc_field_shell.h"
 
 #include "theme/acc_theme.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 
 #include <QHBoxLayout>
 
 AccFieldShell::AccFieldShell(const QList<QWidget *> &children, bool readOnly, QWidget *parent)
-    : AccDecoratedBox(AccPurchaseUi::fieldShellDecoration(readOnly), parent), m_readOnly(readOnly)
+    : AccDecoratedBox(AccFormKit::fieldShellDecoration(readOnly), parent), m_readOnly(readOnly)
 {
     setFixedHeight(AccTheme::inlineFieldHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -22,7 +22,7 @@ void AccFieldShell::setReadOnly(bool readOnly)
     if (readOnly == m_readOnly)
         return;
     m_readOnly = readOnly;
-    setDecoration(AccPurchaseUi::fieldShellDecoration(readOnly));
+    setDecoration(AccFormKit::fieldShellDecoration(readOnly));
 }
 
 void AccFieldShell::addChild(QWidget *child)

@@ -9,11 +9,11 @@
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_form_body.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_picker_dialogs.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_wrap_layout.h"
 
 #include <QHBoxLayout>
@@ -55,7 +55,7 @@ QList<AccLabeledField *> accAddLabeledFields(AccWrapLayout *layout, const QList<
 {
     QList<AccLabeledField *> labeled;
     for (QWidget *field : fields) {
-        labeled.append(AccPurchaseUi::labeledField(QString(), field));
+        labeled.append(AccFormKit::labeledField(QString(), field));
         layout->addWidget(labeled.last());
     }
     return labeled;

@@ -4,8 +4,8 @@
 #include "theme/acc_colors.h"
 #include "theme/acc_text.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_line_edit_area.h"
-#include "widgets/acc_purchase_ui.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -20,7 +20,7 @@
 AccLabeledField::AccLabeledField(const QString &label, QWidget *field, bool compact, QWidget *parent)
     : QWidget(parent), m_field(field)
 {
-    m_label = accStyledLabel(label, AccPurchaseUi::labelStyle(compact ? 9 : 10), this);
+    m_label = accStyledLabel(label, AccFormKit::labelStyle(compact ? 9 : 10), this);
     m_label->setWordWrap(true);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

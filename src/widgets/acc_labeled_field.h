@@ -12,7 +12,7 @@ class QLineEdit;
 
 // A field with its label above it: the label in the grey label style (10, or
 // 9 when compact), a gap of 4 (3), then the field across the full width.
-// Built by AccPurchaseUi::labeledField; re-label it with setLabel().
+// Built by AccFormKit::labeledField; re-label it with setLabel().
 //
 // A line edit's placeholder cannot wrap: when the field's line edit (the
 // field itself or the first one inside it) has a hint longer than its text

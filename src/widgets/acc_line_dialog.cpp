@@ -6,10 +6,10 @@
 #include "utils/acc_number_format.h"
 #include "widgets/acc_char_filter.h"
 #include "widgets/acc_dialog_end.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_picker_dialogs.h"
-#include "widgets/acc_purchase_ui.h"
 
 #include <QApplication>
 #include <QCoroSignal>
@@ -21,7 +21,7 @@ AccDialogShell *accLineDialogShell(QWidget *context, QWidget *body, char16_t ico
                                    const QString &confirmKey)
 {
     const QPointer<AccDialogShell> dialog =
-        AccPurchaseUi::dialogShell(context, QString(), icon, body, nullptr, {}, maxWidth, false, maxHeight);
+        AccFormKit::dialogShell(context, QString(), icon, body, nullptr, {}, maxWidth, false, maxHeight);
     // Cancel and the close button: no field keeps the focus, and no line.
     const auto dismiss = [dialog] {
         if (!dialog)
@@ -31,7 +31,7 @@ AccDialogShell *accLineDialogShell(QWidget *context, QWidget *body, char16_t ico
         dialog->reject();
     };
     dialog->setOnClose(dismiss);
-    auto *actions = AccPurchaseUi::dialogActions(QString(), QString(), dismiss,
+    auto *actions = AccFormKit::dialogActions(QString(), QString(), dismiss,
                                                  [dialog, trySave = std::move(trySave)] {
                                                      if (dialog && trySave())
                                                          dialog->accept();
@@ -92,7 +92,7 @@ AccLookupField *accLineItemField(QWidget *owner, AccPickerSearch search, const s
 
 QLineEdit *accLineQuantityField()
 {
-    QLineEdit *field = AccPurchaseUi::inlineTextField();
+    QLineEdit *field = AccFormKit::inlineTextField();
     AccCharFilter::install(field, AccCharFilter::numberChars());
     field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     return field;

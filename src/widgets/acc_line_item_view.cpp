@@ -5,21 +5,21 @@
 #include "l10n/acc_localized_name.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_value_box.h"
 
 AccLineItemView::AccLineItemView(QWidget *parent) : AccFormWithPanel(parent)
 {
-    m_description = AccPurchaseUi::readOnlyValueBox(accDash, AccColors::text, 600);
+    m_description = AccFormKit::readOnlyValueBox(accDash, AccColors::text, 600);
 }
 
 void AccLineItemView::setItemField(AccLookupField *field, const QString &itemLabelKey)
 {
     m_itemField = field;
-    m_itemRow = AccPurchaseUi::labeledField(QString(), m_itemField);
-    m_descriptionRow = AccPurchaseUi::labeledField(QString(), m_description);
+    m_itemRow = AccFormKit::labeledField(QString(), m_itemField);
+    m_descriptionRow = AccFormKit::labeledField(QString(), m_description);
     showItemName();
     accOnLocaleChanged(this, [this, itemLabelKey] {
         m_itemRow->setLabel(accT(itemLabelKey));

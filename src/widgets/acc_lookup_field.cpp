@@ -5,8 +5,8 @@
 #include "core/acc_async.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_line_edit_area.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_table_picker_dialog.h"
 
 #include <QFocusEvent>
@@ -62,8 +62,8 @@ AccLookupField::AccLookupField(std::optional<AccJsonObject> value, QList<AccJson
         if (m_value && m_display)
             showText(m_display(*m_value));
     }
-    AccPurchaseUi::inlineInputDecoration(m_edit, hint);
-    m_table = AccPurchaseUi::suffixIconButton(AccIcons::tableChart, [this] { openTable(); }, AccColors::mutedText);
+    AccFormKit::inlineInputDecoration(m_edit, hint);
+    m_table = AccFormKit::suffixIconButton(AccIcons::tableChart, [this] { openTable(); }, AccColors::mutedText);
     m_table->setObjectName(QStringLiteral("accLookupTableButton"));
     accOnLocaleChanged(m_table, [this] { m_table->setToolTip(accT(QStringLiteral("common.chooseFromList"))); });
     addChild(m_edit);

@@ -1,7 +1,7 @@
 #include "widgets/acc_meta_field.h"
 
 #include "widgets/acc_elided_label.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 
 #include <QVBoxLayout>
 
@@ -16,8 +16,8 @@ constexpr int gap = 4;
 AccMetaField::AccMetaField(const QString &label, const QString &value, std::optional<QRgb> valueColor,
                            QWidget *parent)
     : QWidget(parent)
-    , m_label(new AccElidedLabel(AccPurchaseUi::labelStyle(labelSize), this))
-    , m_value(new AccElidedLabel(AccPurchaseUi::valueStyle(valueColor, valueSize, 800), this))
+    , m_label(new AccElidedLabel(AccFormKit::labelStyle(labelSize), this))
+    , m_value(new AccElidedLabel(AccFormKit::valueStyle(valueColor, valueSize, 800), this))
 {
     m_label->setText(label);
     m_value->setText(value);
@@ -59,5 +59,5 @@ QRgb AccMetaField::valueColor() const
 
 void AccMetaField::setValueColor(std::optional<QRgb> color)
 {
-    m_value->setStyle(AccPurchaseUi::valueStyle(color, valueSize, 800));
+    m_value->setStyle(AccFormKit::valueStyle(color, valueSize, 800));
 }

@@ -8,7 +8,7 @@
 // at the start), reads its text with accParseTypedNumber and is filled with
 // accNumberInputText, like every number field of the program.
 //
-//   auto *qty = AccPurchaseUi::inlineNumberField(nullptr, accT(...));
+//   auto *qty = AccFormKit::inlineNumberField(nullptr, accT(...));
 //   qty->setValue(line.qty);                  // "12.5", never "12.500000001"
 //   if (const auto typed = qty->value(); !typed || *typed <= 0) refuse();
 class AccNumberEdit : public QLineEdit

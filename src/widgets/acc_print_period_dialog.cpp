@@ -8,8 +8,8 @@
 #include "utils/acc_dates.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_dialog_end.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_question_dialog.h"
 
 #include <QLabel>
@@ -26,7 +26,7 @@ constexpr AccTextStyle titleStyle{16, 700, AccColors::text, 0};
 
 AccDateField *periodField(const QString &text)
 {
-    AccDateField *field = AccPurchaseUi::dateField();
+    AccDateField *field = AccFormKit::dateField();
     field->setPickOnly();
     field->setText(text);
     return field;
@@ -43,8 +43,8 @@ AccPrintPeriodView::AccPrintPeriodView(const QString &from, const QString &to, Q
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    m_fromLabel = AccPurchaseUi::labeledField(accT(texts.fromKey), m_from);
-    m_toLabel = AccPurchaseUi::labeledField(accT(texts.toKey), m_to);
+    m_fromLabel = AccFormKit::labeledField(accT(texts.fromKey), m_from);
+    m_toLabel = AccFormKit::labeledField(accT(texts.toKey), m_to);
     column->addWidget(m_fromLabel);
     column->addWidget(m_toLabel);
     for (AccDateField *field : {m_from, m_to})

@@ -3,7 +3,7 @@
 #include "core/acc_json_coercion.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -137,10 +137,10 @@ AccSearchSelect::AccSearchSelect(std::vector<AccJson> items, LabelOf labelOf, st
 {
     setObjectName(QStringLiteral("accSearchSelect"));
     m_edit = new QLineEdit(this);
-    AccPurchaseUi::inlineInputDecoration(m_edit, hint);
+    AccFormKit::inlineInputDecoration(m_edit, hint);
     m_edit->setText(m_value ? m_labelOf(*m_value) : QString());
     m_edit->installEventFilter(this);
-    m_button = AccPurchaseUi::suffixIconButton(AccIcons::search, {});
+    m_button = AccFormKit::suffixIconButton(AccIcons::search, {});
     connect(m_button, &QToolButton::clicked, this, [this] {
         if (m_value)
             clear();

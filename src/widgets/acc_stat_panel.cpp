@@ -2,7 +2,7 @@
 
 #include "core/acc_text_limits.h"
 #include "theme/acc_icons.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,8 +24,8 @@ AccBoxDecoration tileDecoration()
 
 AccTextStyle valueStyleFor(bool highlight)
 {
-    return highlight ? AccPurchaseUi::valueStyle(AccColors::primary, 11, 900)
-                     : AccPurchaseUi::valueStyle(AccColors::text, 11, 700);
+    return highlight ? AccFormKit::valueStyle(AccColors::primary, 11, 900)
+                     : AccFormKit::valueStyle(AccColors::text, 11, 700);
 }
 
 } // namespace
@@ -33,7 +33,7 @@ AccTextStyle valueStyleFor(bool highlight)
 AccStatRow::AccStatRow(const QString &label, const QString &value, bool highlight, QWidget *parent)
     : QWidget(parent), m_highlight(highlight)
 {
-    m_label = accStyledLabel(label, AccPurchaseUi::labelStyle(10), this);
+    m_label = accStyledLabel(label, AccFormKit::labelStyle(10), this);
     m_value = accStyledLabel(value, valueStyleFor(highlight), this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -71,7 +71,7 @@ void AccStatRow::setHighlight(bool highlight)
 }
 
 AccStatPanel::AccStatPanel(const QString &title, const QList<QWidget *> &rows, QWidget *parent)
-    : AccDecoratedBox(AccPurchaseUi::fieldShellDecoration(), parent)
+    : AccDecoratedBox(AccFormKit::fieldShellDecoration(), parent)
 {
     auto *tile = new AccDecoratedBox(tileDecoration(), this);
     tile->setFixedSize(tileSize, tileSize);
@@ -81,7 +81,7 @@ AccStatPanel::AccStatPanel(const QString &title, const QList<QWidget *> &rows, Q
     auto *tileLayout = new QHBoxLayout(tile);
     tileLayout->setContentsMargins(0, 0, 0, 0);
     tileLayout->addWidget(icon);
-    m_title = accStyledLabel(title, AccPurchaseUi::valueStyle(std::nullopt, 11, 800), this);
+    m_title = accStyledLabel(title, AccFormKit::valueStyle(std::nullopt, 11, 800), this);
 
     auto *head = new QHBoxLayout;
     head->setSpacing(8);

@@ -9,7 +9,7 @@ class QVBoxLayout;
 
 // One line of a stat panel: a grey label taking the free width and the value
 // at the end, heavier and red when highlighted. Built by
-// AccPurchaseUi::statRow; update it in place with the setters.
+// AccFormKit::statRow; update it in place with the setters.
 class AccStatRow : public QWidget
 {
     Q_OBJECT
@@ -31,7 +31,7 @@ private:
 };
 
 // A small white card with a head line (a red warehouse icon on a light red
-// tile and the title) above its rows. Built by AccPurchaseUi::statPanel.
+// tile and the title) above its rows. Built by AccFormKit::statPanel.
 class AccStatPanel : public AccDecoratedBox
 {
     Q_OBJECT

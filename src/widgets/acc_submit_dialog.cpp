@@ -5,7 +5,7 @@
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
 #include "widgets/acc_dialog_saving.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 
 #include <QCoroSignal>
 #include <QPointer>
@@ -20,7 +20,7 @@ void AccSubmitDialog::setForm(QWidget *form)
 {
     m_form = form;
     setBody(form);
-    m_actionsRow = AccPurchaseUi::dialogActions(QString(), QString(), [this] { dismiss(); }, [this] { save(); });
+    m_actionsRow = AccFormKit::dialogActions(QString(), QString(), [this] { dismiss(); }, [this] { save(); });
     setActions(m_actionsRow);
     setOnClose([this] { dismiss(); });
 }

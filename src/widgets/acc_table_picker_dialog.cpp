@@ -30,17 +30,17 @@ AccTablePickerView::AccTablePickerView(const QString &searchHint, const QString 
     : m_countKey(countKey), m_maxHeight(maxHeight), m_serverMode(serverMode)
 {
     setObjectName(QStringLiteral("accTablePicker"));
-    m_search = AccPurchaseUi::inlineTextField(nullptr, searchHint);
+    m_search = AccFormKit::inlineTextField(nullptr, searchHint);
     m_search->setObjectName(QStringLiteral("accPickerSearch"));
 
-    m_count = new AccElidedLabel(AccPurchaseUi::labelStyle(countTextSize), this);
+    m_count = new AccElidedLabel(AccFormKit::labelStyle(countTextSize), this);
     m_count->setObjectName(QStringLiteral("accPickerCount"));
     m_count->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_spinner = new AccSpinner(this, true);
     m_spinner->setDiameter(spinnerDiameter, spinnerStroke);
     m_spinner->setVisible(false);
 
-    m_error = new AccElidedLabel(AccPurchaseUi::labelStyle(countTextSize).withColor(AccColors::error), this);
+    m_error = new AccElidedLabel(AccFormKit::labelStyle(countTextSize).withColor(AccColors::error), this);
     m_error->setObjectName(QStringLiteral("accPickerError"));
     m_error->setMaxLines(2);
     m_error->setVisible(false);

@@ -4,7 +4,7 @@
 #include "l10n/acc_l10n.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_dialog_end.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 
 #include <QCoroSignal>
 #include <QCoroTask>
@@ -234,7 +234,7 @@ QCoro::Task<std::optional<T>> showAccTablePickerDialog(
                                          searchHint, emptyText, countKey, maxHeight);
     const QPointer<AccTablePicker<T>> body(picker);
     const QPointer<AccDialogShell> dialog =
-        AccPurchaseUi::dialogShell(context, title, icon, picker, nullptr, {}, maxWidth, false, maxHeight);
+        AccFormKit::dialogShell(context, title, icon, picker, nullptr, {}, maxWidth, false, maxHeight);
     const auto dismiss = [dialog] {
         if (dialog)
             dialog->reject();
@@ -242,7 +242,7 @@ QCoro::Task<std::optional<T>> showAccTablePickerDialog(
     dialog->setOnClose(dismiss);
     // Its search is no typed work: Escape closes it at once.
     dialog->setAsksBeforeDiscarding(false);
-    dialog->setActions(AccPurchaseUi::dialogActions(accT(QStringLiteral("purchases.close")),
+    dialog->setActions(AccFormKit::dialogActions(accT(QStringLiteral("purchases.close")),
                                                     accT(QStringLiteral("purchases.itemPickerSelect")), dismiss,
                                                     [body] {
                                                         if (body)

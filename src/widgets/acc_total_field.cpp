@@ -1,8 +1,8 @@
 #include "widgets/acc_total_field.h"
 
 #include "theme/acc_theme.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_number_edit.h"
-#include "widgets/acc_purchase_ui.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,9 +28,9 @@ AccTotalField::AccTotalField(bool readOnly, const QString &suffix, QWidget *pare
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_edit = new AccNumberEdit(this);
     m_edit->setObjectName(QStringLiteral("accTotalEdit"));
-    AccPurchaseUi::inlineInputDecoration(m_edit);
+    AccFormKit::inlineInputDecoration(m_edit);
     m_edit->setReadOnly(readOnly);
-    AccTextStyle suffixStyle = AccPurchaseUi::labelStyle(10).withColor(AccColors::primary);
+    AccTextStyle suffixStyle = AccFormKit::labelStyle(10).withColor(AccColors::primary);
     suffixStyle.weight = 800;
     m_suffix = accStyledLabel(suffix, suffixStyle, this);
     auto *row = new QHBoxLayout(this);

@@ -7,7 +7,7 @@ class QLabel;
 
 // A total: a number field 36 pixels high on a light orange fill with a faint
 // red frame, followed at its end by a suffix (the currency) in red. Built by
-// AccPurchaseUi::inlineTotalField.
+// AccFormKit::inlineTotalField.
 class AccTotalField : public AccDecoratedBox
 {
     Q_OBJECT

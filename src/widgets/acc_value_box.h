@@ -6,8 +6,8 @@
 class AccElidedLabel;
 
 // A value shown in a box the size of a compact field: one line at the start
-// side, cut with "…". Built by AccPurchaseUi::readOnlyValueBox (read-only
-// fill, red text) and AccPurchaseUi::amountValueBox (plain or emphasised).
+// side, cut with "…". Built by AccFormKit::readOnlyValueBox (read-only
+// fill, red text) and AccFormKit::amountValueBox (plain or emphasised).
 class AccValueBox : public AccDecoratedBox
 {
     Q_OBJECT

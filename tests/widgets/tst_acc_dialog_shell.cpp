@@ -10,7 +10,7 @@
 #include "widgets/acc_dialog_header.h"
 #include "widgets/acc_dual_choice_selector.h"
 #include "widgets/acc_elided_label.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_search_select.h"
 #include "widgets/acc_switch.h"
 
@@ -79,7 +79,7 @@ QWidget *labelBody(const QString &text = QStringLiteral("Body"))
 
 QWidget *actions()
 {
-    return AccPurchaseUi::dialogActions(QStringLiteral("Cancel"), QStringLiteral("Save"), [] {}, [] {});
+    return AccFormKit::dialogActions(QStringLiteral("Cancel"), QStringLiteral("Save"), [] {}, [] {});
 }
 
 // The panel's place in the dialog (the covered window's coordinates).
@@ -113,7 +113,7 @@ void TestAccDialogShell::cleanup()
 
 AccDialogShell *TestAccDialogShell::openShell(qreal maxWidth, QWidget *body)
 {
-    m_shell = AccPurchaseUi::dialogShell(m_window.get(), QStringLiteral("Receipt"), AccIcons::payments,
+    m_shell = AccFormKit::dialogShell(m_window.get(), QStringLiteral("Receipt"), AccIcons::payments,
                                          body ? body : labelBody(), actions(), [] {}, maxWidth);
     m_shell->open();
     if (!QTest::qWaitForWindowExposed(m_shell))
@@ -431,7 +431,7 @@ void TestAccDialogShell::heightFollowsTheContent()
     // the body scrolls.
     auto *column = static_cast<QVBoxLayout *>(shell->body()->layout());
     for (int i = 0; i < 30; ++i)
-        column->addWidget(AccPurchaseUi::inlineTextField(nullptr, QStringLiteral("Field %1").arg(i)));
+        column->addWidget(AccFormKit::inlineTextField(nullptr, QStringLiteral("Field %1").arg(i)));
     QTRY_COMPARE(panelRect(shell).height(), 400);
     QTRY_VERIFY(shell->scrollArea()->verticalScrollBar()->isVisible());
 
@@ -466,8 +466,8 @@ void TestAccDialogShell::awaitsItsResult()
         auto *actions = static_cast<AccDialogActions *>(shell->actions());
         actions->confirmButton()->click();
     });
-    auto *dialogActions = AccPurchaseUi::dialogActions(QStringLiteral("Cancel"), QStringLiteral("Save"), {}, {});
-    m_shell = AccPurchaseUi::dialogShell(m_window.get(), QStringLiteral("Receipt"), 0, labelBody(), dialogActions,
+    auto *dialogActions = AccFormKit::dialogActions(QStringLiteral("Cancel"), QStringLiteral("Save"), {}, {});
+    m_shell = AccFormKit::dialogShell(m_window.get(), QStringLiteral("Receipt"), 0, labelBody(), dialogActions,
                                          {}, 560);
     QPointer<AccDialogShell> dialog = m_shell;
     dialogActions->setOnConfirm([dialog] { dialog->accept(); });

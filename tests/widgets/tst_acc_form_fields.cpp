@@ -8,8 +8,8 @@
 #include "widgets/acc_date_picker.h"
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
-#include "widgets/acc_purchase_ui.h"
 
 #include <QClipboard>
 #include <QFontMetrics>
@@ -93,7 +93,7 @@ void TestAccFormFields::cleanup()
 
 void TestAccFormFields::dualChoiceWithoutMatchSelectsNothing()
 {
-    auto *selector = place(AccPurchaseUi::dualChoiceSelector(
+    auto *selector = place(AccFormKit::dualChoiceSelector(
         QStringLiteral("other"), {{QStringLiteral("menu"), QStringLiteral("Menu")}, {QStringLiteral("prep"), QStringLiteral("Prep")}},
         {}));
     QCOMPARE(selector->selectedIndex(), -1);
@@ -132,7 +132,7 @@ void TestAccFormFields::dualChoiceReportsTheTappedValue()
     QFETCH(QVariant, reported);
 
     QList<QVariant> seen;
-    auto *selector = place(AccPurchaseUi::dualChoiceSelector(
+    auto *selector = place(AccFormKit::dualChoiceSelector(
         value, {{true, QStringLiteral("Full return")}, {false, QStringLiteral("Partial return")}},
         [&seen](const QVariant &chosen) { seen << chosen; }));
     selector->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
@@ -164,7 +164,7 @@ void TestAccFormFields::numberFieldFiltersReadsAndWrites()
     QFETCH(QString, text);
     QFETCH(QVariant, value);
 
-    AccNumberEdit *edit = place(AccPurchaseUi::inlineNumberField(nullptr, QStringLiteral("Qty")));
+    AccNumberEdit *edit = place(AccFormKit::inlineNumberField(nullptr, QStringLiteral("Qty")));
     edit->setFocus();
     accTypeText(edit, typed);
     QCOMPARE(edit->text(), text);
@@ -181,7 +181,7 @@ void TestAccFormFields::numberFieldFiltersReadsAndWrites()
 
 void TestAccFormFields::numberFieldKeepsAWrittenSign()
 {
-    AccNumberEdit *edit = place(AccPurchaseUi::inlineNumberField());
+    AccNumberEdit *edit = place(AccFormKit::inlineNumberField());
     edit->setValue(0.1 + 0.2);
     QCOMPARE(edit->text(), QStringLiteral("0.3"));
     edit->setValue(-1250.5);
@@ -218,7 +218,7 @@ void TestAccFormFields::dateFieldFiltersAndNormalisesOnFocusLoss()
     QFETCH(QString, after);
     QFETCH(QString, isoDate);
 
-    AccDateField *field = place(AccPurchaseUi::dateField());
+    AccDateField *field = place(AccFormKit::dateField());
     QCOMPARE(field->edit()->placeholderText(), QStringLiteral("YYYY-MM-DD"));
     field->edit()->setFocus();
     accTypeText(field->edit(), typed);
@@ -250,7 +250,7 @@ void TestAccFormFields::dateFieldCalendarWritesTheChosenDay()
     QFETCH(QString, after);
 
     AccClock::set([] { return QDateTime(QDate(2025, 6, 15), QTime(10, 0)); });
-    AccDateField *field = place(AccPurchaseUi::dateField(text));
+    AccDateField *field = place(AccFormKit::dateField(text));
     QSignalSpy picked(field, &AccDateField::datePicked);
     QDate shown;
     QDate first;
@@ -274,14 +274,14 @@ void TestAccFormFields::dateFieldCalendarWritesTheChosenDay()
 
 void TestAccFormFields::compactSizesAndColours()
 {
-    QLineEdit *text = place(AccPurchaseUi::inlineTextField(nullptr, QStringLiteral("Note")));
-    QLineEdit *readOnly = place(AccPurchaseUi::inlineTextField(nullptr, {}, true));
-    AccValueBox *value = place(AccPurchaseUi::readOnlyValueBox(QStringLiteral("PUR-000123")));
-    AccValueBox *grand = place(AccPurchaseUi::amountValueBox(QStringLiteral("1,250,000"), true));
-    AccTotalField *total = place(AccPurchaseUi::inlineTotalField(true, QStringLiteral("IQD")));
-    QToolButton *suffix = place(AccPurchaseUi::suffixIconButton(AccIcons::search, {}));
+    QLineEdit *text = place(AccFormKit::inlineTextField(nullptr, QStringLiteral("Note")));
+    QLineEdit *readOnly = place(AccFormKit::inlineTextField(nullptr, {}, true));
+    AccValueBox *value = place(AccFormKit::readOnlyValueBox(QStringLiteral("PUR-000123")));
+    AccValueBox *grand = place(AccFormKit::amountValueBox(QStringLiteral("1,250,000"), true));
+    AccTotalField *total = place(AccFormKit::inlineTotalField(true, QStringLiteral("IQD")));
+    QToolButton *suffix = place(AccFormKit::suffixIconButton(AccIcons::search, {}));
     auto *compact = new QPushButton(QStringLiteral("Apply"));
-    AccPurchaseUi::compactButtonStyle(compact);
+    AccFormKit::compactButtonStyle(compact);
     place(compact);
     QTest::qWait(20);
 
@@ -311,8 +311,8 @@ void TestAccFormFields::fieldTextStartsAtTheFormsStart()
     // Digits typed into an Arabic form start on the right like the form's
     // labels, and follow a change of language.
     AccLocaleController::instance()->setLocale(AccLocale::ar);
-    AccNumberEdit *qty = place(AccPurchaseUi::inlineNumberField());
-    AccDateField *date = place(AccPurchaseUi::dateField(QStringLiteral("2024-03-07")));
+    AccNumberEdit *qty = place(AccFormKit::inlineNumberField());
+    AccDateField *date = place(AccFormKit::dateField(QStringLiteral("2024-03-07")));
     qty->setValue(12.5);
     const auto side = [](QLineEdit *edit) { return edit->alignment() & (Qt::AlignLeft | Qt::AlignRight); };
     QCOMPARE(side(qty), Qt::AlignRight);
@@ -329,8 +329,8 @@ void TestAccFormFields::fieldTextStartsAtTheFormsStart()
 void TestAccFormFields::longHintReadsWholeUnderTheField()
 {
     const QString longHint = QStringLiteral("Type the supplier's code, then Enter — or an empty Enter for the table");
-    QLineEdit *edit = AccPurchaseUi::inlineTextField(nullptr, longHint);
-    AccLabeledField *field = place(AccPurchaseUi::labeledField(QStringLiteral("Supplier"), edit));
+    QLineEdit *edit = AccFormKit::inlineTextField(nullptr, longHint);
+    AccLabeledField *field = place(AccFormKit::labeledField(QStringLiteral("Supplier"), edit));
     const auto placeholderDrawn = [edit] { return edit->palette().color(QPalette::PlaceholderText).alpha() != 0; };
     const auto hintShown = [field] { return field->hintWidget() && field->hintWidget()->isVisible(); };
 
@@ -355,10 +355,10 @@ void TestAccFormFields::longHintReadsWholeUnderTheField()
     QVERIFY(placeholderDrawn());
 
     // A date's format code in a narrow field keeps whole on its line.
-    AccDateField *date = AccPurchaseUi::dateField(QString());
+    AccDateField *date = AccFormKit::dateField(QString());
     date->edit()->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
     date->setFixedWidth(QFontMetrics(date->edit()->font()).horizontalAdvance(QStringLiteral("YYYY-MM")) + 36);
-    AccLabeledField *dated = place(AccPurchaseUi::labeledField(QStringLiteral("Date"), date));
+    AccLabeledField *dated = place(AccFormKit::labeledField(QStringLiteral("Date"), date));
     QTRY_VERIFY(dated->hintWidget() && dated->hintWidget()->isVisible());
     QCOMPARE(dated->hintWidget()->text().remove(QChar(0x2060)).remove(QChar(0x200E)), QStringLiteral("YYYY-MM-DD"));
 
@@ -381,7 +381,7 @@ void TestAccFormFields::dialogActionsSitAtTheEnd()
     QFETCH(bool, rightToLeft);
     int confirmed = 0;
     AccDialogActions *actions = place(
-        AccPurchaseUi::dialogActions(QStringLiteral("Cancel"), QStringLiteral("Save"), {}, [&] { ++confirmed; }));
+        AccFormKit::dialogActions(QStringLiteral("Cancel"), QStringLiteral("Save"), {}, [&] { ++confirmed; }));
     actions->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     QTest::qWait(20);
     QPushButton *cancel = actions->cancelButton();

@@ -7,7 +7,7 @@
 #include "utils/acc_number_format.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_dialog_header.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_question_dialog.h"
 #include "widgets/acc_search_select.h"
 
@@ -120,46 +120,46 @@ void TestAccFormGallery::gallery()
         currencies.emplace_back(name.toStdString());
     auto *select = new AccSearchSelect(currencies, {}, std::nullopt, {}, t.currencyHint);
     auto *warehouseEdit = new QLineEdit;
-    AccPurchaseUi::inlineInputDecoration(warehouseEdit);
+    AccFormKit::inlineInputDecoration(warehouseEdit);
     warehouseEdit->setText(t.warehouseName);
-    auto *qty = AccPurchaseUi::inlineNumberField();
+    auto *qty = AccFormKit::inlineNumberField();
     qty->setValue(12.5);
-    AccTotalField *total = AccPurchaseUi::inlineTotalField(true, QStringLiteral("IQD"));
+    AccTotalField *total = AccFormKit::inlineTotalField(true, QStringLiteral("IQD"));
     total->edit()->setValue(1250000);
     const bool wide = window.width() >= 900;
     const auto amount = [](double value) { return accLtrIsolated(accFormatAmount(value) + QStringLiteral(" د.ع")); };
     QWidget *invoiceNo =
-        AccPurchaseUi::labeledField(t.invoiceNo, AccPurchaseUi::inlineTextField(nullptr, QStringLiteral("PUR-…")));
-    QWidget *currency = AccPurchaseUi::labeledField(t.currency, select);
+        AccFormKit::labeledField(t.invoiceNo, AccFormKit::inlineTextField(nullptr, QStringLiteral("PUR-…")));
+    QWidget *currency = AccFormKit::labeledField(t.currency, select);
     // The two fields under the select, which its open list covers.
-    QWidget *note = AccPurchaseUi::labeledField(t.note, AccPurchaseUi::inlineTextField(nullptr, t.note));
+    QWidget *note = AccFormKit::labeledField(t.note, AccFormKit::inlineTextField(nullptr, t.note));
     QWidget *supplierRef =
-        AccPurchaseUi::labeledField(t.supplierRef, AccPurchaseUi::inlineTextField(nullptr, t.supplierRef));
-    QWidget *date = AccPurchaseUi::labeledField(t.date, AccPurchaseUi::dateField(QStringLiteral("2024-03-07")));
-    QWidget *quantity = AccPurchaseUi::labeledField(t.qty, qty);
+        AccFormKit::labeledField(t.supplierRef, AccFormKit::inlineTextField(nullptr, t.supplierRef));
+    QWidget *date = AccFormKit::labeledField(t.date, AccFormKit::dateField(QStringLiteral("2024-03-07")));
+    QWidget *quantity = AccFormKit::labeledField(t.qty, qty);
     QList<QWidget *> cells = wide ? QList<QWidget *>{invoiceNo, currency, date, note, quantity, supplierRef}
                                   : QList<QWidget *>{invoiceNo, currency, note, supplierRef, date, quantity};
-    cells << AccPurchaseUi::labeledField(t.reference, AccPurchaseUi::readOnlyValueBox(QStringLiteral("REF-000123")))
-          << AccPurchaseUi::labeledField(
-                 t.warehouse, AccPurchaseUi::fieldShell({warehouseEdit, AccPurchaseUi::suffixIconButton(
+    cells << AccFormKit::labeledField(t.reference, AccFormKit::readOnlyValueBox(QStringLiteral("REF-000123")))
+          << AccFormKit::labeledField(
+                 t.warehouse, AccFormKit::fieldShell({warehouseEdit, AccFormKit::suffixIconButton(
                                                                             AccIcons::search, [] {}, AccColors::primary)}))
-          << AccPurchaseUi::labeledField(
+          << AccFormKit::labeledField(
                  t.kind,
-                 AccPurchaseUi::dualChoiceSelector(true, {{true, t.full}, {false, t.partial}}, [](const QVariant &) {}),
+                 AccFormKit::dualChoiceSelector(true, {{true, t.full}, {false, t.partial}}, [](const QVariant &) {}),
                  true)
-          << AccPurchaseUi::labeledField(t.total, total)
-          << AccPurchaseUi::labeledField(t.subtotal, AccPurchaseUi::amountValueBox(amount(1187500)))
-          << AccPurchaseUi::labeledField(t.grandTotal, AccPurchaseUi::amountValueBox(amount(1250000), true));
+          << AccFormKit::labeledField(t.total, total)
+          << AccFormKit::labeledField(t.subtotal, AccFormKit::amountValueBox(amount(1187500)))
+          << AccFormKit::labeledField(t.grandTotal, AccFormKit::amountValueBox(amount(1250000), true));
     const int columns = wide ? 2 : 1;
     for (int i = 0; i < cells.size(); ++i)
         grid->addWidget(cells.at(i), i / columns, i % columns);
-    grid->addWidget(AccPurchaseUi::statPanel(t.stock, {AccPurchaseUi::statRow(t.onHand, QStringLiteral("48.5")),
-                                                       AccPurchaseUi::statRow(t.lastPrice, accFormatAmount(12500)),
-                                                       AccPurchaseUi::statRow(t.average, accFormatAmount(11875.5), true)}),
+    grid->addWidget(AccFormKit::statPanel(t.stock, {AccFormKit::statRow(t.onHand, QStringLiteral("48.5")),
+                                                       AccFormKit::statRow(t.lastPrice, accFormatAmount(12500)),
+                                                       AccFormKit::statRow(t.average, accFormatAmount(11875.5), true)}),
                     int(cells.size() + columns - 1) / columns, 0, 1, columns);
 
-    auto *actions = AccPurchaseUi::dialogActions(t.cancel, t.save, [] {}, [] {});
-    QPointer<AccDialogShell> shell = AccPurchaseUi::dialogShell(&page, t.title, AccIcons::shoppingCart, body, actions,
+    auto *actions = AccFormKit::dialogActions(t.cancel, t.save, [] {}, [] {});
+    QPointer<AccDialogShell> shell = AccFormKit::dialogShell(&page, t.title, AccIcons::shoppingCart, body, actions,
                                                                 [] {}, 760, true, 720);
     shell->open();
     QVERIFY(QTest::qWaitForWindowActive(shell));

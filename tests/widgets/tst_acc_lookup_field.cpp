@@ -5,9 +5,9 @@
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
-#include "widgets/acc_purchase_ui.h"
 
 #include <QCoroSignal>
 #include <QHBoxLayout>
@@ -465,10 +465,10 @@ void TestAccLookupField::formRow()
                                          accT(QStringLiteral("purchases.warehouseLookupHint")));
     auto *item = new AccLookupField(std::nullopt, items(), {}, accItemSkuDisplay, accResolveItemBySkuOrName,
                                     {}, accT(QStringLiteral("purchases.itemCodeHint")));
-    row->addWidget(AccPurchaseUi::labeledField(accT(QStringLiteral("purchases.fieldWarehouse")), warehouse), 1);
-    row->addWidget(AccPurchaseUi::labeledField(accT(QStringLiteral("transfers.fieldItem")), item), 2);
-    row->addWidget(AccPurchaseUi::labeledField(accT(QStringLiteral("purchases.fieldDate")),
-                                               AccPurchaseUi::dateField(QStringLiteral("2024-03-07"))),
+    row->addWidget(AccFormKit::labeledField(accT(QStringLiteral("purchases.fieldWarehouse")), warehouse), 1);
+    row->addWidget(AccFormKit::labeledField(accT(QStringLiteral("transfers.fieldItem")), item), 2);
+    row->addWidget(AccFormKit::labeledField(accT(QStringLiteral("purchases.fieldDate")),
+                                               AccFormKit::dateField(QStringLiteral("2024-03-07"))),
                    1);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));

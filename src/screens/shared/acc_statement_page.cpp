@@ -22,12 +22,12 @@
 #include "widgets/acc_filter_chip.h"
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_form_header_height.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_print_period_dialog.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_wrap_layout.h"
 
@@ -211,7 +211,7 @@ void AccStatementPage::buildToolbar()
         m_setup.display, accResolveLookupByCodeOrName,
         [this](QString query) { return m_setup.picker(this, m_state->parties(), std::move(query)); },
         label(m_setup.lookupHintKey));
-    AccLabeledField *partyBox = AccPurchaseUi::labeledField(label(m_setup.nameKey), m_party);
+    AccLabeledField *partyBox = AccFormKit::labeledField(label(m_setup.nameKey), m_party);
     accOnLocaleChanged(partyBox, [this, partyBox] {
         m_party->setHint(label(m_setup.lookupHintKey));
         partyBox->setLabel(label(m_setup.nameKey));
@@ -246,7 +246,7 @@ void AccStatementPage::buildToolbar()
                   << chip(periods, "suppliers.periodLastMonth", [this] { m_state->applyLastMonth(); });
 
     const auto dateField = [this, controls, row](const char *key, bool fromField) {
-        auto *field = AccPurchaseUi::dateField(fromField ? m_state->fromText() : m_state->toText());
+        auto *field = AccFormKit::dateField(fromField ? m_state->fromText() : m_state->toText());
         QLineEdit *edit = field->edit();
         // Typed, or tidied by the field when it loses the focus ("2026-6-1").
         connect(edit, &QLineEdit::textChanged, this, [this, fromField](const QString &text) {
@@ -254,7 +254,7 @@ void AccStatementPage::buildToolbar()
         });
         connect(edit, &QLineEdit::returnPressed, this, [this] { m_state->applyPeriodFromFields(); });
         field->setPicker([this, fromField] { m_state->pickDate(fromField); });
-        auto *labeled = AccPurchaseUi::labeledField(label(key), field);
+        auto *labeled = AccFormKit::labeledField(label(key), field);
         accOnLocaleChanged(labeled, [labeled, key] { labeled->setLabel(label(key)); });
         labeled->setParent(controls);
         labeled->setFixedWidth(kDateFieldWidth);
@@ -317,7 +317,7 @@ void AccStatementPage::buildToolbar()
     print->setGlyphSize(16);
     print->setParent(controls);
     row->addWidget(print);
-    m_refresh = AccPurchaseUi::suffixIconButton(AccIcons::refresh, [this] { m_state->loadList(true); });
+    m_refresh = AccFormKit::suffixIconButton(AccIcons::refresh, [this] { m_state->loadList(true); });
     m_refresh->setParent(controls);
     accOnLocaleChanged(m_refresh, [this] { m_refresh->setToolTip(label("common.refresh")); });
     row->addWidget(m_refresh);

@@ -8,10 +8,10 @@
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
 #include "utils/acc_typed_number.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_line_dialog.h"
 #include "widgets/acc_line_item_view.h"
 #include "widgets/acc_lookup_field.h"
-#include "widgets/acc_purchase_ui.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -49,16 +49,16 @@ AccTransferAddLineView::AccTransferAddLineView(AccApi *api, QHash<qint64, double
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_qtyLabel = AccPurchaseUi::labeledField(QString(), m_qty);
+    m_qtyLabel = AccFormKit::labeledField(QString(), m_qty);
     column->addWidget(itemRow());
     column->addSpacing(itemGap);
     column->addWidget(descriptionRow());
     column->addSpacing(descriptionGap);
     column->addWidget(m_qtyLabel);
 
-    m_available = AccPurchaseUi::statRow(QString(), QString(), true);
-    m_reserved = AccPurchaseUi::statRow(QString(), QStringLiteral("0"));
-    m_panel = AccPurchaseUi::statPanel(QString(), {m_available, m_reserved});
+    m_available = AccFormKit::statRow(QString(), QString(), true);
+    m_reserved = AccFormKit::statRow(QString(), QStringLiteral("0"));
+    m_panel = AccFormKit::statPanel(QString(), {m_available, m_reserved});
 
     setParts(form, m_panel);
 

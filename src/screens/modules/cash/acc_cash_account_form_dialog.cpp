@@ -15,10 +15,10 @@
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
 #include "widgets/acc_dialog_saving.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_kept_text.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_number_edit.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_search_select.h"
 #include "widgets/acc_switch.h"
 #include "widgets/acc_value_box.h"
@@ -88,7 +88,7 @@ AccCashAccountFormDialog::AccCashAccountFormDialog(QWidget *parent, AccRepositor
     setBody(waiting);
 
     // Save rests until the form shows.
-    m_actionsRow = AccPurchaseUi::dialogActions(QString(), QString(), [this] { dismiss(); }, {});
+    m_actionsRow = AccFormKit::dialogActions(QString(), QString(), [this] { dismiss(); }, {});
     setActions(m_actionsRow);
     setOnClose([this] { dismiss(); });
     relabel();
@@ -149,35 +149,35 @@ void AccCashAccountFormDialog::showForm(std::vector<AccJson> currencies)
         column->addWidget(m_lockedNote);
         // Without a matching currency of the service, the account's own code.
         const QString shown = m_currency ? accCashCurrencyLabel(*m_currency) : accCashCurrencyCode(*m_existing);
-        m_currencyBox = AccPurchaseUi::readOnlyValueBox(shown, std::nullopt, 600);
-        m_currencyLabel = AccPurchaseUi::labeledField(QString(), m_currencyBox);
+        m_currencyBox = AccFormKit::readOnlyValueBox(shown, std::nullopt, 600);
+        m_currencyLabel = AccFormKit::labeledField(QString(), m_currencyBox);
     } else {
         m_currencySelect = new AccSearchSelect(
             m_currencies, accCashCurrencyLabel, m_currency,
             [this](const std::optional<AccJson> &currency) { currencyChanged(currency); }, QString());
-        m_currencyLabel = AccPurchaseUi::labeledField(QString(), m_currencySelect);
+        m_currencyLabel = AccFormKit::labeledField(QString(), m_currencySelect);
     }
     column->addWidget(m_currencyLabel);
 
-    m_code = AccPurchaseUi::inlineTextField();
-    m_codeLabel = AccPurchaseUi::labeledField(QString(), m_code);
+    m_code = AccFormKit::inlineTextField();
+    m_codeLabel = AccFormKit::labeledField(QString(), m_code);
     column->addWidget(m_codeLabel);
-    m_name = AccPurchaseUi::inlineTextField();
-    m_nameLabel = AccPurchaseUi::labeledField(QString(), m_name);
+    m_name = AccFormKit::inlineTextField();
+    m_nameLabel = AccFormKit::labeledField(QString(), m_name);
     column->addWidget(m_nameLabel);
     if (isEdit()) {
         // An amount with its code reads left to right in every language.
-        m_balanceBox = AccPurchaseUi::readOnlyValueBox(
+        m_balanceBox = AccFormKit::readOnlyValueBox(
             accLtrIsolated(accCashCurrentBalanceText(*m_existing, m_currency)), AccColors::primary, 700);
-        m_balanceLabel = AccPurchaseUi::labeledField(QString(), m_balanceBox);
+        m_balanceLabel = AccFormKit::labeledField(QString(), m_balanceBox);
         column->addWidget(m_balanceLabel);
     }
-    m_opening = AccPurchaseUi::inlineNumberField();
+    m_opening = AccFormKit::inlineNumberField();
     m_opening->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_openingLabel = AccPurchaseUi::labeledField(QString(), m_opening);
+    m_openingLabel = AccFormKit::labeledField(QString(), m_opening);
     column->addWidget(m_openingLabel);
     m_default = new AccSwitchRow(QString());
-    m_defaultLabel = AccPurchaseUi::labeledField(QString(), m_default);
+    m_defaultLabel = AccFormKit::labeledField(QString(), m_default);
     column->addWidget(m_defaultLabel);
     fill(initial);
     setBody(m_form);

@@ -24,7 +24,7 @@
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_page_layout.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_section_actions.h"
 #include "widgets/acc_table_cell.h"
 #include "widgets/acc_wrap_layout.h"
@@ -117,7 +117,7 @@ QList<AccTableColumn<AccJsonObject>> historyColumns()
 // A labelled field that follows the language.
 AccLabeledField *labeled(const char *key, QWidget *field)
 {
-    AccLabeledField *box = AccPurchaseUi::labeledField(label(key), field);
+    AccLabeledField *box = AccFormKit::labeledField(label(key), field);
     accOnLocaleChanged(box, [box, key] { box->setLabel(label(key)); });
     return box;
 }
@@ -232,7 +232,7 @@ QWidget *AccCurrencyExchangePage::buildForm()
     });
     titleColumn->addWidget(title);
     titleColumn->addWidget(subtitle);
-    m_refresh = AccPurchaseUi::suffixIconButton(AccIcons::refresh, [this] { load(); });
+    m_refresh = AccFormKit::suffixIconButton(AccIcons::refresh, [this] { load(); });
     m_refresh->setObjectName(QStringLiteral("accExchangeRefresh"));
     AccBusyButton *postButton = m_actions->add({
         .key = kPost, .labelKey = QStringLiteral("currencyExchange.post"), .glyph = AccIcons::currencyExchange,
@@ -249,21 +249,21 @@ QWidget *AccCurrencyExchangePage::buildForm()
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(14, 14, 14, 14);
     cardColumn->setSpacing(12);
-    m_date = AccPurchaseUi::dateField(todayIso());
+    m_date = AccFormKit::dateField(todayIso());
     m_fromBox = currencyBox(QStringLiteral("accExchangeFrom"));
     m_toBox = currencyBox(QStringLiteral("accExchangeTo"));
-    m_fromAmount = AccPurchaseUi::inlineNumberField();
-    m_toAmount = AccPurchaseUi::inlineNumberField();
-    m_rate = AccPurchaseUi::inlineNumberField(nullptr, label("currencyExchange.rateHint"));
+    m_fromAmount = AccFormKit::inlineNumberField();
+    m_toAmount = AccFormKit::inlineNumberField();
+    m_rate = AccFormKit::inlineNumberField(nullptr, label("currencyExchange.rateHint"));
     accOnLocaleChanged(m_rate, [this] { m_rate->setPlaceholderText(label("currencyExchange.rateHint")); });
     connect(m_fromBox, &QComboBox::activated, this,
             [this](int index) { chooseCurrencies(m_fromBox->itemText(index), std::nullopt); });
     connect(m_toBox, &QComboBox::activated, this,
             [this](int index) { chooseCurrencies(std::nullopt, m_toBox->itemText(index)); });
     m_fields = {labeled("currencyExchange.fieldDate", m_date),
-                labeled("currencyExchange.fieldFromCurrency", AccPurchaseUi::fieldShell({m_fromBox})),
+                labeled("currencyExchange.fieldFromCurrency", AccFormKit::fieldShell({m_fromBox})),
                 labeled("currencyExchange.fieldFromAmount", m_fromAmount),
-                labeled("currencyExchange.fieldToCurrency", AccPurchaseUi::fieldShell({m_toBox})),
+                labeled("currencyExchange.fieldToCurrency", AccFormKit::fieldShell({m_toBox})),
                 labeled("currencyExchange.fieldToAmount", m_toAmount),
                 labeled("currencyExchange.fieldRate", m_rate)};
     m_fieldsBox = new QWidget(card);
@@ -285,9 +285,9 @@ QWidget *AccCurrencyExchangePage::buildForm()
     strip->addWidget(m_balanceText, 1);
     cardColumn->addWidget(m_balanceStrip);
 
-    m_notes = AccPurchaseUi::inlineTextField();
+    m_notes = AccFormKit::inlineTextField();
     m_notes->setObjectName(QStringLiteral("accExchangeNotes"));
-    cardColumn->addWidget(labeled("currencyExchange.fieldNotes", AccPurchaseUi::fieldShell({m_notes})));
+    cardColumn->addWidget(labeled("currencyExchange.fieldNotes", AccFormKit::fieldShell({m_notes})));
     column->addWidget(card);
 
     // The history's period.
@@ -297,8 +297,8 @@ QWidget *AccCurrencyExchangePage::buildForm()
     row->setContentsMargins(0, 0, 0, 0);
     row->setBottomInLine(true);
     row->setSingleRowFrom(kOneRowFrom);
-    m_historyFrom = AccPurchaseUi::dateField(todayIso());
-    m_historyTo = AccPurchaseUi::dateField(todayIso());
+    m_historyFrom = AccFormKit::dateField(todayIso());
+    m_historyTo = AccFormKit::dateField(todayIso());
     for (auto [key, field] : {std::pair{"currencyExchange.filterFrom", m_historyFrom},
                               std::pair{"currencyExchange.filterTo", m_historyTo}}) {
         AccLabeledField *box = labeled(key, field);

@@ -12,10 +12,10 @@
 #include "widgets/acc_action_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_content_card.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_page_layout.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_stat_chip.h"
 #include "widgets/acc_toolbar_card.h"
 
@@ -97,7 +97,7 @@ AccExchangeRatesPage::AccExchangeRatesPage(AccRepositories repositories, QWidget
         .doneKey = QStringLiteral("common.saved"),
         .then = [this] { load(); },
     });
-    m_refresh = AccPurchaseUi::suffixIconButton(AccIcons::refresh, [this] { load(); });
+    m_refresh = AccFormKit::suffixIconButton(AccIcons::refresh, [this] { load(); });
     m_refresh->setObjectName(QStringLiteral("accExchangeRatesRefresh"));
     bar->setChildren({m_baseChip, new AccToolbarGap, save, m_refresh});
     m_frame->setFilters(bar);
@@ -222,10 +222,10 @@ QWidget *AccExchangeRatesPage::rateCard(int index)
     header->addWidget(symbol);
     column->addLayout(header);
 
-    AccNumberEdit *rate = AccPurchaseUi::inlineNumberField(nullptr, label("exchangeRates.rateHint"));
+    AccNumberEdit *rate = AccFormKit::inlineNumberField(nullptr, label("exchangeRates.rateHint"));
     rate->setObjectName(QStringLiteral("accRate_") + row.code);
     rate->setText(row.rateText);
-    AccLabeledField *field = AccPurchaseUi::labeledField(label("exchangeRates.panelHint"), rate);
+    AccLabeledField *field = AccFormKit::labeledField(label("exchangeRates.panelHint"), rate);
     column->addWidget(field);
 
     auto *preview = new QLabel(card);

@@ -3,9 +3,9 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "screens/modules/cash/acc_types_side.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_resolvers.h"
-#include "widgets/acc_purchase_ui.h"
 
 #include <QVBoxLayout>
 
@@ -23,7 +23,7 @@ AccTypeCategoryField::AccTypeCategoryField(const AccTypesSide &side, QList<AccJs
             return accResolveUnitByCodeOrName(rows, typed, accLanguage());
         },
         [this, sidePointer](QString query) { return sidePointer->pickCategory(this, m_lookup->rows(), std::move(query)); });
-    m_labeled = AccPurchaseUi::labeledField(QString(), m_lookup);
+    m_labeled = AccFormKit::labeledField(QString(), m_lookup);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_labeled);

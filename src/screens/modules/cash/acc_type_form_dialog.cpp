@@ -11,9 +11,9 @@
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
 #include "widgets/acc_dialog_saving.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_form_row.h"
 #include "widgets/acc_labeled_field.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_switch.h"
 
 #include <QCoroSignal>
@@ -63,7 +63,7 @@ AccTypeFormDialog::AccTypeFormDialog(QWidget *parent, const AccTypesSide &side, 
                                                   m_category->setChosen(category);
                                                   refresh();
                                               });
-        m_activeLabel = AccPurchaseUi::labeledField(QString(), m_active);
+        m_activeLabel = AccFormKit::labeledField(QString(), m_active);
         add(new AccFormRow(code, m_category), fieldGap);
         add(new AccFormRow(nameEn, nameAr), fieldGap);
         add(new AccFormRow(nameKu, m_activeLabel), fieldGap);
@@ -74,7 +74,7 @@ AccTypeFormDialog::AccTypeFormDialog(QWidget *parent, const AccTypesSide &side, 
     }
     setBody(m_body);
 
-    m_actionsRow = AccPurchaseUi::dialogActions(QString(), QString(), [this] { dismiss(); }, [this] { this->save(); });
+    m_actionsRow = AccFormKit::dialogActions(QString(), QString(), [this] { dismiss(); }, [this] { this->save(); });
     setActions(m_actionsRow);
     setOnClose([this] { dismiss(); });
     relabel();
@@ -84,10 +84,10 @@ AccTypeFormDialog::AccTypeFormDialog(QWidget *parent, const AccTypesSide &side, 
 
 QWidget *AccTypeFormDialog::textField(QLineEdit *&edit, AccLabeledField *&labeled, const QString &text)
 {
-    edit = AccPurchaseUi::inlineTextField();
+    edit = AccFormKit::inlineTextField();
     edit->setText(text);
     connect(edit, &QLineEdit::textChanged, this, [this] { refresh(); });
-    labeled = AccPurchaseUi::labeledField(QString(), edit);
+    labeled = AccFormKit::labeledField(QString(), edit);
     return labeled;
 }
 

@@ -13,8 +13,8 @@
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
 #include "widgets/acc_dialog_shell.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_value_box.h"
 
 #include <QPointer>
@@ -40,10 +40,10 @@ struct FieldLook
 // One labelled value.
 QWidget *detailField(const QString &labelKey, const QString &value, FieldLook look = {})
 {
-    AccValueBox *box = AccPurchaseUi::readOnlyValueBox(value, look.color, look.weight);
+    AccValueBox *box = AccFormKit::readOnlyValueBox(value, look.color, look.weight);
     if (look.maxLines > 1)
         accSetValueBoxLines(box, look.maxLines, look.minHeight);
-    return AccPurchaseUi::labeledField(accT(labelKey), box);
+    return AccFormKit::labeledField(accT(labelKey), box);
 }
 
 } // namespace
@@ -87,7 +87,7 @@ QCoro::Task<> showAccVoucherDetailDialog(QWidget *context, AccVoucherTypeLabel t
     auto *actions = new AccDialogActions(QString(), accT(QStringLiteral("purchases.close")), {}, {});
     actions->cancelButton()->hide();
     const QPointer<AccDialogShell> dialog =
-        AccPurchaseUi::dialogShell(context, accT(QStringLiteral("vouchers.detailTitle")), AccIcons::visibility,
+        AccFormKit::dialogShell(context, accT(QStringLiteral("vouchers.detailTitle")), AccIcons::visibility,
                                    accVoucherDetailBody(voucher, typeLabel), actions, {}, kMaxWidth, false, kMaxHeight);
     dialog->setObjectName(QStringLiteral("accVoucherDetailDialog"));
     const auto close = [dialog] {

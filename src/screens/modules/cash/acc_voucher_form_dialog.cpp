@@ -7,7 +7,7 @@
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
 #include "widgets/acc_host.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 #include "theme/acc_snack_bar.h"
 
 #include <QApplication>
@@ -57,7 +57,7 @@ AccVoucherFormDialog::AccVoucherFormDialog(QWidget *parent, AccRepositories repo
     m_state = new AccVoucherFormState(std::move(repositories), std::move(options), this);
     m_panel = new AccVoucherFormPanel(m_state);
     setBody(m_panel);
-    m_actionsRow = AccPurchaseUi::dialogActions(QString(), QString(), {}, {});
+    m_actionsRow = AccFormKit::dialogActions(QString(), QString(), {}, {});
     setActions(m_actionsRow);
     connect(m_runner, &AccActionRunner::changed, this, &AccVoucherFormDialog::followBusy);
     followBusy();

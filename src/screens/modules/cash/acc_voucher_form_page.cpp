@@ -9,8 +9,8 @@
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_dialog_header.h"
 #include "widgets/acc_form_body.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_host.h"
-#include "widgets/acc_purchase_ui.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -58,7 +58,7 @@ AccVoucherFormPage::AccVoucherFormPage(AccVoucherKind kind, AccRepositories repo
     footer->setPalette(palette);
     m_close = new QPushButton(footer);
     m_close->setObjectName(QStringLiteral("voucherClose"));
-    AccPurchaseUi::compactButtonStyle(m_close);
+    AccFormKit::compactButtonStyle(m_close);
     connect(m_close, &QPushButton::clicked, this, [this] { leave(); });
 
     const QString area = kind == AccVoucherKind::expense ? QStringLiteral("expenses") : QStringLiteral("receipts");

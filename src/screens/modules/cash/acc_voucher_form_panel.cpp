@@ -7,6 +7,7 @@
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_decorated_box.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_form_lines.h"
 #include "widgets/acc_kept_text.h"
 #include "widgets/acc_labeled_field.h"
@@ -14,7 +15,6 @@
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_picker_dialogs.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_value_box.h"
 #include "widgets/acc_value_box_lines.h"
 #include "widgets/acc_wrap_layout.h"
@@ -69,7 +69,7 @@ AccVoucherFormPanel::AccVoucherFormPanel(AccVoucherFormState *state, QWidget *pa
     m_setupMessage->setAlignment(Qt::AlignCenter);
     m_setupMessage->setWordWrap(true);
     m_setupMessage->setMinimumHeight(120);
-    AccPurchaseUi::valueStyle(AccColors::mutedText, 13, 600).applyTo(m_setupMessage);
+    AccFormKit::valueStyle(AccColors::mutedText, 13, 600).applyTo(m_setupMessage);
     m_stack->addWidget(m_setupMessage);
 
     connect(m_state, &AccVoucherFormState::changed, this, &AccVoucherFormPanel::redraw);
@@ -155,11 +155,11 @@ QWidget *AccVoucherFormPanel::buildFields()
     // Date, then currency.
     QBoxLayout *layout = nullptr;
     QWidget *dateRow = row(layout, true);
-    m_date = AccPurchaseUi::dateField(m_state->text(Text::date));
+    m_date = AccFormKit::dateField(m_state->text(Text::date));
     m_date->setObjectName(QStringLiteral("voucherDate"));
     connect(m_date->edit(), &QLineEdit::textChanged, this,
             [this](const QString &text) { m_state->setText(Text::date, text); });
-    m_dateLabel = AccPurchaseUi::labeledField(QString(), m_date);
+    m_dateLabel = AccFormKit::labeledField(QString(), m_date);
     m_currency = new AccLookupField(
         chosen(m_state->currency()), m_state->setup().currencies,
         [this](const std::optional<AccJsonObject> &row) { m_state->setCurrency(row ? &*row : nullptr); },
@@ -170,19 +170,19 @@ QWidget *AccVoucherFormPanel::buildFields()
             return showAccPurchaseCurrencyPickerDialog(this, m_state->setup().currencies, std::move(query));
         });
     m_currency->setObjectName(QStringLiteral("voucherCurrency"));
-    m_currencyLabel = AccPurchaseUi::labeledField(QString(), m_currency);
+    m_currencyLabel = AccFormKit::labeledField(QString(), m_currency);
     layout->addWidget(m_dateLabel, 1);
     layout->addWidget(m_currencyLabel, 1);
     column->addWidget(dateRow);
 
     // The cash account of the currency.
-    m_cashAccount = AccPurchaseUi::readOnlyValueBox(accDash, AccColors::mutedText);
+    m_cashAccount = AccFormKit::readOnlyValueBox(accDash, AccColors::mutedText);
     m_cashAccount->setObjectName(QStringLiteral("voucherCashAccount"));
-    m_cashAccountLabel = AccPurchaseUi::labeledField(QString(), m_cashAccount);
+    m_cashAccountLabel = AccFormKit::labeledField(QString(), m_cashAccount);
     column->addWidget(m_cashAccountLabel);
 
     // The party box.
-    auto *box = new AccDecoratedBox(AccPurchaseUi::fieldShellDecoration());
+    auto *box = new AccDecoratedBox(AccFormKit::fieldShellDecoration());
     box->setObjectName(QStringLiteral("voucherPartyBox"));
     auto *boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(kBoxPadding, kBoxPadding, kBoxPadding, kBoxPadding);
@@ -223,20 +223,20 @@ QWidget *AccVoucherFormPanel::buildFields()
         m_party[int(mode)] = buildPartyField(mode);
         partyStack->addWidget(m_party[int(mode)]);
     }
-    m_partyLabel = AccPurchaseUi::labeledField(QString(), partyFields);
-    m_accountCode = AccPurchaseUi::readOnlyValueBox(accDash);
+    m_partyLabel = AccFormKit::labeledField(QString(), partyFields);
+    m_accountCode = AccFormKit::readOnlyValueBox(accDash);
     m_accountCode->setObjectName(QStringLiteral("voucherAccountCode"));
-    m_accountCodeLabel = AccPurchaseUi::labeledField(QString(), m_accountCode);
+    m_accountCodeLabel = AccFormKit::labeledField(QString(), m_accountCode);
     layout->addWidget(m_partyLabel, 3);
     layout->addWidget(m_accountCodeLabel, 2);
     boxColumn->addWidget(partyRow);
 
     QWidget *centreRow = row(layout, true);
-    m_costCentre = AccPurchaseUi::readOnlyValueBox(m_state->restaurantName());
+    m_costCentre = AccFormKit::readOnlyValueBox(m_state->restaurantName());
     m_costCentre->setObjectName(QStringLiteral("voucherCostCentre"));
-    m_costCentreLabel = AccPurchaseUi::labeledField(QString(), m_costCentre);
-    m_costCentreNo = AccPurchaseUi::readOnlyValueBox(QStringLiteral("1"));
-    m_costCentreNoLabel = AccPurchaseUi::labeledField(QString(), m_costCentreNo);
+    m_costCentreLabel = AccFormKit::labeledField(QString(), m_costCentre);
+    m_costCentreNo = AccFormKit::readOnlyValueBox(QStringLiteral("1"));
+    m_costCentreNoLabel = AccFormKit::labeledField(QString(), m_costCentreNo);
     layout->addWidget(m_costCentreLabel, 3);
     layout->addWidget(m_costCentreNoLabel, 2);
     boxColumn->addWidget(centreRow);
@@ -244,40 +244,40 @@ QWidget *AccVoucherFormPanel::buildFields()
 
     // Amount, then the amount in words, in the language's own direction.
     QWidget *amountRow = row(layout, false);
-    m_amount = AccPurchaseUi::inlineNumberField();
+    m_amount = AccFormKit::inlineNumberField();
     m_amount->setObjectName(QStringLiteral("voucherAmount"));
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_amount->setReadOnly(viewOnly);
     connect(m_amount, &QLineEdit::textEdited, this, [this](const QString &text) { m_state->setText(Text::amount, text); });
-    m_amountLabel = AccPurchaseUi::labeledField(QString(), m_amount);
+    m_amountLabel = AccFormKit::labeledField(QString(), m_amount);
     m_amountLabel->setFixedWidth(amountWidth);
-    m_amountWords = AccPurchaseUi::readOnlyValueBox(accDash, AccColors::text, 600);
+    m_amountWords = AccFormKit::readOnlyValueBox(accDash, AccColors::text, 600);
     accSetValueBoxLines(m_amountWords, 2);
     m_amountWords->setObjectName(QStringLiteral("voucherAmountWords"));
     m_amountWords->label()->setMaxLines(2);
-    m_amountWordsLabel = AccPurchaseUi::labeledField(QString(), m_amountWords);
+    m_amountWordsLabel = AccFormKit::labeledField(QString(), m_amountWords);
     layout->addWidget(m_amountLabel);
     layout->addWidget(m_amountWordsLabel, 1);
     column->addWidget(amountRow);
 
-    m_description = AccPurchaseUi::multiLineTextField();
+    m_description = AccFormKit::multiLineTextField();
     m_description->setObjectName(QStringLiteral("voucherDescription"));
     m_description->setFixedHeight(descriptionHeight);
     m_description->setReadOnly(viewOnly);
     connect(m_description, &QPlainTextEdit::textChanged, this,
             [this] { m_state->setText(Text::description, accKeptText(m_description)); });
-    m_descriptionLabel = AccPurchaseUi::labeledField(QString(), m_description);
+    m_descriptionLabel = AccFormKit::labeledField(QString(), m_description);
     column->addWidget(m_descriptionLabel);
 
     // Exchange rate, then the IQD equivalent.
     QWidget *rateRow = row(layout, true);
-    m_rate = AccPurchaseUi::inlineNumberField();
+    m_rate = AccFormKit::inlineNumberField();
     m_rate->setObjectName(QStringLiteral("voucherRate"));
     connect(m_rate, &QLineEdit::textEdited, this, [this](const QString &text) { m_state->setText(Text::rate, text); });
-    m_rateLabel = AccPurchaseUi::labeledField(QString(), m_rate);
-    m_equivalent = AccPurchaseUi::readOnlyValueBox(QString());
+    m_rateLabel = AccFormKit::labeledField(QString(), m_rate);
+    m_equivalent = AccFormKit::readOnlyValueBox(QString());
     m_equivalent->setObjectName(QStringLiteral("voucherEquivalent"));
-    m_equivalentLabel = AccPurchaseUi::labeledField(QString(), m_equivalent);
+    m_equivalentLabel = AccFormKit::labeledField(QString(), m_equivalent);
     layout->addWidget(m_rateLabel, 1);
     layout->addWidget(m_equivalentLabel, 1);
     column->addWidget(rateRow);

@@ -19,9 +19,9 @@
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_filter_bar.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_period_filters.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_table_cell.h"
 
@@ -178,15 +178,15 @@ AccVouchersPage::~AccVouchersPage() = default;
 QWidget *AccVouchersPage::buildFilters()
 {
     m_filters = new AccFilterBar(QStringLiteral("accVouchersFilters"));
-    m_from = AccPurchaseUi::dateField(todayIso());
-    m_to = AccPurchaseUi::dateField(todayIso());
+    m_from = AccFormKit::dateField(todayIso());
+    m_to = AccFormKit::dateField(todayIso());
     m_typeBox = new QComboBox;
     m_typeBox->setObjectName(QStringLiteral("accVouchersType"));
     m_typeBox->setFont(AccTextStyle{.size = 12, .weight = 600}.font());
     m_typeBox->setFrame(false);
     m_filters->addField(QStringLiteral("vouchers.filterFrom"), m_from, 140);
     m_filters->addField(QStringLiteral("vouchers.filterTo"), m_to, 140);
-    m_filters->addField(QStringLiteral("vouchers.filterType"), AccPurchaseUi::fieldShell({m_typeBox}), 160);
+    m_filters->addField(QStringLiteral("vouchers.filterType"), AccFormKit::fieldShell({m_typeBox}), 160);
     m_filters->addApplyClear(QStringLiteral("vouchers.applyFilters"), [this] { applyFilters(); },
                              QStringLiteral("vouchers.clearFilters"), [this] { clearFilters(); });
     return m_filters;

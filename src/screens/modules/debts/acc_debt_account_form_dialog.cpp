@@ -10,8 +10,8 @@
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
 #include "widgets/acc_dialog_saving.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_switch.h"
 
 #include <QComboBox>
@@ -44,9 +44,9 @@ AccDebtAccountFormDialog::AccDebtAccountFormDialog(QWidget *parent, QString titl
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(fieldGap);
 
-    m_name = AccPurchaseUi::inlineTextField();
+    m_name = AccFormKit::inlineTextField();
     m_name->setText(m_existing ? asString(*m_existing, "name").value_or(QString()) : QString());
-    m_nameLabel = AccPurchaseUi::labeledField(QString(), m_name);
+    m_nameLabel = AccFormKit::labeledField(QString(), m_name);
     column->addWidget(m_nameLabel);
 
     m_type = new QComboBox;
@@ -56,12 +56,12 @@ AccDebtAccountFormDialog::AccDebtAccountFormDialog(QWidget *parent, QString titl
     for (const QString &key : typeOptions(m_types))
         m_type->addItem(QString(), key);
     m_type->setCurrentIndex(qMax(0, m_type->findData(startType(m_types, m_existing))));
-    m_typeLabel = AccPurchaseUi::labeledField(QString(), AccPurchaseUi::fieldShell({m_type}));
+    m_typeLabel = AccFormKit::labeledField(QString(), AccFormKit::fieldShell({m_type}));
     column->addWidget(m_typeLabel);
 
-    m_notes = AccPurchaseUi::multiLineTextField(nullptr, QString(), 2);
+    m_notes = AccFormKit::multiLineTextField(nullptr, QString(), 2);
     m_notes->setPlainText(m_existing ? asString(*m_existing, "notes").value_or(QString()) : QString());
-    m_notesLabel = AccPurchaseUi::labeledField(QString(), m_notes);
+    m_notesLabel = AccFormKit::labeledField(QString(), m_notes);
     column->addWidget(m_notesLabel);
 
     if (m_existing) {
@@ -72,7 +72,7 @@ AccDebtAccountFormDialog::AccDebtAccountFormDialog(QWidget *parent, QString titl
     }
     setBody(m_form);
 
-    m_actionsRow = AccPurchaseUi::dialogActions(QString(), QString(), [this] { dismiss(); }, {});
+    m_actionsRow = AccFormKit::dialogActions(QString(), QString(), [this] { dismiss(); }, {});
     setActions(m_actionsRow);
     setOnClose([this] { dismiss(); });
     connect(m_name, &QLineEdit::textChanged, this, [this] { followName(); });

@@ -30,7 +30,7 @@
 #include "widgets/acc_record_count.h"
 #include "widgets/acc_period_filters.h"
 #include "widgets/acc_picker_dialogs.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_table_cell.h"
 #include "widgets/acc_table_picker_dialog.h"
 
@@ -264,8 +264,8 @@ QWidget *AccOperationsHistoryPage::buildHeader()
 void AccOperationsHistoryPage::buildFilters()
 {
     m_filters = new AccFilterBar(QStringLiteral("historyFilters"));
-    m_from = AccPurchaseUi::dateField(m_period.from.value_or(QString()));
-    m_to = AccPurchaseUi::dateField(m_period.to.value_or(QString()));
+    m_from = AccFormKit::dateField(m_period.from.value_or(QString()));
+    m_to = AccFormKit::dateField(m_period.to.value_or(QString()));
     m_from->setObjectName(QStringLiteral("historyFrom"));
     m_to->setObjectName(QStringLiteral("historyTo"));
     m_filters->addField(QStringLiteral("history.filterFrom"), m_from, 140);

@@ -21,7 +21,7 @@
 #include "widgets/acc_filter_chip.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_sheet_actions.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_value_box.h"
 #include "widgets/acc_warehouse_filter.h"
 
@@ -151,8 +151,8 @@ QWidget *AccInventoryPage::buildFilters()
     });
     bar->addWidget(m_lowStock);
 
-    m_itemCount = AccPurchaseUi::readOnlyValueBox(QStringLiteral("0"), AccColors::text, 700);
-    m_totalQty = AccPurchaseUi::readOnlyValueBox(QStringLiteral("0"), AccColors::primary, 800);
+    m_itemCount = AccFormKit::readOnlyValueBox(QStringLiteral("0"), AccColors::text, 700);
+    m_totalQty = AccFormKit::readOnlyValueBox(QStringLiteral("0"), AccColors::primary, 800);
     bar->addField(QStringLiteral("inventory.footerRows"), m_itemCount, kValueBoxWidth, true);
     bar->addField(QStringLiteral("inventory.footerTotalQty"), m_totalQty, kValueBoxWidth, true);
     return bar;

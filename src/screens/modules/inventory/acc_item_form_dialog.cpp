@@ -9,6 +9,7 @@
 #include "theme/acc_snack_bar.h"
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_form_row.h"
 #include "widgets/acc_kept_text.h"
 #include "widgets/acc_labeled_field.h"
@@ -16,7 +17,6 @@
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_picker_dialogs.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_switch.h"
 
 #include <QApplication>
@@ -66,9 +66,9 @@ AccItemFormDialog::AccItemFormDialog(QWidget *parent, std::optional<AccJsonRecor
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(rowGap);
     const auto text = [](QLineEdit *&edit, AccLabeledField *&labeled, const QString &value) {
-        edit = AccPurchaseUi::inlineTextField();
+        edit = AccFormKit::inlineTextField();
         accShowKeptText(edit, value);
-        labeled = AccPurchaseUi::labeledField(QString(), edit);
+        labeled = AccFormKit::labeledField(QString(), edit);
         return labeled;
     };
     const auto row = [column](QWidget *first, QWidget *second) { column->addWidget(new AccFormRow(first, second)); };
@@ -84,7 +84,7 @@ AccItemFormDialog::AccItemFormDialog(QWidget *parent, std::optional<AccJsonRecor
             return accResolveUnitByCodeOrName(rows, typed, accLanguage());
         },
         [this](QString query) { return showAccUnitPickerDialog(this, m_units, std::move(query)); });
-    m_unitLabel = AccPurchaseUi::labeledField(QString(), m_unit);
+    m_unitLabel = AccFormKit::labeledField(QString(), m_unit);
     row(text(m_sku, m_skuLabel, m_initial.sku), m_unitLabel);
     connect(m_sku, &QLineEdit::textEdited, this, [this] {
         if (m_skuLabel->errorText())
@@ -93,18 +93,18 @@ AccItemFormDialog::AccItemFormDialog(QWidget *parent, std::optional<AccJsonRecor
     row(text(m_nameEn, m_nameEnLabel, m_initial.nameEn), text(m_nameAr, m_nameArLabel, m_initial.nameAr));
     row(text(m_nameKu, m_nameKuLabel, m_initial.nameKu), text(m_barcode, m_barcodeLabel, m_initial.barcode));
 
-    AccNumberEdit *minStock = AccPurchaseUi::inlineNumberField();
+    AccNumberEdit *minStock = AccFormKit::inlineNumberField();
     m_minStock = minStock;
     m_minStock->setText(m_initial.minStock);
     m_minStock->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_minStockLabel = AccPurchaseUi::labeledField(QString(), m_minStock);
+    m_minStockLabel = AccFormKit::labeledField(QString(), m_minStock);
     connect(m_minStock, &QLineEdit::textEdited, this, [this] {
         if (m_minStockLabel->errorText())
             m_minStockLabel->setErrorText(std::nullopt);
     });
     m_active = new AccSwitchRow(QString(), m_initial.active);
     connect(m_active, &AccSwitchRow::toggled, this, [this] { relabel(); });
-    m_activeLabel = AccPurchaseUi::labeledField(QString(), m_active);
+    m_activeLabel = AccFormKit::labeledField(QString(), m_active);
     row(m_minStockLabel, m_activeLabel);
 
     m_notes = new QPlainTextEdit;
@@ -112,11 +112,11 @@ AccItemFormDialog::AccItemFormDialog(QWidget *parent, std::optional<AccJsonRecor
     accShowKeptText(m_notes, m_initial.notes);
     m_notes->setTabChangesFocus(true);
     m_notes->setFixedHeight(QFontMetrics(m_notes->font()).lineSpacing() * 2 + 18);
-    m_notesLabel = AccPurchaseUi::labeledField(QString(), m_notes);
+    m_notesLabel = AccFormKit::labeledField(QString(), m_notes);
     column->addWidget(m_notesLabel);
     setBody(m_form);
 
-    m_actionsRow = AccPurchaseUi::dialogActions(QString(), QString(), [this] { cancel(); }, [this] { this->save(); });
+    m_actionsRow = AccFormKit::dialogActions(QString(), QString(), [this] { cancel(); }, [this] { this->save(); });
     setActions(m_actionsRow);
     setOnClose([this] { cancel(); });
     relabel();

@@ -20,7 +20,7 @@
 #include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_page_layout.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 #include "utils/acc_number_format.h"
 
 #include <QLineEdit>

@@ -12,8 +12,8 @@
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
 #include "widgets/acc_dialog_shell.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_value_box.h"
 
 #include <QHBoxLayout>
@@ -30,7 +30,7 @@ constexpr int kGap = 12;
 QWidget *detailField(const QString &labelKey, const QString &value, QRgb valueColor = AccColors::text,
                      int valueWeight = 600)
 {
-    return AccPurchaseUi::labeledField(accT(labelKey), AccPurchaseUi::readOnlyValueBox(value, valueColor, valueWeight));
+    return AccFormKit::labeledField(accT(labelKey), AccFormKit::readOnlyValueBox(value, valueColor, valueWeight));
 }
 
 // A text as it comes ("" stays ""), "—" when missing.
@@ -77,7 +77,7 @@ QCoro::Task<> showAccMovementDetailDialog(QWidget *context, AccJsonObject moveme
     auto *actions = new AccDialogActions(QString(), accT(QStringLiteral("purchases.close")), {}, {});
     actions->cancelButton()->hide();
     const QPointer<AccDialogShell> dialog =
-        AccPurchaseUi::dialogShell(context, accT(QStringLiteral("movements.detailTitle")), AccIcons::visibility,
+        AccFormKit::dialogShell(context, accT(QStringLiteral("movements.detailTitle")), AccIcons::visibility,
                                    accMovementDetailBody(movement, typeLabel), actions, {}, kMaxWidth, false, 640);
     dialog->setObjectName(QStringLiteral("accMovementDetailDialog"));
     const auto close = [dialog] {

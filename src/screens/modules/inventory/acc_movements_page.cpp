@@ -29,7 +29,7 @@
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_period_filters.h"
 #include "widgets/acc_picker_dialogs.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_warehouse_filter.h"
 #include "widgets/acc_sheet_actions.h"
 
@@ -210,10 +210,10 @@ QWidget *AccMovementsPage::buildFilters()
     m_typeBox->setObjectName(QStringLiteral("accMovementsType"));
     m_typeBox->setFont(AccTextStyle{.size = 12, .weight = 600}.font());
     m_typeBox->setFrame(false);
-    m_from = AccPurchaseUi::dateField(todayIso());
-    m_to = AccPurchaseUi::dateField(todayIso());
+    m_from = AccFormKit::dateField(todayIso());
+    m_to = AccFormKit::dateField(todayIso());
     m_filters->addField(QStringLiteral("movements.filterItemLabel"), m_itemField, 220);
-    m_filters->addField(QStringLiteral("movements.filterType"), AccPurchaseUi::fieldShell({m_typeBox}), 160);
+    m_filters->addField(QStringLiteral("movements.filterType"), AccFormKit::fieldShell({m_typeBox}), 160);
     m_filters->addField(QStringLiteral("movements.filterFrom"), m_from, 130);
     m_filters->addField(QStringLiteral("movements.filterTo"), m_to, 130);
     m_warehouseButton = new AccWarehouseFilterButton(accWarehouseList(m_repositories),

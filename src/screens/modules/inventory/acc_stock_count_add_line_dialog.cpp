@@ -15,10 +15,10 @@
 #include "utils/acc_number_format.h"
 #include "utils/acc_typed_number.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_line_dialog.h"
 #include "widgets/acc_line_item_view.h"
 #include "widgets/acc_lookup_field.h"
-#include "widgets/acc_purchase_ui.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -125,22 +125,22 @@ AccStockCountAddLineView::AccStockCountAddLineView(AccRepositories repositories,
     setItemField(accLineItemField(this, accItemSearch(m_repositories.api()), item(), std::move(items), m_quantities,
                                   [this](const std::optional<AccJsonObject> &row) { chooseItem(row); }),
                  QStringLiteral("stockCounts.fieldItem"));
-    m_systemQtyBox = AccPurchaseUi::readOnlyValueBox(QString(), AccColors::text, 600);
+    m_systemQtyBox = AccFormKit::readOnlyValueBox(QString(), AccColors::text, 600);
     m_countedQty = accLineQuantityField();
     if (edit)
         m_countedQty->setText(accNumberInputText(edit->countedQty()));
-    m_variance = AccPurchaseUi::readOnlyValueBox(QString(), AccColors::text, 700);
-    m_countedValue = AccPurchaseUi::readOnlyValueBox(QString(), AccColors::primary, 800);
+    m_variance = AccFormKit::readOnlyValueBox(QString(), AccColors::text, 700);
+    m_countedValue = AccFormKit::readOnlyValueBox(QString(), AccColors::primary, 800);
 
     auto *form = new QWidget(this);
     form->setObjectName(QStringLiteral("accStockCountAddLineForm"));
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(fieldGap);
-    m_systemQtyLabel = AccPurchaseUi::labeledField(QString(), m_systemQtyBox);
-    m_countedQtyLabel = AccPurchaseUi::labeledField(QString(), m_countedQty);
-    m_varianceLabel = AccPurchaseUi::labeledField(QString(), m_variance);
-    m_countedValueLabel = AccPurchaseUi::labeledField(QString(), m_countedValue);
+    m_systemQtyLabel = AccFormKit::labeledField(QString(), m_systemQtyBox);
+    m_countedQtyLabel = AccFormKit::labeledField(QString(), m_countedQty);
+    m_varianceLabel = AccFormKit::labeledField(QString(), m_variance);
+    m_countedValueLabel = AccFormKit::labeledField(QString(), m_countedValue);
     column->addWidget(itemRow());
     column->addWidget(descriptionRow());
     column->addWidget(m_systemQtyLabel);
@@ -151,16 +151,16 @@ AccStockCountAddLineView::AccStockCountAddLineView(AccRepositories repositories,
     values->addWidget(m_countedValueLabel, 1);
     column->addLayout(values);
 
-    m_lastPurchaseQtyRow = AccPurchaseUi::statRow(QString(), accDash);
-    m_lastPurchaseRow = AccPurchaseUi::statRow(QString(), accDash);
-    m_avgMonthRow = AccPurchaseUi::statRow(QString(), accDash, true);
-    m_firstPriceRow = AccPurchaseUi::statRow(QString(), accDash);
-    m_minPriceRow = AccPurchaseUi::statRow(QString(), accDash);
-    m_avgCostRow = AccPurchaseUi::statRow(QString(), accDash);
-    m_valuationRow = AccPurchaseUi::statRow(QString(), accDash, true);
-    m_countedValueRow = AccPurchaseUi::statRow(QString(), accDash);
-    m_varianceValueRow = AccPurchaseUi::statRow(QString(), accDash);
-    m_panel = AccPurchaseUi::statPanel(QString(), {m_lastPurchaseQtyRow, m_lastPurchaseRow, m_avgMonthRow,
+    m_lastPurchaseQtyRow = AccFormKit::statRow(QString(), accDash);
+    m_lastPurchaseRow = AccFormKit::statRow(QString(), accDash);
+    m_avgMonthRow = AccFormKit::statRow(QString(), accDash, true);
+    m_firstPriceRow = AccFormKit::statRow(QString(), accDash);
+    m_minPriceRow = AccFormKit::statRow(QString(), accDash);
+    m_avgCostRow = AccFormKit::statRow(QString(), accDash);
+    m_valuationRow = AccFormKit::statRow(QString(), accDash, true);
+    m_countedValueRow = AccFormKit::statRow(QString(), accDash);
+    m_varianceValueRow = AccFormKit::statRow(QString(), accDash);
+    m_panel = AccFormKit::statPanel(QString(), {m_lastPurchaseQtyRow, m_lastPurchaseRow, m_avgMonthRow,
                                                    m_firstPriceRow, m_minPriceRow, m_avgCostRow, panelDivider(),
                                                    m_valuationRow, m_countedValueRow, m_varianceValueRow});
     setParts(form, m_panel);
@@ -267,7 +267,7 @@ void AccStockCountAddLineView::showFigures()
     const std::optional<double> variance = counted ? std::optional<double>(*counted - m_systemQty) : std::nullopt;
     const double price = valuationPrice();
     m_variance->setText(variance ? accLineQuantityText(*variance) : accDash);
-    m_variance->label()->setStyle(AccPurchaseUi::valueStyle(varianceColor(variance.value_or(0)), 12, 700));
+    m_variance->label()->setStyle(AccFormKit::valueStyle(varianceColor(variance.value_or(0)), 12, 700));
     const QString countedValue = withCurrency(formatMoney(counted ? std::optional<double>(*counted * price)
                                                                   : std::nullopt));
     m_countedValue->setText(countedValue);

@@ -25,7 +25,7 @@
 #include "widgets/acc_kept_text.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_value_box.h"
 #include "widgets/acc_wrap_layout.h"
 
@@ -154,14 +154,14 @@ void AccStockCountFormPage::buildHeader()
     auto *grid = new AccWrapLayout(gap, gap, m_header);
     grid->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
 
-    m_reference = AccPurchaseUi::readOnlyValueBox(QString());
-    m_date = AccPurchaseUi::dateField(m_state->dateText());
+    m_reference = AccFormKit::readOnlyValueBox(QString());
+    m_date = AccFormKit::dateField(m_state->dateText());
     connect(m_date->edit(), &QLineEdit::textChanged, m_state, &AccStockCountFormState::setDateText);
 
     // The type: read-only once it cannot be chosen, else a drop-down.
     m_typeStack = new QStackedWidget;
     m_typeStack->setFixedHeight(AccTheme::inlineFieldHeight);
-    m_typeValue = AccPurchaseUi::readOnlyValueBox(QString(), AccColors::text, 700);
+    m_typeValue = AccFormKit::readOnlyValueBox(QString(), AccColors::text, 700);
     m_typeSelector = new QComboBox;
     m_typeSelector->setObjectName(QStringLiteral("accStockCountType"));
     m_typeSelector->setFont(AccTextStyle{.size = 12, .weight = 600}.font());
@@ -172,7 +172,7 @@ void AccStockCountFormPage::buildHeader()
         redrawHeader();
     });
     m_typeStack->addWidget(m_typeValue);
-    m_typeStack->addWidget(AccPurchaseUi::fieldShell({m_typeSelector}));
+    m_typeStack->addWidget(AccFormKit::fieldShell({m_typeSelector}));
 
     m_warehouse = accWarehouseLookupField(
         this, [this](const std::optional<AccJsonObject> &row) { m_state->setWarehouse(row); },
@@ -195,12 +195,12 @@ void AccStockCountFormPage::buildLinesBlock()
     // The search: a search icon, the text, and a clear button while it holds text.
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("accStockCountLineSearch"));
-    AccPurchaseUi::inlineInputDecoration(m_search);
+    AccFormKit::inlineInputDecoration(m_search);
     m_search->addAction(accIcon(AccIcons::search, AccColors::color(AccColors::mutedText), 18),
                         QLineEdit::LeadingPosition);
-    m_searchClear = AccPurchaseUi::suffixIconButton(AccIcons::close, [this] { m_search->clear(); },
+    m_searchClear = AccFormKit::suffixIconButton(AccIcons::close, [this] { m_search->clear(); },
                                                     AccColors::mutedText);
-    m_searchField = AccPurchaseUi::fieldShell({m_search, m_searchClear});
+    m_searchField = AccFormKit::fieldShell({m_search, m_searchClear});
     m_searchField->setFixedHeight(AccTheme::inlineFieldHeight);
     connect(m_search, &QLineEdit::textChanged, m_state, &AccStockCountFormState::setLineSearch);
     block->addWidget(m_searchField);
@@ -331,17 +331,17 @@ void AccStockCountFormPage::buildFooter()
     auto *totals = new AccWrapLayout(gap, 8, m_totals);
     totals->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < 5; ++i) {
-        AccValueBox *value = AccPurchaseUi::readOnlyValueBox(accDash, AccColors::text, 600);
-        AccLabeledField *labeled = AccPurchaseUi::labeledField(QString(), value);
+        AccValueBox *value = AccFormKit::readOnlyValueBox(accDash, AccColors::text, 600);
+        AccLabeledField *labeled = AccFormKit::labeledField(QString(), value);
         m_footerValues.append(value);
         m_footerFields.append(labeled);
         totals->addWidget(labeled);
     }
     footer->addWidget(m_totals);
-    m_notes = AccPurchaseUi::inlineTextField();
+    m_notes = AccFormKit::inlineTextField();
     m_notes->setObjectName(QStringLiteral("accStockCountNotes"));
     connect(m_notes, &QLineEdit::textChanged, m_state, [this] { m_state->setNotesText(accKeptText(m_notes)); });
-    m_notesLabeled = AccPurchaseUi::labeledField(QString(), m_notes);
+    m_notesLabeled = AccFormKit::labeledField(QString(), m_notes);
     footer->addWidget(m_notesLabeled);
 }
 
@@ -489,7 +489,7 @@ void AccStockCountFormPage::redrawFooter()
     };
     for (int i = 0; i < m_footerValues.size(); ++i) {
         m_footerValues[i]->setText(values[i].text);
-        m_footerValues[i]->label()->setStyle(AccPurchaseUi::valueStyle(values[i].color, 12, values[i].weight));
+        m_footerValues[i]->label()->setStyle(AccFormKit::valueStyle(values[i].color, 12, values[i].weight));
     }
     if (accKeptText(m_notes) != m_state->notesText())
         accShowKeptText(m_notes, m_state->notesText());

@@ -17,11 +17,11 @@
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_body.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_form_lines.h"
 #include "widgets/acc_kept_text.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_section_actions.h"
 #include "widgets/acc_value_box.h"
 #include "widgets/acc_wrap_layout.h"
@@ -121,8 +121,8 @@ void AccTransferFormPage::buildHeader()
     auto *grid = new AccWrapLayout(gap, gap, m_header);
     grid->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
 
-    m_reference = AccPurchaseUi::readOnlyValueBox(m_state->referenceNo());
-    m_date = AccPurchaseUi::dateField(m_state->text(Text::date));
+    m_reference = AccFormKit::readOnlyValueBox(m_state->referenceNo());
+    m_date = AccFormKit::dateField(m_state->text(Text::date));
     connect(m_date->edit(), &QLineEdit::textChanged, this,
             [this](const QString &text) { m_state->setText(Text::date, text); });
 
@@ -291,13 +291,13 @@ void AccTransferFormPage::buildFooter()
     auto *row = new QHBoxLayout(m_footer);
     row->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
     row->setSpacing(gap);
-    m_lineCount = AccPurchaseUi::readOnlyValueBox(QStringLiteral("0"), AccColors::text, 600);
-    m_totalQty = AccPurchaseUi::readOnlyValueBox(QStringLiteral("0"), AccColors::text, 700);
-    m_notes = AccPurchaseUi::inlineTextField();
+    m_lineCount = AccFormKit::readOnlyValueBox(QStringLiteral("0"), AccColors::text, 600);
+    m_totalQty = AccFormKit::readOnlyValueBox(QStringLiteral("0"), AccColors::text, 700);
+    m_notes = AccFormKit::inlineTextField();
     connect(m_notes, &QLineEdit::textChanged, this, [this] { m_state->setText(Text::notes, accKeptText(m_notes)); });
     const QList<QPair<QWidget *, int>> fields = {{m_lineCount, 1}, {m_totalQty, 1}, {m_notes, 2}};
     for (const auto &[field, stretch] : fields) {
-        AccLabeledField *labeled = AccPurchaseUi::labeledField(QString(), field);
+        AccLabeledField *labeled = AccFormKit::labeledField(QString(), field);
         m_footerFields.append(labeled);
         row->addWidget(labeled, stretch);
     }

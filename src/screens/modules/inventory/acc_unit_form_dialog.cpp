@@ -8,8 +8,8 @@
 #include "theme/acc_snack_bar.h"
 #include "widgets/acc_dialog_end.h"
 #include "widgets/acc_dialog_saving.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_kept_text.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_switch.h"
 
 #include <QCoroSignal>
@@ -33,9 +33,9 @@ AccUnitFormDialog::AccUnitFormDialog(QWidget *parent, const AccUnitsState &state
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const auto field = [&](QLineEdit *&edit, AccLabeledField *&labeled, const QString &text) {
-        edit = AccPurchaseUi::inlineTextField();
+        edit = AccFormKit::inlineTextField();
         accShowKeptText(edit, text);
-        labeled = AccPurchaseUi::labeledField(QString(), edit);
+        labeled = AccFormKit::labeledField(QString(), edit);
         if (column->count() > 0)
             column->addSpacing(fieldGap);
         column->addWidget(labeled);
@@ -52,7 +52,7 @@ AccUnitFormDialog::AccUnitFormDialog(QWidget *parent, const AccUnitsState &state
     column->addWidget(m_active);
     setBody(m_form);
 
-    m_actionsRow = AccPurchaseUi::dialogActions(QString(), QString(), [this] { dismiss(); }, [this] { this->save(); });
+    m_actionsRow = AccFormKit::dialogActions(QString(), QString(), [this] { dismiss(); }, [this] { this->save(); });
     setActions(m_actionsRow);
     setOnClose([this] { dismiss(); });
     relabel();

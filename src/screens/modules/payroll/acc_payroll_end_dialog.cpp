@@ -8,8 +8,8 @@
 #include "utils/acc_dates.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_dialog_actions.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
-#include "widgets/acc_purchase_ui.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
@@ -45,12 +45,12 @@ AccPayrollEndDialog::AccPayrollEndDialog(QWidget *parent, Submit submit)
     m_resigned->setChecked(true);
     column->addSpacing(8);
 
-    m_date = AccPurchaseUi::dateField(todayIso());
-    m_dateLabel = AccPurchaseUi::labeledField(QString(), m_date);
+    m_date = AccFormKit::dateField(todayIso());
+    m_dateLabel = AccFormKit::labeledField(QString(), m_date);
     column->addWidget(m_dateLabel);
     column->addSpacing(10);
-    m_notes = AccPurchaseUi::multiLineTextField(nullptr, QString(), 3);
-    m_notesLabel = AccPurchaseUi::labeledField(QString(), m_notes);
+    m_notes = AccFormKit::multiLineTextField(nullptr, QString(), 3);
+    m_notesLabel = AccFormKit::labeledField(QString(), m_notes);
     column->addWidget(m_notesLabel);
     setForm(form);
 

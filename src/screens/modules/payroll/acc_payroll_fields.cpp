@@ -3,8 +3,8 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "theme/acc_text.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
-#include "widgets/acc_purchase_ui.h"
 
 #include <QComboBox>
 
@@ -38,7 +38,7 @@ QComboBox *accPayrollCurrencyBox(const QList<AccJsonObject> &currencies, const Q
 
 QWidget *accPayrollCurrencyShell(QComboBox *box)
 {
-    return AccPurchaseUi::fieldShell({box});
+    return AccFormKit::fieldShell({box});
 }
 
 void accPayrollShowRefusal(AccLabeledField *field, const QString &key)

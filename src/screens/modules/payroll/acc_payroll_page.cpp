@@ -25,7 +25,7 @@
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_filter_bar.h"
 #include "widgets/acc_page_layout.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_table_cell.h"
 
@@ -149,7 +149,7 @@ AccFilterBar *AccPayrollPage::filtersBar()
     QList<AccDualChoiceOption> options;
     for (const QString &status : kStatuses)
         options.append({status, QString()});
-    m_statusBox = AccPurchaseUi::dualChoiceSelector(m_status, options,
+    m_statusBox = AccFormKit::dualChoiceSelector(m_status, options,
                                                     [this](const QVariant &value) { setStatus(value.toString()); });
     m_statusBox->setObjectName(QStringLiteral("payrollStatus"));
     m_statusBox->setMinimumWidth(260);
@@ -168,11 +168,11 @@ AccFilterBar *AccPayrollPage::filtersBar()
     auto *row = new QHBoxLayout(period);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addWidget(AccPurchaseUi::fieldShell({m_monthBox}));
-    row->addWidget(AccPurchaseUi::fieldShell({m_yearBox}));
+    row->addWidget(AccFormKit::fieldShell({m_monthBox}));
+    row->addWidget(AccFormKit::fieldShell({m_yearBox}));
     bar->addField(QStringLiteral("payroll.period"), period, 190, true);
 
-    m_refresh = AccPurchaseUi::suffixIconButton(AccIcons::refresh, [this] { list()->reload(); });
+    m_refresh = AccFormKit::suffixIconButton(AccIcons::refresh, [this] { list()->reload(); });
     m_refresh->setObjectName(QStringLiteral("payrollRefresh"));
     bar->alignBottoms();
     return bar;

@@ -8,9 +8,9 @@
 #include "utils/acc_typed_number.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_dialog_actions.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_number_edit.h"
-#include "widgets/acc_purchase_ui.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -103,22 +103,22 @@ AccPayrollStaffDialog::AccPayrollStaffDialog(QWidget *parent, QList<AccJsonObjec
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(fieldGap);
 
-    m_name = AccPurchaseUi::inlineTextField();
+    m_name = AccFormKit::inlineTextField();
     m_name->setText(storedText(existing, "name"));
-    m_nameLabel = AccPurchaseUi::labeledField(QString(), m_name);
-    m_phone = AccPurchaseUi::inlineTextField();
+    m_nameLabel = AccFormKit::labeledField(QString(), m_name);
+    m_phone = AccFormKit::inlineTextField();
     m_phone->setText(storedText(existing, "phone"));
-    m_phoneLabel = AccPurchaseUi::labeledField(QString(), m_phone);
-    m_job = AccPurchaseUi::inlineTextField();
+    m_phoneLabel = AccFormKit::labeledField(QString(), m_phone);
+    m_job = AccFormKit::inlineTextField();
     m_job->setText(storedText(existing, "job_title"));
-    m_jobLabel = AccPurchaseUi::labeledField(QString(), m_job);
+    m_jobLabel = AccFormKit::labeledField(QString(), m_job);
     column->addWidget(m_nameLabel);
     column->addWidget(m_phoneLabel);
     column->addWidget(m_jobLabel);
 
-    m_salary = AccPurchaseUi::inlineNumberField();
+    m_salary = AccFormKit::inlineNumberField();
     m_salary->setText(salaryText(existing));
-    m_salaryLabel = AccPurchaseUi::labeledField(QString(), m_salary);
+    m_salaryLabel = AccFormKit::labeledField(QString(), m_salary);
     // A stored currency the list lacks is offered by its code, and kept.
     const QString stored = storedText(existing, "salary_currency").toUpper();
     if (!stored.isEmpty() && accPayrollCurrencyIndex(currencies, stored) < 0) {
@@ -127,7 +127,7 @@ AccPayrollStaffDialog::AccPayrollStaffDialog(QWidget *parent, QList<AccJsonObjec
         currencies.append(own);
     }
     m_currency = accPayrollCurrencyBox(currencies, stored.isEmpty() ? QStringLiteral("IQD") : stored);
-    m_currencyLabel = AccPurchaseUi::labeledField(QString(), accPayrollCurrencyShell(m_currency));
+    m_currencyLabel = AccFormKit::labeledField(QString(), accPayrollCurrencyShell(m_currency));
     auto *salaryRow = new QHBoxLayout;
     salaryRow->setSpacing(fieldGap);
     salaryRow->addWidget(m_salaryLabel, 2, Qt::AlignTop);
@@ -135,10 +135,10 @@ AccPayrollStaffDialog::AccPayrollStaffDialog(QWidget *parent, QList<AccJsonObjec
     column->addLayout(salaryRow);
 
     // A new employee is hired today; a stored one without a date keeps none.
-    m_hire = AccPurchaseUi::dateField();
+    m_hire = AccFormKit::dateField();
     m_hire->setPickOnly();
     m_hire->setText(existing ? storedText(existing, "hire_date") : todayIso());
-    m_hireLabel = AccPurchaseUi::labeledField(QString(), m_hire);
+    m_hireLabel = AccFormKit::labeledField(QString(), m_hire);
     column->addWidget(m_hireLabel);
     setForm(form);
 

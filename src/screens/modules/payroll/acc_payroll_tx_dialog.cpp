@@ -14,9 +14,9 @@
 #include "utils/acc_typed_number.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_dialog_actions.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_number_edit.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_value_box.h"
 
 #include <QComboBox>
@@ -52,10 +52,10 @@ AccPayrollTxDialog::AccPayrollTxDialog(QWidget *parent, QList<AccJsonObject> cur
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(fieldGap);
 
-    m_amount = AccPurchaseUi::inlineNumberField();
-    m_amountLabel = AccPurchaseUi::labeledField(QString(), m_amount);
+    m_amount = AccFormKit::inlineNumberField();
+    m_amountLabel = AccFormKit::labeledField(QString(), m_amount);
     m_currency = accPayrollCurrencyBox(m_currencies, defaultCode);
-    m_currencyLabel = AccPurchaseUi::labeledField(QString(), accPayrollCurrencyShell(m_currency));
+    m_currencyLabel = AccFormKit::labeledField(QString(), accPayrollCurrencyShell(m_currency));
     auto *amountRow = new QHBoxLayout;
     amountRow->setSpacing(fieldGap);
     amountRow->addWidget(m_amountLabel, 2, Qt::AlignTop);
@@ -63,9 +63,9 @@ AccPayrollTxDialog::AccPayrollTxDialog(QWidget *parent, QList<AccJsonObject> cur
     column->addLayout(amountRow);
 
     // The rate: typed for a foreign currency, shown for IQD.
-    m_rate = AccPurchaseUi::inlineNumberField();
-    m_rateBox = AccPurchaseUi::readOnlyValueBox(QString(), AccColors::text, 700);
-    m_iqd = AccPurchaseUi::readOnlyValueBox(QString(), AccColors::text, 800);
+    m_rate = AccFormKit::inlineNumberField();
+    m_rateBox = AccFormKit::readOnlyValueBox(QString(), AccColors::text, 700);
+    m_iqd = AccFormKit::readOnlyValueBox(QString(), AccColors::text, 800);
     m_rateCaption = caption();
     m_iqdCaption = caption();
     auto *figures = new QGridLayout;
@@ -80,12 +80,12 @@ AccPayrollTxDialog::AccPayrollTxDialog(QWidget *parent, QList<AccJsonObject> cur
     figures->setColumnStretch(1, 1);
     column->addLayout(figures);
 
-    m_date = AccPurchaseUi::dateField(todayIso());
+    m_date = AccFormKit::dateField(todayIso());
     m_date->setPickOnly();
-    m_dateLabel = AccPurchaseUi::labeledField(QString(), m_date);
+    m_dateLabel = AccFormKit::labeledField(QString(), m_date);
     column->addWidget(m_dateLabel);
-    m_notes = AccPurchaseUi::multiLineTextField(nullptr, QString(), 2);
-    m_notesLabel = AccPurchaseUi::labeledField(QString(), m_notes);
+    m_notes = AccFormKit::multiLineTextField(nullptr, QString(), 2);
+    m_notesLabel = AccFormKit::labeledField(QString(), m_notes);
     column->addWidget(m_notesLabel);
     setForm(form);
 

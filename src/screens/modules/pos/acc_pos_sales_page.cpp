@@ -21,10 +21,10 @@
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_filter_bar.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_period_filters.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_stat_chip.h"
 #include "widgets/acc_table_cell.h"
@@ -157,9 +157,9 @@ AccPosSalesPage::~AccPosSalesPage() = default;
 AccFilterBar *AccPosSalesPage::filtersBar()
 {
     auto *bar = new AccFilterBar(QStringLiteral("posSalesFilters"));
-    m_from = AccPurchaseUi::dateField(todayIso());
+    m_from = AccFormKit::dateField(todayIso());
     m_from->setObjectName(QStringLiteral("posSalesFrom"));
-    m_to = AccPurchaseUi::dateField(todayIso());
+    m_to = AccFormKit::dateField(todayIso());
     m_to->setObjectName(QStringLiteral("posSalesTo"));
     bar->addField(QStringLiteral("reports.filterFrom"), m_from, 150);
     bar->addField(QStringLiteral("reports.filterTo"), m_to, 150);
@@ -179,7 +179,7 @@ AccFilterBar *AccPosSalesPage::filtersBar()
                                 bar);
     connect(m_postAll, &QPushButton::clicked, this, [this] { postAllInPeriod(); });
     bar->addWidget(m_postAll);
-    m_refresh = AccPurchaseUi::suffixIconButton(AccIcons::refresh, [this] { load(); });
+    m_refresh = AccFormKit::suffixIconButton(AccIcons::refresh, [this] { load(); });
     m_refresh->setObjectName(QStringLiteral("posSalesRefresh"));
     bar->addWidget(m_refresh);
     bar->alignBottoms();

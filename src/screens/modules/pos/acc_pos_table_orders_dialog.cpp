@@ -13,7 +13,7 @@
 #include "widgets/acc_currency_amount_text.h"
 #include "widgets/acc_dialog_end.h"
 #include "widgets/acc_fill_hidden.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -128,7 +128,7 @@ AccPosTableOrdersDialog::AccPosTableOrdersDialog(QString tableKey, QList<AccJson
     titles->addWidget(m_title);
     titles->addWidget(m_count);
     headerRow->addLayout(titles, 1);
-    m_closeIcon = AccPurchaseUi::suffixIconButton(AccIcons::close, [this] { reject(); });
+    m_closeIcon = AccFormKit::suffixIconButton(AccIcons::close, [this] { reject(); });
     m_closeIcon->setObjectName(QStringLiteral("posTableOrdersCloseIcon"));
     headerRow->addWidget(m_closeIcon, 0, Qt::AlignTop);
     column->addWidget(m_header);

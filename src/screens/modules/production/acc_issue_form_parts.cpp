@@ -5,9 +5,9 @@
 #include "theme/acc_text.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_accent_bar.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_form_lines.h"
 #include "widgets/acc_lookup_field.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_section_actions.h"
 #include "widgets/acc_value_box.h"
 
@@ -49,7 +49,7 @@ AccIssueWarehouseField accIssueWarehouseField(QWidget *page,
 {
     AccIssueWarehouseField field;
     field.lookup = accWarehouseLookupField(page, std::move(onChosen), std::move(warehouses), std::move(viewOnly));
-    field.box = AccPurchaseUi::readOnlyValueBox(accDash);
+    field.box = AccFormKit::readOnlyValueBox(accDash);
     field.stack = new QStackedWidget;
     field.stack->setFixedHeight(AccTheme::inlineFieldHeight);
     field.stack->addWidget(field.lookup);

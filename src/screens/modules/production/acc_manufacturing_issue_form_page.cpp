@@ -9,10 +9,10 @@
 #include "widgets/acc_action.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_form_lines.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_record_count.h"
 #include "widgets/acc_table_cell.h"
 #include "widgets/acc_table_column.h"
@@ -160,16 +160,16 @@ void AccManufacturingIssueFormPage::buildHeader()
         this, [this](const std::optional<AccJsonObject> &row) { m_state->setWarehouse(row); },
         [this] { return m_state->warehouses(); }, [this] { return m_state->viewOnly(); });
 
-    m_date = AccPurchaseUi::dateField(m_state->dateText());
+    m_date = AccFormKit::dateField(m_state->dateText());
     connect(m_date->edit(), &QLineEdit::textChanged, m_state, &AccManufacturingIssueFormState::setDateText);
-    m_source = AccPurchaseUi::readOnlyValueBox(accDash);
+    m_source = AccFormKit::readOnlyValueBox(accDash);
     m_headerFields = accAddLabeledFields(grid, {m_warehouse.stack, m_date, m_source});
     column->addWidget(fields);
 
-    m_notes = AccPurchaseUi::inlineTextField();
+    m_notes = AccFormKit::inlineTextField();
     m_notes->setObjectName(QStringLiteral("accManufacturingIssueNotes"));
     connect(m_notes, &QLineEdit::textChanged, m_state, &AccManufacturingIssueFormState::setNotesText);
-    m_notesField = AccPurchaseUi::labeledField(QString(), m_notes);
+    m_notesField = AccFormKit::labeledField(QString(), m_notes);
     column->addWidget(m_notesField);
 }
 

@@ -9,10 +9,10 @@
 #include "widgets/acc_action.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_form_lines.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_table_cell.h"
 #include "widgets/acc_table_column.h"
 #include "widgets/acc_value_box.h"
@@ -103,7 +103,7 @@ void AccWasteIssueFormPage::buildHeader()
     auto *grid = new AccWrapLayout(gap, gap, m_header);
     grid->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
 
-    m_date = AccPurchaseUi::dateField(m_state->dateText());
+    m_date = AccFormKit::dateField(m_state->dateText());
     connect(m_date->edit(), &QLineEdit::textChanged, m_state, &AccWasteIssueFormState::setDateText);
 
     // The warehouse: a lookup, or its stored code and name in view-only mode.
@@ -120,13 +120,13 @@ void AccWasteIssueFormPage::buildHeader()
         m_typeSelector->addItem(QString(), type);
     connect(m_typeSelector, &QComboBox::activated, this,
             [this](int index) { m_state->setWasteType(m_typeSelector->itemData(index).toString()); });
-    m_typeBox = AccPurchaseUi::readOnlyValueBox(accDash);
+    m_typeBox = AccFormKit::readOnlyValueBox(accDash);
     m_typeStack = new QStackedWidget;
     m_typeStack->setFixedHeight(AccTheme::inlineFieldHeight);
-    m_typeStack->addWidget(AccPurchaseUi::fieldShell({m_typeSelector}));
+    m_typeStack->addWidget(AccFormKit::fieldShell({m_typeSelector}));
     m_typeStack->addWidget(m_typeBox);
 
-    m_notes = AccPurchaseUi::inlineTextField();
+    m_notes = AccFormKit::inlineTextField();
     m_notes->setObjectName(QStringLiteral("accWasteIssueNotes"));
     connect(m_notes, &QLineEdit::textChanged, m_state, &AccWasteIssueFormState::setNotesText);
 

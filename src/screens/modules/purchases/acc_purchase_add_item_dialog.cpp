@@ -22,7 +22,7 @@
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_picker_dialogs.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -189,10 +189,10 @@ AccPurchaseAddItemDialog::AccPurchaseAddItemDialog(AccRepositories repositories,
                  QStringLiteral("purchases.colItemCode"));
     m_giftBox = new QCheckBox;
     m_giftBox->setChecked(m_gift);
-    AccPurchaseUi::labelStyle(11).withColor(AccColors::text).applyTo(m_giftBox);
-    m_qty = AccPurchaseUi::inlineNumberField();
-    m_price = AccPurchaseUi::inlineNumberField();
-    m_total = AccPurchaseUi::inlineTotalField(m_gift, m_currencyCode);
+    AccFormKit::labelStyle(11).withColor(AccColors::text).applyTo(m_giftBox);
+    m_qty = AccFormKit::inlineNumberField();
+    m_price = AccFormKit::inlineNumberField();
+    m_total = AccFormKit::inlineTotalField(m_gift, m_currencyCode);
     m_totalHint = noteLabel(AccColors::mutedText);
     m_autoFilled = noteLabel(noteGreen);
 
@@ -212,9 +212,9 @@ AccPurchaseAddItemDialog::AccPurchaseAddItemDialog(AccRepositories repositories,
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(fieldGap);
-    m_qtyLabel = AccPurchaseUi::labeledField(QString(), m_qty);
-    m_priceLabel = AccPurchaseUi::labeledField(QString(), m_price);
-    m_totalLabel = AccPurchaseUi::labeledField(QString(), m_total);
+    m_qtyLabel = AccFormKit::labeledField(QString(), m_qty);
+    m_priceLabel = AccFormKit::labeledField(QString(), m_price);
+    m_totalLabel = AccFormKit::labeledField(QString(), m_total);
     auto *qtyAndPrice = new QHBoxLayout;
     qtyAndPrice->setSpacing(fieldGap);
     qtyAndPrice->addWidget(m_qtyLabel, 1);
@@ -227,14 +227,14 @@ AccPurchaseAddItemDialog::AccPurchaseAddItemDialog(AccRepositories repositories,
     column->addWidget(m_totalHint);
     column->addWidget(m_autoFilled);
 
-    m_available = AccPurchaseUi::statRow(QString(), accDash);
-    m_reserved = AccPurchaseUi::statRow(QString(), QStringLiteral("0"));
-    m_lastQty = AccPurchaseUi::statRow(QString(), accDash);
-    m_lastPrice = AccPurchaseUi::statRow(QString(), accDash);
-    m_avgPrice = AccPurchaseUi::statRow(QString(), accDash, true);
-    m_firstPrice = AccPurchaseUi::statRow(QString(), accDash);
-    m_avgCost = AccPurchaseUi::statRow(QString(), accDash);
-    m_panel = AccPurchaseUi::statPanel(
+    m_available = AccFormKit::statRow(QString(), accDash);
+    m_reserved = AccFormKit::statRow(QString(), QStringLiteral("0"));
+    m_lastQty = AccFormKit::statRow(QString(), accDash);
+    m_lastPrice = AccFormKit::statRow(QString(), accDash);
+    m_avgPrice = AccFormKit::statRow(QString(), accDash, true);
+    m_firstPrice = AccFormKit::statRow(QString(), accDash);
+    m_avgCost = AccFormKit::statRow(QString(), accDash);
+    m_panel = AccFormKit::statPanel(
         QString(), {m_available, m_reserved, divider(), m_lastQty, m_lastPrice, m_avgPrice, m_firstPrice, m_avgCost});
 
     setParts(form, m_panel);
@@ -581,7 +581,7 @@ showAccPurchaseAddItemDialog(QWidget *context, QString currencyCode, std::option
                                               std::move(currencyCode), exchangeRate, std::move(editLine),
                                               std::move(onAddAndContinue), std::move(isItemOnInvoice));
     const QPointer<AccPurchaseAddItemDialog> body(view);
-    const QPointer<AccDialogShell> dialog = AccPurchaseUi::dialogShell(
+    const QPointer<AccDialogShell> dialog = AccFormKit::dialogShell(
         context, QString(), AccIcons::addBox, view, nullptr, {}, dialogMaxWidth, false, dialogMaxHeight);
     dialog->setBarrierColor(dialogBarrier);
     const auto chosen = std::make_shared<std::optional<AccPurchaseLineDraft>>();
@@ -596,7 +596,7 @@ showAccPurchaseAddItemDialog(QWidget *context, QString currencyCode, std::option
                          shell->accept();
                      });
     accBindLineLoading(dialog, view);
-    auto *actions = AccPurchaseUi::dialogActions(
+    auto *actions = AccFormKit::dialogActions(
         QString(), QString(),
         [body] {
             if (body)

@@ -20,13 +20,13 @@
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_form_header_height.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_form_lines.h"
 #include "widgets/acc_kept_text.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_picker_dialogs.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_wrap_layout.h"
 
 #include <QKeyEvent>
@@ -176,9 +176,9 @@ void AccPurchaseFormPage::buildInvoiceFields()
     header->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
     header->setSpacing(gap);
 
-    m_documentNo = AccPurchaseUi::readOnlyValueBox(m_state->documentNo());
-    m_invoiceDate = AccPurchaseUi::dateField();
-    m_dueDate = AccPurchaseUi::dateField();
+    m_documentNo = AccFormKit::readOnlyValueBox(m_state->documentNo());
+    m_invoiceDate = AccFormKit::dateField();
+    m_dueDate = AccFormKit::dateField();
     bindText(m_invoiceDate->edit(), Text::invoiceDate);
     bindText(m_dueDate->edit(), Text::dueDate);
 
@@ -200,7 +200,7 @@ void AccPurchaseFormPage::buildInvoiceFields()
         guardedPicker([](AccPurchaseFormPage *page, QString query) {
             return showAccPurchaseSupplierPickerDialog(page, page->m_state->suppliers(), std::move(query));
         }));
-    m_supplierInvoiceNo = AccPurchaseUi::inlineTextField();
+    m_supplierInvoiceNo = AccFormKit::inlineTextField();
     bindText(m_supplierInvoiceNo, Text::supplierInvoiceNo);
     m_currency = new AccLookupField(
         std::nullopt, {},
@@ -209,7 +209,7 @@ void AccPurchaseFormPage::buildInvoiceFields()
         guardedPicker([](AccPurchaseFormPage *page, QString query) {
             return showAccPurchaseCurrencyPickerDialog(page, page->m_state->currencies(), std::move(query));
         }));
-    m_cashAccount = AccPurchaseUi::readOnlyValueBox(accDash, AccColors::error, 700);
+    m_cashAccount = AccFormKit::readOnlyValueBox(accDash, AccColors::error, 700);
 
     m_grid = new QWidget(m_header);
     m_grid->setObjectName(QStringLiteral("accPurchaseFormGrid"));
@@ -225,16 +225,16 @@ void AccPurchaseFormPage::buildInvoiceFields()
     auto *rateLayout = new QVBoxLayout(m_rateField);
     rateLayout->setContentsMargins(0, 0, 0, 0);
     rateLayout->addWidget(rateStack);
-    m_rateBox = AccPurchaseUi::readOnlyValueBox(accDash, AccColors::mutedText, 600);
-    m_rateEdit = AccPurchaseUi::inlineNumberField();
+    m_rateBox = AccFormKit::readOnlyValueBox(accDash, AccColors::mutedText, 600);
+    m_rateEdit = AccFormKit::inlineNumberField();
     bindText(m_rateEdit, Text::rate);
     rateStack->addWidget(m_rateBox);
     rateStack->addWidget(m_rateEdit);
     rateStack->setFixedHeight(AccTheme::inlineFieldHeight);
-    m_notes = AccPurchaseUi::inlineTextField();
+    m_notes = AccFormKit::inlineTextField();
     bindText(m_notes, Text::notes);
-    m_rateLabeled = AccPurchaseUi::labeledField(QString(), m_rateField);
-    m_notesLabeled = AccPurchaseUi::labeledField(QString(), m_notes);
+    m_rateLabeled = AccFormKit::labeledField(QString(), m_rateField);
+    m_notesLabeled = AccFormKit::labeledField(QString(), m_notes);
     m_rateRow = new QWidget(m_header);
     m_rateRow->setObjectName(QStringLiteral("accPurchaseFormRateRow"));
     auto *rateRow = new AccWrapLayout(gap, gap, m_rateRow);
@@ -348,12 +348,12 @@ void AccPurchaseFormPage::buildFooter()
                                 .arg(AccColors::css(AccColors::surface), AccColors::css(AccColors::border)));
     auto *footer = new AccWrapLayout(gap, gap, m_footer);
     footer->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
-    m_discountPercent = AccPurchaseUi::inlineNumberField();
-    m_discountValue = AccPurchaseUi::inlineNumberField();
+    m_discountPercent = AccFormKit::inlineNumberField();
+    m_discountValue = AccFormKit::inlineNumberField();
     bindText(m_discountPercent, Text::discountPercent);
     bindText(m_discountValue, Text::discountValue);
-    m_subtotal = AccPurchaseUi::amountValueBox(accDash);
-    m_grandTotal = AccPurchaseUi::amountValueBox(accDash, true);
+    m_subtotal = AccFormKit::amountValueBox(accDash);
+    m_grandTotal = AccFormKit::amountValueBox(accDash, true);
     m_footerFields = accAddLabeledFields(footer, {m_discountPercent, m_discountValue, m_subtotal, m_grandTotal});
 }
 
@@ -439,17 +439,17 @@ void AccPurchaseFormPage::redrawFields()
 
     const AccJsonObject *account = m_state->linkedCashAccount();
     m_cashAccount->setText(account ? AccCashByCurrency::label(account, accLanguage()) : accDash);
-    m_cashAccount->label()->setStyle(AccPurchaseUi::valueStyle(account ? AccColors::primary : AccColors::error, 12, 700));
+    m_cashAccount->label()->setStyle(AccFormKit::valueStyle(account ? AccColors::primary : AccColors::error, 12, 700));
 
     // The rate: "—" in grey without a currency, as held for IQD, else typed.
     auto *rateStack = static_cast<QStackedWidget *>(m_rateBox->parentWidget());
     if (!m_state->currency()) {
         m_rateBox->setText(accDash);
-        m_rateBox->label()->setStyle(AccPurchaseUi::valueStyle(AccColors::mutedText, 12, 600));
+        m_rateBox->label()->setStyle(AccFormKit::valueStyle(AccColors::mutedText, 12, 600));
         rateStack->setCurrentWidget(m_rateBox);
     } else if (m_state->isIqd() || viewOnly) {
         m_rateBox->setText(m_state->rateText());
-        m_rateBox->label()->setStyle(AccPurchaseUi::valueStyle(AccColors::text, 12, 600));
+        m_rateBox->label()->setStyle(AccFormKit::valueStyle(AccColors::text, 12, 600));
         rateStack->setCurrentWidget(m_rateBox);
     } else {
         rateStack->setCurrentIndex(1);

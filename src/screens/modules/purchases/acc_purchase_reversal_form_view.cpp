@@ -19,9 +19,9 @@
 #include "widgets/acc_decorated_box.h"
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_form_header_height.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_kept_text.h"
 #include "widgets/acc_meta_field.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_wrap_layout.h"
 
 #include <QBoxLayout>
@@ -143,16 +143,16 @@ AccPurchaseReversalFormView::AccPurchaseReversalFormView(AccPurchaseReversalStat
     });
 
     // The options' values are the modes as numbers (QVariant compares those).
-    m_mode = AccPurchaseUi::dualChoiceSelector(
+    m_mode = AccFormKit::dualChoiceSelector(
         int(Mode::full), {{int(Mode::full), QString()}, {int(Mode::partial), QString()}},
         [this](const QVariant &value) {
             if (m_form)
                 m_form->setMode(Mode(value.toInt()));
         });
-    m_date = AccPurchaseUi::inlineTextField(nullptr, QStringLiteral("YYYY-MM-DD"));
+    m_date = AccFormKit::inlineTextField(nullptr, QStringLiteral("YYYY-MM-DD"));
     AccCharFilter::install(m_date, AccCharFilter::dateChars(), 10);
     m_date->setInputMethodHints(Qt::ImhDate);
-    m_notes = AccPurchaseUi::inlineTextField();
+    m_notes = AccFormKit::inlineTextField();
     connect(m_date, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (m_form)
             m_form->setText(Text::reversalDate, text);
@@ -161,9 +161,9 @@ AccPurchaseReversalFormView::AccPurchaseReversalFormView(AccPurchaseReversalStat
         if (m_form)
             m_form->setText(Text::notes, accKeptText(m_notes));
     });
-    m_modeField = AccPurchaseUi::labeledField(QString(), m_mode);
-    m_dateField = AccPurchaseUi::labeledField(QString(), m_date);
-    m_notesField = AccPurchaseUi::labeledField(QString(), m_notes);
+    m_modeField = AccFormKit::labeledField(QString(), m_mode);
+    m_dateField = AccFormKit::labeledField(QString(), m_date);
+    m_notesField = AccFormKit::labeledField(QString(), m_notes);
     m_settings = new AccDecoratedBox(AccDecor::card(panelFill));
     m_settingsRow = new QBoxLayout(QBoxLayout::TopToBottom, m_settings);
     m_settingsRow->setContentsMargins(16, 16, 16, 16);
@@ -196,7 +196,7 @@ AccPurchaseReversalFormView::AccPurchaseReversalFormView(AccPurchaseReversalStat
     m_linesTitle = new AccElidedLabel(AccText::section);
     m_linesTitle->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_fillAll = new QPushButton;
-    AccPurchaseUi::compactButtonStyle(m_fillAll);
+    AccFormKit::compactButtonStyle(m_fillAll);
     accSetButtonKind(m_fillAll, AccButtonKind::text);
     m_fillAll->setIcon(accIcon(AccIcons::arrowUpward, AccColors::color(AccColors::primary), 16));
     connect(m_fillAll, &QPushButton::clicked, this, [this] {
@@ -225,7 +225,7 @@ AccPurchaseReversalFormView::AccPurchaseReversalFormView(AccPurchaseReversalStat
     m_summaryLines = new AccMetaField;
     m_summaryAmount = new AccMetaField(QString(), QString(), AccColors::primary);
     m_save = new AccBusyButton(AccIcons::check);
-    AccPurchaseUi::compactButtonStyle(m_save);
+    AccFormKit::compactButtonStyle(m_save);
     accSetButtonKind(m_save, AccButtonKind::tonal);
     connect(m_save, &QPushButton::clicked, this, [this] {
         if (!m_form)
@@ -360,7 +360,7 @@ void AccPurchaseReversalFormView::putQtyCells()
         auto *parts = new QHBoxLayout(cell);
         parts->setContentsMargins(4, 1, 4, 1);
         parts->setSpacing(2);
-        QLineEdit *edit = AccPurchaseUi::inlineTextField(nullptr, label("purchaseReversal.qtyHint"));
+        QLineEdit *edit = AccFormKit::inlineTextField(nullptr, label("purchaseReversal.qtyHint"));
         AccCharFilter::install(edit, AccCharFilter::numberChars());
         edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         edit->setAlignment(Qt::AlignCenter);
@@ -372,7 +372,7 @@ void AccPurchaseReversalFormView::putQtyCells()
                 m_form->setQtyText(lineId, text);
         });
         const double remaining = numberAt(line, "remaining_qty");
-        QToolButton *fill = AccPurchaseUi::suffixIconButton(
+        QToolButton *fill = AccFormKit::suffixIconButton(
             AccIcons::doubleArrowUp,
             [this, lineId, remaining] {
                 if (m_form)

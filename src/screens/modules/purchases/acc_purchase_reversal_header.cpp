@@ -11,8 +11,8 @@
 #include "utils/acc_number_format.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_meta_field.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_wrap_layout.h"
 
 #include <QFrame>
@@ -64,7 +64,7 @@ AccPurchaseReversalHeader::AccPurchaseReversalHeader(QWidget *parent)
     m_title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_change = new AccBusyButton(AccIcons::arrowBack);
     m_change->setMirroredRightToLeft(true);
-    AccPurchaseUi::compactButtonStyle(m_change);
+    AccFormKit::compactButtonStyle(m_change);
     connect(m_change, &QPushButton::clicked, this, &AccPurchaseReversalHeader::changeInvoiceRequested);
 
     m_topRow = new QWidget;

@@ -13,10 +13,10 @@
 #include "widgets/acc_action.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_data_table.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_form_list_page.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_list_page.h"
-#include "widgets/acc_purchase_ui.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -181,12 +181,12 @@ AccDataTable *AccPurchaseReversalPage::catalogTable() const
 QWidget *AccPurchaseReversalPage::buildInvoiceField()
 {
     // Read-only: it opens the picker.
-    m_invoice = AccPurchaseUi::inlineTextField(nullptr, QString(), true);
+    m_invoice = AccFormKit::inlineTextField(nullptr, QString(), true);
     m_invoice->setFocusPolicy(Qt::NoFocus);
     m_invoice->setCursor(Qt::PointingHandCursor);
     m_invoice->installEventFilter(this);
-    m_search = AccPurchaseUi::suffixIconButton(AccIcons::search, [this] { openPicker(); }, grey);
-    m_invoiceBox = AccPurchaseUi::labeledField(QString(), AccPurchaseUi::fieldShell({m_invoice, m_search}, true));
+    m_search = AccFormKit::suffixIconButton(AccIcons::search, [this] { openPicker(); }, grey);
+    m_invoiceBox = AccFormKit::labeledField(QString(), AccFormKit::fieldShell({m_invoice, m_search}, true));
     m_invoiceBox->setFixedWidth(invoiceFieldWidth);
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);

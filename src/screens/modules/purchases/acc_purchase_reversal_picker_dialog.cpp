@@ -15,7 +15,7 @@
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_elided_label.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_table_picker_dialog.h"
 #include "widgets/acc_wrap_layout.h"
 
@@ -114,22 +114,22 @@ AccPurchaseReversalPickerDialog::AccPurchaseReversalPickerDialog(QWidget *parent
     setObjectName(QStringLiteral("accPurchaseReversalPicker"));
     setBarrierColor(dimming);
 
-    m_search = AccPurchaseUi::inlineTextField(nullptr, label("purchaseReversal.searchHint"));
+    m_search = AccFormKit::inlineTextField(nullptr, label("purchaseReversal.searchHint"));
     m_search->setText(initialQuery);
-    m_from = AccPurchaseUi::dateField(todayIso());
-    m_to = AccPurchaseUi::dateField(todayIso());
+    m_from = AccFormKit::dateField(todayIso());
+    m_to = AccFormKit::dateField(todayIso());
     m_apply = new QPushButton(label("movements.applyFilters"));
-    AccPurchaseUi::compactButtonStyle(m_apply);
+    AccFormKit::compactButtonStyle(m_apply);
     accSetButtonKind(m_apply, AccButtonKind::tonal);
     m_clear = new QPushButton(label("movements.clearFilters"));
-    AccPurchaseUi::compactButtonStyle(m_clear);
+    AccFormKit::compactButtonStyle(m_clear);
     accSetButtonKind(m_clear, AccButtonKind::text);
 
-    auto *searchField = AccPurchaseUi::labeledField(label("purchaseReversal.fieldInvoice"), m_search);
+    auto *searchField = AccFormKit::labeledField(label("purchaseReversal.fieldInvoice"), m_search);
     searchField->setFixedWidth(searchWidth);
-    auto *fromField = AccPurchaseUi::labeledField(label("movements.filterFrom"), m_from);
+    auto *fromField = AccFormKit::labeledField(label("movements.filterFrom"), m_from);
     fromField->setFixedWidth(dateWidth);
-    auto *toField = AccPurchaseUi::labeledField(label("movements.filterTo"), m_to);
+    auto *toField = AccFormKit::labeledField(label("movements.filterTo"), m_to);
     toField->setFixedWidth(dateWidth);
 
     auto *filters = new QWidget;
@@ -141,10 +141,10 @@ AccPurchaseReversalPickerDialog::AccPurchaseReversalPickerDialog(QWidget *parent
     filterRow->addWidget(besideField(m_apply, fromField));
     filterRow->addWidget(besideField(m_clear, fromField));
 
-    m_error = new AccElidedLabel(AccPurchaseUi::labelStyle(smallTextSize).withColor(AccColors::error));
+    m_error = new AccElidedLabel(AccFormKit::labelStyle(smallTextSize).withColor(AccColors::error));
     m_error->setMaxLines(2);
     m_error->setVisible(false);
-    m_count = new AccElidedLabel(AccPurchaseUi::labelStyle(smallTextSize));
+    m_count = new AccElidedLabel(AccFormKit::labelStyle(smallTextSize));
 
     m_table = new AccDataTable;
     m_table->setObjectName(QStringLiteral("accReversalPickerTable"));
@@ -165,7 +165,7 @@ AccPurchaseReversalPickerDialog::AccPurchaseReversalPickerDialog(QWidget *parent
     column->addWidget(m_table, 1);
     setBody(body);
 
-    m_footer = AccPurchaseUi::dialogActions(
+    m_footer = AccFormKit::dialogActions(
         label("purchases.close"), label("purchases.itemPickerSelect"), [this] { reject(); },
         [this] { selectPressed(); });
     setActions(m_footer);

@@ -17,10 +17,10 @@
 #include "utils/acc_typed_number.h"
 #include "widgets/acc_dialog_shell.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_line_dialog.h"
 #include "widgets/acc_number_edit.h"
-#include "widgets/acc_purchase_ui.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -84,17 +84,17 @@ AccRecipeAddSubRecipeDialog::AccRecipeAddSubRecipeDialog(std::optional<AccRecipe
     auto *recipeRow = new QHBoxLayout(recipeBox);
     recipeRow->setContentsMargins(AccTheme::inlineFieldPaddingX, 0, AccTheme::inlineFieldPaddingX, 0);
     recipeRow->addWidget(m_recipeText);
-    m_pick = AccPurchaseUi::suffixIconButton(AccIcons::tableChart, [this] { pickRecipe(); }, AccColors::mutedText);
+    m_pick = AccFormKit::suffixIconButton(AccIcons::tableChart, [this] { pickRecipe(); }, AccColors::mutedText);
     m_pick->setObjectName(QStringLiteral("accRecipePickButton"));
-    m_recipeField = AccPurchaseUi::labeledField(QString(), AccPurchaseUi::fieldShell({recipeBox, m_pick}));
+    m_recipeField = AccFormKit::labeledField(QString(), AccFormKit::fieldShell({recipeBox, m_pick}));
 
     m_yieldLine = new AccElidedLabel(infoStyle);
     m_portionLine = new AccElidedLabel(infoStyle);
 
-    m_portions = AccPurchaseUi::inlineNumberField();
+    m_portions = AccFormKit::inlineNumberField();
     m_portions->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_portions->setText(QStringLiteral("1"));
-    m_portionsLabel = AccPurchaseUi::labeledField(QString(), m_portions);
+    m_portionsLabel = AccFormKit::labeledField(QString(), m_portions);
 
     m_deductPreview = new AccElidedLabel(deductStyle);
     m_costPreview = new AccElidedLabel(costStyle);

@@ -19,12 +19,12 @@
 #include "widgets/acc_dual_choice_selector.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_body.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_form_lines.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_picker_dialogs.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_section_actions.h"
 #include "widgets/acc_switch.h"
 #include "widgets/acc_table_cell.h"
@@ -179,10 +179,10 @@ void AccRecipeFormPage::buildHeader()
     grid->setContentsMargins(0, 0, 0, 0);
 
     // The kind: a choice while the recipe is new, read-only once stored.
-    m_kindSelector = AccPurchaseUi::dualChoiceSelector(
+    m_kindSelector = AccFormKit::dualChoiceSelector(
         QStringLiteral("menu"), {{QStringLiteral("menu"), QString()}, {QStringLiteral("prep"), QString()}},
         [this](const QVariant &value) { m_state->setKind(value.toString()); });
-    m_kindBox = AccPurchaseUi::readOnlyValueBox(accDash);
+    m_kindBox = AccFormKit::readOnlyValueBox(accDash);
     m_kindStack = new QStackedWidget;
     m_kindStack->setFixedHeight(AccTheme::inlineFieldHeight);
     m_kindStack->addWidget(m_kindSelector);
@@ -205,7 +205,7 @@ void AccRecipeFormPage::buildHeader()
                                                    accItemSearch(m_repositories.api()),
                                                    m_state->availableQtyByItemId());
         });
-    m_linkBox = AccPurchaseUi::readOnlyValueBox(accDash);
+    m_linkBox = AccFormKit::readOnlyValueBox(accDash);
     m_linkStack = new QStackedWidget;
     m_linkStack->setFixedHeight(AccTheme::inlineFieldHeight);
     m_linkStack->addWidget(m_menuLookup);
@@ -237,7 +237,7 @@ void AccRecipeFormPage::buildHeader()
     activeRow->addWidget(m_active, 0, Qt::AlignVCenter);
     activeRow->addStretch(1);
 
-    m_notes = AccPurchaseUi::inlineTextField();
+    m_notes = AccFormKit::inlineTextField();
     m_notes->setObjectName(QStringLiteral("accRecipeNotes"));
     connect(m_notes, &QLineEdit::textEdited, this, [this](const QString &text) { m_state->setText(Text::notes, text); });
 

@@ -5,8 +5,8 @@
 #include "theme/acc_theme.h"
 #include "utils/acc_recipe_unit_prefs.h"
 #include "utils/acc_recipe_utils.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_number_edit.h"
-#include "widgets/acc_purchase_ui.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -34,7 +34,7 @@ AccRecipeQtyUnitInput::AccRecipeQtyUnitInput(QWidget *parent) : QWidget(parent)
     setFixedHeight(AccTheme::inlineFieldHeight);
 
     m_qty = new AccNumberEdit;
-    AccPurchaseUi::inlineInputDecoration(m_qty);
+    AccFormKit::inlineInputDecoration(m_qty);
     m_qty->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     QFont font = m_qty->font();
     font.setPointSizeF(11);
@@ -60,7 +60,7 @@ AccRecipeQtyUnitInput::AccRecipeQtyUnitInput(QWidget *parent) : QWidget(parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    row->addWidget(AccPurchaseUi::fieldShell({m_qty, divider, m_units}));
+    row->addWidget(AccFormKit::fieldShell({m_qty, divider, m_units}));
     fillUnits(QStringLiteral("kg"));
 }
 

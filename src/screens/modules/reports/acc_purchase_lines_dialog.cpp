@@ -10,7 +10,7 @@
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
 #include "widgets/acc_dialog_shell.h"
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -108,7 +108,7 @@ QCoro::Task<> accShowPurchaseLinesDialog(QWidget *context, AccJsonObject invoice
     // afresh and the dialog stays open.
     QWidget *window = context->window();
     const QPointer<AccDialogShell> dialog =
-        AccPurchaseUi::dialogShell(window, accPurchaseLinesTitle(invoice), AccIcons::receiptLong, body, actions, {},
+        AccFormKit::dialogShell(window, accPurchaseLinesTitle(invoice), AccIcons::receiptLong, body, actions, {},
                                    window->width() - 2 * kMargin, false, window->height() - 2 * kMargin);
     dialog->setObjectName(QStringLiteral("accPurchaseLinesDialog"));
     dialog->setBodyMargins(QMargins(16, 14, 16, 12));

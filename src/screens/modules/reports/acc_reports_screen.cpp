@@ -24,9 +24,9 @@
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_filter_bar.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_resolvers.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_sheet_actions.h"
 
 #include <QComboBox>
@@ -177,7 +177,7 @@ void AccReportsScreen::buildFilters()
     connect(m_kindMenu, &QComboBox::activated, this, [this](int index) {
         m_state->selectKind(AccReportKind(m_kindMenu->itemData(index).toInt()));
     });
-    m_filters->addField(QStringLiteral("reports.pickReport"), AccPurchaseUi::fieldShell({m_kindMenu}), 240);
+    m_filters->addField(QStringLiteral("reports.pickReport"), AccFormKit::fieldShell({m_kindMenu}), 240);
 
     m_stationMenu = menu("accReportsStation");
     connect(m_stationMenu, &QComboBox::activated, this, [this](int index) {
@@ -185,13 +185,13 @@ void AccReportsScreen::buildFilters()
         m_state->setStation(value.isNull() ? std::nullopt : std::optional<QString>(value.toString()));
     });
     m_stationBox = m_filters->addField(QStringLiteral("reports.filterPrintStation"),
-                                       AccPurchaseUi::fieldShell({m_stationMenu}), 160);
+                                       AccFormKit::fieldShell({m_stationMenu}), 160);
 
     m_paymentMenu = menu("accReportsPurchasePayment");
     connect(m_paymentMenu, &QComboBox::activated, this,
             [this](int index) { m_state->setPurchasePayment(m_paymentMenu->itemData(index).toString()); });
     m_paymentBox = m_filters->addField(QStringLiteral("reports.filterPurchasePayment"),
-                                       AccPurchaseUi::fieldShell({m_paymentMenu}), 190);
+                                       AccFormKit::fieldShell({m_paymentMenu}), 190);
     m_supplier = lookup(m_supplierBox, QStringLiteral("reports.filterSupplier"),
                         QStringLiteral("purchases.supplierLookupHint"),
                         [state](std::optional<AccJsonObject> row) { state->setSupplier(std::move(row)); },
@@ -202,7 +202,7 @@ void AccReportsScreen::buildFilters()
     connect(m_paymentsMenu, &QComboBox::activated, this,
             [this](int index) { m_state->setIncludePayments(m_paymentsMenu->itemData(index).toBool()); });
     m_paymentsBox = m_filters->addField(QStringLiteral("reports.includePayments"),
-                                        AccPurchaseUi::fieldShell({m_paymentsMenu}), 170);
+                                        AccFormKit::fieldShell({m_paymentsMenu}), 170);
     m_debtAccount = lookup(m_debtAccountBox, QStringLiteral("reports.filterDebtAccount"),
                            QStringLiteral("debt_statement.accountLookupHint"),
                            [state](std::optional<AccJsonObject> row) { state->setDebtAccount(std::move(row)); },
@@ -218,8 +218,8 @@ void AccReportsScreen::buildFilters()
                            [state] { return state->receiptTypes(); }, typeDisplay, resolveType, &showAccReceiptTypePickerDialog);
 
     // Typed dates count from the next load.
-    m_from = AccPurchaseUi::dateField();
-    m_to = AccPurchaseUi::dateField();
+    m_from = AccFormKit::dateField();
+    m_to = AccFormKit::dateField();
     connect(m_from->edit(), &QLineEdit::textChanged, this, [this](const QString &text) { m_state->setFromText(text); });
     connect(m_to->edit(), &QLineEdit::textChanged, this, [this](const QString &text) { m_state->setToText(text); });
     m_filters->addField(QStringLiteral("reports.filterFrom"), m_from, 130);

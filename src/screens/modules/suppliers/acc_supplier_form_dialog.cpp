@@ -6,9 +6,9 @@
 #include "theme/acc_theme.h"
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_form_kit.h"
 #include "widgets/acc_kept_text.h"
 #include "widgets/acc_line_dialog.h"
-#include "widgets/acc_purchase_ui.h"
 #include "widgets/acc_switch.h"
 
 #include <QLineEdit>
@@ -38,16 +38,16 @@ AccSupplierFormDialog::AccSupplierFormDialog(AccSupplierCodeTest isCodeDuplicate
     : QWidget(parent), m_isCodeDuplicate(std::move(isCodeDuplicate))
 {
     setObjectName(QStringLiteral("accSupplierForm"));
-    m_name = AccPurchaseUi::inlineTextField();
+    m_name = AccFormKit::inlineTextField();
     m_name->setObjectName(QStringLiteral("accSupplierName"));
     accShowKeptText(m_name, existingText(existing, "name"));
-    m_code = AccPurchaseUi::inlineTextField();
+    m_code = AccFormKit::inlineTextField();
     m_code->setObjectName(QStringLiteral("accSupplierCode"));
     accShowKeptText(m_code, existingText(existing, "code"));
-    m_phone = AccPurchaseUi::inlineTextField();
+    m_phone = AccFormKit::inlineTextField();
     m_phone->setObjectName(QStringLiteral("accSupplierPhone"));
     accShowKeptText(m_phone, existingText(existing, "phone"));
-    m_address = AccPurchaseUi::multiLineTextField(nullptr, QString(), 2);
+    m_address = AccFormKit::multiLineTextField(nullptr, QString(), 2);
     m_address->setObjectName(QStringLiteral("accSupplierAddress"));
     accShowKeptText(m_address, existingText(existing, "address"));
     // Only the JSON value true: a pay-on-purchase supplier pays from the cash
@@ -58,10 +58,10 @@ AccSupplierFormDialog::AccSupplierFormDialog(AccSupplierCodeTest isCodeDuplicate
     m_duplicate = new AccElidedLabel(duplicateStyle);
     m_duplicate->setMaxLines(3);
 
-    m_nameLabel = AccPurchaseUi::labeledField(QString(), m_name);
-    m_codeLabel = AccPurchaseUi::labeledField(QString(), m_code);
-    m_phoneLabel = AccPurchaseUi::labeledField(QString(), m_phone);
-    m_addressLabel = AccPurchaseUi::labeledField(QString(), m_address);
+    m_nameLabel = AccFormKit::labeledField(QString(), m_name);
+    m_codeLabel = AccFormKit::labeledField(QString(), m_code);
+    m_phoneLabel = AccFormKit::labeledField(QString(), m_phone);
+    m_addressLabel = AccFormKit::labeledField(QString(), m_address);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -35,12 +35,12 @@ class QPushButton;
 // the calling page, already translated.
 //
 //   auto *form = new QVBoxLayout(body);
-//   m_name = AccPurchaseUi::inlineTextField(nullptr, accT(QStringLiteral("suppliers.fieldNameHint")));
-//   m_nameField = AccPurchaseUi::labeledField(accT(QStringLiteral("suppliers.fieldName")), m_name);
+//   m_name = AccFormKit::inlineTextField(nullptr, accT(QStringLiteral("suppliers.fieldNameHint")));
+//   m_nameField = AccFormKit::labeledField(accT(QStringLiteral("suppliers.fieldName")), m_name);
 //   form->addWidget(m_nameField);
-//   m_qty = AccPurchaseUi::inlineNumberField();
-//   m_date = AccPurchaseUi::dateField(todayIso());
-struct AccPurchaseUi
+//   m_qty = AccFormKit::inlineNumberField();
+//   m_date = AccFormKit::dateField(todayIso());
+struct AccFormKit
 {
     // Values: the application font at `size` and `weight`, in `color` (ink
     // when none), line height 1.

@@ -1,4 +1,4 @@
-#include "widgets/acc_purchase_ui.h"
+#include "widgets/acc_form_kit.h"
 
 #include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
@@ -87,17 +87,17 @@ void setFieldLook(QLineEdit *edit, const char *look)
 
 } // namespace
 
-AccTextStyle AccPurchaseUi::valueStyle(std::optional<QRgb> color, qreal size, int weight)
+AccTextStyle AccFormKit::valueStyle(std::optional<QRgb> color, qreal size, int weight)
 {
     return AccTextStyle{size, weight, color.value_or(AccColors::text), 1.0};
 }
 
-AccTextStyle AccPurchaseUi::labelStyle(qreal size)
+AccTextStyle AccFormKit::labelStyle(qreal size)
 {
     return AccTextStyle{size, 700, AccColors::mutedText, 1.2};
 }
 
-void AccPurchaseUi::inlineInputDecoration(QLineEdit *edit, const QString &hint)
+void AccFormKit::inlineInputDecoration(QLineEdit *edit, const QString &hint)
 {
     if (!edit)
         return;
@@ -106,7 +106,7 @@ void AccPurchaseUi::inlineInputDecoration(QLineEdit *edit, const QString &hint)
     edit->setFrame(false);
 }
 
-AccBoxDecoration AccPurchaseUi::fieldShellDecoration(bool readOnly)
+AccBoxDecoration AccFormKit::fieldShellDecoration(bool readOnly)
 {
     AccBoxDecoration decoration;
     decoration.fill = readOnly ? AccColors::readOnlyFill : AccColors::surface;
@@ -116,12 +116,12 @@ AccBoxDecoration AccPurchaseUi::fieldShellDecoration(bool readOnly)
     return decoration;
 }
 
-AccFieldShell *AccPurchaseUi::fieldShell(const QList<QWidget *> &children, bool readOnly)
+AccFieldShell *AccFormKit::fieldShell(const QList<QWidget *> &children, bool readOnly)
 {
     return new AccFieldShell(children, readOnly);
 }
 
-QLineEdit *AccPurchaseUi::inlineTextField(QLineEdit *controller, const QString &hint, bool readOnly)
+QLineEdit *AccFormKit::inlineTextField(QLineEdit *controller, const QString &hint, bool readOnly)
 {
     QLineEdit *edit = controller ? controller : new QLineEdit;
     setFieldLook(edit, "inline");
@@ -132,7 +132,7 @@ QLineEdit *AccPurchaseUi::inlineTextField(QLineEdit *controller, const QString &
     return edit;
 }
 
-QPlainTextEdit *AccPurchaseUi::multiLineTextField(QPlainTextEdit *controller, const QString &hint, int visibleLines)
+QPlainTextEdit *AccFormKit::multiLineTextField(QPlainTextEdit *controller, const QString &hint, int visibleLines)
 {
     QPlainTextEdit *edit = controller ? controller : new QPlainTextEdit;
     edit->setProperty("accField", QStringLiteral("inline"));
@@ -155,35 +155,35 @@ QPlainTextEdit *AccPurchaseUi::multiLineTextField(QPlainTextEdit *controller, co
     return edit;
 }
 
-AccNumberEdit *AccPurchaseUi::inlineNumberField(AccNumberEdit *controller, const QString &hint, bool readOnly)
+AccNumberEdit *AccFormKit::inlineNumberField(AccNumberEdit *controller, const QString &hint, bool readOnly)
 {
     AccNumberEdit *edit = controller ? controller : new AccNumberEdit;
     inlineTextField(edit, hint, readOnly);
     return edit;
 }
 
-AccTotalField *AccPurchaseUi::inlineTotalField(bool readOnly, const QString &suffix)
+AccTotalField *AccFormKit::inlineTotalField(bool readOnly, const QString &suffix)
 {
     return new AccTotalField(readOnly, suffix);
 }
 
-AccDateField *AccPurchaseUi::dateField(const QString &text)
+AccDateField *AccFormKit::dateField(const QString &text)
 {
     return new AccDateField(text);
 }
 
-AccLabeledField *AccPurchaseUi::labeledField(const QString &label, QWidget *child, bool compact)
+AccLabeledField *AccFormKit::labeledField(const QString &label, QWidget *child, bool compact)
 {
     return new AccLabeledField(label, child, compact);
 }
 
-AccValueBox *AccPurchaseUi::readOnlyValueBox(const QString &text, std::optional<QRgb> valueColor, int valueWeight)
+AccValueBox *AccFormKit::readOnlyValueBox(const QString &text, std::optional<QRgb> valueColor, int valueWeight)
 {
     return new AccValueBox(text, fieldShellDecoration(true),
                            valueStyle(valueColor.value_or(AccColors::primary), 12, valueWeight));
 }
 
-AccValueBox *AccPurchaseUi::amountValueBox(const QString &text, bool emphasized)
+AccValueBox *AccFormKit::amountValueBox(const QString &text, bool emphasized)
 {
     AccBoxDecoration decoration = fieldShellDecoration();
     if (emphasized) {
@@ -193,7 +193,7 @@ AccValueBox *AccPurchaseUi::amountValueBox(const QString &text, bool emphasized)
     return new AccValueBox(text, decoration, valueStyle(emphasized ? AccColors::primary : AccColors::text, 12, 800));
 }
 
-QToolButton *AccPurchaseUi::suffixIconButton(char16_t icon, std::function<void()> onPressed,
+QToolButton *AccFormKit::suffixIconButton(char16_t icon, std::function<void()> onPressed,
                                              std::optional<QRgb> color)
 {
     auto *button = new QToolButton;
@@ -208,14 +208,14 @@ QToolButton *AccPurchaseUi::suffixIconButton(char16_t icon, std::function<void()
     return button;
 }
 
-AccDualChoiceSelector *AccPurchaseUi::dualChoiceSelector(const QVariant &value,
+AccDualChoiceSelector *AccFormKit::dualChoiceSelector(const QVariant &value,
                                                          const QList<AccDualChoiceOption> &options,
                                                          std::function<void(const QVariant &)> onChanged)
 {
     return new AccDualChoiceSelector(value, options, std::move(onChanged));
 }
 
-void AccPurchaseUi::compactButtonStyle(QPushButton *button, bool filled)
+void AccFormKit::compactButtonStyle(QPushButton *button, bool filled)
 {
     if (!button)
         return;
@@ -225,25 +225,25 @@ void AccPurchaseUi::compactButtonStyle(QPushButton *button, bool filled)
     button->style()->polish(button);
 }
 
-AccDialogActions *AccPurchaseUi::dialogActions(const QString &cancelLabel, const QString &confirmLabel,
+AccDialogActions *AccFormKit::dialogActions(const QString &cancelLabel, const QString &confirmLabel,
                                                std::function<void()> onCancel, std::function<void()> onConfirm)
 {
     return new AccDialogActions(cancelLabel, confirmLabel, std::move(onCancel), std::move(onConfirm));
 }
 
-AccDialogShell *AccPurchaseUi::dialogShell(QWidget *parent, const QString &title, char16_t icon, QWidget *body,
+AccDialogShell *AccFormKit::dialogShell(QWidget *parent, const QString &title, char16_t icon, QWidget *body,
                                            QWidget *actions, std::function<void()> onClose, qreal maxWidth,
                                            bool loading, qreal maxHeight)
 {
     return new AccDialogShell(parent, title, icon, body, actions, std::move(onClose), maxWidth, loading, maxHeight);
 }
 
-AccStatPanel *AccPurchaseUi::statPanel(const QString &title, const QList<QWidget *> &rows)
+AccStatPanel *AccFormKit::statPanel(const QString &title, const QList<QWidget *> &rows)
 {
     return new AccStatPanel(title, rows);
 }
 
-AccStatRow *AccPurchaseUi::statRow(const QString &label, const QString &value, bool highlight)
+AccStatRow *AccFormKit::statRow(const QString &label, const QString &value, bool highlight)
 {
     return new AccStatRow(label, value, highlight);
 }
