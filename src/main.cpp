@@ -2,6 +2,7 @@
 #include "l10n/acc_strings_data.h"
 #include "screens/korvane_accounting_app.h"
 #include "services/acc_api.h"
+#include "theme/acc_fonts.h"
 #include "theme/acc_theme.h"
 
 #include <QApplication>
@@ -72,8 +73,10 @@ QCoro::Task<> runRootView(KorvaneAccountingApp &window, AccApi &api)
 
 int main(int argc, char *argv[])
 {
-    // The labels of the remembered language are read while Qt sets itself up.
+    // The labels of the remembered language and the system's font
+    // configuration are read while Qt sets itself up.
     AccStringsData::readInBackground(AccLocaleController::storedLocale());
+    accReadFontConfigurationInBackground();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     QApplication::setApplicationName(QStringLiteral("Korvane Accounting"));

@@ -6,7 +6,33 @@
 #include <QResource>
 #include <QSet>
 
+#include <thread>
+
+#ifdef ACC_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 namespace {
+
+// The thread reading the font configuration; joined before the font
+// database is first asked and, at the latest, as the program ends.
+struct FontConfigurationReader
+{
+    std::thread thread;
+
+    void wait()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+    ~FontConfigurationReader() { wait(); }
+};
+
+FontConfigurationReader &fontConfigurationReader()
+{
+    static FontConfigurationReader reader;
+    return reader;
+}
 
 // The families registered so far.
 QStringList &registeredFamilies()
@@ -57,8 +83,18 @@ constexpr InterfaceFont interfaceFonts[] = {
 
 } // namespace
 
+void accReadFontConfigurationInBackground()
+{
+#ifdef ACC_HAVE_FONTCONFIG
+    FontConfigurationReader &reader = fontConfigurationReader();
+    if (!reader.thread.joinable())
+        reader.thread = std::thread([] { FcInit(); });
+#endif
+}
+
 QStringList accRegisterBundledFonts()
 {
+    fontConfigurationReader().wait();
     const QDir dir(QStringLiteral(":/fonts"));
     for (const QString &file : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
         registerFile(dir, file);
@@ -67,6 +103,7 @@ QStringList accRegisterBundledFonts()
 
 QStringList accRegisterInterfaceFonts()
 {
+    fontConfigurationReader().wait();
     const QDir dir(QStringLiteral(":/fonts"));
     for (const InterfaceFont &font : interfaceFonts) {
         const QString family = font.family;

@@ -15,3 +15,10 @@ QStringList accRegisterBundledFonts();
 // system's then). The others (the print fonts, the icon fonts, which the
 // icons read themselves) wait for accRegisterBundledFonts, on first use.
 QStringList accRegisterInterfaceFonts();
+
+// Reads the system's font configuration (Linux: fontconfig's rules and font
+// lists) on a thread of its own, so that it is read while Qt sets itself up
+// and not when the interface's fonts are first registered. Call it once at
+// the start of main(); the registering functions above wait for it. Nothing
+// where the system has no fontconfig.
+void accReadFontConfigurationInBackground();

@@ -43,17 +43,25 @@ const QRawFont &bundledIconFont(const QString &family, int pixelSize)
     if (!outlined && !family.isEmpty() && family != QLatin1String("Material Icons"))
         return none;
     auto found = fonts.find({family, pixelSize});
-    if (found == fonts.end()) {
-        const QResource file(outlined ? QStringLiteral(":/fonts/MaterialIconsOutlined-Regular.ttf")
-                                      : QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
-        QByteArray data;
-        if (file.isValid() && file.compressionAlgorithm() == QResource::NoCompression)
-            data = QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()), file.size());
-        else if (file.isValid())
-            data = file.uncompressedData();
-        found = fonts.insert({family, pixelSize}, QRawFont(data, pixelSize));
+    if (found != fonts.end())
+        return *found;
+    // The file is opened once for each family; another size is the same face
+    // scaled, with the same rendering settings.
+    for (auto it = fonts.cbegin(); it != fonts.cend(); ++it) {
+        if (it.key().first == family && it->isValid()) {
+            QRawFont scaled = *it;
+            scaled.setPixelSize(pixelSize);
+            return *fonts.insert({family, pixelSize}, scaled);
+        }
     }
-    return *found;
+    const QResource file(outlined ? QStringLiteral(":/fonts/MaterialIconsOutlined-Regular.ttf")
+                                  : QStringLiteral(":/fonts/MaterialIcons-Regular.ttf"));
+    QByteArray data;
+    if (file.isValid() && file.compressionAlgorithm() == QResource::NoCompression)
+        data = QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()), file.size());
+    else if (file.isValid())
+        data = file.uncompressedData();
+    return *fonts.insert({family, pixelSize}, QRawFont(data, pixelSize));
 }
 
 } // namespace

@@ -17,6 +17,7 @@ class TestAccIcons : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void glyphComesFromTheBundledFont();
     void bothStylesHoldEveryGlyphTheProgramDraws_data();
     void bothStylesHoldEveryGlyphTheProgramDraws();
@@ -38,6 +39,20 @@ qreal inkMiddle(const QImage &image)
         }
     return weight > 0 ? sum / weight : -1;
 }
+}
+
+// As the program starts: the system's font configuration read ahead on a
+// thread of its own (asked twice, read once), then the interface's fonts
+// registered, which waits for it: the families the interface is set in are
+// there.
+void TestAccIcons::initTestCase()
+{
+    accReadFontConfigurationInBackground();
+    accReadFontConfigurationInBackground();
+    accRegisterInterfaceFonts();
+    const QStringList families = QFontDatabase::families();
+    QVERIFY(families.contains(QStringLiteral("Noto Kufi Arabic")));
+    QVERIFY(families.contains(QStringLiteral("Noto Sans")));
 }
 
 void TestAccIcons::glyphComesFromTheBundledFont()
