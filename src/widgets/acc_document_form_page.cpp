@@ -87,6 +87,7 @@ void AccDocumentFormPage::setUpForm(AccDocumentForm form, QList<AccFormAction> a
         };
     }
     QList<QWidget *> leading{m_back, m_title};
+    leading.append(m_form.besideTitle);
     QList<QWidget *> trailing;
     for (const AccFormAction &declared : std::as_const(m_actions))
         (declared.trailing ? trailing : leading).append(m_buttons->add(declared.action));
@@ -135,6 +136,8 @@ void AccDocumentFormPage::drawFrame()
     m_body->showState(m_form.loading && m_form.loading(),
                       m_form.errorText ? m_form.errorText() : std::optional<QString>());
     m_title->setVisible(shown);
+    for (QWidget *beside : std::as_const(m_form.besideTitle))
+        beside->setVisible(shown);
     m_back->setEnabled(!busy());
     for (const AccFormAction &declared : std::as_const(m_actions)) {
         const bool visible = shown && !(declared.edits && onlyViewed) && (!declared.shown || declared.shown());

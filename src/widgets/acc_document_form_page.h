@@ -44,6 +44,9 @@ struct AccDocumentForm
     // Escape does what Back does (a form that would drop typed work unasked
     // on Back leaves Escape alone).
     bool escapeLeaves = true;
+    // What stands after the title in the top bar (a figure of the form);
+    // the bar takes them, and they show while the title does.
+    QList<QWidget *> besideTitle = {};
 };
 
 // An action of a form's top bar: its button shows while the form is ready

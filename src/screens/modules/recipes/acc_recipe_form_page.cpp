@@ -13,12 +13,8 @@
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
-#include "widgets/acc_adaptive_bar.h"
-#include "widgets/acc_busy_button.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_dual_choice_selector.h"
-#include "widgets/acc_empty_state.h"
-#include "widgets/acc_form_body.h"
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_form_lines.h"
 #include "widgets/acc_labeled_field.h"
@@ -32,7 +28,6 @@
 #include "widgets/acc_value_box.h"
 #include "widgets/acc_wrap_layout.h"
 
-#include <QCoroTask>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using Line = AccRecipeLineDraft;
 using Text = AccRecipeFormState::Text;
@@ -62,12 +58,6 @@ QString dinars(double value)
 {
     return accLtrIsolated(accFormatWholeAmount(value) + QLatin1Char(' ')
                           + accT(QStringLiteral("stockCounts.currencyIqd")));
-}
-
-// A save as an action's task: its outcome has been told already.
-QCoro::Task<> whenEnded(QCoro::Task<bool> task)
-{
-    co_await std::move(task);
 }
 
 QPushButton *tonalButton(char16_t glyph, const QString &name, QWidget *parent)
@@ -96,80 +86,91 @@ QString AccRecipeFormPage::menuLabel(const AccJsonObject &menuItem)
 
 AccRecipeFormPage::AccRecipeFormPage(AccRepositories repositories, AccRecipeFormState::Options options,
                                      QWidget *parent)
-    : QWidget(parent), m_repositories(std::move(repositories))
+    : AccDocumentFormPage(QStringLiteral("Recipe"), options.host, parent), m_repositories(std::move(repositories))
 {
-    accSetFormSurface(this, QStringLiteral("accRecipeFormPage"));
-    m_host = std::make_unique<AccWidgetHost>(this);
-    options.host = m_host.get();
+    std::function<void()> close = std::exchange(options.onClose, {});
+    std::function<void()> saved = std::exchange(options.onSaved, {});
+    options.host = host();
     m_state = new AccRecipeFormState(m_repositories, std::move(options), this);
 
-    buildTopBar();
-    m_body = new AccFormBody([this] { m_state->loadSetup(); }, this);
-    m_body->placeUnder(m_topBar);
+    buildTitle();
     buildHeader();
     buildLines();
-    // No footer: the costs stand in the top bar.
-    m_body->setSections(m_header, m_linesBlock, new QWidget(m_body->content()));
-
-    connect(m_state, &AccRecipeFormState::changed, this, &AccRecipeFormPage::redraw);
-    const auto relabelled = [this] {
-        relabel();
-        redraw();
-    };
-    accOnLocaleChanged(this, relabelled);
-    relabelled();
-    m_state->loadSetup();
+    connect(m_state, &AccRecipeFormState::changed, this, &AccRecipeFormPage::refresh);
+    AccRecipeFormState *state = m_state;
+    // No footer: the costs stand in the top bar. Back never asks (the form
+    // keeps no record of changes), so Escape leaves nothing.
+    setUpForm({.load = [state] { state->loadSetup(); },
+               .loading = [state] { return state->loading(); },
+               .errorText = [state] { return state->errorText(); },
+               .close = close,
+               .backTipKey = QStringLiteral("recipes.backToList"),
+               .escapeLeaves = false,
+               .besideTitle = {m_cost}},
+              actions(close, saved), m_header, m_linesBlock, nullptr);
 }
 
 AccRecipeFormPage::~AccRecipeFormPage() = default;
 
-AccEmptyState *AccRecipeFormPage::errorState() const
+QList<AccFormAction> AccRecipeFormPage::actions(std::function<void()> close, std::function<void()> saved)
 {
-    return m_body->errorState();
+    AccRecipeFormState *state = m_state;
+    const QString recipe = QStringLiteral("recipe");
+    // Neither runs while a line dialog is open.
+    const auto noDialog = [state] { return !state->addingLine(); };
+    const auto stored = [state] { return state->recipeId().has_value(); };
+
+    AccAction<> remove{.key = QStringLiteral("delete"), .labelKey = QStringLiteral("common.delete"),
+                       .glyph = AccIcons::deleteBin, .objectName = QStringLiteral("recipeDelete"), .group = recipe};
+    remove.enabled = [noDialog, stored] { return noDialog() && stored(); };
+    remove.question.titleKey = QStringLiteral("recipes.deleteConfirmTitle");
+    remove.question.textKey = QStringLiteral("recipes.deleteConfirmMessage");
+    remove.question.confirmKey = QStringLiteral("common.delete");
+    remove.question.destructive = true;
+    remove.task = [state] { return state->deleteRecipe(); };
+    remove.doneKey = QStringLiteral("recipes.deleted");
+    remove.then = close;
+
+    AccAction<> save{.key = QStringLiteral("save"), .labelKey = QStringLiteral("common.save"),
+                     .glyph = AccIcons::save, .kind = AccButtonKind::filled,
+                     .objectName = QStringLiteral("recipeSave"), .enabled = noDialog, .group = recipe,
+                     .refuse = [state] { return state->validationProblem(); },
+                     .doneKey = QStringLiteral("common.saved")};
+    // Saved: the form stays open and shows the stored recipe.
+    accThenAnswer<qint64>(save, [state] { return state->save(); }, {}, [saved](qint64) {
+        if (saved)
+            saved();
+    });
+
+    QList<AccFormAction> actions;
+    actions.append({.action = std::move(remove), .shown = stored, .trailing = true});
+    actions.append({.action = std::move(save), .trailing = true});
+    return actions;
 }
 
-AccBusyButton *AccRecipeFormPage::actionButton(const QString &key) const
+void AccRecipeFormPage::buildTitle()
 {
-    return m_actions->button(key);
-}
-
-void AccRecipeFormPage::buildTopBar()
-{
-    AccAdaptiveBar *bar = accFormTopBar(QStringLiteral("accRecipeFormTopBar"), this);
-    m_topBar = bar;
-    m_back = accFormBackButton(QStringLiteral("accRecipeFormBack"), bar);
-    connect(m_back, &QPushButton::clicked, this, [this] { m_state->back(); });
-    m_title = new QLabel(bar);
-    m_title->setTextFormat(Qt::PlainText);
     AccTextStyle titleStyle = AccText::section;
     titleStyle.size = 16;
     titleStyle.weight = 800;
-    titleStyle.applyTo(m_title);
-    m_title->setMinimumWidth(120);
-    m_title->setMaximumWidth(280);
-    m_cost = new QLabel(bar);
+    titleStyle.applyTo(titleLabel());
+    titleLabel()->setMinimumWidth(120);
+    titleLabel()->setMaximumWidth(280);
+    m_cost = new QLabel(this);
     m_cost->setObjectName(QStringLiteral("accRecipeFormCost"));
     m_cost->setTextFormat(Qt::PlainText);
     AccTextStyle{12, 800, AccColors::primary, 0}.applyTo(m_cost);
+}
 
-    // The state runs each action to its end and tells its outcome.
-    m_runner = new AccActionRunner(this, m_host.get());
-    m_actions = new AccActionButtons(m_runner, bar);
-    const auto idle = [this] { return !m_state->busy(); };
-    AccBusyButton *remove = m_actions->add(AccAction<>{
-        .key = QStringLiteral("delete"), .labelKey = QStringLiteral("common.delete"), .glyph = AccIcons::deleteBin,
-        .objectName = QStringLiteral("recipeDelete"), .enabled = idle, .group = QStringLiteral("recipe"),
-        .task = [this] { return m_state->deleteRecipe(); }});
-    AccBusyButton *save = m_actions->add(AccAction<>{
-        .key = QStringLiteral("save"), .labelKey = QStringLiteral("common.save"), .glyph = AccIcons::save,
-        .kind = AccButtonKind::filled, .objectName = QStringLiteral("recipeSave"), .enabled = idle,
-        .group = QStringLiteral("recipe"), .task = [this] { return whenEnded(m_state->save()); }});
-    bar->setGroups({m_back, m_title, m_cost}, {remove, save});
+void AccRecipeFormPage::openLine(int row)
+{
+    if (!busy())
+        m_state->openAddLine(row);
 }
 
 void AccRecipeFormPage::buildHeader()
 {
-    m_header = new QWidget(m_body->content());
+    m_header = new QWidget(content());
     m_header->setObjectName(QStringLiteral("accRecipeFormHeader"));
     auto *column = new QVBoxLayout(m_header);
     column->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
@@ -248,7 +249,7 @@ void AccRecipeFormPage::buildHeader()
 
 void AccRecipeFormPage::buildLines()
 {
-    m_linesBlock = new QWidget(m_body->content());
+    m_linesBlock = new QWidget(content());
     m_linesBlock->setObjectName(QStringLiteral("accRecipeFormLines"));
     auto *block = new QVBoxLayout(m_linesBlock);
     block->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
@@ -266,8 +267,8 @@ void AccRecipeFormPage::buildLines()
     m_table = new AccDataTable(m_linesBlock);
     m_table->setObjectName(QStringLiteral("accRecipeLinesTable"));
     accSetUpLinesTable(m_table, this);
-    connect(m_table, &AccDataTable::rowDoubleTapped, this, [this](int row) { m_state->openAddLine(row); });
-    connect(m_table, &AccDataTable::actionTriggered, this, [this](int row, const QString &) { m_state->openAddLine(row); });
+    connect(m_table, &AccDataTable::rowDoubleTapped, this, &AccRecipeFormPage::openLine);
+    connect(m_table, &AccDataTable::actionTriggered, this, [this](int row, const QString &) { openLine(row); });
     m_table->setColumns(QList<AccTableColumn<Line>>{
         {.labelKey = QStringLiteral("transfers.colItemCode"), .width = 80,
          .cell = [](int, const Line &line) {
@@ -296,7 +297,6 @@ void AccRecipeFormPage::buildLines()
 
 void AccRecipeFormPage::relabel()
 {
-    m_back->setToolTip(accT(QStringLiteral("recipes.backToList")));
     const QStringList headerKeys = {QStringLiteral("recipes.colKind"),      QString(),
                                     QStringLiteral("movements.colWarehouse"), QStringLiteral("recipes.fieldBatch"),
                                     QStringLiteral("recipes.colPortion"),   QStringLiteral("recipes.fieldActive"),
@@ -322,22 +322,14 @@ void AccRecipeFormPage::relabel()
 void AccRecipeFormPage::redraw()
 {
     const AccRecipeFormState *state = m_state;
-    const bool ready = state->ready();
     const bool stored = state->recipeId().has_value();
     const bool prep = state->kind() == u"prep";
-    m_body->showState(state->loading(), state->errorText());
 
-    // The top bar.
-    m_back->setEnabled(!state->saving());
-    m_title->setVisible(ready);
-    m_title->setText(accT(stored ? QStringLiteral("recipes.editRecipe") : QStringLiteral("recipes.newRecipe")));
-    m_cost->setVisible(ready);
+    // The top bar: the title and the costs (the frame shows them while ready).
+    titleLabel()->setText(accT(stored ? QStringLiteral("recipes.editRecipe") : QStringLiteral("recipes.newRecipe")));
     m_cost->setText(accT(QStringLiteral("recipes.totalCost")) + QStringLiteral(": ") + dinars(state->totalCost())
                     + QStringLiteral("  |  ") + accT(QStringLiteral("recipes.unitCost")) + QStringLiteral(": ")
                     + (state->unitCost() ? dinars(*state->unitCost()) : accDash));
-    m_actions->button(QStringLiteral("save"))->setVisible(ready);
-    m_actions->button(QStringLiteral("delete"))->setVisible(ready && stored);
-    m_actions->refresh();
 
     // The header.
     m_kindStack->setCurrentWidget(stored ? static_cast<QWidget *>(m_kindBox) : m_kindSelector);
@@ -370,7 +362,7 @@ void AccRecipeFormPage::redraw()
         m_notes->setText(state->text(Text::notes));
 
     // The lines.
-    const bool idle = !state->busy() && !state->asking();
+    const bool idle = !busy() && !state->addingLine();
     m_addSubRecipe->setEnabled(idle);
     m_addLine->setEnabled(idle);
     m_table->setRows(state->lines());
@@ -381,7 +373,7 @@ void AccRecipeFormPage::redraw()
 
 void AccRecipeFormPage::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    AccDocumentFormPage::resizeEvent(event);
     arrange();
 }
 

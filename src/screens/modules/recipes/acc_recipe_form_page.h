@@ -2,19 +2,16 @@
 
 #include "data/repositories/acc_repositories.h"
 #include "screens/modules/recipes/acc_recipe_form_state.h"
+#include "widgets/acc_document_form_page.h"
 
 #include <QList>
+#include <QString>
 #include <QWidget>
 
-#include <memory>
+#include <functional>
 
-class AccActionButtons;
-class AccActionRunner;
-class AccBusyButton;
 class AccDataTable;
 class AccDualChoiceSelector;
-class AccEmptyState;
-class AccFormBody;
 class AccLabeledField;
 class AccLookupField;
 class AccRecipeQtyUnitInput;
@@ -23,11 +20,12 @@ class AccValueBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QResizeEvent;
 class QStackedWidget;
 
 // The recipe form: one menu or prep recipe, created, changed or deleted. It
-// draws its AccRecipeFormState:
-// - a top bar: back, the title, the batch's total cost and the portion's
+// draws its AccRecipeFormState on the kit's form page:
+// - the top bar: back, the title, the batch's total cost and the portion's
 //   cost, Delete once the recipe is stored, Save;
 // - the header, wrapping by width: the kind (a choice while new, then
 //   read-only), the menu item or the prep's stock item (a lookup while new),
@@ -35,8 +33,11 @@ class QStackedWidget;
 //   the active switch and the notes;
 // - the components: Add ready recipe, Add line and the lines table (a line's
 //   edit icon, or a double tap, opens it in its dialog).
-// While the set-up loads a spinner stands in for the form; a failed load
-// shows its text with a retry.
+// Save checks the form (its first problem told), stores the recipe, tells
+// "Saved" and onSaved, and the form stays open. Delete asks in the error
+// red, deletes, tells "Recipe deleted" and closes. Back closes at once (no
+// question about unsaved changes), never while an action runs; Escape does
+// nothing, as Back would drop typed work unasked.
 //
 //   AccRecipeFormState::Options options;
 //   options.recipeId = id;                          // none for a new recipe
@@ -44,7 +45,7 @@ class QStackedWidget;
 //   options.onSaved = [this] { reload(); };
 //   options.onClose = [this] { closeForm(); };
 //   auto *form = new AccRecipeFormPage(repositories, std::move(options), this);
-class AccRecipeFormPage : public QWidget
+class AccRecipeFormPage : public AccDocumentFormPage
 {
     Q_OBJECT
 
@@ -52,19 +53,15 @@ public:
     static constexpr int gap = 12;
     static constexpr int innerSpace = 8;
 
-    // `options.host` is set to the page. The set-up starts loading at once.
+    // Without `options.host` the page is the host. The set-up starts loading
+    // at once.
     AccRecipeFormPage(AccRepositories repositories, AccRecipeFormState::Options options, QWidget *parent = nullptr);
     ~AccRecipeFormPage() override;
 
     AccRecipeFormState *state() const { return m_state; }
 
     // ---- the parts, for tests ------------------------------------------------------
-    AccBusyButton *backButton() const { return m_back; }
-    QLabel *titleLabel() const { return m_title; }
     QLabel *costLabel() const { return m_cost; }
-    AccBusyButton *actionButton(const QString &key) const;
-    AccFormBody *body() const { return m_body; }
-    AccEmptyState *errorState() const;
     AccDualChoiceSelector *kindSelector() const { return m_kindSelector; }
     AccValueBox *kindBox() const { return m_kindBox; }
     AccLookupField *menuItemField() const { return m_menuLookup; }
@@ -83,27 +80,22 @@ public:
     static QString menuLabel(const AccJsonObject &menuItem);
 
 protected:
+    void redraw() override;
+    void relabel() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void buildTopBar();
+    QList<AccFormAction> actions(std::function<void()> close, std::function<void()> saved);
+    void buildTitle();
     void buildHeader();
     void buildLines();
-    void relabel();
-    void redraw();
     void arrange();
+    // Opens the line at `row` in its dialog, unless an action runs.
+    void openLine(int row);
 
     AccRepositories m_repositories;
-    std::unique_ptr<AccWidgetHost> m_host;
     AccRecipeFormState *m_state = nullptr;
-    AccActionRunner *m_runner = nullptr;
-    AccActionButtons *m_actions = nullptr;
-
-    QWidget *m_topBar = nullptr;
-    AccBusyButton *m_back = nullptr;
-    QLabel *m_title = nullptr;
     QLabel *m_cost = nullptr;
-    AccFormBody *m_body = nullptr;
 
     QWidget *m_header = nullptr;
     QList<AccLabeledField *> m_headerFields;

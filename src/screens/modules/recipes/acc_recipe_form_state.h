@@ -3,16 +3,15 @@
 #include "core/acc_async.h"
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
-#include "l10n/acc_locale.h"
 #include "models/acc_recipe.h"
 #include "models/acc_recipe_line_draft.h"
+#include "screens/modules/recipes/acc_recipe_warehouse_figures.h"
 #include "widgets/acc_host.h"
 
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -22,29 +21,22 @@
 // (menu items, stock items, warehouses, the first 100 recipes with their
 // costs), the recipe's kind, link, warehouse, batch and portion with their
 // units, active flag, notes and component lines, the costing of the batch and
-// of one portion, and the actions that reach the service (save, delete) or
-// leave the form. The form page owns one and draws it; tests drive it against
-// the stand-in service.
+// of one portion, and the tasks that store and remove the recipe. The form
+// page owns one, draws it and runs its tasks as the actions of its top bar
+// (their questions, busy states and texts are the page's); tests drive it
+// against the stand-in service.
 //
 // Costing: an ingredient line costs its quantity at the warehouse's valuation
 // of its item (else the cost the line was loaded with, else 0); a sub-recipe
 // line costs its portions at its own cost per portion, else at the loaded
-// recipe's. The portion cost is the total over the portions one batch gives
-// (over the yield when that cannot be told). Figures stay unrounded; the
-// screen rounds them for display.
-//
-// The valuations and the stock of the chosen warehouse are reloaded when it
-// changes; each kind of reload is numbered and only the latest one applies,
-// so a quick change of warehouse never shows the previous one's figures.
+// recipe's; the portion's cost is acc_recipe_costing.h's.
 //
 //   AccRecipeFormState::Options options;
 //   options.recipeId = id;                           // none for a new recipe
 //   options.defaultYieldUnit = unit;                 // what new recipes start in
-//   options.host = m_host.get();
-//   options.onSaved = onSaved;                       // after every save
-//   options.onClose = onClose;
+//   options.host = host();
 //   m_state = new AccRecipeFormState(repositories, std::move(options), this);
-//   connect(m_state, &AccRecipeFormState::changed, this, &Page::redraw);
+//   connect(m_state, &AccRecipeFormState::changed, this, &Page::refresh);
 //   m_state->loadSetup();                            // also the retry of the error state
 class AccRecipeFormState : public QObject
 {
@@ -57,12 +49,12 @@ public:
         std::optional<qint64> recipeId;
         // The unit code new recipes start in; "kg" when it is none.
         QString defaultYieldUnit;
-        // Where questions, texts and the line dialogs go: the page, or a
-        // test's script. Without one nothing is asked (no), told or opened.
+        // Where texts and the line dialogs go: the page, or a test's
+        // script. Without one nothing is told or opened.
         AccHost *host = nullptr;
-        // Told after every successful save; the form stays open.
+        // The page's: told after every successful save (the form stays
+        // open), and what closes the form.
         std::function<void()> onSaved;
-        // Closes the form; the host may destroy the state from inside it.
         std::function<void()> onClose;
     };
 
@@ -85,9 +77,6 @@ public:
     bool loading() const { return m_loading; }
     std::optional<QString> errorText() const;
     bool ready() const { return !m_loading && !errorText(); }
-    bool saving() const { return m_saving; }
-    bool deleting() const { return m_deleting; }
-    bool busy() const { return m_saving || m_deleting; }
     // The stored recipe's id: the one opened, or the one the first save made.
     const std::optional<qint64> &recipeId() const { return m_recipeId; }
     // The unit new recipes start in.
@@ -121,10 +110,11 @@ public:
     void setActive(bool active);
 
     const QList<AccRecipeLineDraft> &lines() const { return m_lines; }
-    const QHash<qint64, double> &valuationByItemId() const { return m_valuationByItemId; }
-    const QHash<qint64, double> &availableQtyByItemId() const { return m_availableQtyByItemId; }
-    bool valuationsLoading() const { return m_valuationsLoading; }
-    bool stockLoading() const { return m_stockLoading; }
+    // The chosen warehouse's figures (AccRecipeWarehouseFigures).
+    const QHash<qint64, double> &valuationByItemId() const { return m_figures->valuations(); }
+    const QHash<qint64, double> &availableQtyByItemId() const { return m_figures->stock(); }
+    bool valuationsLoading() const { return m_figures->valuationsLoading(); }
+    bool stockLoading() const { return m_figures->stockLoading(); }
 
     // ---- costing -----------------------------------------------------------------
 
@@ -133,17 +123,13 @@ public:
     // "unit_cost", else 0; 0 for a recipe not among the loaded ones.
     double subRecipeUnitCost(qint64 id) const;
     double totalCost() const;
-    // How many portions one batch gives (accRecipePortionsPerBatch of the
+    // How many portions one batch gives (accRecipeTypedPortions of the
     // typed batch and portion); none when either quantity is typed but
     // unreadable ("1,5"), or when the units give a portion no meaning.
     std::optional<double> portionsPerBatch() const;
     // The cost of one portion (of the yield when the portions cannot be
     // told); none when portionsPerBatch() is.
     std::optional<double> unitCost() const;
-    // Whether a portion in `portionUnit` can be measured out of a batch in
-    // `yieldUnit`: both of one dimension (kg and g, L), or a portion in
-    // counted servings (plate, piece...). L with g, or pieces with g, cannot.
-    static bool unitsMatch(const QString &yieldUnit, const QString &portionUnit);
 
     // ---- lines -------------------------------------------------------------------
 
@@ -161,60 +147,44 @@ public:
     // A put ingredient line reloads the valuations. Gives whether it was put.
     bool putLine(const AccRecipeLineDraft &line, std::optional<int> editIndex);
     // Whether a line dialog is open.
-    bool asking() const { return m_asking; }
-    // The loaded recipes that use the recipe `id`, directly or through other
-    // recipes (from their sub-recipe lines): none of them may become a line
-    // of it, or its costs would go round in a loop.
-    QSet<qint64> recipesUsing(qint64 id) const;
+    bool addingLine() const { return m_addingLine; }
     // The loaded recipes the sub-recipe dialog offers: all but this one and
     // those that use it (the lines of a recipe listed without them are read
     // first).
     QCoro::Task<QList<AccRecipe>> subRecipeCandidates();
 
-    // ---- actions -----------------------------------------------------------------
+    // ---- tasks ------------------------------------------------------------------
 
     // The first problem of the form in the current language; none when it
     // can be saved.
     std::optional<QString> validationProblem() const;
     // The body of create and update (costs are never sent).
     AccJsonObject buildPayload() const;
-    // Checks, then creates (POST) or updates (PATCH) the recipe; tells
-    // "common.saved" and onSaved, and the form stays open. A create answer
-    // without an id is a failure. Every failure shows its text, keeps all
-    // that was entered and gives false.
-    QCoro::Task<bool> save();
-    // Asks (destructive), deletes the stored recipe, tells "recipes.deleted"
-    // and closes; a new recipe just closes.
+    // Creates (POST) or updates (PATCH) the recipe and gives its id, the
+    // form's from then on. The lines of the recipes listed without them are
+    // read first: a problem of validationProblem() then (a loop through one
+    // of them) fails with its text, and so does a create answer without an
+    // id. A failure keeps all that was entered.
+    QCoro::Task<qint64> save();
+    // Deletes the stored recipe; nothing for a new one.
     QCoro::Task<> deleteRecipe();
-    // Back: closes at once, unless a save runs.
-    void back();
 
     // ---- rules -------------------------------------------------------------------
 
     // The unit code new recipes start in: `unit` trimmed when it is a unit
     // code, else "kg".
     static QString defaultUnitFor(const QString &unit);
-    // A component line of a stored recipe's line row; an ingredient line's
-    // cost above 0 goes into `valuations` under its item.
-    static AccRecipeLineDraft lineFromRow(const AccJsonObject &row, const QList<AccJsonObject> &accItems,
-                                          AccLocale locale, QHash<qint64, double> *valuations);
 
 Q_SIGNALS:
     // Anything shown may have changed: draw again.
     void changed();
 
 private:
-    struct Setup;
-    static QCoro::Task<Setup> readSetup(AccRepositories repositories, std::optional<qint64> recipeId);
     void applyRecipe(const AccJsonObject &recipe);
     // Each line takes its item's or recipe's name in the current language.
     void renameLines();
     void reloadValuations();
-    void reloadAvailableQty();
     std::optional<qint64> warehouseId() const;
-    double typedQty(Text which) const;
-    // The typed quantity; none when the text is not empty but unreadable.
-    bool unreadable(Text which) const;
     // Reads the lines of the loaded recipes whose rows came without them.
     QCoro::Task<> readMissingLines();
     AccHost *host() const;
@@ -240,17 +210,10 @@ private:
     // The sub-recipes of each loaded recipe, by its id; a recipe whose row
     // came without lines is missing until readMissingLines().
     QHash<qint64, QList<qint64>> m_childRecipes;
-    QHash<qint64, double> m_valuationByItemId;
-    QHash<qint64, double> m_availableQtyByItemId;
     bool m_loading = true;
     std::optional<QString> m_errorKey;
     std::optional<QString> m_errorText;
-    bool m_saving = false;
-    bool m_deleting = false;
-    bool m_asking = false;
-    bool m_valuationsLoading = false;
-    bool m_stockLoading = false;
+    bool m_addingLine = false;
     AccLoadTicket m_setupLoads;
-    AccLoadTicket m_valuationLoads;
-    AccLoadTicket m_stockLoads;
+    AccRecipeWarehouseFigures *m_figures = nullptr;
 };

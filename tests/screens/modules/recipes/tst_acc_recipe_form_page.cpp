@@ -70,8 +70,8 @@ private Q_SLOTS:
     void pictures();
 
 private:
-    // A state without widgets over the scripted host, its set-up (and the
-    // recipe's figures) loaded.
+    // The state of a page over the scripted host (its actions run through
+    // it), its set-up (and the recipe's figures) loaded.
     State *openState(std::optional<qint64> recipeId = std::nullopt, const QString &defaultUnit = QStringLiteral("kg"));
     AccRecipeFormPage *openPage(std::optional<qint64> recipeId, QSize size);
     static bool settled(const State *state);
@@ -81,7 +81,8 @@ private:
     std::unique_ptr<AccServiceBench> m_bench;
     std::optional<AccRepositories> m_repositories;
     std::unique_ptr<AccScriptedHost> m_host;
-    std::unique_ptr<State> m_state;
+    // The page of openState().
+    std::unique_ptr<AccRecipeFormPage> m_form;
     std::unique_ptr<AccRecipeFormPage> m_page;
     QStringList m_calls;
 };
@@ -97,12 +98,6 @@ AccJson statsAnswer(AccJson valuation)
     if (!valuation.is_null())
         stats["unit_valuation"] = valuation;
     return {{"stats", stats}};
-}
-
-// Keeps what `task` gives in `into` once it has ended.
-QCoro::Task<> keep(QCoro::Task<bool> task, bool *into)
-{
-    *into = co_await std::move(task);
 }
 
 AccRecipeLineDraft item(qint64 id, double qty, std::optional<double> unitCost = std::nullopt)
@@ -132,7 +127,7 @@ void TestAccRecipeFormPage::cleanup()
     m_bench->standin().releaseHeld();
     QVERIFY(m_bench->settle(10000));
     m_page.reset();
-    m_state.reset();
+    m_form.reset();
     m_host.reset();
     accEndFormTest();
 }
@@ -155,9 +150,8 @@ State *TestAccRecipeFormPage::openState(std::optional<qint64> recipeId, const QS
     options.host = m_host.get();
     options.onSaved = [this] { m_calls << QStringLiteral("saved"); };
     options.onClose = [this] { m_calls << QStringLiteral("close"); };
-    m_state = std::make_unique<State>(*m_repositories, std::move(options));
-    m_state->loadSetup();
-    State *state = m_state.get();
+    m_form = std::make_unique<AccRecipeFormPage>(*m_repositories, std::move(options));
+    State *state = m_form->state();
     if (!accWaitUntil([state] { return settled(state); }))
         return nullptr;
     return state;
@@ -309,9 +303,7 @@ void TestAccRecipeFormPage::portions()
     if (problem.isEmpty())
         return;
     m_bench->standin().clearRequests();
-    bool saved = true;
-    keep(state->save(), &saved);
-    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    const bool saved = accRunTask(m_form->trigger(QStringLiteral("save")));
     QVERIFY(!saved);
     QCOMPARE(m_host->told(), QStringList{problem});
     QVERIFY(accWriteRequests(m_bench->standin()).isEmpty());
@@ -345,7 +337,7 @@ void TestAccRecipeFormPage::subRecipeLoops()
     QVERIFY(state->putLine(AccRecipeLineDraft::subRecipe(4, QStringLiteral("Cola"), 1), std::nullopt));
     (*recipes.find(4))["lines"].push_back({{"child_recipe_id", 3}, {"qty", 1}});
     m_bench->standin().clearRequests();
-    QVERIFY(!accRunTask(state->save()));
+    QVERIFY(!accRunTask(m_form->trigger(QStringLiteral("save"))));
     QCOMPARE(accWriteRequests(m_bench->standin()).size(), 1);
     QCOMPARE(m_host->lastTold(),
              QStringLiteral("لا يمكن أن تحتوي الوصفة على نفسها: الوصفة الفرعية تستخدم هذه الوصفة"));
@@ -364,7 +356,7 @@ void TestAccRecipeFormPage::subRecipeLoops()
     State *looped = openState(1);
     QVERIFY(looped);
     m_bench->standin().clearRequests();
-    QVERIFY(!accRunTask(looped->save()));
+    QVERIFY(!accRunTask(m_form->trigger(QStringLiteral("save"))));
     const auto plate = std::find_if(looped->lines().cbegin(), looped->lines().cend(),
                                     [](const AccRecipeLineDraft &line) { return line.childRecipeId() == 3; });
     QVERIFY(plate != looped->lines().cend());
@@ -401,9 +393,8 @@ void TestAccRecipeFormPage::loadedRecipe()
     State::Options options;
     options.recipeId = 9;
     options.host = m_host.get();
-    m_state = std::make_unique<State>(*m_repositories, std::move(options));
-    State *state = m_state.get();
-    state->loadSetup();
+    m_form = std::make_unique<AccRecipeFormPage>(*m_repositories, std::move(options));
+    State *state = m_form->state();
     QVERIFY(accWaitUntil([this, state] { return !state->loading() && requestsTo("GET", kStats).size() == 1; }));
 
     QCOMPARE(state->lines().size(), 3);
@@ -521,7 +512,7 @@ void TestAccRecipeFormPage::checks()
     if (problem.isEmpty())
         return;
     m_bench->standin().clearRequests();
-    state->save();
+    accRunTask(m_form->trigger(QStringLiteral("save")));
     QCOMPARE(m_host->told(), QStringList{problem});
     QVERIFY(accWriteRequests(m_bench->standin()).isEmpty());
 }
@@ -574,9 +565,7 @@ void TestAccRecipeFormPage::saveBodies()
     QVERIFY(accWaitUntil([state] { return settled(state); }));
     m_bench->standin().clearRequests();
 
-    bool saved = false;
-    keep(state->save(), &saved);
-    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    const bool saved = accRunTask(m_form->trigger(QStringLiteral("save")));
     QVERIFY(saved);
     QList<AccRecordedRequest> writes = accWriteRequests(m_bench->standin());
     QCOMPARE(writes.size(), 1);
@@ -594,8 +583,7 @@ void TestAccRecipeFormPage::saveBodies()
 
     m_bench->standin().clearRequests();
     state->setActive(false);
-    state->save();
-    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    accRunTask(m_form->trigger(QStringLiteral("save")));
     writes = accWriteRequests(m_bench->standin());
     QCOMPARE(writes.size(), 1);
     QCOMPARE(writes.at(0).verb, QByteArray("PATCH"));
@@ -633,7 +621,7 @@ void TestAccRecipeFormPage::saveKeepsTheFocus()
     m_bench->standin().clearRequests();
     QTest::mouseClick(save, Qt::LeftButton);
     QVERIFY(accWaitUntil([this] { return !requestsTo("PATCH", kRecipes).isEmpty(); }));
-    QVERIFY(accWaitUntil([page, save] { return !page->state()->saving() && save->isEnabled(); }));
+    QVERIFY(accWaitUntil([page, save] { return !page->busy() && save->isEnabled(); }));
     QCOMPARE(QApplication::focusWidget(), save);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
     QCOMPARE(warehouse->text(), chosen);
@@ -650,16 +638,14 @@ void TestAccRecipeFormPage::createAnswerWithoutId()
     state->setMenuItem(state->menuItems().at(0));
     QVERIFY(state->putLine(item(1, 1), std::nullopt));
     m_bench->standin().scriptJson("POST", kRecipes, {{"recipe", {{"recipe_kind", "menu"}}}}, 201);
-    state->save();
-    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    accRunTask(m_form->trigger(QStringLiteral("save")));
     QVERIFY(!state->recipeId());
     QVERIFY(m_calls.isEmpty());
     QVERIFY(!m_host->lastTold().isEmpty());
     QVERIFY(m_host->lastTold() != QStringLiteral("Saved"));
 
     m_bench->standin().script("POST", kRecipes, AccStandinReply::message(422, QStringLiteral("Menu item has a recipe")));
-    state->save();
-    QVERIFY(accWaitUntil([state] { return !state->saving(); }));
+    accRunTask(m_form->trigger(QStringLiteral("save")));
     QCOMPARE(m_host->lastTold(), QStringLiteral("Menu item has a recipe"));
     QCOMPARE(state->lines().size(), 1);
     QVERIFY(state->menuItem());
@@ -676,7 +662,7 @@ void TestAccRecipeFormPage::failedLoadIsNoNewRecipe()
     QCOMPARE(state->errorText().value_or(QString()), QStringLiteral("[500] Server error"));
     QCOMPARE(page->body()->currentWidget(), page->errorState());
     QVERIFY(!page->actionButton(QStringLiteral("save"))->isVisible());
-    state->save();
+    accRunTask(page->trigger(QStringLiteral("save")));
     QVERIFY(accWriteRequests(m_bench->standin()).isEmpty());
 
     m_bench->standin().clearScripts();
@@ -696,8 +682,8 @@ void TestAccRecipeFormPage::deleteAsksThenCloses()
     State *state = openState(4);
     QVERIFY(state);
     m_bench->standin().script("DELETE", kRecipes + "/4", AccStandinReply::message(422, QStringLiteral("In use")));
-    state->deleteRecipe();
-    QVERIFY(accWaitUntil([this, state] { return !state->deleting() && !m_host->told().isEmpty(); }));
+    accRunTask(m_form->trigger(QStringLiteral("delete")));
+    QVERIFY(accWaitUntil([this] { return !m_form->busy() && !m_host->told().isEmpty(); }));
     QCOMPARE(m_host->asked().size(), 1);
     QVERIFY(m_host->asked().at(0).destructive);
     QCOMPARE(m_host->asked().at(0).title, QStringLiteral("Delete recipe?"));
@@ -707,7 +693,7 @@ void TestAccRecipeFormPage::deleteAsksThenCloses()
     m_bench->standin().clearScripts();
     m_bench->standin().clearRequests();
     m_host->clear();
-    state->deleteRecipe();
+    accRunTask(m_form->trigger(QStringLiteral("delete")));
     QVERIFY(accWaitUntil([this] { return m_calls.contains(QStringLiteral("close")); }));
     QCOMPARE(requestsTo("DELETE", kRecipes + "/4").size(), 1);
     QCOMPARE(m_host->told(), QStringList{QStringLiteral("Recipe deleted")});
