@@ -759,6 +759,11 @@ void TestAccTransferFormPage::pictures_data()
                 QTest::newRow(qPrintable(tag)) << int(language) << (wide ? QSize(1100, 640) : QSize(440, 760)) << kind;
             }
         }
+        // The window sizes the form is used at.
+        for (const QSize size : {QSize(1366, 768), QSize(1024, 700)}) {
+            const QString tag = QStringLiteral("%1_%2x%3_exceeding").arg(language.code()).arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable(tag)) << int(language) << size << QStringLiteral("exceeding");
+        }
     }
 }
 
