@@ -186,7 +186,7 @@ QCoro::Task<> AccDocumentFormPage::leave()
         // has been told, and the user may still leave without it.
         QCoro::Task<bool> storing = trigger(m_form.storeOnLeave);
         const bool stored = co_await std::move(storing);
-        if (!self || stored || busy())
+        if (!self || stored || busy() || !m_form.offerDiscard)
             co_return;
     }
     QCoro::Task<bool> asking = accConfirmed(m_host, accDiscardQuestion());

@@ -37,6 +37,9 @@ struct AccDocumentForm
     // The action that stores the form before it is left (the one whose task
     // closes it once done); none: leaving with changes only asks.
     QString storeOnLeave = {};
+    // When that store does not end well on leaving, the discard question
+    // offers to leave without it; false: the form stays, its reason told.
+    bool offerDiscard = true;
     // Leaves the form (the list's form closer); it may destroy the page.
     std::function<void()> close = {};
     // The back button's tooltip.
@@ -82,7 +85,8 @@ struct AccFormAction
 // Leaving: nothing while an action runs; a view-only form, one not ready
 // (loading or failed) or one without changes closes at once; otherwise the
 // `storeOnLeave` action runs (its own close ends the form) and when it does
-// not end well (its reason told) the discard question decides.
+// not end well (its reason told) the discard question decides, unless the
+// form does not offer it (then the form stays).
 class AccDocumentFormPage : public QWidget
 {
     Q_OBJECT

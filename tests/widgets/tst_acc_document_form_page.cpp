@@ -92,7 +92,7 @@ class SamplePage : public AccDocumentFormPage
     Q_OBJECT
 
 public:
-    SamplePage(SampleState *state, Gate *gate, QString storeOnLeave, std::function<void()> close)
+    SamplePage(SampleState *state, Gate *gate, QString storeOnLeave, bool offerDiscard, std::function<void()> close)
         : AccDocumentFormPage(QStringLiteral("Sample"), nullptr, nullptr), m_state(state)
     {
         state->setParent(this);
@@ -118,6 +118,7 @@ public:
                    .viewOnly = [state] { return state->viewOnly; },
                    .hasChanges = [state] { return state->changes; },
                    .storeOnLeave = std::move(storeOnLeave),
+                   .offerDiscard = offerDiscard,
                    .close = close},
                   {{.action = remove}, {.action = save, .edits = true}}, field, lines, nullptr);
     }
@@ -158,7 +159,8 @@ private Q_SLOTS:
     void retryAfterFailedLoad();
 
 private:
-    SamplePage *open(QString storeOnLeave = {}, bool viewOnly = false, QStringList failures = {});
+    SamplePage *open(QString storeOnLeave = {}, bool viewOnly = false, QStringList failures = {},
+                     bool offerDiscard = true);
     QString told() const;
 
     std::unique_ptr<Gate> m_gate;
@@ -167,14 +169,16 @@ private:
     int m_closed = 0;
 };
 
-SamplePage *TestAccDocumentFormPage::open(QString storeOnLeave, bool viewOnly, QStringList failures)
+SamplePage *TestAccDocumentFormPage::open(QString storeOnLeave, bool viewOnly, QStringList failures,
+                                          bool offerDiscard)
 {
     m_closed = 0;
     m_gate = std::make_unique<Gate>();
     m_state = new SampleState;
     m_state->viewOnly = viewOnly;
     m_state->failures = std::move(failures);
-    m_page = std::make_unique<SamplePage>(m_state, m_gate.get(), std::move(storeOnLeave), [this] { ++m_closed; });
+    m_page = std::make_unique<SamplePage>(m_state, m_gate.get(), std::move(storeOnLeave), offerDiscard,
+                                          [this] { ++m_closed; });
     m_page->resize(900, 600);
     m_page->show();
     if (!QTest::qWaitForWindowExposed(m_page.get()) || !accWaitUntil([this] { return !m_state->loading; }))
@@ -242,7 +246,7 @@ void TestAccDocumentFormPage::failureShowsItsText()
 void TestAccDocumentFormPage::leave_data()
 {
     QTest::addColumn<bool>("changes");
-    QTest::addColumn<QString>("store");  // "": only asks; "fails"; "works"
+    QTest::addColumn<QString>("store");  // "": only asks; "fails"; "works"; "fails, kept": no discard offered
     QTest::addColumn<int>("answer");     // to the discard question: 0 keep editing, 1 discard, -1 dismissed
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("closed");
@@ -255,11 +259,12 @@ void TestAccDocumentFormPage::leave_data()
     QTest::newRow("stored first") << true << "works" << 0 << false << true << "Saved";
     QTest::newRow("store fails, discard") << true << "fails" << 1 << true << true << "The service is down";
     QTest::newRow("store fails, stay") << true << "fails" << 0 << true << false << "The service is down";
+    QTest::newRow("store fails, no offer") << true << "fails, kept" << 1 << false << false << "The service is down";
 }
 
 // Back with nothing typed leaves at once; with changes it stores them first
 // where the form does, and asks whether to discard them when that fails or
-// the form cannot store them.
+// the form cannot store them (unless it offers no discard: then it stays).
 void TestAccDocumentFormPage::leave()
 {
     QFETCH(bool, changes);
@@ -268,10 +273,10 @@ void TestAccDocumentFormPage::leave()
     QFETCH(bool, asked);
     QFETCH(bool, closed);
     QFETCH(QString, told);
-    SamplePage *page = open(store.isEmpty() ? QString() : QStringLiteral("save"));
+    SamplePage *page = open(store.isEmpty() ? QString() : QStringLiteral("save"), false, {}, store != u"fails, kept");
     QVERIFY(page);
     m_state->changes = changes;
-    if (store == u"fails")
+    if (store.startsWith(u"fails"))
         page->saveFailure = QStringLiteral("The service is down");
     QStringList questions;
     AccQuestionSeam::setAnswerer([&](const AccQuestion &question) -> std::optional<int> {

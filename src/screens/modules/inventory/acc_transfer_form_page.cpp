@@ -1,28 +1,26 @@
 #include "screens/modules/inventory/acc_transfer_form_page.h"
 
-#include "core/acc_json_coercion.h"
+#include "core/acc_async.h"
+#include "core/acc_json.h"
 #include "l10n/acc_l10n.h"
-#include "l10n/acc_locale_controller.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_spinner.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_accent_bar.h"
-#include "widgets/acc_adaptive_bar.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
-#include "widgets/acc_elided_label.h"
-#include "widgets/acc_empty_state.h"
-#include "widgets/acc_form_body.h"
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_form_lines.h"
 #include "widgets/acc_kept_text.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_section_actions.h"
+#include "widgets/acc_table_cell.h"
+#include "widgets/acc_table_column.h"
 #include "widgets/acc_value_box.h"
 #include "widgets/acc_wrap_layout.h"
 
@@ -31,12 +29,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
 
 using Text = AccTransferFormState::Text;
 
@@ -61,62 +62,91 @@ QString qtyText(double qty)
     return accLtrIsolated(accFormatAmount(qty));
 }
 
+// Save, Add item and the changes of lines exclude each other.
+const QString kDocument = QStringLiteral("document");
+// The actions that work the lines (the bar's Add item is one).
+const QString kAddItem = QStringLiteral("addItem");
+const QString kEditLine = QStringLiteral("editLine");
+const QString kRemoveLine = QStringLiteral("removeLine");
+
 } // namespace
 
 // ---- building --------------------------------------------------------------------
 
 AccTransferFormPage::AccTransferFormPage(AccRepositories repositories, AccTransferFormState::Options options,
                                          QWidget *parent)
-    : QWidget(parent), m_repositories(std::move(repositories))
+    : AccDocumentFormPage(QStringLiteral("Transfer"), options.host, parent), m_repositories(std::move(repositories))
 {
-    accSetFormSurface(this, QStringLiteral("accTransferFormPage"));
-    m_host = std::make_unique<AccWidgetHost>(this);
-    options.host = m_host.get();
+    std::function<void()> onSaved = std::exchange(options.onSaved, {});
+    std::function<void()> close = std::exchange(options.onClose, {});
+    options.host = host();
     m_state = new AccTransferFormState(m_repositories, std::move(options), this);
 
-    buildTopBar();
-    m_body = new AccFormBody([this] { m_state->loadSetup(); }, this);
-    m_body->placeUnder(m_topBar);
-    m_content = m_body->content();
     buildHeader();
     buildLinesBlock();
     buildFooter();
-    m_body->setSections(m_header, m_linesBlock, m_footer);
-
-    connect(m_state, &AccTransferFormState::changed, this, &AccTransferFormPage::redraw);
+    connect(m_state, &AccTransferFormState::changed, this, &AccTransferFormPage::refresh);
     connect(m_state, &AccTransferFormState::textChanged, this, &AccTransferFormPage::showText);
-    accOnLocaleChanged(this, [this] {
-        relabel();
-        redraw();
-    });
+    AccTransferFormState *state = m_state;
+    // Back stores a transfer with lines or a loaded one first; a refused
+    // store keeps the user in the form with its reason. Escape is left alone:
+    // Back drops a new transfer without lines unasked.
+    setUpForm({.load = [state] { state->loadSetup(); },
+               .loading = [state] { return state->loading(); },
+               .errorText = [state] { return state->loadError(); },
+               .viewOnly = [state] { return state->viewOnly(); },
+               .hasChanges = [state] { return state->hasChanges(); },
+               .storeOnLeave = QStringLiteral("save"),
+               .offerDiscard = false,
+               .close = close,
+               .backTipKey = QStringLiteral("transfers.backToList"),
+               .escapeLeaves = false},
+              actions(std::move(onSaved), close), m_header, m_linesBlock, m_footer);
     arrange();
-    m_state->loadSetup();
 }
 
 AccTransferFormPage::~AccTransferFormPage() = default;
 
-AccEmptyState *AccTransferFormPage::errorState() const
+QList<AccFormAction> AccTransferFormPage::actions(std::function<void()> onSaved, std::function<void()> close)
 {
-    return m_body->errorState();
+    AccTransferFormState *state = m_state;
+    // Saved: the list hears of it, then the form has done its work.
+    const auto saved = [self = QPointer<AccTransferFormPage>(this), onSaved = std::move(onSaved),
+                        close = std::move(close)] {
+        if (onSaved)
+            onSaved();
+        if (self && close)
+            close();
+    };
+    AccAction<> save{.key = QStringLiteral("save"), .labelKey = QStringLiteral("common.save"),
+                     .glyph = AccIcons::save, .kind = AccButtonKind::filled,
+                     .objectName = QStringLiteral("accTransferFormSave"), .group = kDocument,
+                     .refuse = [state] { return state->saveProblem(); },
+                     .task = [state] { return state->save(); },
+                     .doneKey = QStringLiteral("common.saved"),
+                     .then = saved};
+    AccAction<> addItem{.key = kAddItem, .labelKey = QStringLiteral("transfers.toolbarAddItem"),
+                        .glyph = AccIcons::add, .objectName = QStringLiteral("accTransferFormAddItem"),
+                        .group = kDocument,
+                        .refuse = [state] { return state->addLineProblem(); },
+                        .task = [state] { return state->openAddLine(); }};
+    return {{.action = std::move(save), .edits = true},
+            {.action = std::move(addItem), .edits = true, .trailing = true}};
 }
 
-void AccTransferFormPage::buildTopBar()
+AccBusyButton *AccTransferFormPage::saveButton() const
 {
-    AccAdaptiveBar *bar = accFormTopBar(QStringLiteral("accTransferFormTopBar"), this);
-    m_topBar = bar;
-    m_back = accFormBackButton(QStringLiteral("accTransferFormBack"), bar);
-    m_save = accFormBarButton(AccIcons::save, AccButtonKind::filled, bar);
-    m_addItem = accFormBarButton(AccIcons::add, AccButtonKind::outlined, bar);
-    bar->setGroups({m_back, m_save}, {m_addItem});
+    return actionButton(QStringLiteral("save"));
+}
 
-    connect(m_back, &QPushButton::clicked, this, [this] { m_state->handleBack(); });
-    connect(m_save, &QPushButton::clicked, this, [this] { m_state->save(); });
-    connect(m_addItem, &QPushButton::clicked, this, [this] { startAddLine(std::nullopt); });
+AccBusyButton *AccTransferFormPage::addItemButton() const
+{
+    return actionButton(kAddItem);
 }
 
 void AccTransferFormPage::buildHeader()
 {
-    m_header = new QWidget(m_content);
+    m_header = new QWidget(content());
     m_header->setObjectName(QStringLiteral("accTransferFormHeader"));
     auto *grid = new AccWrapLayout(gap, gap, m_header);
     grid->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
@@ -145,7 +175,7 @@ void AccTransferFormPage::buildHeader()
 
 void AccTransferFormPage::buildLinesBlock()
 {
-    m_linesBlock = new QWidget(m_content);
+    m_linesBlock = new QWidget(content());
     m_linesBlock->setObjectName(QStringLiteral("accTransferFormLines"));
     auto *block = new QVBoxLayout(m_linesBlock);
     block->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
@@ -218,11 +248,11 @@ void AccTransferFormPage::buildLinesBlock()
         if (index < 0 || m_state->viewOnly())
             return;
         m_state->setSelectedLineIndex(index);
-        startAddLine(index);
+        editLine(index);
     });
     connect(m_lines, &AccDataTable::actionTriggered, this, [this](int row, const QString &action) {
         if (action == u"delete")
-            startRemoveLine(lineIndexAt(row));
+            removeLine(lineIndexAt(row));
     });
     m_linesArea->addWidget(m_lines);
 
@@ -230,7 +260,7 @@ void AccTransferFormPage::buildLinesBlock()
     const AccTextStyle mutedStyle = AccText::body.withColor(AccColors::mutedText);
     m_noLines = accNoLinesBox(accNoLinesIcon(AccIcons::swapHoriz), mutedStyle, &m_noLinesText, &m_noLinesAdd,
                               m_linesArea);
-    connect(m_noLinesAdd, &QPushButton::clicked, this, [this] { startAddLine(std::nullopt); });
+    connect(m_noLinesAdd, &QPushButton::clicked, this, [this] { trigger(kAddItem); });
     m_linesArea->addWidget(m_noLines);
 
     m_noMatch = accNoMatchLabel(mutedStyle, false, m_linesArea);
@@ -272,7 +302,7 @@ void AccTransferFormPage::setLineColumns(bool withNote)
     columns.append({.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 44,
                     .minWidth = 40, .resizable = false,
                     .cell = [this](int, const AccTransferLineDraft &) {
-                        const bool enabled = !m_state->saving() && !m_state->viewOnly();
+                        const bool enabled = !busy() && !m_state->viewOnly();
                         return accActionsCell({{.key = QStringLiteral("delete"), .glyph = AccIcons::deleteBin,
                                                 .color = AccColors::error,
                                                 .tooltip = accT(QStringLiteral("common.delete")),
@@ -283,7 +313,7 @@ void AccTransferFormPage::setLineColumns(bool withNote)
 
 void AccTransferFormPage::buildFooter()
 {
-    m_footer = new QWidget(m_content);
+    m_footer = new QWidget(content());
     m_footer->setObjectName(QStringLiteral("accTransferFormFooter"));
     m_footer->setAttribute(Qt::WA_StyledBackground);
     m_footer->setStyleSheet(QStringLiteral("#accTransferFormFooter { background: %1; border-top: 1px solid %2; }")
@@ -305,9 +335,6 @@ void AccTransferFormPage::buildFooter()
 
 void AccTransferFormPage::relabel()
 {
-    m_back->setToolTip(accT(QStringLiteral("transfers.backToList")));
-    m_save->setText(accT(QStringLiteral("common.save")));
-    m_addItem->setText(accT(QStringLiteral("transfers.toolbarAddItem")));
     m_noLinesAdd->setText(accT(QStringLiteral("transfers.toolbarAddItem")));
     const QStringList headerKeys = {QStringLiteral("transfers.fieldRef"), QStringLiteral("transfers.fieldDate"),
                                     QStringLiteral("transfers.fieldFrom"), QStringLiteral("transfers.fieldTo")};
@@ -334,19 +361,8 @@ void AccTransferFormPage::relabel()
 
 void AccTransferFormPage::redraw()
 {
-    const bool loading = m_state->loading();
-    const std::optional<QString> error = m_state->loadError();
-    m_body->showState(loading, error);
-
-    const bool ready = !loading && !error;
     const bool viewOnly = m_state->viewOnly();
-    const bool saving = m_state->saving();
-    m_back->setEnabled(!saving);
-    m_save->setVisible(ready && !viewOnly);
-    m_save->setEnabled(!saving);
-    m_save->setBusy(saving);
-    m_addItem->setVisible(ready && !viewOnly);
-    m_addItem->setEnabled(!saving);
+    const bool saving = busy();
     m_noLinesAdd->setVisible(!viewOnly);
     // The keys change nothing in a view-only form.
     m_linesHint->setVisible(!viewOnly);
@@ -419,7 +435,7 @@ int AccTransferFormPage::headerColumnsFor(int width)
 
 void AccTransferFormPage::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    AccDocumentFormPage::resizeEvent(event);
     arrange();
 }
 
@@ -432,14 +448,43 @@ void AccTransferFormPage::arrange()
 
 // ---- lines -----------------------------------------------------------------------
 
-void AccTransferFormPage::startAddLine(std::optional<int> editIndex)
+QCoro::Task<> AccTransferFormPage::editLine(int index)
 {
-    m_state->openAddLine(editIndex);
+    AccTransferFormState *state = m_state;
+    AccAction<> edit{.key = kEditLine,
+                     .enabled = [this] { return ready() && !viewOnly(); },
+                     .group = kDocument,
+                     .refuse = [state] { return state->addLineProblem(); },
+                     .task = [state, index] { return state->openAddLine(index); }};
+    return runner()->run(std::move(edit));
 }
 
-void AccTransferFormPage::startRemoveLine(int index)
+QCoro::Task<> AccTransferFormPage::removeLine(int index)
 {
-    m_state->confirmRemoveLine(index);
+    if (index < 0 || index >= m_state->lines().size())
+        return accDone();
+    AccTransferFormState *state = m_state;
+    const AccTransferLineDraft line = m_state->lines().at(index);
+    AccActionQuestion question{.titleKey = QStringLiteral("common.delete"),
+                               .textKey = QStringLiteral("transfers.deleteLineConfirm"),
+                               .textParams = {{QStringLiteral("name"), line.name()}},
+                               .destructive = true};
+    AccAction<> remove{.key = kRemoveLine,
+                       .enabled = [this] { return ready() && !viewOnly(); },
+                       .group = kDocument,
+                       .question = std::move(question),
+                       .task =
+                           [state, index, line] {
+                               state->removeLine(index, line);
+                               return accDone();
+                           }};
+    return runner()->run(std::move(remove));
+}
+
+bool AccTransferFormPage::linesBusy() const
+{
+    return !runner()->canStart(kAddItem, {}) || !runner()->canStart(kEditLine, {})
+           || !runner()->canStart(kRemoveLine, {});
 }
 
 bool AccTransferFormPage::onLinesKey(QKeyEvent *event)
@@ -458,11 +503,11 @@ bool AccTransferFormPage::onLinesKey(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (selected && !m_state->viewOnly())
-            startAddLine(*selected);
+            editLine(*selected);
         return true;
     case Qt::Key_Delete:
         if (selected && !m_state->viewOnly())
-            startRemoveLine(*selected);
+            removeLine(*selected);
         return true;
     default:
         return false;
@@ -473,5 +518,5 @@ bool AccTransferFormPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_lines && event->type() == QEvent::KeyPress && onLinesKey(static_cast<QKeyEvent *>(event)))
         return true;
-    return QWidget::eventFilter(watched, event);
+    return AccDocumentFormPage::eventFilter(watched, event);
 }

@@ -2,31 +2,35 @@
 
 #include "data/repositories/acc_repositories.h"
 #include "screens/modules/inventory/acc_transfer_form_state.h"
+#include "widgets/acc_document_form_page.h"
 
+#include <QCoroTask>
 #include <QList>
+#include <QString>
 #include <QWidget>
 
-#include <memory>
+#include <functional>
+#include <optional>
 
 class AccBusyButton;
 class AccDataTable;
 class AccDateField;
-class AccEmptyState;
-class AccFormBody;
 class AccLabeledField;
 class AccLookupField;
 class AccValueBox;
 class QAction;
+class QEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QResizeEvent;
 class QStackedWidget;
 
 // The transfer form: one stock transfer between two warehouses, created or
 // changed as a draft (posting is the list's business). It draws its
-// AccTransferFormState and lets the user edit it:
-// - a top bar: back and save at the start, "Add item" at the end;
+// AccTransferFormState on the kit's form page and lets the user edit it:
+// - the top bar: back and Save at the start, "Add item" at the end;
 // - the header: reference number, date, source and destination warehouses,
 //   3, 2 or 1 a row by width;
 // - the lines: a heading with the keyboard hint, a search over the lines,
@@ -35,16 +39,21 @@ class QStackedWidget;
 //   keyboard (Up, Down, Enter to change, Delete to remove) and through the
 //   shared line dialog;
 // - the footer: line count, total quantity and notes.
-// While the set-up loads a spinner stands in for the form; a failed load
-// shows its text with a retry. A transfer that is not a draft is shown
-// view-only: fields read-only, no save, add, bins, dialog or key action.
+// Save checks the form (its first problem told), stores the draft, tells
+// "Saved", then the list (onSaved) and closes. Back stores a transfer that
+// holds a line or was loaded first (a refused store keeps the form, its
+// reason told) and closes a new one without lines at once. Removing a line
+// asks first. While the set-up loads a spinner stands in for the form; a
+// failed load shows its text with a retry. A transfer that is not a draft
+// is shown view-only: fields read-only, no save, add, bins, dialog or key
+// action.
 //
 //   AccTransferFormState::Options options;
 //   options.transferId = id;                       // none for a new transfer
 //   options.onSaved = [this] { reload(); };
 //   options.onClose = [this] { closeForm(); };
 //   auto *form = new AccTransferFormPage(repositories, std::move(options), this);
-class AccTransferFormPage : public QWidget
+class AccTransferFormPage : public AccDocumentFormPage
 {
     Q_OBJECT
 
@@ -52,7 +61,8 @@ public:
     static constexpr int gap = 12;
     static constexpr int innerSpace = 8;
 
-    // `options.context` is set to the page. The set-up starts loading at once.
+    // Without `options.host` the page is the host. The set-up starts loading
+    // at once.
     AccTransferFormPage(AccRepositories repositories, AccTransferFormState::Options options,
                         QWidget *parent = nullptr);
     ~AccTransferFormPage() override;
@@ -65,14 +75,19 @@ public:
 
     // The keys of the lines table: whether `event` was handled.
     bool onLinesKey(QKeyEvent *event);
+    // Opens the line dialog for the line at `index` and puts its answer in
+    // place.
+    QCoro::Task<> editLine(int index);
+    // Asks "transfers.deleteLineConfirm" with the line's name and removes the
+    // line at `index` on yes. Nothing in view-only mode.
+    QCoro::Task<> removeLine(int index);
+    // The line dialog or a removal question is open, or its change runs.
+    bool linesBusy() const;
 
     // ---- the parts, for tests and the host ----------------------------------------
-    AccBusyButton *backButton() const { return m_back; }
-    AccBusyButton *saveButton() const { return m_save; }
-    AccBusyButton *addItemButton() const { return m_addItem; }
-    AccFormBody *body() const { return m_body; }
-    AccEmptyState *errorState() const;
-    QWidget *content() const { return m_content; }
+    using AccDocumentFormPage::content;
+    AccBusyButton *saveButton() const;
+    AccBusyButton *addItemButton() const;
     QList<AccLabeledField *> headerFields() const { return m_headerFields; }
     AccValueBox *referenceBox() const { return m_reference; }
     AccDateField *dateField() const { return m_date; }
@@ -92,38 +107,28 @@ public:
     QLineEdit *notesEdit() const { return m_notes; }
 
 protected:
+    void redraw() override;
+    void relabel() override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildTopBar();
+    QList<AccFormAction> actions(std::function<void()> onSaved, std::function<void()> close);
     void buildHeader();
     void buildLinesBlock();
     void buildFooter();
     void setLineColumns(bool withNote);
-    void relabel();
-    void redraw();
     void redrawLines();
     void showText(AccTransferFormState::Text which);
     void arrange();
-    void startAddLine(std::optional<int> editIndex);
-    void startRemoveLine(int index);
     // The line at a visible row of the table; -1 when there is none.
     int lineIndexAt(int row) const;
 
     AccRepositories m_repositories;
-    std::unique_ptr<AccWidgetHost> m_host;
     AccTransferFormState *m_state = nullptr;
     int m_headerColumns = 0;
     bool m_noteColumnShown = false;
     QList<int> m_visible; // the line index of each row of the table
-
-    QWidget *m_topBar = nullptr;
-    AccBusyButton *m_back = nullptr;
-    AccBusyButton *m_save = nullptr;
-    AccBusyButton *m_addItem = nullptr;
-    AccFormBody *m_body = nullptr;
-    QWidget *m_content = nullptr;
 
     QWidget *m_header = nullptr;
     QList<AccLabeledField *> m_headerFields;

@@ -2,12 +2,10 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
-#include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
-#include "domain/usecases/acc_use_cases.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
-#include "l10n/acc_localized_name.h"
+#include "screens/modules/inventory/acc_transfer_reading.h"
 #include "screens/shared/acc_line_names.h"
 #include "screens/shared/acc_transfer_add_line_dialog.h"
 #include "screens/shared/acc_warehouse_stock.h"
@@ -15,74 +13,14 @@
 #include "utils/acc_clock.h"
 #include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
-#include "utils/acc_number_format.h"
 #include "widgets/acc_form_lines.h"
 
 #include <QPointer>
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
 #include <utility>
-
-namespace {
-
-// The value of `key`, none when absent or null.
-const AccJson *presentValue(const AccJsonObject &object, const char *key)
-{
-    const AccJson *value = accJsonFind(object, key);
-    return value && !value->is_null() ? value : nullptr;
-}
-
-// A value of the service as text: a text as itself, a number as written;
-// none for anything else.
-std::optional<QString> textOf(const AccJson *value)
-{
-    if (!value || value->is_null())
-        return std::nullopt;
-    if (value->is_string())
-        return QString::fromStdString(value->get<std::string>());
-    if (value->is_number())
-        return QString::fromStdString(value->dump());
-    return std::nullopt;
-}
-
-// A number of the service as a real: a number as itself, a text read as a
-// number; 0 for anything else.
-double realOf(const AccJson *value)
-{
-    return value ? asDouble(*value).value_or(0) : 0;
-}
-
-QList<AccJsonObject> recordsOf(const auto &entities)
-{
-    QList<AccJsonObject> records;
-    records.reserve(entities.size());
-    for (const auto &entity : entities)
-        records.append(toDto(entity).toJson());
-    return records;
-}
-
-// The warehouse of a stored transfer as the form holds it: the loaded
-// warehouse with its id, or a copy of the object itself when the list no
-// longer holds it (so it is still shown and sent). Null for no object.
-AccJson findWarehouse(const QList<AccJsonObject> &warehouses, const AccJsonObject *object)
-{
-    if (!object)
-        return AccJson();
-    const qint64 id = accWholeNumber(accJsonFind(*object, "id"));
-    for (const AccJsonObject &warehouse : warehouses) {
-        if (accWholeNumber(accJsonFind(warehouse, "id")) == id)
-            return warehouse;
-    }
-    return *object;
-}
-
-const AccJsonObject *firstMap(const AccJsonObject &object, const char *key, const char *otherKey)
-{
-    const AccJsonObject *map = asMap(object, key);
-    return map ? map : asMap(object, otherKey);
-}
-
-} // namespace
 
 AccTransferFormState::AccTransferFormState(AccRepositories repositories, Options options, QObject *parent)
     : QObject(parent), m_repositories(std::move(repositories)), m_options(std::move(options))
@@ -101,32 +39,6 @@ AccTransferFormState::~AccTransferFormState() = default;
 
 // ---- start -------------------------------------------------------------------------
 
-// What the form offers, and the stored transfer, read side by side.
-struct AccTransferFormState::Setup
-{
-    QList<WarehouseEntity> warehouses;
-    QList<ItemEntity> items;
-    std::optional<TransferEntity> transfer;
-};
-
-QCoro::Task<AccTransferFormState::Setup> AccTransferFormState::readSetup(AccRepositories repositories,
-                                                                         std::optional<qint64> transferId)
-{
-    QCoro::Task<QList<WarehouseEntity>> warehouses = repositories.inventory().listWarehouses();
-    QCoro::Task<QList<ItemEntity>> items = repositories.inventory().listItems(true);
-    std::optional<QCoro::Task<TransferEntity>> transfer;
-    if (transferId)
-        transfer.emplace(repositories.inventory().getTransfer(*transferId));
-    Setup setup;
-    setup.warehouses = co_await std::move(warehouses);
-    setup.items = co_await std::move(items);
-    // Without two warehouses and an item the transfer is not needed: its
-    // read is left to end on its own.
-    if (transfer && setup.warehouses.size() >= 2 && !setup.items.isEmpty())
-        setup.transfer = co_await std::move(*transfer);
-    co_return setup;
-}
-
 void AccTransferFormState::loadSetup()
 {
     const quint64 load = m_setupLoads.next();
@@ -140,22 +52,21 @@ void AccTransferFormState::loadSetup()
     Q_EMIT changed();
     // The reads end with the state (and so with the page that owns it).
     accRun(
-        this, [repositories = m_repositories, id = m_options.transferId] { return readSetup(repositories, id); },
-        [this, load](Setup setup) {
+        this,
+        [repositories = m_repositories, id = m_options.transferId] { return accReadTransferSetup(repositories, id); },
+        [this, load](AccTransferSetup setup) {
             if (!m_setupLoads.isCurrent(load))
                 return;
-            QList<AccJsonObject> warehouses = recordsOf(setup.warehouses);
-            QList<AccJsonObject> items = recordsOf(setup.items);
-            if (warehouses.size() < 2 || items.isEmpty()) {
+            if (!setup.usable()) {
                 m_loadErrorKey = QStringLiteral("transfers.noSetup");
                 m_loading = false;
                 Q_EMIT changed();
                 return;
             }
             if (setup.transfer)
-                return applyLoadedTransfer(toDto(*setup.transfer).toJson(), std::move(items), std::move(warehouses));
-            m_warehouses = std::move(warehouses);
-            m_items = std::move(items);
+                return applyLoadedTransfer(*setup.transfer, std::move(setup.items), std::move(setup.warehouses));
+            m_warehouses = std::move(setup.warehouses);
+            m_items = std::move(setup.items);
             m_loading = false;
             Q_EMIT changed();
         },
@@ -173,59 +84,27 @@ void AccTransferFormState::applyLoadedTransfer(const AccJsonObject &transfer, QL
 {
     m_warehouses = std::move(warehouses);
     m_items = std::move(items);
-    m_from = findWarehouse(m_warehouses, firstMap(transfer, "from_warehouse", "fromWarehouse"));
-    m_to = findWarehouse(m_warehouses, firstMap(transfer, "to_warehouse", "toWarehouse"));
+    m_from = accTransferWarehouse(m_warehouses, transfer, "from_warehouse", "fromWarehouse");
+    m_to = accTransferWarehouse(m_warehouses, transfer, "to_warehouse", "toWarehouse");
     m_editingTransferId = asInt(transfer, "id");
     if (!m_editingTransferId)
         m_editingTransferId = m_options.transferId;
-    m_referenceNo = textOf(presentValue(transfer, "reference_no")).value_or(generateReferenceNo());
+    m_referenceNo = accTransferText(transfer, "reference_no").value_or(generateReferenceNo());
     // A date stored with its time fills the field with its date.
-    const AccJson *date = presentValue(transfer, "transfer_date");
-    writeText(Text::date, date ? formatApiDateOnly(*date, todayIso()) : todayIso());
-    writeText(Text::notes, textOf(presentValue(transfer, "notes")).value_or(QString()));
+    const AccJson *date = accJsonFind(transfer, "transfer_date");
+    writeText(Text::date, date && !date->is_null() ? formatApiDateOnly(*date, todayIso()) : todayIso());
+    writeText(Text::notes, accTransferText(transfer, "notes").value_or(QString()));
     // Anything but a draft is shown, never changed.
-    const std::optional<QString> status = textOf(presentValue(transfer, "status"));
+    const std::optional<QString> status = accTransferText(transfer, "status");
     if (status && !status->trimmed().isEmpty() && *status != u"draft")
         m_viewOnly = true;
     m_availableQtyByItemId.clear();
-    m_lines = parseTransferLines(mapList(transfer, "lines"), m_items, m_availableQtyByItemId, accLanguage());
+    m_lines = accTransferLines(mapList(transfer, "lines"), m_items, m_availableQtyByItemId, accLanguage());
     m_selectedLineIndex.reset();
     m_loading = false;
     Q_EMIT changed();
     // The stock of the source follows; the lines are tested once it came.
     reloadAvailableQty();
-}
-
-QList<AccTransferLineDraft> AccTransferFormState::parseTransferLines(const QList<AccJsonObject> &lineMaps,
-                                                                     const QList<AccJsonObject> &items,
-                                                                     const QHash<qint64, double> &availableQtyByItemId,
-                                                                     AccLocale locale)
-{
-    QList<AccTransferLineDraft> lines;
-    lines.reserve(lineMaps.size());
-    for (const AccJsonObject &line : lineMaps) {
-        const AccJsonObject *item = asMap(line, "item");
-        const qint64 itemId = accWholeNumber(item ? accJsonFind(*item, "id") : accJsonFind(line, "item_id"));
-        const AccJsonObject *loaded = nullptr;
-        for (const AccJsonObject &candidate : items) {
-            if (accWholeNumber(accJsonFind(candidate, "id")) == itemId) {
-                loaded = &candidate;
-                break;
-            }
-        }
-        QString sku;
-        QString name = accDash;
-        if (item) {
-            sku = asString(*item, "sku").value_or(QString());
-            name = AccLocalizedName::resolve(*item, locale);
-        } else if (loaded) {
-            sku = asString(*loaded, "sku").value_or(QString());
-            name = AccLocalizedName::resolve(*loaded, locale);
-        }
-        lines.append(AccTransferLineDraft(itemId, sku, name, realOf(accJsonFind(line, "qty")),
-                                          availableQtyByItemId.value(itemId, 0)));
-    }
-    return lines;
 }
 
 // ---- state -------------------------------------------------------------------------
@@ -317,15 +196,12 @@ void AccTransferFormState::reloadAvailableQty()
     m_stockLoading = true;
     Q_EMIT changed();
     accRun(
-        this,
-        [repositories = m_repositories, id = *warehouseId] {
-            return repositories.useCases().getInventoryList().execute(id);
-        },
-        [this, load](const QList<InventoryStockEntity> &rows) {
+        this, [repositories = m_repositories, id = *warehouseId] { return accReadTransferStock(repositories, id); },
+        [this, load](const QHash<qint64, double> &stock) {
             if (!m_stockLoads.isCurrent(load))
                 return;
             m_stockLoading = false;
-            m_availableQtyByItemId = accStockQuantities(recordsOf(rows));
+            m_availableQtyByItemId = stock;
             m_stockCheckActive = true;
             applyAvailableQtyToLines();
             Q_EMIT changed();
@@ -382,6 +258,11 @@ double AccTransferFormState::totalQty() const
     for (const AccTransferLineDraft &line : m_lines)
         total += line.qty();
     return total;
+}
+
+bool AccTransferFormState::hasChanges() const
+{
+    return !m_lines.isEmpty() || m_editingTransferId;
 }
 
 // ---- lines ---------------------------------------------------------------------------
@@ -461,12 +342,19 @@ bool AccTransferFormState::applyLineFromDialog(const AccTransferLineDraft &line,
     return true;
 }
 
+std::optional<QString> AccTransferFormState::addLineProblem() const
+{
+    if (!fromWarehouse() || !toWarehouse())
+        return accT(QStringLiteral("transfers.selectWarehousesFirst"));
+    return std::nullopt;
+}
+
 QCoro::Task<> AccTransferFormState::openAddLine(std::optional<int> editIndex)
 {
-    if (m_viewOnly || m_saving || m_asking || m_loading)
+    if (m_viewOnly || m_loading)
         co_return;
-    if (!fromWarehouse() || !toWarehouse()) {
-        tell(accT(QStringLiteral("transfers.selectWarehousesFirst")));
+    if (const std::optional<QString> problem = addLineProblem()) {
+        tell(*problem);
         co_return;
     }
     std::optional<AccTransferLineDraft> edit;
@@ -476,48 +364,28 @@ QCoro::Task<> AccTransferFormState::openAddLine(std::optional<int> editIndex)
         edit = m_lines.at(*editIndex);
     }
     QPointer<AccTransferFormState> self(this);
-    m_asking = true;
     std::function<QCoro::Task<std::optional<AccTransferLineDraft>>(QWidget *)> dialog =
         [api = &m_repositories.api(), available = m_availableQtyByItemId, edit, items = m_items](QWidget *over) {
             return showAccTransferAddLineDialog(over, *api, available, edit, items);
         };
     QCoro::Task<std::optional<AccTransferLineDraft>> asking = accOpenOver(host(), std::move(dialog));
     const std::optional<AccTransferLineDraft> line = co_await std::move(asking);
-    if (!self)
-        co_return;
-    m_asking = false;
-    if (line && !m_viewOnly)
+    if (self && line && !m_viewOnly)
         applyLineFromDialog(*line, edit, editIndex);
 }
 
-QCoro::Task<> AccTransferFormState::confirmRemoveLine(int index)
+void AccTransferFormState::removeLine(int index, const AccTransferLineDraft &line)
 {
-    if (m_viewOnly || m_saving || m_asking || index < 0 || index >= m_lines.size())
-        co_return;
-    QPointer<AccTransferFormState> self(this);
-    const AccTransferLineDraft line = m_lines.at(index);
-    m_asking = true;
-    const AccLabelParams params{{QStringLiteral("name"), line.name()}};
-    const QString remove = accT(QStringLiteral("common.delete"));
-    const AccQuestion question{.title = remove,
-                               .text = accT(QStringLiteral("transfers.deleteLineConfirm"), params),
-                               .choices = {accT(QStringLiteral("common.cancel")), remove},
-                               .destructive = true};
-    QCoro::Task<bool> asking = accConfirmed(host(), question);
-    const bool yes = co_await std::move(asking);
-    if (!self)
-        co_return;
-    m_asking = false;
-    if (!yes || m_saving || index >= m_lines.size() || !(m_lines.at(index) == line))
-        co_return;
+    if (m_viewOnly || index < 0 || index >= m_lines.size() || !(m_lines.at(index) == line))
+        return;
     m_lines.removeAt(index);
     syncSelectedLineIndex();
     Q_EMIT changed();
 }
 
-// ---- actions ---------------------------------------------------------------------------
+// ---- storing ---------------------------------------------------------------------------
 
-std::optional<QString> AccTransferFormState::saveProblem(QString *date) const
+std::optional<QString> AccTransferFormState::problemOf(QString *date) const
 {
     if (m_referenceNo.trimmed().isEmpty())
         return accT(QStringLiteral("transfers.refRequired"));
@@ -546,6 +414,12 @@ std::optional<QString> AccTransferFormState::saveProblem(QString *date) const
     return std::nullopt;
 }
 
+std::optional<QString> AccTransferFormState::saveProblem() const
+{
+    QString date;
+    return problemOf(&date);
+}
+
 AccJsonObject AccTransferFormState::requestBody(const QString &date) const
 {
     const AccJsonObject *from = fromWarehouse();
@@ -564,76 +438,19 @@ AccJsonObject AccTransferFormState::requestBody(const QString &date) const
     return body;
 }
 
-namespace {
-
-QCoro::Task<> storeTransfer(AccRepositories repositories, std::optional<qint64> storedId, AccJsonObject body)
+QCoro::Task<> AccTransferFormState::save()
 {
-    if (storedId) {
-        co_await repositories.inventory().updateTransfer(*storedId, std::move(body));
+    QString date;
+    if (const std::optional<QString> problem = problemOf(&date))
+        throw std::runtime_error(problem->toStdString());
+    writeText(Text::date, date);
+    AccJsonObject body = requestBody(date);
+    if (m_editingTransferId) {
+        co_await m_repositories.inventory().updateTransfer(*m_editingTransferId, std::move(body));
         co_return;
     }
     body.emplace("post", false);
-    co_await repositories.useCases().transferStock().execute(std::move(body));
-}
-
-} // namespace
-
-QCoro::Task<bool> AccTransferFormState::save()
-{
-    if (m_saving || m_viewOnly || m_loading || loadError())
-        co_return false;
-    QString date;
-    if (const std::optional<QString> problem = saveProblem(&date)) {
-        tell(*problem);
-        co_return false;
-    }
-    writeText(Text::date, date);
-
-    QPointer<AccTransferFormState> self(this);
-    m_saving = true;
-    Q_EMIT changed();
-    bool saved = false;
-    const auto start = [repositories = m_repositories, storedId = m_editingTransferId, body = requestBody(date)] {
-        return storeTransfer(repositories, storedId, body);
-    };
-    const auto stored = [&saved] { saved = true; };
-    // A failure keeps everything entered.
-    const auto failed = [this](const QString &text) {
-        m_saving = false;
-        tell(text);
-        Q_EMIT changed();
-    };
-    QCoro::Task<> saving = accRun(this, start, stored, failed);
-    co_await std::move(saving);
-    if (!self || !saved)
-        co_return false;
-    tell(accT(QStringLiteral("common.saved")));
-    // Copies: the host may destroy the state from inside either callback.
-    const std::function<void()> onSaved = m_options.onSaved;
-    const std::function<void()> onClose = m_options.onClose;
-    if (onSaved)
-        onSaved();
-    if (self && onClose)
-        onClose();
-    if (self) {
-        m_saving = false;
-        Q_EMIT changed();
-    }
-    co_return true;
-}
-
-QCoro::Task<> AccTransferFormState::handleBack()
-{
-    if (m_saving || m_asking)
-        co_return;
-    const bool ready = !m_loading && !loadError();
-    if (!m_viewOnly && ready && (!m_lines.isEmpty() || m_editingTransferId)) {
-        QCoro::Task<bool> saving = save();
-        co_await std::move(saving);
-        co_return;
-    }
-    if (m_options.onClose)
-        m_options.onClose();
+    co_await m_repositories.inventory().createTransfer(std::move(body));
 }
 
 AccHost *AccTransferFormState::host() const
@@ -645,8 +462,6 @@ void AccTransferFormState::tell(const QString &text) const
 {
     host()->tell(text);
 }
-
-// ---- rules -------------------------------------------------------------------------------
 
 QString AccTransferFormState::generateReferenceNo()
 {

@@ -3,7 +3,6 @@
 #include "core/acc_async.h"
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
-#include "l10n/acc_locale.h"
 #include "models/acc_transfer_line_draft.h"
 #include "widgets/acc_host.h"
 
@@ -12,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 #include <optional>
@@ -19,10 +19,10 @@
 // The data and the rules of the transfer form, without widgets: the
 // warehouses and items it offers, the reference number, date, notes, the two
 // warehouses, the lines with the stock of the source warehouse beside them,
-// the search over the lines and the highlighted line, and the actions that
-// reach the service or leave the form (save, back, adding, changing and
-// removing lines). The form page owns one and draws it; tests drive it
-// against the stand-in service.
+// the search over the lines and the highlighted line, and the tasks that
+// store the transfer and put a line the dialog gave into the lines. The form
+// page owns one, draws it and declares the actions that run its tasks;
+// tests drive it against the stand-in service.
 //
 // The stock test: while the stock of the current source is known, a line
 // whose quantity is more than 0.0001 above what the source holds of its item
@@ -32,16 +32,13 @@
 // (stockError) and a save is refused with that text until the stock came.
 //
 // A stored transfer that is not a draft (its "status" is present and is not
-// "draft") opens view-only: nothing can be changed or saved, and Back closes
-// the form without a request.
+// "draft") opens view-only: nothing can be changed or saved.
 //
 //   AccTransferFormState::Options options;
 //   options.transferId = id;                       // none for a new transfer
-//   options.host = m_host.get();                   // messages, questions and the line dialog (the page)
-//   options.onSaved = onSaved;
-//   options.onClose = onClose;
+//   options.host = page->host();                   // messages and the line dialog
 //   m_state = new AccTransferFormState(repositories, std::move(options), page);
-//   connect(m_state, &AccTransferFormState::changed, page, &Page::redraw);
+//   connect(m_state, &AccTransferFormState::changed, page, &Page::refresh);
 //   m_state->loadSetup();                          // also the retry of the error state
 class AccTransferFormState : public QObject
 {
@@ -58,13 +55,12 @@ public:
         std::optional<qint64> transferId;
         // Opened read-only whatever the stored transfer says.
         bool viewOnly = false;
-        // Where messages, questions and the line dialog go: the page, or a
-        // test's script. Without one nothing is asked (no), told or opened;
-        // the actions still run.
+        // Where messages and the line dialog go: the page, or a test's
+        // script. Without one nothing is told or opened.
         AccHost *host = nullptr;
-        // Told after a successful save, before onClose.
+        // For the page: told after a successful save, before onClose.
         std::function<void()> onSaved;
-        // Closes the form; the host may destroy the state from inside it.
+        // For the page: closes the form; it may destroy the page.
         std::function<void()> onClose;
     };
 
@@ -88,7 +84,6 @@ public:
     bool loading() const { return m_loading; }
     // Why the set-up did not load, in the current language; none when it did.
     std::optional<QString> loadError() const;
-    bool saving() const { return m_saving; }
     // Nothing can be changed: a stored transfer that is not a draft, or a
     // form opened read-only.
     bool viewOnly() const { return m_viewOnly; }
@@ -133,6 +128,9 @@ public:
     bool lineExceedsAvailable(const AccTransferLineDraft &line) const;
     bool hasStockWarnings() const;
     double totalQty() const;
+    // Whether leaving stores the form first: it holds a line, or it is a
+    // stored transfer (stored again as it stands).
+    bool hasChanges() const;
 
     // ---- lines -------------------------------------------------------------------
 
@@ -156,43 +154,37 @@ public:
     // and gives false.
     bool applyLineFromDialog(const AccTransferLineDraft &line, const std::optional<AccTransferLineDraft> &edit,
                              std::optional<int> editIndex);
-    // Opens the line dialog for a new line, or for the line at `editIndex`;
-    // without both warehouses shows "transfers.selectWarehousesFirst".
-    // Nothing opens while view-only, saving, or while a dialog is open.
+    // Why no line can be added or changed now: "transfers.selectWarehousesFirst"
+    // without both warehouses; none when it can.
+    std::optional<QString> addLineProblem() const;
+    // Opens the line dialog for a new line, or for the line at `editIndex`,
+    // and puts its answer into the lines; an addLineProblem() is told
+    // instead. Nothing opens while view-only or loading.
     QCoro::Task<> openAddLine(std::optional<int> editIndex = std::nullopt);
-    // Asks "transfers.deleteLineConfirm" with the line's name and removes it
-    // on yes; the highlight then falls on the line that takes its place.
-    QCoro::Task<> confirmRemoveLine(int index);
-    // Whether the line dialog or a removal question is open.
-    bool asking() const { return m_asking; }
+    // Removes the line at `index` when it is still `line` (the one that was
+    // asked about); the highlight then falls on the line that takes its place.
+    void removeLine(int index, const AccTransferLineDraft &line);
 
-    // ---- actions -----------------------------------------------------------------
+    // ---- storing -----------------------------------------------------------------
 
-    // Checks the form (reference, date, source, destination, different
-    // warehouses, a line, the stock test) and stores it: POST for a new
-    // transfer (as a draft), PATCH for a loaded one. The first problem is
-    // shown and nothing is sent. Success shows "common.saved" and tells
-    // onSaved and onClose; any failure shows its text and keeps everything.
-    // Never throws; does nothing while saving or view-only (false).
-    QCoro::Task<bool> save();
-    // Leaves the form: view-only or a new transfer without lines closes at
-    // once; otherwise it saves, which closes on success. Nothing while saving.
-    QCoro::Task<> handleBack();
+    // The first problem that keeps the form from being stored (reference,
+    // date, source, destination, different warehouses, a line, the stock of
+    // the source read, the stock test) in the current language; none when
+    // it can be.
+    std::optional<QString> saveProblem() const;
+    // Stores the form: POST for a new transfer (as a draft), PATCH for a
+    // loaded one; the date field then holds the date as it was sent. A
+    // saveProblem() fails with its text and sends nothing; any failure keeps
+    // everything entered.
+    QCoro::Task<> save();
 
     // The body sent by save, keys in order: "reference_no", "from_warehouse_id",
     // "to_warehouse_id", "transfer_date", "notes" (null when blank), "lines"
     // ({"item_id", "qty"} each). `date` is the date as it goes out.
     AccJsonObject requestBody(const QString &date) const;
 
-    // ---- rules -------------------------------------------------------------------
-
     // "TRF-yyyy-MMdd-HHmmss" of the program's clock.
     static QString generateReferenceNo();
-    // The line records of a stored transfer's line objects, in their order.
-    static QList<AccTransferLineDraft> parseTransferLines(const QList<AccJsonObject> &lineMaps,
-                                                          const QList<AccJsonObject> &items,
-                                                          const QHash<qint64, double> &availableQtyByItemId,
-                                                          AccLocale locale);
 
 Q_SIGNALS:
     // Anything shown may have changed: draw again.
@@ -201,14 +193,12 @@ Q_SIGNALS:
     void textChanged(AccTransferFormState::Text which);
 
 private:
-    struct Setup;
-    static QCoro::Task<Setup> readSetup(AccRepositories repositories, std::optional<qint64> transferId);
     void applyLoadedTransfer(const AccJsonObject &transfer, QList<AccJsonObject> items,
                              QList<AccJsonObject> warehouses);
     void applyAvailableQtyToLines();
     void syncSelectedLineIndex();
     void writeText(Text which, const QString &value);
-    std::optional<QString> saveProblem(QString *date) const;
+    std::optional<QString> problemOf(QString *date) const;
     AccHost *host() const;
     void tell(const QString &text) const;
 
@@ -226,8 +216,6 @@ private:
     bool m_loading = true;
     std::optional<QString> m_loadErrorKey;  // a label key, shown in the current language
     std::optional<QString> m_loadErrorText; // the text of a failure
-    bool m_saving = false;
-    bool m_asking = false;
     bool m_viewOnly = false;
     bool m_stockCheckActive = false;
     bool m_stockLoading = false;

@@ -57,6 +57,7 @@ private Q_SLOTS:
     void dateIsCheckedAndNormalised();
     void back_data();
     void back();
+    void savingRestsTheLines();
     void postedTransferIsViewOnly();
     void duplicatesChangeNothing();
     void searchAndKeys();
@@ -272,7 +273,7 @@ void TestAccTransferFormPage::stockTest()
     AccTransferFormState *state = page->state();
     QCOMPARE(state->hasStockWarnings(), exceeds);
     m_bench->standin().clearRequests();
-    const bool saved = accRunTask(state->save());
+    const bool saved = accRunTask(page->trigger(QStringLiteral("save")));
     QCOMPARE(saved, !exceeds);
     QCOMPARE(requestsTo("POST", kTransfers).size(), exceeds ? 0 : 1);
     if (exceeds)
@@ -373,7 +374,7 @@ void TestAccTransferFormPage::failedStockShowsItsTextWithARetry()
     QVERIFY(!state->hasStockWarnings());
     QCOMPARE(state->lines().at(0).qty(), 4.0);
     standin.clearRequests();
-    QVERIFY(!accRunTask(state->save()));
+    QVERIFY(!accRunTask(page->trigger(QStringLiteral("save"))));
     QCOMPARE(snackText(), *state->stockError());
     QCOMPARE(requestsTo("POST", kTransfers).size(), 0);
 
@@ -397,7 +398,7 @@ void TestAccTransferFormPage::saveBodies()
     addLine(1, "RICE-01", "Basmati rice", 10);
     page->notesEdit()->setText(QStringLiteral("   "));
     standin.clearRequests();
-    QVERIFY(accRunTask(state->save()));
+    QVERIFY(accRunTask(page->trigger(QStringLiteral("save"))));
     QList<AccRecordedRequest> posts = requestsTo("POST", kTransfers);
     QCOMPARE(posts.size(), 1);
     QCOMPARE(QString::fromStdString(posts.first().json().dump()),
@@ -416,7 +417,7 @@ void TestAccTransferFormPage::saveBodies()
     QCOMPARE(state->lines().at(0).sku(), QStringLiteral("RICE-01"));
     QCOMPARE(state->lines().at(0).name(), QStringLiteral("Basmati rice"));
     standin.clearRequests();
-    QVERIFY(accRunTask(state->save()));
+    QVERIFY(accRunTask(page->trigger(QStringLiteral("save"))));
     const QList<AccRecordedRequest> patches = requestsTo("PATCH", kTransfers + "/1");
     QCOMPARE(patches.size(), 1);
     const AccJson body = patches.first().json();
@@ -447,7 +448,7 @@ void TestAccTransferFormPage::dateIsCheckedAndNormalised()
     addLine(1, "RICE-01", "Basmati rice", 1);
     page->dateField()->edit()->setText(typed);
     m_bench->standin().clearRequests();
-    QCOMPARE(accRunTask(page->state()->save()), !sent.isEmpty());
+    QCOMPARE(accRunTask(page->trigger(QStringLiteral("save"))), !sent.isEmpty());
     const QList<AccRecordedRequest> posts = requestsTo("POST", kTransfers);
     if (sent.isEmpty()) {
         QVERIFY(posts.isEmpty());
@@ -494,7 +495,7 @@ void TestAccTransferFormPage::back()
     const QString date = page->dateField()->edit()->text();
     standin.clearRequests();
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
-    QVERIFY(accWaitUntil([this, closes] { return !m_page->state()->saving() && (m_calls.size() > 0) == closes; }));
+    QVERIFY(accWaitUntil([this, closes] { return !m_page->busy() && (m_calls.size() > 0) == closes; }));
     QVERIFY(m_bench->settle());
     QCOMPARE(m_calls.contains(QStringLiteral("close")), closes);
     QCOMPARE(standin.count(), sent.isEmpty() ? 0 : 1);
@@ -506,6 +507,42 @@ void TestAccTransferFormPage::back()
         QCOMPARE(page->dateField()->edit()->text(), date);
         QVERIFY(page->saveButton()->isEnabled());
     }
+}
+
+// While a save runs the lines rest: no bin, no Add item, Back and a removal
+// ask nothing; once the save has failed they work again, the lines as they were.
+void TestAccTransferFormPage::savingRestsTheLines()
+{
+    AccStandin &standin = m_bench->standin();
+    AccTransferFormPage *page = open();
+    QVERIFY(page);
+    chooseWarehouses("MAIN", "KITCHEN");
+    addLine(1, "RICE-01", "Basmati rice", 1);
+    standin.script("POST", kTransfers, AccStandinReply::message(422, QStringLiteral("التحويل مرفوض")).heldBack());
+    int asked = 0;
+    AccQuestionSeam::setAnswerer([&asked](const AccQuestion &) {
+        ++asked;
+        return std::optional<int>(1);
+    });
+    QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([&standin] { return standin.heldCount() == 1; }));
+    AccDataTable *table = page->linesTable();
+    const int actions = table->columnCount() - 1;
+    QVERIFY(page->busy());
+    QVERIFY(!page->backButton()->isEnabled());
+    QVERIFY(!page->addItemButton()->isEnabled());
+    QVERIFY(!table->cellAt(0, actions).actions.first().enabled);
+    accRunTask(page->removeLine(0));
+    accRunTask(page->leave());
+    QCOMPARE(asked, 0);
+
+    standin.releaseHeld();
+    QVERIFY(accWaitUntil([page] { return !page->busy(); }));
+    QCOMPARE(snackText(), QStringLiteral("التحويل مرفوض"));
+    QVERIFY(m_calls.isEmpty());
+    QCOMPARE(page->state()->lines().size(), 1);
+    QVERIFY(page->addItemButton()->isEnabled());
+    QVERIFY(table->cellAt(0, actions).actions.first().enabled);
 }
 
 // A posted transfer shows everything and changes nothing: no save, add,
@@ -537,11 +574,11 @@ void TestAccTransferFormPage::postedTransferIsViewOnly()
     QTest::keyClick(page->linesTable(), Qt::Key_Delete);
     QTest::keyClick(page->linesTable(), Qt::Key_Return);
     accRunTask(state->openAddLine());
-    accRunTask(state->confirmRemoveLine(0));
+    accRunTask(page->removeLine(0));
     QCOMPARE(asked, 0);
     QVERIFY(page->findChildren<AccDialogShell *>().isEmpty());
     QCOMPARE(state->lines().size(), 1);
-    QVERIFY(!accRunTask(state->save()));
+    QVERIFY(!accRunTask(page->trigger(QStringLiteral("save"))));
 }
 
 // An item added twice, or a line changed to another line's item, changes
@@ -655,7 +692,7 @@ void TestAccTransferFormPage::deleteAsksThenHighlightsTheNextLine()
     AccDataTable *table = page->linesTable();
     table->setFocus();
     QTest::keyClick(table, Qt::Key_Delete);
-    QVERIFY(accWaitUntil([state] { return !state->asking(); }));
+    QVERIFY(accWaitUntil([page] { return !page->linesBusy(); }));
     QCOMPARE(asked, QStringList{accT(QStringLiteral("transfers.deleteLineConfirm"),
                                      {{QStringLiteral("name"), QStringLiteral("Sunflower oil")}})});
     QCOMPARE(state->lines().size(), 3);
@@ -701,7 +738,7 @@ void TestAccTransferFormPage::lineDialogAddsThroughTheForm()
     }
     QVERIFY(confirm);
     QTest::mouseClick(confirm, Qt::LeftButton);
-    QVERIFY(accWaitUntil([state] { return state->lines().size() == 1 && !state->asking(); }));
+    QVERIFY(accWaitUntil([state, page] { return state->lines().size() == 1 && !page->linesBusy(); }));
     QCOMPARE(state->lines().at(0).itemId(), 1);
     QCOMPARE(state->lines().at(0).qty(), 2.5);
     QCOMPARE(state->lines().at(0).availableQty(), std::optional<double>(125.5));
@@ -721,6 +758,11 @@ void TestAccTransferFormPage::pictures_data()
                                              kind);
                 QTest::newRow(qPrintable(tag)) << int(language) << (wide ? QSize(1100, 640) : QSize(440, 760)) << kind;
             }
+        }
+        // The window sizes the form is used at.
+        for (const QSize size : {QSize(1366, 768), QSize(1024, 700)}) {
+            const QString tag = QStringLiteral("%1_%2x%3_exceeding").arg(language.code()).arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable(tag)) << int(language) << size << QStringLiteral("exceeding");
         }
     }
 }
