@@ -44,17 +44,22 @@ struct AccDocumentForm
     // Escape does what Back does (a form that would drop typed work unasked
     // on Back leaves Escape alone).
     bool escapeLeaves = true;
+    // When storing on leaving does not end well, the discard question lets
+    // the user leave anyway; false: the form stays open, its reason told.
+    bool discardOnLeave = true;
 };
 
 // An action of a form's top bar: its button shows while the form is ready
 // and `shown` says so (always when not set); one that `edits` is hidden in
-// view-only mode; a `trailing` one stands at the bar's end.
+// view-only mode; a `trailing` one stands at the bar's end. A `question`
+// made at each press replaces the action's own (its figures read then).
 struct AccFormAction
 {
     AccAction<> action;
     std::function<bool()> shown = {};
     bool edits = false;
     bool trailing = false;
+    std::function<AccActionQuestion()> question = {};
 };
 
 // The page of a document form. The form's state holds the document; the page
@@ -79,7 +84,8 @@ struct AccFormAction
 // Leaving: nothing while an action runs; a view-only form, one not ready
 // (loading or failed) or one without changes closes at once; otherwise the
 // `storeOnLeave` action runs (its own close ends the form) and when it does
-// not end well (its reason told) the discard question decides.
+// not end well (its reason told) the discard question decides, unless the
+// form says not to ask (`discardOnLeave`: it stays).
 class AccDocumentFormPage : public QWidget
 {
     Q_OBJECT
@@ -144,6 +150,8 @@ private:
     void drawFrame();
     void close();
     std::optional<AccAction<>> declared(const QString &key) const;
+    // The action of `declared` as a press runs it.
+    static AccAction<> pressed(const AccFormAction &declared);
 
     std::unique_ptr<AccWidgetHost> m_ownHost;
     AccHost *m_host = nullptr;
