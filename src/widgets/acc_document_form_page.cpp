@@ -89,8 +89,13 @@ void AccDocumentFormPage::setUpForm(AccDocumentForm form, QList<AccFormAction> a
     QList<QWidget *> leading{m_back, m_title};
     leading.append(m_form.besideTitle);
     QList<QWidget *> trailing;
-    for (const AccFormAction &declared : std::as_const(m_actions))
-        (declared.trailing ? trailing : leading).append(m_buttons->add(declared.action));
+    for (qsizetype i = 0; i < m_actions.size(); ++i) {
+        const AccFormAction &declared = m_actions.at(i);
+        AccBusyButton *button = declared.question
+                                    ? m_buttons->add([this, i] { return pressed(m_actions.at(i)); })
+                                    : m_buttons->add(declared.action);
+        (declared.trailing ? trailing : leading).append(button);
+    }
     m_topBar->setGroups(leading, trailing);
     m_body->setSections(header, lines, footer);
 
@@ -150,9 +155,17 @@ std::optional<AccAction<>> AccDocumentFormPage::declared(const QString &key) con
 {
     for (const AccFormAction &declared : m_actions) {
         if (declared.action.key == key)
-            return declared.action;
+            return pressed(declared);
     }
     return std::nullopt;
+}
+
+AccAction<> AccDocumentFormPage::pressed(const AccFormAction &declared)
+{
+    AccAction<> action = declared.action;
+    if (declared.question)
+        action.question = declared.question();
+    return action;
 }
 
 QCoro::Task<bool> AccDocumentFormPage::trigger(QString key)
@@ -186,7 +199,7 @@ QCoro::Task<> AccDocumentFormPage::leave()
         // has been told, and the user may still leave without it.
         QCoro::Task<bool> storing = trigger(m_form.storeOnLeave);
         const bool stored = co_await std::move(storing);
-        if (!self || stored || busy() || !m_form.offerDiscard)
+        if (!self || stored || busy() || !m_form.discardOnLeave)
             co_return;
     }
     QCoro::Task<bool> asking = accConfirmed(m_host, accDiscardQuestion());

@@ -37,9 +37,6 @@ struct AccDocumentForm
     // The action that stores the form before it is left (the one whose task
     // closes it once done); none: leaving with changes only asks.
     QString storeOnLeave = {};
-    // When that store does not end well on leaving, the discard question
-    // offers to leave without it; false: the form stays, its reason told.
-    bool offerDiscard = true;
     // Leaves the form (the list's form closer); it may destroy the page.
     std::function<void()> close = {};
     // The back button's tooltip.
@@ -50,17 +47,22 @@ struct AccDocumentForm
     // What stands after the title in the top bar (a figure of the form);
     // the bar takes them, and they show while the title does.
     QList<QWidget *> besideTitle = {};
+    // When storing on leaving does not end well, the discard question lets
+    // the user leave anyway; false: the form stays open, its reason told.
+    bool discardOnLeave = true;
 };
 
 // An action of a form's top bar: its button shows while the form is ready
 // and `shown` says so (always when not set); one that `edits` is hidden in
-// view-only mode; a `trailing` one stands at the bar's end.
+// view-only mode; a `trailing` one stands at the bar's end. A `question`
+// made at each press replaces the action's own (its figures read then).
 struct AccFormAction
 {
     AccAction<> action;
     std::function<bool()> shown = {};
     bool edits = false;
     bool trailing = false;
+    std::function<AccActionQuestion()> question = {};
 };
 
 // The page of a document form. The form's state holds the document; the page
@@ -86,7 +88,7 @@ struct AccFormAction
 // (loading or failed) or one without changes closes at once; otherwise the
 // `storeOnLeave` action runs (its own close ends the form) and when it does
 // not end well (its reason told) the discard question decides, unless the
-// form does not offer it (then the form stays).
+// form says not to ask (`discardOnLeave`: it stays).
 class AccDocumentFormPage : public QWidget
 {
     Q_OBJECT
@@ -151,6 +153,8 @@ private:
     void drawFrame();
     void close();
     std::optional<AccAction<>> declared(const QString &key) const;
+    // The action of `declared` as a press runs it.
+    static AccAction<> pressed(const AccFormAction &declared);
 
     std::unique_ptr<AccWidgetHost> m_ownHost;
     AccHost *m_host = nullptr;

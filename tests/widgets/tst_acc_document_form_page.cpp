@@ -86,13 +86,15 @@ Q_SIGNALS:
 };
 
 // A form of the sample document: Remove (asked) holds on the gate, Save
-// (which edits) fails with `saveFailure` when set, else closes the form.
+// (which edits) fails with `saveFailure` when set, else closes the form;
+// Send asks about the `subject` of the press.
 class SamplePage : public AccDocumentFormPage
 {
     Q_OBJECT
 
 public:
-    SamplePage(SampleState *state, Gate *gate, QString storeOnLeave, bool offerDiscard, std::function<void()> close)
+    SamplePage(SampleState *state, Gate *gate, QString storeOnLeave, std::function<void()> close,
+               bool discardOnLeave = true)
         : AccDocumentFormPage(QStringLiteral("Sample"), nullptr, nullptr), m_state(state)
     {
         state->setParent(this);
@@ -118,14 +120,27 @@ public:
                    .viewOnly = [state] { return state->viewOnly; },
                    .hasChanges = [state] { return state->changes; },
                    .storeOnLeave = std::move(storeOnLeave),
-                   .offerDiscard = offerDiscard,
-                   .close = close},
-                  {{.action = remove}, {.action = save, .edits = true}}, field, lines, nullptr);
+                   .close = close,
+                   .discardOnLeave = discardOnLeave},
+                  {{.action = remove},
+                   {.action = save, .edits = true},
+                   {.action = {.key = QStringLiteral("send"), .labelKey = QStringLiteral("common.save"),
+                               .task = [this] {
+                                   ++sends;
+                                   return accDone();
+                               }},
+                    .question = [this] {
+                        return AccActionQuestion{.titleKey = QStringLiteral("common.save"),
+                                                 .textKey = QStringLiteral("common.save"), .subject = subject};
+                    }}},
+                  field, lines, nullptr);
     }
 
     QLineEdit *field = nullptr;
     QString saveFailure;
+    QString subject;
     int removes = 0;
+    int sends = 0;
 
 protected:
     void redraw() override { titleLabel()->setText(QStringLiteral("Sample")); }
@@ -155,12 +170,13 @@ private Q_SLOTS:
     void failureShowsItsText();
     void leave_data();
     void leave();
+    void questionMadeAtPress();
     void viewOnly();
     void retryAfterFailedLoad();
 
 private:
     SamplePage *open(QString storeOnLeave = {}, bool viewOnly = false, QStringList failures = {},
-                     bool offerDiscard = true);
+                     bool discardOnLeave = true);
     QString told() const;
 
     std::unique_ptr<Gate> m_gate;
@@ -170,15 +186,15 @@ private:
 };
 
 SamplePage *TestAccDocumentFormPage::open(QString storeOnLeave, bool viewOnly, QStringList failures,
-                                          bool offerDiscard)
+                                          bool discardOnLeave)
 {
     m_closed = 0;
     m_gate = std::make_unique<Gate>();
     m_state = new SampleState;
     m_state->viewOnly = viewOnly;
     m_state->failures = std::move(failures);
-    m_page = std::make_unique<SamplePage>(m_state, m_gate.get(), std::move(storeOnLeave), offerDiscard,
-                                          [this] { ++m_closed; });
+    m_page = std::make_unique<SamplePage>(m_state, m_gate.get(), std::move(storeOnLeave), [this] { ++m_closed; },
+                                          discardOnLeave);
     m_page->resize(900, 600);
     m_page->show();
     if (!QTest::qWaitForWindowExposed(m_page.get()) || !accWaitUntil([this] { return !m_state->loading; }))
@@ -246,7 +262,7 @@ void TestAccDocumentFormPage::failureShowsItsText()
 void TestAccDocumentFormPage::leave_data()
 {
     QTest::addColumn<bool>("changes");
-    QTest::addColumn<QString>("store");  // "": only asks; "fails"; "works"; "fails, kept": no discard offered
+    QTest::addColumn<QString>("store");  // "": only asks; "fails"; "works"; "fails, kept": fails, never discards
     QTest::addColumn<int>("answer");     // to the discard question: 0 keep editing, 1 discard, -1 dismissed
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("closed");
@@ -259,12 +275,13 @@ void TestAccDocumentFormPage::leave_data()
     QTest::newRow("stored first") << true << "works" << 0 << false << true << "Saved";
     QTest::newRow("store fails, discard") << true << "fails" << 1 << true << true << "The service is down";
     QTest::newRow("store fails, stay") << true << "fails" << 0 << true << false << "The service is down";
-    QTest::newRow("store fails, no offer") << true << "fails, kept" << 1 << false << false << "The service is down";
+    QTest::newRow("store fails, form keeps it") << true << "fails, kept" << 1 << false << false
+                                                << "The service is down";
 }
 
 // Back with nothing typed leaves at once; with changes it stores them first
 // where the form does, and asks whether to discard them when that fails or
-// the form cannot store them (unless it offers no discard: then it stays).
+// the form cannot store them; a form that keeps unstored work stays.
 void TestAccDocumentFormPage::leave()
 {
     QFETCH(bool, changes);
@@ -289,6 +306,30 @@ void TestAccDocumentFormPage::leave()
     QCOMPARE(questions, asked ? QStringList{QStringLiteral("Discard your changes?")} : QStringList());
     QCOMPARE(m_closed, closed ? 1 : 0);
     QCOMPARE(this->told(), told);
+}
+
+// A question made at the press reads what holds then, for a press of the
+// button and for trigger() alike; no runs nothing.
+void TestAccDocumentFormPage::questionMadeAtPress()
+{
+    SamplePage *page = open();
+    QVERIFY(page);
+    QStringList asked;
+    int answer = 1;
+    AccQuestionSeam::setAnswerer([&](const AccQuestion &question) -> std::optional<int> {
+        asked << question.text;
+        return answer;
+    });
+    page->subject = QStringLiteral("CNT-1");
+    QTest::mouseClick(page->actionButton(QStringLiteral("send")), Qt::LeftButton);
+    QVERIFY(accWaitUntil([page] { return page->sends == 1; }));
+    page->subject = QStringLiteral("CNT-2");
+    QVERIFY(accRunTask(page->trigger(QStringLiteral("send"))));
+    answer = 0;
+    QVERIFY(!accRunTask(page->trigger(QStringLiteral("send"))));
+    QCOMPARE(asked, (QStringList{QStringLiteral("Save\nCNT-1"), QStringLiteral("Save\nCNT-2"),
+                                 QStringLiteral("Save\nCNT-2")}));
+    QCOMPARE(page->sends, 2);
 }
 
 // A view-only form shows no editing action and runs none when asked, and

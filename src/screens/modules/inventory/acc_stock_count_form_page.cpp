@@ -4,21 +4,20 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "models/acc_manufacturing_issue_draft.h"
 #include "screens/modules/inventory/acc_stock_count_add_line_dialog.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
-#include "theme/acc_spinner.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
-#include "widgets/acc_adaptive_bar.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_elided_label.h"
-#include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_form_lines.h"
 #include "widgets/acc_field_shell.h"
@@ -26,6 +25,8 @@
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_form_kit.h"
+#include "widgets/acc_table_cell.h"
+#include "widgets/acc_table_column.h"
 #include "widgets/acc_value_box.h"
 #include "widgets/acc_wrap_layout.h"
 
@@ -33,7 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -41,6 +42,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <utility>
 
 using VisibleLine = AccStockCountFormPage::VisibleLine;
 
@@ -86,70 +91,106 @@ AccTableCell lineCell(const QString &text, int weight = 600, QRgb color = AccCol
 
 AccStockCountFormPage::AccStockCountFormPage(AccRepositories repositories, AccStockCountFormState::Options options,
                                              QWidget *parent)
-    : QWidget(parent), m_repositories(std::move(repositories))
+    : AccDocumentFormPage(QStringLiteral("StockCount"), options.host, parent), m_repositories(std::move(repositories))
 {
-    accSetFormSurface(this, QStringLiteral("accStockCountFormPage"));
-    m_host = std::make_unique<AccWidgetHost>(this);
-    options.host = m_host.get();
+    const std::function<void()> close = options.onClose;
+    const std::function<void()> saved = options.onSaved;
+    const std::function<void(qint64)> openIssue = options.openManufacturingIssue;
+    options.host = host();
     m_state = new AccStockCountFormState(m_repositories, std::move(options), this);
 
-    buildTopBar();
-    // A failed load is retried whole: the setup and the stored count.
-    m_body = new AccFormBody([this] { m_state->loadSetup(); }, this);
-    m_body->placeUnder(m_topBar);
-    m_content = m_body->content();
-    m_content->setObjectName(QStringLiteral("accStockCountFormContent"));
+    content()->setObjectName(QStringLiteral("accStockCountFormContent"));
     buildHeader();
     buildLinesBlock();
     buildFooter();
-    m_body->setSections(m_header, m_linesBlock, m_footer);
-
-    connect(m_state, &AccStockCountFormState::changed, this, &AccStockCountFormPage::redraw);
-    accOnLocaleChanged(this, [this] {
-        relabel();
-        redraw();
-        arrange();
-    });
-    relabel();
-    redraw();
+    connect(m_state, &AccStockCountFormState::changed, this, &AccDocumentFormPage::refresh);
+    AccStockCountFormState *state = m_state;
+    // A failed load is retried whole: the setup and the stored count. Leaving
+    // a count with lines saves it and closes only once it is stored.
+    setUpForm({.load = [state] { state->loadSetup(); },
+               .loading = [state] { return state->loading(); },
+               .errorText = [state] { return state->errorText(); },
+               .viewOnly = [state] { return state->viewOnly(); },
+               .hasChanges = [state] { return state->hasChanges(); },
+               .storeOnLeave = QStringLiteral("save"),
+               .close = close,
+               .backTipKey = QStringLiteral("stockCounts.backToList"),
+               .discardOnLeave = false},
+              actions(close, saved, openIssue), m_header, m_linesBlock, m_footer);
+    accOnLocaleChanged(this, [this] { arrange(); });
     arrange();
-
-    // The setup's reads end with the page.
-    m_state->loadSetup();
 }
 
 AccStockCountFormPage::~AccStockCountFormPage() = default;
 
-AccSpinner *AccStockCountFormPage::spinner() const
+QList<AccFormAction> AccStockCountFormPage::actions(std::function<void()> close, std::function<void()> saved,
+                                                    std::function<void(qint64)> openIssue)
 {
-    return m_body->spinner();
-}
+    AccStockCountFormState *state = m_state;
+    const QString count = QStringLiteral("count");
+    AccAction<> save{.key = QStringLiteral("save"), .labelKey = QStringLiteral("common.save"), .glyph = AccIcons::save,
+                     .kind = AccButtonKind::filled, .objectName = QStringLiteral("stockCountSave"), .group = count};
+    save.refuse = [state] { return state->saveProblem(); };
+    save.task = [state] { return state->save(); };
+    save.doneKey = QStringLiteral("common.saved");
+    save.then = [saved, close] {
+        // Copies: either may destroy the page.
+        if (saved)
+            saved();
+        if (close)
+            close();
+    };
 
-AccEmptyState *AccStockCountFormPage::errorState() const
-{
-    return m_body->errorState();
-}
+    // The hand-over changes no count: a posted one keeps it, the history does not.
+    AccAction<> shortage{.key = QStringLiteral("shortage"), .labelKey = QStringLiteral("stockCounts.sendShortage"),
+                         .glyph = AccIcons::output, .objectName = QStringLiteral("stockCountShortage"), .group = count};
+    shortage.enabled = [state] { return !state->options().viewOnly && !state->shortageSent(); };
+    shortage.refuse = [state] { return state->shortageProblem(); };
+    shortage.failureText = [state](std::exception_ptr failure) { return state->shortageFailureText(failure); };
+    accThenAnswer<AccManufacturingIssueDraftResponse>(
+        shortage, [state] { return state->sendShortage(); },
+        [](const AccManufacturingIssueDraftResponse &reply) {
+            return reply.message().value_or(accT(QStringLiteral("stockCounts.shortageSent")));
+        },
+        [openIssue](AccManufacturingIssueDraftResponse reply) {
+            const std::optional<qint64> draftId = asInt(reply.draft.toJson(), "id");
+            if (draftId && *draftId > 0 && openIssue)
+                openIssue(*draftId);
+        });
+    // The question counts the short lines at the press.
+    const auto askShortage = [state]() -> AccActionQuestion {
+        const qint64 lines = state->shortageLines().size();
+        return {.titleKey = QStringLiteral("stockCounts.sendShortageTitle"),
+                .textKey = QStringLiteral("stockCounts.sendShortageConfirm"),
+                .textParams = {{QStringLiteral("count"), int(lines)}},
+                .count = lines,
+                .confirmKey = QStringLiteral("stockCounts.sendShortage")};
+    };
 
-void AccStockCountFormPage::buildTopBar()
-{
-    m_topBar = accFormTopBar(QStringLiteral("accStockCountFormTopBar"), this);
-    m_back = accFormBackButton(QStringLiteral("accStockCountFormBack"), m_topBar);
-    m_save = accFormBarButton(AccIcons::save, AccButtonKind::filled, m_topBar);
-    m_shortage = accFormBarButton(AccIcons::output, AccButtonKind::outlined, m_topBar);
-    m_print = accFormBarButton(AccIcons::print, AccButtonKind::outlined, m_topBar);
-    m_addItem = accFormBarButton(AccIcons::add, AccButtonKind::outlined, m_topBar);
-    m_topBar->setGroups({m_back, m_save, m_shortage, m_print}, {m_addItem});
+    AccAction<> print{.key = QStringLiteral("print"), .labelKey = QStringLiteral("stockCounts.print"),
+                      .glyph = AccIcons::print, .objectName = QStringLiteral("stockCountPrint"), .group = count};
+    print.task = [state] { return state->print(); };
 
-    connect(m_back, &QPushButton::clicked, this, [this] { m_state->handleBack(); });
-    connect(m_save, &QPushButton::clicked, this, [this] { m_state->save(); });
-    connect(m_shortage, &QPushButton::clicked, this, [this] { m_state->sendShortageToManufacturing(); });
-    connect(m_print, &QPushButton::clicked, this, [this] { m_state->printCount(); });
-    connect(m_addItem, &QPushButton::clicked, this, [this] { startAddLine(std::nullopt); });
+    AccAction<> addItem{.key = QStringLiteral("addItem"), .labelKey = QStringLiteral("stockCounts.toolbarAddItem"),
+                        .glyph = AccIcons::add, .objectName = QStringLiteral("stockCountAddItem"), .group = count};
+    addItem.task = [this] {
+        startAddLine(std::nullopt);
+        return accDone();
+    };
+
+    QList<AccFormAction> actions;
+    actions.append({.action = std::move(save), .edits = true});
+    actions.append({.action = std::move(shortage),
+                    .shown = [state] { return !state->options().viewOnly && state->hasShortageLines(); },
+                    .question = askShortage});
+    actions.append({.action = std::move(print), .shown = [state] { return state->countId().has_value(); }});
+    actions.append({.action = std::move(addItem), .edits = true, .trailing = true});
+    return actions;
 }
 
 void AccStockCountFormPage::buildHeader()
 {
-    m_header = new QWidget(m_content);
+    m_header = new QWidget(content());
     m_header->setObjectName(QStringLiteral("accStockCountFormHeader"));
     auto *grid = new AccWrapLayout(gap, gap, m_header);
     grid->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
@@ -183,7 +224,7 @@ void AccStockCountFormPage::buildHeader()
 
 void AccStockCountFormPage::buildLinesBlock()
 {
-    m_linesBlock = new AccFlexibleBox(m_content);
+    m_linesBlock = new AccFlexibleBox(content());
     m_linesBlock->setObjectName(QStringLiteral("accStockCountFormLines"));
     auto *block = new QVBoxLayout(m_linesBlock);
     block->setContentsMargins(innerSpace, innerSpace, innerSpace, innerSpace);
@@ -311,7 +352,7 @@ void AccStockCountFormPage::setLineColumns(bool withNote, bool withActions)
                             return accActionsCell({{.key = QStringLiteral("delete"), .glyph = AccIcons::deleteBin,
                                                     .color = AccColors::error,
                                                     .tooltip = accT(QStringLiteral("common.delete")),
-                                                    .enabled = !m_state->saving()}});
+                                                    .enabled = !busy()}});
                         }});
     }
     m_table->setColumns(columns);
@@ -319,7 +360,7 @@ void AccStockCountFormPage::setLineColumns(bool withNote, bool withActions)
 
 void AccStockCountFormPage::buildFooter()
 {
-    m_footer = new QWidget(m_content);
+    m_footer = new QWidget(content());
     m_footer->setObjectName(QStringLiteral("accStockCountFormFooter"));
     m_footer->setAttribute(Qt::WA_StyledBackground);
     m_footer->setStyleSheet(QStringLiteral("#accStockCountFormFooter { background: %1; border-top: 1px solid %2; }")
@@ -347,10 +388,6 @@ void AccStockCountFormPage::buildFooter()
 
 void AccStockCountFormPage::relabel()
 {
-    m_back->setToolTip(accT(QStringLiteral("stockCounts.backToList")));
-    m_save->setText(accT(QStringLiteral("common.save")));
-    m_print->setText(accT(QStringLiteral("stockCounts.print")));
-    m_addItem->setText(accT(QStringLiteral("stockCounts.toolbarAddItem")));
     m_noLinesAdd->setText(accT(QStringLiteral("stockCounts.toolbarAddItem")));
     const QStringList headerKeys = {QStringLiteral("stockCounts.fieldRef"), QStringLiteral("stockCounts.fieldDate"),
                                     QStringLiteral("stockCounts.fieldType"),
@@ -386,7 +423,6 @@ void AccStockCountFormPage::relabel()
 
 void AccStockCountFormPage::redraw()
 {
-    m_body->showState(m_state->loading(), m_state->errorText());
     redrawTopBar();
     redrawHeader();
     redrawLines();
@@ -395,28 +431,15 @@ void AccStockCountFormPage::redraw()
 
 void AccStockCountFormPage::redrawTopBar()
 {
-    const bool ready = m_state->ready();
-    const bool editable = ready && !m_state->viewOnly();
-    const bool saving = m_state->saving();
-    const bool sending = m_state->sendingShortage();
-    const bool sent = m_state->shortageSent();
-    m_back->setEnabled(!saving);
-    m_save->setVisible(editable);
-    m_save->setEnabled(!saving);
-    m_save->setBusy(saving);
-    // A posted count keeps the hand-over of its shortage, which does not change it.
-    m_shortage->setVisible(ready && !m_state->options().viewOnly && m_state->hasShortageLines());
-    m_shortage->setEnabled(!saving && !sending && !sent);
-    m_shortage->setBusy(sending);
-    m_shortage->setGlyph(sent ? AccIcons::check : AccIcons::output);
-    m_shortage->setText(accT(sent ? QStringLiteral("stockCounts.shortageAlreadySentShort")
-                                  : QStringLiteral("stockCounts.sendShortage")));
-    m_print->setVisible(ready && m_state->countId().has_value());
-    m_print->setEnabled(!saving && !m_state->printing());
-    m_addItem->setVisible(editable);
-    m_addItem->setEnabled(!saving);
+    // The hand-over says once it has gone.
+    if (AccBusyButton *shortage = shortageButton()) {
+        const bool sent = m_state->shortageSent();
+        shortage->setGlyph(sent ? AccIcons::check : AccIcons::output);
+        shortage->setText(accT(sent ? QStringLiteral("stockCounts.shortageAlreadySentShort")
+                                    : QStringLiteral("stockCounts.sendShortage")));
+    }
     m_noLinesAdd->setVisible(!m_state->viewOnly());
-    m_noLinesAdd->setEnabled(!saving);
+    m_noLinesAdd->setEnabled(!busy());
 }
 
 void AccStockCountFormPage::redrawHeader()
@@ -436,7 +459,7 @@ void AccStockCountFormPage::redrawHeader()
         m_typeStack->setCurrentIndex(1);
         const QSignalBlocker quiet(m_typeSelector);
         m_typeSelector->setCurrentIndex(std::max(0, m_typeSelector->findData(m_state->countType())));
-        m_typeSelector->setEnabled(!m_state->saving());
+        m_typeSelector->setEnabled(!busy());
     }
 
     m_warehouse->setRows(m_state->warehouses());
@@ -473,8 +496,9 @@ void AccStockCountFormPage::redrawLines()
 
 void AccStockCountFormPage::redrawFooter()
 {
-    const double variance = m_state->totalVariance();
-    const double varianceValue = m_state->totalVarianceValue();
+    const AccStockCountTotals totals = m_state->totals();
+    const double variance = totals.variance;
+    const double varianceValue = totals.varianceValue;
     const struct
     {
         QString text;
@@ -483,8 +507,8 @@ void AccStockCountFormPage::redrawFooter()
     } values[] = {
         {QString::number(m_state->lines().size()), AccColors::text, 600},
         {quantityText(variance), signColor(variance), 700},
-        {valueText(m_state->totalSystemValue()), AccColors::text, 600},
-        {valueText(m_state->totalCountedValue()), AccColors::primary, 800},
+        {valueText(totals.systemValue), AccColors::text, 600},
+        {valueText(totals.countedValue), AccColors::primary, 800},
         {valueText(varianceValue), signColor(varianceValue), 700},
     };
     for (int i = 0; i < m_footerValues.size(); ++i) {
@@ -505,7 +529,7 @@ int AccStockCountFormPage::headerColumnsFor(int width)
 
 void AccStockCountFormPage::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    AccDocumentFormPage::resizeEvent(event);
     arrange();
 }
 
@@ -562,7 +586,7 @@ void AccStockCountFormPage::startRemoveLine(int index)
 void AccStockCountFormPage::openAddLine(std::optional<int> editIndex)
 {
     // One dialog at a time; nothing while view-only or saving.
-    if (m_state->viewOnly() || m_state->saving() || m_dialogOpen)
+    if (m_state->viewOnly() || busy() || m_dialogOpen)
         return;
     const std::optional<qint64> warehouseId = m_state->selectedWarehouseId();
     if (!m_state->selectedWarehouse()) {
@@ -632,7 +656,7 @@ void AccStockCountFormPage::placeOrMerge(const AccStockCountLineDraft &line, std
 
 void AccStockCountFormPage::confirmRemoveLine(int index)
 {
-    if (m_state->viewOnly() || m_state->saving() || m_dialogOpen || index < 0 || index >= m_state->lines().size())
+    if (m_state->viewOnly() || busy() || m_dialogOpen || index < 0 || index >= m_state->lines().size())
         return;
     const AccStockCountLineDraft line = m_state->lines().at(index);
     m_dialogOpen = true;
@@ -688,5 +712,5 @@ bool AccStockCountFormPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_table && event->type() == QEvent::KeyPress && onLinesKey(static_cast<QKeyEvent *>(event)))
         return true;
-    return QWidget::eventFilter(watched, event);
+    return AccDocumentFormPage::eventFilter(watched, event);
 }

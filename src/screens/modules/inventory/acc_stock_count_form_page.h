@@ -2,24 +2,21 @@
 
 #include "data/repositories/acc_repositories.h"
 #include "screens/modules/inventory/acc_stock_count_form_state.h"
+#include "widgets/acc_document_form_page.h"
 
-#include <QCoroTask>
 #include <QList>
 #include <QWidget>
 
-#include <memory>
+#include <functional>
 #include <optional>
+#include <utility>
 
-class AccAdaptiveBar;
 class AccBusyButton;
 class AccDataTable;
 class AccDateField;
 class AccElidedLabel;
-class AccEmptyState;
-class AccFormBody;
 class AccLabeledField;
 class AccLookupField;
-class AccSpinner;
 class AccValueBox;
 class QComboBox;
 class QKeyEvent;
@@ -28,12 +25,12 @@ class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
-class QVBoxLayout;
 
 // The stock count form: one count entered or shown. It draws its
-// AccStockCountFormState and lets the user edit it:
-// - a top bar: back, save, send shortage to manufacturing, print (a stored
-//   count) and, at the end, add item;
+// AccStockCountFormState on the kit's form page:
+// - a top bar: back, Save, Send shortage to manufacturing (while lines are
+//   short; "Shortage sent" once sent), Print (a stored count) and, at the
+//   end, Add item;
 // - the header: reference, date, type and warehouse, 3, 2 or 1 a row by
 //   width;
 // - the lines: a search over code and name, a warning while a line counts
@@ -41,17 +38,21 @@ class QVBoxLayout;
 //   Enter to edit, Delete to remove) and through the add-line dialog;
 // - the footer: line count, total variance and the three values, then the
 //   notes.
-//
+// Save refuses with the first problem, stores ("Saved"), then onSaved and
+// onClose. The shortage hand-over asks with the count of short lines, then
+// opens the draft the service made. Back (and Escape) closes a view-only or
+// an empty new count at once and otherwise saves, closing only once saved.
 // While the setup or a stored count loads a spinner stands in for the form;
 // a failure shows its text with a retry. View-only (the operations history,
 // a posted count): nothing can be typed, chosen, added, edited or removed,
-// and the lines take no keys or clicks.
+// and the lines take no keys or clicks; a posted count keeps Print and the
+// hand-over.
 //
 //   AccStockCountFormState::Options options;
 //   options.countId = row.id();                    // none for a new count
 //   options.onClose = [this] { closeForm(); };
 //   auto *form = new AccStockCountFormPage(repositories, std::move(options), this);
-class AccStockCountFormPage : public QWidget
+class AccStockCountFormPage : public AccDocumentFormPage
 {
     Q_OBJECT
 
@@ -67,7 +68,8 @@ public:
         AccStockCountLineDraft line;
     };
 
-    // `options.context` is set to the page. The setup starts loading at once.
+    // Without `options.host` the page is the host. The setup starts loading
+    // at once.
     AccStockCountFormPage(AccRepositories repositories, AccStockCountFormState::Options options,
                           QWidget *parent = nullptr);
     ~AccStockCountFormPage() override;
@@ -91,15 +93,11 @@ public:
     bool onLinesKey(QKeyEvent *event);
 
     // ---- the parts, for tests and the host ----------------------------------------
-    AccBusyButton *backButton() const { return m_back; }
-    AccBusyButton *saveButton() const { return m_save; }
-    AccBusyButton *shortageButton() const { return m_shortage; }
-    AccBusyButton *printButton() const { return m_print; }
-    AccBusyButton *addItemButton() const { return m_addItem; }
-    AccAdaptiveBar *topBar() const { return m_topBar; }
-    AccSpinner *spinner() const;
-    AccEmptyState *errorState() const;
-    QWidget *content() const { return m_content; }
+    AccBusyButton *saveButton() const { return actionButton(QStringLiteral("save")); }
+    AccBusyButton *shortageButton() const { return actionButton(QStringLiteral("shortage")); }
+    AccBusyButton *printButton() const { return actionButton(QStringLiteral("print")); }
+    AccBusyButton *addItemButton() const { return actionButton(QStringLiteral("addItem")); }
+    using AccDocumentFormPage::content;
     QList<AccLabeledField *> headerFields() const { return m_headerFields; }
     AccValueBox *referenceBox() const { return m_reference; }
     AccDateField *dateField() const { return m_date; }
@@ -119,19 +117,20 @@ public:
     QLineEdit *notesEdit() const { return m_notes; }
 
 protected:
+    void redraw() override;
+    void relabel() override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QList<AccFormAction> actions(std::function<void()> close, std::function<void()> saved,
+                                 std::function<void(qint64)> openIssue);
     // Places what the add-line dialog returned, or asks first when its item is
     // on another line already and adds the quantities on a yes.
     void placeOrMerge(const AccStockCountLineDraft &line, std::optional<int> editIndex);
-    void buildTopBar();
     void buildHeader();
     void buildLinesBlock();
     void buildFooter();
-    void relabel();
-    void redraw();
     void redrawTopBar();
     void redrawHeader();
     void redrawLines();
@@ -145,7 +144,6 @@ private:
     std::optional<int> positionOfRow(int row) const;
 
     AccRepositories m_repositories;
-    std::unique_ptr<AccWidgetHost> m_host;
     AccStockCountFormState *m_state = nullptr;
     int m_headerColumns = 0;
     int m_footerColumns = 0;
@@ -153,15 +151,6 @@ private:
     // The columns shown: with the note column, with the actions column.
     std::optional<std::pair<bool, bool>> m_columnSet;
     QList<VisibleLine> m_rows;
-
-    AccAdaptiveBar *m_topBar = nullptr;
-    AccBusyButton *m_back = nullptr;
-    AccBusyButton *m_save = nullptr;
-    AccBusyButton *m_shortage = nullptr;
-    AccBusyButton *m_print = nullptr;
-    AccBusyButton *m_addItem = nullptr;
-    AccFormBody *m_body = nullptr;
-    QWidget *m_content = nullptr;
 
     QWidget *m_header = nullptr;
     QList<AccLabeledField *> m_headerFields;

@@ -3,7 +3,10 @@
 #include "core/acc_async.h"
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
+#include "models/acc_manufacturing_issue_draft.h"
 #include "models/acc_stock_count_line_draft.h"
+#include "screens/modules/inventory/acc_stock_count_lines.h"
+#include "screens/modules/inventory/acc_stock_count_records.h"
 #include "widgets/acc_host.h"
 
 #include <QCoroTask>
@@ -12,29 +15,26 @@
 #include <QObject>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <optional>
-
-class ItemEntity;
-class StockCountsSetupEntity;
-class WarehouseEntity;
 
 // The data and the rules of the stock count form, without widgets: what the
 // form offers (warehouses, the first 200 active items, whether an opening
 // count is still allowed), the count's header (reference, date, type,
 // warehouse, notes), its lines with the search over them and the selected
-// line, the system quantities of the chosen warehouse, and every total. The
-// form page owns one and draws it; tests drive it against the stand-in.
+// line, the system quantities of the chosen warehouse, every total, and the
+// tasks that store the count, hand its shortage to manufacturing and print
+// it. The form page owns one, draws it and runs its tasks as actions.
 //
 // A stored count whose "status" is present and not "draft" (a posted count)
 // is shown view-only, as the operations history shows a count.
 //
 //   AccStockCountFormState::Options options;
 //   options.countId = 7;                               // none for a new count
-//   options.host = m_host.get();                       // questions, texts, the print preview (the page)
-//   options.onClose = onClose;
+//   options.host = host();                             // texts and the print preview (the page)
 //   m_state = new AccStockCountFormState(repositories, std::move(options), this);
-//   connect(m_state, &AccStockCountFormState::changed, this, &Page::redraw);
+//   connect(m_state, &AccStockCountFormState::changed, this, &Page::refresh);
 //   m_state->loadSetup();                              // also the retry of the failed view
 class AccStockCountFormState : public QObject
 {
@@ -49,14 +49,13 @@ public:
         AccJson initialRecord;
         // Shown without any editing, saving or sending.
         bool viewOnly = false;
-        // Where questions, messages and the print preview go: the page, or a
-        // test's script. Without one nothing is asked (no), told or shown.
+        // Where texts, the print options and the preview go: the page, or a
+        // test's script. Without one nothing is told or shown.
         AccHost *host = nullptr;
-        // Closes the form and returns to the host.
+        // For the page: leaving the form, a count stored, opening the
+        // manufacturing issue draft made of the shortage.
         std::function<void()> onClose;
-        // Told after a successful save.
         std::function<void()> onSaved;
-        // Asked to open the manufacturing issue draft with that id.
         std::function<void(qint64)> openManufacturingIssue;
         // The brand printed on the count sheet.
         QString restaurantName;
@@ -68,23 +67,14 @@ public:
     // A new count gets a fresh reference and today's date; a given initial
     // record is applied at once. Nothing is requested yet.
     AccStockCountFormState(AccRepositories repositories, Options options, QObject *parent = nullptr);
-    ~AccStockCountFormState() override;
 
     // ---- loading -----------------------------------------------------------------
 
-    // Loads what the form offers, one request after the other: the
-    // warehouses, page 1 of the active items (200) and the stock counts'
-    // setup (whether an opening count is allowed). No warehouse or no item
-    // ends with "stockCounts.noSetup". A stored count (`countId` without an
-    // initial record) is then fetched: the form stays loading meanwhile and
-    // a failed fetch shows its text (never an empty new count). Every
-    // failure shows its text in the failed view; this is also its retry.
-    // Never throws; answers after the state went away or after a newer load
-    // started are dropped.
+    // Loads the set-up (no warehouse or no item: "stockCounts.noSetup"), then
+    // a stored count without its record, the form loading meanwhile (never an
+    // empty new count). A failure shows its text in the failed view; this is
+    // also its retry. Answers of an older load are dropped.
     void loadSetup();
-
-    // "CNT-" year "-" MMdd "-" HHmmss of the program's clock.
-    static QString generateReferenceNo();
 
     // ---- state -------------------------------------------------------------------
 
@@ -125,12 +115,11 @@ public:
     const QHash<qint64, double> &systemQtyByItemId() const { return m_systemQtyByItemId; }
     // A request for system quantities is under way.
     bool loadingSystemQty() const { return m_systemQtyLoading; }
-    // Fetches the stock of the selected warehouse. Only the answer for the
-    // latest request is applied. A failure keeps the quantities held and
-    // shows its text. Without a warehouse the map empties at once. With
-    // `applyToLines` every line's system quantity follows (0 for an item the
-    // warehouse does not hold). `then` runs once the request has ended, either
-    // way, while the state lives.
+    // Fetches the stock of the selected warehouse (emptied at once without
+    // one); only the latest answer is applied, a failure keeps the quantities
+    // held and shows its text. With `applyToLines` every line's system
+    // quantity follows (0 for an item not held). `then` runs once the
+    // request has ended, either way, while the state lives.
     void reloadSystemQty(bool applyToLines, std::function<void()> then = {});
 
     // ---- lines -------------------------------------------------------------------
@@ -149,30 +138,25 @@ public:
     // is selected or it is hidden.
     std::optional<int> selectedVisibleIndex() const;
 
-    // The line that a returned line must merge into: the first line of its
-    // item, unless that is the edited line itself (`editIndex`); none when
-    // the line can be placed directly.
-    std::optional<int> mergeTargetFor(const AccStockCountLineDraft &line, std::optional<int> editIndex) const;
+    // The line a returned line must merge into (accStockCountMergeTarget).
+    std::optional<int> mergeTargetFor(const AccStockCountLineDraft &line, std::optional<int> editIndex) const
+    {
+        return accStockCountMergeTarget(m_lines, line, editIndex);
+    }
     // Places a returned line: in place of the line at a valid `editIndex`
     // (which becomes selected), else at the end (the selection stays).
     void placeLine(const AccStockCountLineDraft &line, std::optional<int> editIndex);
-    // Merges `line` into the line at `target` (its counted quantity added);
-    // with a valid `editIndex` the edited line goes. The merged line becomes
-    // selected.
+    // Merges `line` into the line at `target` (accMergeStockCountLine); the
+    // merged line becomes selected.
     void mergeLine(int target, const AccStockCountLineDraft &line, std::optional<int> editIndex);
     void removeLineAt(int index);
 
-    bool hasSurplusLines() const;
-    bool hasShortageLines() const;
-    QList<AccStockCountLineDraft> shortageLines() const;
+    bool hasSurplusLines() const { return accStockCountAnySurplus(m_lines); }
+    bool hasShortageLines() const { return accStockCountAnyShortage(m_lines); }
+    QList<AccStockCountLineDraft> shortageLines() const { return accStockCountShortage(m_lines); }
+    AccStockCountTotals totals() const { return accStockCountTotals(m_lines); }
 
-    // Totals over every line, hidden ones too.
-    double totalVariance() const;
-    double totalSystemValue() const;
-    double totalCountedValue() const;
-    double totalVarianceValue() const;
-
-    // ---- actions -----------------------------------------------------------------
+    // ---- tasks --------------------------------------------------------------------
 
     // The body of a save: "reference_no", "count_type", "warehouse_id",
     // "count_date" (yyyy-MM-dd), "notes" (null when blank), "lines" and, for
@@ -183,56 +167,43 @@ public:
     // shortage lines.
     AccJsonObject shortageBody() const;
 
-    // Stores the count as a draft: a new count is created (POST), a stored
-    // one updated (PATCH). First the checks, in order: a reference, a
-    // calendar date (written back as yyyy-MM-dd), a warehouse, a line; the
-    // first problem is shown and nothing is sent. On success "Saved" shows,
-    // the host is told onSaved and onClose, and it gives true. Every failure
-    // shows its text, keeps everything entered and gives false. Nothing while
-    // saving or view-only.
-    QCoro::Task<bool> save();
-    // The back button: nothing while saving; a view-only form (a posted
-    // count) or an empty new count closes at once with no request; otherwise
-    // leaving saves, and the form closes only when the save succeeds.
-    QCoro::Task<> handleBack();
-    // Asks, then sends the shortage lines to a new manufacturing issue
-    // draft; on success the shortage counts as sent and, when the answer
-    // names the draft, openManufacturingIssue is asked to open it. A refusal
-    // saying the shortage was sent already ("already", "مسبقاً") also counts
-    // as sent. Every failure shows its text and clears the busy flag.
-    QCoro::Task<> sendShortageToManufacturing();
+    // Why the count cannot be stored, in the current language; the checks in
+    // order: a reference, a date, a calendar date, a warehouse, a line.
+    std::optional<QString> saveProblem() const;
+    // Stores the count as a draft (accStoreStockCount), the date written
+    // back as yyyy-MM-dd first. Throws the problem (nothing sent) or the
+    // service's failure, keeping everything entered.
+    QCoro::Task<> save();
+    // Leaving would drop something: the count has lines or is stored.
+    bool hasChanges() const;
+
+    // Why the shortage cannot be handed over: no warehouse, sent, none short.
+    std::optional<QString> shortageProblem() const;
+    // Sends the shortage lines to a new manufacturing issue draft; once
+    // sent, the shortage counts as sent. The service's answer.
+    QCoro::Task<AccManufacturingIssueDraftResponse> sendShortage();
+    // The text of a failed hand-over: a refusal saying the shortage was sent
+    // already ("already", "مسبقاً") also marks it sent.
+    QString shortageFailureText(std::exception_ptr failure);
+    bool shortageSent() const { return m_shortageSent; }
     // Whether a manufacturing issue already carries this count's reference as
     // its "source_ref"; a failure leaves the flag as it was, silently.
     void refreshShortageSentFlag();
-    // Asks the print options, fetches the stored count and prints it. A
-    // failure shows its text. A second print does nothing while one runs.
-    void printCount();
-    bool printing() const { return m_printing; }
 
-    // ---- busy flags (the actions that leave the form) ----------------------------
-
-    bool saving() const { return m_saving; }
-    void setSaving(bool saving);
-    bool sendingShortage() const { return m_sendingShortage; }
-    bool shortageSent() const { return m_shortageSent; }
+    // Prints the stored count (accPrintStockCount); nothing while unstored.
+    QCoro::Task<> print();
 
 Q_SIGNALS:
     // Anything shown changed.
     void changed();
 
 private:
-    struct Setup;
-    static QCoro::Task<Setup> readSetup(AccRepositories repositories);
-    // The set-up lists of load `load` arrived: the form is filled in, or the
+    // The set-up of load `load` arrived: the form is filled in, or the
     // stored count fetched (its failure goes to `failed`).
-    void applySetup(quint64 load, const QList<WarehouseEntity> &warehouseRows, const QList<ItemEntity> &itemRows,
-                    const StockCountsSetupEntity &setup, const std::function<void(const QString &)> &failed);
+    void applySetup(quint64 load, AccStockCountSetup setup, const std::function<void(const QString &)> &failed);
     void applyCountJson(const AccJsonObject &count, bool refineLocale);
-    void applySystemQtyToLines();
     void syncSelectedLineIndex();
     AccHost *host() const;
-    void tell(const QString &text);
-    std::optional<AccJsonObject> findWarehouse(const AccJsonObject *warehouse) const;
 
     AccRepositories m_repositories;
     Options m_options;
@@ -255,10 +226,7 @@ private:
     bool m_loading = true;
     std::optional<QString> m_errorKey;
     std::optional<QString> m_errorText;
-    bool m_saving = false;
-    bool m_sendingShortage = false;
     bool m_shortageSent = false;
-    bool m_printing = false;
 
     AccLoadTicket m_loads;
     AccLoadTicket m_systemQtyLoads;

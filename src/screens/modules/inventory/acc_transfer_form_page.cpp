@@ -97,10 +97,10 @@ AccTransferFormPage::AccTransferFormPage(AccRepositories repositories, AccTransf
                .viewOnly = [state] { return state->viewOnly(); },
                .hasChanges = [state] { return state->hasChanges(); },
                .storeOnLeave = QStringLiteral("save"),
-               .offerDiscard = false,
                .close = close,
                .backTipKey = QStringLiteral("transfers.backToList"),
-               .escapeLeaves = false},
+               .escapeLeaves = false,
+               .discardOnLeave = false},
               actions(std::move(onSaved), close), m_header, m_linesBlock, m_footer);
     arrange();
 }

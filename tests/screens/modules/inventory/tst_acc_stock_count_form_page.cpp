@@ -9,6 +9,7 @@
 #include "support/acc_form_test_bench.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
+#include "support/acc_table_clicks.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_snack_bar.h"
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void editingMergesAndReplaces();
     void keysAndSearch();
     void removingTheLastLine();
+    void notesLeaveTheLinesAlone();
     void footerTotals_data();
     void footerTotals();
     void pictures_data();
@@ -701,6 +703,20 @@ void TestAccStockCountFormPage::removingTheLastLine()
     QVERIFY(page->noLinesBox()->isVisible());
     QVERIFY(page->noLinesAddButton()->isVisible());
     QVERIFY(!page->lineSearchField()->isVisible());
+}
+
+// A keystroke in the notes reaches the state and leaves the lines table as
+// it was: no new rows, the chosen line still chosen.
+void TestAccStockCountFormPage::notesLeaveTheLinesAlone()
+{
+    AccStockCountFormPage *page = open(QSize(1100, 700), 2);
+    QVERIFY(page);
+    QVERIFY(!state()->lines().isEmpty());
+    state()->setSelectedLineIndex(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(accTypingBesideTable(page->notesEdit(), page->linesTable(), 0, QStringLiteral("Checked twice")), QString());
+    QCOMPARE(state()->notesText(), QStringLiteral("Checked twice"));
+    QCOMPARE(state()->selectedLineIndex(), std::optional<int>(0));
 }
 
 void TestAccStockCountFormPage::footerTotals_data()

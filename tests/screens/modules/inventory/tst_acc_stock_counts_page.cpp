@@ -188,12 +188,12 @@ void TstAccStockCountsPage::saveBodies()
     const QString invalid = QStringLiteral("Enter a valid date");
     for (const QString &date : {QStringLiteral("2026-02-30"), QStringLiteral("5/3/2026"), QStringLiteral(" ")}) {
         state()->setDateText(date);
-        QVERIFY(!accRunTask(state()->save()));
+        QVERIFY(!accRunTask(form->trigger(QStringLiteral("save"))));
         QCOMPARE(message(), date.trimmed().isEmpty() ? QStringLiteral("Count date required") : invalid);
     }
     QCOMPARE(requests(), QStringList());
     state()->setDateText(QStringLiteral("2026-3-5"));
-    QVERIFY(accRunTask(state()->save()));
+    QVERIFY(accRunTask(form->trigger(QStringLiteral("save"))));
     QCOMPARE(writes(), QStringList{QStringLiteral("POST stock-counts")});
     QCOMPARE(QString::fromStdString(lastBody("POST").dump()),
              QStringLiteral(R"({"reference_no":"CNT-2026-0312-091500","count_type":"periodic","warehouse_id":1,)"
@@ -209,7 +209,7 @@ void TstAccStockCountsPage::saveBodies()
     form = openForm(2);
     QVERIFY(form);
     state()->setNotesText(QStringLiteral(" checked twice "));
-    QVERIFY(accRunTask(state()->save()));
+    QVERIFY(accRunTask(form->trigger(QStringLiteral("save"))));
     QCOMPARE(writes(), QStringList{QStringLiteral("PATCH stock-counts/2")});
     const AccJson body = lastBody("PATCH");
     QVERIFY(!body.contains("post"));
@@ -266,7 +266,7 @@ void TstAccStockCountsPage::back()
     if (!closed) {
         // Everything entered stays, and the form can be saved again.
         QVERIFY(!message().isEmpty());
-        QVERIFY(!state()->saving());
+        QVERIFY(!form->busy());
         QVERIFY(form->backButton()->isEnabled());
         QCOMPARE(state()->lines().size(), qsizetype(std::max(lines, 0)));
     }
@@ -309,7 +309,7 @@ void TstAccStockCountsPage::shortage()
     if (!answer.isEmpty())
         m_bench->standin().script("POST", "/api/v1/accounting/manufacturing-issues/import-shortage", status, answer);
     QTest::mouseClick(form->shortageButton(), Qt::LeftButton);
-    QVERIFY(accWaitUntil([this] { return !state()->sendingShortage(); }));
+    QVERIFY(accWaitUntil([form] { return !form->busy(); }));
     QVERIFY(m_bench->settle());
     QCOMPARE(m_asked, QStringList{QStringLiteral("Send count shortage")});
     QCOMPARE(writes(), QStringList{QStringLiteral("POST manufacturing-issues/import-shortage")});
@@ -359,7 +359,7 @@ void TstAccStockCountsPage::printAsksThenFetches()
     AccQuestionDialog *options = nullptr;
     QVERIFY(accWaitUntil([&] { return bool(options = m_bench->window()->findChild<AccQuestionDialog *>()); }));
     QTest::mouseClick(options->buttons().constFirst(), Qt::LeftButton);
-    QVERIFY(accWaitUntil([this] { return !state()->printing(); }));
+    QVERIFY(accWaitUntil([form] { return !form->busy(); }));
     QCOMPARE(requests(), QStringList());
     // Print: the count as stored, in the preview, whatever the screen holds.
     state()->removeLineAt(0);
@@ -375,7 +375,7 @@ void TstAccStockCountsPage::printAsksThenFetches()
     QCOMPARE(preview->jobName(), QStringLiteral("CNT-2026-0310-183000"));
     QVERIFY(!form->printButton()->isEnabled());
     preview->closePage();
-    QVERIFY(accWaitUntil([this] { return !state()->printing(); }));
+    QVERIFY(accWaitUntil([form] { return !form->busy(); }));
 }
 
 // ---- the list ------------------------------------------------------------------------------
@@ -455,11 +455,11 @@ void TstAccStockCountsPage::formOpensInPlace()
 void TstAccStockCountsPage::endToEnd()
 {
     makePage();
-    openForm();
+    AccStockCountFormPage *form = openForm();
     chooseWarehouse("KITCHEN");
     state()->placeLine(AccStockCountLineDraft(4, QStringLiteral("TOM-01"), QStringLiteral("Tomatoes"), 14, 11.25),
                        std::nullopt);
-    QVERIFY(accRunTask(state()->save()));
+    QVERIFY(accRunTask(form->trigger(QStringLiteral("save"))));
     QVERIFY(accWaitUntil([this] { return !m_page->isFormOpen(); }));
     QVERIFY(m_bench->settle());
     m_page->list()->setSelectedId(QStringLiteral("3"));
