@@ -44,6 +44,9 @@ struct AccDocumentForm
     // Escape does what Back does (a form that would drop typed work unasked
     // on Back leaves Escape alone).
     bool escapeLeaves = true;
+    // The question before changes are dropped on leaving; the kit's discard
+    // question when it asks nothing.
+    AccActionQuestion leaveQuestion = {};
 };
 
 // An action of a form's top bar: its button shows while the form is ready
