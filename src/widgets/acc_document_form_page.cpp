@@ -6,6 +6,7 @@
 #include "widgets/acc_action.h"
 #include "widgets/acc_adaptive_bar.h"
 #include "widgets/acc_busy_button.h"
+#include "widgets/acc_confirm.h"
 #include "widgets/acc_discard_question.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_body.h"
@@ -202,7 +203,8 @@ QCoro::Task<> AccDocumentFormPage::leave()
         if (!self || stored || busy() || !m_form.discardOnLeave)
             co_return;
     }
-    QCoro::Task<bool> asking = accConfirmed(m_host, accDiscardQuestion());
+    const AccQuestion question = m_form.leaveQuestion.asked() ? m_form.leaveQuestion.question() : accDiscardQuestion();
+    QCoro::Task<bool> asking = accConfirmed(m_host, question);
     const bool discard = co_await std::move(asking);
     if (self && discard && !busy())
         close();

@@ -50,6 +50,9 @@ struct AccDocumentForm
     // When storing on leaving does not end well, the discard question lets
     // the user leave anyway; false: the form stays open, its reason told.
     bool discardOnLeave = true;
+    // The question before changes are dropped on leaving; the kit's discard
+    // question when it asks nothing.
+    AccActionQuestion leaveQuestion = {};
 };
 
 // An action of a form's top bar: its button shows while the form is ready

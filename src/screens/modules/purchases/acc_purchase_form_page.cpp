@@ -9,15 +9,15 @@
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
-#include "theme/acc_spinner.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_cash_by_currency.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_elided_label.h"
-#include "widgets/acc_empty_state.h"
+#include "widgets/acc_confirm.h"
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_form_header_height.h"
 #include "widgets/acc_form_kit.h"
@@ -33,13 +33,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
 
 using Text = AccPurchaseFormState::Text;
 
@@ -91,76 +97,175 @@ int fieldWidth(int width, int n, int minimum)
 
 AccPurchaseFormPage::AccPurchaseFormPage(AccRepositories repositories, AccPurchaseFormState::Options options,
                                          QWidget *parent)
-    : QWidget(parent), m_repositories(std::move(repositories))
+    : AccDocumentFormPage(QStringLiteral("Purchase"), options.host, parent), m_repositories(std::move(repositories))
 {
-    setObjectName(QStringLiteral("accPurchaseFormPage"));
-    m_host = std::make_unique<AccWidgetHost>(this);
-    options.host = m_host.get();
+    m_close = std::exchange(options.onClose, {});
+    m_saved = std::exchange(options.onSaved, {});
+    options.host = host();
     m_state = new AccPurchaseFormState(m_repositories, std::move(options), this);
-
-    buildTopBar();
-    m_body = new AccFormBody([this] { m_state->loadSetup(); }, this);
-    m_body->placeUnder(m_topBar);
-    m_spinner = m_body->spinner();
-    m_error = m_body->errorState();
-    m_content = m_body->content();
+    m_content = content();
     m_content->setObjectName(QStringLiteral("accPurchaseFormContent"));
+
     buildInvoiceFields();
     buildLinesBlock();
     buildFooter();
-    m_divider = m_body->setSections(m_headerScroll, m_linesBlock, m_footer);
-
-    connect(m_state, &AccPurchaseFormState::changed, this, &AccPurchaseFormPage::redraw);
+    connect(m_state, &AccPurchaseFormState::changed, this, &AccPurchaseFormPage::refresh);
     connect(m_state, &AccPurchaseFormState::textChanged, this, &AccPurchaseFormPage::showText);
+    AccPurchaseFormState *state = m_state;
+    // The lines are the work Back would drop: a form with lines asks, even
+    // when it is stored; one without leaves at once.
+    setUpForm({.load = [state] { state->loadSetup(); },
+               .loading = [state] { return state->loading(); },
+               .errorText = [state] { return state->loadError(); },
+               .viewOnly = [state] { return state->viewOnly(); },
+               .hasChanges = [state] { return !state->lines().isEmpty(); },
+               .close = m_close,
+               .backTipKey = QStringLiteral("purchases.backToList"),
+               .escapeLeaves = false,
+               .leaveQuestion = {.titleKey = QStringLiteral("purchases.backToList"),
+                                 .textKey = QStringLiteral("purchases.discardDraftConfirm")}},
+              actions(), m_headerScroll, m_linesBlock, m_footer);
+    // The rule between the header and the lines.
+    m_divider = body()->sections()->itemAt(1)->widget();
+    postButton()->setGlyphColors(AccColors::color(AccColors::primary), AccColors::color(AccColors::primary));
     accOnLocaleChanged(this, [this] {
-        relabel();
-        redraw();
         // Labels of another length may take other heights.
         arrange();
     });
     arrange();
-
-    // The setup's reads end with the page.
-    m_state->loadSetup();
 }
 
 AccPurchaseFormPage::~AccPurchaseFormPage() = default;
 
-void AccPurchaseFormPage::buildTopBar()
+QList<AccFormAction> AccPurchaseFormPage::actions()
 {
-    m_topBar = new QWidget(this);
-    m_topBar->setObjectName(QStringLiteral("accPurchaseFormTopBar"));
-    m_topBar->setAttribute(Qt::WA_StyledBackground);
-    m_topBar->setStyleSheet(QStringLiteral("#accPurchaseFormTopBar { background: %1; border-bottom: 1px solid %2; }")
-                                .arg(AccColors::css(AccColors::surface), AccColors::css(AccColors::border)));
-    auto *bar = new AccWrapLayout(8, 8, m_topBar);
-    bar->setContentsMargins(12, 8, 12, 8);
+    const QString document = QStringLiteral("document");
+    AccAction<> post{.key = QStringLiteral("post"), .labelKey = QStringLiteral("purchases.post"),
+                     .glyph = AccIcons::publish, .kind = AccButtonKind::tonal,
+                     .objectName = QStringLiteral("accPurchaseFormPost"), .group = document};
+    post.question = {.titleKey = QStringLiteral("purchases.post"), .textKey = QStringLiteral("purchases.postConfirm")};
+    accThenAnswer<bool>(post, [this] { return saveThenPost(); }, {}, [this](bool posted) {
+        if (posted)
+            savedAndClose();
+    });
 
-    m_back = accFormBackButton(QStringLiteral("accPurchaseFormBack"), m_topBar);
-    m_save = accFormBarButton(AccIcons::save, AccButtonKind::filled, m_topBar);
-    m_post = accFormBarButton(AccIcons::publish, AccButtonKind::outlined, m_topBar);
-    m_post->setGlyphColors(AccColors::color(AccColors::primary), AccColors::color(AccColors::primary));
-    // A tonal button: the accent's light tint, its text in the accent.
-    m_post->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-color: transparent; }")
-                              .arg(AccColors::css(kTonalFill), AccColors::css(AccColors::primary)));
-    m_print = accFormBarButton(AccIcons::print, AccButtonKind::outlined, m_topBar);
-    m_addItem = accFormBarButton(AccIcons::add, AccButtonKind::outlined, m_topBar);
-    for (QWidget *button : {static_cast<QWidget *>(m_back), static_cast<QWidget *>(m_save),
-                            static_cast<QWidget *>(m_post), static_cast<QWidget *>(m_print),
-                            static_cast<QWidget *>(m_addItem)})
-        bar->addWidget(button);
+    AccAction<> print{.key = QStringLiteral("print"),
+                      .labelKey = m_state->returnView() ? QStringLiteral("purchaseReversal.title")
+                                                        : QStringLiteral("purchases.print"),
+                      .glyph = AccIcons::print, .objectName = QStringLiteral("accPurchaseFormPrint"), .group = document};
+    print.task = [this] { return printInvoice(); };
 
-    connect(m_back, &QPushButton::clicked, this, [this] { m_state->handleBack(); });
-    connect(m_save, &QPushButton::clicked, this, [this] { m_state->save(); });
-    connect(m_post, &QPushButton::clicked, this, [this] { m_state->postInvoice(); });
-    connect(m_print, &QPushButton::clicked, this, [this] { m_state->printInvoice(); });
-    connect(m_addItem, &QPushButton::clicked, this, [this] { startAddItem(std::nullopt); });
+    // Opens the dialog and is done: the dialog is no run of the bar.
+    AccAction<> addItem{.key = QStringLiteral("addItem"), .labelKey = QStringLiteral("purchases.toolbarAddItem"),
+                        .glyph = AccIcons::add, .objectName = QStringLiteral("accPurchaseFormAddItem")};
+    addItem.enabled = [this] { return !busy() && !addItemsBlockReason(); };
+    addItem.task = [this] {
+        startAddItem(std::nullopt);
+        return accDone();
+    };
+
+    AccAction<> save = saveAction([this](bool stored) {
+        if (stored)
+            savedAndClose();
+    });
+    return {{.action = std::move(save), .edits = true},
+            {.action = std::move(post), .edits = true},
+            {.action = std::move(print)},
+            {.action = std::move(addItem), .edits = true}};
+}
+
+AccActionQuestion AccPurchaseFormPage::zeroTotalQuestion() const
+{
+    return {.titleKey = QStringLiteral("common.save"), .textKey = QStringLiteral("purchases.zeroTotalConfirm")};
+}
+
+AccAction<> AccPurchaseFormPage::saveAction(std::function<void(bool stored)> then)
+{
+    AccPurchaseFormState *state = m_state;
+    AccAction<> save{.key = QStringLiteral("save"), .labelKey = QStringLiteral("common.save"), .glyph = AccIcons::save,
+                     .kind = AccButtonKind::filled, .objectName = QStringLiteral("accPurchaseFormSave"),
+                     .group = QStringLiteral("document")};
+    save.refuse = [state] { return state->saveProblem(); };
+    accThenAnswer<bool>(save, [this] { return storeFirst(); }, {}, std::move(then));
+    return save;
+}
+
+QCoro::Task<bool> AccPurchaseFormPage::save(bool closeOnSuccess)
+{
+    auto stored = std::make_shared<bool>(false);
+    AccAction<> action = saveAction([this, stored, closeOnSuccess](bool done) {
+        *stored = done;
+        if (done && closeOnSuccess)
+            savedAndClose();
+    });
+    // As the bar runs it: on a ready, editable form only.
+    action.enabled = [this] { return ready() && !viewOnly(); };
+    QCoro::Task<> running = runner()->run(std::move(action));
+    co_await std::move(running);
+    co_return *stored;
+}
+
+QCoro::Task<bool> AccPurchaseFormPage::storeFirst()
+{
+    if (const std::optional<QString> problem = m_state->saveProblem())
+        throw std::runtime_error(problem->toStdString());
+    const QPointer<AccPurchaseFormPage> self(this);
+    if (m_state->discountTakesTheSubtotal()) {
+        QCoro::Task<bool> asking = accConfirmed(host(), zeroTotalQuestion().question());
+        const bool yes = co_await std::move(asking);
+        if (!self || !yes)
+            co_return false;
+    }
+    QCoro::Task<> storing = m_state->store();
+    co_await std::move(storing);
+    co_return !self.isNull();
+}
+
+QCoro::Task<bool> AccPurchaseFormPage::saveThenPost()
+{
+    const QPointer<AccPurchaseFormPage> self(this);
+    QCoro::Task<bool> storing = storeFirst();
+    const bool stored = co_await std::move(storing);
+    if (!self || !stored)
+        co_return false;
+    QCoro::Task<> posting = m_state->post();
+    co_await std::move(posting);
+    co_return true;
+}
+
+QCoro::Task<> AccPurchaseFormPage::printInvoice()
+{
+    const QPointer<AccPurchaseFormPage> self(this);
+    // A new invoice is stored first, and stays open.
+    if (!m_state->invoiceId()) {
+        QCoro::Task<bool> storing = storeFirst();
+        const bool stored = co_await std::move(storing);
+        if (!self || !stored)
+            co_return;
+    }
+    QCoro::Task<> printing = m_state->print();
+    co_await std::move(printing);
+}
+
+void AccPurchaseFormPage::savedAndClose()
+{
+    // Copies: either may destroy the page.
+    const std::function<void()> saved = m_saved;
+    const std::function<void()> close = m_close;
+    if (saved)
+        saved();
+    if (close)
+        close();
 }
 
 void AccPurchaseFormPage::bindText(QLineEdit *edit, Text which)
 {
     accShowKeptText(edit, m_state->text(which));
-    connect(edit, &QLineEdit::textChanged, this, [this, edit, which] { m_state->setText(which, accKeptText(edit)); });
+    // What the state wrote itself stays as it wrote it: only typing goes back.
+    connect(edit, &QLineEdit::textChanged, this, [this, edit, which] {
+        if (!m_showingText)
+            m_state->setText(which, accKeptText(edit));
+    });
 }
 
 void AccPurchaseFormPage::buildInvoiceFields()
@@ -359,12 +464,6 @@ void AccPurchaseFormPage::buildFooter()
 
 void AccPurchaseFormPage::relabel()
 {
-    m_back->setToolTip(accT(QStringLiteral("purchases.backToList")));
-    m_save->setText(accT(QStringLiteral("common.save")));
-    m_post->setText(accT(QStringLiteral("purchases.post")));
-    m_print->setText(accT(m_state->returnView() ? QStringLiteral("purchaseReversal.title")
-                                                : QStringLiteral("purchases.print")));
-    m_addItem->setText(accT(QStringLiteral("purchases.toolbarAddItem")));
     m_noLinesAdd->setText(accT(QStringLiteral("purchases.toolbarAddItem")));
     const QStringList headerKeys = {
         QStringLiteral("purchases.fieldDocNo"),         QStringLiteral("purchases.fieldDate"),
@@ -395,7 +494,6 @@ void AccPurchaseFormPage::relabel()
 
 void AccPurchaseFormPage::redraw()
 {
-    m_body->showState(m_state->loading(), m_state->loadError());
     redrawTopBar();
     redrawFields();
     redrawLines();
@@ -403,25 +501,13 @@ void AccPurchaseFormPage::redraw()
 
 void AccPurchaseFormPage::redrawTopBar()
 {
-    const bool ready = !m_state->loading() && !m_state->loadError();
-    const bool editable = ready && !m_state->viewOnly();
-    const bool busy = m_state->busy();
-    m_back->setEnabled(!busy);
-    m_save->setVisible(editable);
-    m_save->setEnabled(!busy);
-    m_save->setBusy(busy);
-    m_post->setVisible(editable);
-    m_post->setEnabled(!busy);
-    m_print->setVisible(ready);
-    m_print->setEnabled(!busy && !m_state->printing());
-    m_addItem->setVisible(editable);
     // The keys of the lines edit them: no hint on a view-only document.
     m_linesHint->setVisible(!m_state->viewOnly());
     const std::optional<QString> reason = addItemsBlockReason();
-    for (QPushButton *add : {static_cast<QPushButton *>(m_addItem), m_noLinesAdd}) {
-        add->setEnabled(!busy && !reason);
-        add->setToolTip(reason.value_or(accT(QStringLiteral("purchases.toolbarAddItem"))));
-    }
+    const QString tip = reason.value_or(accT(QStringLiteral("purchases.toolbarAddItem")));
+    addItemButton()->setToolTip(tip);
+    m_noLinesAdd->setToolTip(tip);
+    m_noLinesAdd->setEnabled(!busy() && !reason);
     m_noLinesAdd->setVisible(!m_state->viewOnly());
 }
 
@@ -500,8 +586,10 @@ void AccPurchaseFormPage::showText(Text which)
     case Text::discountValue: edit = m_discountValue; break;
     }
     const QString text = m_state->text(which);
-    if (edit && edit->text() != text)
+    if (edit && edit->text() != text) {
+        const QScopedValueRollback<bool> showing(m_showingText, true);
         edit->setText(text);
+    }
 }
 
 QString AccPurchaseFormPage::lineItemName(const AccPurchaseLineDraft &line) const
@@ -574,8 +662,8 @@ void AccPurchaseFormPage::arrange()
         m_headerScroll->setMaximumHeight(QWIDGETSIZE_MAX);
         m_headerScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
         m_linesBlock->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-        m_body->sections()->setStretchFactor(m_headerScroll, 2);
-        m_body->sections()->setStretchFactor(m_linesBlock, 1);
+        body()->sections()->setStretchFactor(m_headerScroll, 2);
+        body()->sections()->setStretchFactor(m_linesBlock, 1);
     } else {
         // Whole above the lines while they keep eight rows in view; on a
         // short window the header scrolls in what is left.
@@ -585,8 +673,8 @@ void AccPurchaseFormPage::arrange()
         m_headerScroll->setFixedHeight(shown);
         m_headerScroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         m_linesBlock->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-        m_body->sections()->setStretchFactor(m_headerScroll, 0);
-        m_body->sections()->setStretchFactor(m_linesBlock, 1);
+        body()->sections()->setStretchFactor(m_headerScroll, 0);
+        body()->sections()->setStretchFactor(m_linesBlock, 1);
     }
 }
 

@@ -1,26 +1,25 @@
 #pragma once
 
-#include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
 #include "screens/modules/purchases/acc_purchase_form_state.h"
+#include "widgets/acc_action.h"
+#include "widgets/acc_document_form_page.h"
 
 #include <QCoroTask>
 #include <QList>
+#include <QString>
 #include <QWidget>
 
-#include <memory>
+#include <functional>
 #include <optional>
 
 class AccBusyButton;
 class AccDataTable;
 class AccDateField;
 class AccElidedLabel;
-class AccEmptyState;
-class AccFormBody;
 class AccLabeledField;
 class AccNumberEdit;
 class AccLookupField;
-class AccSpinner;
 class AccValueBox;
 class QKeyEvent;
 class QLabel;
@@ -28,13 +27,12 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
-class QVBoxLayout;
 
 // The purchase invoice form: one invoice entered, edited, posted and printed.
-// It draws its AccPurchaseFormState (the data, the rules and the actions) and
-// lets the user edit it:
-// - a top bar: back, save, post, print and add item (view-only: back and
-//   print), whose items wrap when they do not fit;
+// It draws its AccPurchaseFormState (the data, the rules and the tasks) on
+// the kit's form page and lets the user edit it:
+// - a top bar: back, Save, Post, Print and Add item (view-only: back and
+//   print); what does not fit moves into the bar's menu;
 // - the header: document number, dates, warehouse, supplier, the supplier's
 //   invoice number, currency and its cash account, in 4, 3, 2 or 1 columns by
 //   width, then the rate and the notes;
@@ -42,12 +40,20 @@ class QVBoxLayout;
 //   Delete to remove) and through the add-item dialog;
 // - the footer: discount percent and value, subtotal and grand total.
 //
+// Save refuses with the first problem, asks before storing an invoice whose
+// total is 0, stores it and closes (onSaved, then onClose). Post asks, saves
+// the same way keeping the form open, posts, then closes; a refused post
+// leaves the invoice stored and open. Print stores a new invoice first (it
+// stays open) and prints the stored copy. Back asks before dropping an
+// editable form's lines; Escape leaves the form alone (Back would drop the
+// header's edits of a form without lines unasked). Save, post and print
+// exclude each other, and back and Add item rest while one runs.
+//
 // From 600 pixels wide the header shows whole above the lines, unless the
 // window is too short for eight lines below it: then it scrolls in what the
 // lines leave. Narrower than 600 it scrolls within two thirds of the height
-// the footer leaves. While the setup
-// loads a spinner stands in for the form; a failed load shows its text with a
-// retry.
+// the footer leaves. While the setup loads a spinner stands in for the form;
+// a failed load shows its text with a retry.
 //
 // View-only (the operations history, a posted invoice): every field is
 // read-only, the lines take no Enter, Delete or double click and no dialog
@@ -57,7 +63,7 @@ class QVBoxLayout;
 //   options.initialRecord = purchase;             // none for a new invoice
 //   options.onClose = [this] { closeForm(); };
 //   auto *form = new AccPurchaseFormPage(repositories, std::move(options), this);
-class AccPurchaseFormPage : public QWidget
+class AccPurchaseFormPage : public AccDocumentFormPage
 {
     Q_OBJECT
 
@@ -68,7 +74,8 @@ public:
     // The least height of a header that gives way to the lines: a row of fields.
     static constexpr int headerFloor = 72;
 
-    // `options.context` is set to the page. The setup starts loading at once.
+    // The page is the state's host unless `options.host` is given (a test's
+    // script). The setup starts loading at once.
     AccPurchaseFormPage(AccRepositories repositories, AccPurchaseFormState::Options options,
                         QWidget *parent = nullptr);
     ~AccPurchaseFormPage() override;
@@ -94,17 +101,17 @@ public:
     QCoro::Task<> openAddItem(std::optional<int> editIndex = std::nullopt);
     // The keys of the lines: returns whether `event` was handled.
     bool onLinesKey(QKeyEvent *event);
+    // Saves as Save does (the first problem told, a total of 0 asked about)
+    // and, with `closeOnSuccess`, tells onSaved and onClose; whether the
+    // invoice was stored. Nothing while save, post or print runs.
+    QCoro::Task<bool> save(bool closeOnSuccess = true);
 
     // ---- the parts, for tests and the host ----------------------------------------
-    AccBusyButton *backButton() const { return m_back; }
-    AccBusyButton *saveButton() const { return m_save; }
-    AccBusyButton *postButton() const { return m_post; }
-    AccBusyButton *printButton() const { return m_print; }
-    AccBusyButton *addItemButton() const { return m_addItem; }
-    QWidget *topBar() const { return m_topBar; }
-    AccSpinner *spinner() const { return m_spinner; }
-    AccEmptyState *errorState() const { return m_error; }
-    QWidget *content() const { return m_content; }
+    AccBusyButton *saveButton() const { return actionButton(QStringLiteral("save")); }
+    AccBusyButton *postButton() const { return actionButton(QStringLiteral("post")); }
+    AccBusyButton *printButton() const { return actionButton(QStringLiteral("print")); }
+    AccBusyButton *addItemButton() const { return actionButton(QStringLiteral("addItem")); }
+    using AccDocumentFormPage::content;
     QScrollArea *headerScroll() const { return m_headerScroll; }
     // The eight header fields, the rate and the notes, and the four footer
     // fields, with their labels.
@@ -137,14 +144,29 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void redraw() override;
+    void relabel() override;
 
 private:
-    void buildTopBar();
+    QList<AccFormAction> actions();
+    // Save's action: refused with the first problem, then storeFirst();
+    // `then` hears whether the invoice was stored.
+    AccAction<> saveAction(std::function<void(bool stored)> then);
+    // The question before an invoice whose total is 0 is stored.
+    AccActionQuestion zeroTotalQuestion() const;
+    // Save's steps, also inside post and print: the first problem fails
+    // with its text, a total of 0 is asked about (no: false, nothing sent),
+    // then the invoice is stored.
+    QCoro::Task<bool> storeFirst();
+    // Post's task: stores, then posts; whether it posted.
+    QCoro::Task<bool> saveThenPost();
+    // Print's task: a new invoice is stored first.
+    QCoro::Task<> printInvoice();
+    // Tells onSaved (when given), then onClose.
+    void savedAndClose();
     void buildInvoiceFields();
     void buildLinesBlock();
     void buildFooter();
-    void relabel();
-    void redraw();
     void redrawTopBar();
     void redrawFields();
     void redrawLines();
@@ -162,25 +184,18 @@ private:
     void bindText(QLineEdit *edit, AccPurchaseFormState::Text which);
 
     AccRepositories m_repositories;
-    std::unique_ptr<AccWidgetHost> m_host;
     AccPurchaseFormState *m_state = nullptr;
+    std::function<void()> m_saved;
+    std::function<void()> m_close;
     bool m_firstShown = false;
     bool m_narrow = false;
     int m_headerColumns = 0;
     int m_footerColumns = 0;
     bool m_dialogOpen = false;
+    // A text of the state is being shown in its field.
+    bool m_showingText = false;
 
-    QWidget *m_topBar = nullptr;
-    AccBusyButton *m_back = nullptr;
-    AccBusyButton *m_save = nullptr;
-    AccBusyButton *m_post = nullptr;
-    AccBusyButton *m_print = nullptr;
-    AccBusyButton *m_addItem = nullptr;
-    AccFormBody *m_body = nullptr;
-    AccSpinner *m_spinner = nullptr;
-    AccEmptyState *m_error = nullptr;
     QWidget *m_content = nullptr;
-
     QScrollArea *m_headerScroll = nullptr;
     QWidget *m_header = nullptr;
     QWidget *m_grid = nullptr;

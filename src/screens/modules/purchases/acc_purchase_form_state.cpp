@@ -1,40 +1,31 @@
 #include "screens/modules/purchases/acc_purchase_form_state.h"
 
-#include "core/acc_json_coercion.h"
 #include "core/acc_async.h"
+#include "core/acc_json_coercion.h"
 #include "core/acc_transport_exception.h"
+#include "domain/entities/purchase_entities.h"
 #include "domain/mappers/acc_dto_mappers.h"
-#include "domain/repositories/acc_cash_repository.h"
-#include "domain/repositories/acc_customers_repository.h"
-#include "domain/repositories/acc_inventory_repository.h"
-#include "domain/usecases/acc_use_cases.h"
+#include "domain/repositories/acc_purchases_repository.h"
 #include "domain/value_objects/currency_math.h"
 #include "l10n/acc_l10n.h"
-#include "l10n/acc_locale_controller.h"
-#include "l10n/acc_localized_name.h"
-#include "l10n/acc_strings_data.h"
-#include "printing/acc_purchase_printer.h"
+#include "screens/modules/purchases/acc_purchase_form_print.h"
+#include "screens/modules/purchases/acc_purchase_notes.h"
 #include "services/acc_api.h"
+#include "utils/acc_cash_by_currency.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
-#include "utils/acc_return_discount.h"
 #include "utils/acc_typed_number.h"
-#include "widgets/acc_action.h"
 #include "widgets/acc_host.h"
 
 #include <QPointer>
 
-#include <algorithm>
-#include <cmath>
+#include <stdexcept>
 #include <utility>
 
 namespace {
-
-// Returned quantities at or below this count as nothing returned.
-constexpr double kQtyTolerance = 0.0001;
 
 // A value of the service as a number: a number as itself, a text read as a
 // plain number, `fallback` for none or anything that does not read.
@@ -49,45 +40,24 @@ qint64 asIntOrZero(const AccJson *value)
     return value ? asInt(*value).value_or(0) : 0;
 }
 
-// The value of `key`, none when absent or null.
-const AccJson *presentValue(const AccJsonObject &object, const char *key)
+// "PUR-yyyy-MMdd-HHmmss" of the program's clock.
+QString generateDocumentNo()
 {
-    const AccJson *value = accJsonFind(object, key);
-    return value && !value->is_null() ? value : nullptr;
+    return AccClock::now().toString(QStringLiteral("'PUR-'yyyy-MMdd-HHmmss"));
 }
 
-QList<AccJsonObject> recordsOf(const auto &entities)
+// A rate as the rate field shows it: the input form with at least one
+// decimal ("1460.0", "1.0", "1460.25").
+QString rateInputText(double rate)
 {
-    QList<AccJsonObject> records;
-    records.reserve(entities.size());
-    for (const auto &entity : entities)
-        records.append(toDto(entity).toJson());
-    return records;
+    const QString text = accNumberInputText(rate);
+    return text.contains(QLatin1Char('.')) ? text : text + QStringLiteral(".0");
 }
 
-// The labels of the embedded notes in all five languages, each once.
-QStringList labelsInEveryLanguage(const QString &key)
+// The date of a service value as "yyyy-MM-dd"; today for none or a blank.
+QString isoDateField(const AccJson &value)
 {
-    QStringList labels;
-    const AccStringsData &strings = AccStringsData::instance();
-    for (const AccLocale locale : AccLocale::all()) {
-        if (!strings.hasText(locale, key))
-            continue;
-        const QString label = strings.lookup(locale, key);
-        if (!label.isEmpty() && !labels.contains(label))
-            labels.append(label);
-    }
-    return labels;
-}
-
-// The value after "<label>:" when `piece` starts so with one of `labels`.
-std::optional<QString> labelledValue(const QString &piece, const QStringList &labels)
-{
-    for (const QString &label : labels) {
-        if (piece.startsWith(label) && piece.mid(label.size()).startsWith(QLatin1Char(':')))
-            return piece.mid(label.size() + 1).trimmed();
-    }
-    return std::nullopt;
+    return formatApiDateOnly(value, todayIso());
 }
 
 } // namespace
@@ -122,34 +92,6 @@ AccPurchaseFormState::~AccPurchaseFormState() = default;
 
 // ---- start -------------------------------------------------------------------------
 
-// What the form offers.
-struct AccPurchaseFormState::Setup
-{
-    QList<WarehouseEntity> warehouses;
-    QList<SupplierEntity> suppliers;
-    AccItemsListResult items;
-    std::optional<ExchangeRatesEntity> rates;
-    std::optional<CashSetupEntity> cash;
-};
-
-// The five reads start together, then are awaited one by one.
-QCoro::Task<AccPurchaseFormState::Setup> AccPurchaseFormState::readSetup(AccRepositories repositories)
-{
-    const AccItemsQuery activeItems{.activeOnly = true, .page = 1, .perPage = 200};
-    QCoro::Task<QList<WarehouseEntity>> warehouses = repositories.inventory().listWarehouses();
-    QCoro::Task<QList<SupplierEntity>> suppliers = repositories.customers().listSuppliersWithBalance();
-    QCoro::Task<AccItemsListResult> items = repositories.api().listItemsPaged(activeItems);
-    QCoro::Task<ExchangeRatesEntity> rates = repositories.cash().getExchangeRates();
-    QCoro::Task<CashSetupEntity> cash = repositories.useCases().getCashAccounts().execute();
-    Setup setup;
-    setup.warehouses = co_await std::move(warehouses);
-    setup.suppliers = co_await std::move(suppliers);
-    setup.items = co_await std::move(items);
-    setup.rates.emplace(co_await std::move(rates));
-    setup.cash.emplace(co_await std::move(cash));
-    co_return setup;
-}
-
 QCoro::Task<> AccPurchaseFormState::loadSetup()
 {
     const quint64 load = m_loads.next();
@@ -159,8 +101,8 @@ QCoro::Task<> AccPurchaseFormState::loadSetup()
     Q_EMIT changed();
     // The reads belong to the state: they end with it (and with its page).
     return accRun(
-        this, [repositories = m_repositories] { return readSetup(repositories); },
-        [this, load](Setup setup) {
+        this, [repositories = m_repositories] { return AccPurchaseFormSetup::load(repositories); },
+        [this, load](AccPurchaseFormSetup setup) {
             if (m_loads.isCurrent(load))
                 applySetup(std::move(setup));
         },
@@ -173,34 +115,15 @@ QCoro::Task<> AccPurchaseFormState::loadSetup()
         });
 }
 
-void AccPurchaseFormState::applySetup(Setup setup)
+void AccPurchaseFormState::applySetup(AccPurchaseFormSetup setup)
 {
-    QList<AccJsonObject> warehouses = recordsOf(setup.warehouses);
-    QList<AccJsonObject> suppliers = recordsOf(setup.suppliers);
-    QList<AccJsonObject> items;
-    for (const AccItem &item : setup.items.items)
-        items.append(item.toJson());
-    AccJson accounts = AccJson::array();
-    for (const AccJsonObject &account : recordsOf(setup.cash->accounts()))
-        accounts.push_back(account);
-    AccCashByCurrency::Index cashByCurrency = AccCashByCurrency::index(accounts);
-    QList<AccJsonObject> currencies;
-    for (const AccJsonObject &currency : recordsOf(setup.rates->currencies())) {
-        if (AccCashByCurrency::forCode(cashByCurrency, accJsonTrimmed(currency, "code")))
-            currencies.append(currency);
-    }
-
     m_loading = false;
-    if (warehouses.isEmpty() || items.isEmpty()) {
+    if (setup.warehouses.isEmpty() || setup.items.isEmpty()) {
         m_loadErrorKey = QStringLiteral("purchases.noSetup");
-    } else if (currencies.isEmpty()) {
+    } else if (setup.currencies.isEmpty()) {
         m_loadErrorKey = QStringLiteral("expenses.noCashAccounts");
     } else {
-        m_warehouses = std::move(warehouses);
-        m_suppliers = std::move(suppliers);
-        m_items = std::move(items);
-        m_currencies = std::move(currencies);
-        m_cashByCurrency = std::move(cashByCurrency);
+        m_setup = std::move(setup);
         m_warehouse = nullptr;
         m_supplier = nullptr;
         m_currency = nullptr;
@@ -227,103 +150,47 @@ void AccPurchaseFormState::applyInitialPurchase(const AccJsonObject &record)
         return found ? AccJson(*found) : AccJson(stored);
     };
     if (const AccJsonObject *warehouse = asMap(record, "warehouse"))
-        m_warehouse = choice(*warehouse, m_warehouses);
+        m_warehouse = choice(*warehouse, m_setup.warehouses);
     if (const AccJsonObject *supplier = asMap(record, "supplier"))
-        m_supplier = choice(*supplier, m_suppliers);
-
-    // The stored code and rate, which the stored amounts are in.
-    const std::optional<QString> code = asString(record, "currency_code");
-    const QString storedCode = code ? code->trimmed() : QStringLiteral("IQD");
-    const double storedRate = parseDouble(accJsonFind(record, "exchange_rate"), 1);
+        m_supplier = choice(*supplier, m_setup.suppliers);
 
     // A currency that lost its cash account stays unchosen: the user must pick one.
+    const QString storedCode = asString(record, "currency_code").value_or(QStringLiteral("IQD")).trimmed();
     m_currency = nullptr;
-    for (const AccJsonObject &currency : std::as_const(m_currencies)) {
+    for (const AccJsonObject &currency : std::as_const(m_setup.currencies)) {
         if (accJsonTrimmed(currency, "code").toUpper() == storedCode.toUpper()) {
             m_currency = currency;
             break;
         }
     }
 
+    AccStoredPurchase stored = AccStoredPurchase::read(record, m_options.returnView, m_setup.items);
     if (m_options.returnView) {
         const std::optional<QString> invoiceNo = asString(record, "invoice_no");
         const QString number = (invoiceNo ? *invoiceNo : m_documentNo).trimmed();
         if (!number.isEmpty())
             m_documentNo = QStringLiteral("RET-") + number;
-        if (const AccJsonObject *draft = asMap(record, "reversal_draft")) {
-            if (!accJsonTrimmed(*draft, "reversal_date").isEmpty())
-                writeText(Text::invoiceDate, isoDateField(*accJsonFind(*draft, "reversal_date")));
-        }
+        if (stored.returnDate)
+            writeText(Text::invoiceDate, *stored.returnDate);
     }
-
     parseEmbeddedNotes(asString(record, "notes"));
-
-    double discount = parseDouble(accJsonFind(record, "discount"));
-    if (m_options.returnView) {
-        // A return shows its share of the invoice's discount, as the list and
-        // its print give it.
-        double returned = 0;
-        for (const AccJsonObject &line : mapList(record, "lines"))
-            returned += std::max(0.0, parseDouble(accJsonFind(line, "reversed_qty")))
-                        * parseDouble(accJsonFind(line, "unit_cost"));
-        discount = accReturnDiscountShare(discount, returned, parseDouble(accJsonFind(record, "subtotal")));
-    }
-    const double discountIqd = CurrencyMath::displayToIqd(storedCode, discount, storedRate);
-    writeText(Text::discountValue, accNumberInputText(iqdToDisplay(discountIqd)));
-
-    const AccLocale locale = accLanguage();
-    m_lines.clear();
-    for (const AccJsonObject &line : mapList(record, "lines")) {
-        const AccJsonObject *itemMap = asMap(line, "item");
-        const AccJsonObject item = itemMap ? *itemMap : AccJsonObject();
-        const AccJson *itemIdValue = presentValue(line, "item_id");
-        const qint64 itemId = asIntOrZero(itemIdValue ? itemIdValue : accJsonFind(item, "id"));
-        const double unitCost = parseDouble(accJsonFind(line, "unit_cost"));
-        const AccJson *returned = m_options.returnView ? presentValue(line, "reversed_qty") : nullptr;
-        const double qty = parseDouble(returned ? returned : accJsonFind(line, "qty"));
-        if (m_options.returnView && qty <= kQtyTolerance)
-            continue;
-        m_lines.append(AccPurchaseLineDraft(itemId, asString(item, "sku").value_or(QString()),
-                                            AccLocalizedName::resolve(item, locale), qty,
-                                            CurrencyMath::displayToIqd(storedCode, unitCost, storedRate),
-                                            lineUnitLabel(item, itemId)));
-    }
+    writeText(Text::discountValue, accNumberInputText(iqdToDisplay(stored.discountIqd)));
+    m_lines = std::move(stored.lines);
     syncSelectedLineIndex();
 }
 
 void AccPurchaseFormState::parseEmbeddedNotes(const std::optional<QString> &notes)
 {
-    if (!notes || notes->trimmed().isEmpty())
-        return;
-    // Every language's label is known, so notes saved in one language open in any other.
-    const QStringList invoiceNoLabels = labelsInEveryLanguage(QStringLiteral("purchases.fieldSupplierInvoiceNo"));
-    const QStringList dueDateLabels = labelsInEveryLanguage(QStringLiteral("purchases.fieldDueDate"));
-    QStringList freeNotes;
-    for (const QString &rawPiece : notes->split(QLatin1Char('\n'))) {
-        const QString piece = rawPiece.trimmed();
-        if (const auto invoiceNo = labelledValue(piece, invoiceNoLabels))
-            writeText(Text::supplierInvoiceNo, *invoiceNo);
-        else if (const auto dueDate = labelledValue(piece, dueDateLabels))
-            writeText(Text::dueDate, *dueDate);
-        else if (!piece.isEmpty())
-            freeNotes.append(piece);
-    }
-    if (!freeNotes.isEmpty())
-        writeText(Text::notes, freeNotes.join(QLatin1Char('\n')));
+    const AccPurchaseNotes read = AccPurchaseNotes::read(notes.value_or(QString()));
+    if (read.supplierInvoiceNo)
+        writeText(Text::supplierInvoiceNo, *read.supplierInvoiceNo);
+    if (read.dueDate)
+        writeText(Text::dueDate, *read.dueDate);
+    if (read.notes)
+        writeText(Text::notes, *read.notes);
 }
 
 // ---- state -------------------------------------------------------------------------
-
-void AccPurchaseFormState::setInvoiceId(qint64 id)
-{
-    m_invoiceId = id;
-    Q_EMIT changed();
-}
-
-QString AccPurchaseFormState::text(Text which) const
-{
-    return m_texts[int(which)];
-}
 
 void AccPurchaseFormState::setText(Text which, const QString &value)
 {
@@ -354,21 +221,6 @@ void AccPurchaseFormState::syncDiscountFromPercent()
     // decimals (10 % of 65.98 gives 6.6, not 6.598).
     writeText(Text::discountValue,
               accNumberInputText(accRoundDecimal(iqdToDisplay(subtotal() * *percent / 100), 2)));
-}
-
-const AccJsonObject *AccPurchaseFormState::warehouse() const
-{
-    return asMap(m_warehouse);
-}
-
-const AccJsonObject *AccPurchaseFormState::supplier() const
-{
-    return asMap(m_supplier);
-}
-
-const AccJsonObject *AccPurchaseFormState::currency() const
-{
-    return asMap(m_currency);
 }
 
 void AccPurchaseFormState::setWarehouse(const AccJsonObject *record)
@@ -437,14 +289,6 @@ std::optional<QString> AccPurchaseFormState::loadError() const
     return m_loadErrorText;
 }
 
-void AccPurchaseFormState::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    Q_EMIT changed();
-}
-
 // ---- actions -----------------------------------------------------------------------
 
 std::optional<QString> AccPurchaseFormState::validateInvoiceDate()
@@ -471,14 +315,14 @@ std::optional<QString> AccPurchaseFormState::validateDueDate()
     return std::nullopt;
 }
 
-bool AccPurchaseFormState::validateDatesForSave()
+std::optional<QString> AccPurchaseFormState::saveProblem()
 {
     std::optional<QString> problem = validateInvoiceDate();
     if (!problem)
         problem = validateDueDate();
-    if (problem)
-        tell(accT(*problem));
-    return !problem;
+    if (!problem)
+        problem = choiceProblem();
+    return problem ? std::optional<QString>(accT(*problem)) : std::nullopt;
 }
 
 std::optional<QString> AccPurchaseFormState::choiceProblem() const
@@ -501,19 +345,8 @@ std::optional<QString> AccPurchaseFormState::choiceProblem() const
 
 AccJsonObject AccPurchaseFormState::requestBody(const QString &invoiceDate) const
 {
-    // The supplier's number, a due date of its own and the free notes, as
-    // labelled lines of the current language.
-    QStringList notes;
-    const QString supplierInvoiceNo = supplierInvoiceNoText().trimmed();
-    if (!supplierInvoiceNo.isEmpty())
-        notes << accT(QStringLiteral("purchases.fieldSupplierInvoiceNo")) + QStringLiteral(": ") + supplierInvoiceNo;
-    const QString dueDate = dueDateText().trimmed();
-    if (!dueDate.isEmpty() && dueDate != invoiceDate)
-        notes << accT(QStringLiteral("purchases.fieldDueDate")) + QStringLiteral(": ") + dueDate;
-    const QString freeNotes = notesText().trimmed();
-    if (!freeNotes.isEmpty())
-        notes << freeNotes;
-
+    const QString notes =
+        AccPurchaseNotes::compose(supplierInvoiceNoText(), dueDateText(), invoiceDate, notesText());
     // The rate the screen shows the amounts at, so that what is stored is
     // what was seen, also when the typed rate is blank or not above 0.
     const QString code = currencyCode();
@@ -525,7 +358,7 @@ AccJsonObject AccPurchaseFormState::requestBody(const QString &invoiceDate) cons
     body.emplace("supplier_id", asIntOrZero(accJsonFind(*supplier(), "id")));
     body.emplace("discount", CurrencyMath::iqdToDisplay(code, discountToSave(), rate));
     if (!notes.isEmpty())
-        body.emplace("notes", notes.join(QLatin1Char('\n')).toStdString());
+        body.emplace("notes", notes.toStdString());
     body.emplace("currency_code", code.toStdString());
     body.emplace("exchange_rate", rate);
     AccJson lines = AccJson::array();
@@ -540,326 +373,52 @@ AccJsonObject AccPurchaseFormState::requestBody(const QString &invoiceDate) cons
     return body;
 }
 
-namespace {
-
-// Stores the invoice: an update of the stored one, else a new one whose id
-// comes back. Without that id a later save would store it a second time.
-QCoro::Task<std::optional<qint64>> storePurchase(AccRepositories repositories, std::optional<qint64> storedId,
-                                                 AccJsonObject body)
+QCoro::Task<> AccPurchaseFormState::store()
 {
-    if (storedId) {
-        co_await repositories.useCases().updatePurchase().execute(*storedId, std::move(body));
-        co_return std::nullopt;
+    if (const std::optional<QString> problem = saveProblem())
+        throw std::runtime_error(problem->toStdString());
+    const AccJsonObject body = requestBody(invoiceDateText().trimmed());
+    const QPointer<AccPurchaseFormState> self(this);
+    if (m_invoiceId) {
+        QCoro::Task<PurchaseEntity> updating = m_repositories.purchases().updatePurchase(*m_invoiceId, body);
+        co_await std::move(updating);
+        co_return;
     }
-    const PurchaseEntity created = co_await repositories.useCases().createPurchase().execute(std::move(body));
+    QCoro::Task<PurchaseEntity> creating = m_repositories.purchases().createPurchase(body);
+    const PurchaseEntity created = co_await std::move(creating);
+    // Without the new id a later save would store the invoice a second time.
     if (!created.id())
         throw AccFormatException(QStringLiteral("The service did not give the stored purchase's id."));
-    co_return created.id();
-}
-
-QCoro::Task<> postPurchase(AccRepositories repositories, qint64 id)
-{
-    const QList<qint64> ids{id};
-    co_await repositories.purchases().postPurchases(ids);
-}
-
-} // namespace
-
-QCoro::Task<bool> AccPurchaseFormState::save(bool closeOnSuccess)
-{
-    if (m_busy || m_asking)
-        co_return false;
-    if (!validateDatesForSave())
-        co_return false;
-    const QString invoiceDate = invoiceDateText().trimmed();
-    if (const std::optional<QString> problem = choiceProblem()) {
-        tell(accT(*problem));
-        co_return false;
-    }
-    QPointer<AccPurchaseFormState> self(this);
-    // A discount that takes the whole subtotal leaves an invoice of 0: stored
-    // only when the user says so.
-    if (discountTakesTheSubtotal()) {
-        QCoro::Task<bool> asking =
-            askFirst(accT(QStringLiteral("common.save")), accT(QStringLiteral("purchases.zeroTotalConfirm")));
-        const bool yes = co_await std::move(asking);
-        if (!self || !yes)
-            co_return false;
-    }
-    setBusy(true);
-    bool saved = false;
-    // The callbacks run only while the state lives; a failure shows its text
-    // and keeps everything entered.
-    const auto start = [repositories = m_repositories, storedId = m_invoiceId, body = requestBody(invoiceDate)] {
-        return storePurchase(repositories, storedId, body);
-    };
-    const auto stored = [this, &saved](std::optional<qint64> createdId) {
-        if (createdId)
-            m_invoiceId = createdId;
-        saved = true;
-        setBusy(false);
-    };
-    const auto failed = [this](const QString &text) {
-        tell(text);
-        setBusy(false);
-    };
-    QCoro::Task<> saving = accRun(this, start, stored, failed);
-    co_await std::move(saving);
-    if (!self || !saved)
-        co_return false;
-    if (closeOnSuccess && !tellSavedAndClose(true))
-        co_return false;
-    co_return true;
-}
-
-bool AccPurchaseFormState::tellSavedAndClose(bool saved)
-{
-    // Copies: the host may destroy the state from inside either callback.
-    const std::function<void()> onSaved = m_options.onSaved;
-    const std::function<void()> onClose = m_options.onClose;
-    QPointer<AccPurchaseFormState> self(this);
-    if (saved && onSaved)
-        onSaved();
-    if (self && onClose)
-        onClose();
-    return self;
-}
-
-QCoro::Task<> AccPurchaseFormState::postInvoice()
-{
-    if (m_busy || m_asking)
+    if (!self)
         co_return;
-    QPointer<AccPurchaseFormState> self(this);
-    QCoro::Task<bool> asking =
-        askFirst(accT(QStringLiteral("purchases.post")), accT(QStringLiteral("purchases.postConfirm")));
-    const bool yes = co_await std::move(asking);
-    if (!self || !yes)
-        co_return;
-    QCoro::Task<bool> saving = save(false);
-    const bool saved = co_await std::move(saving);
-    if (!self || !saved || !m_invoiceId)
-        co_return;
+    m_invoiceId = created.id();
+    Q_EMIT changed();
+}
 
-    setBusy(true);
-    const auto start = [repositories = m_repositories, id = *m_invoiceId] { return postPurchase(repositories, id); };
-    const auto posted = [this] {
-        setBusy(false);
-        tellSavedAndClose(true);
-    };
-    // A refused post leaves the invoice stored as a draft, and open.
-    const auto refused = [this](const QString &text) {
-        setBusy(false);
-        tell(text);
-    };
-    QCoro::Task<> posting = accRun(this, start, posted, refused);
+QCoro::Task<> AccPurchaseFormState::post()
+{
+    if (!m_invoiceId)
+        throw AccFormatException(QStringLiteral("The service did not give the stored purchase's id."));
+    QCoro::Task<PostBatchEntity> posting = m_repositories.purchases().postPurchases({*m_invoiceId});
     co_await std::move(posting);
 }
 
-QCoro::Task<> AccPurchaseFormState::printInvoice()
+QCoro::Task<> AccPurchaseFormState::print()
 {
-    if (m_busy || m_printing)
+    if (!m_invoiceId)
         co_return;
-    QPointer<AccPurchaseFormState> self(this);
-    m_printing = true;
-    Q_EMIT changed();
-    // A new invoice is stored first, and stays open.
-    bool stored = m_invoiceId.has_value();
-    if (!stored) {
-        QCoro::Task<bool> saving = save(false);
-        stored = co_await std::move(saving);
-        if (!self)
-            co_return;
-    }
-    if (stored && m_invoiceId) {
-        // What was stored, not what the form holds now.
-        const auto start = [this, repositories = m_repositories, id = *m_invoiceId] {
-            return accFetchThen(
-                this, [repositories](qint64 fetched) { return repositories.purchases().getPurchase(fetched); },
-                [this](PurchaseEntity purchase) { return printStored(toDto(purchase).toJson()); })(id);
-        };
-        const auto failed = [this](const QString &text) { tell(text); };
-        QCoro::Task<> printing = accRun(this, start, [] {}, failed);
-        co_await std::move(printing);
-        if (!self)
-            co_return;
-    }
-    m_printing = false;
-    Q_EMIT changed();
-}
-
-QCoro::Task<> AccPurchaseFormState::printStored(AccJsonObject record)
-{
-    const AccLocale locale = accLanguage();
-    const QString user = m_repositories.api().createdByName().value_or(QString());
-    const QString brand = m_options.restaurantName;
-    if (!m_options.returnView) {
-        AccHost::Job job = [locale, user, record = std::move(record), brand](QWidget *over) {
-            return AccPurchasePrinter::printInvoice(over, locale, user, record, brand);
-        };
-        return host()->open(std::move(job));
-    }
-
-    // The lines with something returned, each with the returned quantity.
-    QList<AccJsonObject> returned;
-    for (const AccJsonObject &line : mapList(record, "lines")) {
-        const double qty = asDouble(line, "reversed_qty").value_or(0);
-        if (qty <= kQtyTolerance)
-            continue;
-        AccJsonObject copy = line;
-        copy["qty"] = qty;
-        returned.append(std::move(copy));
-    }
-    const AccJsonObject *draft = asMap(record, "reversal_draft");
-    const AccJson *draftDate = draft ? presentValue(*draft, "reversal_date") : nullptr;
-    const bool dated = draftDate && !asString(*draftDate).value_or(QString()).trimmed().isEmpty();
-    const AccJson *date = dated ? draftDate : accJsonFind(record, "invoice_date");
-    const QString returnDate = isoDateField(date ? *date : AccJson());
-    const std::optional<QString> notes = draft ? asString(*draft, "notes") : std::nullopt;
-    AccHost::Job job = [locale, user, record = std::move(record), brand, returnDate, returned = std::move(returned),
-                        notes](QWidget *over) {
-        return AccPurchasePrinter::printReturnInvoice(over, locale, user, record, brand, returnDate, returned, notes);
-    };
-    return host()->open(std::move(job));
-}
-
-QCoro::Task<> AccPurchaseFormState::handleBack()
-{
-    if (m_busy || m_asking)
-        co_return;
-    QPointer<AccPurchaseFormState> self(this);
-    if (!m_options.viewOnly && !m_lines.isEmpty()) {
-        QCoro::Task<bool> asking = askFirst(accT(QStringLiteral("purchases.backToList")),
-                                            accT(QStringLiteral("purchases.discardDraftConfirm")));
-        const bool yes = co_await std::move(asking);
-        if (!self || !yes)
-            co_return;
-    }
-    tellSavedAndClose(false);
-}
-
-QCoro::Task<bool> AccPurchaseFormState::askFirst(QString confirmText, QString text)
-{
-    QPointer<AccPurchaseFormState> self(this);
-    m_asking = true;
-    const AccQuestion question{
-        .title = confirmText, .text = text, .choices = {accT(QStringLiteral("common.cancel")), confirmText}};
-    QCoro::Task<bool> asking = accConfirmed(host(), question);
-    const bool yes = co_await std::move(asking);
+    const QPointer<AccPurchaseFormState> self(this);
+    // What was stored, not what the form holds now; the read ends with the state.
+    QCoro::Task<PurchaseEntity> fetching =
+        accInScope(this, [this] { return m_repositories.purchases().getPurchase(*m_invoiceId); });
+    const PurchaseEntity purchase = co_await std::move(fetching);
     if (!self)
-        co_return false;
-    m_asking = false;
-    co_return yes && !m_busy;
-}
-
-AccHost *AccPurchaseFormState::host() const
-{
-    return m_options.host ? m_options.host : &accSilentHost();
-}
-
-void AccPurchaseFormState::tell(const QString &text) const
-{
-    host()->tell(text);
-}
-
-// ---- value rules ----------------------------------------------------------------------
-
-QString AccPurchaseFormState::currencyCode() const
-{
-    const AccJsonObject *chosen = currency();
-    return chosen ? accJsonTrimmed(*chosen, "code") : QString();
-}
-
-bool AccPurchaseFormState::isIqd() const
-{
-    return currency() && CurrencyMath::isIqd(currencyCode());
-}
-
-double AccPurchaseFormState::recordRate() const
-{
-    // "exchange_rate", or "rate" when it is absent (or null).
-    const AccJsonObject *chosen = currency();
-    if (!chosen)
-        return 1;
-    const AccJson *rate = presentValue(*chosen, "exchange_rate");
-    if (!rate)
-        rate = accJsonFind(*chosen, "rate");
-    return CurrencyMath::effectiveRate(currencyCode(), rate ? *rate : AccJson());
-}
-
-double AccPurchaseFormState::exchangeRate() const
-{
-    if (CurrencyMath::isIqd(currencyCode()))
-        return 1;
-    // The typed rate reads like every typed number; one that does not read,
-    // or is not above 0, counts as absent.
-    if (const std::optional<double> typed = accParseTypedNumber(rateText()); typed && *typed > 0)
-        return *typed;
-    return recordRate();
-}
-
-double AccPurchaseFormState::iqdToDisplay(double amountIqd) const
-{
-    return CurrencyMath::iqdToDisplay(currencyCode(), amountIqd, exchangeRate());
-}
-
-double AccPurchaseFormState::displayToIqd(double amount) const
-{
-    return CurrencyMath::displayToIqd(currencyCode(), amount, exchangeRate());
-}
-
-double AccPurchaseFormState::subtotal() const
-{
-    double sum = 0;
-    for (const AccPurchaseLineDraft &line : m_lines)
-        sum += line.totalIqd();
-    return sum;
-}
-
-double AccPurchaseFormState::discountValueIqd() const
-{
-    return displayToIqd(accParseTypedNumber(discountValueText()).value_or(0));
-}
-
-double AccPurchaseFormState::grandTotal() const
-{
-    return std::max(0.0, subtotal() - discountValueIqd());
-}
-
-double AccPurchaseFormState::discountToSave() const
-{
-    return std::max(0.0, subtotal() - grandTotal());
-}
-
-std::optional<QString> AccPurchaseFormState::discountProblem() const
-{
-    const QString typed = discountValueText().trimmed();
-    if (typed.isEmpty())
-        return std::nullopt;
-    const std::optional<double> value = accParseTypedNumber(typed);
-    if (!value || *value < 0)
-        return QStringLiteral("purchases.discountInvalid");
-    // In the invoice's currency, as typed: the subtotal itself is allowed
-    // (a free invoice), whatever the noise of the rate's conversion.
-    const double subtotalShown = iqdToDisplay(subtotal());
-    if (*value - subtotalShown > std::max(1e-9, std::abs(subtotalShown) * 1e-12))
-        return QStringLiteral("purchases.discountAboveSubtotal");
-    return std::nullopt;
-}
-
-bool AccPurchaseFormState::discountValueInvalid() const
-{
-    return discountProblem().has_value();
-}
-
-bool AccPurchaseFormState::discountTakesTheSubtotal() const
-{
-    if (m_lines.isEmpty() || subtotal() <= 0 || discountProblem())
-        return false;
-    // Compared as typed, in the invoice's currency, like the refusal above
-    // it: 65.98 on 65.98 USD whatever the noise of the rate's conversion.
-    const double typed = accParseTypedNumber(discountValueText()).value_or(0);
-    const double subtotalShown = iqdToDisplay(subtotal());
-    return subtotalShown - typed <= std::max(1e-9, std::abs(subtotalShown) * 1e-12);
+        co_return;
+    AccHost *host = m_options.host ? m_options.host : &accSilentHost();
+    QCoro::Task<> printing = accPrintStoredPurchase(host, toDto(purchase).toJson(), m_options.returnView,
+                                                    m_repositories.api().createdByName().value_or(QString()),
+                                                    m_options.restaurantName);
+    co_await std::move(printing);
 }
 
 const AccJsonObject *AccPurchaseFormState::linkedCashAccount() const
@@ -867,66 +426,5 @@ const AccJsonObject *AccPurchaseFormState::linkedCashAccount() const
     const QString code = currencyCode();
     if (!currency() || code.isEmpty())
         return nullptr;
-    return AccCashByCurrency::forCode(m_cashByCurrency, code);
-}
-
-QString AccPurchaseFormState::displayAmount(double amountIqd) const
-{
-    return accFormatAmount(iqdToDisplay(amountIqd));
-}
-
-QString AccPurchaseFormState::footerAmount(double amountIqd) const
-{
-    const QString code = currencyCode();
-    if (!currency() || code.isEmpty())
-        return accDash;
-    return displayAmount(amountIqd) + QLatin1Char(' ') + code;
-}
-
-QString AccPurchaseFormState::formatUnitMap(const AccJsonObject &unit, AccLocale locale)
-{
-    const QString code = accJsonTrimmed(unit, "code");
-    const QString name = AccLocalizedName::resolve(unit, locale);
-    if (code.isEmpty())
-        return name;
-    if (name.isEmpty() || name == accDash)
-        return code;
-    return code + QStringLiteral(" — ") + name;
-}
-
-QString AccPurchaseFormState::lineUnitLabel(const AccJsonObject &item, qint64 itemId) const
-{
-    const AccLocale locale = accLanguage();
-    if (const AccJsonObject *unit = asMap(item, "unit"))
-        return formatUnitMap(*unit, locale);
-    if (const AccJsonObject *loaded = findById(m_items, itemId)) {
-        if (const AccJsonObject *unit = asMap(*loaded, "unit"))
-            return formatUnitMap(*unit, locale);
-    }
-    return accDash;
-}
-
-QString AccPurchaseFormState::generateDocumentNo()
-{
-    return AccClock::now().toString(QStringLiteral("'PUR-'yyyy-MMdd-HHmmss"));
-}
-
-QString AccPurchaseFormState::rateInputText(double rate)
-{
-    const QString text = accNumberInputText(rate);
-    return text.contains(QLatin1Char('.')) ? text : text + QStringLiteral(".0");
-}
-
-QString AccPurchaseFormState::isoDateField(const AccJson &value)
-{
-    return formatApiDateOnly(value, todayIso());
-}
-
-const AccJsonObject *AccPurchaseFormState::findById(const QList<AccJsonObject> &records, qint64 id)
-{
-    for (const AccJsonObject &record : records) {
-        if (asIntOrZero(accJsonFind(record, "id")) == id)
-            return &record;
-    }
-    return nullptr;
+    return AccCashByCurrency::forCode(m_setup.cashByCurrency, code);
 }

@@ -2,10 +2,13 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json.h"
+#include "core/acc_json_coercion.h"
 #include "data/repositories/acc_repositories.h"
 #include "l10n/acc_locale.h"
 #include "models/acc_purchase_line_draft.h"
-#include "utils/acc_cash_by_currency.h"
+#include "screens/modules/purchases/acc_purchase_amounts.h"
+#include "screens/modules/purchases/acc_purchase_form_setup.h"
+#include "screens/modules/purchases/acc_purchase_record.h"
 #include "widgets/acc_host.h"
 
 #include <QCoroTask>
@@ -19,10 +22,10 @@
 
 // The data and the rules of the purchase invoice form, without widgets: what
 // the form offers (warehouses, suppliers, items, currencies with a cash
-// account), what is chosen and typed, the lines, and every amount derived from
-// them, and the actions that reach the service or leave the form: save,
-// post, print and back. The form page owns one and draws it; tests drive it
-// against the stand-in service.
+// account), what is chosen and typed, the lines, every amount derived from
+// them, and the plain tasks that store, post and print the invoice. The form
+// page owns one, draws it and declares the actions that run those tasks;
+// tests drive it against the stand-in service.
 //
 // Money is held in IQD: each line's unit cost and the subtotal are IQD
 // amounts. The discount is typed in the invoice's currency and read into IQD
@@ -31,17 +34,11 @@
 //
 //   AccPurchaseFormState::Options options;
 //   options.initialRecord = purchase.toJson();        // none for a new invoice
-//   options.onDocumentTitle = [this](const QString &title) { ... };
-//   options.host = m_host.get();                       // messages, questions and the preview (the page)
-//   options.onSaved = onSaved;                         // the host's callbacks
-//   options.onClose = onClose;
-//   options.restaurantName = restaurantName;           // printed at the top of the invoice
+//   options.host = host();                             // where the print preview opens
 //   m_state = new AccPurchaseFormState(repositories, std::move(options), this);
-//   connect(m_state, &AccPurchaseFormState::changed, this, &Page::redraw);
-//   connect(m_state, &AccPurchaseFormState::textChanged, this, &Page::showText);
+//   connect(m_state, &AccPurchaseFormState::changed, this, &Page::refresh);
 //   m_state->loadSetup();                              // also the retry of the error state
-//   // once shown: QTimer::singleShot(0, m_state, &AccPurchaseFormState::afterFirstFrame);
-//   m_state->save();                                   // the top bar's Save (also post, print, back)
+//   .refuse = [state] { return state->saveProblem(); }, .task = [state] { return state->store(); }
 class AccPurchaseFormState : public QObject
 {
     Q_OBJECT
@@ -63,15 +60,14 @@ public:
         bool returnView = false;
         // Told the document number once, after the first frame.
         std::function<void(const QString &)> onDocumentTitle;
-        // Where messages, questions and the print preview go: the page, or
-        // a test's script. Without one nothing is asked (no), told or
-        // shown; the actions still run.
+        // Where the print preview opens: the page's host, or a test's
+        // script; without one nothing is shown.
         AccHost *host = nullptr;
-        // Told after a save that closes the form and after a post, before
-        // onClose; none for the operations history.
+        // For the page: told after a save that closes the form and after a
+        // post, before onClose; none for the operations history.
         std::function<void()> onSaved;
-        // Closes the form and returns to the host. The host may destroy the
-        // state from inside it.
+        // For the page: closes the form and returns to the host, which may
+        // destroy the form from inside it.
         std::function<void()> onClose;
         // The brand printed at the top of the invoice, as the shell gives it.
         QString restaurantName;
@@ -110,9 +106,8 @@ public:
     const QString &documentNo() const { return m_documentNo; }
     // The stored purchase's id; none while a new invoice is unsaved.
     std::optional<qint64> invoiceId() const { return m_invoiceId; }
-    void setInvoiceId(qint64 id);
 
-    QString text(Text which) const;
+    QString text(Text which) const { return m_texts[int(which)]; }
     // Replaces a text. A changed text is announced by textChanged and
     // changed; a changed discount percent also recomputes the discount value.
     void setText(Text which, const QString &value);
@@ -124,18 +119,17 @@ public:
     QString discountPercentText() const { return text(Text::discountPercent); }
     QString discountValueText() const { return text(Text::discountValue); }
 
-    const QList<AccJsonObject> &warehouses() const { return m_warehouses; }
-    const QList<AccJsonObject> &suppliers() const { return m_suppliers; }
+    const QList<AccJsonObject> &warehouses() const { return m_setup.warehouses; }
+    const QList<AccJsonObject> &suppliers() const { return m_setup.suppliers; }
     // The first 200 active items.
-    const QList<AccJsonObject> &items() const { return m_items; }
+    const QList<AccJsonObject> &items() const { return m_setup.items; }
     // The currencies that have a cash account.
-    const QList<AccJsonObject> &currencies() const { return m_currencies; }
-    const AccCashByCurrency::Index &cashByCurrency() const { return m_cashByCurrency; }
+    const QList<AccJsonObject> &currencies() const { return m_setup.currencies; }
 
     // The chosen records; null when none is chosen.
-    const AccJsonObject *warehouse() const;
-    const AccJsonObject *supplier() const;
-    const AccJsonObject *currency() const;
+    const AccJsonObject *warehouse() const { return asMap(m_warehouse); }
+    const AccJsonObject *supplier() const { return asMap(m_supplier); }
+    const AccJsonObject *currency() const { return asMap(m_currency); }
     // A copy of `record` becomes the choice; null clears it.
     void setWarehouse(const AccJsonObject *record);
     void setSupplier(const AccJsonObject *record);
@@ -159,117 +153,69 @@ public:
     bool loading() const { return m_loading; }
     // Why the set-up did not load, in the current language; none when it did.
     std::optional<QString> loadError() const;
-    // A save or a post is running.
-    bool busy() const { return m_busy; }
-    void setBusy(bool busy);
 
-    // A print is running (the stored copy is being fetched, or its preview
-    // is open); a second print does nothing meanwhile.
-    bool printing() const { return m_printing; }
+    // ---- tasks -------------------------------------------------------------------
 
-    // ---- actions -----------------------------------------------------------------
-
-    // Stores the invoice: the first save creates it (POST) and keeps the new
-    // id, every later one updates it (PATCH). First the dates are checked
-    // (and rewritten as yyyy-MM-dd), then the choices in order: warehouse,
-    // supplier, currency, its cash account, a line, a readable discount; the
-    // first problem is shown and nothing is sent. A discount that takes the
-    // whole subtotal asks once whether to store an invoice of 0; no sends
-    // nothing and keeps the form as it is. The body carries the
-    // effective rate, and the discount and unit costs in the invoice's
-    // currency at that rate; the supplier's invoice number, a due date other
-    // than the invoice date and the notes go into "notes" as labelled lines
-    // of the current language. With `closeOnSuccess` the host is told
-    // onSaved and onClose. A refusal or any other failure (also a created
-    // purchase without an id) shows its text, keeps everything entered and
-    // gives false; so does a state that went away meanwhile. Never throws.
-    QCoro::Task<bool> save(bool closeOnSuccess = true);
-    // Checks the invoice date, then the due date; shows the first problem and
-    // gives false.
-    bool validateDatesForSave();
+    // What stops a save, in the current language: first the invoice date,
+    // then the due date (each readable one is written back as yyyy-MM-dd),
+    // then the choices in order: warehouse, supplier, currency, its cash
+    // account, a line, a total an amount may hold, a readable discount. None
+    // when the invoice can be stored.
+    std::optional<QString> saveProblem();
     // The label key of what is wrong with the invoice date (blank or not a
     // date), or none; a readable date is written back as yyyy-MM-dd.
     std::optional<QString> validateInvoiceDate();
     // The same for the due date, which may be blank.
     std::optional<QString> validateDueDate();
-    // Asks, then saves (keeping the form open; save asks its own question of
-    // a total of 0) and posts the stored invoice;
-    // on success tells onSaved and onClose. A refused post shows its text and
-    // leaves the invoice stored as a draft and open. Does nothing while busy.
-    QCoro::Task<> postInvoice();
-    // Prints the stored invoice, or its return in return view. A new invoice
-    // is saved first and stays open. The copy printed is fetched from the
-    // service, so unsaved edits of a stored invoice are not printed. A failed
-    // fetch or preview shows its text. Does nothing while busy or printing.
-    QCoro::Task<> printInvoice();
-    // Leaves the form: asks first when it is editable and holds a line, then
-    // tells onClose. Does nothing while busy.
-    QCoro::Task<> handleBack();
+    // Stores the invoice as it stands (saveProblem() none): the first store
+    // creates it (POST) and keeps the new id, every later one updates it
+    // (PATCH). The body carries the effective rate, and the discount and
+    // unit costs in the invoice's currency at that rate; the supplier's
+    // invoice number, a due date other than the invoice date and the notes go
+    // into "notes" (AccPurchaseNotes). A problem, a refusal, any other
+    // failure and a created purchase without an id fail with their text and
+    // keep everything entered.
+    QCoro::Task<> store();
+    // Posts the stored invoice; a refusal fails with its text and leaves it
+    // stored as a draft.
+    QCoro::Task<> post();
+    // Prints the stored copy of the invoice, or its return in return view,
+    // fetched from the service (unsaved edits are not printed), and ends when
+    // its preview closes. A failed fetch or preview fails with its text.
+    QCoro::Task<> print();
 
-    // ---- value rules -------------------------------------------------------------
+    // ---- figures (AccPurchaseAmounts) ---------------------------------------------
 
-    // The chosen currency's "code", trimmed, in its own letter case; "" without
-    // a currency.
-    QString currencyCode() const;
-    // A currency is chosen and it is IQD.
-    bool isIqd() const;
-    // The rate of the invoice: 1 for IQD; else the typed rate when it is a
-    // number above 0; else the currency's own rate ("exchange_rate", or
-    // "rate") when above 0; else 1. Without a currency the typed rate decides.
-    double exchangeRate() const;
-    // IQD to the invoice currency and back, at exchangeRate().
-    double iqdToDisplay(double amountIqd) const;
-    double displayToIqd(double amount) const;
-
-    // Totals, all in IQD. The discount value reads as 0 when it is blank or
-    // unreadable; the grand total and the discount to save are never below 0,
-    // so the discount to save lies between 0 and the subtotal.
-    double subtotal() const;
-    double discountValueIqd() const;
-    double grandTotal() const;
-    double discountToSave() const;
-    // What is wrong with the discount text, as a label key: neither blank nor
-    // a number ("1,5") or below 0, "purchases.discountInvalid"; above the
-    // subtotal (equal is allowed), "purchases.discountAboveSubtotal". Its
-    // field is marked with the text, and save and post refuse with it.
-    std::optional<QString> discountProblem() const;
-    bool discountValueInvalid() const;
-    // The discount, as typed, is the whole subtotal of an invoice with lines:
-    // the invoice would be stored with a total of 0, so save asks first.
-    bool discountTakesTheSubtotal() const;
-
+    AccPurchaseAmounts amounts() const { return {currency(), rateText(), m_lines, discountValueText()}; }
+    QString currencyCode() const { return amounts().currencyCode(); }
+    bool isIqd() const { return amounts().isIqd(); }
+    double exchangeRate() const { return amounts().exchangeRate(); }
+    double iqdToDisplay(double amountIqd) const { return amounts().iqdToDisplay(amountIqd); }
+    double displayToIqd(double amount) const { return amounts().displayToIqd(amount); }
+    double subtotal() const { return amounts().subtotal(); }
+    double discountValueIqd() const { return amounts().discountValueIqd(); }
+    double grandTotal() const { return amounts().grandTotal(); }
+    double discountToSave() const { return amounts().discountToSave(); }
+    // Its field is marked with the text, and save and post refuse with it.
+    std::optional<QString> discountProblem() const { return amounts().discountProblem(); }
+    bool discountValueInvalid() const { return discountProblem().has_value(); }
+    // Save asks first.
+    bool discountTakesTheSubtotal() const { return amounts().discountTakesTheSubtotal(); }
+    QString displayAmount(double amountIqd) const { return amounts().displayAmount(amountIqd); }
+    QString footerAmount(double amountIqd) const { return amounts().footerAmount(amountIqd); }
     // The cash account of the chosen currency; null without one.
     const AccJsonObject *linkedCashAccount() const;
 
-    // An IQD amount in the invoice currency, "#,##0.##" with English digits:
-    // line prices and totals.
-    QString displayAmount(double amountIqd) const;
-    // displayAmount, a blank and the currency code ("1,250.5 USD"); "—"
-    // without a currency.
-    QString footerAmount(double amountIqd) const;
-
-    // "KG — Kilogram": the unit's trimmed "code" and its name in `locale`; the
-    // code alone when it has no name, the name (or "—") when it has no code.
-    static QString formatUnitMap(const AccJsonObject &unit, AccLocale locale);
-    // The unit label of a stored line: its item's own "unit", else the unit of
-    // the loaded item with that id, else "—".
-    QString lineUnitLabel(const AccJsonObject &item, qint64 itemId) const;
-
-    // "PUR-yyyy-MMdd-HHmmss" of the program's clock.
-    static QString generateDocumentNo();
-    // A rate as the rate field shows it: the input form with at least one
-    // decimal ("1460.0", "1.0", "1460.25").
-    static QString rateInputText(double rate);
-    // The date of a service value as "yyyy-MM-dd"; today for none or a blank.
-    static QString isoDateField(const AccJson &value);
+    // "KG — Kilogram" (accPurchaseUnitText).
+    static QString formatUnitMap(const AccJsonObject &unit, AccLocale locale) { return accPurchaseUnitText(unit, locale); }
     // The first record whose "id" reads as `id`; null when none does.
-    static const AccJsonObject *findById(const QList<AccJsonObject> &records, qint64 id);
+    static const AccJsonObject *findById(const QList<AccJsonObject> &records, qint64 id)
+    {
+        return accPurchaseRecordById(records, id);
+    }
 
-    // Splits stored notes into the supplier's invoice number, the due date and
-    // the free notes. A line "<label>: value" with the label of
-    // "purchases.fieldSupplierInvoiceNo" or "purchases.fieldDueDate" in any of
-    // the five languages fills that field; the other non-blank lines, when
-    // there are any, become the notes. Blank or none changes nothing.
+    // Fills the supplier's invoice number, the due date and the notes from
+    // stored notes (AccPurchaseNotes::read); what they do not hold stays.
     void parseEmbeddedNotes(const std::optional<QString> &notes);
 
 Q_SIGNALS:
@@ -279,25 +225,13 @@ Q_SIGNALS:
     void textChanged(AccPurchaseFormState::Text which);
 
 private:
-    struct Setup;
-    static QCoro::Task<Setup> readSetup(AccRepositories repositories);
-    void applySetup(Setup setup);
+    void applySetup(AccPurchaseFormSetup setup);
     void applyInitialPurchase(const AccJsonObject &record);
     void syncDiscountFromPercent();
     void writeText(Text which, const QString &value);
-    double recordRate() const;
     // The label key of the first choice that is missing, or none.
     std::optional<QString> choiceProblem() const;
     AccJsonObject requestBody(const QString &invoiceDate) const;
-    QCoro::Task<> printStored(AccJsonObject record);
-    // Asks `text` with Cancel and `confirmText` (also the title); nothing
-    // else is asked or started meanwhile. True for a yes while no save or
-    // post runs; false as well when the state went away.
-    QCoro::Task<bool> askFirst(QString confirmText, QString text);
-    AccHost *host() const;
-    void tell(const QString &text) const;
-    // Tells onSaved (when given) and onClose; false when the state went away.
-    bool tellSavedAndClose(bool saved);
 
     AccRepositories m_repositories;
     Options m_options;
@@ -305,11 +239,7 @@ private:
     std::optional<qint64> m_invoiceId;
     std::optional<int> m_selectedLineIndex;
     QString m_texts[7];
-    QList<AccJsonObject> m_warehouses;
-    QList<AccJsonObject> m_suppliers;
-    QList<AccJsonObject> m_items;
-    QList<AccJsonObject> m_currencies;
-    AccCashByCurrency::Index m_cashByCurrency;
+    AccPurchaseFormSetup m_setup;
     AccJson m_warehouse; // null or the chosen object
     AccJson m_supplier;
     AccJson m_currency;
@@ -317,9 +247,6 @@ private:
     bool m_loading = true;
     std::optional<QString> m_loadErrorKey;  // a label key, shown in the current language
     std::optional<QString> m_loadErrorText; // the text of a failure
-    bool m_busy = false;
-    bool m_printing = false;
-    bool m_asking = false; // a question of post or back is open
     bool m_titleReported = false;
     AccLoadTicket m_loads;
 };

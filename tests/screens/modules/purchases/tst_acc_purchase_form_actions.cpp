@@ -1,3 +1,4 @@
+#include "screens/modules/purchases/acc_purchase_form_page.h"
 #include "screens/modules/purchases/acc_purchase_form_state.h"
 
 #include "core/acc_json_coercion.h"
@@ -12,6 +13,7 @@
 #include "widgets/acc_host.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_typed_number.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_confirm.h"
 
 #include <QtTest>
@@ -52,7 +54,9 @@ struct Bench : AccHost
         QString words; // the printed text, without white space
     };
     QList<Preview> previews;
-    std::unique_ptr<AccPurchaseFormState> state;
+    // The form, its actions run through this host, and its state.
+    std::unique_ptr<AccPurchaseFormPage> page;
+    AccPurchaseFormState *state = nullptr;
 
     explicit Bench(const AccJson &record = AccJson(), bool viewOnly = false, bool returnView = false)
     {
@@ -67,8 +71,9 @@ struct Bench : AccHost
         options.onSaved = [this] { told << QStringLiteral("saved"); };
         options.onClose = [this] { told << QStringLiteral("close"); };
         options.restaurantName = QStringLiteral("Diwan");
-        state = std::make_unique<AccPurchaseFormState>(*repositories, std::move(options));
-        accRunTask(state->loadSetup());
+        page = std::make_unique<AccPurchaseFormPage>(*repositories, std::move(options));
+        state = page->state();
+        accWaitUntil([this] { return !state->loading(); });
         standin.clearRequests();
     }
 
@@ -124,7 +129,7 @@ struct Bench : AccHost
     // name and the document it prints) and closed.
     void print()
     {
-        QCoro::Task<> task = state->printInvoice();
+        QCoro::Task<bool> task = page->trigger(QStringLiteral("print"));
         QPointer<AccPrintPreviewPage> page;
         accWaitUntil([&] {
             page = AccPrintPreviewPage::current(&window);
@@ -270,7 +275,7 @@ void TstAccPurchaseFormActions::bodies()
     bench.state->setText(Text::supplierInvoiceNo, notes[0]);
     bench.state->setText(Text::dueDate, notes[1]);
     bench.state->setText(Text::notes, notes[2]);
-    QVERIFY(accRunTask(bench.state->save(false)));
+    QVERIFY(accRunTask(bench.page->save(false)));
     QCOMPARE(bench.requests(), QStringList{QStringLiteral("POST /api/v1/accounting/purchases")});
     QCOMPARE(bench.body(0), expected);
     QCOMPARE(bench.message(), QString());
@@ -280,13 +285,13 @@ void TstAccPurchaseFormActions::firstSaveCreatesLaterSavesUpdate()
 {
     Bench bench;
     bench.fill();
-    QVERIFY(accRunTask(bench.state->save(false)));
+    QVERIFY(accRunTask(bench.page->save(false)));
     QCOMPARE(bench.state->invoiceId(), std::optional<qint64>(kNewId));
     QVERIFY(bench.told.isEmpty()); // the form stays open
-    QVERIFY(!bench.state->busy());
+    QVERIFY(!bench.page->busy());
 
     bench.state->setText(Text::discountValue, QStringLiteral("5"));
-    QVERIFY(accRunTask(bench.state->save()));
+    QVERIFY(accRunTask(bench.page->save()));
     QCOMPARE(bench.requests(), (QStringList{QStringLiteral("POST /api/v1/accounting/purchases"),
                                             QStringLiteral("PATCH /api/v1/accounting/purchases/61")}));
     QCOMPARE(asDouble(bench.standin.requests().at(1).json(), "discount"), std::optional<double>(5));
@@ -299,19 +304,19 @@ void TstAccPurchaseFormActions::answerWithoutIdIsAFailure()
     Bench bench;
     bench.fill();
     bench.standin.script("POST", kPurchases, 201, R"({"message": "ok", "purchase": {"invoice_no": "PUR-X"}})");
-    QVERIFY(!accRunTask(bench.state->save()));
+    QVERIFY(!accRunTask(bench.page->save()));
     QCOMPARE(bench.message(), QStringLiteral("The service did not give the stored purchase's id."));
     QCOMPARE(bench.state->invoiceId(), std::nullopt);
-    QVERIFY(!bench.state->busy());
+    QVERIFY(!bench.page->busy());
     QVERIFY(bench.told.isEmpty());
 
     // Neither a post nor a print goes on from it.
-    accRunTask(bench.state->postInvoice());
+    accRunTask(bench.page->trigger(QStringLiteral("post")));
     bench.print();
     QCOMPARE(bench.requests(), QStringList(3, QStringLiteral("POST /api/v1/accounting/purchases")));
     QVERIFY(bench.previews.isEmpty());
     QVERIFY(bench.told.isEmpty());
-    QVERIFY(!bench.state->printing());
+    QVERIFY(!bench.page->runner()->isRunning(QStringLiteral("print")));
 }
 
 void TstAccPurchaseFormActions::storingFailuresShowTheirText_data()
@@ -345,9 +350,9 @@ void TstAccPurchaseFormActions::storingFailuresShowTheirText()
     bench.state->setText(Text::notes, QStringLiteral("kept"));
     bench.standin.script(stored ? "PATCH" : "POST", stored ? kPurchases + "/2" : kPurchases, status, answer,
                          contentType);
-    QVERIFY(!accRunTask(bench.state->save()));
+    QVERIFY(!accRunTask(bench.page->save()));
     QCOMPARE(bench.message().left(message.size()), message);
-    QVERIFY(!bench.state->busy());
+    QVERIFY(!bench.page->busy());
     QVERIFY(bench.told.isEmpty());
     QCOMPARE(bench.state->invoiceId(), stored ? std::optional<qint64>(2) : std::nullopt);
     // Everything entered is kept.
@@ -396,7 +401,7 @@ void TstAccPurchaseFormActions::datesAreCheckedFirst()
         bench.fill("IQD");
     bench.state->setText(Text::invoiceDate, invoiceDate);
     bench.state->setText(Text::dueDate, dueDate);
-    QCOMPARE(accRunTask(bench.state->save(false)), message.isEmpty());
+    QCOMPARE(accRunTask(bench.page->save(false)), message.isEmpty());
     QCOMPARE(bench.message(), message);
     QCOMPARE(bench.state->invoiceDateText(), invoiceAfter);
     QCOMPARE(bench.state->dueDateText(), dueAfter);
@@ -447,13 +452,13 @@ void TstAccPurchaseFormActions::choicesAreCheckedInOrder()
                                                          QStringLiteral("KG")));
         bench.state->setText(Text::discountValue, QStringLiteral("1,5"));
     }
-    QVERIFY(!accRunTask(bench.state->save()));
+    QVERIFY(!accRunTask(bench.page->save()));
     QCOMPARE(bench.message(), message);
     QCOMPARE(bench.standin.count(), 0);
-    QVERIFY(!bench.state->busy());
+    QVERIFY(!bench.page->busy());
 
     // A post stops at the same check, after its question.
-    accRunTask(bench.state->postInvoice());
+    accRunTask(bench.page->trigger(QStringLiteral("post")));
     QCOMPARE(bench.asked.size(), 1);
     QCOMPARE(bench.standin.count(), 0);
 }
@@ -520,7 +525,7 @@ void TstAccPurchaseFormActions::discountsOnTheSubtotal()
     QCOMPARE(bench.state->discountValueText(), shown);
     QCOMPARE(bench.state->discountValueInvalid(), !refusal.isEmpty());
 
-    QCOMPARE(accRunTask(bench.state->save(false)), !sent.isEmpty());
+    QCOMPARE(accRunTask(bench.page->save(false)), !sent.isEmpty());
     QCOMPARE(bench.asked.size(), asked ? 1 : 0);
     if (asked) {
         QCOMPARE(bench.asked.first().title, QStringLiteral("Save"));
@@ -528,7 +533,7 @@ void TstAccPurchaseFormActions::discountsOnTheSubtotal()
         QCOMPARE(bench.asked.first().choices, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Save")}));
     }
     QCOMPARE(bench.message(), refusal);
-    QVERIFY(!bench.state->busy());
+    QVERIFY(!bench.page->busy());
     // The form keeps what was entered, sent or not.
     QCOMPARE(bench.state->discountValueText(), shown);
     QCOMPARE(bench.state->lines().size(), 1);
@@ -557,13 +562,13 @@ void TstAccPurchaseFormActions::postAsksSavesAndPostsOnce()
     Bench bench;
     bench.fill();
     bench.answer = answer;
-    accRunTask(bench.state->postInvoice());
+    accRunTask(bench.page->trigger(QStringLiteral("post")));
 
     QCOMPARE(bench.asked.size(), 1);
     QCOMPARE(bench.asked.first().title, QStringLiteral("Post"));
     QCOMPARE(bench.asked.first().text, QStringLiteral("Post this purchase? Stock and supplier balance will update."));
     QCOMPARE(bench.asked.first().choices, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Post")}));
-    QVERIFY(!bench.state->busy());
+    QVERIFY(!bench.page->busy());
     if (!posted) {
         QCOMPARE(bench.standin.count(), 0);
         QVERIFY(bench.told.isEmpty());
@@ -582,10 +587,10 @@ void TstAccPurchaseFormActions::refusedPostKeepsTheDraftOpen()
     Bench bench;
     bench.fill();
     bench.standin.script("POST", kPost, 422, R"({"message": "الفترة المحاسبية مغلقة"})");
-    accRunTask(bench.state->postInvoice());
+    accRunTask(bench.page->trigger(QStringLiteral("post")));
     QCOMPARE(bench.message(), QStringLiteral("الفترة المحاسبية مغلقة"));
     QVERIFY(bench.told.isEmpty());
-    QVERIFY(!bench.state->busy());
+    QVERIFY(!bench.page->busy());
     QCOMPARE(bench.state->invoiceId(), std::optional<qint64>(kNewId));
     QCOMPARE(asString(*bench.standin.collection("purchases").find(kNewId), "status"),
              std::optional<QString>(QStringLiteral("draft")));
@@ -593,7 +598,7 @@ void TstAccPurchaseFormActions::refusedPostKeepsTheDraftOpen()
     // The next save and the next post keep to the stored invoice.
     bench.standin.clearScripts();
     bench.standin.clearRequests();
-    accRunTask(bench.state->postInvoice());
+    accRunTask(bench.page->trigger(QStringLiteral("post")));
     QCOMPARE(bench.requests(), (QStringList{QStringLiteral("PATCH /api/v1/accounting/purchases/61"),
                                             QStringLiteral("POST /api/v1/accounting/purchases/post")}));
     QCOMPARE(bench.told, (QStringList{QStringLiteral("saved"), QStringLiteral("close")}));
@@ -602,10 +607,10 @@ void TstAccPurchaseFormActions::refusedPostKeepsTheDraftOpen()
     Bench other;
     other.fill();
     other.standin.script("POST", kPost, 200, "\xff", "application/json; charset=utf-8");
-    accRunTask(other.state->postInvoice());
+    accRunTask(other.page->trigger(QStringLiteral("post")));
     QCOMPARE(other.message(), QStringLiteral("The answer is not valid UTF-8 text."));
     QVERIFY(other.told.isEmpty());
-    QVERIFY(!other.state->busy());
+    QVERIFY(!other.page->busy());
 }
 
 void TstAccPurchaseFormActions::printingANewInvoiceStoresItFirst()
@@ -617,7 +622,7 @@ void TstAccPurchaseFormActions::printingANewInvoiceStoresItFirst()
                                             QStringLiteral("GET /api/v1/accounting/purchases/61")}));
     QCOMPARE(bench.state->invoiceId(), std::optional<qint64>(kNewId));
     QVERIFY(bench.told.isEmpty()); // it stays open
-    QVERIFY(!bench.state->printing());
+    QVERIFY(!bench.page->runner()->isRunning(QStringLiteral("print")));
     QCOMPARE(bench.previews.size(), 1);
     QCOMPARE(bench.previews.first().jobName, QStringLiteral("PUR-2025-1231-235959"));
     QCOMPARE(bench.previews.first().title, QStringLiteral("Purchase invoice"));
@@ -704,7 +709,7 @@ void TstAccPurchaseFormActions::printFailuresShowTheirText()
     bench.print();
     QCOMPARE(bench.message(), message);
     QVERIFY(bench.previews.isEmpty());
-    QVERIFY(!bench.state->printing());
+    QVERIFY(!bench.page->runner()->isRunning(QStringLiteral("print")));
     QVERIFY(bench.told.isEmpty());
 }
 
@@ -738,7 +743,7 @@ void TstAccPurchaseFormActions::backAsksOnlyForAnEditableFormWithLines()
         bench.state->applyAddedLine(AccPurchaseLineDraft(1, QStringLiteral("RICE-01"), QStringLiteral("Rice"), 1, 100,
                                                          QStringLiteral("KG")));
     }
-    accRunTask(bench.state->handleBack());
+    accRunTask(bench.page->leave());
     QCOMPARE(bench.asked.size(), asked ? 1 : 0);
     if (asked) {
         QCOMPARE(bench.asked.first().title, QStringLiteral("Back to list"));
@@ -755,33 +760,33 @@ void TstAccPurchaseFormActions::nothingStartsWhileBusy()
     bench.fill();
     bench.standin.script("POST", kPurchases,
                          AccStandinReply::json(201, json(R"({"purchase": {"id": 41}})"), 300));
-    QCoro::Task<bool> save = bench.state->save(false);
-    QVERIFY(bench.state->busy());
-    QVERIFY(!accRunTask(bench.state->save()));
-    accRunTask(bench.state->postInvoice());
+    QCoro::Task<bool> save = bench.page->save(false);
+    QVERIFY(bench.page->busy());
+    QVERIFY(!accRunTask(bench.page->save()));
+    accRunTask(bench.page->trigger(QStringLiteral("post")));
     bench.print();
-    accRunTask(bench.state->handleBack());
+    accRunTask(bench.page->leave());
     QVERIFY(bench.asked.isEmpty());
     QVERIFY(bench.previews.isEmpty());
     QVERIFY(bench.told.isEmpty());
     QVERIFY(accWaitUntil([&] { return save.isReady(); }));
     QCOMPARE(bench.state->invoiceId(), std::optional<qint64>(41));
     QCOMPARE(bench.requests(), QStringList{QStringLiteral("POST /api/v1/accounting/purchases")});
-    QVERIFY(!bench.state->busy());
+    QVERIFY(!bench.page->busy());
 
     // A print under way keeps a second one from starting.
     bench.standin.script("GET", kPurchases + "/41",
                          AccStandinReply::json(200, json(R"({"purchase": {"id": 41}})"), 200));
-    QCoro::Task<> print = bench.state->printInvoice();
-    QVERIFY(bench.state->printing());
-    accRunTask(bench.state->printInvoice());
+    QCoro::Task<bool> print = bench.page->trigger(QStringLiteral("print"));
+    QVERIFY(bench.page->runner()->isRunning(QStringLiteral("print")));
+    accRunTask(bench.page->trigger(QStringLiteral("print")));
     // The first print's preview stays open until it is left.
     QVERIFY(accWaitUntil([&] { return AccPrintPreviewPage::current(&bench.window) != nullptr; }));
-    QVERIFY(bench.state->printing());
+    QVERIFY(bench.page->runner()->isRunning(QStringLiteral("print")));
     QCOMPARE(bench.window.findChildren<AccPrintPreviewPage *>().size(), 1);
     AccPrintPreviewPage::current(&bench.window)->closePage();
     QVERIFY(accWaitUntil([&] { return print.isReady(); }));
-    QVERIFY(!bench.state->printing());
+    QVERIFY(!bench.page->runner()->isRunning(QStringLiteral("print")));
 }
 
 void TstAccPurchaseFormActions::aStateGoneWhileSavingTellsNobody()
@@ -790,9 +795,9 @@ void TstAccPurchaseFormActions::aStateGoneWhileSavingTellsNobody()
     bench.fill();
     bench.standin.script("POST", kPurchases,
                          AccStandinReply::json(201, json(R"({"purchase": {"id": 41}})"), 200));
-    QCoro::Task<> post = bench.state->postInvoice();
+    QCoro::Task<bool> post = bench.page->trigger(QStringLiteral("post"));
     QVERIFY(accWaitUntil([&] { return bench.standin.count() == 1; }));
-    bench.state.reset();
+    bench.page.reset();
     QVERIFY(accWaitUntil([&] { return post.isReady(); }));
     QVERIFY(bench.told.isEmpty());
     QCOMPARE(bench.standin.count(), 1); // nothing posted after it went away

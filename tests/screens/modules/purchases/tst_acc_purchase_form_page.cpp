@@ -11,6 +11,7 @@
 #include "support/acc_form_test_bench.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
+#include "support/acc_standin.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_cash_by_currency.h"
@@ -265,14 +266,18 @@ void TestAccPurchaseFormPage::addItemWaitsForTheChoices()
     QVERIFY(page->rateEdit()->isVisible());
     QCOMPARE(page->rateEdit()->text(), QStringLiteral("1480.0"));
     // While a save runs nothing of the top bar is pressed twice.
-    state->setBusy(true);
+    state->applyAddedLine(AccPurchaseLineDraft(1, QStringLiteral("RICE-01"), QStringLiteral("Rice"), 1, 1480,
+                                               QStringLiteral("KG")));
+    m_bench->standin().script("POST", "/api/v1/accounting/purchases",
+                              AccStandinReply::json(201, AccJson{{"purchase", {{"id", 41}}}}, 300));
+    QCoro::Task<bool> saving = page->save(false);
     QVERIFY(!page->addItemButton()->isEnabled());
     QVERIFY(!page->saveButton()->isEnabled());
     QVERIFY(page->saveButton()->isBusy());
     QVERIFY(!page->postButton()->isEnabled());
     QVERIFY(!page->printButton()->isEnabled());
     QVERIFY(!page->backButton()->isEnabled());
-    state->setBusy(false);
+    QVERIFY(accWaitUntil([&saving] { return saving.isReady(); }));
     QVERIFY(page->addItemButton()->isEnabled());
 }
 
