@@ -16,6 +16,7 @@
 #include <QCoroSignal>
 #include <QDialog>
 #include <QLineEdit>
+#include <QObject>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -35,24 +36,28 @@
 namespace {
 
 // A save held until the test lets it end, well or with a failure.
-struct HeldSave
+class HeldSave : public QObject
 {
-    QTimer release;
+    Q_OBJECT
+
+public:
     int started = 0;
     std::optional<QString> failure;
 
-    HeldSave() { release.setSingleShot(true); }
     void end(std::optional<QString> failing = std::nullopt)
     {
         failure = std::move(failing);
-        release.start(0);
+        QTimer::singleShot(0, this, [this] { Q_EMIT released(); });
     }
+
+Q_SIGNALS:
+    void released();
 };
 
 QCoro::Task<> heldSave(HeldSave *held)
 {
     ++held->started;
-    co_await qCoro(&held->release, &QTimer::timeout);
+    co_await qCoro(held, &HeldSave::released);
     if (held->failure) {
         AccJsonObject answer;
         answer["message"] = held->failure->toStdString();
@@ -180,7 +185,7 @@ void TestAccDialogSave::whileItRuns()
     open({}, {.look = look, .cancelWhileSaving = cancelWhileSaving});
     AccDialogActions *actions = m_save->actionsRow();
     QCOMPARE(actions->confirmButton()->text(), QStringLiteral("Save"));
-    actions->confirmButton()->click();
+    QTest::mouseClick(actions->confirmButton(), Qt::LeftButton);
     QVERIFY(m_save->busy());
     // One save at a time: a second press and a call send nothing.
     actions->confirmButton()->click();
