@@ -4,17 +4,15 @@
 #include "core/acc_json_coercion.h"
 #include "domain/mappers/cash_mappers.h"
 #include "domain/repositories/acc_cash_repository.h"
-#include "domain/usecases/acc_use_cases.h"
 #include "l10n/acc_l10n.h"
 #include "screens/modules/cash/acc_cash_figures.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_spinner.h"
 #include "theme/acc_text.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
-#include "widgets/acc_dialog_saving.h"
+#include "widgets/acc_dialog_save.h"
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_kept_text.h"
 #include "widgets/acc_labeled_field.h"
@@ -42,7 +40,7 @@ QCoro::Task<std::vector<AccJson>> loadCurrencies(AccRepositories repositories, b
         for (const CurrencyEntity &currency : rates.currencies())
             currencies.emplace_back(toDto(currency).json());
     } else {
-        const CashSetupEntity setup = co_await repositories.useCases().getCashAccounts().execute();
+        const CashSetupEntity setup = co_await repositories.cash().getCashSetup();
         for (const JsonSnapshot &currency : setup.availableCurrencies())
             currencies.emplace_back(currency.json());
     }
@@ -88,9 +86,9 @@ AccCashAccountFormDialog::AccCashAccountFormDialog(QWidget *parent, AccRepositor
     setBody(waiting);
 
     // Save rests until the form shows.
-    m_actionsRow = AccFormKit::dialogActions(QString(), QString(), [this] { dismiss(); }, {});
-    setActions(m_actionsRow);
-    setOnClose([this] { dismiss(); });
+    m_saveAction = new AccDialogSave(this, {.enabled = [this] { return m_phase == Phase::form; },
+                                            .refuse = [this] { return problem(); },
+                                            .task = [this] { return store(); }});
     relabel();
     accOnLocaleChanged(this, [this] { relabel(); });
     loadSetup();
@@ -119,7 +117,8 @@ void AccCashAccountFormDialog::showFailure(const QString &text, const QString &k
     m_failureLabel->setWordWrap(true);
     AccTextStyle{12, 600, AccColors::text}.applyTo(m_failureLabel);
     setBody(m_failureLabel);
-    m_actionsRow->confirmButton()->hide();
+    m_saveAction->refresh();
+    actionsRow()->confirmButton()->hide();
     relabel();
 }
 
@@ -181,15 +180,13 @@ void AccCashAccountFormDialog::showForm(std::vector<AccJson> currencies)
     column->addWidget(m_defaultLabel);
     fill(initial);
     setBody(m_form);
-
-    m_actionsRow->setOnConfirm([this] { save(); });
+    m_saveAction->refresh();
     relabel();
 }
 
 void AccCashAccountFormDialog::relabel()
 {
     setTitle(accT(isEdit() ? QStringLiteral("cash.formEditTitle") : QStringLiteral("cash.formTitle")));
-    m_actionsRow->setLabels(accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.save")));
     if (m_failureLabel)
         m_failureLabel->setText(m_failureKey.isEmpty() ? m_failure : accT(m_failureKey));
     if (!m_form)
@@ -247,45 +244,34 @@ void AccCashAccountFormDialog::currencyChanged(const std::optional<AccJson> &cur
     fill(entered);
 }
 
-void AccCashAccountFormDialog::save()
+AccDialogActions *AccCashAccountFormDialog::actionsRow() const
 {
-    if (m_phase == Phase::form && !m_saving)
-        submit();
+    return m_saveAction->actionsRow();
 }
 
-void AccCashAccountFormDialog::submit()
+bool AccCashAccountFormDialog::isSaving() const
 {
-    const AccCashAccountForm entered = form();
-    if (const std::optional<QString> key = entered.problemKey(m_currency.has_value())) {
-        showAccSnackBar(this, accT(*key));
-        return;
-    }
+    return m_saveAction->busy();
+}
+
+void AccCashAccountFormDialog::save()
+{
+    m_saveAction->trigger();
+}
+
+std::optional<QString> AccCashAccountFormDialog::problem() const
+{
+    if (const std::optional<QString> key = form().problemKey(m_currency.has_value()))
+        return accT(*key);
+    return std::nullopt;
+}
+
+QCoro::Task<> AccCashAccountFormDialog::store() const
+{
     // An account without a readable id is sent as 0, which the service refuses.
     const std::optional<qint64> id = isEdit() ? std::optional<qint64>(asInt(*m_existing, "id").value_or(0))
                                               : std::nullopt;
-    setSaving(true);
-    accRun(
-        this,
-        [repositories = m_repositories, body = entered.body(isEdit() ? std::nullopt : m_currency), id] {
-            return saveAccount(repositories, body, id);
-        },
-        [this] { accept(); },
-        [this](const QString &text) {
-            setSaving(false);
-            showAccSnackBar(this, text);
-        });
-}
-
-void AccCashAccountFormDialog::setSaving(bool saving)
-{
-    m_saving = saving;
-    accSetDialogSaving(this, m_form, m_actionsRow, saving, [this] { save(); }, [this] { dismiss(); });
-}
-
-void AccCashAccountFormDialog::dismiss()
-{
-    if (!m_saving)
-        accDismissDialog(this);
+    return saveAccount(m_repositories, form().body(isEdit() ? std::nullopt : m_currency), id);
 }
 
 QCoro::Task<bool> showAccCashAccountFormDialog(QWidget *context, AccRepositories repositories,

@@ -6,11 +6,13 @@
 #include "widgets/acc_dialog_shell.h"
 
 #include <QCoroTask>
+#include <QString>
 
 #include <optional>
 #include <vector>
 
 class AccDialogActions;
+class AccDialogSave;
 class AccLabeledField;
 class AccNumberEdit;
 class AccSearchSelect;
@@ -31,10 +33,11 @@ class QLineEdit;
 //
 // Save checks the form (AccCashAccountForm::problemKey: currency, code, name,
 // a readable opening balance) and shows what fails in a snack bar over the
-// dialog, which stays open with its input. Then it sends POST cash/accounts
-// or PATCH cash/accounts/{id} while the dialog stays open: busy (the header's
-// spinner), Save, Cancel and the close button inactive, the fields locked, so
-// that one request runs at a time. A success closes the dialog (accepted); a
+// dialog, which stays open with its input. Then it (the kit's dialog Save,
+// AccDialogSave) sends POST cash/accounts or PATCH cash/accounts/{id} while
+// the dialog stays open: busy (the header's spinner), Save, Cancel and the
+// close button inactive, the fields locked, so that one request runs at a
+// time. A success closes the dialog (accepted); a
 // failure shows its text and gives the input back. Cancel, the close button
 // and Escape close it without sending anything.
 class AccCashAccountFormDialog : public AccDialogShell
@@ -68,16 +71,16 @@ public:
     QLineEdit *nameField() const { return m_name; }
     AccNumberEdit *openingField() const { return m_opening; }
     AccSwitchRow *defaultRow() const { return m_default; }
-    AccDialogActions *actionsRow() const { return m_actionsRow; }
+    AccDialogActions *actionsRow() const;
 
     // The currencies offered (new) or looked up (edit), and the chosen one.
     const std::vector<AccJson> &currencies() const { return m_currencies; }
     std::optional<AccJson> currency() const { return m_currency; }
     // What the fields hold now.
     AccCashAccountForm form() const;
-    bool isSaving() const { return m_saving; }
-    // The Save button: checks, then saves (see above). Does nothing while a
-    // save runs or before the form shows.
+    bool isSaving() const;
+    // Runs Save as a press of its button does: checks, then saves (see
+    // above). Nothing while a save runs or before the form shows.
     void save();
 
 private:
@@ -86,9 +89,8 @@ private:
     void showFailure(const QString &text, const QString &key = QString());
     void currencyChanged(const std::optional<AccJson> &currency);
     void fill(const AccCashAccountForm &form);
-    void submit();
-    void setSaving(bool saving);
-    void dismiss();
+    std::optional<QString> problem() const;
+    QCoro::Task<> store() const;
     void relabel();
 
     AccRepositories m_repositories;
@@ -100,7 +102,6 @@ private:
     QString m_failureKey;
     std::vector<AccJson> m_currencies;
     std::optional<AccJson> m_currency;
-    bool m_saving = false;
 
     QWidget *m_form = nullptr;
     QLabel *m_lockedNote = nullptr;
@@ -118,7 +119,7 @@ private:
     AccLabeledField *m_balanceLabel = nullptr;
     AccLabeledField *m_openingLabel = nullptr;
     AccLabeledField *m_defaultLabel = nullptr;
-    AccDialogActions *m_actionsRow = nullptr;
+    AccDialogSave *m_saveAction = nullptr;
 };
 
 // Opens the dialog over the window of `context` for `existing` (none: a new

@@ -7,10 +7,8 @@
 #include "screens/modules/cash/acc_type_category_field.h"
 #include "screens/modules/cash/acc_types_side.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
-#include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
-#include "widgets/acc_dialog_saving.h"
+#include "widgets/acc_dialog_save.h"
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_form_row.h"
 #include "widgets/acc_labeled_field.h"
@@ -19,8 +17,10 @@
 #include <QCoroSignal>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <exception>
+#include <optional>
 
 AccTypeFormDialog::AccTypeFormDialog(QWidget *parent, const AccTypesSide &side, Kind kind,
                                      std::optional<AccJsonObject> existing, const QList<AccJsonObject> *rows,
@@ -74,9 +74,15 @@ AccTypeFormDialog::AccTypeFormDialog(QWidget *parent, const AccTypesSide &side, 
     }
     setBody(m_body);
 
-    m_actionsRow = AccFormKit::dialogActions(QString(), QString(), [this] { dismiss(); }, [this] { this->save(); });
-    setActions(m_actionsRow);
-    setOnClose([this] { dismiss(); });
+    m_saveAction = new AccDialogSave(
+        this, {.enabled = [this] { return canSave(); },
+               .task = [this] { return m_save(m_kind == Kind::type ? m_form.typeBody(m_existing)
+                                                                  : m_form.categoryBody(m_existing)); },
+               .failureText = [this](std::exception_ptr failure) {
+                   const std::optional<AccApiException> refusal = accApiRefusal(failure);
+                   return refusal ? accTypeSaveErrorMessage(*m_side, *refusal, m_kind == Kind::category)
+                                  : accErrorText(failure);
+               }});
     relabel();
     refresh();
     accOnLocaleChanged(this, [this] { relabel(); });
@@ -104,8 +110,12 @@ void AccTypeFormDialog::relabel()
         m_activeLabel->setLabel(m_side->label(u"fieldActiveType"));
     else
         m_active->setTitle(m_side->label(u"fieldActiveCategory"));
-    m_actionsRow->setLabels(accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.save")));
     refresh();
+}
+
+AccDialogActions *AccTypeFormDialog::actionsRow() const
+{
+    return m_saveAction->actionsRow();
 }
 
 bool AccTypeFormDialog::isCodeTaken() const
@@ -122,7 +132,7 @@ bool AccTypeFormDialog::canSave() const
 // text, the switch's caption and whether Save may run.
 void AccTypeFormDialog::refresh()
 {
-    if (!m_actionsRow)
+    if (!m_saveAction)
         return;
     m_form.code = m_code->text();
     m_form.nameEn = m_nameEn->text();
@@ -135,40 +145,17 @@ void AccTypeFormDialog::refresh()
                                             : std::nullopt);
     if (m_activeLabel)
         m_active->setTitle(accT(m_form.active ? QStringLiteral("common.active") : QStringLiteral("common.inactive")));
-    m_actionsRow->confirmButton()->setEnabled(!m_saving && canSave());
+    m_saveAction->refresh();
+}
+
+bool AccTypeFormDialog::isSaving() const
+{
+    return m_saveAction->busy();
 }
 
 void AccTypeFormDialog::save()
 {
-    if (!m_saving && canSave())
-        submit();
-}
-
-void AccTypeFormDialog::submit()
-{
-    const AccJsonObject body = m_kind == Kind::type ? m_form.typeBody(m_existing) : m_form.categoryBody(m_existing);
-    setSaving(true);
-    accRun(
-        this, [save = m_save, body] { return save(body); }, [this] { accept(); },
-        [this](std::exception_ptr failure) {
-            setSaving(false);
-            const std::optional<AccApiException> refusal = accApiRefusal(failure);
-            showAccSnackBar(this, refusal ? accTypeSaveErrorMessage(*m_side, *refusal, m_kind == Kind::category)
-                                          : accErrorText(failure));
-        });
-}
-
-void AccTypeFormDialog::setSaving(bool saving)
-{
-    m_saving = saving;
-    accSetDialogSaving(this, m_body, m_actionsRow, saving, [this] { save(); }, [this] { dismiss(); });
-    refresh();
-}
-
-void AccTypeFormDialog::dismiss()
-{
-    if (!m_saving)
-        accDismissDialog(this);
+    m_saveAction->trigger();
 }
 
 QCoro::Task<bool> showAccTypeFormDialog(QWidget *context, const AccTypesSide *side, AccTypeFormDialog::Kind kind,

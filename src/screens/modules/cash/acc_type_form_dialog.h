@@ -11,6 +11,7 @@
 #include <optional>
 
 class AccDialogActions;
+class AccDialogSave;
 class AccLabeledField;
 class AccSwitchRow;
 class AccTypeCategoryField;
@@ -26,10 +27,10 @@ class QLineEdit;
 //
 // Save is enabled only when the form may be saved (AccTypeForm::canSave);
 // while the code is one another loaded row has, the code field says so in
-// red. Nothing else is shown for incomplete input. Save runs `save` with the
-// body while the dialog stays open: busy (the header's spinner), Save,
-// Cancel and the close button inactive, the fields locked, so that one
-// request runs at a time. When the save succeeds the dialog closes
+// red. Nothing else is shown for incomplete input. Save (the kit's dialog
+// Save, AccDialogSave) runs `save` with the body while the dialog stays
+// open: busy (the header's spinner), Save, Cancel and the close button
+// inactive, the fields locked, so that one request runs at a time. When the save succeeds the dialog closes
 // (accepted); when it fails the dialog shows the failure's text (a refusal
 // of the service through accTypeSaveErrorMessage) and gives the input back.
 // Enter in a field does not save; in the category field it resolves the
@@ -67,23 +68,20 @@ public:
     // Null for a category.
     AccTypeCategoryField *categoryField() const { return m_category; }
     AccSwitchRow *activeRow() const { return m_active; }
-    AccDialogActions *actionsRow() const { return m_actionsRow; }
+    AccDialogActions *actionsRow() const;
 
     // What the fields hold now.
     const AccTypeForm &form() const { return m_form; }
     bool isCodeTaken() const;
     bool canSave() const;
-    bool isSaving() const { return m_saving; }
-    // The Save button: saves (see above). Does nothing while a save runs or
-    // while the form may not be saved.
+    bool isSaving() const;
+    // Runs Save as a press of its button does (see above): nothing while a
+    // save runs or while the form may not be saved.
     void save();
 
 private:
     QWidget *textField(QLineEdit *&edit, AccLabeledField *&labeled, const QString &text);
     void refresh();
-    void submit();
-    void setSaving(bool saving);
-    void dismiss();
     void relabel();
 
     const AccTypesSide *m_side;
@@ -93,7 +91,6 @@ private:
     const QList<AccJsonObject> *m_rows;
     Save m_save;
     AccTypeForm m_form;
-    bool m_saving = false;
 
     QWidget *m_body = nullptr;
     QLineEdit *m_code = nullptr;
@@ -107,7 +104,7 @@ private:
     AccTypeCategoryField *m_category = nullptr;
     AccLabeledField *m_activeLabel = nullptr;
     AccSwitchRow *m_active = nullptr;
-    AccDialogActions *m_actionsRow = nullptr;
+    AccDialogSave *m_saveAction = nullptr;
 };
 
 // Opens the dialog over the window of `context` for `existing` (none: a new

@@ -4,13 +4,12 @@
 #include "screens/modules/cash/acc_voucher_form_panel.h"
 #include "theme/acc_icons.h"
 #include "widgets/acc_action.h"
-#include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
+#include "widgets/acc_dialog_save.h"
 #include "widgets/acc_host.h"
-#include "widgets/acc_form_kit.h"
 #include "theme/acc_snack_bar.h"
 
-#include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QString>
 
@@ -53,14 +52,11 @@ AccVoucherFormDialog::AccVoucherFormDialog(QWidget *parent, AccRepositories repo
     options.viewOnly = false;
     if (!options.host)
         options.host = m_host.get();
-    m_runner = new AccActionRunner(this, options.host);
+    AccHost *host = options.host;
     m_state = new AccVoucherFormState(std::move(repositories), std::move(options), this);
     m_panel = new AccVoucherFormPanel(m_state);
     setBody(m_panel);
-    m_actionsRow = AccFormKit::dialogActions(QString(), QString(), {}, {});
-    setActions(m_actionsRow);
-    connect(m_runner, &AccActionRunner::changed, this, &AccVoucherFormDialog::followBusy);
-    followBusy();
+    m_saveAction = new AccDialogSave(this, saveAction(), {.look = AccDialogSave::Look::button, .host = host});
     relabel();
     accOnLocaleChanged(this, [this] { relabel(); });
 }
@@ -84,7 +80,7 @@ AccAction<> AccVoucherFormDialog::saveAction()
             // print, and nobody enters the voucher a second time. Told once
             // the dialog has closed (the host outlives it).
             const QString unread = saved.record ? QString() : accT(m_state->labelKey("savedUnread"));
-            AccHost *host = m_runner->host();
+            AccHost *host = m_saveAction->host();
             m_saved = std::move(saved);
             accept();
             if (!unread.isEmpty())
@@ -93,14 +89,24 @@ AccAction<> AccVoucherFormDialog::saveAction()
     return action;
 }
 
+AccDialogActions *AccVoucherFormDialog::actionsRow() const
+{
+    return m_saveAction->actionsRow();
+}
+
+AccActionRunner *AccVoucherFormDialog::runner() const
+{
+    return m_saveAction->runner();
+}
+
 QCoro::Task<> AccVoucherFormDialog::save()
 {
-    return m_runner->run(saveAction());
+    return m_saveAction->trigger();
 }
 
 bool AccVoucherFormDialog::busy() const
 {
-    return m_runner->isRunning(QStringLiteral("save"));
+    return m_saveAction->busy();
 }
 
 void AccVoucherFormDialog::coverChanged()
@@ -112,32 +118,6 @@ void AccVoucherFormDialog::coverChanged()
 void AccVoucherFormDialog::relabel()
 {
     setTitle(accT(m_state->titleKey()));
-    m_actionsRow->setLabels(accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.save")));
-}
-
-// While a save runs a spinner takes the place of Save's text; Save, Cancel,
-// the close button and Escape rest and the form takes no input.
-void AccVoucherFormDialog::followBusy()
-{
-    const bool busy = this->busy();
-    if (hasOnClose() && m_actionsRow->isConfirmBusy() == busy)
-        return;
-    m_actionsRow->setConfirmBusy(busy);
-    m_panel->setEnabled(!busy);
-    m_actionsRow->setOnConfirm(busy ? std::function<void()>() : [this] { save(); });
-    m_actionsRow->setOnCancel(busy ? std::function<void()>() : [this] { dismiss(); });
-    if (!hasOnClose())
-        setOnClose([this] { dismiss(); });
-    setCloseEnabled(!busy);
-}
-
-void AccVoucherFormDialog::dismiss()
-{
-    if (busy())
-        return;
-    if (QWidget *focused = QApplication::focusWidget())
-        focused->clearFocus();
-    reject();
 }
 
 QCoro::Task<std::optional<AccVoucherSaved>> accOpenVoucherFormDialog(QWidget *context, AccRepositories repositories,

@@ -14,6 +14,7 @@
 
 class AccActionRunner;
 class AccDialogActions;
+class AccDialogSave;
 class AccVoucherFormPanel;
 class AccHost;
 
@@ -21,7 +22,7 @@ class AccHost;
 // (AccVoucherFormPanel) with Save and Cancel. At most 560 wide and 72% of
 // the window's height; a click outside it does not close it.
 //
-// Save (an action on the kit's runner) checks the form, telling the first
+// Save (the kit's dialog Save, AccDialogSave) checks the form, telling the first
 // problem, and sends the voucher while the dialog stays open: a small spinner
 // in place of Save's text, Save, Cancel, the close button and Escape
 // inactive, one request at a time. Every failure shows its text in a snack
@@ -43,8 +44,8 @@ public:
 
     AccVoucherFormState *state() const { return m_state; }
     AccVoucherFormPanel *panel() const { return m_panel; }
-    AccDialogActions *actionsRow() const { return m_actionsRow; }
-    AccActionRunner *runner() const { return m_runner; }
+    AccDialogActions *actionsRow() const;
+    AccActionRunner *runner() const;
     // Runs Save as a press of its button does.
     QCoro::Task<> save();
     // Save runs.
@@ -58,15 +59,12 @@ protected:
 
 private:
     AccAction<> saveAction();
-    void dismiss();
-    void followBusy();
     void relabel();
 
     std::unique_ptr<AccHost> m_host;
     AccVoucherFormState *m_state = nullptr;
-    AccActionRunner *m_runner = nullptr;
     AccVoucherFormPanel *m_panel = nullptr;
-    AccDialogActions *m_actionsRow = nullptr;
+    AccDialogSave *m_saveAction = nullptr;
     std::optional<AccVoucherSaved> m_saved;
 };
 

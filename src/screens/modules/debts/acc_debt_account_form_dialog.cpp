@@ -5,11 +5,9 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
-#include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
-#include "widgets/acc_dialog_saving.h"
+#include "widgets/acc_dialog_save.h"
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_switch.h"
@@ -20,6 +18,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <exception>
+#include <optional>
 
 namespace {
 
@@ -72,11 +73,14 @@ AccDebtAccountFormDialog::AccDebtAccountFormDialog(QWidget *parent, QString titl
     }
     setBody(m_form);
 
-    m_actionsRow = AccFormKit::dialogActions(QString(), QString(), [this] { dismiss(); }, {});
-    setActions(m_actionsRow);
-    setOnClose([this] { dismiss(); });
-    connect(m_name, &QLineEdit::textChanged, this, [this] { followName(); });
-    followName();
+    m_saveAction = new AccDialogSave(this, {.enabled = [this] { return canSave(); },
+                                            .task = [this] { return m_save(values()); },
+                                            .failureText = [](std::exception_ptr failure) {
+                                                const std::optional<AccApiException> refusal = accApiRefusal(failure);
+                                                const QString message = refusal ? refusal->message().trimmed() : QString();
+                                                return message.isEmpty() ? accErrorText(failure) : message;
+                                            }});
+    connect(m_name, &QLineEdit::textChanged, m_saveAction, &AccDialogSave::refresh);
     relabel();
     accOnLocaleChanged(this, [this] { relabel(); });
 }
@@ -120,7 +124,6 @@ void AccDebtAccountFormDialog::relabel()
         m_type->setItemText(i, typeLabel(m_types, m_type->itemData(i).toString()));
     if (m_active)
         m_active->setTitle(accT(QStringLiteral("debt_accounts.fieldActive")));
-    m_actionsRow->setLabels(accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.save")));
 }
 
 AccJsonObject AccDebtAccountFormDialog::values() const
@@ -139,39 +142,19 @@ bool AccDebtAccountFormDialog::canSave() const
     return !m_name->text().trimmed().isEmpty();
 }
 
-void AccDebtAccountFormDialog::followName()
+AccDialogActions *AccDebtAccountFormDialog::actionsRow() const
 {
-    if (!m_saving)
-        m_actionsRow->setOnConfirm(canSave() ? std::function<void()>([this] { save(); }) : std::function<void()>());
+    return m_saveAction->actionsRow();
+}
+
+bool AccDebtAccountFormDialog::isSaving() const
+{
+    return m_saveAction->busy();
 }
 
 void AccDebtAccountFormDialog::save()
 {
-    if (m_saving || !canSave())
-        return;
-    setSaving(true);
-    accRun(
-        this, [save = m_save, values = values()] { return save(values); }, [this] { accept(); },
-        [this](std::exception_ptr failure) {
-            setSaving(false);
-            const std::optional<AccApiException> refusal = accApiRefusal(failure);
-            const QString message = refusal ? refusal->message().trimmed() : QString();
-            showAccSnackBar(this, message.isEmpty() ? accErrorText(failure) : message);
-        });
-}
-
-void AccDebtAccountFormDialog::setSaving(bool saving)
-{
-    m_saving = saving;
-    accSetDialogSaving(this, m_form, m_actionsRow, saving, [this] { save(); }, [this] { dismiss(); });
-    if (!saving)
-        followName(); // Save stays off while the name is blank
-}
-
-void AccDebtAccountFormDialog::dismiss()
-{
-    if (!m_saving)
-        accDismissDialog(this);
+    m_saveAction->trigger();
 }
 
 QCoro::Task<bool> showAccDebtAccountFormDialog(QWidget *context, QString titleKey, AccTextMap types,

@@ -12,6 +12,7 @@
 #include <optional>
 
 class AccDialogActions;
+class AccDialogSave;
 class AccLabeledField;
 class AccSwitchRow;
 class QComboBox;
@@ -22,8 +23,9 @@ class QPlainTextEdit;
 // type (the service's types, or person, company and owner), its notes and,
 // for an existing account, the active switch.
 //
-// Save (enabled while the trimmed name is not empty) runs `save` with the
-// entered values while the dialog stays open: busy, the fields locked, Save,
+// Save (the kit's dialog Save, AccDialogSave; enabled while the trimmed name
+// is not empty) runs `save` with the entered values while the dialog stays
+// open: busy, the fields locked, Save,
 // Cancel, the close button and Escape inactive, so that one request runs at a
 // time. Success closes the dialog (accepted); a failure shows its text (a
 // refusal's message) and gives the input back. Enter in the name does not
@@ -64,26 +66,23 @@ public:
     QPlainTextEdit *notesField() const { return m_notes; }
     // Null for a new account.
     AccSwitchRow *activeRow() const { return m_active; }
-    AccDialogActions *actionsRow() const { return m_actionsRow; }
+    AccDialogActions *actionsRow() const;
 
     // What the fields hold now, as the map described above.
     AccJsonObject values() const;
     bool canSave() const;
-    bool isSaving() const { return m_saving; }
-    // The Save button: does nothing while the name is blank or a save runs.
+    bool isSaving() const;
+    // Runs Save as a press of its button does: nothing while the name is
+    // blank or a save runs.
     void save();
 
 private:
-    void setSaving(bool saving);
-    void dismiss();
     void relabel();
-    void followName();
 
     QString m_titleKey;
     AccTextMap m_types;
     std::optional<AccJsonObject> m_existing;
     Save m_save;
-    bool m_saving = false;
 
     QWidget *m_form = nullptr;
     QLineEdit *m_name = nullptr;
@@ -93,7 +92,7 @@ private:
     AccLabeledField *m_typeLabel = nullptr;
     AccLabeledField *m_notesLabel = nullptr;
     AccSwitchRow *m_active = nullptr;
-    AccDialogActions *m_actionsRow = nullptr;
+    AccDialogSave *m_saveAction = nullptr;
 };
 
 // Opens the dialog over the window of `context` and waits for its end: true

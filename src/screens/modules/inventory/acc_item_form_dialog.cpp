@@ -6,9 +6,8 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
-#include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_end.h"
+#include "widgets/acc_dialog_save.h"
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_form_row.h"
 #include "widgets/acc_kept_text.h"
@@ -19,13 +18,11 @@
 #include "widgets/acc_picker_dialogs.h"
 #include "widgets/acc_switch.h"
 
-#include <QApplication>
 #include <QScopeGuard>
 #include <QCoroSignal>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -116,9 +113,11 @@ AccItemFormDialog::AccItemFormDialog(QWidget *parent, std::optional<AccJsonRecor
     column->addWidget(m_notesLabel);
     setBody(m_form);
 
-    m_actionsRow = AccFormKit::dialogActions(QString(), QString(), [this] { cancel(); }, [this] { this->save(); });
-    setActions(m_actionsRow);
-    setOnClose([this] { cancel(); });
+    m_saveAction = new AccDialogSave(this,
+                                     {.refuse = [this] { return problem(); },
+                                      .task = [this] { return store(); },
+                                      .failureText = [this](std::exception_ptr failure) { return failureText(failure); }},
+                                     {.cancelWhileSaving = true});
     relabel();
     accOnLocaleChanged(this, [this] { relabel(); });
 }
@@ -140,7 +139,16 @@ void AccItemFormDialog::relabel()
     m_notesLabel->setLabel(accT(QStringLiteral("items.fieldNotes")));
     if (m_minStockLabel->errorText())
         m_minStockLabel->setErrorText(accT(QStringLiteral("items.minStockInvalid")));
-    m_actionsRow->setLabels(accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.save")));
+}
+
+AccDialogActions *AccItemFormDialog::actionsRow() const
+{
+    return m_saveAction->actionsRow();
+}
+
+bool AccItemFormDialog::isSaving() const
+{
+    return m_saveAction->busy();
 }
 
 std::optional<QString> AccItemFormDialog::skuError() const
@@ -170,8 +178,7 @@ AccItemForm AccItemFormDialog::form() const
 
 void AccItemFormDialog::save()
 {
-    if (!m_saving)
-        submit();
+    m_saveAction->trigger();
 }
 
 namespace {
@@ -191,54 +198,45 @@ QCoro::Task<> watchedSave(AccItemFormDialog::Save save, AccJsonObject body, std:
 
 } // namespace
 
-void AccItemFormDialog::submit()
+// What keeps Save from sending: a missing SKU, name or unit (told), or an
+// unreadable minimum stock (shown under its field, "" telling nothing more).
+std::optional<QString> AccItemFormDialog::problem()
 {
     const AccItemForm entered = form();
-    if (const std::optional<QString> problem = entered.problem(m_units)) {
-        showAccSnackBar(this, *problem);
-        return;
-    }
+    if (std::optional<QString> problem = entered.problem(m_units))
+        return problem;
     if (!entered.minStockReadable()) {
         m_minStockLabel->setErrorText(accT(QStringLiteral("items.minStockInvalid")));
         m_minStock->setFocus();
-        return;
+        return QString();
     }
-    setSaving(true);
+    return std::nullopt;
+}
+
+QCoro::Task<> AccItemFormDialog::store()
+{
     m_skuLabel->setErrorText(std::nullopt);
     // The watch outlives the dialog: Cancel may close it before the answer.
     m_watch->running = true;
-    accRun(
-        this, [save = m_save, body = entered.body(), watch = m_watch] { return watchedSave(save, body, watch); },
-        [this] {
-            // Closed meanwhile (Cancel): nothing more to close.
-            if (isVisible())
-                accept();
-        },
-        [this](std::exception_ptr failure) {
-            setSaving(false);
-            const std::optional<AccApiException> refusal = accApiRefusal(failure);
-            const QString text = refusal ? AccItemForm::saveErrorMessage(*refusal) : accErrorText(failure);
-            if (refusal && AccItemForm::isSkuDuplicate(*refusal, text))
-                m_skuLabel->setErrorText(text);
-            else
-                showAccSnackBar(this, text);
-        });
+    return watchedSave(m_save, form().body(), m_watch);
 }
 
-void AccItemFormDialog::setSaving(bool saving)
+// A refused SKU shows under the SKU field (and nothing else is told); any
+// other failure is told.
+QString AccItemFormDialog::failureText(std::exception_ptr failure)
 {
-    m_saving = saving;
-    setLoading(saving);
-    m_form->setEnabled(!saving);
-    m_actionsRow->confirmButton()->setEnabled(!saving);
-    setOnClose(saving ? std::function<void()>() : [this] { cancel(); });
+    const std::optional<AccApiException> refusal = accApiRefusal(failure);
+    const QString text = refusal ? AccItemForm::saveErrorMessage(*refusal) : accErrorText(failure);
+    if (refusal && AccItemForm::isSkuDuplicate(*refusal, text)) {
+        m_skuLabel->setErrorText(text);
+        return QString();
+    }
+    return text;
 }
 
 void AccItemFormDialog::cancel()
 {
-    if (QWidget *focused = QApplication::focusWidget())
-        focused->clearFocus();
-    reject();
+    m_saveAction->dismiss();
 }
 
 QCoro::Task<AccItemFormOutcome> showAccItemFormDialog(QWidget *context, std::optional<AccJsonRecord> existing,

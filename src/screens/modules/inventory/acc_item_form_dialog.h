@@ -6,12 +6,16 @@
 #include "widgets/acc_dialog_shell.h"
 
 #include <QCoroTask>
+#include <QList>
+#include <QString>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class AccDialogActions;
+class AccDialogSave;
 class AccLabeledField;
 class AccLookupField;
 class AccSwitchRow;
@@ -41,8 +45,9 @@ struct AccItemFormOutcome
 //
 // Save checks the form (AccItemForm::problem: SKU, a name, a unit, each a
 // snack bar over the dialog) and the minimum stock (unreadable text is
-// reported under the field and nothing is sent), then runs `save` with the
-// nine-key body. While it runs the dialog is busy: the fields and Save rest,
+// reported under the field and nothing is sent), then (the kit's dialog Save,
+// AccDialogSave) runs `save` with the nine-key body. While it runs the dialog
+// is busy: the fields and Save rest,
 // a second Save sends nothing; Cancel stays usable and closes the dialog
 // without waiting (the page learns when the save ends, AccItemSaveWatch). A
 // success closes the dialog (accepted); a refused SKU is shown under the SKU
@@ -73,22 +78,24 @@ public:
     QPlainTextEdit *notesField() const { return m_notes; }
     AccLookupField *unitField() const { return m_unit; }
     AccSwitchRow *activeRow() const { return m_active; }
-    AccDialogActions *actionsRow() const { return m_actionsRow; }
+    AccDialogActions *actionsRow() const;
     // The texts under the SKU and minimum stock fields (none: no error).
     std::optional<QString> skuError() const;
     std::optional<QString> minStockError() const;
 
     AccItemForm form() const;
-    bool isSaving() const { return m_saving; }
+    bool isSaving() const;
     const std::shared_ptr<AccItemSaveWatch> &saveWatch() const { return m_watch; }
-    // The Save button (see above). Does nothing while a save runs.
+    // Runs Save as a press of its button does (see above): nothing while a
+    // save runs.
     void save();
     // Cancel: closes without saving, also while a save runs.
     void cancel();
 
 private:
-    void submit();
-    void setSaving(bool saving);
+    std::optional<QString> problem();
+    QCoro::Task<> store();
+    QString failureText(std::exception_ptr failure);
     void relabel();
 
     std::optional<AccJsonRecord> m_existing;
@@ -96,7 +103,6 @@ private:
     Save m_save;
     AccItemForm m_initial;
     std::optional<qint64> m_unitId;
-    bool m_saving = false;
     std::shared_ptr<AccItemSaveWatch> m_watch = std::make_shared<AccItemSaveWatch>();
 
     QWidget *m_form = nullptr;
@@ -118,7 +124,7 @@ private:
     AccLabeledField *m_activeLabel = nullptr;
     AccLabeledField *m_notesLabel = nullptr;
     AccSwitchRow *m_active = nullptr;
-    AccDialogActions *m_actionsRow = nullptr;
+    AccDialogSave *m_saveAction = nullptr;
 };
 
 // Opens the dialog over the window of `context` for `existing` (none: a new

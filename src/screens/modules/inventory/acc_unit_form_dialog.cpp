@@ -5,17 +5,20 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "screens/modules/inventory/acc_units_state.h"
-#include "theme/acc_snack_bar.h"
 #include "widgets/acc_dialog_end.h"
-#include "widgets/acc_dialog_saving.h"
+#include "widgets/acc_dialog_save.h"
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_kept_text.h"
+#include "widgets/acc_labeled_field.h"
 #include "widgets/acc_switch.h"
 
 #include <QCoroSignal>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <exception>
+#include <optional>
 
 AccUnitFormDialog::AccUnitFormDialog(QWidget *parent, const AccUnitsState &state,
                                      std::optional<AccJsonRecord> existing, Save save)
@@ -52,9 +55,13 @@ AccUnitFormDialog::AccUnitFormDialog(QWidget *parent, const AccUnitsState &state
     column->addWidget(m_active);
     setBody(m_form);
 
-    m_actionsRow = AccFormKit::dialogActions(QString(), QString(), [this] { dismiss(); }, [this] { this->save(); });
-    setActions(m_actionsRow);
-    setOnClose([this] { dismiss(); });
+    m_saveAction = new AccDialogSave(
+        this, {.refuse = [this] { return problem(); },
+               .task = [this] { return m_save(form().body(m_state->kind(), m_existing)); },
+               .failureText = [state = m_state](std::exception_ptr failure) {
+                   const std::optional<AccApiException> refusal = accApiRefusal(failure);
+                   return refusal ? state->saveErrorMessage(*refusal) : accErrorText(failure);
+               }});
     relabel();
     accOnLocaleChanged(this, [this] { relabel(); });
 }
@@ -71,7 +78,6 @@ void AccUnitFormDialog::relabel()
     if (m_departmentLabel)
         m_departmentLabel->setLabel(kind.label(u"fieldDepartment"));
     m_active->setTitle(kind.label(u"fieldActive"));
-    m_actionsRow->setLabels(accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.save")));
 }
 
 AccUnitForm AccUnitFormDialog::form() const
@@ -86,46 +92,29 @@ AccUnitForm AccUnitFormDialog::form() const
     return form;
 }
 
-void AccUnitFormDialog::save()
+AccDialogActions *AccUnitFormDialog::actionsRow() const
 {
-    if (!m_saving)
-        submit();
+    return m_saveAction->actionsRow();
 }
 
-void AccUnitFormDialog::submit()
+bool AccUnitFormDialog::isSaving() const
 {
-    const AccUnitForm entered = form();
+    return m_saveAction->busy();
+}
+
+void AccUnitFormDialog::save()
+{
+    m_saveAction->trigger();
+}
+
+std::optional<QString> AccUnitFormDialog::problem() const
+{
     const std::optional<qint64> id = m_existing ? asInt(m_existing->json(), "id") : std::nullopt;
     const AccUnitsState *state = m_state;
-    const std::optional<QString> problem = entered.problem(
+    return form().problem(
         state->kind(), [state](const QString &code, std::optional<qint64> rowId) {
             return state->isCodeDuplicate(code, rowId);
         }, id);
-    if (problem) {
-        showAccSnackBar(this, *problem);
-        return;
-    }
-    setSaving(true);
-    accRun(
-        this, [save = m_save, body = entered.body(state->kind(), m_existing)] { return save(body); },
-        [this] { accept(); },
-        [this, state](std::exception_ptr failure) {
-            setSaving(false);
-            const std::optional<AccApiException> refusal = accApiRefusal(failure);
-            showAccSnackBar(this, refusal ? state->saveErrorMessage(*refusal) : accErrorText(failure));
-        });
-}
-
-void AccUnitFormDialog::setSaving(bool saving)
-{
-    m_saving = saving;
-    accSetDialogSaving(this, m_form, m_actionsRow, saving, [this] { save(); }, [this] { dismiss(); });
-}
-
-void AccUnitFormDialog::dismiss()
-{
-    if (!m_saving)
-        accDismissDialog(this);
 }
 
 QCoro::Task<bool> showAccUnitFormDialog(QWidget *context, const AccUnitsState *state,

@@ -6,11 +6,13 @@
 #include "widgets/acc_dialog_shell.h"
 
 #include <QCoroTask>
+#include <QString>
 
 #include <functional>
 #include <optional>
 
 class AccDialogActions;
+class AccDialogSave;
 class AccLabeledField;
 class AccSwitchRow;
 class AccUnitsState;
@@ -22,9 +24,10 @@ class QLineEdit;
 //
 // Save checks the form (AccUnitForm::problem, the duplicate test asked of
 // `state`) and shows what fails in a snack bar over the dialog, which stays
-// open with its input. Then it runs `save` with the body while the dialog
-// stays open: busy (the header's spinner), Save, Cancel and the close button
-// inactive, the fields locked, so that one request runs at a time. When the
+// open with its input. Then it (the kit's dialog Save, AccDialogSave) runs
+// `save` with the body while the dialog stays open: busy (the header's
+// spinner), Save, Cancel and the close button inactive, the fields locked, so
+// that one request runs at a time. When the
 // save succeeds the dialog closes (accepted); when it fails the dialog shows
 // the failure's text (state.saveErrorMessage() for a refusal of the service)
 // and gives the input back for another try. Enter in a field does not save.
@@ -53,25 +56,22 @@ public:
     // Null for units.
     QLineEdit *departmentField() const { return m_department; }
     AccSwitchRow *activeRow() const { return m_active; }
-    AccDialogActions *actionsRow() const { return m_actionsRow; }
+    AccDialogActions *actionsRow() const;
 
     // What the fields hold now.
     AccUnitForm form() const;
-    bool isSaving() const { return m_saving; }
-    // The Save button: checks, then saves (see above). Does nothing while a
-    // save runs.
+    bool isSaving() const;
+    // Runs Save as a press of its button does: checks, then saves (see
+    // above). Nothing while a save runs.
     void save();
 
 private:
-    void submit();
-    void setSaving(bool saving);
-    void dismiss();
+    std::optional<QString> problem() const;
     void relabel();
 
     const AccUnitsState *m_state;
     std::optional<AccJsonRecord> m_existing;
     Save m_save;
-    bool m_saving = false;
 
     QWidget *m_form = nullptr;
     QLineEdit *m_code = nullptr;
@@ -85,7 +85,7 @@ private:
     AccLabeledField *m_nameKuLabel = nullptr;
     AccLabeledField *m_departmentLabel = nullptr;
     AccSwitchRow *m_active = nullptr;
-    AccDialogActions *m_actionsRow = nullptr;
+    AccDialogSave *m_saveAction = nullptr;
 };
 
 // Opens the dialog over the window of `context` for `existing` (none: a new
