@@ -60,8 +60,18 @@ bool crossesModules(const QString &file, const QString &target)
     return area.isEmpty() || !file.startsWith(modules + area + QLatin1Char('/'));
 }
 
+// Whether a screen's source calls a use case: pages reach the service through
+// a repository or the facade (comments aside).
+bool callsUseCases(const QString &file, const QString &text)
+{
+    static const QRegularExpression comment(QStringLiteral("//[^\\n]*"));
+    static const QRegularExpression call(QStringLiteral("\\buseCases\\s*\\(\\s*\\)"));
+    return file.startsWith(QStringLiteral("screens/")) && QString(text).remove(comment).contains(call);
+}
+
 // Every include of a source below `root`, as "file: include" (both from `root`),
-// that breaks a rule.
+// that breaks a rule, and every screen's source that calls a use case, as
+// "file: useCases()".
 QStringList breaches(const QString &root)
 {
     static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""),
@@ -95,6 +105,8 @@ QStringList breaches(const QString &root)
             if (broken)
                 found.append(file + QStringLiteral(": ") + target);
         }
+        if (callsUseCases(file, text))
+            found.append(file + QStringLiteral(": useCases()"));
     }
     found.sort();
     return found;
@@ -133,6 +145,11 @@ private Q_SLOTS:
               "#include \"screens/modules/cashier/acc_k.h\"\n#include \"screens/modules/inventory/acc_i.h\"\n");
         write(root + "/screens/shared/acc_sh.cpp", "#include \"screens/acc_s.h\"\n"
                                                   "#include \"screens/modules/cash/acc_c.h\"\n");
+        write(root + "/screens/modules/cash/acc_u.cpp",
+              "auto t = repositories.useCases ( ).getCashAccounts().execute();\n");
+        write(root + "/screens/modules/cash/acc_v.cpp",
+              "// not repositories.useCases().getCashAccounts()\nauto t = repositories.cash().getCashSetup();\n");
+        write(root + "/data/acc_r.cpp", "const AccUseCases &u = repositories.useCases();\n");
 
         const QStringList expected = {
             "core/acc_c.cpp: config.h",
@@ -140,6 +157,7 @@ private Q_SLOTS:
             "printing/acc_p.cpp: screens/acc_s.h",
             "screens/modules/cash/acc_c.cpp: screens/modules/cashier/acc_k.h",
             "screens/modules/cash/acc_c.cpp: screens/modules/inventory/acc_i.h",
+            "screens/modules/cash/acc_u.cpp: useCases()",
             "screens/shared/acc_sh.cpp: screens/modules/cash/acc_c.h",
             "widgets/acc_a.cpp: printing/acc_p.h",
             "widgets/acc_a.cpp: screens/modules/x/acc_x.h",
@@ -155,7 +173,9 @@ private Q_SLOTS:
                  "ACC_SOURCE_DIR does not name the source folder");
 
         const QStringList found = breaches(root);
-        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("includes across the layers:\n") + found.join('\n')));
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("includes across the layers, or a screen calling a use "
+                                                            "case:\n")
+                                             + found.join('\n')));
     }
 };
 

@@ -16,13 +16,13 @@ class AccUseCases;
 //
 //     AccRepositories repositories = AccRepositories::load(api);
 //     const SessionEntity session = co_await repositories.auth().login(loginId, password);
-//     co_await repositories.useCases().getInventoryList().execute(warehouseId);
+//     co_await repositories.inventory().listInventory(warehouseId);
 //
-// Requests that no repository covers go through api().
+// A page calls the repository that has the operation, else api(); never a use case.
 //
 // This header only names the repositories: a page includes the header of the
-// repository it uses (domain/repositories/acc_inventory_repository.h ...), or
-// domain/usecases/acc_use_cases.h, so that it is not rebuilt for the others.
+// repository it uses (domain/repositories/acc_inventory_repository.h ...), so
+// that it is not rebuilt for the others.
 //
 // Ownership: the bundle refers to the facade, which must outlive it (the
 // program's one AccApi lives for the whole run). It owns its repositories and

@@ -1,8 +1,9 @@
 #include "screens/shared/acc_warehouse_stock.h"
 
 #include "core/acc_json_coercion.h"
+#include "domain/entities/stock_entities.h"
 #include "domain/mappers/acc_dto_mappers.h"
-#include "domain/usecases/acc_use_cases.h"
+#include "domain/repositories/acc_inventory_repository.h"
 
 #include <cmath>
 #include <optional>
@@ -36,11 +37,7 @@ QHash<qint64, double> accStockQuantities(const QList<AccJsonObject> &stockRows)
 
 QCoro::Task<QHash<qint64, double>> accReadWarehouseStock(AccRepositories repositories, qint64 warehouseId)
 {
-    QCoro::Task<QList<InventoryStockEntity>> reading = repositories.useCases().getInventoryList().execute(warehouseId);
+    QCoro::Task<QList<InventoryStockEntity>> reading = repositories.inventory().listInventory(warehouseId);
     const QList<InventoryStockEntity> rows = co_await std::move(reading);
-    QList<AccJsonObject> records;
-    records.reserve(rows.size());
-    for (const InventoryStockEntity &row : rows)
-        records.append(toDto(row).toJson());
-    co_return accStockQuantities(records);
+    co_return accStockQuantities(accEntityObjects(rows));
 }

@@ -1,8 +1,9 @@
 #include "screens/modules/cash/acc_cash_page.h"
 
 #include "core/acc_json_coercion.h"
+#include "domain/entities/cash_entities.h"
 #include "domain/mappers/cash_mappers.h"
-#include "domain/usecases/acc_use_cases.h"
+#include "domain/repositories/acc_cash_repository.h"
 #include "l10n/acc_l10n.h"
 #include "screens/acc_page_context.h"
 #include "screens/modules/cash/acc_cash_account_form_dialog.h"
@@ -30,7 +31,7 @@ const QString kEdit = QStringLiteral("edit");
 QCoro::Task<AccListAnswer<AccCashAccount>> loadAccounts(AccRepositories repositories,
                                                         std::shared_ptr<QList<AccJsonRecord>> available)
 {
-    const CashSetupEntity setup = co_await repositories.useCases().getCashAccounts().execute();
+    const CashSetupEntity setup = co_await repositories.cash().getCashSetup();
     AccListAnswer<AccCashAccount> answer;
     for (const CashAccountEntity &account : setup.accounts())
         answer.rows.append(toDto(account));

@@ -2,6 +2,9 @@
 
 #include "core/acc_json_coercion.h"
 #include "core/acc_transport_exception.h"
+#include "domain/entities/cash_entities.h"
+#include "domain/mappers/acc_dto_mappers.h"
+#include "domain/repositories/acc_cash_repository.h"
 #include "l10n/acc_l10n.h"
 #include "screens/acc_page_context.h"
 #include "services/acc_api.h"
@@ -360,12 +363,12 @@ QCoro::Task<AccCurrencyExchangePage::Loaded> AccCurrencyExchangePage::fetch(AccR
 {
     // One after the other; each task is named before it is awaited.
     Loaded loaded;
-    QCoro::Task<AccCashSetupResult> settingUp = repositories.api().getCashSetup();
-    const AccCashSetupResult setup = co_await std::move(settingUp);
-    loaded.accounts = mapList(setup.raw.json(), "accounts");
-    QCoro::Task<AccExchangeRatesResult> reading = repositories.api().getExchangeRates();
-    const AccExchangeRatesResult rates = co_await std::move(reading);
-    loaded.rates = rates.raw.json();
+    QCoro::Task<CashSetupEntity> settingUp = repositories.cash().getCashSetup();
+    const CashSetupEntity setup = co_await std::move(settingUp);
+    loaded.accounts = accEntityObjects(setup.accounts());
+    QCoro::Task<ExchangeRatesEntity> reading = repositories.cash().getExchangeRates();
+    const ExchangeRatesEntity rates = co_await std::move(reading);
+    loaded.rates = rates.raw().json();
     co_return loaded;
 }
 

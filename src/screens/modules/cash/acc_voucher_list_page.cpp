@@ -1,6 +1,7 @@
 #include "screens/modules/cash/acc_voucher_list_page.h"
 
 #include "core/acc_json_coercion.h"
+#include "domain/repositories/acc_purchases_repository.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
@@ -63,7 +64,7 @@ QCoro::Task<> postVoucher(AccRepositories repositories, AccVoucherKind kind, qin
 {
     const QList<qint64> ids{id};
     if (kind == AccVoucherKind::expense)
-        co_await repositories.api().postExpenses(ids);
+        co_await repositories.purchases().postExpenses(ids);
     else
         co_await repositories.api().postReceipts(ids);
 }
@@ -71,7 +72,7 @@ QCoro::Task<> postVoucher(AccRepositories repositories, AccVoucherKind kind, qin
 QCoro::Task<> deleteVoucher(AccRepositories repositories, AccVoucherKind kind, qint64 id)
 {
     if (kind == AccVoucherKind::expense)
-        co_await repositories.api().deleteExpense(id);
+        co_await repositories.purchases().deleteExpense(id);
     else
         co_await repositories.api().deleteReceipt(id);
 }

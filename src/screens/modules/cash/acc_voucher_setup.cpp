@@ -1,6 +1,9 @@
 #include "screens/modules/cash/acc_voucher_setup.h"
 
 #include "core/acc_json_coercion.h"
+#include "domain/entities/customer_entities.h"
+#include "domain/mappers/acc_dto_mappers.h"
+#include "domain/repositories/acc_customers_repository.h"
 #include "models/acc_record_objects.h"
 #include "services/acc_api.h"
 #include "utils/acc_json_display.h"
@@ -13,8 +16,8 @@ namespace {
 QCoro::Task<QList<AccJsonObject>> activeTypes(AccRepositories repositories, AccVoucherKind kind)
 {
     if (kind == AccVoucherKind::expense) {
-        const QList<AccExpenseType> types = co_await repositories.api().listExpenseTypes(true);
-        co_return accRecordObjects(types);
+        const QList<ExpenseTypeEntity> types = co_await repositories.customers().listExpenseTypes(true);
+        co_return accEntityObjects(types);
     }
     const QList<AccReceiptType> types = co_await repositories.api().listReceiptTypes(true);
     co_return accRecordObjects(types);
@@ -47,7 +50,7 @@ QCoro::Task<AccVoucherSetup> AccVoucherSetup::load(AccRepositories repositories,
 {
     AccApi &api = repositories.api();
     QList<AccJsonObject> types = co_await activeTypes(repositories, kind);
-    QList<AccJsonObject> suppliers = accRecordObjects(co_await api.listSuppliersWithBalance());
+    QList<AccJsonObject> suppliers = accEntityObjects(co_await repositories.customers().listSuppliersWithBalance());
     QList<AccJsonObject> debtAccounts = accRecordObjects(co_await api.listDebtAccounts(false));
     const QList<AccJsonObject> cashAccounts = accRecordObjects(co_await api.listCashAccounts());
     const QList<AccJsonObject> currencies = accRecordObjects(co_await api.listCurrencies());
@@ -60,14 +63,14 @@ QCoro::Task<AccVoucherSetup> AccVoucherSetup::loadTogether(AccRepositories repos
     // Started in this order, then awaited one by one.
     QCoro::Task<QList<AccJsonObject>> typesRead = activeTypes(repositories, kind);
     QCoro::Task<QList<AccCurrency>> currenciesRead = api.listCurrencies();
-    QCoro::Task<QList<AccSupplier>> suppliersRead = api.listSuppliersWithBalance();
+    QCoro::Task<QList<SupplierEntity>> suppliersRead = repositories.customers().listSuppliersWithBalance();
     QCoro::Task<QList<AccDebtAccount>> debtAccountsRead = api.listDebtAccounts(true);
     QCoro::Task<QList<AccCashAccount>> cashRead = api.listCashAccounts();
     QList<AccJsonObject> types = co_await std::move(typesRead);
     const QList<AccCurrency> currencies = co_await std::move(currenciesRead);
-    const QList<AccSupplier> suppliers = co_await std::move(suppliersRead);
+    const QList<SupplierEntity> suppliers = co_await std::move(suppliersRead);
     const QList<AccDebtAccount> debtAccounts = co_await std::move(debtAccountsRead);
     const QList<AccCashAccount> cashAccounts = co_await std::move(cashRead);
-    co_return setupOf(std::move(types), accRecordObjects(currencies), accRecordObjects(suppliers), accRecordObjects(debtAccounts),
+    co_return setupOf(std::move(types), accRecordObjects(currencies), accEntityObjects(suppliers), accRecordObjects(debtAccounts),
                       accRecordObjects(cashAccounts));
 }

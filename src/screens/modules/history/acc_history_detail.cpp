@@ -1,5 +1,10 @@
 #include "screens/modules/history/acc_history_detail.h"
 
+#include "domain/entities/purchase_entities.h"
+#include "domain/entities/stock_entities.h"
+#include "domain/mappers/acc_dto_mappers.h"
+#include "domain/repositories/acc_inventory_repository.h"
+#include "domain/repositories/acc_purchases_repository.h"
 #include "services/acc_api.h"
 
 #include <utility>
@@ -13,6 +18,13 @@ QCoro::Task<AccJson> recordOf(QCoro::Task<Record> request)
     co_return AccJson(record.json());
 }
 
+template <typename Entity>
+QCoro::Task<AccJson> entityRecordOf(QCoro::Task<Entity> request)
+{
+    const Entity entity = co_await std::move(request);
+    co_return AccJson(toDto(entity).json());
+}
+
 } // namespace
 
 bool accHistoryFetches(AccHistoryKind kind)
@@ -20,16 +32,16 @@ bool accHistoryFetches(AccHistoryKind kind)
     return kind != AccHistoryKind::expenses && kind != AccHistoryKind::receipts;
 }
 
-QCoro::Task<AccJson> accHistoryFetch(AccApi *api, AccHistoryKind kind, qint64 id)
+QCoro::Task<AccJson> accHistoryFetch(AccRepositories repositories, AccHistoryKind kind, qint64 id)
 {
     switch (kind) {
     case AccHistoryKind::stockCounts:
-        return recordOf(api->getStockCount(id));
+        return entityRecordOf(repositories.inventory().getStockCount(id));
     case AccHistoryKind::manufacturing:
-        return recordOf(api->getManufacturingIssueDraft(id));
+        return recordOf(repositories.api().getManufacturingIssueDraft(id));
     case AccHistoryKind::waste:
-        return recordOf(api->getWasteIssueDraft(id));
+        return recordOf(repositories.api().getWasteIssueDraft(id));
     default:
-        return recordOf(api->getPurchase(id));
+        return entityRecordOf(repositories.purchases().getPurchase(id));
     }
 }

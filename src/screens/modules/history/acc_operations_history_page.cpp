@@ -2,6 +2,12 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
+#include "domain/entities/catalogue_entities.h"
+#include "domain/entities/customer_entities.h"
+#include "domain/mappers/acc_dto_mappers.h"
+#include "domain/repositories/acc_customers_repository.h"
+#include "domain/repositories/acc_inventory_repository.h"
+#include "domain/repositories/acc_purchases_repository.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
@@ -69,9 +75,18 @@ QCoro::Task<QList<AccJsonObject>> rowsOf(QCoro::Task<QList<Record>> request)
     co_return jsonRows(records);
 }
 
-// The documents of `kind` over `period`, as the service lists them.
-QCoro::Task<QList<AccJsonObject>> requestRows(AccApi *api, AccHistoryKind kind, const AccPeriod &period)
+template <typename Entity>
+QCoro::Task<QList<AccJsonObject>> entityRowsOf(QCoro::Task<QList<Entity>> request)
 {
+    const QList<Entity> entities = co_await std::move(request);
+    co_return accEntityObjects(entities);
+}
+
+// The documents of `kind` over `period`, as the service lists them.
+QCoro::Task<QList<AccJsonObject>> requestRows(const AccRepositories &repositories, AccHistoryKind kind,
+                                              const AccPeriod &period)
+{
+    AccApi *api = &repositories.api();
     const AccStockDocumentsQuery issues{.from = period.from.value_or(QString()), .to = period.to.value_or(QString()),
                                         .status = QStringLiteral("all")};
     switch (kind) {
@@ -88,7 +103,7 @@ QCoro::Task<QList<AccJsonObject>> requestRows(AccApi *api, AccHistoryKind kind, 
     case AccHistoryKind::waste:
         return rowsOf(api->listWasteIssueDrafts(issues));
     case AccHistoryKind::purchaseReturns:
-        return rowsOf(api->listPurchasesForReversal(
+        return entityRowsOf(repositories.purchases().listPurchasesForReversal(
             {.scope = QStringLiteral("returned"), .from = period.from, .to = period.to}));
     }
     return rowsOf(api->listPurchases(period));
@@ -388,7 +403,7 @@ void AccOperationsHistoryPage::load()
 QCoro::Task<AccListAnswer<AccHistoryRow>> AccOperationsHistoryPage::loadRows(AccHistoryKind kind, AccPeriod period)
 {
     const QPointer<AccOperationsHistoryPage> self(this);
-    AccApi *api = &m_repositories.api();
+    const AccRepositories repositories = m_repositories;
     if (!m_optionsAsked) {
         // The lookups' lists come before the first list.
         m_optionsAsked = true;
@@ -398,30 +413,35 @@ QCoro::Task<AccListAnswer<AccHistoryRow>> AccOperationsHistoryPage::loadRows(Acc
             co_return {};
     }
     QCoro::Task<AccListAnswer<AccHistoryRow>> answer =
-        accInScope(this, [api, kind, &period] { return historyAnswer(requestRows(api, kind, period), kind); });
+        accInScope(this, [&repositories, kind, &period] {
+            return historyAnswer(requestRows(repositories, kind, period), kind);
+        });
     co_return co_await std::move(answer);
 }
 
 QCoro::Task<> AccOperationsHistoryPage::loadFilterOptions()
 {
     const QPointer<AccOperationsHistoryPage> self(this);
-    AccApi *api = &m_repositories.api();
     // One after the other; any failure leaves all three lists empty.
-    auto suppliers = accInScope(this, [api] { return accValueOrNone(api->listSuppliersWithBalance()); });
-    const std::optional<QList<AccSupplier>> supplierRows = co_await std::move(suppliers);
+    const AccRepositories repositories = m_repositories;
+    auto suppliers = accInScope(
+        this, [repositories] { return accValueOrNone(repositories.customers().listSuppliersWithBalance()); });
+    const std::optional<QList<SupplierEntity>> supplierRows = co_await std::move(suppliers);
     if (!self || !supplierRows)
         co_return;
-    auto warehouses = accInScope(this, [api] { return accValueOrNone(api->listWarehouses()); });
-    const std::optional<QList<AccWarehouse>> warehouseRows = co_await std::move(warehouses);
+    auto warehouses =
+        accInScope(this, [repositories] { return accValueOrNone(repositories.inventory().listWarehouses()); });
+    const std::optional<QList<WarehouseEntity>> warehouseRows = co_await std::move(warehouses);
     if (!self || !warehouseRows)
         co_return;
-    auto types = accInScope(this, [api] { return accValueOrNone(api->listExpenseTypes(true)); });
-    const std::optional<QList<AccExpenseType>> typeRows = co_await std::move(types);
+    auto types =
+        accInScope(this, [repositories] { return accValueOrNone(repositories.customers().listExpenseTypes(true)); });
+    const std::optional<QList<ExpenseTypeEntity>> typeRows = co_await std::move(types);
     if (!self || !typeRows)
         co_return;
-    m_supplierOptions = jsonRows(*supplierRows);
-    m_warehouseOptions = jsonRows(*warehouseRows);
-    m_typeOptions = jsonRows(*typeRows);
+    m_supplierOptions = accEntityObjects(*supplierRows);
+    m_warehouseOptions = accEntityObjects(*warehouseRows);
+    m_typeOptions = accEntityObjects(*typeRows);
     m_supplierField->setRows(m_supplierOptions);
     m_warehouseField->setRows(m_warehouseOptions);
     m_typeField->setRows(m_typeOptions);
@@ -552,9 +572,8 @@ void AccOperationsHistoryPage::openDetail(const AccHistoryRow &row)
         return;
     }
     setOpening(true);
-    AccApi *api = &m_repositories.api();
     accRun(
-        this, [api, kind, id] { return accHistoryFetch(api, kind, id); },
+        this, [repositories = m_repositories, kind, id] { return accHistoryFetch(repositories, kind, id); },
         [this, kind, id](const AccJson &record) {
             setOpening(false);
             showDetail(kind, id, record);

@@ -1,6 +1,7 @@
 #include "screens/modules/inventory/acc_stock_counts_page.h"
 
 #include "core/acc_json_coercion.h"
+#include "domain/entities/stock_entities.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
 #include "l10n/acc_l10n.h"
@@ -18,6 +19,24 @@
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_table_cell.h"
+
+#include <utility>
+
+namespace {
+
+// One load: every count, in the service's order.
+QCoro::Task<AccListAnswer<AccStockCount>> loadCounts(AccRepositories repositories)
+{
+    QCoro::Task<StockCountsSetupEntity> reading = repositories.inventory().getStockCountsSetup();
+    const StockCountsSetupEntity setup = co_await std::move(reading);
+    AccListAnswer<AccStockCount> answer;
+    answer.rows.reserve(setup.counts().size());
+    for (const StockCountEntity &count : setup.counts())
+        answer.rows.append(toDto(count));
+    co_return answer;
+}
+
+} // namespace
 
 AccStockCountsPage::AccStockCountsPage(AccRepositories repositories, QString restaurantName,
                                        AccFormOpenCallback onFormOpenChanged,
@@ -40,9 +59,7 @@ AccStockCountsPage::AccStockCountsPage(AccRepositories repositories, QString res
         .emptyKey = QStringLiteral("stockCounts.empty"),
         .columns = columns(),
         .rowNumbers = true,
-        .load = [repos](AccListQuery) {
-            return accListAnswer(repos.api().getStockCountsSetup(), &AccStockCountsSetupResult::counts);
-        },
+        .load = [repos](AccListQuery) { return loadCounts(repos); },
         .rowId = accDocumentRowId<AccStockCount>,
         .subject = [](const AccStockCount &row) { return accDocumentSubject(row.json(), "reference_no"); },
         .open = [this](const AccStockCount &row) { editRow(row); },

@@ -2,12 +2,13 @@
 
 #include "core/acc_json_coercion.h"
 #include "core/acc_transport_exception.h"
+#include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
-#include "domain/usecases/acc_use_cases.h"
+#include "domain/repositories/acc_purchases_repository.h"
+#include "domain/value_objects/json_snapshot.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
-#include "models/acc_purchase.h"
 #include "models/acc_queries.h"
 #include "screens/shared/acc_transfer_add_line_dialog.h"
 #include "screens/shared/acc_warehouse_stock.h"
@@ -103,11 +104,11 @@ QCoro::Task<AccIssueSetup> accReadIssueSetup(AccRepositories repositories, AccIs
 {
     AccIssueSetup setup;
     QCoro::Task<QList<WarehouseEntity>> warehouses = repositories.inventory().listWarehouses();
-    setup.warehouses = accIssueRecords(co_await std::move(warehouses));
+    setup.warehouses = accEntityObjects(co_await std::move(warehouses));
     if (setup.warehouses.isEmpty())
         co_return setup;
     QCoro::Task<QList<ItemEntity>> items = repositories.inventory().listItems();
-    setup.items = accIssueRecords(co_await std::move(items));
+    setup.items = accEntityObjects(co_await std::move(items));
     if (setup.items.isEmpty() || !readDraft)
         co_return setup;
     QCoro::Task<AccJsonObject> reading = readDraft();
@@ -203,13 +204,13 @@ void AccIssueStock::reload(const std::optional<AccJsonObject> &warehouse)
     accRun(
         this,
         [repositories = m_repositories, id = *warehouseId] {
-            return repositories.useCases().getInventoryList().execute(id);
+            return repositories.inventory().listInventory(id);
         },
         [this, load](const QList<InventoryStockEntity> &rows) {
             if (!m_loads.isCurrent(load))
                 return;
             m_loading = false;
-            m_quantities = accStockQuantities(accIssueRecords(rows));
+            m_quantities = accStockQuantities(accEntityObjects(rows));
             Q_EMIT loaded(std::nullopt);
         },
         [this, load](const QString &text) {
@@ -241,8 +242,8 @@ QCoro::Task<std::optional<double>> accIssueReadValuation(QObject *owner, AccRepo
     // The as-of date only when the field holds a date.
     query.asOfDate = normalizeIsoOrCompactDateText(dateText);
     std::optional<double> valuation;
-    const auto start = [repositories, query] { return repositories.api().getPurchaseItemStats(query); };
-    const auto read = [&valuation](const AccPurchaseItemStats &stats) { valuation = accIssueValuationOf(stats.toJson()); };
+    const auto start = [repositories, query] { return repositories.purchases().getPurchaseItemStats(query); };
+    const auto read = [&valuation](const JsonSnapshot &stats) { valuation = accIssueValuationOf(stats.json()); };
     const auto failed = [](const QString &) {};
     QCoro::Task<> reading = accRun(owner, start, read, failed);
     co_await std::move(reading);

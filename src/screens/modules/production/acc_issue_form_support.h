@@ -22,17 +22,6 @@
 // reading their set-up, storing a draft, the stock of the chosen warehouse
 // and a few readings of the service's maps.
 
-// The records of the service's entities, in order.
-template <typename Entities>
-QList<AccJsonObject> accIssueRecords(const Entities &entities)
-{
-    QList<AccJsonObject> records;
-    records.reserve(entities.size());
-    for (const auto &entity : entities)
-        records.append(toDto(entity).toJson());
-    return records;
-}
-
 // The map of the draft a request answers.
 template <typename Draft>
 QCoro::Task<AccJsonObject> accIssueDraftMap(QCoro::Task<Draft> request)

@@ -4,6 +4,8 @@
 #include "core/acc_json_coercion.h"
 #include "core/acc_transport_exception.h"
 #include "domain/entities/report_entity.h"
+#include "domain/mappers/acc_dto_mappers.h"
+#include "domain/repositories/acc_customers_repository.h"
 #include "domain/repositories/acc_reports_repository.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
@@ -70,20 +72,21 @@ QList<AccJsonObject> *listOf(AccReportKind kind, QList<AccJsonObject> &suppliers
     }
 }
 
-QCoro::Task<QList<AccJsonObject>> fetchList(AccApi *api, AccReportKind kind)
+QCoro::Task<QList<AccJsonObject>> fetchList(AccRepositories repositories, AccReportKind kind)
 {
+    AccApi *api = &repositories.api();
     switch (kind) {
     case AccReportKind::purchases: {
-        auto request = api->listSuppliersWithBalance();
-        co_return accRecordObjects(co_await std::move(request));
+        auto request = repositories.customers().listSuppliersWithBalance();
+        co_return accEntityObjects(co_await std::move(request));
     }
     case AccReportKind::debt: {
         auto request = api->listDebtAccounts(true);
         co_return accRecordObjects(co_await std::move(request));
     }
     case AccReportKind::expensesByType: {
-        auto request = api->listExpenseTypes(true);
-        co_return accRecordObjects(co_await std::move(request));
+        auto request = repositories.customers().listExpenseTypes(true);
+        co_return accEntityObjects(co_await std::move(request));
     }
     default: {
         auto request = api->listReceiptTypes(true);
@@ -263,7 +266,7 @@ QCoro::Task<> AccReportsState::ensureList(AccReportKind kind)
     const QPointer<AccReportsState> self(this);
     // A refused list is not the report's failure: the report loads all the
     // same, and the lookup offers nothing until the next load asks again.
-    auto request = accValueOrNone(fetchList(&m_repositories.api(), kind));
+    auto request = accValueOrNone(fetchList(m_repositories, kind));
     const std::optional<QList<AccJsonObject>> rows = co_await std::move(request);
     if (!self || !rows)
         co_return;

@@ -1,7 +1,8 @@
 #include "screens/modules/production/acc_waste_issue_page.h"
 
 #include "core/acc_json_coercion.h"
-#include "domain/usecases/acc_use_cases.h"
+#include "domain/mappers/acc_dto_mappers.h"
+#include "domain/repositories/acc_inventory_repository.h"
 #include "l10n/acc_locale_controller.h"
 #include "models/acc_waste_issue_draft.h"
 #include "printing/preview/acc_print_preview_page.h"
@@ -407,7 +408,7 @@ void TstAccWasteIssuePage::postingLowersTheStock()
     const auto kitchenTomatoes = [this] {
         const AccRepositories repositories = AccRepositories::load(m_bench->api());
         const QList<AccJsonObject> rows =
-            accIssueRecords(accRunTask(repositories.useCases().getInventoryList().execute(2)));
+            accEntityObjects(accRunTask(repositories.inventory().listInventory(2)));
         return accStockQuantities(rows).value(4, -1);
     };
     const auto wasteRows = [this] {
