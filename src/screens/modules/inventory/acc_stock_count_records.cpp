@@ -3,6 +3,7 @@
 #include "core/acc_json_coercion.h"
 #include "domain/entities/catalogue_entities.h"
 #include "domain/entities/stock_entities.h"
+#include "domain/mappers/acc_dto_mappers.h"
 #include "domain/mappers/catalogue_mappers.h"
 #include "domain/mappers/stock_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
@@ -19,15 +20,6 @@
 #include <utility>
 
 namespace {
-
-QList<AccJsonObject> recordsOf(const auto &entities)
-{
-    QList<AccJsonObject> records;
-    records.reserve(entities.size());
-    for (const auto &entity : entities)
-        records.append(toDto(entity).toJson());
-    return records;
-}
 
 // The first present text of `key` in the given objects (null ones skipped).
 std::optional<QString> firstText(std::initializer_list<const AccJsonObject *> objects, const char *key)
@@ -49,8 +41,8 @@ QCoro::Task<AccStockCountSetup> accReadStockCountSetup(AccRepositories repositor
     QCoro::Task<QList<ItemEntity>> items = repositories.inventory().listItems(true);
     QCoro::Task<StockCountsSetupEntity> counts = repositories.inventory().getStockCountsSetup();
     AccStockCountSetup setup;
-    setup.warehouses = recordsOf(co_await std::move(warehouses));
-    setup.items = recordsOf(co_await std::move(items));
+    setup.warehouses = accEntityObjects(co_await std::move(warehouses));
+    setup.items = accEntityObjects(co_await std::move(items));
     const StockCountsSetupEntity read = co_await std::move(counts);
     setup.openingAvailable = read.openingCountAvailable();
     co_return setup;
@@ -94,7 +86,7 @@ QList<AccStockCountLineDraft> accStockCountLines(const AccJsonObject &count, con
 
 QHash<qint64, double> accStockCountQuantities(const QList<InventoryStockEntity> &rows)
 {
-    return accStockQuantities(recordsOf(rows));
+    return accStockQuantities(accEntityObjects(rows));
 }
 
 std::optional<AccJsonObject> accStockCountWarehouse(const QList<AccJsonObject> &warehouses,

@@ -11,15 +11,6 @@
 
 namespace {
 
-QList<AccJsonObject> recordsOf(const auto &entities)
-{
-    QList<AccJsonObject> records;
-    records.reserve(entities.size());
-    for (const auto &entity : entities)
-        records.append(toDto(entity).toJson());
-    return records;
-}
-
 const AccJsonObject *recordById(const QList<AccJsonObject> &records, qint64 id)
 {
     for (const AccJsonObject &record : records) {
@@ -39,8 +30,8 @@ QCoro::Task<AccTransferSetup> accReadTransferSetup(AccRepositories repositories,
     if (transferId)
         transfer.emplace(repositories.inventory().getTransfer(*transferId));
     AccTransferSetup setup;
-    setup.warehouses = recordsOf(co_await std::move(warehouses));
-    setup.items = recordsOf(co_await std::move(items));
+    setup.warehouses = accEntityObjects(co_await std::move(warehouses));
+    setup.items = accEntityObjects(co_await std::move(items));
     if (transfer && setup.usable()) {
         const TransferEntity stored = co_await std::move(*transfer);
         setup.transfer = toDto(stored).toJson();
@@ -52,7 +43,7 @@ QCoro::Task<QHash<qint64, double>> accReadTransferStock(AccRepositories reposito
 {
     QCoro::Task<QList<InventoryStockEntity>> reading = repositories.inventory().listInventory(warehouseId);
     const QList<InventoryStockEntity> rows = co_await std::move(reading);
-    co_return accStockQuantities(recordsOf(rows));
+    co_return accStockQuantities(accEntityObjects(rows));
 }
 
 std::optional<QString> accTransferText(const AccJsonObject &transfer, const char *key)

@@ -15,19 +15,6 @@
 
 #include <utility>
 
-namespace {
-
-QList<AccJsonObject> recordsOf(const auto &entities)
-{
-    QList<AccJsonObject> records;
-    records.reserve(entities.size());
-    for (const auto &entity : entities)
-        records.append(toDto(entity).toJson());
-    return records;
-}
-
-} // namespace
-
 QCoro::Task<AccPurchaseFormSetup> AccPurchaseFormSetup::load(AccRepositories repositories)
 {
     const AccItemsQuery activeItems{.activeOnly = true, .page = 1, .perPage = 200};
@@ -38,8 +25,8 @@ QCoro::Task<AccPurchaseFormSetup> AccPurchaseFormSetup::load(AccRepositories rep
     QCoro::Task<CashSetupEntity> cash = repositories.cash().getCashSetup();
 
     AccPurchaseFormSetup setup;
-    setup.warehouses = recordsOf(co_await std::move(warehouses));
-    setup.suppliers = recordsOf(co_await std::move(suppliers));
+    setup.warehouses = accEntityObjects(co_await std::move(warehouses));
+    setup.suppliers = accEntityObjects(co_await std::move(suppliers));
     const AccItemsListResult itemsPage = co_await std::move(items);
     for (const AccItem &item : itemsPage.items)
         setup.items.append(item.toJson());
@@ -47,10 +34,10 @@ QCoro::Task<AccPurchaseFormSetup> AccPurchaseFormSetup::load(AccRepositories rep
     const CashSetupEntity cashSetup = co_await std::move(cash);
 
     AccJson accounts = AccJson::array();
-    for (const AccJsonObject &account : recordsOf(cashSetup.accounts()))
+    for (const AccJsonObject &account : accEntityObjects(cashSetup.accounts()))
         accounts.push_back(account);
     setup.cashByCurrency = AccCashByCurrency::index(accounts);
-    for (const AccJsonObject &currency : recordsOf(exchangeRates.currencies())) {
+    for (const AccJsonObject &currency : accEntityObjects(exchangeRates.currencies())) {
         if (AccCashByCurrency::forCode(setup.cashByCurrency, accJsonTrimmed(currency, "code")))
             setup.currencies.append(currency);
     }
