@@ -81,9 +81,10 @@ QCoro::Task<> AccActionRunner::run(AccAction<> action)
 
     // (Closures are named, never built inside a co_await expression: g++ 12
     // destroys such temporaries twice.)
-    if (action.question.asked()) {
+    const AccActionQuestion question = action.asking ? action.asking() : action.question;
+    if (question.asked()) {
         bool yes = false;
-        const auto ask = [host = m_host, question = action.question.question()] { return accConfirmed(host, question); };
+        const auto ask = [host = m_host, asked = question.question()] { return accConfirmed(host, asked); };
         const auto answered = [&yes](bool answer) { yes = answer; };
         const auto dropped = [](const QString &) {};
         QCoro::Task<> asking = accRun(m_owner, ask, answered, dropped);
@@ -134,6 +135,8 @@ AccBusyButton *accActionButton(const AccAction<> &action, QWidget *parent)
     case AccActionLook::compact:
         button = new AccBusyButton(action.glyph, parent);
         AccFormKit::compactButtonStyle(button, action.kind == AccButtonKind::filled);
+        // A compact button is outlined or filled unless its action says else.
+        accSetButtonKind(button, action.kind);
         accOnLocaleChanged(button, [button, key = action.labelKey] { button->setText(accT(key)); });
         break;
     case AccActionLook::bar:

@@ -149,6 +149,9 @@ struct AccAction
     // stops too); none goes on.
     typename AccActionDetail::Of<Row, std::optional<QString>>::now refuse = {};
     AccActionQuestion question = {};
+    // The question made at the press once the refusal let it go, in place of
+    // `question` (its figures read then, from what the refusal checked).
+    typename AccActionDetail::Of<Row, AccActionQuestion>::now asking = {};
     // The work. Its requests start with the page's request scope current.
     // Either a task, or one that answers with the text to tell once done
     // (built from the service's answer, see accAnswerText).
@@ -180,6 +183,8 @@ AccAction<> accActionOn(const AccAction<Row> &action, Row row)
         bound.enabled = [f = action.enabled, row] { return f(row); };
     if (action.refuse)
         bound.refuse = [f = action.refuse, row] { return f(row); };
+    if (action.asking)
+        bound.asking = [f = action.asking, row] { return f(row); };
     if (action.task)
         bound.task = [f = action.task, row] { return f(row); };
     if (action.answer)

@@ -90,13 +90,8 @@ void AccDocumentFormPage::setUpForm(AccDocumentForm form, QList<AccFormAction> a
     QList<QWidget *> leading{m_back, m_title};
     leading.append(m_form.besideTitle);
     QList<QWidget *> trailing;
-    for (qsizetype i = 0; i < m_actions.size(); ++i) {
-        const AccFormAction &declared = m_actions.at(i);
-        AccBusyButton *button = declared.question
-                                    ? m_buttons->add([this, i] { return pressed(m_actions.at(i)); })
-                                    : m_buttons->add(declared.action);
-        (declared.trailing ? trailing : leading).append(button);
-    }
+    for (const AccFormAction &declared : std::as_const(m_actions))
+        (declared.trailing ? trailing : leading).append(m_buttons->add(declared.action));
     m_topBar->setGroups(leading, trailing);
     m_body->setSections(header, lines, footer);
 
@@ -156,17 +151,9 @@ std::optional<AccAction<>> AccDocumentFormPage::declared(const QString &key) con
 {
     for (const AccFormAction &declared : m_actions) {
         if (declared.action.key == key)
-            return pressed(declared);
+            return declared.action;
     }
     return std::nullopt;
-}
-
-AccAction<> AccDocumentFormPage::pressed(const AccFormAction &declared)
-{
-    AccAction<> action = declared.action;
-    if (declared.question)
-        action.question = declared.question();
-    return action;
 }
 
 QCoro::Task<bool> AccDocumentFormPage::trigger(QString key)

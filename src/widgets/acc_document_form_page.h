@@ -57,15 +57,13 @@ struct AccDocumentForm
 
 // An action of a form's top bar: its button shows while the form is ready
 // and `shown` says so (always when not set); one that `edits` is hidden in
-// view-only mode; a `trailing` one stands at the bar's end. A `question`
-// made at each press replaces the action's own (its figures read then).
+// view-only mode; a `trailing` one stands at the bar's end.
 struct AccFormAction
 {
     AccAction<> action;
     std::function<bool()> shown = {};
     bool edits = false;
     bool trailing = false;
-    std::function<AccActionQuestion()> question = {};
 };
 
 // The page of a document form. The form's state holds the document; the page
@@ -156,8 +154,6 @@ private:
     void drawFrame();
     void close();
     std::optional<AccAction<>> declared(const QString &key) const;
-    // The action of `declared` as a press runs it.
-    static AccAction<> pressed(const AccFormAction &declared);
 
     std::unique_ptr<AccWidgetHost> m_ownHost;
     AccHost *m_host = nullptr;

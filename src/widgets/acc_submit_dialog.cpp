@@ -1,14 +1,13 @@
 #include "widgets/acc_submit_dialog.h"
 
-#include "core/acc_async.h"
-#include "theme/acc_snack_bar.h"
-#include "widgets/acc_dialog_actions.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_dialog_end.h"
-#include "widgets/acc_dialog_saving.h"
-#include "widgets/acc_form_kit.h"
+#include "widgets/acc_dialog_save.h"
 
 #include <QCoroSignal>
 #include <QPointer>
+
+#include <utility>
 
 AccSubmitDialog::AccSubmitDialog(QWidget *parent, char16_t icon, qreal width, qreal maxHeight, Submit submit)
     : AccDialogShell(parent, QString(), icon, nullptr, nullptr, {}, width, false, maxHeight),
@@ -16,46 +15,42 @@ AccSubmitDialog::AccSubmitDialog(QWidget *parent, char16_t icon, qreal width, qr
 {
 }
 
-void AccSubmitDialog::setForm(QWidget *form)
+void AccSubmitDialog::setForm(QWidget *form, const QString &saveKey)
 {
     m_form = form;
     setBody(form);
-    m_actionsRow = AccFormKit::dialogActions(QString(), QString(), [this] { dismiss(); }, [this] { save(); });
-    setActions(m_actionsRow);
-    setOnClose([this] { dismiss(); });
+    m_save = new AccDialogSave(
+        this, {.labelKey = saveKey,
+               // A check that keeps the dialog open shows why itself.
+               .refuse = [this]() -> std::optional<QString> {
+                   m_sending.reset();
+                   if (std::optional<AccJsonObject> values = checkedValues())
+                       m_sending.emplace(std::move(*values));
+                   return m_sending ? std::nullopt : std::optional<QString>(QString());
+               },
+               .task = [this] { return m_submit(*m_sending); },
+               .then = [this] {
+                   m_submitted.reset();
+                   if (m_sending)
+                       m_submitted.emplace(*m_sending);
+                   accept();
+               }});
+}
+
+AccDialogActions *AccSubmitDialog::actionsRow() const
+{
+    return m_save ? m_save->actionsRow() : nullptr;
+}
+
+bool AccSubmitDialog::isSaving() const
+{
+    return m_save && m_save->busy();
 }
 
 void AccSubmitDialog::save()
 {
-    if (m_saving)
-        return;
-    std::optional<AccJsonObject> values = checkedValues();
-    if (!values)
-        return;
-    setSaving(true);
-    accRun(
-        this, [submit = m_submit, values = *values] { return submit(values); },
-        [this, values = *values] {
-            m_saving = false;
-            m_submitted.emplace(values);
-            accept();
-        },
-        [this](const QString &text) {
-            setSaving(false);
-            showAccSnackBar(this, text);
-        });
-}
-
-void AccSubmitDialog::setSaving(bool saving)
-{
-    m_saving = saving;
-    accSetDialogSaving(this, m_form, m_actionsRow, saving, [this] { save(); }, [this] { dismiss(); });
-}
-
-void AccSubmitDialog::dismiss()
-{
-    if (!m_saving)
-        accDismissDialog(this);
+    if (m_save)
+        m_save->trigger();
 }
 
 QCoro::Task<std::optional<AccJsonObject>> accOpenSubmitDialog(AccSubmitDialog *dialog, QWidget *focus)

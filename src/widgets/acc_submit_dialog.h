@@ -10,15 +10,17 @@
 #include <optional>
 
 class AccDialogActions;
+class AccDialogSave;
 class QWidget;
 
-// A form dialog whose Save hands the entered values to the caller's submit
-// while the dialog stays open: busy (the header's spinner), the form locked,
-// Save, Cancel, the close button and Escape inactive, so that one request
-// runs at a time. Success closes the dialog (accepted) and keeps the values
-// sent (submitted()); a failure shows its text in a snack bar over the dialog
-// (the service's message for a refusal) and gives the input back for another
-// try. Cancel, the close button and Escape close it without sending anything.
+// A form dialog whose Save (the kit's AccDialogSave) hands the entered values
+// to the caller's submit while the dialog stays open: busy (the header's
+// spinner), the form locked, Save, Cancel, the close button and Escape
+// inactive, so that one request runs at a time. Success closes the dialog
+// (accepted) and keeps the values sent (submitted()); a failure shows its
+// text in a snack bar over the dialog (the service's message for a refusal)
+// and gives the input back for another try. Cancel, the close button and
+// Escape close it without sending anything.
 //
 // A dialog derives from it, builds its form, calls setForm() and answers
 // checkedValues(): the values to send, or none when a check keeps the dialog
@@ -36,8 +38,8 @@ public:
 
     AccSubmitDialog(QWidget *parent, char16_t icon, qreal width, qreal maxHeight, Submit submit);
 
-    AccDialogActions *actionsRow() const { return m_actionsRow; }
-    bool isSaving() const { return m_saving; }
+    AccDialogActions *actionsRow() const;
+    bool isSaving() const;
     // The values the last successful submit took; none before.
     const std::optional<AccJsonObject> &submitted() const { return m_submitted; }
     // The Save button: checks, then submits (see above). Nothing while a
@@ -45,19 +47,18 @@ public:
     void save();
 
 protected:
-    // Places `form` as the body and the Cancel and Save row under it.
-    void setForm(QWidget *form);
+    // Places `form` as the body and the Cancel and Save row under it; Save
+    // reads `saveKey` ("common.save" when empty).
+    void setForm(QWidget *form, const QString &saveKey = {});
     QWidget *form() const { return m_form; }
     virtual std::optional<AccJsonObject> checkedValues() = 0;
 
 private:
-    void setSaving(bool saving);
-    void dismiss();
-
     Submit m_submit;
-    bool m_saving = false;
     QWidget *m_form = nullptr;
-    AccDialogActions *m_actionsRow = nullptr;
+    AccDialogSave *m_save = nullptr;
+    // The values of the press being sent.
+    std::optional<AccJsonObject> m_sending;
     std::optional<AccJsonObject> m_submitted;
 };
 

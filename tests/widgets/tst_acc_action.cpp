@@ -97,6 +97,8 @@ private Q_SLOTS:
         QTest::newRow("cancelled") << "ask" << std::optional<int>(0) << 200 << 1 << 0 << QStringList() << false;
         QTest::newRow("dismissed") << "ask" << std::optional<int>() << 200 << 1 << 0 << QStringList() << false;
         QTest::newRow("done") << "ask" << yes << 200 << 1 << 1 << QStringList{"Purchase posted"} << true;
+        QTest::newRow("a question made after the refusal") << "made" << yes << 200 << 1 << 1
+                                                          << QStringList{"Purchase posted"} << true;
         QTest::newRow("done without a question") << "plain" << yes << 200 << 0 << 1 << QStringList{"Purchase posted"} << true;
         QTest::newRow("its answer's text") << "answer" << yes << 200 << 0 << 1 << QStringList{"3 linked"} << true;
         QTest::newRow("refused by the service") << "ask" << yes << 422 << 1 << 1 << QStringList{"Already posted"}
@@ -125,9 +127,22 @@ private Q_SLOTS:
             action.refuse = [] { return std::optional<QString>(QStringLiteral("Posted ones cannot")); };
         if (course == u"quiet")
             action.refuse = [] { return std::optional<QString>(QString()); };
-        if (course != u"plain" && course != u"answer" && course != u"own")
+        if (course != u"plain" && course != u"answer" && course != u"own" && course != u"made")
             action.question = {.titleKey = QStringLiteral("purchases.post"),
                                .textKey = QStringLiteral("purchases.postConfirm")};
+        if (course == u"made") {
+            // Made from what the refusal read: made before it, it asks nothing.
+            auto read = std::make_shared<bool>(false);
+            action.refuse = [read] {
+                *read = true;
+                return std::optional<QString>();
+            };
+            action.asking = [read] {
+                return *read ? AccActionQuestion{.titleKey = QStringLiteral("purchases.post"),
+                                                 .textKey = QStringLiteral("purchases.postConfirm")}
+                             : AccActionQuestion();
+            };
+        }
         if (course == u"answer")
             action.answer = [client] {
                 return accAnswerText(postAnswer(client), [](const AccJsonObject &answer) {

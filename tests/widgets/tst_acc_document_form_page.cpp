@@ -125,14 +125,15 @@ public:
                   {{.action = remove},
                    {.action = save, .edits = true},
                    {.action = {.key = QStringLiteral("send"), .labelKey = QStringLiteral("common.save"),
+                               .asking = [this] {
+                                   return AccActionQuestion{.titleKey = QStringLiteral("common.save"),
+                                                            .textKey = QStringLiteral("common.save"),
+                                                            .subject = subject};
+                               },
                                .task = [this] {
                                    ++sends;
                                    return accDone();
-                               }},
-                    .question = [this] {
-                        return AccActionQuestion{.titleKey = QStringLiteral("common.save"),
-                                                 .textKey = QStringLiteral("common.save"), .subject = subject};
-                    }}},
+                               }}}},
                   field, lines, nullptr);
     }
 

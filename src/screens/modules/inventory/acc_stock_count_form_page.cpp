@@ -158,7 +158,7 @@ QList<AccFormAction> AccStockCountFormPage::actions(std::function<void()> close,
                 openIssue(*draftId);
         });
     // The question counts the short lines at the press.
-    const auto askShortage = [state]() -> AccActionQuestion {
+    shortage.asking = [state]() -> AccActionQuestion {
         const qint64 lines = state->shortageLines().size();
         return {.titleKey = QStringLiteral("stockCounts.sendShortageTitle"),
                 .textKey = QStringLiteral("stockCounts.sendShortageConfirm"),
@@ -181,8 +181,7 @@ QList<AccFormAction> AccStockCountFormPage::actions(std::function<void()> close,
     QList<AccFormAction> actions;
     actions.append({.action = std::move(save), .edits = true});
     actions.append({.action = std::move(shortage),
-                    .shown = [state] { return !state->options().viewOnly && state->hasShortageLines(); },
-                    .question = askShortage});
+                    .shown = [state] { return !state->options().viewOnly && state->hasShortageLines(); }});
     actions.append({.action = std::move(print), .shown = [state] { return state->countId().has_value(); }});
     actions.append({.action = std::move(addItem), .edits = true, .trailing = true});
     return actions;

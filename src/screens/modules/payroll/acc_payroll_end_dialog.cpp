@@ -52,7 +52,7 @@ AccPayrollEndDialog::AccPayrollEndDialog(QWidget *parent, Submit submit)
     m_notes = AccFormKit::multiLineTextField(nullptr, QString(), 3);
     m_notesLabel = AccFormKit::labeledField(QString(), m_notes);
     column->addWidget(m_notesLabel);
-    setForm(form);
+    setForm(form, QStringLiteral("payroll.endEmployment"));
 
     // Ending an employment is drawn in the warning red.
     actionsRow()->confirmButton()->setStyleSheet(
@@ -73,7 +73,6 @@ void AccPayrollEndDialog::relabel()
     if (m_dateLabel->errorText())
         m_dateLabel->setErrorText(accT(accDateInvalidKey()));
     m_notesLabel->setLabel(accT(QStringLiteral("payroll.fieldSeparationNotes")));
-    actionsRow()->setLabels(accT(QStringLiteral("common.cancel")), accT(QStringLiteral("payroll.endEmployment")));
 }
 
 std::optional<AccJsonObject> AccPayrollEndDialog::checkedValues()

@@ -165,7 +165,6 @@ void AccPayrollStaffDialog::relabel()
     m_hireLabel->setLabel(accT(QStringLiteral("payroll.fieldHireDate")));
     accPayrollShowRefusal(m_nameLabel, m_nameRefusal);
     accPayrollShowRefusal(m_salaryLabel, m_salaryRefusal);
-    actionsRow()->setLabels(accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.save")));
 }
 
 std::optional<AccJsonObject> AccPayrollStaffDialog::checkedValues()

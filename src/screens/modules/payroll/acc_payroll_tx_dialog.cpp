@@ -167,7 +167,6 @@ void AccPayrollTxDialog::relabel()
     m_iqdCaption->setText(accT(QStringLiteral("payroll.fieldEquivalentIqd")));
     m_dateLabel->setLabel(accT(QStringLiteral("payroll.fieldDate")));
     m_notesLabel->setLabel(accT(QStringLiteral("payroll.fieldNotes")));
-    actionsRow()->setLabels(accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.save")));
 }
 
 std::optional<AccJsonObject> AccPayrollTxDialog::checkedValues()

@@ -18,7 +18,7 @@
 #include "utils/acc_number_format.h"
 
 #include <QHash>
-#include <QScopeGuard>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -82,8 +82,8 @@ AccPurchaseReversalCatalog::AccPurchaseReversalCatalog(AccRepositories repositor
     , m_repositories(std::move(repositories))
     , m_options(std::move(options))
 {
+    Q_ASSERT(m_options.runner);
     AccPurchaseReversalState::Options formOptions;
-    formOptions.host = m_options.host;
     formOptions.onFormOpenChanged = m_options.onFormOpenChanged;
     formOptions.loadCatalog = [catalog = QPointer<AccPurchaseReversalCatalog>(this)] {
         return loadCatalogOf(catalog);
@@ -158,6 +158,68 @@ QCoro::Task<> AccPurchaseReversalCatalog::openPicked(AccPurchase row)
         });
 }
 
+bool AccPurchaseReversalCatalog::saving() const
+{
+    return m_options.runner->isRunning(QStringLiteral("save")) || m_options.runner->isRunning(QStringLiteral("delete"));
+}
+
+bool AccPurchaseReversalCatalog::posting() const
+{
+    return m_options.runner->isRunning(QStringLiteral("post"));
+}
+
+AccAction<> AccPurchaseReversalCatalog::saveAction()
+{
+    return {.key = QStringLiteral("save"), .labelKey = QStringLiteral("purchaseReversal.saveDraft"),
+            .glyph = AccIcons::check, .kind = AccButtonKind::tonal, .look = AccActionLook::compact,
+            .objectName = QStringLiteral("purchaseReversalSave"),
+            .enabled = [this] { return !saving() && !posting(); },
+            .refuse = [this] { return m_form->prepare(); },
+            .task = [form = m_form] { return form->storeDraft(); },
+            .doneKey = QStringLiteral("purchaseReversal.draftSaved"),
+            .then = [form = QPointer<AccPurchaseReversalState>(m_form)] {
+                if (form)
+                    form->clearInvoice();
+            }};
+}
+
+AccAction<> AccPurchaseReversalCatalog::postAction()
+{
+    return {.key = QStringLiteral("post"),
+            .refuse = [this]() -> std::optional<QString> {
+                // A post or save of the form runs: the press does nothing.
+                if (posting() || saving())
+                    return QString();
+                return m_form->prepare();
+            },
+            .asking = [form = m_form] { return form->postQuestion(); },
+            .answer = [this] { return postForm(); }};
+}
+
+QCoro::Task<> AccPurchaseReversalCatalog::save()
+{
+    return m_options.runner->run(saveAction());
+}
+
+QCoro::Task<> AccPurchaseReversalCatalog::post()
+{
+    return m_options.runner->run(postAction());
+}
+
+QCoro::Task<QString> AccPurchaseReversalCatalog::postForm()
+{
+    QPointer<AccPurchaseReversalCatalog> self(this);
+    QCoro::Task<> posting = m_form->postDraft();
+    co_await std::move(posting);
+    if (!self)
+        co_return QString();
+    // The post ends once the list has loaded again without the draft.
+    m_form->applyPurchase(std::nullopt);
+    QCoro::Task<> loading = loadCatalog();
+    co_await std::move(loading);
+    co_return label("purchaseReversal.success");
+}
+
 QList<AccAction<AccPurchase>> AccPurchaseReversalCatalog::actions()
 {
     const QString none = QStringLiteral("purchaseReversal.selectInvoice");
@@ -169,32 +231,31 @@ QList<AccAction<AccPurchase>> AccPurchaseReversalCatalog::actions()
         .look = AccActionLook::compact, .objectName = QStringLiteral("purchaseReversalPrint"), .noneKey = none,
         .enabled = [](const AccPurchase &row) { return idOf(row).has_value(); },
         .task = [this](AccPurchase row) { return printPurchase(std::move(row)); }};
+    // The row's draft opens in the form, which asks, posts and tells.
+    const AccAction<> formPost = postAction();
     AccAction<AccPurchase> post{
         .key = QStringLiteral("post"), .labelKey = QStringLiteral("purchases.post"), .glyph = AccIcons::checklist,
         .kind = AccButtonKind::filled, .look = AccActionLook::compact,
         .objectName = QStringLiteral("purchaseReversalPost"), .noneKey = none,
-        .enabled = [this, draftOf](const AccPurchase &row) { return draftOf(row) && !m_form->posting(); },
-        .refuse = [this, draftOf, noDraft](const AccPurchase &row) -> std::optional<QString> {
+        .enabled = [this, draftOf](const AccPurchase &row) { return draftOf(row) && !posting(); },
+        .refuse = [this, draftOf, noDraft, formPost](const AccPurchase &row) -> std::optional<QString> {
             if (!draftOf(row))
                 return noDraft();
-            // A post or save of the form runs: the press does nothing.
-            if (m_form->posting() || m_form->saving())
+            if (posting() || saving())
                 return QString();
-            return std::nullopt;
+            m_form->applyPurchase(row);
+            return formPost.refuse();
         },
-        // The form asks, posts and tells.
-        .task = [this](AccPurchase row) {
-            m_form->applyPurchase(std::move(row));
-            return m_form->postReversal();
-        }};
+        .asking = [formPost](const AccPurchase &) { return formPost.asking(); },
+        .answer = [formPost](AccPurchase) { return formPost.answer(); }};
     AccAction<AccPurchase> remove{
         .key = QStringLiteral("delete"), .labelKey = QStringLiteral("common.delete"), .glyph = AccIcons::deleteBin,
         .look = AccActionLook::compact, .objectName = QStringLiteral("purchaseReversalDelete"), .noneKey = none,
-        .enabled = [this, draftOf](const AccPurchase &row) { return draftOf(row) && !m_form->saving(); },
+        .enabled = [this, draftOf](const AccPurchase &row) { return draftOf(row) && !saving(); },
         .refuse = [this, draftOf, noDraft](const AccPurchase &row) -> std::optional<QString> {
             if (!draftOf(row))
                 return noDraft();
-            if (m_form->saving())
+            if (saving())
                 return QString();
             return std::nullopt;
         },
@@ -208,15 +269,10 @@ QList<AccAction<AccPurchase>> AccPurchaseReversalCatalog::actions()
 
 QCoro::Task<QString> AccPurchaseReversalCatalog::removeDraft(qint64 id)
 {
-    if (m_form->saving())
+    // The form began saving while the question was open.
+    if (m_options.runner->isRunning(QStringLiteral("save")))
         co_return QString();
     QPointer<AccPurchaseReversalCatalog> self(this);
-    m_form->setSaving(true);
-    // The form saves no more once this ends, whichever way.
-    const auto saved = qScopeGuard([self] {
-        if (self)
-            self->m_form->setSaving(false);
-    });
     QCoro::Task<> deleting = m_repositories.purchases().deletePurchaseReversalDraft(id);
     co_await std::move(deleting);
     if (!self)

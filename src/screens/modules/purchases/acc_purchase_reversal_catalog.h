@@ -23,13 +23,15 @@ class QWidget;
 
 // The purchase returns page without its widgets: the load of the invoices
 // on which a return draft waits to be posted, the actions on one of them
-// (open, post, delete and print a draft, pick another invoice), over the
-// return form of AccPurchaseReversalState, which it owns. The page shows the
-// invoices in the kit's list and draws the form; tests drive both against
-// the stand-in service.
+// (open, post, delete and print a draft, pick another invoice) and the
+// form's save, over the return form of AccPurchaseReversalState, which it
+// owns. Every action runs on one runner, the list's: the busy states are
+// its. The page shows the invoices in the kit's list and draws the form;
+// tests drive both against the stand-in service.
 //
 //   AccPurchaseReversalCatalog::Options options;
-//   options.host = m_host.get();                     // questions, messages, the picker and prints (the page)
+//   options.host = m_host.get();                     // the picker and prints (the page)
+//   options.runner = list->runner();                 // questions and messages too
 //   options.restaurantName = context.restaurantName;
 //   options.onFormOpenChanged = context.onFormOpenChanged;
 //   options.reloadList = [list] { return list->reloaded(); };
@@ -44,9 +46,13 @@ class AccPurchaseReversalCatalog : public QObject
 public:
     struct Options
     {
-        // Where questions, messages, the picker and the print preview go:
-        // the page, or a test's script. Without one nothing is shown.
+        // Where the picker and the print preview go, and the messages of the
+        // picker and the print: the page, or a test's script. Without one
+        // nothing is shown.
         AccHost *host = nullptr;
+        // Runs the actions (the list's runner); their questions and messages
+        // go to its host. Required.
+        AccActionRunner *runner = nullptr;
         // Printed as the brand of return invoices.
         QString restaurantName;
         // Told true when an invoice is opened in the form and false when the
@@ -86,14 +92,32 @@ public:
 
     // ---- actions -------------------------------------------------------------------
 
+    // A draft is being saved or deleted; a return is being posted.
+    bool saving() const;
+    bool posting() const;
+
     // The list's actions on a row, in order:
     // - "print" (a row with an id): the row's return, see printPurchase;
     // - "post" (a row with a draft, no post running): opens the row with its
-    //   draft in the form, which asks and posts;
+    //   draft in the form and posts it as postAction does;
     // - "delete" (a row with a draft, no save running): asks, deletes the
     //   draft and reloads the list, then tells "purchaseReversal.draftDeleted".
     // A toolbar press without a row tells "purchaseReversal.selectInvoice".
     QList<AccAction<AccPurchase>> actions();
+    // The form's Save ("save", resting while a save, a delete or a post
+    // runs): refused with the form's problem (AccPurchaseReversalState::
+    // prepare), stores the draft, tells "purchaseReversal.draftSaved" and
+    // closes the form. A refusal or a failure tells its text and keeps it.
+    AccAction<> saveAction();
+    // The post of the open form ("post"; nothing while a save or a post
+    // runs): refused with the form's problem, asks with the line count and
+    // the amount, posts, closes the form, waits for the list to load again
+    // and tells "purchaseReversal.success". A refusal or a failure tells its
+    // text and keeps the form.
+    AccAction<> postAction();
+    // Runs saveAction or postAction as a press does.
+    QCoro::Task<> save();
+    QCoro::Task<> post();
 
     // Opens the picker of reversible invoices on the form's invoice text
     // (trimmed), then opens the chosen invoice (openPicked).
@@ -151,9 +175,11 @@ private:
     // The return of `row` as the form or its stored draft says, from the
     // fetched invoice, in the preview.
     QCoro::Task<> printFetched(AccPurchase row, AccJsonObject invoice);
-    // Deletes the draft of invoice `id` and loads the list again, the form
-    // saving meanwhile; the text to tell (none when the form began saving
-    // while the question was open).
+    // Posts the kept return, closes the form and loads the list again; the
+    // text to tell.
+    QCoro::Task<QString> postForm();
+    // Deletes the draft of invoice `id` and loads the list again; the text
+    // to tell (none when the form began saving while the question was open).
     QCoro::Task<QString> removeDraft(qint64 id);
     AccHost *host() const;
     void showMessage(const QString &text) const;

@@ -129,7 +129,8 @@ protected:
 
 } // namespace
 
-AccPurchaseReversalFormView::AccPurchaseReversalFormView(AccPurchaseReversalState *form, QWidget *parent)
+AccPurchaseReversalFormView::AccPurchaseReversalFormView(AccPurchaseReversalState *form, AccActionRunner *runner,
+                                                         AccAction<> save, QWidget *parent)
     : QWidget(parent)
     , m_form(form)
 {
@@ -224,15 +225,10 @@ AccPurchaseReversalFormView::AccPurchaseReversalFormView(AccPurchaseReversalStat
     // ---- footer ----
     m_summaryLines = new AccMetaField;
     m_summaryAmount = new AccMetaField(QString(), QString(), AccColors::primary);
-    m_save = new AccBusyButton(AccIcons::check);
-    AccFormKit::compactButtonStyle(m_save);
-    accSetButtonKind(m_save, AccButtonKind::tonal);
-    connect(m_save, &QPushButton::clicked, this, [this] {
-        if (!m_form)
-            return;
-        accRun(this, [form = m_form] { return form->saveDraft(); }, [] {}, [](const QString &) {});
-    });
     auto *footer = new FooterBar;
+    m_buttons = new AccActionButtons(runner, footer);
+    const QString saveKey = save.key;
+    m_buttons->add(std::move(save));
     footer->setObjectName(QStringLiteral("accReversalFooter"));
     accKeepClearOfSnackBar(footer);
     auto *bar = new AccWrapLayout(16, 10, footer);
@@ -243,7 +239,7 @@ AccPurchaseReversalFormView::AccPurchaseReversalFormView(AccPurchaseReversalStat
     bar->addWidget(m_summaryLines);
     bar->addWidget(m_summaryAmount);
     bar->setRowGap(m_summaryAmount, 24);
-    bar->addTrailingWidget(m_save);
+    bar->addTrailingWidget(m_buttons->button(saveKey));
 
     auto *content = new QWidget;
     // Its height decides how much of the top block shows.
@@ -278,6 +274,11 @@ AccPurchaseReversalFormView::AccPurchaseReversalFormView(AccPurchaseReversalStat
     redraw();
 }
 
+AccBusyButton *AccPurchaseReversalFormView::saveButton() const
+{
+    return m_buttons->button(QStringLiteral("save"));
+}
+
 QLineEdit *AccPurchaseReversalFormView::qtyField(qint64 lineId) const
 {
     return m_qtyEdits.value(lineId);
@@ -299,7 +300,6 @@ void AccPurchaseReversalFormView::relabel()
     m_fillAll->setText(label("purchaseReversal.fillAllRemaining"));
     m_summaryLines->setLabel(label("purchaseReversal.summaryLines"));
     m_summaryAmount->setLabel(label("purchaseReversal.summaryAmount"));
-    m_save->setText(label("purchaseReversal.saveDraft"));
 }
 
 void AccPurchaseReversalFormView::redraw()
@@ -320,8 +320,7 @@ void AccPurchaseReversalFormView::redraw()
     m_summaryLines->setValue(QString::number(summary.lineCount));
     m_summaryAmount->setValue(
         accLtrIsolated(AccPurchaseReversalState::formatMoney(m_form->currencyCode(), summary.amount)));
-    m_save->setEnabled(!m_form->saving() && !m_form->posting());
-    m_save->setBusy(m_form->saving());
+    m_buttons->refresh();
     arrange();
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/acc_json.h"
+#include "widgets/acc_action.h"
 
 #include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
+class AccActionButtons;
+class AccActionRunner;
 class AccBusyButton;
 class AccDataTable;
 class AccDecoratedBox;
@@ -44,7 +47,9 @@ public:
     // The least height of a top block that gives way to the lines.
     static constexpr int headerFloor = 72;
 
-    explicit AccPurchaseReversalFormView(AccPurchaseReversalState *form, QWidget *parent = nullptr);
+    // Save is `save`, run on `runner`.
+    AccPurchaseReversalFormView(AccPurchaseReversalState *form, AccActionRunner *runner, AccAction<> save,
+                                QWidget *parent = nullptr);
 
     // For tests and pictures.
     AccPurchaseReversalHeader *header() const { return m_header; }
@@ -57,7 +62,7 @@ public:
     QLineEdit *qtyField(qint64 lineId) const;
     AccMetaField *summaryLines() const { return m_summaryLines; }
     AccMetaField *summaryAmount() const { return m_summaryAmount; }
-    AccBusyButton *saveButton() const { return m_save; }
+    AccBusyButton *saveButton() const;
     QScrollArea *topScroll() const { return m_topScroll; }
     // The settings stand in one row.
     bool settingsInOneRow() const;
@@ -95,7 +100,7 @@ private:
     AccDataTable *m_lines = nullptr;
     AccMetaField *m_summaryLines = nullptr;
     AccMetaField *m_summaryAmount = nullptr;
-    AccBusyButton *m_save = nullptr;
+    AccActionButtons *m_buttons = nullptr;
     QVBoxLayout *m_column = nullptr;
     QHash<qint64, QPointer<QLineEdit>> m_qtyEdits;
 

@@ -95,6 +95,7 @@ AccPurchaseReversalPage::AccPurchaseReversalPage(const AccPageContext &context, 
     m_host = std::make_unique<AccWidgetHost>(this);
     AccPurchaseReversalCatalog::Options options;
     options.host = m_host.get();
+    options.runner = m_list->runner();
     options.restaurantName = context.restaurantName;
     options.onFormOpenChanged = [report = context.onFormOpenChanged](bool open) { report(open); };
     options.reloadList = [list = QPointer<AccListPage>(m_list)] { return list ? list->reloaded() : accDone(); };
@@ -125,14 +126,14 @@ AccPurchaseReversalPage::AccPurchaseReversalPage(const AccPageContext &context, 
     });
     m_list->table()->setCompact(true);
 
-    m_formView = new AccPurchaseReversalFormView(m_catalog->form());
+    m_formView = new AccPurchaseReversalFormView(m_catalog->form(), m_list->runner(), m_catalog->saveAction());
     m_views->addWidget(m_list);
     m_views->addWidget(m_formView);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_views);
 
-    // The buttons follow the form's busy flags too.
+    // The buttons follow the form (its invoice, its quantities).
     connect(m_catalog->form(), &AccPurchaseReversalState::changed, this, &AccPurchaseReversalPage::redraw);
     accOnLocaleChanged(this, [this] {
         m_invoiceBox->setLabel(label("purchaseReversal.fieldInvoice"));

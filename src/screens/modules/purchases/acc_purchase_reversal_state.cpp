@@ -13,8 +13,8 @@
 #include "utils/acc_typed_number.h"
 
 #include <QSet>
-#include <QWidget>
 
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -39,6 +39,24 @@ bool aboveRemaining(double qty, double remaining)
 QString label(const char *key)
 {
     return accT(QString::fromLatin1(key));
+}
+
+// The requests own what they send: the form may go away while they run.
+// Without a return to send, the problem is the failure.
+QCoro::Task<> send(AccRepositories repositories, std::optional<AccPurchaseReversalState::Outgoing> kept,
+                   std::optional<QString> problem, bool post)
+{
+    if (!kept)
+        throw std::runtime_error(problem.value_or(QString()).toStdString());
+    const AccPurchaseReversalState::Outgoing &outgoing = *kept;
+    if (post) {
+        QCoro::Task<PurchaseEntity> posting =
+            repositories.purchases().postPurchaseReversalDraft(outgoing.invoiceId, outgoing.reversal);
+        co_await std::move(posting);
+    } else {
+        QCoro::Task<> saving = repositories.purchases().savePurchaseReversalDraft(outgoing.invoiceId, outgoing.reversal);
+        co_await std::move(saving);
+    }
 }
 
 } // namespace
@@ -120,14 +138,6 @@ void AccPurchaseReversalState::emptyQtyFields()
 {
     for (const qint64 id : m_qtyFields.keys())
         writeQtyText(id, QString());
-}
-
-void AccPurchaseReversalState::setSaving(bool saving)
-{
-    if (m_saving == saving)
-        return;
-    m_saving = saving;
-    Q_EMIT changed();
 }
 
 // ---- opening and closing -----------------------------------------------------------
@@ -328,167 +338,66 @@ std::optional<QString> AccPurchaseReversalState::quantityProblem() const
     return std::nullopt;
 }
 
-std::optional<AccPurchaseReversalState::DraftInput> AccPurchaseReversalState::collectDraftInput()
+// ---- saving and posting ------------------------------------------------------------
+
+std::optional<QString> AccPurchaseReversalState::prepare()
 {
-    DraftInput input;
-    input.isFull = m_mode == Mode::full;
-    if (!input.isFull)
-        input.lines = collectPartialLines();
-    if ((input.isFull || input.lines) && returnSummary().lineCount > 0)
-        return input;
-    showMessage(label("purchaseReversal.qtyRequired"));
+    m_outgoing.reset();
+    const std::optional<qint64> id = m_openedInvoice ? asInt(m_openedInvoice->json(), "id") : std::nullopt;
+    if (!id)
+        return label("purchaseReversal.selectInvoice");
+    if (std::optional<QString> problem = quantityProblem())
+        return problem;
+    const Summary summary = returnSummary();
+    if (summary.lineCount == 0)
+        return label("purchaseReversal.qtyRequired");
+    // An empty date is left to the service; a typed one must be a real date.
+    QString date = reversalDateText().trimmed();
+    if (!date.isEmpty()) {
+        const std::optional<QString> read = normalizeIsoDateText(date);
+        if (!read)
+            return accT(accDateInvalidKey());
+        date = *read;
+        setText(Text::reversalDate, date);
+    }
+    const bool isFull = m_mode == Mode::full;
+    const QString notes = notesText().trimmed();
+    m_outgoing = Outgoing{.invoiceId = *id,
+                          .reversal = {.isFull = isFull,
+                                       .lines = isFull ? std::nullopt : collectPartialLines(),
+                                       .notes = notes.isEmpty() ? std::nullopt : std::optional<QString>(notes),
+                                       .reversalDate = date},
+                          .summary = summary};
     return std::nullopt;
 }
 
-// ---- saving and posting ------------------------------------------------------------
-
-std::optional<qint64> AccPurchaseReversalState::invoiceIdToSend() const
+AccActionQuestion AccPurchaseReversalState::postQuestion() const
 {
-    if (m_saving || m_posting)
-        return std::nullopt;
-    const std::optional<qint64> id = m_openedInvoice ? asInt(m_openedInvoice->json(), "id") : std::nullopt;
-    if (!id) {
-        showMessage(label("purchaseReversal.selectInvoice"));
-        return std::nullopt;
-    }
-    if (const std::optional<QString> problem = quantityProblem()) {
-        showMessage(*problem);
-        return std::nullopt;
-    }
-    return id;
+    if (!m_outgoing)
+        return {};
+    const Summary &summary = m_outgoing->summary;
+    // The figures stand under the text, after an empty line.
+    const QString figures = QStringLiteral("\n") + label("purchaseReversal.summaryLines") + QStringLiteral(": ")
+                            + QString::number(summary.lineCount) + QLatin1Char('\n')
+                            + label("purchaseReversal.summaryAmount") + QStringLiteral(": ")
+                            + accLtrIsolated(formatMoney(currencyCode(), summary.amount));
+    return {.titleKey = QStringLiteral("purchaseReversal.confirmTitle"),
+            .textKey = m_outgoing->reversal.isFull ? QStringLiteral("purchaseReversal.confirmFull")
+                                                   : QStringLiteral("purchaseReversal.confirmPartial"),
+            .subject = figures,
+            .confirmKey = QStringLiteral("purchaseReversal.confirmAction")};
 }
 
-std::optional<QString> AccPurchaseReversalState::dateToSend()
+QCoro::Task<> AccPurchaseReversalState::storeDraft()
 {
-    // An empty date is left to the service; a typed one must be a real date.
-    const QString typed = reversalDateText().trimmed();
-    if (typed.isEmpty())
-        return typed;
-    const std::optional<QString> date = normalizeIsoDateText(typed);
-    if (!date) {
-        showMessage(accT(accDateInvalidKey()));
-        return std::nullopt;
-    }
-    setText(Text::reversalDate, *date);
-    return date;
+    const std::optional<QString> problem = m_outgoing ? std::nullopt : prepare();
+    return send(m_repositories, m_outgoing, problem, false);
 }
 
-std::optional<QString> AccPurchaseReversalState::notesToSend() const
+QCoro::Task<> AccPurchaseReversalState::postDraft()
 {
-    const QString notes = notesText().trimmed();
-    return notes.isEmpty() ? std::nullopt : std::optional<QString>(notes);
-}
-
-QCoro::Task<> AccPurchaseReversalState::saveDraft()
-{
-    const std::optional<qint64> id = invoiceIdToSend();
-    if (!id)
-        co_return;
-    const std::optional<DraftInput> input = collectDraftInput();
-    if (!input)
-        co_return;
-    const std::optional<QString> date = dateToSend();
-    if (!date)
-        co_return;
-
-    QPointer<AccPurchaseReversalState> self(this);
-    setSaving(true);
-    // The bundle is copied: the request must not reach into a state that went
-    // away while it ran.
-    const AccRepositories repositories = m_repositories;
-    const AccPurchaseReversal reversal{
-        .isFull = input->isFull, .lines = input->lines, .notes = notesToSend(), .reversalDate = *date};
-    std::optional<QString> failure;
-    const auto start = [repositories, id = *id, reversal] {
-        return repositories.purchases().savePurchaseReversalDraft(id, reversal);
-    };
-    const auto saved = [](const auto &...) {};
-    const auto failed = [&failure](const QString &text) { failure = text; };
-    QCoro::Task<> saving = accRun(this, start, saved, failed);
-    co_await std::move(saving);
-    if (!self)
-        co_return;
-    if (failure) {
-        showMessage(*failure);
-    } else {
-        showMessage(label("purchaseReversal.draftSaved"));
-        clearInvoice();
-    }
-    setSaving(false);
-}
-
-QCoro::Task<> AccPurchaseReversalState::postReversal()
-{
-    const std::optional<qint64> id = invoiceIdToSend();
-    if (!id)
-        co_return;
-    const bool isFull = m_mode == Mode::full;
-    const std::optional<QList<AccJsonObject>> lines = isFull ? std::nullopt : collectPartialLines();
-    const Summary summary = returnSummary();
-    if (summary.lineCount == 0) {
-        showMessage(label("purchaseReversal.qtyRequired"));
-        co_return;
-    }
-    const std::optional<QString> date = dateToSend();
-    if (!date)
-        co_return;
-    // What is posted is what the question shows, taken before it is asked.
-    const std::optional<QString> notes = notesToSend();
-
-    QPointer<AccPurchaseReversalState> self(this);
-    const AccQuestion question{.title = label("purchaseReversal.confirmTitle"),
-                               .text = confirmationText(isFull, summary),
-                               .choices = {label("common.cancel"), label("purchaseReversal.confirmAction")}};
-    QCoro::Task<bool> asking = accConfirmed(host(), question);
-    const bool yes = co_await std::move(asking);
-    if (!self || !yes)
-        co_return;
-
-    m_posting = true;
-    Q_EMIT changed();
-    const AccRepositories repositories = m_repositories;
-    const AccPurchaseReversal reversal{.isFull = isFull, .lines = lines, .notes = notes, .reversalDate = *date};
-    std::optional<QString> failure;
-    const auto start = [repositories, id = *id, reversal] {
-        return repositories.purchases().postPurchaseReversalDraft(id, reversal);
-    };
-    const auto posted = [](const auto &...) {};
-    const auto failed = [&failure](const QString &text) { failure = text; };
-    QCoro::Task<> posting = accRun(this, start, posted, failed);
-    co_await std::move(posting);
-    if (!self)
-        co_return;
-    if (failure) {
-        showMessage(*failure);
-    } else {
-        showMessage(label("purchaseReversal.success"));
-        // One catalog load, awaited, instead of the one closing would start.
-        applyPurchase(std::nullopt);
-        QCoro::Task<> loading = loadCatalogQuietly();
-        co_await std::move(loading);
-        if (!self)
-            co_return;
-    }
-    m_posting = false;
-    Q_EMIT changed();
-}
-
-QString AccPurchaseReversalState::confirmationText(bool isFull, const Summary &summary) const
-{
-    return label(isFull ? "purchaseReversal.confirmFull" : "purchaseReversal.confirmPartial") + QStringLiteral("\n\n")
-           + label("purchaseReversal.summaryLines") + QStringLiteral(": ") + QString::number(summary.lineCount)
-           + QLatin1Char('\n') + label("purchaseReversal.summaryAmount") + QStringLiteral(": ")
-           + accLtrIsolated(formatMoney(currencyCode(), summary.amount));
-}
-
-AccHost *AccPurchaseReversalState::host() const
-{
-    return m_options.host ? m_options.host : &accSilentHost();
-}
-
-void AccPurchaseReversalState::showMessage(const QString &text) const
-{
-    host()->tell(text);
+    const std::optional<QString> problem = m_outgoing ? std::nullopt : prepare();
+    return send(m_repositories, m_outgoing, problem, true);
 }
 
 // ---- formats -----------------------------------------------------------------------

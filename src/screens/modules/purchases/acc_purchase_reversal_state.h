@@ -3,40 +3,38 @@
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_purchase.h"
-#include "widgets/acc_host.h"
+#include "models/acc_queries.h"
+#include "widgets/acc_action.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QMap>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
-class QWidget;
-
 // The data and the rules of the purchase returns page, without widgets: the
 // posted invoice open for a return, the kind of return (the whole remaining
 // quantity, or chosen quantities of chosen lines), its date and notes, one
-// quantity text per invoice line, the return summary, and saving and posting
-// the return. The page owns one and draws it; tests drive it against the
-// stand-in service.
+// quantity text per invoice line, the return summary, and what saving and
+// posting send. The catalog owns one and declares its actions; the page
+// draws it; tests drive it against the stand-in service.
 //
 // Amounts are the invoice's own: a line's "unit_cost" in the invoice's
 // "currency_code", nothing converted. Quantities that may still be returned
 // ("remaining_qty") are the service's; nothing here computes them.
 //
 //   AccPurchaseReversalState::Options options;
-//   options.host = host;                             // questions and messages (the page)
 //   options.onFormOpenChanged = onFormOpenChanged;   // the shell's callback
 //   options.loadCatalog = [this] { return loadCatalog(); };
 //   m_state = new AccPurchaseReversalState(repositories, std::move(options), this);
 //   connect(m_state, &AccPurchaseReversalState::changed, this, &Page::redraw);
 //   connect(m_state, &AccPurchaseReversalState::qtyTextChanged, this, &Page::showQtyText);
 //   m_state->applyPurchase(invoice);                 // a picked invoice or a catalog row
-//   m_state->saveDraft();                            // the footer's Save button
+//   .refuse = [this] { return m_state->prepare(); }, // the Save action
+//   .task = [this] { return m_state->storeDraft(); },
 class AccPurchaseReversalState : public QObject
 {
     Q_OBJECT
@@ -53,10 +51,6 @@ public:
 
     struct Options
     {
-        // Where the confirmation and the messages go: the page, or a test's
-        // script. Without one nothing is asked (no) or told; the operations
-        // still run.
-        AccHost *host = nullptr;
         // Told true when an invoice is opened in the form and false when the
         // form is closed.
         std::function<void(bool open)> onFormOpenChanged;
@@ -73,12 +67,13 @@ public:
         int lineCount = 0;
     };
 
-    // What a saved draft holds: a full return has no lines, a partial one
-    // its lines in the invoice's order.
-    struct DraftInput
+    // The return as it goes out: the invoice, what it returns, and the
+    // summary the question before a post shows.
+    struct Outgoing
     {
-        bool isFull = true;
-        std::optional<QList<AccJsonObject>> lines;
+        qint64 invoiceId = 0;
+        AccPurchaseReversal reversal;
+        Summary summary;
     };
 
     // No invoice is open; the return date is today.
@@ -112,11 +107,6 @@ public:
     // Replaces the typed quantity of a line that has a field (qtyTextChanged
     // and changed); nothing for another id.
     void setQtyText(qint64 lineId, const QString &text);
-
-    // A draft is being saved (or deleted), or a return posted.
-    bool saving() const { return m_saving; }
-    bool posting() const { return m_posting; }
-    void setSaving(bool saving);
 
     // ---- opening and closing -----------------------------------------------------
 
@@ -173,23 +163,26 @@ public:
     // named in the text. None when every quantity may go, and in full mode.
     // Save and post refuse with it; printing the form does too.
     std::optional<QString> quantityProblem() const;
-    // The return to save: full, or partial with its lines. None, after
-    // showing "purchaseReversal.qtyRequired", when nothing would be returned.
-    std::optional<DraftInput> collectDraftInput();
 
     // ---- saving and posting ------------------------------------------------------
 
-    // Stores the form as the invoice's return draft; on success shows
-    // "purchaseReversal.draftSaved" and closes the form. A refusal or a
-    // failure shows its text and keeps the form. Does nothing while a save or
-    // a post runs. Never throws.
-    QCoro::Task<> saveDraft();
-    // Asks, with the line count and the amount, and posts the form as the
-    // invoice's return; on success shows "purchaseReversal.success", closes
-    // the form and waits for the catalog load. A refusal or a failure shows
-    // its text and keeps the form. Does nothing while a save or a post runs.
-    // Never throws.
-    QCoro::Task<> postReversal();
+    // Why the form can be neither saved nor posted, in the current language:
+    // no open invoice with an id ("purchaseReversal.selectInvoice"), a
+    // quantityProblem, nothing to return ("purchaseReversal.qtyRequired"),
+    // a typed date that is not one ("common.dateInvalid"; a readable one is
+    // written back as yyyy-MM-dd). An empty date and blank notes are
+    // allowed. None when it can: the return as it goes out is then kept, and
+    // it is what storeDraft and postDraft send and postQuestion shows, even
+    // if the form changes meanwhile.
+    std::optional<QString> prepare();
+    // The question before a post, with the line count and the amount of the
+    // kept return.
+    AccActionQuestion postQuestion() const;
+    // Stores the kept return as the invoice's draft; posts it as the
+    // invoice's return (none kept: the form as it stands, when prepare()
+    // lets it go). A problem, a refusal or a failure throws; the form stays.
+    QCoro::Task<> storeDraft();
+    QCoro::Task<> postDraft();
 
     // ---- formats -----------------------------------------------------------------
 
@@ -217,17 +210,6 @@ private:
     void emptyQtyFields();
     void putQtyFields();
     void putDraft(const AccPurchase &invoice);
-    AccHost *host() const;
-    void showMessage(const QString &text) const;
-    // What saving and posting send. Each shows why it cannot, and gives none:
-    // no open invoice with an id ("purchaseReversal.selectInvoice") or a
-    // quantityProblem (the id; silently while a save or a post runs), a typed
-    // date that is not one ("common.dateInvalid"; a readable one is
-    // written back as yyyy-MM-dd). An empty date and blank notes are allowed.
-    std::optional<qint64> invoiceIdToSend() const;
-    std::optional<QString> dateToSend();
-    std::optional<QString> notesToSend() const;
-    QString confirmationText(bool isFull, const Summary &summary) const;
     // Runs the catalog loader, when there is one, and swallows its failures.
     QCoro::Task<> loadCatalogQuietly();
 
@@ -237,6 +219,5 @@ private:
     Mode m_mode = Mode::full;
     QString m_texts[3];
     QMap<qint64, QString> m_qtyFields;
-    bool m_saving = false;
-    bool m_posting = false;
+    std::optional<Outgoing> m_outgoing;
 };

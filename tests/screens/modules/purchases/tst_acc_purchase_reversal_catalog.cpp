@@ -14,6 +14,7 @@
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_confirm.h"
 #include "support/acc_table_clicks.h"
 #include "widgets/acc_busy_button.h"
@@ -23,12 +24,14 @@
 #include "widgets/acc_dialog_actions.h"
 #include "screens/modules/purchases/acc_purchase_reversal_picker_dialog.h"
 
+#include <QCoroTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -411,11 +414,17 @@ void TstAccPurchaseReversalCatalog::selectionByIdAndButtons()
     QCOMPARE(bench.selectedIndex(), -1);
     QCOMPARE(bench.enabled(), QList<bool>({false, false, false}));
 
-    // Busy flags hold the buttons back.
+    // A save of the form holds the buttons back while it runs.
     bench.select(4);
-    bench.form()->setSaving(true);
+    bool saved = false;
+    const auto saving = [&saved]() -> QCoro::Task<> {
+        while (!saved)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+    };
+    QCoro::Task<> save = bench.list->runner()->run({.key = QStringLiteral("save"), .task = saving});
     QCOMPARE(bench.enabled(), QList<bool>({true, true, false}));
-    bench.form()->setSaving(false);
+    saved = true;
+    accRunTask(std::move(save));
     QCOMPARE(bench.enabled(), QList<bool>({true, true, true}));
 
     // A load with no invoice open clears the selection.
@@ -676,7 +685,7 @@ void TstAccPurchaseReversalCatalog::deleteAsksDeletesAndReloads()
     QCOMPARE(bench.message(), message);
     QCOMPARE(bench.ids(), rows);
     QCOMPARE(bench.selectedIndex(), status == 200 && answer == 1 ? -1 : bench.rowOf(5));
-    QVERIFY(!bench.form()->saving());
+    QVERIFY(!bench.catalog->saving());
     QCOMPARE(bench.page->deleteButton()->isEnabled(), bench.selectedIndex() >= 0);
 }
 
@@ -688,14 +697,14 @@ void TstAccPurchaseReversalCatalog::secondDeleteWhileOneRunsDoesNothing()
     bench.select(4);
     QCoro::Task<> first = bench.list->trigger(QStringLiteral("delete"));
     QVERIFY(accWaitUntil([&] { return bench.standin.heldCount() == 1; }));
-    QVERIFY(bench.form()->saving());
+    QVERIFY(bench.catalog->saving());
     QVERIFY(!bench.page->deleteButton()->isEnabled());
     accRunTask(bench.list->trigger(QStringLiteral("delete")));
     QCOMPARE(bench.asked.size(), 1);
     bench.standin.releaseHeld();
     accRunTask(std::move(first));
     QCOMPARE(bench.standin.requestsTo("/api/v1/accounting/purchases/4/reversal-draft"), 1);
-    QVERIFY(!bench.form()->saving());
+    QVERIFY(!bench.catalog->saving());
 }
 
 void TstAccPurchaseReversalCatalog::actionsWithoutSelection()

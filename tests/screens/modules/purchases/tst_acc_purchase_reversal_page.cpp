@@ -413,7 +413,7 @@ void TstAccPurchaseReversalPage::saveStaysDisabledUntilTheSaveEnds()
     QVERIFY(save->isBusy());
     QTest::mouseClick(save, Qt::LeftButton);
     b.bench->standin().releaseHeld();
-    QVERIFY(accWaitUntil([&] { return !b.form()->saving(); }));
+    QVERIFY(accWaitUntil([&] { return !b.page->catalog()->saving(); }));
     QCOMPARE(b.bench->standin().requestsTo("/api/v1/accounting/purchases/4/reversal-draft"), 1);
     // Saved: back to the catalog.
     QVERIFY(accWaitUntil([&] { return !b.page->showsForm() && !b.page->list()->isLoading(); }));

@@ -1,5 +1,7 @@
 #include "screens/modules/purchases/acc_purchase_reversal_state.h"
 
+#include "screens/modules/purchases/acc_purchase_reversal_catalog.h"
+
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_locale_controller.h"
 #include "services/acc_api.h"
@@ -9,6 +11,7 @@
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_host.h"
 #include "widgets/acc_question_dialog.h"
@@ -75,7 +78,8 @@ struct CatalogProbe
 };
 
 // The demo service, signed in, the repositories over it, a window for the
-// messages, and a state over all of them.
+// messages, and the returns' catalog over all of them: its form is the state
+// under test, its actions save and post it.
 struct Bench
 {
     AccServiceBench service{AccServiceBenchOptions{.demo = true}};
@@ -84,11 +88,13 @@ struct Bench
     std::optional<AccRepositories> repositories = AccRepositories::load(service.api());
     QWidget window;
     AccWidgetHost host{&window};
+    AccActionRunner *runner = new AccActionRunner(&window, &host);
     CatalogProbe catalog;
     QList<bool> shellTold;
     QList<AccQuestion> asked;
     std::optional<int> answer = 1; // the confirm button
-    std::unique_ptr<AccPurchaseReversalState> state;
+    std::unique_ptr<AccPurchaseReversalCatalog> returns;
+    AccPurchaseReversalState *state = nullptr;
 
     Bench()
     {
@@ -99,11 +105,13 @@ struct Bench
             asked.append(question);
             return answer;
         });
-        AccPurchaseReversalState::Options options;
+        AccPurchaseReversalCatalog::Options options;
         options.host = &host;
+        options.runner = runner;
         options.onFormOpenChanged = [this](bool open) { shellTold.append(open); };
-        options.loadCatalog = [this] { return catalog.load(); };
-        state = std::make_unique<AccPurchaseReversalState>(*repositories, std::move(options));
+        options.reloadList = [this] { return catalog.load(); };
+        returns = std::make_unique<AccPurchaseReversalCatalog>(*repositories, std::move(options));
+        state = returns->form();
     }
 
     ~Bench()
@@ -222,7 +230,7 @@ void TstAccPurchaseReversalState::requestBodies()
     bench.state->setText(Text::notes, notes);
     bench.state->setText(Text::reversalDate, date);
 
-    accRunTask(post ? bench.state->postReversal() : bench.state->saveDraft());
+    accRunTask(post ? bench.returns->post() : bench.returns->save());
 
     QCOMPARE(bench.standin.count(), 1);
     QCOMPARE(bench.standin.last().verb, post ? QByteArray("POST") : QByteArray("PUT"));
@@ -333,14 +341,14 @@ void TstAccPurchaseReversalState::refusedBeforeSending()
         bench.state->setText(Text::reversalDate, date);
     const QString before = quantities(*bench.state);
 
-    accRunTask(post ? bench.state->postReversal() : bench.state->saveDraft());
+    accRunTask(post ? bench.returns->post() : bench.returns->save());
 
     QCOMPARE(bench.message(), message);
     QCOMPARE(bench.standin.count(), 0);
     QCOMPARE(bench.asked.size(), 0);
     QCOMPARE(bench.state->openedInvoice().has_value(), !invoice.isEmpty());
     QCOMPARE(quantities(*bench.state), before);
-    QVERIFY(!bench.state->saving() && !bench.state->posting());
+    QVERIFY(!bench.returns->saving() && !bench.returns->posting());
 }
 
 void TstAccPurchaseReversalState::draftFillsTheForm_data()
@@ -395,7 +403,7 @@ void TstAccPurchaseReversalState::draftFillsTheForm()
 void TstAccPurchaseReversalState::fieldsFollowTheOpenInvoice()
 {
     Bench bench;
-    QSignalSpy qtySignals(bench.state.get(), &AccPurchaseReversalState::qtyTextChanged);
+    QSignalSpy qtySignals(bench.state, &AccPurchaseReversalState::qtyTextChanged);
     // Ids as a whole number, a text and a real; a line without an id and an
     // element that is not a line get no field.
     bench.open(R"({"id": 1, "invoice_no": 501, "lines": [{"id": 11, "remaining_qty": 4}, {"id": "12", "remaining_qty": 0},
@@ -471,13 +479,13 @@ void TstAccPurchaseReversalState::postAsksThenPosts()
     bench.standin.clearRequests();
     const QString typed = quantities(*bench.state);
 
-    accRunTask(bench.state->postReversal());
+    accRunTask(bench.returns->post());
 
     QCOMPARE(bench.asked.size(), 1);
     QCOMPARE(bench.asked.first().title, QStringLiteral("Confirm return"));
     QCOMPARE(bench.asked.first().text, question);
     QCOMPARE(bench.asked.first().choices, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Return")}));
-    QVERIFY(!bench.state->posting());
+    QVERIFY(!bench.returns->posting());
     if (status.isEmpty()) {
         QCOMPARE(bench.standin.count(), 0);
         QVERIFY(bench.state->openedInvoice());
@@ -512,11 +520,11 @@ void TstAccPurchaseReversalState::saveStoresTheDraftAndCloses()
     bench.state->setText(Text::notes, QStringLiteral("كراتين تالفة"));
     bench.standin.clearRequests();
 
-    accRunTask(bench.state->saveDraft());
+    accRunTask(bench.returns->save());
 
     QCOMPARE(bench.message(), QStringLiteral("Return draft saved"));
     QVERIFY(!bench.state->openedInvoice());
-    QVERIFY(!bench.state->saving());
+    QVERIFY(!bench.returns->saving());
     QCOMPARE(bench.shellTold, (QList<bool>{true, false}));
     QCOMPARE(bench.catalog.started, 1);
     QCOMPARE(bench.standin.count(), 1);
@@ -560,7 +568,7 @@ void TstAccPurchaseReversalState::refusalKeepsTheForm()
     bench.state->setText(Text::notes, QStringLiteral("n"));
     bench.state->setText(Text::reversalDate, QStringLiteral("2026-06-01"));
 
-    accRunTask(post ? bench.state->postReversal() : bench.state->saveDraft());
+    accRunTask(post ? bench.returns->post() : bench.returns->save());
 
     QCOMPARE(bench.standin.count(), 1);
     QVERIFY(!bench.message().isEmpty());
@@ -571,7 +579,7 @@ void TstAccPurchaseReversalState::refusalKeepsTheForm()
     QCOMPARE(quantities(*bench.state), QStringLiteral("11=2;12=1"));
     QCOMPARE(bench.state->notesText(), QStringLiteral("n"));
     QCOMPARE(bench.state->reversalDateText(), QStringLiteral("2026-06-01"));
-    QVERIFY(!bench.state->saving() && !bench.state->posting());
+    QVERIFY(!bench.returns->saving() && !bench.returns->posting());
     QCOMPARE(bench.shellTold, QList<bool>{true});
     QCOMPARE(bench.catalog.started, 0);
 }
@@ -581,14 +589,14 @@ void TstAccPurchaseReversalState::secondPressDoesNothing()
     Bench bench;
     bench.standin.script("PUT", kPath, AccStandinReply::json(200, AccJson::object(), 150));
     bench.open(kInvoice);
-    QCoro::Task<> first = bench.state->saveDraft();
-    QVERIFY(bench.state->saving());
-    accRunTask(bench.state->saveDraft());
-    accRunTask(bench.state->postReversal());
+    QCoro::Task<> first = bench.returns->save();
+    QVERIFY(bench.returns->saving());
+    accRunTask(bench.returns->save());
+    accRunTask(bench.returns->post());
     QVERIFY(bench.asked.isEmpty());
     accRunTask(std::move(first));
     QCOMPARE(bench.standin.count(), 1);
-    QVERIFY(!bench.state->saving());
+    QVERIFY(!bench.returns->saving());
 }
 
 void TstAccPurchaseReversalState::stateGoneWhileSaving()
@@ -596,8 +604,8 @@ void TstAccPurchaseReversalState::stateGoneWhileSaving()
     Bench bench;
     bench.standin.script("PUT", kPath, AccStandinReply::json(200, AccJson::object(), 100));
     bench.open(kInvoice);
-    QCoro::Task<> save = bench.state->saveDraft();
-    bench.state.reset();
+    QCoro::Task<> save = bench.returns->save();
+    bench.returns.reset();
     accRunTask(std::move(save));
     QCOMPARE(bench.standin.count(), 1);
     QCOMPARE(bench.shellTold, QList<bool>{true});
@@ -635,12 +643,12 @@ void TstAccPurchaseReversalState::questionAndMessageLook()
         shown = true;
         dialog->buttons().first()->click(); // Cancel
     });
-    accRunTask(bench.state->postReversal(), 5000);
+    accRunTask(bench.returns->post(), 5000);
     QVERIFY(shown);
     QCOMPARE(bench.standin.count(), 1); // the invoice's GET only
 
     bench.state->setQtyText(bench.state->qtyFieldIds().last(), QStringLiteral("11"));
-    accRunTask(bench.state->saveDraft());
+    accRunTask(bench.returns->save());
     QVERIFY(bench.message().contains(QStringLiteral("CHK-01")));
     QTest::qWait(50);
     QVERIFY(bench.window.grab().toImage().save(accTestOutputFolder() + name.arg(u"message")));
