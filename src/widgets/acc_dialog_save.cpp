@@ -93,5 +93,6 @@ void AccDialogSave::follow()
 void AccDialogSave::relabel()
 {
     const QString saveKey = m_save.labelKey.isEmpty() ? QStringLiteral("common.save") : m_save.labelKey;
-    m_actions->setLabels(accT(QStringLiteral("common.cancel")), accT(saveKey));
+    const QString cancelKey = m_options.cancelKey.isEmpty() ? QStringLiteral("common.cancel") : m_options.cancelKey;
+    m_actions->setLabels(accT(cancelKey), accT(saveKey));
 }

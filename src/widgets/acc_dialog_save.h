@@ -57,6 +57,8 @@ public:
         bool cancelWhileSaving = false;
         // Where texts (and questions) go; the dialog itself when null.
         AccHost *host = nullptr;
+        // Cancel's label; "common.cancel" when empty.
+        QString cancelKey = {};
     };
 
     // A child of `dialog`; `save.key` is "save" when empty.

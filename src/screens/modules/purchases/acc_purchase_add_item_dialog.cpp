@@ -11,11 +11,10 @@
 #include "screens/acc_kit_sources.h"
 #include "screens/modules/purchases/acc_purchase_form_state.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
 #include "utils/acc_typed_number.h"
-#include "widgets/acc_confirm.h"
+#include "widgets/acc_dialog_save.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_line_dialog.h"
 #include "widgets/acc_line_item_view.h"
@@ -30,7 +29,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
-#include <QScopeGuard>
 
 #include <cmath>
 #include <memory>
@@ -430,50 +428,56 @@ void AccPurchaseAddItemDialog::syncPriceFromTotal()
 
 // ---- confirming and closing ------------------------------------------------------
 
-QCoro::Task<> AccPurchaseAddItemDialog::confirm()
+std::optional<QString> AccPurchaseAddItemDialog::confirmProblem()
 {
-    if (m_confirming)
-        co_return;
-    const QPointer<AccPurchaseAddItemDialog> self(this);
-    if (!item()) {
-        showAccSnackBar(this, accT(QStringLiteral("purchases.itemRequired")));
-        co_return;
-    }
+    if (!item())
+        return accT(QStringLiteral("purchases.itemRequired"));
     const std::optional<double> qty = m_qty->value();
-    if (!qty || !std::isfinite(*qty) || *qty <= 0) {
-        showAccSnackBar(this, accT(QStringLiteral("purchases.qtyRequired")));
-        co_return;
-    }
-    // The total decides the unit cost whenever it holds an amount of 0 or
-    // more, so the shortened text of the price field never reaches the line.
-    std::optional<double> price = 0.0;
-    if (!m_gift) {
-        const std::optional<double> total = totalEdit()->value();
-        price = total && *total >= 0 ? std::optional<double>(*total / *qty) : m_price->value();
-    }
-    if (!price || !std::isfinite(*price) || *price < 0) {
-        showAccSnackBar(this, accT(QStringLiteral("purchases.costRequired")));
-        co_return;
-    }
+    if (!qty || !std::isfinite(*qty) || *qty <= 0)
+        return accT(QStringLiteral("purchases.qtyRequired"));
+    const std::optional<double> price = unitPrice(*qty);
+    if (!price || !std::isfinite(*price) || *price < 0)
+        return accT(QStringLiteral("purchases.costRequired"));
     if (!accWithinAmountLimit(*qty * *price)) {
         showTotalTooLarge(true);
-        showAccSnackBar(this, accT(QStringLiteral("common.amountTooLarge")));
-        co_return;
+        return accT(QStringLiteral("common.amountTooLarge"));
     }
-    const qint64 itemId = accLineItemId(*item());
-    // Presses wait until the line has gone, however the confirmation ends.
-    m_confirming = true;
-    const auto release = qScopeGuard([self] {
-        if (self)
-            self->m_confirming = false;
-    });
-    const bool add = co_await confirmDuplicateIfNeeded(itemId);
-    if (!self || !add || !item())
-        co_return;
+    return std::nullopt;
+}
+
+std::optional<double> AccPurchaseAddItemDialog::unitPrice(double qty) const
+{
+    if (m_gift)
+        return 0.0;
+    // The total decides the unit cost whenever it holds an amount of 0 or
+    // more, so the shortened text of the price field never reaches the line.
+    const std::optional<double> total = totalEdit()->value();
+    return total && *total >= 0 ? std::optional<double>(*total / qty) : m_price->value();
+}
+
+AccActionQuestion AccPurchaseAddItemDialog::duplicateQuestion() const
+{
+    const std::optional<AccJsonObject> &chosen = item();
+    if (!chosen || isEditing() || !m_isItemOnInvoice || !m_isItemOnInvoice(accLineItemId(*chosen)))
+        return {};
+    return {.titleKey = QStringLiteral("purchases.addItemTitle"),
+            .textKey = QStringLiteral("purchases.duplicateItemConfirm"),
+            .confirmKey = QStringLiteral("purchases.duplicateItemYes")};
+}
+
+void AccPurchaseAddItemDialog::addLine()
+{
+    // The item may have gone while the question was open.
+    if (!item() || confirmProblem())
+        return;
+    const double qty = m_qty->value().value_or(0);
+    const double price = unitPrice(qty).value_or(0);
+    const QPointer<AccPurchaseAddItemDialog> self(this);
     const AccPurchaseLineDraft line(
-        itemId, asString(*item(), "sku").value_or(QString()), AccLocalizedName::resolve(*item(), accLanguage()), *qty,
-        displayToIqd(*price), unitLabelOf(*item()), m_gift, m_stats ? m_stats->lastPurchasePrice : std::nullopt,
-        m_stats ? m_stats->avgPurchasePrice : std::nullopt, m_stats ? m_stats->lastPurchaseQty : std::nullopt);
+        accLineItemId(*item()), asString(*item(), "sku").value_or(QString()),
+        AccLocalizedName::resolve(*item(), accLanguage()), qty, displayToIqd(price), unitLabelOf(*item()), m_gift,
+        m_stats ? m_stats->lastPurchasePrice : std::nullopt, m_stats ? m_stats->avgPurchasePrice : std::nullopt,
+        m_stats ? m_stats->lastPurchaseQty : std::nullopt);
     if (!isEditing() && m_onAddAndContinue) {
         m_onAddAndContinue(line);
         if (self)
@@ -481,16 +485,6 @@ QCoro::Task<> AccPurchaseAddItemDialog::confirm()
     } else {
         Q_EMIT lineChosen(line);
     }
-}
-
-QCoro::Task<bool> AccPurchaseAddItemDialog::confirmDuplicateIfNeeded(qint64 itemId)
-{
-    if (isEditing() || !m_isItemOnInvoice || !m_isItemOnInvoice(itemId))
-        co_return true;
-    const AccAnswer answer = co_await accConfirm(
-        this, accT(QStringLiteral("purchases.addItemTitle")), accT(QStringLiteral("purchases.duplicateItemConfirm")),
-        accT(QStringLiteral("common.cancel")), accT(QStringLiteral("purchases.duplicateItemYes")));
-    co_return answer == AccAnswer::yes;
 }
 
 void AccPurchaseAddItemDialog::resetFormForNextItem()
@@ -596,23 +590,24 @@ showAccPurchaseAddItemDialog(QWidget *context, QString currencyCode, std::option
                          shell->accept();
                      });
     accBindLineLoading(dialog, view);
-    auto *actions = AccFormKit::dialogActions(
-        QString(), QString(),
-        [body] {
-            if (body)
-                body->closeDialog();
-        },
-        [body] {
-            // A failure of the confirmation is told over the dialog.
-            if (body)
-                accRun(body, [body] { return body->confirm(); }, [] {},
-                       [body](const QString &text) { showAccSnackBar(body, text); });
-        });
-    dialog->setActions(actions);
-    accOnLocaleChanged(dialog, [shell = dialog.data(), actions] {
-        shell->setTitle(accT(QStringLiteral("purchases.addItemTitle")));
-        actions->setLabels(accT(QStringLiteral("purchases.close")), accT(QStringLiteral("purchases.confirmLine")));
-    });
+    // Confirm refuses with the first problem, asks about an item already on
+    // the invoice, then hands the line on; the dialog stays open for the next
+    // line or closes with the chosen one (lineChosen).
+    new AccDialogSave(dialog,
+                      {.labelKey = QStringLiteral("purchases.confirmLine"),
+                       .refuse = [body]() -> std::optional<QString> {
+                           return body ? body->confirmProblem() : std::optional<QString>(QString());
+                       },
+                       .asking = [body] { return body ? body->duplicateQuestion() : AccActionQuestion(); },
+                       // The line is handed on once the press has ended and
+                       // the form takes input again (the next line's focus).
+                       .task = [] { return accDone(); },
+                       .then = [body] {
+                           if (body)
+                               body->addLine();
+                       }},
+                      {.look = AccDialogSave::Look::button, .cancelKey = QStringLiteral("purchases.close")});
+    accOnLocaleChanged(dialog, [shell = dialog.data()] { shell->setTitle(accT(QStringLiteral("purchases.addItemTitle"))); });
 
     // A new line starts at the item, an edited one at its quantity.
     QWidget *focus = view->isEditing() ? static_cast<QWidget *>(view->qtyField()) : view->itemField()->lineEdit();

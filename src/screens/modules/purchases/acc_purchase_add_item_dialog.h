@@ -3,6 +3,7 @@
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_purchase_line_draft.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_line_item_view.h"
 
 #include <QCoroTask>
@@ -96,10 +97,13 @@ public:
     void setItem(const std::optional<AccJsonObject> &row) { chooseItem(row); }
     // Sets or clears the gift, as its check box does.
     void setGift(bool gift);
-    // Confirm: checks item, quantity and cost in that order and shows the
-    // first problem; asks about a duplicate item; then hands the line on.
-    // A second press while the question is open does nothing.
-    QCoro::Task<> confirm();
+    // Confirm's steps (the dialog's Save action): the first problem of
+    // item, quantity and cost in that order (a total above the limit is also
+    // marked on its field); the question about an item already on the
+    // invoice, none when it is not or a line is edited; handing the line on.
+    std::optional<QString> confirmProblem();
+    AccActionQuestion duplicateQuestion() const;
+    void addLine();
     // Close: no field keeps the focus, and the dialog closes without a line.
     void closeDialog();
 
@@ -130,7 +134,9 @@ private:
     void writeField(AccNumberEdit *edit, const QString &text);
     // Marks the total, with its text, as beyond what an amount may be.
     void showTotalTooLarge(bool tooLarge);
-    QCoro::Task<bool> confirmDuplicateIfNeeded(qint64 itemId);
+    // The unit cost the line gets for `qty`: 0 for a gift; none when no
+    // amount is typed.
+    std::optional<double> unitPrice(double qty) const;
     void resetFormForNextItem();
     QCoro::Task<QHash<qint64, double>> loadWarehouseQtyMap();
     QCoro::Task<std::optional<AccJsonObject>> openItemPicker(QString query);
@@ -152,7 +158,6 @@ private:
     std::optional<ItemPurchaseStats> m_stats;
     bool m_gift = false;
     bool m_syncing = false;
-    bool m_confirming = false;
     // The price field holds the price filled in from the item's purchases.
     bool m_priceFilled = false;
 
