@@ -26,19 +26,9 @@ constexpr double kQtyTolerance = 0.0001;
 // tolerance above (5.0001 against 5) is never taken for more.
 constexpr double kRoundingSlack = 1e-9;
 
-double numberAt(const AccJsonObject &object, std::string_view key)
-{
-    return asDouble(object, key).value_or(0);
-}
-
 bool aboveRemaining(double qty, double remaining)
 {
     return qty - remaining > kQtyTolerance + kRoundingSlack;
-}
-
-QString label(const char *key)
-{
-    return accT(QString::fromLatin1(key));
 }
 
 } // namespace
@@ -244,7 +234,7 @@ std::optional<qint64> AccPurchaseReversalState::lineId(const AccJsonObject &line
 double AccPurchaseReversalState::lineReturnQty(const AccJsonObject &line) const
 {
     if (m_mode == Mode::full)
-        return numberAt(line, "remaining_qty");
+        return accJsonNumber(line, "remaining_qty");
     const std::optional<qint64> id = lineId(line);
     if (!id || !m_qtyFields.contains(*id))
         return 0;
@@ -263,7 +253,7 @@ void AccPurchaseReversalState::fillAllRemaining()
 {
     for (const AccJsonObject &line : lines()) {
         const std::optional<qint64> id = lineId(line);
-        const double remaining = numberAt(line, "remaining_qty");
+        const double remaining = accJsonNumber(line, "remaining_qty");
         if (id && remaining > 0 && m_qtyFields.contains(*id))
             writeQtyText(*id, accNumberInputText(remaining));
     }
@@ -275,13 +265,13 @@ AccPurchaseReversalState::Summary AccPurchaseReversalState::returnSummary() cons
     Summary summary;
     if (!m_openedInvoice)
         return summary;
-    const double discount = numberAt(m_openedInvoice->json(), "discount");
-    const double subtotal = numberAt(m_openedInvoice->json(), "subtotal");
+    const double discount = accJsonNumber(m_openedInvoice->json(), "discount");
+    const double subtotal = accJsonNumber(m_openedInvoice->json(), "subtotal");
     for (const AccJsonObject &line : lines()) {
         const double qty = lineReturnQty(line);
-        if (qty <= 0 || aboveRemaining(qty, numberAt(line, "remaining_qty")))
+        if (qty <= 0 || aboveRemaining(qty, accJsonNumber(line, "remaining_qty")))
             continue;
-        const double gross = qty * numberAt(line, "unit_cost");
+        const double gross = qty * accJsonNumber(line, "unit_cost");
         const double share = discount > 0 && subtotal > 0 ? gross * discount / subtotal : 0;
         summary.amount += gross - share;
         ++summary.lineCount;
@@ -322,7 +312,7 @@ std::optional<QString> AccPurchaseReversalState::quantityProblem() const
         const std::optional<double> qty = accParseTypedNumber(typed);
         if (!qty)
             return accT(QStringLiteral("purchaseReversal.qtyInvalid"), item);
-        if (*qty > 0 && aboveRemaining(*qty, numberAt(line, "remaining_qty")))
+        if (*qty > 0 && aboveRemaining(*qty, accJsonNumber(line, "remaining_qty")))
             return accT(QStringLiteral("purchaseReversal.qtyAboveRemaining"), item);
     }
     return std::nullopt;
@@ -336,7 +326,7 @@ std::optional<AccPurchaseReversalState::DraftInput> AccPurchaseReversalState::co
         input.lines = collectPartialLines();
     if ((input.isFull || input.lines) && returnSummary().lineCount > 0)
         return input;
-    showMessage(label("purchaseReversal.qtyRequired"));
+    showMessage(accLabel("purchaseReversal.qtyRequired"));
     return std::nullopt;
 }
 
@@ -348,7 +338,7 @@ std::optional<qint64> AccPurchaseReversalState::invoiceIdToSend() const
         return std::nullopt;
     const std::optional<qint64> id = m_openedInvoice ? asInt(m_openedInvoice->json(), "id") : std::nullopt;
     if (!id) {
-        showMessage(label("purchaseReversal.selectInvoice"));
+        showMessage(accLabel("purchaseReversal.selectInvoice"));
         return std::nullopt;
     }
     if (const std::optional<QString> problem = quantityProblem()) {
@@ -411,7 +401,7 @@ QCoro::Task<> AccPurchaseReversalState::saveDraft()
     if (failure) {
         showMessage(*failure);
     } else {
-        showMessage(label("purchaseReversal.draftSaved"));
+        showMessage(accLabel("purchaseReversal.draftSaved"));
         clearInvoice();
     }
     setSaving(false);
@@ -426,7 +416,7 @@ QCoro::Task<> AccPurchaseReversalState::postReversal()
     const std::optional<QList<AccJsonObject>> lines = isFull ? std::nullopt : collectPartialLines();
     const Summary summary = returnSummary();
     if (summary.lineCount == 0) {
-        showMessage(label("purchaseReversal.qtyRequired"));
+        showMessage(accLabel("purchaseReversal.qtyRequired"));
         co_return;
     }
     const std::optional<QString> date = dateToSend();
@@ -436,9 +426,9 @@ QCoro::Task<> AccPurchaseReversalState::postReversal()
     const std::optional<QString> notes = notesToSend();
 
     QPointer<AccPurchaseReversalState> self(this);
-    const AccQuestion question{.title = label("purchaseReversal.confirmTitle"),
+    const AccQuestion question{.title = accLabel("purchaseReversal.confirmTitle"),
                                .text = confirmationText(isFull, summary),
-                               .choices = {label("common.cancel"), label("purchaseReversal.confirmAction")}};
+                               .choices = {accLabel("common.cancel"), accLabel("purchaseReversal.confirmAction")}};
     QCoro::Task<bool> asking = accConfirmed(host(), question);
     const bool yes = co_await std::move(asking);
     if (!self || !yes)
@@ -461,7 +451,7 @@ QCoro::Task<> AccPurchaseReversalState::postReversal()
     if (failure) {
         showMessage(*failure);
     } else {
-        showMessage(label("purchaseReversal.success"));
+        showMessage(accLabel("purchaseReversal.success"));
         // One catalog load, awaited, instead of the one closing would start.
         applyPurchase(std::nullopt);
         QCoro::Task<> loading = loadCatalogQuietly();
@@ -475,9 +465,9 @@ QCoro::Task<> AccPurchaseReversalState::postReversal()
 
 QString AccPurchaseReversalState::confirmationText(bool isFull, const Summary &summary) const
 {
-    return label(isFull ? "purchaseReversal.confirmFull" : "purchaseReversal.confirmPartial") + QStringLiteral("\n\n")
-           + label("purchaseReversal.summaryLines") + QStringLiteral(": ") + QString::number(summary.lineCount)
-           + QLatin1Char('\n') + label("purchaseReversal.summaryAmount") + QStringLiteral(": ")
+    return accLabel(isFull ? "purchaseReversal.confirmFull" : "purchaseReversal.confirmPartial") + QStringLiteral("\n\n")
+           + accLabel("purchaseReversal.summaryLines") + QStringLiteral(": ") + QString::number(summary.lineCount)
+           + QLatin1Char('\n') + accLabel("purchaseReversal.summaryAmount") + QStringLiteral(": ")
            + accLtrIsolated(formatMoney(currencyCode(), summary.amount));
 }
 
