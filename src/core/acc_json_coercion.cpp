@@ -299,6 +299,16 @@ std::optional<QString> asString(const AccJson &value, std::string_view key)
     return asString(valueAt(value, key));
 }
 
+QString asText(const AccJsonObject &object, std::string_view key)
+{
+    return asString(object, key).value_or(QString());
+}
+
+QString asText(const AccJson &value, std::string_view key)
+{
+    return asString(value, key).value_or(QString());
+}
+
 // ---- asInt ------------------------------------------------------------------
 
 std::optional<qint64> asInt(const AccJson &value)

@@ -52,6 +52,9 @@ const AccJsonObject *asMap(const AccJson &&value, std::string_view key) = delete
 std::optional<QString> asString(const AccJson &value);
 std::optional<QString> asString(const AccJsonObject &object, std::string_view key);
 std::optional<QString> asString(const AccJson &value, std::string_view key);
+// The text of asString, empty where it gives none.
+QString asText(const AccJsonObject &object, std::string_view key);
+QString asText(const AccJson &value, std::string_view key);
 
 // ---- asInt ------------------------------------------------------------------
 // An integer as itself; a real truncated toward zero (2.9 -> 2, -2.9 -> -2);

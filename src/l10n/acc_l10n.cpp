@@ -25,6 +25,11 @@ QString accT(const QString &key, const AccLabelParams &params)
     return AccLocaleController::instance()->l10n().t(key, params);
 }
 
+QString accLabel(const char *key)
+{
+    return accT(QString::fromLatin1(key));
+}
+
 QString accPluralForm(AccLocale locale, qint64 count)
 {
     const qint64 n = count < 0 ? -count : count;

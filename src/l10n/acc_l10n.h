@@ -42,6 +42,9 @@ private:
 //   accT(QStringLiteral("common.cancel"))
 //   accT(QStringLiteral("common.recordCount"), {{QStringLiteral("n"), rows}})
 QString accT(const QString &key, const AccLabelParams &params = {});
+// accT of a key held as a plain ASCII string, as the tables of a screen keep
+// them: accLabel("reports.colAmount").
+QString accLabel(const char *key);
 
 // The plural form a language gives the noun after the whole number `count`:
 // "zero", "one", "two", "few", "many" or "other". English says "1 record",

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr qreal tolerance = 0.001;
+constexpr qreal placeTolerance = 0.001;
 // How often the body is laid out again when the page count of the header and
 // footer turns out different from the guess.
 constexpr int maxLayoutPasses = 4;
@@ -38,7 +38,7 @@ struct PagePlan
     QList<Placed> placed;
 };
 
-void addTag(QList<AccPdfItem> &items, const QString &tag)
+void tagAll(QList<AccPdfItem> &items, const QString &tag)
 {
     for (AccPdfItem &item : items)
         item.tags << tag;
@@ -167,9 +167,9 @@ AccPdfLayout AccPdfDocument::layout() const
                 continue;
             }
             qreal need = keptHeight(slices, i);
-            if (need > pages.last().available + tolerance)
+            if (need > pages.last().available + placeTolerance)
                 need = slice.height;
-            if (!pageTop && y + need > pages.last().available + tolerance) {
+            if (!pageTop && y + need > pages.last().available + placeTolerance) {
                 openPage(pages, count);
                 y = 0;
                 continue;
@@ -207,7 +207,7 @@ AccPdfLayout AccPdfDocument::layout() const
         page.footerRect = QRectF(content.left(), content.bottom() - planned.footer.height, width,
                                  planned.footer.height);
         QList<AccPdfItem> header = moved(planned.header.items, page.headerRect.topLeft());
-        addTag(header, QStringLiteral("header"));
+        tagAll(header, QStringLiteral("header"));
         page.items += header;
         for (const Placed &placed : planned.placed)
             page.items += moved(slices[placed.slice].items, page.bodyRect.topLeft() + QPointF(0, placed.y));
@@ -222,7 +222,7 @@ AccPdfLayout AccPdfDocument::layout() const
                 page.items += moved(slices[last.slice].closing, page.bodyRect.topLeft() + QPointF(0, last.y));
         }
         QList<AccPdfItem> footer = moved(planned.footer.items, page.footerRect.topLeft());
-        addTag(footer, QStringLiteral("footer"));
+        tagAll(footer, QStringLiteral("footer"));
         page.items += footer;
         result.pages << page;
     }

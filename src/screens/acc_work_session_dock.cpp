@@ -26,11 +26,11 @@ namespace {
 
 constexpr int kPaddingStart = 10;
 constexpr int kPaddingEnd = 4;
-constexpr int kIconSize = 16;
-constexpr int kGap = 8;
+constexpr int kDockIconSize = 16;
+constexpr int kDockGap = 8;
 constexpr int kCloseSize = 22;
 constexpr int kCloseGlyph = 14;
-constexpr qreal kTextSize = 12;
+constexpr qreal kDockTextSize = 12;
 constexpr int kTextWeight = 700;
 constexpr qreal kRadius = 8;
 
@@ -86,7 +86,7 @@ public:
     QSize sizeHint() const override
     {
         const qreal textWidth = QFontMetricsF(font()).horizontalAdvance(text());
-        const int width = kPaddingStart + kIconSize + kGap + int(std::ceil(textWidth)) + kGap / 2 + kCloseSize
+        const int width = kPaddingStart + kDockIconSize + kDockGap + int(std::ceil(textWidth)) + kDockGap / 2 + kCloseSize
             + kPaddingEnd;
         return QSize(std::clamp(width, AccWorkSessionDock::chipMinWidth, AccWorkSessionDock::chipMaxWidth),
                      AccWorkSessionDock::chipHeight);
@@ -107,14 +107,14 @@ protected:
 
         // Laid out left to right, then mirrored for right-to-left layouts.
         const Qt::LayoutDirection direction = layoutDirection();
-        const QRect iconRect(kPaddingStart, (height() - kIconSize) / 2, kIconSize, kIconSize);
+        const QRect iconRect(kPaddingStart, (height() - kDockIconSize) / 2, kDockIconSize, kDockIconSize);
         const AccShellNavigation::Nav &nav = m_session.nav;
         painter.drawPixmap(QStyle::visualRect(direction, rect(), iconRect),
-                           AccIconCache::pixmap(nav.icon, AccColors::color(kChipIcon), kIconSize,
+                           AccIconCache::pixmap(nav.icon, AccColors::color(kChipIcon), kDockIconSize,
                                                 nav.mirrored && direction == Qt::RightToLeft, devicePixelRatioF(),
                                                 accIconFamily(nav.iconStyle)));
-        const int textX = iconRect.right() + 1 + kGap;
-        const QRect textRect(textX, 0, std::max(0, closeX() - kGap / 2 - textX), height());
+        const int textX = iconRect.right() + 1 + kDockGap;
+        const QRect textRect(textX, 0, std::max(0, closeX() - kDockGap / 2 - textX), height());
         painter.setFont(font());
         painter.setPen(AccColors::color(kChipText));
         const QString shown = QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, textRect.width());
@@ -158,7 +158,7 @@ private:
 
     void applyTitle()
     {
-        setFont(AccText::font(kTextSize, kTextWeight));
+        setFont(AccText::font(kDockTextSize, kTextWeight));
         setText(m_session.title.isEmpty() ? accT(m_session.nav.labelKey) : m_session.title);
         setAccessibleName(text());
         updateGeometry();

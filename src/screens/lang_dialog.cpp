@@ -21,7 +21,7 @@ constexpr int rowHeight = 48;
 constexpr int rowRadius = 10;
 constexpr int rowPaddingX = 16;
 constexpr int checkSize = 22;
-constexpr AccTextStyle titleStyle{17, 800, AccColors::text, 0};
+constexpr AccTextStyle langTitleStyle{17, 800, AccColors::text, 0};
 constexpr AccTextStyle rowStyle{15, 400, AccColors::text, 0};
 constexpr QRgb selectedFill = 0x14E9252E; // the accent colour at 8%
 constexpr QRgb hoveredFill = 0x0A1C1C1E;
@@ -101,7 +101,7 @@ LangDialog::LangDialog(AccLocale current, QWidget *parent)
     auto *layout = new QVBoxLayout(m_panel);
     layout->setContentsMargins(panelPadding, panelPadding, panelPadding, panelPadding);
     layout->setSpacing(0);
-    m_title = accStyledLabel(QString(), titleStyle, m_panel);
+    m_title = accStyledLabel(QString(), langTitleStyle, m_panel);
     layout->addWidget(m_title);
     layout->addSpacing(12);
     for (const AccLocale locale : AccLocale::all()) {

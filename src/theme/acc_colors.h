@@ -56,6 +56,8 @@ struct AccColors
     static QColor color(QRgb argb) { return QColor::fromRgba(argb); }
     // The colour as a style sheet value: "#rrggbb", or rgba() when translucent.
     static QString css(QRgb argb);
+    // The colour `t` of the way (0 to 1) from `from` to `to`, opacity included.
+    static QColor mix(QRgb from, QRgb to, qreal t);
 };
 
 inline QString AccColors::css(QRgb argb)
@@ -63,4 +65,13 @@ inline QString AccColors::css(QRgb argb)
     if (qAlpha(argb) == 255)
         return QColor::fromRgba(argb).name(QColor::HexRgb);
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(qRed(argb)).arg(qGreen(argb)).arg(qBlue(argb)).arg(qAlpha(argb));
+}
+
+inline QColor AccColors::mix(QRgb from, QRgb to, qreal t)
+{
+    const QColor a = color(from);
+    const QColor b = color(to);
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
+                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }

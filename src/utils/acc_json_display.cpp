@@ -6,14 +6,19 @@
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
 
-QString accJsonTrimmed(const AccJsonObject &object, const char *key)
+QString accJsonTrimmed(const AccJsonObject &object, std::string_view key)
 {
     return asString(object, key).value_or(QString()).trimmed();
 }
 
-QString accJsonTrimmed(const AccJson &object, const char *key)
+QString accJsonTrimmed(const AccJson &object, std::string_view key)
 {
     return asString(object, key).value_or(QString()).trimmed();
+}
+
+double accJsonNumber(const AccJsonObject &object, std::string_view key)
+{
+    return asDouble(object, key).value_or(0);
 }
 
 QString accReferenceText(const AccJsonObject &row, std::string_view key, std::string_view otherKey)

@@ -9,8 +9,11 @@
 
 // The text form of `key` in a service row (as asString), trimmed; empty when
 // the key is absent, null or unreadable.
-QString accJsonTrimmed(const AccJsonObject &object, const char *key);
-QString accJsonTrimmed(const AccJson &object, const char *key);
+QString accJsonTrimmed(const AccJsonObject &object, std::string_view key);
+QString accJsonTrimmed(const AccJson &object, std::string_view key);
+// The number under `key` (as asDouble); 0 when the key is absent, null or
+// unreadable.
+double accJsonNumber(const AccJsonObject &object, std::string_view key);
 
 // The reference `row` holds under `key` (else under `otherKey`, when given) as
 // "CODE — Name", its name in the language on show (AccLocalizedName); the

@@ -53,7 +53,7 @@ void accAddPairedRows(QVBoxLayout *column, const QList<QWidget *> &fields, int g
     }
 }
 
-void accSetValueBoxLines(AccValueBox *box, int lines, int minHeight)
+void accSetDetailValueLines(AccValueBox *box, int lines, int minHeight)
 {
     box->label()->setMaxLines(std::max(2, lines));
     box->layout()->setContentsMargins(AccTheme::inlineFieldPaddingX, AccTheme::inlineFieldPaddingY,

@@ -18,7 +18,7 @@ void accAddPairedRows(QVBoxLayout *column, const QList<QWidget *> &fields, int g
 // Lets `box` show up to `lines` lines (2 to 6) of its text, wrapped at word
 // boundaries, the last one cut with "…"; the box grows with them from at
 // least `minHeight` (never lower than a field), the text at its top.
-void accSetValueBoxLines(AccValueBox *box, int lines, int minHeight = 0);
+void accSetDetailValueLines(AccValueBox *box, int lines, int minHeight = 0);
 
 // A press on the dimmed window around the panel of `dialog` rejects it, as
 // its close button does (a dialog that only shows something).

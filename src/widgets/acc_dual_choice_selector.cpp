@@ -12,14 +12,6 @@ namespace {
 
 constexpr QRgb selectedFill = AccColors::withOpacity(AccColors::primary, 0.08);
 
-QColor mix(QRgb from, QRgb to, qreal t)
-{
-    const QColor a = AccColors::color(from);
-    const QColor b = AccColors::color(to);
-    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
-                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
-}
-
 } // namespace
 
 AccDualChoiceSelector::AccDualChoiceSelector(QVariant value, QList<AccDualChoiceOption> options,
@@ -120,7 +112,7 @@ void AccDualChoiceSelector::paintEvent(QPaintEvent *)
     for (int i = 0; i < m_options.size(); ++i) {
         const QRect segment = segmentRect(i);
         const qreal tint = m_tint[size_t(i)];
-        painter.fillRect(segment, mix(frame.fill, selectedFill, tint));
+        painter.fillRect(segment, AccColors::mix(frame.fill, selectedFill, tint));
         // A full-height line before every segment but the first.
         if (i > 0) {
             const int x = layoutDirection() == Qt::RightToLeft ? segment.right() : segment.left();

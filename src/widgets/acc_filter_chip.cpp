@@ -17,15 +17,6 @@ constexpr QRgb kUnmarkedText = AccColors::mutedText;
 constexpr QRgb kUnmarkedFill = 0xFFF8FAFC;
 constexpr QRgb kUnmarkedBorder = AccColors::border;
 
-QColor mix(QRgb from, QRgb to, qreal t)
-{
-    const QColor a = AccColors::color(from);
-    const QColor b = AccColors::color(to);
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
-}
-
 // The marked fill over white, so the change runs between two opaque colours.
 QRgb markedFill()
 {
@@ -92,11 +83,11 @@ void AccFilterChip::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(box, kRadius, kRadius);
-    painter.fillPath(path, mix(kUnmarkedFill, markedFill(), t));
-    painter.setPen(QPen(mix(kUnmarkedBorder, AccColors::withOpacity(AccColors::primary, 0.45), t), 1));
+    painter.fillPath(path, AccColors::mix(kUnmarkedFill, markedFill(), t));
+    painter.setPen(QPen(AccColors::mix(kUnmarkedBorder, AccColors::withOpacity(AccColors::primary, 0.45), t), 1));
     painter.drawPath(path);
     painter.setFont(chipFont());
-    painter.setPen(mix(kUnmarkedText, AccColors::primary, t));
+    painter.setPen(AccColors::mix(kUnmarkedText, AccColors::primary, t));
     painter.setOpacity(isEnabled() ? 1.0 : 0.5);
     painter.drawText(rect(), Qt::AlignCenter, text());
     if (hasFocus()) {

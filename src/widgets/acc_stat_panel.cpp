@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int padding = 10;
+constexpr int statPadding = 10;
 constexpr int tileSize = 22;
 constexpr int iconSize = 14;
 
@@ -88,7 +88,7 @@ AccStatPanel::AccStatPanel(const QString &title, const QList<QWidget *> &rows, Q
     head->addWidget(tile);
     head->addWidget(m_title, 1);
     m_rows = new QVBoxLayout(this);
-    m_rows->setContentsMargins(padding, padding, padding, padding);
+    m_rows->setContentsMargins(statPadding, statPadding, statPadding, statPadding);
     m_rows->setSpacing(6);
     m_rows->addLayout(head);
     for (QWidget *row : rows)

@@ -13,7 +13,7 @@ namespace {
 
 const QByteArray kAccounts = "/api/v1/accounting/cash/accounts";
 
-QString textOf(const AccJson &row, const char *key)
+QString trimmedOf(const AccJson &row, const char *key)
 {
     return asString(row, key).value_or(QString()).trimmed();
 }
@@ -26,9 +26,9 @@ AccStandinReply refused(const char *field, const char *message)
 // Why the service refuses the code and name of a body; none when it takes them.
 std::optional<AccStandinReply> namesRefusal(const AccJson &body)
 {
-    if (textOf(body, "code").isEmpty())
+    if (trimmedOf(body, "code").isEmpty())
         return refused("code", "رمز الحساب مطلوب");
-    if (textOf(body, "name").isEmpty())
+    if (trimmedOf(body, "name").isEmpty())
         return refused("name", "اسم الحساب مطلوب");
     if (const AccJson *opening = accJsonFind(body, "opening_balance"); opening && !asDouble(*opening))
         return refused("opening_balance", "الرصيد الافتتاحي يجب أن يكون رقماً");
@@ -45,7 +45,7 @@ void markDefault(AccStandinCollection &accounts, qint64 id)
 bool knownCurrency(AccStandin &standin, const QString &code)
 {
     for (const AccJson &currency : standin.state()["currencies"]) {
-        if (textOf(currency, "code").toUpper() == code)
+        if (trimmedOf(currency, "code").toUpper() == code)
             return true;
     }
     return false;
@@ -55,21 +55,21 @@ AccStandinReply createAccount(AccStandin &standin, const AccJson &body)
 {
     if (!body.is_object())
         return AccStandinReply::message(422, QStringLiteral("بيانات غير صالحة"));
-    const QString currency = textOf(body, "currency_code").toUpper();
+    const QString currency = trimmedOf(body, "currency_code").toUpper();
     if (currency.isEmpty())
         return refused("currency_code", "العملة مطلوبة");
     if (!knownCurrency(standin, currency))
         return refused("currency_code", "العملة غير معروفة");
     AccStandinCollection &accounts = standin.collection("cash_accounts");
     for (const AccJson &row : accounts.rows()) {
-        if (textOf(row, "currency_code").toUpper() == currency)
+        if (trimmedOf(row, "currency_code").toUpper() == currency)
             return refused("currency_code", "يوجد صندوق لهذه العملة مسبقاً");
     }
     if (std::optional<AccStandinReply> refusal = namesRefusal(body))
         return *refusal;
     const double opening = asDouble(body, "opening_balance").value_or(0);
-    AccJson &row = accounts.insert({{"code", textOf(body, "code").toStdString()},
-                                    {"name", textOf(body, "name").toStdString()},
+    AccJson &row = accounts.insert({{"code", trimmedOf(body, "code").toStdString()},
+                                    {"name", trimmedOf(body, "name").toStdString()},
                                     {"currency_code", currency.toStdString()},
                                     {"balance", opening},
                                     {"opening_balance", opening},
@@ -93,8 +93,8 @@ AccStandinReply updateAccount(AccStandin &standin, qint64 id, const AccJson &bod
         return AccStandinReply::message(422, QStringLiteral("بيانات غير صالحة"));
     if (std::optional<AccStandinReply> refusal = namesRefusal(body))
         return *refusal;
-    (*row)["code"] = textOf(body, "code").toStdString();
-    (*row)["name"] = textOf(body, "name").toStdString();
+    (*row)["code"] = trimmedOf(body, "code").toStdString();
+    (*row)["name"] = trimmedOf(body, "name").toStdString();
     if (const std::optional<double> opening = asDouble(body, "opening_balance")) {
         const double before = asDouble(*row, "opening_balance").value_or(0);
         (*row)["balance"] = asDouble(*row, "balance").value_or(0) + *opening - before;
@@ -134,7 +134,7 @@ void accInstallCashAccountsDemo(AccStandin &standin)
             return accDemoUnauthenticated();
         QList<QStringList> lines;
         for (const AccJson &row : standin.collection("cash_accounts").rows()) {
-            lines.append({textOf(row, "code"), textOf(row, "name"), textOf(row, "currency_code"),
+            lines.append({trimmedOf(row, "code"), trimmedOf(row, "name"), trimmedOf(row, "currency_code"),
                           figure(row, "balance"), figure(row, "opening_balance"),
                           asBool(row, "is_default") ? QStringLiteral("1") : QStringLiteral("0")});
         }

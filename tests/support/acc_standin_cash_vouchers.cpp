@@ -15,27 +15,7 @@
 
 namespace {
 
-const QByteArray kBase = "/api/v1/accounting/";
-
-qint64 idOf(const AccJson &row, const char *key)
-{
-    const AccJson *value = accJsonFind(row, key);
-    return value ? asInt(*value).value_or(0) : 0;
-}
-
-QString textOf(const AccJson &row, const char *key)
-{
-    return asString(row, key).value_or(QString());
-}
-
-AccStandinHandler signedIn(AccStandin &standin, AccStandinHandler handler)
-{
-    return [&standin, handler = std::move(handler)](const AccRecordedRequest &request, const QStringList &args) {
-        if (!accDemoSignedIn(standin, request))
-            return accDemoUnauthenticated();
-        return handler(request, args);
-    };
-}
+const QByteArray kCashBase = "/api/v1/accounting/";
 
 // What differs between the two kinds of voucher: the names of their
 // collections and keys.
@@ -62,7 +42,7 @@ const VoucherKind kReceipt{"receipts",     "receipts",   "receipt", "receipt_dat
 AccJson typeRow(AccStandin &standin, const char *categories, const AccJson &type)
 {
     AccJson row = type;
-    const AccJson *category = standin.collection(categories).find(idOf(type, "category_id"));
+    const AccJson *category = standin.collection(categories).find(accDemoId(type, "category_id"));
     row["category"] = category ? *category : AccJson();
     return row;
 }
@@ -79,10 +59,10 @@ AccJson fullVoucher(AccStandin &standin, const VoucherKind &kind, const AccJson 
 {
     AccJson voucher = stored;
     const char *categories = kind.payee ? "expense_categories" : "receipt_categories";
-    const AccJson type = embedded(standin, kind.types, idOf(stored, kind.typeKey));
+    const AccJson type = embedded(standin, kind.types, accDemoId(stored, kind.typeKey));
     voucher[kind.typeObject] = type.is_null() ? type : typeRow(standin, categories, type);
-    voucher["supplier"] = embedded(standin, "suppliers", idOf(stored, "supplier_id"));
-    voucher["debt_account"] = embedded(standin, "debt_accounts", idOf(stored, "debt_account_id"));
+    voucher["supplier"] = embedded(standin, "suppliers", accDemoId(stored, "supplier_id"));
+    voucher["debt_account"] = embedded(standin, "debt_accounts", accDemoId(stored, "debt_account_id"));
     return voucher;
 }
 
@@ -92,18 +72,18 @@ void applyParty(AccStandin &standin, const VoucherKind &kind, AccJson &voucher)
 {
     const auto name = [&standin](const char *collection, qint64 id) {
         const AccJson *row = standin.collection(collection).find(id);
-        return row ? textOf(*row, "name") : QString();
+        return row ? asText(*row, "name") : QString();
     };
-    if (const qint64 account = idOf(voucher, "debt_account_id"); account > 0) {
+    if (const qint64 account = accDemoId(voucher, "debt_account_id"); account > 0) {
         voucher["party_mode"] = "customer";
         voucher["party_label"] = name("debt_accounts", account).toStdString();
-    } else if (const qint64 type = idOf(voucher, kind.typeKey); type > 0) {
+    } else if (const qint64 type = accDemoId(voucher, kind.typeKey); type > 0) {
         voucher["party_mode"] = "general";
         voucher["party_label"] = name(kind.types, type).toStdString();
     } else {
         voucher["party_mode"] = "supplier";
-        const QString payee = textOf(voucher, "payee").trimmed();
-        const qint64 supplier = idOf(voucher, "supplier_id");
+        const QString payee = asText(voucher, "payee").trimmed();
+        const qint64 supplier = accDemoId(voucher, "supplier_id");
         voucher["party_label"] = (payee.isEmpty() ? name("suppliers", supplier) : payee).toStdString();
     }
 }
@@ -113,18 +93,18 @@ std::optional<QString> voucherRefusal(AccStandin &standin, const VoucherKind &ki
 {
     if (!body.is_object())
         return QStringLiteral("طلب غير صالح");
-    if (textOf(body, kind.dateKey).trimmed().isEmpty())
+    if (asText(body, kind.dateKey).trimmed().isEmpty())
         return QStringLiteral("التاريخ مطلوب");
     if (asDouble(body, "amount").value_or(0) <= 0)
         return QStringLiteral("المبلغ غير صالح");
-    const QString code = textOf(body, "currency_code").trimmed().toUpper();
+    const QString code = asText(body, "currency_code").trimmed().toUpper();
     bool hasCash = false;
     for (const AccJson &account : standin.collection("cash_accounts").rows())
-        hasCash = hasCash || textOf(account, "currency_code").toUpper() == code;
+        hasCash = hasCash || asText(account, "currency_code").toUpper() == code;
     if (!hasCash)
         return QStringLiteral("لا يوجد حساب صندوق للعملة ") + code;
-    const bool named = idOf(body, "debt_account_id") > 0 || idOf(body, kind.typeKey) > 0
-        || idOf(body, "supplier_id") > 0 || (kind.payee && !textOf(body, "payee").trimmed().isEmpty());
+    const bool named = accDemoId(body, "debt_account_id") > 0 || accDemoId(body, kind.typeKey) > 0
+        || accDemoId(body, "supplier_id") > 0 || (kind.payee && !asText(body, "payee").trimmed().isEmpty());
     if (!named)
         return QStringLiteral("حدد الجهة");
     return std::nullopt;
@@ -144,13 +124,13 @@ void applyBody(AccStandin &standin, const VoucherKind &kind, AccJson &voucher, c
 void numberVoucher(const VoucherKind &kind, AccJson &stored)
 {
     stored[kind.numberKey] =
-        (QLatin1String(kind.numberStart) + QStringLiteral("%1").arg(idOf(stored, "id"), 5, 10, QLatin1Char('0'))).toStdString();
+        (QLatin1String(kind.numberStart) + QStringLiteral("%1").arg(accDemoId(stored, "id"), 5, 10, QLatin1Char('0'))).toStdString();
 }
 
 void installVoucherRoutes(AccStandin &standin, const VoucherKind &kind)
 {
-    const QByteArray base = kBase + kind.path;
-    standin.route("POST", base, signedIn(standin, [&standin, kind](const AccRecordedRequest &request, const QStringList &) {
+    const QByteArray base = kCashBase + kind.path;
+    accDemoRoute(standin, "POST", base, [&standin, kind](const AccRecordedRequest &request, const QStringList &) {
         const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
         if (const std::optional<QString> refusal = voucherRefusal(standin, kind, body))
             return AccStandinReply::message(422, *refusal);
@@ -160,26 +140,19 @@ void installVoucherRoutes(AccStandin &standin, const VoucherKind &kind)
         AccJson &stored = vouchers.insert(std::move(voucher));
         numberVoucher(kind, stored);
         return AccStandinReply::json(201, {{kind.object, fullVoucher(standin, kind, stored)}});
-    }));
-    standin.route("PATCH", base + "/{id}", signedIn(standin, [&standin, kind](const AccRecordedRequest &request, const QStringList &args) {
+    });
+    accDemoRoute(standin, "PATCH", base + "/{id}", [&standin, kind](const AccRecordedRequest &request, const QStringList &args) {
         AccJson *voucher = standin.collection(kind.collection).find(args.value(0).toLongLong());
         if (!voucher)
             return AccStandinReply::message(404, QStringLiteral("السند غير موجود"));
-        if (textOf(*voucher, "status") != u"draft")
+        if (asText(*voucher, "status") != u"draft")
             return AccStandinReply::message(422, QStringLiteral("لا يمكن تعديل سند مرحّل"));
         const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
         if (const std::optional<QString> refusal = voucherRefusal(standin, kind, body))
             return AccStandinReply::message(422, *refusal);
         applyBody(standin, kind, *voucher, body);
         return AccStandinReply::json(200, {{kind.object, fullVoucher(standin, kind, *voucher)}});
-    }));
-}
-
-int queryNumber(const AccRecordedRequest &request, QStringView name, int fallback)
-{
-    bool ok = false;
-    const int value = request.queryValue(name).value_or(QString()).toInt(&ok);
-    return ok ? value : fallback;
+    });
 }
 
 bool isDraftVoucher(const AccJson &voucher)
@@ -193,33 +166,33 @@ bool isDraftVoucher(const AccJson &voucher)
 // balance of the cash account of their currency; the list as a workbook.
 void installVoucherList(AccStandin &standin, const VoucherKind &kind)
 {
-    const QByteArray base = kBase + kind.path;
-    standin.route("GET", base, signedIn(standin, [&standin, kind](const AccRecordedRequest &request, const QStringList &) {
+    const QByteArray base = kCashBase + kind.path;
+    accDemoRoute(standin, "GET", base, [&standin, kind](const AccRecordedRequest &request, const QStringList &) {
         std::vector<const AccJson *> rows;
         for (const AccJson &voucher : standin.collection(kind.collection).rows()) {
             if (accStandinListed(request, voucher, kind.dateKey))
                 rows.push_back(&voucher);
         }
         std::stable_sort(rows.begin(), rows.end(), [&kind](const AccJson *a, const AccJson *b) {
-            const QString dateA = textOf(*a, kind.dateKey);
-            const QString dateB = textOf(*b, kind.dateKey);
-            return dateA != dateB ? dateA > dateB : idOf(*a, "id") > idOf(*b, "id");
+            const QString dateA = asText(*a, kind.dateKey);
+            const QString dateB = asText(*b, kind.dateKey);
+            return dateA != dateB ? dateA > dateB : accDemoId(*a, "id") > accDemoId(*b, "id");
         });
         const qint64 total = qint64(rows.size());
         // Without "page", the whole list.
-        const int perPage = request.queryValue(u"page") ? std::max(1, queryNumber(request, u"per_page", 50))
+        const int perPage = request.queryValue(u"page") ? std::max(1, accDemoQueryNumber(request, u"per_page", 50))
                                                         : int(std::max<qint64>(1, total));
         const int lastPage = int(std::max<qint64>(1, (total + perPage - 1) / perPage));
-        const int page = std::clamp(queryNumber(request, u"page", 1), 1, lastPage);
+        const int page = std::clamp(accDemoQueryNumber(request, u"page", 1), 1, lastPage);
         AccJson vouchers = AccJson::array();
         for (qint64 i = qint64(page - 1) * perPage; i < std::min<qint64>(total, qint64(page) * perPage); ++i)
             vouchers.push_back(fullVoucher(standin, kind, *rows[std::size_t(i)]));
         return AccStandinReply::json(200, {{kind.collection, vouchers},
                                            {"meta", {{"total", total}, {"page", page}, {"per_page", perPage},
                                                      {"last_page", lastPage}}}});
-    }));
+    });
 
-    standin.route("DELETE", base + "/{id}", signedIn(standin, [&standin, kind](const AccRecordedRequest &, const QStringList &args) {
+    accDemoRoute(standin, "DELETE", base + "/{id}", [&standin, kind](const AccRecordedRequest &, const QStringList &args) {
         AccStandinCollection &vouchers = standin.collection(kind.collection);
         const qint64 id = args.value(0).toLongLong();
         const AccJson *voucher = vouchers.find(id);
@@ -229,11 +202,11 @@ void installVoucherList(AccStandin &standin, const VoucherKind &kind)
             return AccStandinReply::message(422, QStringLiteral("لا يمكن حذف سند مرحّل"));
         vouchers.remove(id);
         return AccStandinReply::json(200, {{"message", "تم حذف السند"}});
-    }));
+    });
 
     // Every id must name a draft; then each is posted and its amount leaves
     // (an expense) or enters (a receipt) the cash account of its currency.
-    standin.route("POST", base + "/post", signedIn(standin, [&standin, kind](const AccRecordedRequest &request, const QStringList &) {
+    accDemoRoute(standin, "POST", base + "/post", [&standin, kind](const AccRecordedRequest &request, const QStringList &) {
         const AccJson body = request.json();
         const AccJson *ids = accJsonFind(body, "ids");
         if (!ids || !ids->is_array() || ids->empty())
@@ -249,10 +222,10 @@ void installVoucherList(AccStandin &standin, const VoucherKind &kind)
         }
         for (AccJson *voucher : drafts) {
             (*voucher)["status"] = "posted";
-            const QString code = textOf(*voucher, "currency_code").trimmed().toUpper();
+            const QString code = asText(*voucher, "currency_code").trimmed().toUpper();
             const double amount = asDouble(*voucher, "amount").value_or(0);
             for (AccJson &account : standin.collection("cash_accounts").rows()) {
-                if (textOf(account, "currency_code").trimmed().toUpper() != code)
+                if (asText(account, "currency_code").trimmed().toUpper() != code)
                     continue;
                 const double balance = asDouble(account, "balance").value_or(0);
                 account["balance"] = kind.payee ? balance - amount : balance + amount;
@@ -260,29 +233,29 @@ void installVoucherList(AccStandin &standin, const VoucherKind &kind)
             }
         }
         return AccStandinReply::json(200, {{"message", "تم ترحيل السندات"}, {"posted", qint64(drafts.size())}});
-    }));
+    });
 
-    standin.route("GET", base + "/export", signedIn(standin, [&standin, kind](const AccRecordedRequest &, const QStringList &) {
+    accDemoRoute(standin, "GET", base + "/export", [&standin, kind](const AccRecordedRequest &, const QStringList &) {
         QList<QStringList> lines;
         for (const AccJson &voucher : standin.collection(kind.collection).rows()) {
             const std::optional<double> amount = asDouble(voucher, "amount");
-            lines.prepend({textOf(voucher, kind.numberKey), textOf(voucher, kind.dateKey),
-                           isDraftVoucher(voucher) ? QStringLiteral("draft") : textOf(voucher, "status"),
-                           textOf(voucher, "party_label"), amount ? QString::number(*amount, 'f', 2) : QString(),
-                           textOf(voucher, "currency_code"), textOf(voucher, "notes")});
+            lines.prepend({asText(voucher, kind.numberKey), asText(voucher, kind.dateKey),
+                           isDraftVoucher(voucher) ? QStringLiteral("draft") : asText(voucher, "status"),
+                           asText(voucher, "party_label"), amount ? QString::number(*amount, 'f', 2) : QString(),
+                           asText(voucher, "currency_code"), asText(voucher, "notes")});
         }
         return accDemoWorkbookReply({QLatin1String(kind.numberKey), QLatin1String(kind.dateKey), QStringLiteral("status"),
                                      QStringLiteral("party"), QStringLiteral("amount"), QStringLiteral("currency_code"),
                                      QStringLiteral("notes")},
                                     lines);
-    }));
+    });
 }
 
 // Types of a kind: GET <path>?active_only=1|0 answers {<types>: [...]}, each
 // with its category.
 void installTypes(AccStandin &standin, const char *path, const char *types, const char *categories)
 {
-    standin.route("GET", kBase + path, signedIn(standin, [&standin, types, categories](const AccRecordedRequest &request, const QStringList &) {
+    accDemoRoute(standin, "GET", kCashBase + path, [&standin, types, categories](const AccRecordedRequest &request, const QStringList &) {
         const bool activeOnly = request.queryValue(u"active_only") != QStringLiteral("0");
         AccJson rows = AccJson::array();
         for (const AccJson &type : standin.collection(types).rows()) {
@@ -290,7 +263,7 @@ void installTypes(AccStandin &standin, const char *path, const char *types, cons
                 rows.push_back(typeRow(standin, categories, type));
         }
         return AccStandinReply::json(200, {{types, rows}});
-    }));
+    });
 }
 
 // What differs between the four saved lists of types and categories.
@@ -318,28 +291,28 @@ std::optional<AccStandinReply> classificationRefusal(AccStandin &standin, const 
 {
     if (!body.is_object())
         return AccStandinReply::message(422, QStringLiteral("طلب غير صالح"));
-    const QString code = textOf(body, "code").trimmed().toUpper();
+    const QString code = asText(body, "code").trimmed().toUpper();
     if (code.isEmpty())
         return AccStandinReply::message(422, QStringLiteral("The code field is required."));
     for (const AccJson &row : standin.collection(kind.collection).rows()) {
-        if (idOf(row, "id") != id && textOf(row, "code").trimmed().toUpper() == code) {
+        if (accDemoId(row, "id") != id && asText(row, "code").trimmed().toUpper() == code) {
             AccJson errors = AccJson::object();
             errors["code"] = AccJson::array({kind.duplicate});
             return AccStandinReply::json(422, {{"message", kind.duplicate}, {"errors", errors}});
         }
     }
-    if (kind.categories && !standin.collection(kind.categories).find(idOf(body, "category_id")))
+    if (kind.categories && !standin.collection(kind.categories).find(accDemoId(body, "category_id")))
         return AccStandinReply::message(422, QStringLiteral("القسم المحدد غير موجود"));
     return std::nullopt;
 }
 
 void applyClassification(const ClassificationKind &kind, AccJson &row, const AccJson &body)
 {
-    row["code"] = textOf(body, "code").trimmed().toUpper().toStdString();
+    row["code"] = asText(body, "code").trimmed().toUpper().toStdString();
     for (const char *key : {"name", "name_ar", "name_ku"})
         row[key] = body.value(key, AccJson());
     if (kind.categories)
-        row["category_id"] = idOf(body, "category_id");
+        row["category_id"] = accDemoId(body, "category_id");
     row["is_active"] = body.value("is_active", true);
     row["sort_order"] = body.value("sort_order", AccJson(0));
 }
@@ -348,19 +321,19 @@ void applyClassification(const ClassificationKind &kind, AccJson &row, const Acc
 // each answers the stored row under its object key (a type with its category).
 void installClassificationSaves(AccStandin &standin, const ClassificationKind &kind)
 {
-    const QByteArray base = kBase + kind.path;
+    const QByteArray base = kCashBase + kind.path;
     const auto answer = [&standin, kind](int status, const AccJson &row) {
         return AccStandinReply::json(status, {{kind.object, kind.categories ? typeRow(standin, kind.categories, row) : row}});
     };
-    standin.route("POST", base, signedIn(standin, [&standin, kind, answer](const AccRecordedRequest &request, const QStringList &) {
+    accDemoRoute(standin, "POST", base, [&standin, kind, answer](const AccRecordedRequest &request, const QStringList &) {
         const AccJson body = request.json();
         if (std::optional<AccStandinReply> refusal = classificationRefusal(standin, kind, body, 0))
             return *refusal;
         AccJson row = {{"can_delete", true}, {"delete_block_reason", ""}};
         applyClassification(kind, row, body);
         return answer(201, standin.collection(kind.collection).insert(std::move(row)));
-    }));
-    standin.route("PATCH", base + "/{id}", signedIn(standin, [&standin, kind, answer](const AccRecordedRequest &request, const QStringList &args) {
+    });
+    accDemoRoute(standin, "PATCH", base + "/{id}", [&standin, kind, answer](const AccRecordedRequest &request, const QStringList &args) {
         const qint64 id = args.value(0).toLongLong();
         AccJson *row = standin.collection(kind.collection).find(id);
         if (!row)
@@ -370,7 +343,7 @@ void installClassificationSaves(AccStandin &standin, const ClassificationKind &k
             return *refusal;
         applyClassification(kind, *row, body);
         return answer(200, *row);
-    }));
+    });
 }
 
 // The columns of a kind's workbook: a type names its category by code.
@@ -390,45 +363,45 @@ QStringList classificationHeader(const ClassificationKind &kind)
 // problems.
 void installClassificationLists(AccStandin &standin, const ClassificationKind &kind)
 {
-    const QByteArray base = kBase + kind.path;
+    const QByteArray base = kCashBase + kind.path;
     if (!kind.categories) {
-        standin.route("GET", base, signedIn(standin, [&standin, kind](const AccRecordedRequest &, const QStringList &) {
+        accDemoRoute(standin, "GET", base, [&standin, kind](const AccRecordedRequest &, const QStringList &) {
             AccJson rows = AccJson::array();
             for (const AccJson &row : standin.collection(kind.collection).rows())
                 rows.push_back(row);
             return AccStandinReply::json(200, {{kind.collection, rows}});
-        }));
+        });
     }
-    standin.route("DELETE", base + "/{id}", signedIn(standin, [&standin, kind](const AccRecordedRequest &, const QStringList &args) {
+    accDemoRoute(standin, "DELETE", base + "/{id}", [&standin, kind](const AccRecordedRequest &, const QStringList &args) {
         AccStandinCollection &rows = standin.collection(kind.collection);
         const qint64 id = args.value(0).toLongLong();
         const AccJson *row = rows.find(id);
         if (!row)
             return AccStandinReply::message(404, QStringLiteral("السجل غير موجود"));
         if (row->value("can_delete", AccJson(true)) == AccJson(false)) {
-            const QString reason = textOf(*row, "delete_block_reason").trimmed();
+            const QString reason = asText(*row, "delete_block_reason").trimmed();
             return AccStandinReply::message(422, reason.isEmpty() ? QStringLiteral("لا يمكن الحذف") : reason);
         }
         rows.remove(id);
         return AccStandinReply::json(200, {{"message", "تم الحذف"}});
-    }));
-    standin.route("GET", base + "/export", signedIn(standin, [&standin, kind](const AccRecordedRequest &, const QStringList &) {
+    });
+    accDemoRoute(standin, "GET", base + "/export", [&standin, kind](const AccRecordedRequest &, const QStringList &) {
         QList<QStringList> lines;
         for (const AccJson &row : standin.collection(kind.collection).rows()) {
-            QStringList line = {textOf(row, "code"), textOf(row, "name"), textOf(row, "name_ar"), textOf(row, "name_ku")};
+            QStringList line = {asText(row, "code"), asText(row, "name"), asText(row, "name_ar"), asText(row, "name_ku")};
             if (kind.categories) {
-                const AccJson *owner = standin.collection(kind.categories).find(idOf(row, "category_id"));
-                line << (owner ? textOf(*owner, "code") : QString());
+                const AccJson *owner = standin.collection(kind.categories).find(accDemoId(row, "category_id"));
+                line << (owner ? asText(*owner, "code") : QString());
             }
             line << (row.value("is_active", true) ? QStringLiteral("1") : QStringLiteral("0"));
             lines.append(line);
         }
         return accDemoWorkbookReply(classificationHeader(kind), lines);
-    }));
-    standin.route("GET", base + "/import-template", signedIn(standin, [kind](const AccRecordedRequest &, const QStringList &) {
+    });
+    accDemoRoute(standin, "GET", base + "/import-template", [kind](const AccRecordedRequest &, const QStringList &) {
         return accDemoWorkbookReply(classificationHeader(kind), {});
-    }));
-    standin.route("POST", base + "/import", signedIn(standin, [](const AccRecordedRequest &request, const QStringList &) {
+    });
+    accDemoRoute(standin, "POST", base + "/import", [](const AccRecordedRequest &request, const QStringList &) {
         const bool file = std::any_of(request.parts.begin(), request.parts.end(), [](const AccRecordedPart &part) {
             return part.name == "file" && !part.data.isEmpty();
         });
@@ -438,7 +411,7 @@ void installClassificationLists(AccStandin &standin, const ClassificationKind &k
         for (int line = 2; line <= 6; ++line)
             errors.push_back(QStringLiteral("السطر %1: الرمز مطلوب").arg(line).toStdString());
         return AccStandinReply::json(200, {{"message", "تم استيراد 0 صفوف"}, {"errors", errors}});
-    }));
+    });
 }
 
 AccJson named(const char *code, const char *ar, const char *en, const char *ku, const char *fa, const char *tr)
@@ -526,7 +499,7 @@ void installDebtAccounts(AccStandin &standin)
     accounts.insert({{"name", "Karwan Salih"}, {"type", "person"}, {"phone", "07709990000"}, {"balance", 0}, {"is_active", false}});
 
     // The balance comes only with with_balance=1; inactive accounts only with active_only=0.
-    standin.route("GET", kBase + "debt-accounts", signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &) {
+    accDemoRoute(standin, "GET", kCashBase + "debt-accounts", [&standin](const AccRecordedRequest &request, const QStringList &) {
         const bool withBalance = request.queryValue(u"with_balance") == QStringLiteral("1");
         const bool activeOnly = request.queryValue(u"active_only") != QStringLiteral("0");
         const AccJson types = {{"person", "شخص"}, {"company", "شركة"}, {"owner", "المالك"}, {"partner", "Partner"}};
@@ -541,7 +514,7 @@ void installDebtAccounts(AccStandin &standin)
             rows.push_back(std::move(row));
         }
         return AccStandinReply::json(200, {{"accounts", rows}, {"types", types}});
-    }));
+    });
 }
 
 // Older vouchers, so that the expense list has a second page: the three

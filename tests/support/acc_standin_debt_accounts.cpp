@@ -11,16 +11,7 @@
 
 namespace {
 
-const QByteArray kBase = "/api/v1/accounting/";
-
-AccStandinHandler signedIn(AccStandin &standin, AccStandinHandler handler)
-{
-    return [&standin, handler = std::move(handler)](const AccRecordedRequest &request, const QStringList &args) {
-        if (!accDemoSignedIn(standin, request))
-            return accDemoUnauthenticated();
-        return handler(request, args);
-    };
-}
+const QByteArray kDebtBase = "/api/v1/accounting/";
 
 const QStringList kColumns = {QStringLiteral("name"), QStringLiteral("type"), QStringLiteral("notes"),
                               QStringLiteral("balance"), QStringLiteral("is_active")};
@@ -64,7 +55,7 @@ void accInstallDebtAccountsDemo(AccStandin &standin)
     accounts.insert({{"name", "Dilan Aziz"}, {"type", "person"}, {"notes", ""}, {"is_active", false},
                      {"can_delete", true}});
 
-    standin.route("POST", kBase + "debt-accounts", signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &) {
+    accDemoRoute(standin, "POST", kDebtBase + "debt-accounts", [&standin](const AccRecordedRequest &request, const QStringList &) {
         const AccJson body = request.json();
         if (AccStandinReply refused = refusedFields(body, true); refused.status != 200)
             return refused;
@@ -76,9 +67,9 @@ void accInstallDebtAccountsDemo(AccStandin &standin)
                        {"can_delete", true}};
         AccJson &stored = standin.collection("debt_accounts").insert(std::move(row));
         return AccStandinReply::json(201, {{"account", stored}});
-    }));
+    });
 
-    standin.route("PUT", kBase + "debt-accounts/{id}", signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &args) {
+    accDemoRoute(standin, "PUT", kDebtBase + "debt-accounts/{id}", [&standin](const AccRecordedRequest &request, const QStringList &args) {
         AccJson *stored = standin.collection("debt_accounts").find(args.value(0).toLongLong());
         if (!stored)
             return AccStandinReply::message(404, QStringLiteral("الحساب غير موجود"));
@@ -91,11 +82,11 @@ void accInstallDebtAccountsDemo(AccStandin &standin)
         if (body.contains("is_active"))
             (*stored)["is_active"] = body["is_active"];
         return AccStandinReply::json(200, {{"account", *stored}});
-    }));
+    });
 
     // Only an account without activity goes (neither marked so nor with
     // entries in its statement); the others say why.
-    standin.route("DELETE", kBase + "debt-accounts/{id}", signedIn(standin, [&standin](const AccRecordedRequest &, const QStringList &args) {
+    accDemoRoute(standin, "DELETE", kDebtBase + "debt-accounts/{id}", [&standin](const AccRecordedRequest &, const QStringList &args) {
         AccStandinCollection &rows = standin.collection("debt_accounts");
         const qint64 id = args.value(0).toLongLong();
         const AccJson *stored = rows.find(id);
@@ -108,9 +99,9 @@ void accInstallDebtAccountsDemo(AccStandin &standin)
         }
         rows.remove(id);
         return AccStandinReply::json(200, {{"message", "تم الحذف"}});
-    }));
+    });
 
-    standin.route("GET", kBase + "debt-accounts/export", signedIn(standin, [&standin](const AccRecordedRequest &, const QStringList &) {
+    accDemoRoute(standin, "GET", kDebtBase + "debt-accounts/export", [&standin](const AccRecordedRequest &, const QStringList &) {
         QList<QStringList> rows;
         for (const AccJson &row : standin.collection("debt_accounts").rows()) {
             QStringList cells;
@@ -119,14 +110,14 @@ void accInstallDebtAccountsDemo(AccStandin &standin)
             rows << cells;
         }
         return accDemoWorkbookReply(kColumns, rows);
-    }));
+    });
 
-    standin.route("GET", kBase + "debt-accounts/import-template", signedIn(standin, [](const AccRecordedRequest &, const QStringList &) {
+    accDemoRoute(standin, "GET", kDebtBase + "debt-accounts/import-template", [](const AccRecordedRequest &, const QStringList &) {
         return accDemoWorkbookReply({QStringLiteral("name"), QStringLiteral("type"), QStringLiteral("notes")}, {});
-    }));
+    });
 
     // The demo reads no workbook: a file is taken and adds nothing.
-    standin.route("POST", kBase + "debt-accounts/import", signedIn(standin, [](const AccRecordedRequest &request, const QStringList &) {
+    accDemoRoute(standin, "POST", kDebtBase + "debt-accounts/import", [](const AccRecordedRequest &request, const QStringList &) {
         const auto file = std::find_if(request.parts.begin(), request.parts.end(),
                                        [](const AccRecordedPart &part) { return part.name == "file"; });
         if (file == request.parts.end() || file->data.isEmpty())
@@ -134,5 +125,5 @@ void accInstallDebtAccountsDemo(AccStandin &standin)
         return AccStandinReply::json(200, {{"message", "تمت قراءة الملف: لا توجد صفوف جديدة"},
                                            {"imported", 0},
                                            {"errors", AccJson::array()}});
-    }));
+    });
 }

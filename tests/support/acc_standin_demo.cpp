@@ -205,15 +205,8 @@ AccJson rowsOf(AccStandinCollection &collection)
     return rows;
 }
 
-int queryNumber(const AccRecordedRequest &request, QStringView key, int fallback)
-{
-    bool ok = false;
-    const int number = request.queryValue(key).value_or(QString()).toInt(&ok);
-    return ok ? number : fallback;
-}
-
 // A row's text under `key` ("" when it has none), for searches.
-QString textOf(const AccJson &row, const char *key)
+QString stringOf(const AccJson &row, const char *key)
 {
     const AccJson *value = accJsonFind(row, key);
     return value && value->is_string() ? QString::fromStdString(value->get<std::string>()) : QString();
@@ -233,7 +226,7 @@ bool itemFound(const AccJson &row, const QString &q, bool activeOnly)
     if (activeOnly && active && *active == false)
         return false;
     for (const char *key : {"sku", "name", "name_ar", "name_ku", "name_fa", "name_tr", "barcode"}) {
-        if (textOf(row, key).contains(q, Qt::CaseInsensitive))
+        if (stringOf(row, key).contains(q, Qt::CaseInsensitive))
             return true;
     }
     return false;
@@ -398,7 +391,7 @@ void installCodeList(AccStandin &standin, const DemoCodeList &list)
         for (const AccJson &row : standin.collection(list.collection).rows()) {
             QStringList cells;
             for (const char *key : list.columns)
-                cells << textOf(row, key);
+                cells << stringOf(row, key);
             lines << cells;
         }
         return workbookReply(accStandinWorkbook(header(), lines));
@@ -543,8 +536,8 @@ void installItemWrites(AccStandin &standin)
                 continue;
             QStringList cells;
             for (const QString &key : columns)
-                cells << (key == u"unit" ? textOf(row.value("unit", AccJson::object()), "code")
-                                         : textOf(row, key.toUtf8().constData()));
+                cells << (key == u"unit" ? stringOf(row.value("unit", AccJson::object()), "code")
+                                         : stringOf(row, key.toUtf8().constData()));
             lines << cells;
         }
         return workbookReply(accStandinWorkbook(columns, lines));
@@ -680,7 +673,7 @@ bool stockKept(const AccJson &row, const AccRecordedRequest &request)
     if (search.isEmpty())
         return true;
     for (const char *key : {"sku", "name", "name_en", "name_ar", "name_ku", "name_fa", "name_tr"}) {
-        if (textOf(item, key).contains(search, Qt::CaseInsensitive))
+        if (stringOf(item, key).contains(search, Qt::CaseInsensitive))
             return true;
     }
     return false;
@@ -705,8 +698,8 @@ void installStockRoutes(AccStandin &standin)
         // Without "page", one page holding every row.
         const bool paged = request.queryValue(u"page").has_value();
         const AccJson page = standin.collection("stock_lines").page(
-            paged ? queryNumber(request, u"page", 1) : 1,
-            paged ? queryNumber(request, u"per_page", 50) : std::numeric_limits<int>::max(), kept(request));
+            paged ? accDemoQueryNumber(request, u"page", 1) : 1,
+            paged ? accDemoQueryNumber(request, u"per_page", 50) : std::numeric_limits<int>::max(), kept(request));
         if (!paged)
             return AccStandinReply::json(200, {{"stock", answered(page["data"])}});
         return AccStandinReply::json(200, {{"stock", answered(page["data"])}, {"meta", page["meta"]}});
@@ -715,8 +708,8 @@ void installStockRoutes(AccStandin &standin)
         const AccJson page = standin.collection("stock_lines").page(1, std::numeric_limits<int>::max(), kept(request));
         QList<QStringList> lines;
         for (const AccJson &row : answered(page["data"])) {
-            lines << QStringList{textOf(row["item"], "sku"), textOf(row["item"], "name"),
-                                 textOf(row["warehouse"], "code"), QString::fromStdString(row["qty"].dump()),
+            lines << QStringList{stringOf(row["item"], "sku"), stringOf(row["item"], "name"),
+                                 stringOf(row["warehouse"], "code"), QString::fromStdString(row["qty"].dump()),
                                  QString::fromStdString(row["item"].value("min_stock", AccJson()).dump())};
         }
         return workbookReply(accStandinWorkbook({QStringLiteral("sku"), QStringLiteral("name"), QStringLiteral("warehouse"),
@@ -779,7 +772,7 @@ void installInventoryDemo(AccStandin &standin)
         const bool activeOnly = request.queryValue(u"active_only").value_or(QStringLiteral("1")) != u"0";
         const QString q = request.queryValue(u"q").value_or(QString()).trimmed();
         const AccJson page = standin.collection("items").page(
-            queryNumber(request, u"page", 1), queryNumber(request, u"per_page", 50),
+            accDemoQueryNumber(request, u"page", 1), accDemoQueryNumber(request, u"per_page", 50),
             [&](const AccJson &row) { return itemFound(row, q, activeOnly); });
         return AccStandinReply::json(200, {{"items", page["data"]}, {"meta", page["meta"]}});
     });
@@ -789,7 +782,7 @@ void installInventoryDemo(AccStandin &standin)
     routeSignedIn(standin, "GET", "/api/v1/accounting/items/suggest", [&standin](const AccRecordedRequest &request, const QStringList &) {
         const bool activeOnly = request.queryValue(u"active_only") == u"1";
         const QString q = request.queryValue(u"q").value_or(QString()).trimmed();
-        int limit = queryNumber(request, u"limit", 50);
+        int limit = accDemoQueryNumber(request, u"limit", 50);
         AccJson rows = AccJson::array();
         for (const AccJson &row : standin.collection("items").rows()) {
             if (limit <= 0)
@@ -982,7 +975,7 @@ void installCustomersDemo(AccStandin &standin)
         if (!row)
             return AccStandinReply::message(404, QStringLiteral("المورد غير موجود"));
         if (row->value("can_delete", false) != true) {
-            const QString reason = textOf(*row, "delete_block_reason").trimmed();
+            const QString reason = stringOf(*row, "delete_block_reason").trimmed();
             return AccStandinReply::message(422, reason.isEmpty() ? QStringLiteral("لا يمكن حذف هذا المورد") : reason);
         }
         suppliers.remove(id);
@@ -1281,16 +1274,16 @@ void installPurchaseList(AccStandin &standin)
                 rows.push_back(&purchase);
         }
         std::stable_sort(rows.begin(), rows.end(), [](const AccJson *a, const AccJson *b) {
-            const QString dateA = textOf(*a, "invoice_date");
-            const QString dateB = textOf(*b, "invoice_date");
+            const QString dateA = stringOf(*a, "invoice_date");
+            const QString dateB = stringOf(*b, "invoice_date");
             return dateA != dateB ? dateA > dateB : a->at("id").get<qint64>() > b->at("id").get<qint64>();
         });
         const qint64 total = qint64(rows.size());
         // Without "page", the whole list.
-        const int perPage = request.queryValue(u"page") ? std::max(1, queryNumber(request, u"per_page", 50))
+        const int perPage = request.queryValue(u"page") ? std::max(1, accDemoQueryNumber(request, u"per_page", 50))
                                                         : int(std::max<qint64>(1, total));
         const int lastPage = int(std::max<qint64>(1, (total + perPage - 1) / perPage));
-        const int page = std::clamp(queryNumber(request, u"page", 1), 1, lastPage);
+        const int page = std::clamp(accDemoQueryNumber(request, u"page", 1), 1, lastPage);
         AccJson purchases = AccJson::array();
         for (qint64 i = qint64(page - 1) * perPage; i < std::min<qint64>(total, qint64(page) * perPage); ++i)
             purchases.push_back(*rows[std::size_t(i)]);
@@ -1316,8 +1309,8 @@ void installPurchaseList(AccStandin &standin)
         QList<QStringList> lines;
         for (const AccJson &purchase : standin.collection("purchases").rows()) {
             const AccJson *supplier = accJsonFind(purchase, "supplier");
-            lines.prepend({textOf(purchase, "invoice_no"), textOf(purchase, "invoice_date"), textOf(purchase, "status"),
-                           supplier ? textOf(*supplier, "name") : QString(), textOf(purchase, "currency_code"),
+            lines.prepend({stringOf(purchase, "invoice_no"), stringOf(purchase, "invoice_date"), stringOf(purchase, "status"),
+                           supplier ? stringOf(*supplier, "name") : QString(), stringOf(purchase, "currency_code"),
                            asDouble(purchase, "total") ? QString::number(*asDouble(purchase, "total"), 'f', 2) : QString()});
         }
         return workbookReply(accStandinWorkbook({QStringLiteral("invoice_no"), QStringLiteral("invoice_date"),
@@ -1748,13 +1741,13 @@ void installMovementsDemo(AccStandin &standin)
 bool movementKept(const AccJson &row, const AccRecordedRequest &request)
 {
     const auto given = [&](QStringView key) { return request.queryValue(key).value_or(QString()); };
-    const QString date = textOf(row, "movement_date").left(10);
+    const QString date = stringOf(row, "movement_date").left(10);
     const AccJson &item = row.contains("item") ? row["item"] : AccJson();
     const auto idOf = [](const AccJson &object) {
         const AccJson *id = accJsonFind(object, "id");
         return id && id->is_number_integer() ? QString::number(id->get<qint64>()) : QString();
     };
-    if (!given(u"type").isEmpty() && textOf(row, "movement_type") != given(u"type"))
+    if (!given(u"type").isEmpty() && stringOf(row, "movement_type") != given(u"type"))
         return false;
     if (!given(u"from").isEmpty() && date < given(u"from"))
         return false;
@@ -1772,7 +1765,7 @@ void installMovementRoutes(AccStandin &standin)
 {
     routeSignedIn(standin, "GET", "/api/v1/accounting/movements", [&standin](const AccRecordedRequest &request, const QStringList &) {
         const AccJson page = standin.collection("movements").page(
-            queryNumber(request, u"page", 1), queryNumber(request, u"per_page", 100),
+            accDemoQueryNumber(request, u"page", 1), accDemoQueryNumber(request, u"per_page", 100),
             [&](const AccJson &row) { return movementKept(row, request); });
         return AccStandinReply::json(200, {{"movements", page["data"]}, {"meta", page["meta"]}});
     });
@@ -1785,8 +1778,8 @@ void installMovementRoutes(AccStandin &standin)
                 continue;
             const AccJson &item = row.contains("item") ? row["item"] : AccJson();
             rows << QStringList{QString::fromStdString(row.value("entry_no", AccJson()).dump()),
-                                textOf(row, "movement_date").left(10), textOf(row, "movement_type"),
-                                textOf(item, "sku"), QString::fromStdString(row.value("qty", AccJson()).dump())};
+                                stringOf(row, "movement_date").left(10), stringOf(row, "movement_type"),
+                                stringOf(item, "sku"), QString::fromStdString(row.value("qty", AccJson()).dump())};
         }
         return workbookReply(accStandinWorkbook({QStringLiteral("entry_no"), QStringLiteral("movement_date"),
                                            QStringLiteral("movement_type"), QStringLiteral("sku"), QStringLiteral("qty")},
@@ -1908,7 +1901,7 @@ QString postTransfers(AccStandin &standin, const std::vector<AccJson *> &transfe
     for (AccJson *transfer : transfers) {
         const qint64 from = (*transfer)["from_warehouse"]["id"].get<qint64>();
         const qint64 to = (*transfer)["to_warehouse"]["id"].get<qint64>();
-        const QString date = textOf(*transfer, "transfer_date").left(10);
+        const QString date = stringOf(*transfer, "transfer_date").left(10);
         for (const AccJson &line : (*transfer)["lines"]) {
             const qint64 item = line["item_id"].get<qint64>();
             const double qty = line["qty"].get<double>();
@@ -2013,10 +2006,10 @@ void installTransferRoutes(AccStandin &standin)
     routeSignedIn(standin, "GET", base + "/export", [&standin](const AccRecordedRequest &, const QStringList &) {
         QList<QStringList> rows;
         for (const AccJson &transfer : standin.collection("transfers").rows()) {
-            rows << QStringList{textOf(transfer, "reference_no"), textOf(transfer, "transfer_date"),
-                                textOf(transfer.value("from_warehouse", AccJson()), "code"),
-                                textOf(transfer.value("to_warehouse", AccJson()), "code"),
-                                textOf(transfer, "status"),
+            rows << QStringList{stringOf(transfer, "reference_no"), stringOf(transfer, "transfer_date"),
+                                stringOf(transfer.value("from_warehouse", AccJson()), "code"),
+                                stringOf(transfer.value("to_warehouse", AccJson()), "code"),
+                                stringOf(transfer, "status"),
                                 QString::number(transfer.value("lines_count", qint64(0)))};
         }
         return workbookReply(accStandinWorkbook({QStringLiteral("reference_no"), QStringLiteral("transfer_date"),
@@ -2052,6 +2045,18 @@ void installTransfersDemo(AccStandin &standin)
 void accDemoRoute(AccStandin &standin, const QByteArray &verb, const QByteArray &pattern, AccStandinHandler handler)
 {
     routeSignedIn(standin, verb, pattern, std::move(handler));
+}
+
+int accDemoQueryNumber(const AccRecordedRequest &request, QStringView name, int fallback)
+{
+    bool ok = false;
+    const int number = request.queryValue(name).value_or(QString()).toInt(&ok);
+    return ok ? number : fallback;
+}
+
+qint64 accDemoId(const AccJson &row, const char *key)
+{
+    return asInt(row, key).value_or(0);
 }
 
 void accAddDemoOptions(QCommandLineParser &parser)

@@ -52,6 +52,11 @@ void accDemoForgetSessions(AccStandin &standin);
 AccStandinReply accDemoUnauthenticated();
 // A route of `standin` that answers only a signed-in user (401 otherwise).
 void accDemoRoute(AccStandin &standin, const QByteArray &verb, const QByteArray &pattern, AccStandinHandler handler);
+// The whole number of the query parameter `name`; `fallback` when it is
+// absent or no whole number.
+int accDemoQueryNumber(const AccRecordedRequest &request, QStringView name, int fallback);
+// The id under `key` of a stored or sent row; 0 when it has none.
+qint64 accDemoId(const AccJson &row, const char *key);
 
 // A workbook of one sheet, `header` above `rows`, as the service sends its
 // spreadsheets (a small but real .xlsx file).

@@ -9,12 +9,7 @@
 
 namespace {
 
-const QByteArray kBase = "/api/v1/accounting/manufacturing-issues";
-
-QString textOf(const AccJson &row, const char *key)
-{
-    return asString(row, key).value_or(QString());
-}
+const QByteArray kIssuesBase = "/api/v1/accounting/manufacturing-issues";
 
 AccJson issueLine(qint64 itemId, const char *sku, const char *name, double qty, AccJson system = AccJson(),
                   AccJson counted = AccJson(), AccJson valuation = AccJson())
@@ -60,7 +55,7 @@ void accInstallManufacturingIssuesDemo(AccStandin &standin)
                    {"created_by_name", nullptr},
                    {"lines", {issueLine(4, "TOM-01", "Tomatoes", 3, AccJson(), AccJson(), 1250)}}});
 
-    accInstallStandinStockIssues(standin, {.path = kBase,
+    accInstallStandinStockIssues(standin, {.path = kIssuesBase,
                                            .collection = "manufacturing_issues",
                                            .movementType = "manufacturing",
                                            .bodyKeys = {},
@@ -71,15 +66,15 @@ void accInstallManufacturingIssuesDemo(AccStandin &standin)
                                            .postedMessage = QStringLiteral("تم ترحيل الإخراج للتصنيع")});
     // A count's shortage becomes a draft, refused when a draft already
     // carries that count's reference.
-    accDemoRoute(standin, "POST", kBase + "/import-shortage", [&standin](const AccRecordedRequest &request, const QStringList &) {
+    accDemoRoute(standin, "POST", kIssuesBase + "/import-shortage", [&standin](const AccRecordedRequest &request, const QStringList &) {
         const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
         const AccJson *lines = body.is_object() ? accJsonFind(body, "lines") : nullptr;
         if (!lines || !lines->is_array() || lines->empty())
             return AccStandinReply::message(422, QStringLiteral("لا توجد بنود عجز"));
-        const QString reference = textOf(body, "source_ref").trimmed();
+        const QString reference = asText(body, "source_ref").trimmed();
         AccStandinCollection &all = standin.collection("manufacturing_issues");
         for (const AccJson &draft : all.rows()) {
-            if (!reference.isEmpty() && textOf(draft, "source_ref").trimmed() == reference)
+            if (!reference.isEmpty() && asText(draft, "source_ref").trimmed() == reference)
                 return AccStandinReply::message(
                     422, QStringLiteral("Shortage for this count was already sent (") + reference + QStringLiteral(")"));
         }

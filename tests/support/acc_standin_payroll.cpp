@@ -13,7 +13,7 @@
 
 namespace {
 
-const QByteArray kBase = "/api/v1/accounting/staff";
+const QByteArray kStaffBase = "/api/v1/accounting/staff";
 const QString kIqdSymbol = QStringLiteral("د.ع");
 constexpr double kUsdRate = 1480;
 
@@ -21,11 +21,6 @@ AccJson currencies()
 {
     return AccJson::array({{{"code", "IQD"}, {"symbol", kIqdSymbol.toStdString()}, {"is_default", true}, {"exchange_rate", 1}},
                            {{"code", "USD"}, {"symbol", "$"}, {"is_default", false}, {"exchange_rate", kUsdRate}}});
-}
-
-QString textOf(const AccJson &row, const char *key)
-{
-    return asString(row, key).value_or(QString());
 }
 
 double numberOf(const AccJson &row, const char *key)
@@ -61,8 +56,8 @@ bool employed(const AccJson &staff)
 AccJson summaryOf(AccStandin &standin, const AccJson &staff, double salary,
                   const std::function<bool(const AccJson &tx)> &keep)
 {
-    const QString currency = textOf(staff, "salary_currency").isEmpty() ? QStringLiteral("IQD")
-                                                                         : textOf(staff, "salary_currency");
+    const QString currency = asText(staff, "salary_currency").isEmpty() ? QStringLiteral("IQD")
+                                                                         : asText(staff, "salary_currency");
     double advances = 0;
     double deductions = 0;
     double payments = 0;
@@ -70,7 +65,7 @@ AccJson summaryOf(AccStandin &standin, const AccJson &staff, double salary,
         if (asInt(tx, "staff_id") != asInt(staff, "id") || !keep(tx))
             continue;
         const double inSalary = numberOf(tx, "amount_iqd") / rateOf(currency);
-        const QString type = textOf(tx, "entry_type");
+        const QString type = asText(tx, "entry_type");
         (type == u"advance" ? advances : type == u"deduction" ? deductions : payments) += inSalary;
     }
     return {{"monthly_salary", rounded(salary)},
@@ -90,7 +85,7 @@ bool inPeriod(const AccJson &tx, int year, int month)
 AccJson withSummary(AccStandin &standin, const AccJson &staff, int year, int month)
 {
     AccJson row = staff;
-    row["currency_symbol"] = symbolOf(textOf(staff, "salary_currency")).toStdString();
+    row["currency_symbol"] = symbolOf(asText(staff, "salary_currency")).toStdString();
     row["summary"] = summaryOf(standin, staff, numberOf(staff, "monthly_salary"),
                                [year, month](const AccJson &tx) { return inPeriod(tx, year, month); });
     return row;
@@ -103,7 +98,7 @@ int queryInt(const AccRecordedRequest &request, QStringView key, int fallback)
     return ok ? value : fallback;
 }
 
-AccStandinReply refused(const QString &message)
+AccStandinReply refusal(const QString &message)
 {
     return AccStandinReply::json(422, {{"message", message.toStdString()}});
 }
@@ -161,14 +156,14 @@ void accInstallPayrollDemo(AccStandin &standin)
     entries.insert(transaction(5, "payment", 600, "USD", early, "نصف الراتب"));
     entries.insert(transaction(5, "deduction", 25, "USD", early, "تأخير"));
 
-    accDemoRoute(standin, "GET", kBase, [&standin](const AccRecordedRequest &request, const QStringList &) {
+    accDemoRoute(standin, "GET", kStaffBase, [&standin](const AccRecordedRequest &request, const QStringList &) {
         const QDate today = QDate::currentDate();
         const int year = queryInt(request, u"year", today.year());
         const int month = queryInt(request, u"month", today.month());
         const QString status = request.queryValue(u"status").value_or(QStringLiteral("active"));
         AccJson rows = AccJson::array();
         for (const AccJson &row : standin.collection("staff").rows()) {
-            const QString state = textOf(row, "employment_status");
+            const QString state = asText(row, "employment_status");
             const bool active = state.isEmpty() || state == u"active";
             if ((status == u"active" && !active) || (status == u"separated" && active))
                 continue;
@@ -178,10 +173,10 @@ void accInstallPayrollDemo(AccStandin &standin)
                                            {"currencies", currencies()}});
     });
 
-    accDemoRoute(standin, "POST", kBase, [&standin](const AccRecordedRequest &request, const QStringList &) {
+    accDemoRoute(standin, "POST", kStaffBase, [&standin](const AccRecordedRequest &request, const QStringList &) {
         const AccJson body = request.json();
-        if (textOf(body, "name").trimmed().isEmpty())
-            return refused(QStringLiteral("اسم الموظف مطلوب"));
+        if (asText(body, "name").trimmed().isEmpty())
+            return refusal(QStringLiteral("اسم الموظف مطلوب"));
         AccJson row = AccJson::object();
         takeFields(row, body);
         row["employment_status"] = "active";
@@ -190,22 +185,22 @@ void accInstallPayrollDemo(AccStandin &standin)
         return AccStandinReply::json(201, {{"staff", stored}});
     });
 
-    accDemoRoute(standin, "GET", kBase + "/export", [&standin](const AccRecordedRequest &request, const QStringList &) {
+    accDemoRoute(standin, "GET", kStaffBase + "/export", [&standin](const AccRecordedRequest &request, const QStringList &) {
         const QDate today = QDate::currentDate();
         const int year = queryInt(request, u"year", today.year());
         const int month = queryInt(request, u"month", today.month());
         QList<QStringList> rows;
         for (const AccJson &row : standin.collection("staff").rows()) {
             const AccJson shown = withSummary(standin, row, year, month);
-            rows << QStringList{textOf(shown, "name"), textOf(shown, "job_title"), textOf(shown, "monthly_salary"),
-                                textOf(shown, "salary_currency"), textOf(shown["summary"], "remaining")};
+            rows << QStringList{asText(shown, "name"), asText(shown, "job_title"), asText(shown, "monthly_salary"),
+                                asText(shown, "salary_currency"), asText(shown["summary"], "remaining")};
         }
         return accDemoWorkbookReply({QStringLiteral("name"), QStringLiteral("job_title"), QStringLiteral("monthly_salary"),
                                      QStringLiteral("salary_currency"), QStringLiteral("remaining")},
                                     rows);
     });
 
-    accDemoRoute(standin, "GET", kBase + "/{id}", [&standin](const AccRecordedRequest &request, const QStringList &args) {
+    accDemoRoute(standin, "GET", kStaffBase + "/{id}", [&standin](const AccRecordedRequest &request, const QStringList &args) {
         const AccJson *stored = standin.collection("staff").find(args.value(0).toLongLong());
         if (!stored)
             return AccStandinReply::message(404, QStringLiteral("الموظف غير موجود"));
@@ -222,35 +217,35 @@ void accInstallPayrollDemo(AccStandin &standin)
                                            {"currencies", currencies()}});
     });
 
-    accDemoRoute(standin, "PATCH", kBase + "/{id}", [&standin](const AccRecordedRequest &request, const QStringList &args) {
+    accDemoRoute(standin, "PATCH", kStaffBase + "/{id}", [&standin](const AccRecordedRequest &request, const QStringList &args) {
         AccJson *stored = standin.collection("staff").find(args.value(0).toLongLong());
         if (!stored)
             return AccStandinReply::message(404, QStringLiteral("الموظف غير موجود"));
         const AccJson body = request.json();
-        if (textOf(body, "name").trimmed().isEmpty())
-            return refused(QStringLiteral("اسم الموظف مطلوب"));
+        if (asText(body, "name").trimmed().isEmpty())
+            return refusal(QStringLiteral("اسم الموظف مطلوب"));
         takeFields(*stored, body);
         return AccStandinReply::json(200, {{"staff", *stored}});
     });
 
-    accDemoRoute(standin, "POST", kBase + "/{id}/transactions", [&standin](const AccRecordedRequest &request, const QStringList &args) {
+    accDemoRoute(standin, "POST", kStaffBase + "/{id}/transactions", [&standin](const AccRecordedRequest &request, const QStringList &args) {
         const qint64 id = args.value(0).toLongLong();
         const AccJson *stored = standin.collection("staff").find(id);
         if (!stored)
             return AccStandinReply::message(404, QStringLiteral("الموظف غير موجود"));
         if (!employed(*stored))
-            return refused(QStringLiteral("لا يمكن تسجيل حركات لموظف ترك العمل"));
+            return refusal(QStringLiteral("لا يمكن تسجيل حركات لموظف ترك العمل"));
         const AccJson body = request.json();
-        const QString type = textOf(body, "entry_type");
+        const QString type = asText(body, "entry_type");
         if (type != u"advance" && type != u"deduction" && type != u"payment")
-            return refused(QStringLiteral("نوع الحركة غير صالح"));
+            return refusal(QStringLiteral("نوع الحركة غير صالح"));
         const double amount = numberOf(body, "amount");
         if (!(amount > 0))
-            return refused(QStringLiteral("المبلغ يجب أن يكون أكبر من صفر"));
-        const QString code = textOf(body, "currency_code").isEmpty() ? QStringLiteral("IQD") : textOf(body, "currency_code");
+            return refusal(QStringLiteral("المبلغ يجب أن يكون أكبر من صفر"));
+        const QString code = asText(body, "currency_code").isEmpty() ? QStringLiteral("IQD") : asText(body, "currency_code");
         const double rate = code.toUpper() == u"IQD" ? 1.0 : numberOf(body, "exchange_rate");
         if (!(rate > 0))
-            return refused(QStringLiteral("سعر الصرف غير صالح"));
+            return refusal(QStringLiteral("سعر الصرف غير صالح"));
         AccJson tx = {{"staff_id", id},
                       {"entry_type", type.toStdString()},
                       {"amount", amount},
@@ -266,16 +261,16 @@ void accInstallPayrollDemo(AccStandin &standin)
         return AccStandinReply::json(201, {{"transaction", saved}});
     });
 
-    accDemoRoute(standin, "POST", kBase + "/{id}/end-employment", [&standin](const AccRecordedRequest &request, const QStringList &args) {
+    accDemoRoute(standin, "POST", kStaffBase + "/{id}/end-employment", [&standin](const AccRecordedRequest &request, const QStringList &args) {
         AccJson *stored = standin.collection("staff").find(args.value(0).toLongLong());
         if (!stored)
             return AccStandinReply::message(404, QStringLiteral("الموظف غير موجود"));
         const AccJson body = request.json();
-        const QString status = textOf(body, "employment_status");
+        const QString status = asText(body, "employment_status");
         if (status != u"resigned" && status != u"terminated")
-            return refused(QStringLiteral("نوع إنهاء الخدمة غير صالح"));
-        if (!QDate::fromString(textOf(body, "end_date"), Qt::ISODate).isValid())
-            return refused(QStringLiteral("تاريخ ترك العمل غير صالح"));
+            return refusal(QStringLiteral("نوع إنهاء الخدمة غير صالح"));
+        if (!QDate::fromString(asText(body, "end_date"), Qt::ISODate).isValid())
+            return refusal(QStringLiteral("تاريخ ترك العمل غير صالح"));
         (*stored)["employment_status"] = status.toStdString();
         (*stored)["is_employed"] = false;
         (*stored)["end_date"] = body["end_date"];
@@ -283,7 +278,7 @@ void accInstallPayrollDemo(AccStandin &standin)
         return AccStandinReply::json(200, {{"staff", *stored}});
     });
 
-    accDemoRoute(standin, "POST", kBase + "/{id}/reactivate", [&standin](const AccRecordedRequest &, const QStringList &args) {
+    accDemoRoute(standin, "POST", kStaffBase + "/{id}/reactivate", [&standin](const AccRecordedRequest &, const QStringList &args) {
         AccJson *stored = standin.collection("staff").find(args.value(0).toLongLong());
         if (!stored)
             return AccStandinReply::message(404, QStringLiteral("الموظف غير موجود"));
@@ -294,14 +289,14 @@ void accInstallPayrollDemo(AccStandin &standin)
         return AccStandinReply::json(200, {{"staff", *stored}});
     });
 
-    accDemoRoute(standin, "GET", kBase + "/{id}/report", [&standin](const AccRecordedRequest &request, const QStringList &args) {
+    accDemoRoute(standin, "GET", kStaffBase + "/{id}/report", [&standin](const AccRecordedRequest &request, const QStringList &args) {
         const AccJson *stored = standin.collection("staff").find(args.value(0).toLongLong());
         if (!stored)
             return AccStandinReply::message(404, QStringLiteral("الموظف غير موجود"));
         const QString from = request.queryValue(u"from").value_or(QString());
         const QString to = request.queryValue(u"to").value_or(QString());
         const auto within = [from, to](const AccJson &tx) {
-            const QString date = textOf(tx, "entry_date");
+            const QString date = asText(tx, "entry_date");
             return (from.isEmpty() || date >= from) && (to.isEmpty() || date <= to);
         };
         AccJson transactions = AccJson::array();

@@ -17,8 +17,8 @@
 
 namespace {
 
-const QByteArray kBase = "/api/v1/accounting/pos-sales";
-constexpr double kUsdRate = 1500;
+const QByteArray kSalesBase = "/api/v1/accounting/pos-sales";
+constexpr double kSalesUsdRate = 1500;
 
 struct MenuItem
 {
@@ -55,11 +55,6 @@ double textNumber(const AccJson &row, const char *key)
 {
     const AccJson *value = accJsonFind(row, key);
     return value ? asDouble(*value).value_or(0) : 0;
-}
-
-QString textOf(const AccJson &row, const char *key)
-{
-    return asString(row, key).value_or(QString());
 }
 
 AccJson amountRow(const char *code, const char *symbol, double amount)
@@ -112,7 +107,7 @@ AccJson order(const QString &date, const OrderSpec &spec)
         row["amount_lines"] = AccJson::array();
     } else if (spec.usdPaid > 0) {
         row["amount_lines"] = {amountRow("USD", "$", spec.usdPaid),
-                               amountRow("IQD", "د.ع", total - spec.usdPaid * kUsdRate)};
+                               amountRow("IQD", "د.ع", total - spec.usdPaid * kSalesUsdRate)};
     } else {
         row["amount"] = total;
         row["currency_code"] = "IQD";
@@ -159,7 +154,7 @@ void workOutFigures(AccJson &shift)
     std::map<std::string, AccJson> pendingSums;
     std::map<std::string, AccJson> postedSums;
     for (const AccJson &o : shift["orders"]) {
-        if (textOf(o, "order_type") == u"cash")
+        if (asText(o, "order_type") == u"cash")
             ++cash;
         if (!o.value("is_postable", false))
             continue;
@@ -225,7 +220,7 @@ qint64 postShift(AccJson &shift)
 AccJson *shiftOn(AccStandin &standin, const QString &date)
 {
     for (AccJson &row : standin.collection("pos_shifts").rows()) {
-        if (textOf(row, "shift_date") == date)
+        if (asText(row, "shift_date") == date)
             return &row;
     }
     return nullptr;
@@ -238,7 +233,7 @@ QList<AccJson> shiftsIn(AccStandin &standin, const AccRecordedRequest &request)
     const QString to = request.queryValue(u"to").value_or(QString());
     QList<AccJson> rows;
     for (const AccJson &row : standin.collection("pos_shifts").rows()) {
-        const QString date = textOf(row, "shift_date");
+        const QString date = asText(row, "shift_date");
         if ((!from.isEmpty() && date < from) || (!to.isEmpty() && date > to))
             continue;
         rows.append(row);
@@ -284,14 +279,14 @@ void accInstallPosSalesDemo(AccStandin &standin)
     shifts.insert(std::move(older));
 
     // The shifts of a period, every status.
-    accDemoRoute(standin, "GET", kBase, [&standin](const AccRecordedRequest &request, const QStringList &) {
+    accDemoRoute(standin, "GET", kSalesBase, [&standin](const AccRecordedRequest &request, const QStringList &) {
         AccJson rows = AccJson::array();
         for (const AccJson &row : shiftsIn(standin, request))
             rows.push_back(row);
         return AccStandinReply::json(200, {{"shifts", rows}});
     });
     // Posts the pending orders of one shift ("date") or of several ("dates").
-    accDemoRoute(standin, "POST", kBase + "/post", [&standin](const AccRecordedRequest &request, const QStringList &) {
+    accDemoRoute(standin, "POST", kSalesBase + "/post", [&standin](const AccRecordedRequest &request, const QStringList &) {
         const AccJson body = request.json();
         QStringList dates;
         if (const AccJson *one = body.is_object() ? accJsonFind(body, "date") : nullptr; one && one->is_string())
@@ -311,12 +306,12 @@ void accInstallPosSalesDemo(AccStandin &standin)
         return AccStandinReply::json(200, {{"posted_count", posted}, {"message", message.toStdString()}});
     });
     // The shifts of the period as a workbook.
-    accDemoRoute(standin, "GET", kBase + "/export", [&standin](const AccRecordedRequest &request, const QStringList &) {
+    accDemoRoute(standin, "GET", kSalesBase + "/export", [&standin](const AccRecordedRequest &request, const QStringList &) {
         QList<QStringList> rows;
         for (const AccJson &row : shiftsIn(standin, request)) {
-            rows << QStringList{textOf(row, "shift_date"), textOf(row, "pos_shift_start"), textOf(row, "pos_shift_end"),
-                                textOf(row, "order_count"), textOf(row, "pending_count"), textOf(row, "posted_count"),
-                                textOf(row, "pending_total"), textOf(row, "posted_total")};
+            rows << QStringList{asText(row, "shift_date"), asText(row, "pos_shift_start"), asText(row, "pos_shift_end"),
+                                asText(row, "order_count"), asText(row, "pending_count"), asText(row, "posted_count"),
+                                asText(row, "pending_total"), asText(row, "posted_total")};
         }
         return accDemoWorkbookReply({QStringLiteral("shift_date"), QStringLiteral("start"), QStringLiteral("end"),
                                      QStringLiteral("orders"), QStringLiteral("pending"), QStringLiteral("posted"),

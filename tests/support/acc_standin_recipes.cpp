@@ -12,26 +12,11 @@
 
 namespace {
 
-const QByteArray kBase = "/api/v1/accounting/recipes";
-
-qint64 idOf(const AccJson &row, const char *key)
-{
-    const AccJson *value = accJsonFind(row, key);
-    return value ? asInt(*value).value_or(0) : 0;
-}
+const QByteArray kRecipesBase = "/api/v1/accounting/recipes";
 
 double realOf(const AccJson &row, const char *key)
 {
     return asDouble(row, key).value_or(0);
-}
-
-AccStandinHandler signedIn(AccStandin &standin, AccStandinHandler handler)
-{
-    return [&standin, handler = std::move(handler)](const AccRecordedRequest &request, const QStringList &args) {
-        if (!accDemoSignedIn(standin, request))
-            return accDemoUnauthenticated();
-        return handler(request, args);
-    };
 }
 
 QString textOfKind(const AccJson &recipe)
@@ -76,7 +61,7 @@ AccJson stockItems(AccStandin &standin)
 
 AccJson embeddedItem(AccStandin &standin, qint64 id)
 {
-    if (id == idOf(hummusItem(), "id"))
+    if (id == accDemoId(hummusItem(), "id"))
         return hummusItem();
     const AccJson *row = standin.collection("items").find(id);
     if (!row)
@@ -90,7 +75,7 @@ AccJson embeddedItem(AccStandin &standin, qint64 id)
 AccJson embeddedMenuItem(qint64 id)
 {
     for (const AccJson &item : menuItems()) {
-        if (idOf(item, "id") == id)
+        if (accDemoId(item, "id") == id)
             return item;
     }
     return AccJson();
@@ -131,11 +116,11 @@ AccJson fullRecipe(AccStandin &standin, const AccJson &recipe, int depth = 0)
 {
     AccJson full = recipe;
     if (textOfKind(recipe) == u"prep")
-        full["acc_item"] = embeddedItem(standin, idOf(recipe, "acc_item_id"));
+        full["acc_item"] = embeddedItem(standin, accDemoId(recipe, "acc_item_id"));
     else
-        full["menu_item"] = embeddedMenuItem(idOf(recipe, "menu_item_id"));
-    if (const AccJson *warehouse = standin.collection("warehouses").find(idOf(recipe, "warehouse_id"))) {
-        full["warehouse"] = {{"id", idOf(*warehouse, "id")}, {"code", warehouse->value("code", AccJson())},
+        full["menu_item"] = embeddedMenuItem(accDemoId(recipe, "menu_item_id"));
+    if (const AccJson *warehouse = standin.collection("warehouses").find(accDemoId(recipe, "warehouse_id"))) {
+        full["warehouse"] = {{"id", accDemoId(*warehouse, "id")}, {"code", warehouse->value("code", AccJson())},
                              {"name", warehouse->value("name", AccJson())},
                              {"name_ar", warehouse->value("name_ar", AccJson())},
                              {"name_ku", warehouse->value("name_ku", AccJson())}};
@@ -146,7 +131,7 @@ AccJson fullRecipe(AccStandin &standin, const AccJson &recipe, int depth = 0)
         AccJson shown = line;
         const double qty = realOf(line, "qty");
         double unitCost = 0;
-        if (const qint64 childId = idOf(line, "child_recipe_id")) {
+        if (const qint64 childId = accDemoId(line, "child_recipe_id")) {
             const AccJson *child = standin.collection("recipes").find(childId);
             shown["is_sub_recipe"] = true;
             if (child && depth < 3) {
@@ -159,7 +144,7 @@ AccJson fullRecipe(AccStandin &standin, const AccJson &recipe, int depth = 0)
                 shown["child_recipe"] = brief;
             }
         } else {
-            const qint64 itemId = idOf(line, "acc_item_id");
+            const qint64 itemId = accDemoId(line, "acc_item_id");
             const AccJson item = embeddedItem(standin, itemId);
             shown["acc_item"] = item;
             shown["sku"] = item.value("sku", AccJson());
@@ -184,8 +169,8 @@ AccJson fullRecipe(AccStandin &standin, const AccJson &recipe, int depth = 0)
 // The name the list searches and shows.
 QString displayName(AccStandin &standin, const AccJson &recipe)
 {
-    const AccJson link = textOfKind(recipe) == u"prep" ? embeddedItem(standin, idOf(recipe, "acc_item_id"))
-                                                       : embeddedMenuItem(idOf(recipe, "menu_item_id"));
+    const AccJson link = textOfKind(recipe) == u"prep" ? embeddedItem(standin, accDemoId(recipe, "acc_item_id"))
+                                                       : embeddedMenuItem(accDemoId(recipe, "menu_item_id"));
     QStringList names;
     for (const char *key : {"name", "name_ar", "name_ku"})
         names << asString(link, key).value_or(QString());
@@ -199,9 +184,9 @@ std::optional<QString> bodyRefusal(AccStandin &standin, const AccJson &body)
     if (!body.is_object())
         return QStringLiteral("طلب غير صالح");
     const QString kind = textOfKind(body);
-    if (kind == u"menu" && embeddedMenuItem(idOf(body, "menu_item_id")).is_null())
+    if (kind == u"menu" && embeddedMenuItem(accDemoId(body, "menu_item_id")).is_null())
         return QStringLiteral("صنف المنيو غير موجود");
-    if (kind == u"prep" && embeddedItem(standin, idOf(body, "acc_item_id")).is_null())
+    if (kind == u"prep" && embeddedItem(standin, accDemoId(body, "acc_item_id")).is_null())
         return QStringLiteral("صنف المخزون غير موجود");
     if (!(realOf(body, "yield_qty") > 0) || !(realOf(body, "portion_qty") > 0))
         return QStringLiteral("كمية الإنتاج وحجم الحصة مطلوبان");
@@ -221,7 +206,7 @@ bool reaches(AccStandin &standin, qint64 id, qint64 target, int depth = 0)
     if (!recipe || depth > 50)
         return false;
     for (const AccJson &line : recipe->value("lines", AccJson::array())) {
-        const qint64 child = idOf(line, "child_recipe_id");
+        const qint64 child = accDemoId(line, "child_recipe_id");
         if (child && reaches(standin, child, target, depth + 1))
             return true;
     }
@@ -233,7 +218,7 @@ bool reaches(AccStandin &standin, qint64 id, qint64 target, int depth = 0)
 std::optional<QString> loopRefusal(AccStandin &standin, const AccJson &body, qint64 id)
 {
     for (const AccJson &line : body.value("lines", AccJson::array())) {
-        const qint64 child = idOf(line, "child_recipe_id");
+        const qint64 child = accDemoId(line, "child_recipe_id");
         if (child && reaches(standin, child, id))
             return QStringLiteral("لا يمكن أن تحتوي الوصفة على نفسها: الوصفة الفرعية تستخدم هذه الوصفة");
     }
@@ -270,7 +255,7 @@ void accInstallRecipesDemo(AccStandin &standin)
                                             {"portion_unit", "kg"}, {"warehouse_id", 2}, {"notes", nullptr},
                                             {"is_active", true},
                                             {"lines", {ingredient(10, 0.6), ingredient(4, 0.5)}}});
-    const qint64 hummusId = idOf(hummus, "id");
+    const qint64 hummusId = accDemoId(hummus, "id");
     recipes.insert({{"recipe_kind", "menu"}, {"menu_item_id", 1}, {"yield_qty", 4}, {"yield_unit", "plate"},
                     {"portion_qty", 1}, {"portion_unit", "plate"}, {"warehouse_id", 2},
                     {"notes", "تقدم مع ملعقة حمص"}, {"is_active", true},
@@ -283,7 +268,7 @@ void accInstallRecipesDemo(AccStandin &standin)
                     {"portion_qty", 1}, {"portion_unit", "piece"}, {"warehouse_id", 1}, {"notes", nullptr},
                     {"is_active", false}, {"lines", {ingredient(7, 1)}}});
 
-    standin.route("GET", kBase + "/setup", signedIn(standin, [&standin](const AccRecordedRequest &, const QStringList &) {
+    accDemoRoute(standin, "GET", kRecipesBase + "/setup", [&standin](const AccRecordedRequest &, const QStringList &) {
         AccJson warehouses = AccJson::array();
         for (const AccJson &row : standin.collection("warehouses").rows()) {
             if (asBool(row, "is_active", true))
@@ -291,9 +276,9 @@ void accInstallRecipesDemo(AccStandin &standin)
         }
         return AccStandinReply::json(
             200, {{"menu_items", menuItems()}, {"acc_items", stockItems(standin)}, {"warehouses", warehouses}});
-    }));
+    });
     // A page of recipes with their costs; "q" keeps those whose names hold it.
-    standin.route("GET", kBase, signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &) {
+    accDemoRoute(standin, "GET", kRecipesBase, [&standin](const AccRecordedRequest &request, const QStringList &) {
         const QString q = request.queryValue(u"q").value_or(QString()).trimmed().toLower();
         const int page = request.queryValue(u"page").value_or(QStringLiteral("1")).toInt();
         const int perPage = request.queryValue(u"per_page").value_or(QStringLiteral("50")).toInt();
@@ -304,8 +289,8 @@ void accInstallRecipesDemo(AccStandin &standin)
         for (const AccJson &row : found["data"])
             rows.push_back(fullRecipe(standin, row));
         return AccStandinReply::json(200, {{"recipes", rows}, {"meta", found["meta"]}});
-    }));
-    standin.route("GET", kBase + "/export", signedIn(standin, [&standin](const AccRecordedRequest &, const QStringList &) {
+    });
+    accDemoRoute(standin, "GET", kRecipesBase + "/export", [&standin](const AccRecordedRequest &, const QStringList &) {
         QList<QStringList> rows;
         for (const AccJson &row : standin.collection("recipes").rows()) {
             const AccJson full = fullRecipe(standin, row);
@@ -316,14 +301,14 @@ void accInstallRecipesDemo(AccStandin &standin)
         return accDemoWorkbookReply({QStringLiteral("الوصفة"), QStringLiteral("النوع"), QStringLiteral("إجمالي التكلفة"),
                                      QStringLiteral("تكلفة الوحدة")},
                                     rows);
-    }));
-    standin.route("GET", kBase + "/{id}", signedIn(standin, [&standin](const AccRecordedRequest &, const QStringList &args) {
+    });
+    accDemoRoute(standin, "GET", kRecipesBase + "/{id}", [&standin](const AccRecordedRequest &, const QStringList &args) {
         const AccJson *recipe = standin.collection("recipes").find(args.value(0).toLongLong());
         if (!recipe)
             return AccStandinReply::message(404, QStringLiteral("الوصفة غير موجودة"));
         return AccStandinReply::json(200, {{"recipe", fullRecipe(standin, *recipe)}});
-    }));
-    standin.route("POST", kBase, signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &) {
+    });
+    accDemoRoute(standin, "POST", kRecipesBase, [&standin](const AccRecordedRequest &request, const QStringList &) {
         const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
         if (const std::optional<QString> refusal = bodyRefusal(standin, body))
             return AccStandinReply::message(422, *refusal);
@@ -331,8 +316,8 @@ void accInstallRecipesDemo(AccStandin &standin)
         applyBody(recipe, body);
         AccJson &stored = standin.collection("recipes").insert(std::move(recipe));
         return AccStandinReply::json(201, {{"recipe", fullRecipe(standin, stored)}});
-    }));
-    standin.route("PATCH", kBase + "/{id}", signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &args) {
+    });
+    accDemoRoute(standin, "PATCH", kRecipesBase + "/{id}", [&standin](const AccRecordedRequest &request, const QStringList &args) {
         AccJson *recipe = standin.collection("recipes").find(args.value(0).toLongLong());
         if (!recipe)
             return AccStandinReply::message(404, QStringLiteral("الوصفة غير موجودة"));
@@ -343,10 +328,10 @@ void accInstallRecipesDemo(AccStandin &standin)
             return AccStandinReply::message(422, *refusal);
         applyBody(*recipe, body);
         return AccStandinReply::json(200, {{"recipe", fullRecipe(standin, *recipe)}});
-    }));
-    standin.route("DELETE", kBase + "/{id}", signedIn(standin, [&standin](const AccRecordedRequest &, const QStringList &args) {
+    });
+    accDemoRoute(standin, "DELETE", kRecipesBase + "/{id}", [&standin](const AccRecordedRequest &, const QStringList &args) {
         if (!standin.collection("recipes").remove(args.value(0).toLongLong()))
             return AccStandinReply::message(404, QStringLiteral("الوصفة غير موجودة"));
         return AccStandinReply::json(200, {{"message", "تم حذف الوصفة"}});
-    }));
+    });
 }

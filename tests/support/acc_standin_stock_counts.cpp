@@ -9,7 +9,7 @@
 
 namespace {
 
-const QByteArray kBase = "/api/v1/accounting/stock-counts";
+const QByteArray kCountsBase = "/api/v1/accounting/stock-counts";
 
 // A stored row of `collection` as another record embeds it: its id and `keys`.
 AccJson embeddedRow(AccStandin &standin, const char *collection, qint64 id, std::initializer_list<const char *> keys)
@@ -21,24 +21,13 @@ AccJson embeddedRow(AccStandin &standin, const char *collection, qint64 id, std:
     return embedded;
 }
 
-qint64 idOf(const AccJson &row, const char *key)
-{
-    const AccJson *value = accJsonFind(row, key);
-    return value ? asInt(*value).value_or(0) : 0;
-}
-
-QString textOf(const AccJson &row, const char *key)
-{
-    return asString(row, key).value_or(QString());
-}
-
 // The prices of a stored line: those it carries, else the item's figures of
 // the demo.
 AccJson linePrices(const AccJson &line)
 {
     if (const AccJson *pricing = accJsonFind(line, "pricing"); pricing && pricing->is_object())
         return *pricing;
-    const AccJson stats = accDemoItemStats(idOf(line, "item_id"));
+    const AccJson stats = accDemoItemStats(accDemoId(line, "item_id"));
     AccJson prices = AccJson::object();
     for (const char *key : {"first_purchase_price", "last_purchase_price", "last_purchase_qty",
                             "avg_purchase_price_month", "unit_valuation"}) {
@@ -54,7 +43,7 @@ AccJson linePrices(const AccJson &line)
 // The warehouse of a count as the service embeds it.
 AccJson countWarehouse(AccStandin &standin, const AccJson &count)
 {
-    return embeddedRow(standin, "warehouses", idOf(count, "warehouse_id"),
+    return embeddedRow(standin, "warehouses", accDemoId(count, "warehouse_id"),
                        {"code", "name", "name_en", "name_ar", "name_ku"});
 }
 
@@ -80,7 +69,7 @@ AccJson fullCount(AccStandin &standin, const AccJson &count)
     double systemTotal = 0;
     double varianceTotal = 0;
     for (const AccJson &stored : count["lines"]) {
-        const qint64 itemId = idOf(stored, "item_id");
+        const qint64 itemId = accDemoId(stored, "item_id");
         const double system = asDouble(stored, "system_qty").value_or(0);
         const double counted = asDouble(stored, "counted_qty").value_or(0);
         AccJson pricing = linePrices(stored);
@@ -117,18 +106,18 @@ AccJson fullCount(AccStandin &standin, const AccJson &count)
 // Why the service refuses a count's body; none when it takes it.
 std::optional<QString> countRefusal(AccStandin &standin, const AccJson &body)
 {
-    if (textOf(body, "reference_no").trimmed().isEmpty())
+    if (asText(body, "reference_no").trimmed().isEmpty())
         return QStringLiteral("رقم المرجع مطلوب");
-    if (!standin.collection("warehouses").find(idOf(body, "warehouse_id")))
+    if (!standin.collection("warehouses").find(accDemoId(body, "warehouse_id")))
         return QStringLiteral("المستودع غير موجود");
-    const QString type = textOf(body, "count_type");
+    const QString type = asText(body, "count_type");
     if (type != u"opening" && type != u"periodic")
         return QStringLiteral("نوع الجرد غير صالح");
     const AccJson *lines = accJsonFind(body, "lines");
     if (!lines || !lines->is_array() || lines->empty())
         return QStringLiteral("أضف بنداً واحداً على الأقل");
     for (const AccJson &line : *lines) {
-        if (!line.is_object() || !standin.collection("items").find(idOf(line, "item_id"))
+        if (!line.is_object() || !standin.collection("items").find(accDemoId(line, "item_id"))
             || !asDouble(line, "counted_qty"))
             return QStringLiteral("بند غير صالح");
     }
@@ -139,13 +128,13 @@ std::optional<QString> countRefusal(AccStandin &standin, const AccJson &body)
 // now, prices from the item figures.
 AccJson storedLines(AccStandin &standin, const AccJson &body)
 {
-    const qint64 warehouseId = idOf(body, "warehouse_id");
+    const qint64 warehouseId = accDemoId(body, "warehouse_id");
     AccJson lines = AccJson::array();
     for (const AccJson &line : body["lines"]) {
-        const qint64 itemId = idOf(line, "item_id");
+        const qint64 itemId = accDemoId(line, "item_id");
         double system = 0;
         for (const AccJson &stock : standin.collection("stock_lines").rows()) {
-            if (idOf(stock, "item_id") == itemId && idOf(stock, "warehouse_id") == warehouseId)
+            if (accDemoId(stock, "item_id") == itemId && accDemoId(stock, "warehouse_id") == warehouseId)
                 system = asDouble(stock, "qty").value_or(0);
         }
         AccJson stored = {{"item_id", itemId}, {"system_qty", system}, {"counted_qty", *asDouble(line, "counted_qty")}};
@@ -159,7 +148,7 @@ void applyBody(AccStandin &standin, AccJson &count, const AccJson &body)
 {
     for (const char *key : {"reference_no", "count_type", "count_date", "notes"})
         count[key] = body.value(key, AccJson());
-    count["warehouse_id"] = idOf(body, "warehouse_id");
+    count["warehouse_id"] = accDemoId(body, "warehouse_id");
     count["lines"] = storedLines(standin, body);
 }
 
@@ -167,15 +156,15 @@ void applyBody(AccStandin &standin, AccJson &count, const AccJson &body)
 // quantity, and the ledger gets a row for each difference.
 void postCount(AccStandin &standin, AccJson &count)
 {
-    const qint64 warehouseId = idOf(count, "warehouse_id");
-    const bool opening = textOf(count, "count_type") == u"opening";
+    const qint64 warehouseId = accDemoId(count, "warehouse_id");
+    const bool opening = asText(count, "count_type") == u"opening";
     for (const AccJson &line : count["lines"]) {
-        const qint64 itemId = idOf(line, "item_id");
+        const qint64 itemId = accDemoId(line, "item_id");
         const double counted = asDouble(line, "counted_qty").value_or(0);
         double before = 0;
         AccJson *stockRow = nullptr;
         for (AccJson &stock : standin.collection("stock_lines").rows()) {
-            if (idOf(stock, "item_id") == itemId && idOf(stock, "warehouse_id") == warehouseId)
+            if (accDemoId(stock, "item_id") == itemId && accDemoId(stock, "warehouse_id") == warehouseId)
                 stockRow = &stock;
         }
         if (stockRow) {
@@ -189,7 +178,7 @@ void postCount(AccStandin &standin, AccJson &count)
         AccStandinCollection &movements = standin.collection("movements");
         qint64 entry = 1000;
         for (const AccJson &row : movements.rows())
-            entry = std::max(entry, idOf(row, "entry_no"));
+            entry = std::max(entry, accDemoId(row, "entry_no"));
         AccJson movement = {
             {"entry_no", entry + 1},
             {"movement_date", count.value("count_date", AccJson())},
@@ -206,15 +195,6 @@ void postCount(AccStandin &standin, AccJson &count)
     count["status"] = "posted";
     if (opening)
         standin.state()["opening_count_available"] = false;
-}
-
-AccStandinHandler signedIn(AccStandin &standin, AccStandinHandler handler)
-{
-    return [&standin, handler = std::move(handler)](const AccRecordedRequest &request, const QStringList &args) {
-        if (!accDemoSignedIn(standin, request))
-            return accDemoUnauthenticated();
-        return handler(request, args);
-    };
 }
 
 } // namespace
@@ -246,7 +226,7 @@ void accInstallStockCountsDemo(AccStandin &standin)
                    {"lines", {line(1, 12.5, 10), line(2, 6, 7.5), line(3, 8, 8)}}});
     standin.state()["opening_count_available"] = false;
 
-    standin.route("GET", kBase, signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &) {
+    accDemoRoute(standin, "GET", kCountsBase, [&standin](const AccRecordedRequest &request, const QStringList &) {
         AccJson rows = AccJson::array();
         for (const AccJson &count : standin.collection("stock_counts").rows()) {
             if (accStandinListed(request, count, "count_date"))
@@ -255,27 +235,27 @@ void accInstallStockCountsDemo(AccStandin &standin)
         return AccStandinReply::json(
             200, {{"counts", rows},
                   {"opening_count_available", standin.state().value("opening_count_available", false)}});
-    }));
+    });
     // A new draft; a second opening count is refused once one was posted.
-    standin.route("POST", kBase, signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &) {
+    accDemoRoute(standin, "POST", kCountsBase, [&standin](const AccRecordedRequest &request, const QStringList &) {
         const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
         if (!body.is_object())
             return AccStandinReply::message(422, QStringLiteral("طلب غير صالح"));
         if (const std::optional<QString> refusal = countRefusal(standin, body))
             return AccStandinReply::message(422, *refusal);
-        if (textOf(body, "count_type") == u"opening" && !standin.state().value("opening_count_available", false))
+        if (asText(body, "count_type") == u"opening" && !standin.state().value("opening_count_available", false))
             return AccStandinReply::message(422, QStringLiteral("الجرد الافتتاحي مسموح مرة واحدة فقط"));
         AccJson count = {{"status", "draft"}, {"created_by_name", "مدير النظام"}};
         applyBody(standin, count, body);
         AccJson &stored = standin.collection("stock_counts").insert(std::move(count));
         return AccStandinReply::json(201, {{"count", fullCount(standin, stored)}});
-    }));
+    });
     // Changes a draft; a posted count is refused.
-    standin.route("PATCH", kBase + "/{id}", signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &args) {
+    accDemoRoute(standin, "PATCH", kCountsBase + "/{id}", [&standin](const AccRecordedRequest &request, const QStringList &args) {
         AccJson *count = standin.collection("stock_counts").find(args.value(0).toLongLong());
         if (!count)
             return AccStandinReply::message(404, QStringLiteral("الجرد غير موجود"));
-        if (textOf(*count, "status") != u"draft")
+        if (asText(*count, "status") != u"draft")
             return AccStandinReply::message(422, QStringLiteral("لا يمكن تعديل جرد مرحّل"));
         const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
         if (!body.is_object())
@@ -284,9 +264,9 @@ void accInstallStockCountsDemo(AccStandin &standin)
             return AccStandinReply::message(422, *refusal);
         applyBody(standin, *count, body);
         return AccStandinReply::json(200, {{"count", fullCount(standin, *count)}});
-    }));
+    });
     // Posts drafts: every id must be a draft, and an opening count only while allowed.
-    standin.route("POST", kBase + "/post", signedIn(standin, [&standin](const AccRecordedRequest &request, const QStringList &) {
+    accDemoRoute(standin, "POST", kCountsBase + "/post", [&standin](const AccRecordedRequest &request, const QStringList &) {
         const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
         const AccJson *ids = body.is_object() ? accJsonFind(body, "ids") : nullptr;
         if (!ids || !ids->is_array() || ids->empty())
@@ -296,32 +276,32 @@ void accInstallStockCountsDemo(AccStandin &standin)
             AccJson *count = standin.collection("stock_counts").find(asInt(id).value_or(0));
             if (!count)
                 return AccStandinReply::message(404, QStringLiteral("الجرد غير موجود"));
-            if (textOf(*count, "status") != u"draft")
+            if (asText(*count, "status") != u"draft")
                 return AccStandinReply::message(422, QStringLiteral("الجرد مرحّل مسبقاً"));
-            if (textOf(*count, "count_type") == u"opening" && !standin.state().value("opening_count_available", false))
+            if (asText(*count, "count_type") == u"opening" && !standin.state().value("opening_count_available", false))
                 return AccStandinReply::message(422, QStringLiteral("الجرد الافتتاحي مسموح مرة واحدة فقط"));
             counts.push_back(count);
         }
         for (AccJson *count : counts)
             postCount(standin, *count);
         return AccStandinReply::json(200, {{"message", "تم ترحيل الجرد"}, {"posted", counts.size()}});
-    }));
+    });
     // The list as a workbook.
-    standin.route("GET", kBase + "/export", signedIn(standin, [&standin](const AccRecordedRequest &, const QStringList &) {
+    accDemoRoute(standin, "GET", kCountsBase + "/export", [&standin](const AccRecordedRequest &, const QStringList &) {
         QList<QStringList> rows;
         for (const AccJson &count : standin.collection("stock_counts").rows()) {
-            rows << QStringList{textOf(count, "reference_no"), textOf(count, "count_date"), textOf(count, "count_type"),
-                                textOf(count, "status"), QString::number(count["lines"].size())};
+            rows << QStringList{asText(count, "reference_no"), asText(count, "count_date"), asText(count, "count_type"),
+                                asText(count, "status"), QString::number(count["lines"].size())};
         }
         return accDemoWorkbookReply({QStringLiteral("reference_no"), QStringLiteral("count_date"),
                                      QStringLiteral("count_type"), QStringLiteral("status"), QStringLiteral("lines")},
                                     rows);
-    }));
+    });
 
-    standin.route("GET", kBase + "/{id}", signedIn(standin, [&standin](const AccRecordedRequest &, const QStringList &args) {
+    accDemoRoute(standin, "GET", kCountsBase + "/{id}", [&standin](const AccRecordedRequest &, const QStringList &args) {
         const AccJson *count = standin.collection("stock_counts").find(args.value(0).toLongLong());
         if (!count)
             return AccStandinReply::message(404, QStringLiteral("الجرد غير موجود"));
         return AccStandinReply::json(200, {{"count", fullCount(standin, *count)}});
-    }));
+    });
 }

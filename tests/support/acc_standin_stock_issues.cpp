@@ -13,21 +13,10 @@
 
 namespace {
 
-qint64 idOf(const AccJson &row, const char *key)
-{
-    const AccJson *value = accJsonFind(row, key);
-    return value ? asInt(*value).value_or(0) : 0;
-}
-
-QString textOf(const AccJson &row, const char *key)
-{
-    return asString(row, key).value_or(QString());
-}
-
 // The warehouse of a draft as the service embeds it; null for an unknown one.
 AccJson draftWarehouse(AccStandin &standin, const AccJson &draft)
 {
-    const qint64 id = idOf(draft, "warehouse_id");
+    const qint64 id = accDemoId(draft, "warehouse_id");
     const AccJson *row = standin.collection("warehouses").find(id);
     if (!row)
         return AccJson();
@@ -42,7 +31,7 @@ std::optional<QString> bodyRefusal(AccStandin &standin, const AccJson &body)
 {
     if (!body.is_object())
         return QStringLiteral("طلب غير صالح");
-    if (!standin.collection("warehouses").find(idOf(body, "warehouse_id")))
+    if (!standin.collection("warehouses").find(accDemoId(body, "warehouse_id")))
         return QStringLiteral("المستودع غير موجود");
     const AccJson *lines = accJsonFind(body, "lines");
     if (!lines || !lines->is_array() || lines->empty())
@@ -55,7 +44,7 @@ std::optional<QString> bodyRefusal(AccStandin &standin, const AccJson &body)
 std::optional<double> lineValuation(const AccJson &before, qint64 itemId)
 {
     for (const AccJson &line : before) {
-        if (!line.is_object() || idOf(line, "item_id") != itemId)
+        if (!line.is_object() || accDemoId(line, "item_id") != itemId)
             continue;
         if (const std::optional<double> valuation = asDouble(line, "unit_valuation"))
             return valuation;
@@ -71,11 +60,11 @@ void applyBody(AccJson &draft, const AccJson &body, const AccStandinStockIssues 
         for (AccJson &line : lines) {
             if (!line.is_object() || line.contains("unit_valuation"))
                 continue;
-            if (const std::optional<double> valuation = lineValuation(before, idOf(line, "item_id")))
+            if (const std::optional<double> valuation = lineValuation(before, accDemoId(line, "item_id")))
                 line["unit_valuation"] = *valuation;
         }
     }
-    draft["warehouse_id"] = idOf(body, "warehouse_id");
+    draft["warehouse_id"] = accDemoId(body, "warehouse_id");
     draft["issue_date"] = body.value("issue_date", AccJson());
     draft["notes"] = body.value("notes", AccJson());
     draft["lines"] = std::move(lines);
@@ -86,7 +75,7 @@ void applyBody(AccJson &draft, const AccJson &body, const AccStandinStockIssues 
 AccJson *stockRow(AccStandin &standin, qint64 itemId, qint64 warehouseId)
 {
     for (AccJson &row : standin.collection("stock_lines").rows()) {
-        if (idOf(row, "item_id") == itemId && idOf(row, "warehouse_id") == warehouseId)
+        if (accDemoId(row, "item_id") == itemId && accDemoId(row, "warehouse_id") == warehouseId)
             return &row;
     }
     return nullptr;
@@ -97,18 +86,18 @@ AccJson *stockRow(AccStandin &standin, qint64 itemId, qint64 warehouseId)
 std::optional<QString> postDraft(AccStandin &standin, AccJson &draft, const AccStandinStockIssues &issues,
                                  const std::optional<QString> &postedBy)
 {
-    const qint64 warehouseId = idOf(draft, "warehouse_id");
+    const qint64 warehouseId = accDemoId(draft, "warehouse_id");
     for (const AccJson &line : draft["lines"]) {
-        const AccJson *row = stockRow(standin, idOf(line, "item_id"), warehouseId);
+        const AccJson *row = stockRow(standin, accDemoId(line, "item_id"), warehouseId);
         if (asDouble(line, "qty").value_or(0) > (row ? asDouble(*row, "qty").value_or(0) : 0) + 0.0001)
-            return QStringLiteral("الكمية غير كافية في المستودع: ") + textOf(line, "sku");
+            return QStringLiteral("الكمية غير كافية في المستودع: ") + asText(line, "sku");
     }
     AccStandinCollection &movements = standin.collection("movements");
     qint64 entry = 1000;
     for (const AccJson &row : movements.rows())
-        entry = std::max(entry, idOf(row, "entry_no"));
+        entry = std::max(entry, accDemoId(row, "entry_no"));
     for (const AccJson &line : draft["lines"]) {
-        const qint64 itemId = idOf(line, "item_id");
+        const qint64 itemId = accDemoId(line, "item_id");
         const double qty = asDouble(line, "qty").value_or(0);
         AccJson *row = stockRow(standin, itemId, warehouseId);
         (*row)["qty"] = asDouble(*row, "qty").value_or(0) - qty;
@@ -199,7 +188,7 @@ void accInstallStandinStockIssues(AccStandin &standin, const AccStandinStockIssu
         AccJson *draft = standin.collection(issues.collection).find(args.value(0).toLongLong());
         if (!draft)
             return AccStandinReply::message(404, QStringLiteral("المسودة غير موجودة"));
-        if (textOf(*draft, "status") != u"draft")
+        if (asText(*draft, "status") != u"draft")
             return AccStandinReply::message(422, issues.postedRefusal);
         const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
         if (const std::optional<QString> refusal = bodyRefusal(standin, body))
@@ -213,7 +202,7 @@ void accInstallStandinStockIssues(AccStandin &standin, const AccStandinStockIssu
         const AccJson *draft = all.find(id);
         if (!draft)
             return AccStandinReply::message(404, QStringLiteral("المسودة غير موجودة"));
-        if (textOf(*draft, "status") != u"draft")
+        if (asText(*draft, "status") != u"draft")
             return AccStandinReply::message(422, issues.postedRefusal);
         all.remove(id);
         return AccStandinReply::json(200, {{"message", "تم حذف المسودة"}});
@@ -222,7 +211,7 @@ void accInstallStandinStockIssues(AccStandin &standin, const AccStandinStockIssu
         AccJson *draft = standin.collection(issues.collection).find(args.value(0).toLongLong());
         if (!draft)
             return AccStandinReply::message(404, QStringLiteral("المسودة غير موجودة"));
-        if (textOf(*draft, "status") != u"draft")
+        if (asText(*draft, "status") != u"draft")
             return AccStandinReply::message(422, issues.alreadyPosted);
         if (const std::optional<QString> refusal = postDraft(standin, *draft, issues, accDemoActorName(standin, request)))
             return AccStandinReply::message(422, *refusal);

@@ -16,16 +16,11 @@ namespace {
 
 const QByteArray kVouchers = "/api/v1/accounting/vouchers";
 
-QString textOf(const AccJson &row, const char *key)
-{
-    return asString(row, key).value_or(QString());
-}
-
 // The cash account of a currency as a voucher embeds it; null for none.
 AccJson cashAccountOf(AccStandin &standin, const QString &currency)
 {
     for (const AccJson &account : standin.collection("cash_accounts").rows()) {
-        if (textOf(account, "currency_code").trimmed().compare(currency.trimmed(), Qt::CaseInsensitive) == 0)
+        if (asText(account, "currency_code").trimmed().compare(currency.trimmed(), Qt::CaseInsensitive) == 0)
             return {{"id", account.value("id", AccJson())},
                     {"code", account.value("code", AccJson())},
                     {"name", account.value("name", AccJson())},
@@ -37,7 +32,7 @@ AccJson cashAccountOf(AccStandin &standin, const QString &currency)
 // A posted expense (a payment) or receipt as the journal lists it.
 AccJson journalRow(AccStandin &standin, const AccJson &stored, bool expense)
 {
-    const QString mode = textOf(stored, "party_mode").trimmed();
+    const QString mode = asText(stored, "party_mode").trimmed();
     return {{"id", stored.value("id", AccJson())},
             {"voucher_no", stored.value(expense ? "expense_no" : "receipt_no", AccJson())},
             {"voucher_date", stored.value(expense ? "expense_date" : "receipt_date", AccJson())},
@@ -45,14 +40,14 @@ AccJson journalRow(AccStandin &standin, const AccJson &stored, bool expense)
             {"party_type", mode == u"customer" ? "debt_account" : mode.toStdString()},
             {"party_name", stored.value("party_label", AccJson())},
             {"amount", stored.value("amount", AccJson())},
-            {"cash_account", cashAccountOf(standin, textOf(stored, "currency_code"))},
+            {"cash_account", cashAccountOf(standin, asText(stored, "currency_code"))},
             {"notes", stored.value("notes", AccJson())},
             {"created_by_name", stored.value("created_by_name", AccJson())}};
 }
 
 bool posted(const AccJson &voucher)
 {
-    return textOf(voucher, "status") == u"posted";
+    return asText(voucher, "status") == u"posted";
 }
 
 // The journal: the posted expenses and receipts, and the vouchers the service
@@ -79,12 +74,12 @@ std::optional<AccJson> journal(AccStandin &standin, const AccRecordedRequest &re
     for (const AccJson &voucher : standin.collection("journal_vouchers").rows())
         rows.push_back(voucher);
     std::erase_if(rows, [&](const AccJson &row) {
-        const QString date = textOf(row, "voucher_date").left(10);
-        return (!type.isEmpty() && textOf(row, "voucher_type") != type) || (!from.isEmpty() && date < from)
+        const QString date = asText(row, "voucher_date").left(10);
+        return (!type.isEmpty() && asText(row, "voucher_type") != type) || (!from.isEmpty() && date < from)
             || (!to.isEmpty() && date > to);
     });
     std::stable_sort(rows.begin(), rows.end(), [](const AccJson &a, const AccJson &b) {
-        return textOf(a, "voucher_date") > textOf(b, "voucher_date");
+        return asText(a, "voucher_date") > asText(b, "voucher_date");
     });
     AccJson list = AccJson::array();
     for (AccJson &row : rows)
@@ -146,10 +141,10 @@ void accInstallVouchersJournalDemo(AccStandin &standin)
             const AccJson *account = accJsonFind(row, "cash_account");
             if (!account || !account->is_object())
                 account = accJsonFind(row, "cashAccount");
-            lines.append({textOf(row, "voucher_no"), textOf(row, "voucher_date").left(10), textOf(row, "voucher_type"),
-                          textOf(row, "party_name"), textOf(row, "amount"),
-                          account && account->is_object() ? textOf(*account, "currency_code") : QString(),
-                          textOf(row, "notes"), textOf(row, "created_by_name")});
+            lines.append({asText(row, "voucher_no"), asText(row, "voucher_date").left(10), asText(row, "voucher_type"),
+                          asText(row, "party_name"), asText(row, "amount"),
+                          account && account->is_object() ? asText(*account, "currency_code") : QString(),
+                          asText(row, "notes"), asText(row, "created_by_name")});
         }
         return accDemoWorkbookReply({QStringLiteral("voucher_no"), QStringLiteral("voucher_date"),
                                      QStringLiteral("voucher_type"), QStringLiteral("party_name"),

@@ -10,12 +10,7 @@
 
 namespace {
 
-const QByteArray kBase = "/api/v1/accounting/waste-issues";
-
-QString textOf(const AccJson &row, const char *key)
-{
-    return asString(row, key).value_or(QString());
-}
+const QByteArray kWasteBase = "/api/v1/accounting/waste-issues";
 
 // The lines of `drafts` as workbook rows, one a line.
 QList<QStringList> workbookRows(AccStandin &standin, const std::vector<const AccJson *> &drafts)
@@ -23,10 +18,10 @@ QList<QStringList> workbookRows(AccStandin &standin, const std::vector<const Acc
     QList<QStringList> rows;
     for (const AccJson *draft : drafts) {
         const AccJson full = accStandinFullIssue(standin, *draft);
-        const QString warehouse = full["warehouse"].is_object() ? textOf(full["warehouse"], "code") : QString();
+        const QString warehouse = full["warehouse"].is_object() ? asText(full["warehouse"], "code") : QString();
         for (const AccJson &line : full.value("lines", AccJson::array())) {
-            rows.append({QString::number(asInt(full, "id").value_or(0)), textOf(full, "issue_date"), warehouse,
-                         textOf(full, "waste_type"), textOf(line, "sku"), textOf(line, "name"),
+            rows.append({QString::number(asInt(full, "id").value_or(0)), asText(full, "issue_date"), warehouse,
+                         asText(full, "waste_type"), asText(line, "sku"), asText(line, "name"),
                          QString::number(asDouble(line, "qty").value_or(0))});
         }
     }
@@ -63,7 +58,7 @@ void accInstallWasteIssuesDemo(AccStandin &standin)
     drafts.insert(draft("2026-03-07", 2, nullptr, nullptr, {accStandinIssueLine(1, "RICE-01", "Basmati rice", 0.25)}));
 
     // The workbook of one draft ("id") or of every draft; before {id}.
-    accDemoRoute(standin, "GET", kBase + "/export", [&standin](const AccRecordedRequest &request, const QStringList &) {
+    accDemoRoute(standin, "GET", kWasteBase + "/export", [&standin](const AccRecordedRequest &request, const QStringList &) {
         std::vector<const AccJson *> chosen;
         const std::optional<QString> id = request.queryValue(u"id");
         for (const AccJson &row : standin.collection("waste_issues").rows()) {
@@ -77,7 +72,7 @@ void accInstallWasteIssuesDemo(AccStandin &standin)
                                      QStringLiteral("qty")},
                                     workbookRows(standin, chosen));
     });
-    accInstallStandinStockIssues(standin, {.path = kBase,
+    accInstallStandinStockIssues(standin, {.path = kWasteBase,
                                            .collection = "waste_issues",
                                            .movementType = "waste",
                                            .bodyKeys = {QStringLiteral("waste_type")},

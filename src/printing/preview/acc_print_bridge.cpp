@@ -14,7 +14,7 @@
 
 namespace {
 
-AccPrintBridge *&installedBridge()
+AccPrintBridge *&installedPrintBridge()
 {
     static AccPrintBridge *bridge = nullptr;
     return bridge;
@@ -32,13 +32,13 @@ QRectF fitted(const QSizeF &size, const QRectF &area)
 AccPrintBridge &AccPrintBridge::current()
 {
     static AccSystemPrintBridge system;
-    AccPrintBridge *installed = installedBridge();
+    AccPrintBridge *installed = installedPrintBridge();
     return installed ? *installed : system;
 }
 
 void AccPrintBridge::setCurrent(AccPrintBridge *bridge)
 {
-    installedBridge() = bridge;
+    installedPrintBridge() = bridge;
 }
 
 QCoro::Task<> AccSystemPrintBridge::print(QWidget *parent, AccPrintJob job)

@@ -8,7 +8,7 @@
 
 namespace {
 
-AccShareBridge *&installedBridge()
+AccShareBridge *&installedShareBridge()
 {
     static AccShareBridge *bridge = nullptr;
     return bridge;
@@ -19,13 +19,13 @@ AccShareBridge *&installedBridge()
 AccShareBridge &AccShareBridge::current()
 {
     static AccSaveCopyShareBridge system;
-    AccShareBridge *installed = installedBridge();
+    AccShareBridge *installed = installedShareBridge();
     return installed ? *installed : system;
 }
 
 void AccShareBridge::setCurrent(AccShareBridge *bridge)
 {
-    installedBridge() = bridge;
+    installedShareBridge() = bridge;
 }
 
 QCoro::Task<> AccSaveCopyShareBridge::share(QWidget *parent, QByteArray pdf, QString fileName)

@@ -57,16 +57,6 @@ QWidget *area(QWidget *parent)
     return widget;
 }
 
-QString label(const char *key)
-{
-    return accT(QString::fromLatin1(key));
-}
-
-QString label(const QString &key)
-{
-    return accT(key);
-}
-
 // A row's value printed as text; none for null, lists and objects.
 std::optional<QString> textOf(const AccJsonObject &row, const char *key)
 {
@@ -83,7 +73,7 @@ AccTableCell typePill(const AccStatementPageSetup &setup, const AccJsonObject &r
     const QString type = textOf(row, "entry_type").value_or(QString());
     for (const AccStatementTypeLook &look : setup.types) {
         if (type == look.type) {
-            AccTableCell cell = accPillCell(label(look.labelKey), look.text, look.glyph);
+            AccTableCell cell = accPillCell(accT(look.labelKey), look.text, look.glyph);
             cell.background = look.fill;
             return cell;
         }
@@ -98,7 +88,7 @@ QList<AccTableCell> typePills(const AccStatementPageSetup &setup)
 {
     QList<AccTableCell> cells;
     for (const AccStatementTypeLook &look : setup.types)
-        cells.append(accPillCell(label(look.labelKey), look.text, look.glyph));
+        cells.append(accPillCell(accT(look.labelKey), look.text, look.glyph));
     return cells;
 }
 
@@ -210,11 +200,11 @@ void AccStatementPage::buildToolbar()
         std::nullopt, {}, [this](const std::optional<AccJsonObject> &row) { m_state->selectParty(row); },
         m_setup.display, accResolveLookupByCodeOrName,
         [this](QString query) { return m_setup.picker(this, m_state->parties(), std::move(query)); },
-        label(m_setup.lookupHintKey));
-    AccLabeledField *partyBox = AccFormKit::labeledField(label(m_setup.nameKey), m_party);
+        accT(m_setup.lookupHintKey));
+    AccLabeledField *partyBox = AccFormKit::labeledField(accT(m_setup.nameKey), m_party);
     accOnLocaleChanged(partyBox, [this, partyBox] {
-        m_party->setHint(label(m_setup.lookupHintKey));
-        partyBox->setLabel(label(m_setup.nameKey));
+        m_party->setHint(accT(m_setup.lookupHintKey));
+        partyBox->setLabel(accT(m_setup.nameKey));
     });
     column->addWidget(partyBox);
 
@@ -235,8 +225,8 @@ void AccStatementPage::buildToolbar()
         return line;
     };
     const auto chip = [this](QHBoxLayout *group, const char *key, std::function<void()> onClick) {
-        auto *result = new AccFilterChip(label(key), group->parentWidget());
-        accOnLocaleChanged(result, [result, key] { result->setText(label(key)); });
+        auto *result = new AccFilterChip(accLabel(key), group->parentWidget());
+        accOnLocaleChanged(result, [result, key] { result->setText(accLabel(key)); });
         connect(result, &QAbstractButton::clicked, this, std::move(onClick));
         group->addWidget(result);
         return result;
@@ -254,8 +244,8 @@ void AccStatementPage::buildToolbar()
         });
         connect(edit, &QLineEdit::returnPressed, this, [this] { m_state->applyPeriodFromFields(); });
         field->setPicker([this, fromField] { m_state->pickDate(fromField); });
-        auto *labeled = AccFormKit::labeledField(label(key), field);
-        accOnLocaleChanged(labeled, [labeled, key] { labeled->setLabel(label(key)); });
+        auto *labeled = AccFormKit::labeledField(accLabel(key), field);
+        accOnLocaleChanged(labeled, [labeled, key] { labeled->setLabel(accLabel(key)); });
         labeled->setParent(controls);
         labeled->setFixedWidth(kDateFieldWidth);
         row->addWidget(labeled);
@@ -275,7 +265,7 @@ void AccStatementPage::buildToolbar()
         .exportList = [this] { return exportRequest(); },
         .exportReady = [this] {
             if (!m_state->selectedParty()) {
-                showAccSnackBar(this, label(m_setup.selectFirstKey));
+                showAccSnackBar(this, accT(m_setup.selectFirstKey));
                 return false;
             }
             return m_state->validatePeriod();
@@ -300,7 +290,7 @@ void AccStatementPage::buildToolbar()
         },
         .refuse = [this]() -> std::optional<QString> {
             if (!m_state->selectedParty())
-                return label(m_setup.selectFirstKey);
+                return accT(m_setup.selectFirstKey);
             return std::nullopt;
         },
         .task = accAskFetchThen(
@@ -319,7 +309,7 @@ void AccStatementPage::buildToolbar()
     row->addWidget(print);
     m_refresh = AccFormKit::suffixIconButton(AccIcons::refresh, [this] { m_state->loadList(true); });
     m_refresh->setParent(controls);
-    accOnLocaleChanged(m_refresh, [this] { m_refresh->setToolTip(label("common.refresh")); });
+    accOnLocaleChanged(m_refresh, [this] { m_refresh->setToolTip(accLabel("common.refresh")); });
     row->addWidget(m_refresh);
     column->addWidget(controls);
 
@@ -346,8 +336,8 @@ void AccStatementPage::buildStatement()
     hint->addStretch();
     hint->addWidget(hintBox(), 0, Qt::AlignHCenter);
     hint->addSpacing(14);
-    QLabel *hintText = accStyledLabel(label(m_setup.selectHintKey), {14, 700, AccColors::mutedText, 0}, m_hint);
-    accOnLocaleChanged(hintText, [this, hintText] { hintText->setText(label(m_setup.selectHintKey)); });
+    QLabel *hintText = accStyledLabel(accT(m_setup.selectHintKey), {14, 700, AccColors::mutedText, 0}, m_hint);
+    accOnLocaleChanged(hintText, [this, hintText] { hintText->setText(accT(m_setup.selectHintKey)); });
     hintText->setAlignment(Qt::AlignCenter);
     hintText->setWordWrap(true);
     hint->addWidget(hintText);
@@ -371,8 +361,8 @@ void AccStatementPage::buildStatement()
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
-    QLabel *title = accStyledLabel(label("suppliers.transactions"), AccText::section, card);
-    accOnLocaleChanged(title, [title] { title->setText(label("suppliers.transactions")); });
+    QLabel *title = accStyledLabel(accLabel("suppliers.transactions"), AccText::section, card);
+    accOnLocaleChanged(title, [title] { title->setText(accLabel("suppliers.transactions")); });
     title->setContentsMargins(14, 12, 14, 10);
     column->addWidget(title);
 
@@ -428,8 +418,8 @@ void AccStatementPage::buildStatement()
     m_tableScroll->viewport()->setAutoFillBackground(false);
     m_rowsStack->addWidget(m_tableScroll);
 
-    m_noRows = accStyledLabel(label("suppliers.noTransactions"), {12, 600, AccColors::mutedText, 0}, m_rowsStack);
-    accOnLocaleChanged(m_noRows, [this] { m_noRows->setText(label("suppliers.noTransactions")); });
+    m_noRows = accStyledLabel(accLabel("suppliers.noTransactions"), {12, 600, AccColors::mutedText, 0}, m_rowsStack);
+    accOnLocaleChanged(m_noRows, [this] { m_noRows->setText(accLabel("suppliers.noTransactions")); });
     m_noRows->setAlignment(Qt::AlignCenter);
     m_rowsStack->addWidget(m_noRows);
     column->addWidget(m_rowsStack, 1);
@@ -508,7 +498,7 @@ void AccStatementPage::redrawTiles()
     if (!m_state->statement())
         return;
     const auto tile = [this](const char *key, char16_t glyph, QRgb fill, QRgb accent, const char *figure) {
-        return AccStatementTiles::Tile{label(key), glyph, fill, accent,
+        return AccStatementTiles::Tile{accLabel(key), glyph, fill, accent,
                                        accStatementAmountText(m_state->summaryAmount(QLatin1String(figure)))};
     };
     m_tiles->setTiles({tile("suppliers.opening", AccIcons::history, 0xFFF8FAFC, 0xFF475569, "opening_balance"),

@@ -9,7 +9,7 @@
 namespace {
 
 // The period of a statement read: "from" and "to", each only when given.
-QString periodQuery(const AccPeriod &period)
+QString statementPeriodQuery(const AccPeriod &period)
 {
     AccQuery query;
     accAddIfNotEmpty(query, QStringLiteral("from"), period.from);
@@ -60,7 +60,7 @@ QCoro::Task<> CustomersApi::deleteSupplier(qint64 id)
 
 QCoro::Task<AccSupplierStatementResult> CustomersApi::getSupplierStatement(qint64 id, AccPeriod period)
 {
-    const QString path = accEndpoint("suppliers", id, "statement") + periodQuery(period);
+    const QString path = accEndpoint("suppliers", id, "statement") + statementPeriodQuery(period);
     return accReadAs<AccSupplierStatementResult>(m_client.get(path));
 }
 
@@ -98,7 +98,7 @@ QCoro::Task<AccDebtAccountResponse> CustomersApi::deleteDebtAccount(qint64 id)
 
 QCoro::Task<AccDebtAccountStatementResult> CustomersApi::getDebtStatement(qint64 id, AccPeriod period)
 {
-    const QString path = accEndpoint("debt-accounts", id, "statement") + periodQuery(period);
+    const QString path = accEndpoint("debt-accounts", id, "statement") + statementPeriodQuery(period);
     return accReadAs<AccDebtAccountStatementResult>(m_client.get(path));
 }
 

@@ -5,11 +5,6 @@
 
 namespace {
 
-QString textOf(const AccJson &row, std::string_view key)
-{
-    return asString(row, key).value_or(QString());
-}
-
 // The opening balance put into the field for the user to edit.
 QString openingText(const AccJson *value)
 {
@@ -33,8 +28,8 @@ AccCashAccountForm AccCashAccountForm::of(const std::optional<AccJsonObject> &ex
     if (!existing)
         return form;
     const AccJson row(*existing);
-    form.code = textOf(row, "code");
-    form.name = textOf(row, "name");
+    form.code = asText(row, "code");
+    form.name = asText(row, "name");
     form.opening = openingText(accJsonFind(*existing, "opening_balance"));
     form.isDefault = isJsonTrue(accJsonFind(*existing, "is_default"));
     return form;
@@ -42,8 +37,8 @@ AccCashAccountForm AccCashAccountForm::of(const std::optional<AccJsonObject> &ex
 
 void AccCashAccountForm::applyCurrency(const AccJson &currency)
 {
-    const QString currencyCode = textOf(currency, "code").trimmed();
-    const QString currencyName = textOf(currency, "name").trimmed();
+    const QString currencyCode = asText(currency, "code").trimmed();
+    const QString currencyName = asText(currency, "name").trimmed();
     if (!currencyCode.isEmpty() && code.trimmed().isEmpty())
         code = currencyCode.toUpper();
     if (!currencyName.isEmpty() && name.trimmed().isEmpty())
@@ -80,7 +75,7 @@ AccJsonObject AccCashAccountForm::body(const std::optional<AccJson> &newCurrency
     body["opening_balance"] = openingBalance().value_or(0.0);
     body["is_default"] = isDefault;
     if (newCurrency) {
-        const QString currencyCode = textOf(*newCurrency, "code");
+        const QString currencyCode = asText(*newCurrency, "code");
         body["currency_code"] = (currencyCode.isEmpty() ? QStringLiteral("IQD") : currencyCode).toStdString();
     }
     return body;

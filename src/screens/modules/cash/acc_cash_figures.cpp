@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString kIqd = QStringLiteral("IQD");
+const QString kDinarCode = QStringLiteral("IQD");
 
 double amountOf(const AccJson &value)
 {
@@ -35,13 +35,13 @@ QString accCashMoneyText(const AccJson &value)
 QString accCashCurrencyCode(const AccJsonObject &account)
 {
     const QString code = asString(account, "currency_code").value_or(QString()).trimmed().toUpper();
-    return code.isEmpty() ? kIqd : code;
+    return code.isEmpty() ? kDinarCode : code;
 }
 
 QString accCashBalanceText(const AccJsonObject &account)
 {
     const double balance = balanceOf(account);
-    if (accCashCurrencyCode(account) == kIqd)
+    if (accCashCurrencyCode(account) == kDinarCode)
         return accFormatAmount(AccIqdRound::roundToQuarterIqd(balance));
     return accFormatAmount(balance);
 }
@@ -66,6 +66,6 @@ QString accCashCurrentBalanceText(const AccJsonObject &account, const std::optio
     if (code.isEmpty())
         code = asString(account, "currency_code").value_or(QString()).trimmed();
     if (code.isEmpty())
-        code = kIqd;
+        code = kDinarCode;
     return accFormatAmount(balanceOf(account)) + QLatin1Char(' ') + code;
 }

@@ -40,7 +40,7 @@ QCoro::Task<AccListAnswer<AccCashAccount>> loadAccounts(AccRepositories reposito
     co_return answer;
 }
 
-QString idText(const AccCashAccount &account)
+QString accountIdText(const AccCashAccount &account)
 {
     const std::optional<qint64> id = account.id();
     return id ? QString::number(*id) : QString();
@@ -81,7 +81,7 @@ AccCashPage::AccCashPage(AccRepositories repositories, QWidget *parent)
             return loadAccounts(bundle, m_latestAvailable);
         },
         .onLoaded = [this](const QList<AccCashAccount> &rows) { showLoaded(rows); },
-        .rowId = idText,
+        .rowId = accountIdText,
         .open = [this](const AccCashAccount &account) { triggerOn(kEdit, account); },
         .addKey = QStringLiteral("cash.add"),
         .onAdd = [this] { add(); },

@@ -16,6 +16,7 @@
 #include "theme/acc_theme.h"
 #include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
+#include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_action_bar.h"
@@ -65,23 +66,9 @@ constexpr QRgb kNegative = 0xFFDC2626;
 constexpr QRgb kReceived = 0xFF0F766E;
 const QString kPost = QStringLiteral("post");
 
-QString label(const char *key)
-{
-    return accT(QString::fromLatin1(key));
-}
-
-// A row's text value trimmed; "" for none.
-QString textOf(const AccJsonObject &row, std::string_view key)
-{
-    const AccJson *value = accJsonFind(row, key);
-    if (!value || value->is_null())
-        return QString();
-    return asString(*value).value_or(QString()).trimmed();
-}
-
 AccTableCell figureCell(const AccJsonObject &row, std::string_view amount, std::string_view currency, QRgb color)
 {
-    const QString text = accExchangeFigureOf(accJsonFind(row, amount)) + QLatin1Char(' ') + textOf(row, currency);
+    const QString text = accExchangeFigureOf(accJsonFind(row, amount)) + QLatin1Char(' ') + accJsonTrimmed(row, currency);
     return accTextCell(accLtrIsolated(text.trimmed()), color, 800);
 }
 
@@ -91,7 +78,7 @@ QList<AccTableColumn<AccJsonObject>> historyColumns()
     return {
         Column{.labelKey = QStringLiteral("reports.colDate"), .width = 100, .minWidth = 40,
                .fitContent = true, .cell = [](int, const AccJsonObject &row) {
-                   const QString date = textOf(row, "voucher_date");
+                   const QString date = accJsonTrimmed(row, "voucher_date");
                    return accTextCell(date.isEmpty() ? accDash : accLtrIsolated(date));
                }},
         Column{.labelKey = QStringLiteral("currencyExchange.colFrom"), .align = AccAlign::end, .width = 130,
@@ -111,7 +98,7 @@ QList<AccTableColumn<AccJsonObject>> historyColumns()
                }},
         Column{.labelKey = QStringLiteral("reports.colNotes"), .width = 180, .minWidth = 40,
                .cell = [](int, const AccJsonObject &row) {
-                   const QString notes = accCleanNoteZeros(textOf(row, "notes"));
+                   const QString notes = accCleanNoteZeros(accJsonTrimmed(row, "notes"));
                    return accTextCell(notes.isEmpty() ? accDash : notes).withLines(2);
                }},
     };
@@ -120,8 +107,8 @@ QList<AccTableColumn<AccJsonObject>> historyColumns()
 // A labelled field that follows the language.
 AccLabeledField *labeled(const char *key, QWidget *field)
 {
-    AccLabeledField *box = AccFormKit::labeledField(label(key), field);
-    accOnLocaleChanged(box, [box, key] { box->setLabel(label(key)); });
+    AccLabeledField *box = AccFormKit::labeledField(accLabel(key), field);
+    accOnLocaleChanged(box, [box, key] { box->setLabel(accLabel(key)); });
     return box;
 }
 
@@ -131,16 +118,16 @@ QComboBox *currencyBox(const QString &objectName)
     box->setObjectName(objectName);
     box->setFont(AccTextStyle{.size = 12, .weight = 700}.font());
     box->setFrame(false);
-    box->setPlaceholderText(label("cash.currencyRequired"));
-    accOnLocaleChanged(box, [box] { box->setPlaceholderText(label("cash.currencyRequired")); });
+    box->setPlaceholderText(accLabel("cash.currencyRequired"));
+    accOnLocaleChanged(box, [box] { box->setPlaceholderText(accLabel("cash.currencyRequired")); });
     return box;
 }
 
 QPushButton *textButton(const char *key, AccButtonKind kind, QWidget *parent)
 {
-    auto *button = new QPushButton(label(key), parent);
+    auto *button = new QPushButton(accLabel(key), parent);
     accSetButtonKind(button, kind);
-    accOnLocaleChanged(button, [button, key] { button->setText(label(key)); });
+    accOnLocaleChanged(button, [button, key] { button->setText(accLabel(key)); });
     return button;
 }
 
@@ -200,9 +187,9 @@ AccCurrencyExchangePage::AccCurrencyExchangePage(AccRepositories repositories, Q
     });
     connect(m_rate, &QLineEdit::textChanged, this, [this] { onRateChanged(); });
     accOnLocaleChanged(this, [this] {
-        m_needTwo->setMessage(label("currencyExchange.needTwoAccounts"));
-        m_needTwo->setActionLabel(label("currencyExchange.refresh"));
-        m_refresh->setToolTip(label("currencyExchange.refresh"));
+        m_needTwo->setMessage(accLabel("currencyExchange.needTwoAccounts"));
+        m_needTwo->setActionLabel(accLabel("currencyExchange.refresh"));
+        m_refresh->setToolTip(accLabel("currencyExchange.refresh"));
         redraw();
     });
     redraw();
@@ -226,12 +213,12 @@ QWidget *AccCurrencyExchangePage::buildForm()
     auto *titleColumn = new QVBoxLayout(titles);
     titleColumn->setContentsMargins(0, 0, 0, 0);
     titleColumn->setSpacing(2);
-    QLabel *title = accStyledLabel(label("currencyExchange.newExchange"), AccText::pageTitle, titles);
-    QLabel *subtitle = accStyledLabel(label("currencyExchange.subtitle"), AccText::pageSubtitle, titles);
+    QLabel *title = accStyledLabel(accLabel("currencyExchange.newExchange"), AccText::pageTitle, titles);
+    QLabel *subtitle = accStyledLabel(accLabel("currencyExchange.subtitle"), AccText::pageSubtitle, titles);
     subtitle->setWordWrap(true);
     accOnLocaleChanged(titles, [title, subtitle] {
-        title->setText(label("currencyExchange.newExchange"));
-        subtitle->setText(label("currencyExchange.subtitle"));
+        title->setText(accLabel("currencyExchange.newExchange"));
+        subtitle->setText(accLabel("currencyExchange.subtitle"));
     });
     titleColumn->addWidget(title);
     titleColumn->addWidget(subtitle);
@@ -257,8 +244,8 @@ QWidget *AccCurrencyExchangePage::buildForm()
     m_toBox = currencyBox(QStringLiteral("accExchangeTo"));
     m_fromAmount = AccFormKit::inlineNumberField();
     m_toAmount = AccFormKit::inlineNumberField();
-    m_rate = AccFormKit::inlineNumberField(nullptr, label("currencyExchange.rateHint"));
-    accOnLocaleChanged(m_rate, [this] { m_rate->setPlaceholderText(label("currencyExchange.rateHint")); });
+    m_rate = AccFormKit::inlineNumberField(nullptr, accLabel("currencyExchange.rateHint"));
+    accOnLocaleChanged(m_rate, [this] { m_rate->setPlaceholderText(accLabel("currencyExchange.rateHint")); });
     connect(m_fromBox, &QComboBox::activated, this,
             [this](int index) { chooseCurrencies(m_fromBox->itemText(index), std::nullopt); });
     connect(m_toBox, &QComboBox::activated, this,
@@ -350,8 +337,8 @@ QWidget *AccCurrencyExchangePage::buildHistory()
     m_table->setObjectName(QStringLiteral("accExchangeHistoryTable"));
     m_table->setEmbedded(true);
     m_table->setColumns(historyColumns());
-    m_table->setEmptyText(label("currencyExchange.emptyHistory"));
-    accOnLocaleChanged(m_table, [this] { m_table->setEmptyText(label("currencyExchange.emptyHistory")); });
+    m_table->setEmptyText(accLabel("currencyExchange.emptyHistory"));
+    accOnLocaleChanged(m_table, [this] { m_table->setEmptyText(accLabel("currencyExchange.emptyHistory")); });
     m_historyStack->addWidget(m_table);
     column->addWidget(m_historyStack);
     return card;
@@ -516,9 +503,9 @@ QCoro::Task<QString> AccCurrencyExchangePage::confirmAndSend()
     const QString to = asString(pending.body, "to_currency").value_or(QString());
     const QString line = accExchangeFigure(pending.fromAmount) + QLatin1Char(' ') + from + QStringLiteral("  \u2192  ")
                          + accExchangeFigure(pending.toAmount) + QLatin1Char(' ') + to;
-    AccQuestion question{.title = label("currencyExchange.confirmTitle"),
-                         .text = label("currencyExchange.confirmMessage") + QStringLiteral("\n\n") + accLtrIsolated(line),
-                         .choices = {label("common.cancel"), label("currencyExchange.post")}};
+    AccQuestion question{.title = accLabel("currencyExchange.confirmTitle"),
+                         .text = accLabel("currencyExchange.confirmMessage") + QStringLiteral("\n\n") + accLtrIsolated(line),
+                         .choices = {accLabel("common.cancel"), accLabel("currencyExchange.post")}};
     const QPointer<AccCurrencyExchangePage> self(this);
     AccHost *host = m_host.get();
     QCoro::Task<bool> asking = accConfirmed(host, std::move(question));
@@ -532,7 +519,7 @@ QCoro::Task<QString> AccCurrencyExchangePage::confirmAndSend()
         co_return QString();
     m_sent = true;
     const QString message = asString(answer, "message").value_or(QString()).trimmed();
-    co_return message.isEmpty() ? label("currencyExchange.postSuccess") : message;
+    co_return message.isEmpty() ? accLabel("currencyExchange.postSuccess") : message;
 }
 
 void AccCurrencyExchangePage::posted()
@@ -665,7 +652,7 @@ void AccCurrencyExchangePage::redraw()
         const double balance = sourceBalance();
         const QRgb color = balance < 0 ? kNegative : AccColors::text;
         m_balanceIcon->setPixmap(accIconPixmap(AccIcons::accountBalanceWallet, AccColors::color(color), 18));
-        m_balanceText->setText(label("currencyExchange.availableBalance") + QStringLiteral(": ")
+        m_balanceText->setText(accLabel("currencyExchange.availableBalance") + QStringLiteral(": ")
                                + accLtrIsolated(accExchangeFigure(balance) + QLatin1Char(' ') + *m_pair.from));
         AccTextStyle{13, 800, color, 0}.applyTo(m_balanceText);
     }

@@ -39,11 +39,6 @@ constexpr QRgb kOther = 0xFFE9252E;
 // The Material Icons glyph "sync".
 constexpr char16_t kSyncGlyph = 0xe627;
 
-QString label(const char *key)
-{
-    return accT(QString::fromLatin1(key));
-}
-
 QRgb accentOf(const QString &code)
 {
     if (code == QLatin1String("EUR"))
@@ -107,8 +102,8 @@ AccExchangeRatesPage::AccExchangeRatesPage(AccRepositories repositories, QWidget
     auto *panelColumn = new QVBoxLayout(panel);
     panelColumn->setContentsMargins(6, 6, 6, 6);
     panelColumn->setSpacing(6);
-    QLabel *title = accStyledLabel(label("exchangeRates.panelTitle"), {15, 800, AccColors::text, 0}, panel);
-    QLabel *hint = accStyledLabel(label("exchangeRates.panelHint"), AccText::pageSubtitle, panel);
+    QLabel *title = accStyledLabel(accLabel("exchangeRates.panelTitle"), {15, 800, AccColors::text, 0}, panel);
+    QLabel *hint = accStyledLabel(accLabel("exchangeRates.panelHint"), AccText::pageSubtitle, panel);
     panelColumn->addWidget(title);
     panelColumn->addWidget(hint);
     panelColumn->addSpacing(8);
@@ -118,7 +113,7 @@ AccExchangeRatesPage::AccExchangeRatesPage(AccRepositories repositories, QWidget
     m_cardsGrid->setSpacing(12);
     m_cardsBox->installEventFilter(this);
     panelColumn->addWidget(m_cardsBox);
-    m_emptyHint = accStyledLabel(label("exchangeRates.panelHint"), AccText::body, panel);
+    m_emptyHint = accStyledLabel(accLabel("exchangeRates.panelHint"), AccText::body, panel);
     m_emptyHint->setObjectName(QStringLiteral("accExchangeRatesNone"));
     panelColumn->addWidget(m_emptyHint);
     panelColumn->addSpacing(8);
@@ -133,7 +128,7 @@ AccExchangeRatesPage::AccExchangeRatesPage(AccRepositories repositories, QWidget
     noteRow->setSpacing(8);
     auto *noteIcon = new QLabel(note);
     noteIcon->setPixmap(accIconPixmap(kSyncGlyph, QColor(0xFF1D4ED8), 18));
-    QLabel *noteText = accStyledLabel(label("exchangeRates.syncNote"), {12, 600, 0xFF1E3A8A, 0}, note);
+    QLabel *noteText = accStyledLabel(accLabel("exchangeRates.syncNote"), {12, 600, 0xFF1E3A8A, 0}, note);
     noteText->setWordWrap(true);
     noteRow->addWidget(noteIcon, 0, Qt::AlignTop);
     noteRow->addWidget(noteText, 1);
@@ -145,12 +140,12 @@ AccExchangeRatesPage::AccExchangeRatesPage(AccRepositories repositories, QWidget
     m_frame->setBody(card);
 
     accOnLocaleChanged(this, [this, title, hint, noteText] {
-        title->setText(label("exchangeRates.panelTitle"));
-        hint->setText(label("exchangeRates.panelHint"));
-        m_emptyHint->setText(label("exchangeRates.panelHint"));
-        noteText->setText(label("exchangeRates.syncNote"));
-        m_baseChip->setLabel(label("exchangeRates.baseCurrency"));
-        m_refresh->setToolTip(label("common.refresh"));
+        title->setText(accLabel("exchangeRates.panelTitle"));
+        hint->setText(accLabel("exchangeRates.panelHint"));
+        m_emptyHint->setText(accLabel("exchangeRates.panelHint"));
+        noteText->setText(accLabel("exchangeRates.syncNote"));
+        m_baseChip->setLabel(accLabel("exchangeRates.baseCurrency"));
+        m_refresh->setToolTip(accLabel("common.refresh"));
         relabelCards();
     });
     redraw();
@@ -222,10 +217,10 @@ QWidget *AccExchangeRatesPage::rateCard(int index)
     header->addWidget(symbol);
     column->addLayout(header);
 
-    AccNumberEdit *rate = AccFormKit::inlineNumberField(nullptr, label("exchangeRates.rateHint"));
+    AccNumberEdit *rate = AccFormKit::inlineNumberField(nullptr, accLabel("exchangeRates.rateHint"));
     rate->setObjectName(QStringLiteral("accRate_") + row.code);
     rate->setText(row.rateText);
-    AccLabeledField *field = AccFormKit::labeledField(label("exchangeRates.panelHint"), rate);
+    AccLabeledField *field = AccFormKit::labeledField(accLabel("exchangeRates.panelHint"), rate);
     column->addWidget(field);
 
     auto *preview = new QLabel(card);
@@ -267,8 +262,8 @@ std::optional<QString> AccExchangeRatesPage::refuseSave()
 void AccExchangeRatesPage::relabelCards()
 {
     for (int i = 0; i < int(m_rateFields.size()) && i < int(m_rows.size()); ++i) {
-        m_rateFields.at(i)->setPlaceholderText(label("exchangeRates.rateHint"));
-        m_rateLabels.at(i)->setLabel(label("exchangeRates.panelHint"));
+        m_rateFields.at(i)->setPlaceholderText(accLabel("exchangeRates.rateHint"));
+        m_rateLabels.at(i)->setLabel(accLabel("exchangeRates.panelHint"));
         m_previews.at(i)->setText(accFxPreview(m_rows.at(i), m_base));
     }
 }
@@ -309,7 +304,7 @@ void AccExchangeRatesPage::redraw()
 {
     m_frame->setError(m_load.error());
     m_frame->setLoading(m_load.isLoading());
-    m_baseChip->setLabel(label("exchangeRates.baseCurrency"));
+    m_baseChip->setLabel(accLabel("exchangeRates.baseCurrency"));
     m_baseChip->setValue(m_base);
     m_refresh->setEnabled(!m_load.isLoading() && !m_actions->isSaving());
     m_actions->refresh();

@@ -6,11 +6,6 @@
 
 namespace {
 
-QString textOf(const AccJsonObject &row, const char *key)
-{
-    return asString(row, key).value_or(QString());
-}
-
 // A trimmed text, or null when nothing is left.
 AccJson textOrNull(const QString &text)
 {
@@ -34,10 +29,10 @@ AccTypeForm AccTypeForm::of(const std::optional<AccJsonObject> &existing, const 
             form.category.emplace(categories.first());
         return form;
     }
-    form.code = textOf(*existing, "code");
-    form.nameEn = textOf(*existing, "name");
-    form.nameAr = textOf(*existing, "name_ar");
-    form.nameKu = textOf(*existing, "name_ku");
+    form.code = asText(*existing, "code");
+    form.nameEn = asText(*existing, "name");
+    form.nameAr = asText(*existing, "name_ar");
+    form.nameKu = asText(*existing, "name_ku");
     form.active = asBool(*existing, "is_active", true);
     if (type) {
         if (std::optional<AccJsonObject> category = accFindTypeCategory(categories, asInt(*existing, "category_id")))
@@ -89,7 +84,7 @@ bool accTypeCodeTaken(const QList<AccJsonObject> &rows, const QString &code, std
     for (const AccJsonObject &row : rows) {
         if (id && asInt(row, "id") == id)
             continue;
-        if (normalizedCode(textOf(row, "code")) == wanted)
+        if (normalizedCode(asText(row, "code")) == wanted)
             return true;
     }
     return false;

@@ -26,7 +26,7 @@ namespace {
 constexpr qreal kMaxWidth = 640;
 constexpr qreal kMaxHeight = 640;
 constexpr int kGap = 12;
-constexpr int kRowGap = 10;
+constexpr int kDetailRowGap = 10;
 constexpr int kNotesMinHeight = 72;
 
 struct FieldLook
@@ -42,7 +42,7 @@ QWidget *detailField(const QString &labelKey, const QString &value, FieldLook lo
 {
     AccValueBox *box = AccFormKit::readOnlyValueBox(value, look.color, look.weight);
     if (look.maxLines > 1)
-        accSetValueBoxLines(box, look.maxLines, look.minHeight);
+        accSetDetailValueLines(box, look.maxLines, look.minHeight);
     return AccFormKit::labeledField(accT(labelKey), box);
 }
 
@@ -69,7 +69,7 @@ QWidget *accVoucherDetailBody(const AccJsonObject &voucher, const AccVoucherType
     body->setObjectName(QStringLiteral("accVoucherDetail"));
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kRowGap);
+    column->setSpacing(kDetailRowGap);
     accAddPairedRows(column, pairs, kGap);
     const QString party = asString(voucher, "party_name").value_or(QString()).trimmed();
     if (!party.isEmpty())

@@ -84,11 +84,6 @@ QString dashed(const QString &text)
     return trimmed.isEmpty() ? accDash : trimmed;
 }
 
-QString textAt(const AccJsonObject &row, const char *key)
-{
-    return asString(row, key).value_or(QString());
-}
-
 } // namespace
 
 AccVoucherListPage::AccVoucherListPage(AccVoucherKind kind, AccRepositories repositories, QString restaurantName,
@@ -241,7 +236,7 @@ bool AccVoucherListPage::isDraft(const AccJsonObject &row)
 
 QString AccVoucherListPage::amountText(const AccJsonObject &row)
 {
-    QString code = textAt(row, "currency_code").trimmed();
+    QString code = asText(row, "currency_code").trimmed();
     if (code.isEmpty())
         code = QStringLiteral("IQD");
     return accFormatAmount(asDouble(row, "amount").value_or(0)) + u' ' + code;
@@ -249,7 +244,7 @@ QString AccVoucherListPage::amountText(const AccJsonObject &row)
 
 QString AccVoucherListPage::expenseTypeText(const AccJsonObject &row)
 {
-    if (textAt(row, "party_mode").trimmed() == u"customer")
+    if (asText(row, "party_mode").trimmed() == u"customer")
         return accT(QStringLiteral("expenses.modeCustomer"));
     if (const AccJsonObject *type = asMap(row, "expense_type"))
         return AccLocalizedName::resolve(*type, accLanguage());
@@ -260,8 +255,8 @@ QString AccVoucherListPage::expensePayeeText(const AccJsonObject &row)
 {
     const AccJson *label = accJsonFind(row, "party_label");
     if (label && !label->is_null())
-        return dashed(textAt(row, "party_label"));
-    return dashed(textAt(row, "payee"));
+        return dashed(asText(row, "party_label"));
+    return dashed(asText(row, "payee"));
 }
 
 QString AccVoucherListPage::receiptPartyText(const AccJsonObject &row)
@@ -271,12 +266,12 @@ QString AccVoucherListPage::receiptPartyText(const AccJsonObject &row)
         if (!name.isEmpty() && name != accDash)
             return name;
     }
-    return dashed(textAt(row, "party_label"));
+    return dashed(asText(row, "party_label"));
 }
 
 QString AccVoucherListPage::receiptModeText(const AccJsonObject &row)
 {
-    const QString mode = textAt(row, "party_mode");
+    const QString mode = asText(row, "party_mode");
     if (mode == u"supplier")
         return accT(QStringLiteral("receipts.modeSupplier"));
     if (mode == u"customer")

@@ -32,7 +32,7 @@
 namespace {
 
 // The filter names of the list query.
-const QString kWarehouse = QStringLiteral("warehouse_id");
+const QString kWarehouseFilter = QStringLiteral("warehouse_id");
 const QString kLowStock = QStringLiteral("low_stock_only");
 
 constexpr int kValueBoxWidth = 150;
@@ -40,7 +40,7 @@ constexpr int kValueBoxWidth = 150;
 QCoro::Task<AccListAnswer<AccInventoryStock>> loadStock(AccApi *api, AccListQuery query)
 {
     bool ok = false;
-    const qint64 warehouse = query.filters.value(kWarehouse).toLongLong(&ok);
+    const qint64 warehouse = query.filters.value(kWarehouseFilter).toLongLong(&ok);
     AccInventoryQuery stock{
         .warehouseId = ok ? std::optional<qint64>(warehouse) : std::nullopt,
         .lowStockOnly = query.filters.value(kLowStock) == u"1",
@@ -238,7 +238,7 @@ QMap<QString, QString> AccInventoryPage::filters() const
 {
     QMap<QString, QString> filters;
     if (const std::optional<qint64> warehouse = warehouseId())
-        filters.insert(kWarehouse, QString::number(*warehouse));
+        filters.insert(kWarehouseFilter, QString::number(*warehouse));
     if (m_lowStock->isMarked())
         filters.insert(kLowStock, QStringLiteral("1"));
     return filters;
@@ -276,7 +276,7 @@ QCoro::Task<QByteArray> AccInventoryPage::exportRequest()
     // The list shown, by the filters it was loaded with.
     const AccListQuery shown = shownQuery().value_or(query());
     bool ok = false;
-    const qint64 id = shown.filters.value(kWarehouse).toLongLong(&ok);
+    const qint64 id = shown.filters.value(kWarehouseFilter).toLongLong(&ok);
     return m_repositories.api().exportInventory(shown.filters.value(kLowStock) == u"1", shown.search.trimmed(),
                                                 ok ? std::optional<qint64>(id) : std::nullopt);
 }

@@ -33,7 +33,7 @@ constexpr qreal dialogMaxHeight = 520;
 constexpr int fieldGap = 10;
 
 // A quantity that may be unknown.
-QString quantityText(std::optional<double> quantity)
+QString optionalQuantityText(std::optional<double> quantity)
 {
     return quantity ? accLineQuantityText(*quantity) : accDash;
 }
@@ -273,7 +273,7 @@ void AccStockCountAddLineView::showFigures()
     m_countedValue->setText(countedValue);
 
     const LineItemStats stats = m_itemStats.value_or(LineItemStats{});
-    m_lastPurchaseQtyRow->setValue(quantityText(stats.lastPurchaseQty));
+    m_lastPurchaseQtyRow->setValue(optionalQuantityText(stats.lastPurchaseQty));
     m_lastPurchaseRow->setValue(formatMoney(stats.lastPurchasePrice));
     m_avgMonthRow->setValue(formatMoney(stats.avgPurchasePriceMonth));
     m_firstPriceRow->setValue(formatMoney(stats.firstPurchasePrice));

@@ -5,11 +5,6 @@
 
 namespace {
 
-QString textOf(const AccJsonObject &row, const char *key)
-{
-    return asString(row, key).value_or(QString());
-}
-
 // A trimmed text, or null when nothing is left.
 AccJson textOrNull(const QString &text)
 {
@@ -25,11 +20,11 @@ AccUnitForm AccUnitForm::of(const std::optional<AccJsonRecord> &existing)
     if (!existing)
         return form;
     const AccJsonObject &row = existing->json();
-    form.code = textOf(row, "code");
-    form.nameEn = textOf(row, "name");
-    form.nameAr = textOf(row, "name_ar");
-    form.nameKu = textOf(row, "name_ku");
-    form.department = textOf(row, "department");
+    form.code = asText(row, "code");
+    form.nameEn = asText(row, "name");
+    form.nameAr = asText(row, "name_ar");
+    form.nameKu = asText(row, "name_ku");
+    form.department = asText(row, "department");
     form.active = asBool(row, "is_active", true);
     return form;
 }

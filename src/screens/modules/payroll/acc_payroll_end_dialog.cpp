@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr QRgb kEndRed = 0xFFDC2626;
-
 } // namespace
 
 AccPayrollEndDialog::AccPayrollEndDialog(QWidget *parent, Submit submit)
@@ -57,7 +55,7 @@ AccPayrollEndDialog::AccPayrollEndDialog(QWidget *parent, Submit submit)
     // Ending an employment is drawn in the warning red.
     actionsRow()->confirmButton()->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; border-color: %1; color: white; }")
-            .arg(AccColors::color(kEndRed).name()));
+            .arg(AccColors::color(AccColors::error).name()));
     connect(m_date->edit(), &QLineEdit::textEdited, this, [this] { m_dateLabel->setErrorText(std::nullopt); });
     connect(m_date, &AccDateField::datePicked, this, [this] { m_dateLabel->setErrorText(std::nullopt); });
     relabel();

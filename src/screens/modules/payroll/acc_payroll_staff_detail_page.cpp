@@ -46,7 +46,6 @@ constexpr char16_t kSouthWestArrow = 0xe0b5;
 constexpr char16_t kMinusCircle = 0xe15d;
 constexpr char16_t kReceipt = 0xe8b0;
 constexpr char16_t kEyeStruck = 0xe8f5;
-constexpr QRgb kEndRed = 0xFFDC2626;
 constexpr QRgb kAdvance = 0xFFF59E0B;
 constexpr QRgb kPayment = 0xFF10B981;
 constexpr QRgb kOther = 0xFF6B7280;
@@ -65,7 +64,7 @@ TxType txType(const QString &type)
     if (type == u"advance")
         return {accT(QStringLiteral("payroll.txAdvance")), kSouthWestArrow, kAdvance};
     if (type == u"deduction")
-        return {accT(QStringLiteral("payroll.txDeduction")), kMinusCircle, kEndRed};
+        return {accT(QStringLiteral("payroll.txDeduction")), kMinusCircle, AccColors::error};
     if (type == u"payment")
         return {accT(QStringLiteral("payroll.txPayment")), AccIcons::payments, kPayment};
     return {type, kReceipt, kOther};
@@ -108,11 +107,6 @@ void fitPill(AccInfoPill *pill, int labelSize, bool icon)
     const int text = QFontMetrics(AccText::font(labelSize, 700)).horizontalAdvance(pill->label()) + 2;
     pill->setContentWidth(text + (icon ? 16 : 0));
     pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
-
-QString textOf(const AccJsonObject &object, std::string_view key)
-{
-    return asString(object, key).value_or(QString());
 }
 
 } // namespace
@@ -252,8 +246,8 @@ void AccPayrollStaffDetailPage::buildActions()
         .key = QStringLiteral("end"), .labelKey = QStringLiteral("payroll.endEmployment"), .glyph = AccIcons::logout,
         .objectName = QStringLiteral("payroll_end"), .group = kChange, .task = [this] { return endEmployment(); }});
     end->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-color: %1; }")
-                           .arg(AccColors::color(kEndRed).name()));
-    end->setGlyphColors(AccColors::color(kEndRed), AccColors::color(kEndRed));
+                           .arg(AccColors::color(AccColors::error).name()));
+    end->setGlyphColors(AccColors::color(AccColors::error), AccColors::color(AccColors::error));
     m_actions->add(transaction("advance", "payroll.addAdvance", AccButtonKind::outlined));
     m_actions->add(transaction("deduction", "payroll.addDeduction", AccButtonKind::outlined));
     m_actions->add(transaction("payment", "payroll.addPayment", AccButtonKind::filled));
@@ -338,15 +332,15 @@ qint64 AccPayrollStaffDetailPage::recordId() const
 QString AccPayrollStaffDetailPage::txSubtitle(const AccJsonObject &tx)
 {
     QStringList parts;
-    parts << textOf(tx, "entry_date");
-    if (textOf(tx, "currency_code").toUpper() != u"IQD" && accJsonFind(tx, "currency_code")) {
+    parts << asText(tx, "entry_date");
+    if (asText(tx, "currency_code").toUpper() != u"IQD" && accJsonFind(tx, "currency_code")) {
         if (const std::optional<QString> rate = asString(tx, "exchange_rate"))
             parts << accT(QStringLiteral("payroll.fieldExchangeRate")) + QStringLiteral(": ") + *rate;
         if (const AccJson *iqd = accJsonFind(tx, "amount_iqd"); iqd && !iqd->is_null())
             parts << accT(QStringLiteral("payroll.fieldEquivalentIqd")) + QStringLiteral(": ")
                     + accPayrollAmount(iqd, accPayrollIqdSymbol);
     }
-    const QString notes = textOf(tx, "notes").trimmed();
+    const QString notes = asText(tx, "notes").trimmed();
     if (!notes.isEmpty())
         parts << notes;
     return parts.join(QStringLiteral(" · "));
@@ -365,7 +359,7 @@ void AccPayrollStaffDetailPage::render()
         followState();
         return;
     }
-    m_name->setText(accIsolateLtrRuns(textOf(*record, "name")));
+    m_name->setText(accIsolateLtrRuns(asText(*record, "name")));
     const QString status = accPayrollStatus(*record);
     const AccPayrollStatusLook look = accPayrollStatusLook(status, true);
     m_pill->setLabel(accT(look.labelKey));
@@ -375,14 +369,14 @@ void AccPayrollStaffDetailPage::render()
 
     const bool employed = isEmployed();
     QStringList meta;
-    if (const QString job = textOf(*record, "job_title"); !job.isEmpty())
+    if (const QString job = asText(*record, "job_title"); !job.isEmpty())
         meta << accT(QStringLiteral("payroll.colJobTitle")) + QStringLiteral(": ") + job;
     if (const std::optional<QString> hired = asString(*record, "hire_date"))
         meta << accT(QStringLiteral("payroll.colHireDate")) + QStringLiteral(": ") + *hired;
     if (const std::optional<QString> ended = asString(*record, "end_date"); ended && !employed)
         meta << accT(QStringLiteral("payroll.separatedBanner"), {{QStringLiteral("date"), *ended}});
     m_meta->setText(accIsolateLtrRuns(meta.join(kJoin)));
-    const QString notes = employed ? QString() : textOf(*record, "separation_notes").trimmed();
+    const QString notes = employed ? QString() : asText(*record, "separation_notes").trimmed();
     m_notes->setText(notes);
     m_notes->setVisible(!notes.isEmpty());
 
@@ -395,7 +389,7 @@ void AccPayrollStaffDetailPage::render()
     m_tiles->setTiles({
         {accT(QStringLiteral("payroll.summarySalary")), figure("monthly_salary", symbol), AccColors::text},
         {accT(QStringLiteral("payroll.summaryAdvances")), figure("advances", figures), kAdvance},
-        {accT(QStringLiteral("payroll.summaryDeductions")), figure("deductions", figures), kEndRed},
+        {accT(QStringLiteral("payroll.summaryDeductions")), figure("deductions", figures), AccColors::error},
         {accT(QStringLiteral("payroll.summaryPayments")), figure("payments", figures), kPayment},
         {accT(QStringLiteral("payroll.summaryRemaining")), figure("remaining", figures), AccColors::primary, true},
     });
@@ -424,7 +418,7 @@ QList<QWidget *> AccPayrollStaffDetailPage::transactionRows() const
 
 QWidget *AccPayrollStaffDetailPage::txRow(const AccJsonObject &tx, const QString &staffSymbol)
 {
-    const TxType type = txType(textOf(tx, "entry_type"));
+    const TxType type = txType(asText(tx, "entry_type"));
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("payrollTx"));
     auto *line = new QHBoxLayout(row);

@@ -5,6 +5,7 @@
 #include "screens/modules/payroll/acc_payroll_fields.h"
 #include "theme/acc_icons.h"
 #include "utils/acc_dates.h"
+#include "utils/acc_json_display.h"
 #include "utils/acc_typed_number.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_dialog_actions.h"
@@ -19,12 +20,7 @@
 
 namespace {
 
-constexpr int fieldGap = 10;
-
-QString valueText(const AccJsonObject &values, std::string_view key)
-{
-    return asString(values, key).value_or(QString()).trimmed();
-}
+constexpr int staffFieldGap = 10;
 
 void putText(AccJsonObject &body, const char *key, const QString &text)
 {
@@ -42,7 +38,7 @@ void putTextOrNull(AccJsonObject &body, const char *key, const QString &text)
 void putSalary(AccJsonObject &body, const AccJsonObject &values)
 {
     body["monthly_salary"] = asDouble(values, "monthly_salary").value_or(0);
-    putText(body, "salary_currency", valueText(values, "salary_currency"));
+    putText(body, "salary_currency", accJsonTrimmed(values, "salary_currency"));
 }
 
 QString storedText(const std::optional<AccJsonObject> &existing, std::string_view key)
@@ -69,13 +65,13 @@ QString salaryText(const std::optional<AccJsonObject> &existing)
 AccJsonObject accPayrollStaffCreateBody(const AccJsonObject &values)
 {
     AccJsonObject body;
-    putText(body, "name", valueText(values, "name"));
+    putText(body, "name", accJsonTrimmed(values, "name"));
     for (const char *key : {"phone", "job_title"}) {
-        if (const QString text = valueText(values, key); !text.isEmpty())
+        if (const QString text = accJsonTrimmed(values, key); !text.isEmpty())
             putText(body, key, text);
     }
     putSalary(body, values);
-    if (const QString hired = valueText(values, "hire_date"); !hired.isEmpty())
+    if (const QString hired = accJsonTrimmed(values, "hire_date"); !hired.isEmpty())
         putText(body, "hire_date", hired);
     return body;
 }
@@ -83,12 +79,12 @@ AccJsonObject accPayrollStaffCreateBody(const AccJsonObject &values)
 AccJsonObject accPayrollStaffUpdateBody(const AccJsonObject &values)
 {
     AccJsonObject body;
-    putText(body, "name", valueText(values, "name"));
-    putTextOrNull(body, "phone", valueText(values, "phone"));
+    putText(body, "name", accJsonTrimmed(values, "name"));
+    putTextOrNull(body, "phone", accJsonTrimmed(values, "phone"));
     putSalary(body, values);
-    if (const QString job = valueText(values, "job_title"); !job.isEmpty())
+    if (const QString job = accJsonTrimmed(values, "job_title"); !job.isEmpty())
         putText(body, "job_title", job);
-    putTextOrNull(body, "hire_date", valueText(values, "hire_date"));
+    putTextOrNull(body, "hire_date", accJsonTrimmed(values, "hire_date"));
     return body;
 }
 
@@ -101,7 +97,7 @@ AccPayrollStaffDialog::AccPayrollStaffDialog(QWidget *parent, QList<AccJsonObjec
     auto *form = new QWidget;
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(fieldGap);
+    column->setSpacing(staffFieldGap);
 
     m_name = AccFormKit::inlineTextField();
     m_name->setText(storedText(existing, "name"));
@@ -129,7 +125,7 @@ AccPayrollStaffDialog::AccPayrollStaffDialog(QWidget *parent, QList<AccJsonObjec
     m_currency = accPayrollCurrencyBox(currencies, stored.isEmpty() ? QStringLiteral("IQD") : stored);
     m_currencyLabel = AccFormKit::labeledField(QString(), accPayrollCurrencyShell(m_currency));
     auto *salaryRow = new QHBoxLayout;
-    salaryRow->setSpacing(fieldGap);
+    salaryRow->setSpacing(staffFieldGap);
     salaryRow->addWidget(m_salaryLabel, 2, Qt::AlignTop);
     salaryRow->addWidget(m_currencyLabel, 1, Qt::AlignTop);
     column->addLayout(salaryRow);

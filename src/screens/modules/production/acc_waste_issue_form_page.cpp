@@ -29,7 +29,7 @@
 #include <functional>
 #include <utility>
 
-using Line = AccTransferLineDraft;
+using WasteLine = AccTransferLineDraft;
 
 namespace {
 
@@ -173,16 +173,16 @@ void AccWasteIssueFormPage::buildLines()
         else if (action == u"delete")
             m_state->deleteLine(row);
     });
-    m_table->setColumns(QList<AccTableColumn<Line>>{
+    m_table->setColumns(QList<AccTableColumn<WasteLine>>{
         {.labelKey = QStringLiteral("movements.colItemCode"), .width = 80, .minWidth = 40,
-         .cell = [](int, const Line &line) { return accIssueLineCell(accLtrIsolated(line.sku())); }},
+         .cell = [](int, const WasteLine &line) { return accIssueLineCell(accLtrIsolated(line.sku())); }},
         {.labelKey = QStringLiteral("movements.colItemName"), .width = 160, .minWidth = 40,
-         .cell = [](int, const Line &line) { return accIssueLineCell(line.name()); }},
+         .cell = [](int, const WasteLine &line) { return accIssueLineCell(line.name()); }},
         {.labelKey = QStringLiteral("movements.colQty"), .align = AccAlign::end, .width = 72, .minWidth = 40,
-         .cell = [](int, const Line &line) { return accIssueLineCell(accIssueQtyText(line.qty()), 800, AccColors::error); }},
+         .cell = [](int, const WasteLine &line) { return accIssueLineCell(accIssueQtyText(line.qty()), 800, AccColors::error); }},
         {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 88, .minWidth = 40,
          .resizable = false,
-         .cell = [this](int, const Line &) {
+         .cell = [this](int, const WasteLine &) {
              if (m_state->viewOnly())
                  return AccTableCell();
              const bool enabled = !busy();

@@ -16,11 +16,11 @@
 
 #include <utility>
 
-using Draft = AccWasteIssueDraft;
+using WasteDraft = AccWasteIssueDraft;
 
 namespace {
 
-const QString kArea = QStringLiteral("wasteIssue");
+const QString kWasteArea = QStringLiteral("wasteIssue");
 
 } // namespace
 
@@ -39,35 +39,35 @@ AccWasteIssuePage::AccWasteIssuePage(AccRepositories repositories, QString resta
             .exportList = [repos] { return repos.api().excel().exportWasteIssues(); },
         },
         QStringLiteral("wasteIssue"));
-    list()->setUp<Draft>({
+    list()->setUp<WasteDraft>({
         .titleKey = QStringLiteral("nav.waste_issue"),
         .emptyKey = QStringLiteral("wasteIssue.noDrafts"),
         .columns = columns(),
         .rowNumbers = true,
         .load = [repos](AccListQuery) { return accIssueListAnswer(repos.api().listWasteIssueDrafts()); },
         // A row without a readable id is never selected.
-        .rowId = accIssueRowKey<Draft>,
-        .subject = accIssueSubject<Draft>,
+        .rowId = accIssueRowKey<WasteDraft>,
+        .subject = accIssueSubject<WasteDraft>,
         // Rows are chosen by the pointer only.
         .keys = false,
-        .open = [this](const Draft &row) { editRow(row); },
+        .open = [this](const WasteDraft &row) { editRow(row); },
         .addKey = QStringLiteral("wasteIssue.newDraft"),
         .onAdd = [this] { openNew(); },
         .actions =
             {
                 // The draft as the service holds it: the form's checks are not run.
-                accIssuePostAction<Draft, AccWasteIssuePostResult>(
-                    kArea, document, [repos](qint64 id) { return repos.api().postWasteIssueDraft(id); }),
-                accIssueOpenAction<Draft>(
-                    kArea, [this] { return !isActing(QStringLiteral("delete")); },
-                    [this](const Draft &row) { editRow(row); }),
+                accIssuePostAction<WasteDraft, AccWasteIssuePostResult>(
+                    kWasteArea, document, [repos](qint64 id) { return repos.api().postWasteIssueDraft(id); }),
+                accIssueOpenAction<WasteDraft>(
+                    kWasteArea, [this] { return !isActing(QStringLiteral("delete")); },
+                    [this](const WasteDraft &row) { editRow(row); }),
                 // The whole draft with its lines, not the list's row.
-                accIssuePrintAction<Draft>(
-                    this, kArea, [repos](qint64 id) { return repos.api().getWasteIssueDraft(id); },
+                accIssuePrintAction<WasteDraft>(
+                    this, kWasteArea, [repos](qint64 id) { return repos.api().getWasteIssueDraft(id); },
                     [this](AccJsonObject issue) { return printIssue(std::move(issue)); }),
                 sheets->exportButton(),
-                accIssueDeleteAction<Draft>(
-                    kArea, document, [repos](qint64 id) { return repos.api().deleteWasteIssueDraft(id); }),
+                accIssueDeleteAction<WasteDraft>(
+                    kWasteArea, document, [repos](qint64 id) { return repos.api().deleteWasteIssueDraft(id); }),
             },
         .sheets = sheets,
     });
@@ -91,15 +91,15 @@ QString AccWasteIssuePage::wasteTypeLabel(const std::optional<QString> &type)
     return *type;
 }
 
-QList<AccTableColumn<Draft>> AccWasteIssuePage::columns() const
+QList<AccTableColumn<WasteDraft>> AccWasteIssuePage::columns() const
 {
-    QList<AccTableColumn<Draft>> columns = {
-        accIssueDateColumn<Draft>(),
+    QList<AccTableColumn<WasteDraft>> columns = {
+        accIssueDateColumn<WasteDraft>(),
         {.labelKey = QStringLiteral("wasteIssue.fieldType"), .width = 90, .minWidth = 40,
-         .cell = [](int, const Draft &row) { return accIssueLineCell(wasteTypeLabel(row.wasteType())); }},
-        accIssueWarehouseColumn<Draft>(),
+         .cell = [](int, const WasteDraft &row) { return accIssueLineCell(wasteTypeLabel(row.wasteType())); }},
+        accIssueWarehouseColumn<WasteDraft>(),
     };
-    columns << accIssueFigureColumns<Draft>(kArea, AccColors::error, AccColors::primary);
+    columns << accIssueFigureColumns<WasteDraft>(kWasteArea, AccColors::error, AccColors::primary);
     return columns;
 }
 
@@ -114,7 +114,7 @@ QCoro::Task<> AccWasteIssuePage::printIssue(AccJsonObject issue)
                                             m_restaurantName);
 }
 
-void AccWasteIssuePage::editRow(const Draft &row)
+void AccWasteIssuePage::editRow(const WasteDraft &row)
 {
     if (isActing(QStringLiteral("delete")))
         return;

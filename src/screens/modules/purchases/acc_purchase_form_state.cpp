@@ -27,13 +27,6 @@
 
 namespace {
 
-// A value of the service as a number: a number as itself, a text read as a
-// plain number, `fallback` for none or anything that does not read.
-double parseDouble(const AccJson *value, double fallback = 0)
-{
-    return value ? asDouble(*value).value_or(fallback) : fallback;
-}
-
 // A value of the service as a whole number; 0 when it does not read.
 qint64 asIntOrZero(const AccJson *value)
 {
@@ -85,7 +78,7 @@ AccPurchaseFormState::AccPurchaseFormState(AccRepositories repositories, Options
     const AccJson *invoiceDate = accJsonFind(*record, "invoice_date");
     m_texts[int(Text::invoiceDate)] = isoDateField(invoiceDate ? *invoiceDate : AccJson());
     m_texts[int(Text::dueDate)] = m_texts[int(Text::invoiceDate)];
-    m_texts[int(Text::rate)] = rateInputText(parseDouble(accJsonFind(*record, "exchange_rate"), 1));
+    m_texts[int(Text::rate)] = rateInputText(asDouble(*record, "exchange_rate").value_or(1));
 }
 
 AccPurchaseFormState::~AccPurchaseFormState() = default;

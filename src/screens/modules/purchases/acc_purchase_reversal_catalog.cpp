@@ -10,6 +10,7 @@
 #include "printing/acc_purchase_printer.h"
 #include "screens/modules/purchases/acc_purchase_reversal_picker_dialog.h"
 #include "services/acc_api.h"
+#include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_dates.h"
@@ -27,18 +28,7 @@
 namespace {
 
 constexpr QRgb kAmber = 0xFFF59E0B;
-constexpr QRgb kRed = 0xFFDC2626;
 constexpr QRgb kGreen = 0xFF10B981;
-
-double numberAt(const AccJsonObject &object, std::string_view key)
-{
-    return asDouble(object, key).value_or(0);
-}
-
-QString label(const char *key)
-{
-    return accT(QString::fromLatin1(key));
-}
 
 std::optional<qint64> idOf(const AccPurchase &row)
 {
@@ -217,7 +207,7 @@ QCoro::Task<QString> AccPurchaseReversalCatalog::postForm()
     m_form->applyPurchase(std::nullopt);
     QCoro::Task<> loading = loadCatalog();
     co_await std::move(loading);
-    co_return label("purchaseReversal.success");
+    co_return accLabel("purchaseReversal.success");
 }
 
 QList<AccAction<AccPurchase>> AccPurchaseReversalCatalog::actions()
@@ -225,7 +215,7 @@ QList<AccAction<AccPurchase>> AccPurchaseReversalCatalog::actions()
     const QString none = QStringLiteral("purchaseReversal.selectInvoice");
     // A row the draft actions take: one with an id and a stored draft.
     const auto draftOf = [](const AccPurchase &row) { return idOf(row) && hasDraft(row); };
-    const auto noDraft = [] { return std::optional<QString>(label("purchaseReversal.selectInvoice")); };
+    const auto noDraft = [] { return std::optional<QString>(accLabel("purchaseReversal.selectInvoice")); };
     AccAction<AccPurchase> print{
         .key = QStringLiteral("print"), .labelKey = QStringLiteral("purchases.print"), .glyph = AccIcons::print,
         .look = AccActionLook::compact, .objectName = QStringLiteral("purchaseReversalPrint"), .noneKey = none,
@@ -279,7 +269,7 @@ QCoro::Task<QString> AccPurchaseReversalCatalog::removeDraft(qint64 id)
         co_return QString();
     QCoro::Task<> loading = loadCatalog();
     co_await std::move(loading);
-    co_return label("purchaseReversal.draftDeleted");
+    co_return accLabel("purchaseReversal.draftDeleted");
 }
 
 QCoro::Task<> AccPurchaseReversalCatalog::printPurchase(AccPurchase row)
@@ -320,7 +310,7 @@ QCoro::Task<> AccPurchaseReversalCatalog::printFetched(AccPurchase row, AccJsonO
         }
     }
     if (!refusal && lines.isEmpty())
-        refusal = label("purchaseReversal.qtyRequired");
+        refusal = accLabel("purchaseReversal.qtyRequired");
     if (refusal) {
         showMessage(*refusal);
         return accDone();
@@ -378,7 +368,7 @@ AccJsonObject AccPurchaseReversalCatalog::returnLine(const AccJsonObject &line, 
 {
     AccJsonObject copy = line;
     copy["qty"] = qty;
-    copy["line_total"] = qty * numberAt(line, "unit_cost");
+    copy["line_total"] = qty * accJsonNumber(line, "unit_cost");
     return copy;
 }
 
@@ -406,7 +396,7 @@ QList<AccJsonObject> AccPurchaseReversalCatalog::returnLinesFromDraft(const AccJ
     if (isFull && isFull->is_boolean() && isFull->get<bool>()) {
         for (const qint64 id : std::as_const(order)) {
             const AccJsonObject &line = byId[id];
-            const double remaining = numberAt(line, "remaining_qty");
+            const double remaining = accJsonNumber(line, "remaining_qty");
             if (remaining > 0)
                 result.append(returnLine(line, remaining));
         }
@@ -420,7 +410,7 @@ QList<AccJsonObject> AccPurchaseReversalCatalog::returnLinesFromDraft(const AccJ
         if (!entry)
             continue;
         const std::optional<qint64> id = asInt(*entry, "line_id");
-        const double qty = numberAt(*entry, "qty");
+        const double qty = accJsonNumber(*entry, "qty");
         if (!id || qty <= 0 || !byId.contains(*id))
             continue;
         result.append(returnLine(byId[*id], qty));
@@ -435,13 +425,13 @@ AccPurchaseReversalCatalog::ReturnTotals AccPurchaseReversalCatalog::catalogRetu
     if (!draft)
         return totals;
     const AccJsonObject &invoice = row.json();
-    const double discount = numberAt(invoice, "discount");
-    const double subtotal = numberAt(invoice, "subtotal");
+    const double discount = accJsonNumber(invoice, "discount");
+    const double subtotal = accJsonNumber(invoice, "subtotal");
     for (const AccJsonObject &line : returnLinesFromDraft(invoice, *draft)) {
-        const double qty = numberAt(line, "qty");
+        const double qty = accJsonNumber(line, "qty");
         if (qty <= 0)
             continue;
-        const double gross = qty * numberAt(line, "unit_cost");
+        const double gross = qty * accJsonNumber(line, "unit_cost");
         const double share = discount > 0 && subtotal > 0 ? gross * discount / subtotal : 0;
         totals.value += gross - share;
         totals.qty += qty;
@@ -452,10 +442,10 @@ AccPurchaseReversalCatalog::ReturnTotals AccPurchaseReversalCatalog::catalogRetu
 QString AccPurchaseReversalCatalog::statusLabel(const std::optional<QString> &status)
 {
     if (status == u"partially_reversed")
-        return label("purchases.statusPartiallyReversed");
+        return accLabel("purchases.statusPartiallyReversed");
     if (status == u"reversed")
-        return label("purchases.statusReversed");
-    return label("purchases.statusPosted");
+        return accLabel("purchases.statusReversed");
+    return accLabel("purchases.statusPosted");
 }
 
 QRgb AccPurchaseReversalCatalog::statusColor(const std::optional<QString> &status)
@@ -463,13 +453,13 @@ QRgb AccPurchaseReversalCatalog::statusColor(const std::optional<QString> &statu
     if (status == u"partially_reversed")
         return kAmber;
     if (status == u"reversed")
-        return kRed;
+        return AccColors::error;
     return kGreen;
 }
 
 QString AccPurchaseReversalCatalog::catalogStatusLabel(const AccPurchase &row)
 {
-    return hasDraft(row) ? label("purchaseReversal.statusDraft") : statusLabel(asString(row.json(), "status"));
+    return hasDraft(row) ? accLabel("purchaseReversal.statusDraft") : statusLabel(asString(row.json(), "status"));
 }
 
 QRgb AccPurchaseReversalCatalog::catalogStatusColor(const AccPurchase &row)
@@ -492,6 +482,6 @@ QString AccPurchaseReversalCatalog::formatRowTotal(const AccPurchase &invoice)
         code = QStringLiteral("IQD");
     const AccJson *storedRate = accJsonFind(json, "exchange_rate");
     const double rate = CurrencyMath::effectiveRate(code, storedRate ? *storedRate : AccJson());
-    const double total = numberAt(json, "total");
+    const double total = accJsonNumber(json, "total");
     return AccPurchaseReversalState::formatMoney(code, CurrencyMath::listRowDisplayAmount(code, total, rate));
 }

@@ -7,6 +7,7 @@
 #include "l10n/acc_localized_name.h"
 #include "screens/modules/purchases/acc_purchase_reversal_header.h"
 #include "screens/modules/purchases/acc_purchase_reversal_state.h"
+#include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
@@ -33,7 +34,7 @@
 #include <QToolButton>
 
 using Mode = AccPurchaseReversalState::Mode;
-using Text = AccPurchaseReversalState::Text;
+using ReversalText = AccPurchaseReversalState::Text;
 
 namespace {
 
@@ -47,17 +48,6 @@ constexpr double remainingTolerance = 0.0001;
 // The quantity field fits a compact row.
 constexpr int qtyFieldHeight = 26;
 constexpr QRgb panelFill = 0xFFF8FAFC;
-constexpr QRgb grey = 0xFF6B7280;
-
-QString label(const char *key)
-{
-    return accT(QString::fromLatin1(key));
-}
-
-double numberAt(const AccJsonObject &object, std::string_view key)
-{
-    return asDouble(object, key).value_or(0);
-}
 
 // The line's item in the current language; "—" without an item.
 QString itemLabel(const AccJsonObject &line)
@@ -69,14 +59,14 @@ QString itemLabel(const AccJsonObject &line)
 // A line with an id and something left to return gets a quantity field.
 bool returnable(const AccJsonObject &line)
 {
-    return AccPurchaseReversalState::lineId(line) && numberAt(line, "remaining_qty") > remainingTolerance;
+    return AccPurchaseReversalState::lineId(line) && accJsonNumber(line, "remaining_qty") > remainingTolerance;
 }
 
 QList<AccTableColumn<AccJsonObject>> lineColumns(bool partial, const QString &code)
 {
     const auto qty = [](std::string_view key) {
         return [key](int, const AccJsonObject &line) {
-            return accTextCell(accLtrIsolated(AccPurchaseReversalState::formatQty(numberAt(line, key))));
+            return accTextCell(accLtrIsolated(AccPurchaseReversalState::formatQty(accJsonNumber(line, key))));
         };
     };
     QList<AccTableColumn<AccJsonObject>> columns = {
@@ -99,14 +89,14 @@ QList<AccTableColumn<AccJsonObject>> lineColumns(bool partial, const QString &co
          }},
         {.labelKey = QStringLiteral("purchases.fieldUnitCost"), .align = AccAlign::end, .width = 80,
          .cell = [code](int, const AccJsonObject &line) {
-             return accTextCell(accLtrIsolated(AccPurchaseReversalState::formatMoney(code, numberAt(line, "unit_cost"))));
+             return accTextCell(accLtrIsolated(AccPurchaseReversalState::formatMoney(code, accJsonNumber(line, "unit_cost"))));
          }},
     };
     if (partial) {
         // Lines that can be returned hold a field (placed over the cell).
         columns.append({.labelKey = QStringLiteral("purchaseReversal.colReverseQty"), .width = 120,
                         .cell = [](int, const AccJsonObject &line) {
-                            return returnable(line) ? AccTableCell() : accTextCell(accDash, grey);
+                            return returnable(line) ? AccTableCell() : accTextCell(accDash, AccColors::mutedText);
                         }});
     }
     return columns;
@@ -156,11 +146,11 @@ AccPurchaseReversalFormView::AccPurchaseReversalFormView(AccPurchaseReversalStat
     m_notes = AccFormKit::inlineTextField();
     connect(m_date, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (m_form)
-            m_form->setText(Text::reversalDate, text);
+            m_form->setText(ReversalText::reversalDate, text);
     });
     connect(m_notes, &QLineEdit::textEdited, this, [this] {
         if (m_form)
-            m_form->setText(Text::notes, accKeptText(m_notes));
+            m_form->setText(ReversalText::notes, accKeptText(m_notes));
     });
     m_modeField = AccFormKit::labeledField(QString(), m_mode);
     m_dateField = AccFormKit::labeledField(QString(), m_date);
@@ -258,8 +248,8 @@ AccPurchaseReversalFormView::AccPurchaseReversalFormView(AccPurchaseReversalStat
 
     if (m_form) {
         connect(m_form, &AccPurchaseReversalState::changed, this, &AccPurchaseReversalFormView::redraw);
-        connect(m_form, &AccPurchaseReversalState::textChanged, this, [this](Text which) {
-            QLineEdit *edit = which == Text::notes ? m_notes : which == Text::reversalDate ? m_date : nullptr;
+        connect(m_form, &AccPurchaseReversalState::textChanged, this, [this](ReversalText which) {
+            QLineEdit *edit = which == ReversalText::notes ? m_notes : which == ReversalText::reversalDate ? m_date : nullptr;
             if (edit && m_form && accKeptText(edit) != m_form->text(which))
                 accShowKeptText(edit, m_form->text(which));
         });
@@ -291,15 +281,15 @@ bool AccPurchaseReversalFormView::settingsInOneRow() const
 
 void AccPurchaseReversalFormView::relabel()
 {
-    m_modeField->setLabel(label("purchaseReversal.modeLabel"));
-    m_mode->setLabels({label("purchaseReversal.modeFull"), label("purchaseReversal.modePartial")});
-    m_dateField->setLabel(label("purchaseReversal.reversalDate"));
-    m_notesField->setLabel(label("purchaseReversal.notes"));
-    m_notes->setPlaceholderText(label("purchaseReversal.notesHint"));
-    m_linesTitle->setText(label("purchaseReversal.linesTitle"));
-    m_fillAll->setText(label("purchaseReversal.fillAllRemaining"));
-    m_summaryLines->setLabel(label("purchaseReversal.summaryLines"));
-    m_summaryAmount->setLabel(label("purchaseReversal.summaryAmount"));
+    m_modeField->setLabel(accLabel("purchaseReversal.modeLabel"));
+    m_mode->setLabels({accLabel("purchaseReversal.modeFull"), accLabel("purchaseReversal.modePartial")});
+    m_dateField->setLabel(accLabel("purchaseReversal.reversalDate"));
+    m_notesField->setLabel(accLabel("purchaseReversal.notes"));
+    m_notes->setPlaceholderText(accLabel("purchaseReversal.notesHint"));
+    m_linesTitle->setText(accLabel("purchaseReversal.linesTitle"));
+    m_fillAll->setText(accLabel("purchaseReversal.fillAllRemaining"));
+    m_summaryLines->setLabel(accLabel("purchaseReversal.summaryLines"));
+    m_summaryAmount->setLabel(accLabel("purchaseReversal.summaryAmount"));
 }
 
 void AccPurchaseReversalFormView::redraw()
@@ -359,7 +349,7 @@ void AccPurchaseReversalFormView::putQtyCells()
         auto *parts = new QHBoxLayout(cell);
         parts->setContentsMargins(4, 1, 4, 1);
         parts->setSpacing(2);
-        QLineEdit *edit = AccFormKit::inlineTextField(nullptr, label("purchaseReversal.qtyHint"));
+        QLineEdit *edit = AccFormKit::inlineTextField(nullptr, accLabel("purchaseReversal.qtyHint"));
         AccCharFilter::install(edit, AccCharFilter::numberChars());
         edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         edit->setAlignment(Qt::AlignCenter);
@@ -370,16 +360,16 @@ void AccPurchaseReversalFormView::putQtyCells()
             if (m_form)
                 m_form->setQtyText(lineId, text);
         });
-        const double remaining = numberAt(line, "remaining_qty");
+        const double remaining = accJsonNumber(line, "remaining_qty");
         QToolButton *fill = AccFormKit::suffixIconButton(
             AccIcons::doubleArrowUp,
             [this, lineId, remaining] {
                 if (m_form)
                     m_form->fillLineRemaining(lineId, remaining);
             },
-            grey);
+            AccColors::mutedText);
         fill->setFixedSize(qtyFieldHeight, qtyFieldHeight);
-        fill->setToolTip(label("purchaseReversal.fillLineRemaining"));
+        fill->setToolTip(accLabel("purchaseReversal.fillLineRemaining"));
         parts->addWidget(edit, 1);
         parts->addWidget(fill);
         m_lines->setIndexWidget(m_lines->model()->index(row, qtyColumn), cell);

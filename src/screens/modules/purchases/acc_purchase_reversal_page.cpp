@@ -5,6 +5,7 @@
 #include "l10n/acc_l10n.h"
 #include "screens/modules/purchases/acc_purchase_reversal_catalog.h"
 #include "screens/modules/purchases/acc_purchase_reversal_form_view.h"
+#include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_dates.h"
@@ -29,12 +30,6 @@
 namespace {
 
 constexpr int invoiceFieldWidth = 320;
-constexpr QRgb grey = 0xFF6B7280;
-
-QString label(const char *key)
-{
-    return accT(QString::fromLatin1(key));
-}
 
 QList<AccTableColumn<AccPurchase>> catalogColumns()
 {
@@ -136,8 +131,8 @@ AccPurchaseReversalPage::AccPurchaseReversalPage(const AccPageContext &context, 
     // The buttons follow the form (its invoice, its quantities).
     connect(m_catalog->form(), &AccPurchaseReversalState::changed, this, &AccPurchaseReversalPage::redraw);
     accOnLocaleChanged(this, [this] {
-        m_invoiceBox->setLabel(label("purchaseReversal.fieldInvoice"));
-        m_invoice->setPlaceholderText(label("purchaseReversal.searchHint"));
+        m_invoiceBox->setLabel(accLabel("purchaseReversal.fieldInvoice"));
+        m_invoice->setPlaceholderText(accLabel("purchaseReversal.searchHint"));
     });
     redraw();
     reload();
@@ -186,7 +181,7 @@ QWidget *AccPurchaseReversalPage::buildInvoiceField()
     m_invoice->setFocusPolicy(Qt::NoFocus);
     m_invoice->setCursor(Qt::PointingHandCursor);
     m_invoice->installEventFilter(this);
-    m_search = AccFormKit::suffixIconButton(AccIcons::search, [this] { openPicker(); }, grey);
+    m_search = AccFormKit::suffixIconButton(AccIcons::search, [this] { openPicker(); }, AccColors::mutedText);
     m_invoiceBox = AccFormKit::labeledField(QString(), AccFormKit::fieldShell({m_invoice, m_search}, true));
     m_invoiceBox->setFixedWidth(invoiceFieldWidth);
     auto *row = new QWidget;

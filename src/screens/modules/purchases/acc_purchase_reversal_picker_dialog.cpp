@@ -28,13 +28,8 @@
 namespace {
 
 constexpr int searchWidth = 240;
-constexpr int dateWidth = 130;
+constexpr int pickerDateWidth = 130;
 constexpr qreal smallTextSize = 10;
-
-QString label(const char *key)
-{
-    return accT(QString::fromLatin1(key));
-}
 
 // The columns of the picker's table.
 QList<AccTableColumn<AccPurchase>> pickerColumns()
@@ -107,30 +102,30 @@ private:
 AccPurchaseReversalPickerDialog::AccPurchaseReversalPickerDialog(QWidget *parent, AccRepositories repositories,
                                                                  const QString &initialQuery, qreal width,
                                                                  qreal maxHeight)
-    : AccDialogShell(parent, label("purchaseReversal.invoicePickerTitle"), AccIcons::receiptLong, nullptr, nullptr,
+    : AccDialogShell(parent, accLabel("purchaseReversal.invoicePickerTitle"), AccIcons::receiptLong, nullptr, nullptr,
                      {}, width, true, maxHeight)
     , m_repositories(std::move(repositories))
 {
     setObjectName(QStringLiteral("accPurchaseReversalPicker"));
     setBarrierColor(dimming);
 
-    m_search = AccFormKit::inlineTextField(nullptr, label("purchaseReversal.searchHint"));
+    m_search = AccFormKit::inlineTextField(nullptr, accLabel("purchaseReversal.searchHint"));
     m_search->setText(initialQuery);
     m_from = AccFormKit::dateField(todayIso());
     m_to = AccFormKit::dateField(todayIso());
-    m_apply = new QPushButton(label("movements.applyFilters"));
+    m_apply = new QPushButton(accLabel("movements.applyFilters"));
     AccFormKit::compactButtonStyle(m_apply);
     accSetButtonKind(m_apply, AccButtonKind::tonal);
-    m_clear = new QPushButton(label("movements.clearFilters"));
+    m_clear = new QPushButton(accLabel("movements.clearFilters"));
     AccFormKit::compactButtonStyle(m_clear);
     accSetButtonKind(m_clear, AccButtonKind::text);
 
-    auto *searchField = AccFormKit::labeledField(label("purchaseReversal.fieldInvoice"), m_search);
+    auto *searchField = AccFormKit::labeledField(accLabel("purchaseReversal.fieldInvoice"), m_search);
     searchField->setFixedWidth(searchWidth);
-    auto *fromField = AccFormKit::labeledField(label("movements.filterFrom"), m_from);
-    fromField->setFixedWidth(dateWidth);
-    auto *toField = AccFormKit::labeledField(label("movements.filterTo"), m_to);
-    toField->setFixedWidth(dateWidth);
+    auto *fromField = AccFormKit::labeledField(accLabel("movements.filterFrom"), m_from);
+    fromField->setFixedWidth(pickerDateWidth);
+    auto *toField = AccFormKit::labeledField(accLabel("movements.filterTo"), m_to);
+    toField->setFixedWidth(pickerDateWidth);
 
     auto *filters = new QWidget;
     auto *filterRow = new AccWrapLayout(10, 8, filters);
@@ -149,7 +144,7 @@ AccPurchaseReversalPickerDialog::AccPurchaseReversalPickerDialog(QWidget *parent
     m_table = new AccDataTable;
     m_table->setObjectName(QStringLiteral("accReversalPickerTable"));
     m_table->setColumns(pickerColumns());
-    m_table->setEmptyText(label("purchaseReversal.empty"));
+    m_table->setEmptyText(accLabel("purchaseReversal.empty"));
     m_table->setScrollable(true);
     m_table->setMinimumHeight(120);
 
@@ -166,7 +161,7 @@ AccPurchaseReversalPickerDialog::AccPurchaseReversalPickerDialog(QWidget *parent
     setBody(body);
 
     m_footer = AccFormKit::dialogActions(
-        label("purchases.close"), label("purchases.itemPickerSelect"), [this] { reject(); },
+        accLabel("purchases.close"), accLabel("purchases.itemPickerSelect"), [this] { reject(); },
         [this] { selectPressed(); });
     setActions(m_footer);
     setOnClose([this] { reject(); });

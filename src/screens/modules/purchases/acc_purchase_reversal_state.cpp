@@ -26,19 +26,9 @@ constexpr double kQtyTolerance = 0.0001;
 // tolerance above (5.0001 against 5) is never taken for more.
 constexpr double kRoundingSlack = 1e-9;
 
-double numberAt(const AccJsonObject &object, std::string_view key)
-{
-    return asDouble(object, key).value_or(0);
-}
-
 bool aboveRemaining(double qty, double remaining)
 {
     return qty - remaining > kQtyTolerance + kRoundingSlack;
-}
-
-QString label(const char *key)
-{
-    return accT(QString::fromLatin1(key));
 }
 
 // The requests own what they send: the form may go away while they run.
@@ -254,7 +244,7 @@ std::optional<qint64> AccPurchaseReversalState::lineId(const AccJsonObject &line
 double AccPurchaseReversalState::lineReturnQty(const AccJsonObject &line) const
 {
     if (m_mode == Mode::full)
-        return numberAt(line, "remaining_qty");
+        return accJsonNumber(line, "remaining_qty");
     const std::optional<qint64> id = lineId(line);
     if (!id || !m_qtyFields.contains(*id))
         return 0;
@@ -273,7 +263,7 @@ void AccPurchaseReversalState::fillAllRemaining()
 {
     for (const AccJsonObject &line : lines()) {
         const std::optional<qint64> id = lineId(line);
-        const double remaining = numberAt(line, "remaining_qty");
+        const double remaining = accJsonNumber(line, "remaining_qty");
         if (id && remaining > 0 && m_qtyFields.contains(*id))
             writeQtyText(*id, accNumberInputText(remaining));
     }
@@ -285,13 +275,13 @@ AccPurchaseReversalState::Summary AccPurchaseReversalState::returnSummary() cons
     Summary summary;
     if (!m_openedInvoice)
         return summary;
-    const double discount = numberAt(m_openedInvoice->json(), "discount");
-    const double subtotal = numberAt(m_openedInvoice->json(), "subtotal");
+    const double discount = accJsonNumber(m_openedInvoice->json(), "discount");
+    const double subtotal = accJsonNumber(m_openedInvoice->json(), "subtotal");
     for (const AccJsonObject &line : lines()) {
         const double qty = lineReturnQty(line);
-        if (qty <= 0 || aboveRemaining(qty, numberAt(line, "remaining_qty")))
+        if (qty <= 0 || aboveRemaining(qty, accJsonNumber(line, "remaining_qty")))
             continue;
-        const double gross = qty * numberAt(line, "unit_cost");
+        const double gross = qty * accJsonNumber(line, "unit_cost");
         const double share = discount > 0 && subtotal > 0 ? gross * discount / subtotal : 0;
         summary.amount += gross - share;
         ++summary.lineCount;
@@ -332,7 +322,7 @@ std::optional<QString> AccPurchaseReversalState::quantityProblem() const
         const std::optional<double> qty = accParseTypedNumber(typed);
         if (!qty)
             return accT(QStringLiteral("purchaseReversal.qtyInvalid"), item);
-        if (*qty > 0 && aboveRemaining(*qty, numberAt(line, "remaining_qty")))
+        if (*qty > 0 && aboveRemaining(*qty, accJsonNumber(line, "remaining_qty")))
             return accT(QStringLiteral("purchaseReversal.qtyAboveRemaining"), item);
     }
     return std::nullopt;
@@ -345,12 +335,12 @@ std::optional<QString> AccPurchaseReversalState::prepare()
     m_outgoing.reset();
     const std::optional<qint64> id = m_openedInvoice ? asInt(m_openedInvoice->json(), "id") : std::nullopt;
     if (!id)
-        return label("purchaseReversal.selectInvoice");
+        return accLabel("purchaseReversal.selectInvoice");
     if (std::optional<QString> problem = quantityProblem())
         return problem;
     const Summary summary = returnSummary();
     if (summary.lineCount == 0)
-        return label("purchaseReversal.qtyRequired");
+        return accLabel("purchaseReversal.qtyRequired");
     // An empty date is left to the service; a typed one must be a real date.
     QString date = reversalDateText().trimmed();
     if (!date.isEmpty()) {
@@ -377,9 +367,9 @@ AccActionQuestion AccPurchaseReversalState::postQuestion() const
         return {};
     const Summary &summary = m_outgoing->summary;
     // The figures stand under the text, after an empty line.
-    const QString figures = QStringLiteral("\n") + label("purchaseReversal.summaryLines") + QStringLiteral(": ")
+    const QString figures = QStringLiteral("\n") + accLabel("purchaseReversal.summaryLines") + QStringLiteral(": ")
                             + QString::number(summary.lineCount) + QLatin1Char('\n')
-                            + label("purchaseReversal.summaryAmount") + QStringLiteral(": ")
+                            + accLabel("purchaseReversal.summaryAmount") + QStringLiteral(": ")
                             + accLtrIsolated(formatMoney(currencyCode(), summary.amount));
     return {.titleKey = QStringLiteral("purchaseReversal.confirmTitle"),
             .textKey = m_outgoing->reversal.isFull ? QStringLiteral("purchaseReversal.confirmFull")

@@ -9,6 +9,7 @@
 #include "screens/modules/reports/acc_report_glyphs.h"
 #include "screens/modules/reports/acc_report_view_parts.h"
 #include "screens/modules/reports/acc_reports_state.h"
+#include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_data_table.h"
@@ -20,30 +21,18 @@ namespace {
 
 using Kind = AccReportCellKind;
 
-constexpr QRgb kRed = 0xFFE9252E;
-
-QString label(const char *key)
-{
-    return accT(QString::fromLatin1(key));
-}
-
-QList<QWidget *> detail(const QList<AccJsonObject> &rows, const QList<AccReportColumn> &columns, const char *titleKey)
-{
-    return accReportDetailSection(rows, accReportTable(columns, rows, false), label(titleKey));
-}
-
 // The count chip of a flat view: the count as sent, 0 when absent.
 AccStatChip *countChip(const AccJsonObject &report, QRgb color, char16_t glyph)
 {
-    return accReportChip(label("reports.colCount"), accReportCountText(accReportValue(report, "count")), color, glyph);
+    return accReportChip(accLabel("reports.colCount"), accReportCountText(accReportValue(report, "count")), color, glyph);
 }
 
 // The chips of the expenses and receipts by type: the count, then the totals.
 QList<AccStatChip *> countAndTotals(const AccJsonObject &report)
 {
     QList<AccStatChip *> chips = {countChip(report, 0xFF6B7280, AccReportGlyphs::list)};
-    chips << accReportCurrencyTotalChips(accReportValue(report, "by_currency"), kRed, AccIcons::payments,
-                                         label("reports.colAmount"));
+    chips << accReportCurrencyTotalChips(accReportValue(report, "by_currency"), AccColors::primary, AccIcons::payments,
+                                         accLabel("reports.colAmount"));
     return chips;
 }
 
@@ -77,12 +66,12 @@ QWidget *accDebtReportView(const AccReportViewInput &input)
     const AccJsonObject &report = input.report;
     const bool payments = input.filters.includePayments();
     QList<AccStatChip *> chips = accReportCurrencyTotalChips(accReportValue(report, "charges_by_currency"), 0xFFB45309,
-                                                             AccIcons::trendingUp, label("reports.chargesTotal"));
+                                                             AccIcons::trendingUp, accLabel("reports.chargesTotal"));
     if (payments)
         chips << accReportCurrencyTotalChips(accReportValue(report, "payments_by_currency"), 0xFF15803D,
-                                             AccIcons::trendingDown, label("reports.paymentsTotal"));
-    chips << accReportCurrencyTotalChips(accReportValue(report, "net_by_currency"), kRed, AccIcons::accountBalance,
-                                         label("reports.netTotal"), true);
+                                             AccIcons::trendingDown, accLabel("reports.paymentsTotal"));
+    chips << accReportCurrencyTotalChips(accReportValue(report, "net_by_currency"), AccColors::primary, AccIcons::accountBalance,
+                                         accLabel("reports.netTotal"), true);
 
     QList<AccReportColumn> accounts = {
         {.headerKey = QStringLiteral("reports.colDebtAccount"), .width = 160, .key = "debt_account_name",
@@ -94,13 +83,13 @@ QWidget *accDebtReportView(const AccReportViewInput &input)
         accounts << AccReportColumn{.headerKey = QStringLiteral("reports.paymentsTotal"), .width = 140,
                                     .cell = Kind::breakdown, .key = "payments_by_currency", .otherKey = "payments"};
     accounts << AccReportColumn{.headerKey = QStringLiteral("reports.netTotal"), .align = AccAlign::end,
-                                .cell = Kind::number, .key = "net", .weight = 800, .color = kRed};
+                                .cell = Kind::number, .key = "net", .weight = 800, .color = AccColors::primary};
 
     QList<QWidget *> body = {accReportGap(8)};
-    accReportAppendSection(body, detail(mapList(report, "by_account"), accounts, "reports.typeDebt"));
+    accReportAppendSection(body, accReportDetail(mapList(report, "by_account"), accounts, "reports.typeDebt"));
     accReportAppendSection(
-        body, detail(mapList(report, "rows"),
-                     {
+        body, accReportDetail(mapList(report, "rows"),
+                              {
                          dated("entry_date"),
                          {.headerKey = QStringLiteral("reports.colDebtAccount"), .width = 140,
                           .key = "debt_account_name", .weight = 400},
@@ -119,9 +108,9 @@ QWidget *accWasteReportView(const AccReportViewInput &input)
     const AccJsonObject &report = input.report;
     const QList<AccStatChip *> chips = {
         countChip(report, 0xFFDC2626, AccIcons::deleteBin),
-        accReportChip(label("reports.wasteQtyTotal"), accReportFmt(accReportValue(report, "qty_total")), 0xFFB45309,
+        accReportChip(accLabel("reports.wasteQtyTotal"), accReportFmt(accReportValue(report, "qty_total")), 0xFFB45309,
                       AccReportGlyphs::scale),
-        accReportChip(label("reports.wasteValueTotal"), accReportFmt(accReportValue(report, "value_total")), kRed,
+        accReportChip(accLabel("reports.wasteValueTotal"), accReportFmt(accReportValue(report, "value_total")), AccColors::primary,
                       AccIcons::payments),
     };
     const AccReportColumn qty{.headerKey = QStringLiteral("reports.colQty"), .width = 80, .align = AccAlign::center,
@@ -135,22 +124,22 @@ QWidget *accWasteReportView(const AccReportViewInput &input)
         lineQty.key = "qty";
         lineValue.key = "line_value";
         accReportAppendSection(
-            body, detail(lines,
-                         {dated("issue_date"),
-                          {.headerKey = QStringLiteral("reports.colItemName"), .width = 160, .cell = Kind::itemName},
-                          kWasteType,
-                          {.headerKey = QStringLiteral("reports.colWarehouse"), .width = 110, .key = "warehouse_name"},
-                          lineQty, lineValue},
+            body, accReportDetail(lines,
+                                  {dated("issue_date"),
+                                   {.headerKey = QStringLiteral("reports.colItemName"), .width = 160, .cell = Kind::itemName},
+                                   kWasteType,
+                                   {.headerKey = QStringLiteral("reports.colWarehouse"), .width = 110, .key = "warehouse_name"},
+                                   lineQty, lineValue},
                          "reports.wasteItemDetails"));
     } else {
         AccReportColumn issueQty = qty, issueValue = value;
         issueQty.key = "qty_total";
         issueValue.key = "value_total";
         accReportAppendSection(
-            body, detail(mapList(report, "rows"),
-                         {dated("issue_date"), kWasteType,
-                          {.headerKey = QStringLiteral("reports.colWarehouse"), .width = 120, .key = "warehouse_name"},
-                          {.headerKey = QStringLiteral("reports.colItemsPreview"), .width = 160, .cell = Kind::trimmed,
+            body, accReportDetail(mapList(report, "rows"),
+                                  {dated("issue_date"), kWasteType,
+                                   {.headerKey = QStringLiteral("reports.colWarehouse"), .width = 120, .key = "warehouse_name"},
+                                   {.headerKey = QStringLiteral("reports.colItemsPreview"), .width = 160, .cell = Kind::trimmed,
                            .key = "items_preview"},
                           issueQty, issueValue},
                          "reports.wasteItemDetails"));
@@ -194,7 +183,7 @@ QWidget *accCurrencyExchangeReportView(const AccReportViewInput &input)
 {
     const AccJsonObject &report = input.report;
     return accReportFlatView(
-        report, {countChip(report, kRed, AccIcons::currencyExchange)},
+        report, {countChip(report, AccColors::primary, AccIcons::currencyExchange)},
         accReportTable({dated("voucher_date"), exchangeAmount("reports.fromAmount", "from_amount", "from_currency", 600),
                         exchangeAmount("reports.toAmount", "to_amount", "to_currency", 800)},
                        mapList(report, "pairs"), true));

@@ -8,6 +8,7 @@
 #include "screens/modules/reports/acc_report_glyphs.h"
 #include "screens/modules/reports/acc_report_view_parts.h"
 #include "screens/modules/reports/acc_reports_state.h"
+#include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
 #include "utils/acc_number_format.h"
@@ -24,13 +25,7 @@ namespace {
 using Kind = AccReportCellKind;
 
 constexpr QRgb kDebtAmber = 0xFFF59E0B;
-constexpr QRgb kRed = 0xFFE9252E;
 constexpr QRgb kPurple = 0xFF7C3AED;
-
-QString label(const char *key)
-{
-    return accT(QString::fromLatin1(key));
-}
 
 // The columns of a currency amount and its count, as every detail table
 // of the daily report ends.
@@ -43,13 +38,6 @@ QList<AccReportColumn> amountAndCount(std::string key, QRgb color, qreal width =
         {.headerKey = QStringLiteral("reports.colCount"), .width = 56, .cell = Kind::count, .key = "entry_count",
          .fallback = QStringLiteral("1")},
     };
-}
-
-// A detail section of the rows, or nothing without rows.
-QList<QWidget *> detail(const QList<AccJsonObject> &rows, const QList<AccReportColumn> &columns, const char *titleKey,
-                        const QString &hint = QString())
-{
-    return accReportDetailSection(rows, accReportTable(columns, rows, false), label(titleKey), hint);
 }
 
 QList<AccReportColumn> debtAccountColumns()
@@ -76,11 +64,11 @@ QList<AccStatChip *> dailySummaryChips(const AccJsonObject &payroll, const AccJs
         if (!accReportHasPositiveAmount(value))
             return;
         const QString figure = accReportFmt(value);
-        chips << dailyStatChip(color, glyph, label(key), symbol.isEmpty() ? figure : QString(figure + QLatin1Char(' ') + symbol));
+        chips << dailyStatChip(color, glyph, accLabel(key), symbol.isEmpty() ? figure : QString(figure + QLatin1Char(' ') + symbol));
     };
     const auto perCurrency = [&chips](const AccJson &list, const char *key, QRgb color, char16_t glyph,
                                       bool allowNegative = false) {
-        chips << accReportCurrencyTotalChips(list, color, glyph, label(key), allowNegative, true);
+        chips << accReportCurrencyTotalChips(list, color, glyph, accLabel(key), allowNegative, true);
     };
     single(accReportEither(totals, "income_iqd", "income"), "reports.income", 0xFF10B981, AccIcons::trendingUp,
            QStringLiteral("د.ع"));
@@ -96,7 +84,7 @@ QList<AccStatChip *> dailySummaryChips(const AccJsonObject &payroll, const AccJs
     single(accReportValue(totals, "sales_grand_total"), "reports.salesGrandTotal", 0xFF0F766E, AccIcons::summarize);
     perCurrency(accReportValue(totals, "purchases_by_currency"), "reports.purchasesCash", 0xFF3B82F6,
                 AccIcons::shoppingCart);
-    perCurrency(accReportValue(totals, "expenses_by_currency"), "reports.expensesTotal", kRed, AccIcons::payments);
+    perCurrency(accReportValue(totals, "expenses_by_currency"), "reports.expensesTotal", AccColors::primary, AccIcons::payments);
     perCurrency(accReportValue(payroll, "payments_by_currency"), "reports.payrollPayments", 0xFF92400E,
                 AccIcons::groups);
     perCurrency(accReportValue(payroll, "advances_by_currency"), "reports.payrollAdvances", 0xFFB45309,
@@ -120,17 +108,17 @@ QList<QWidget *> cashBalanceSection(const QList<AccJsonObject> &rows)
         + accReportCashMovementColumns()
         + QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.cashClosing"), .width = 110, .cell = Kind::cash,
                                   .key = "closing_balance", .otherKey = "computed_closing", .weight = 900,
-                                  .color = kRed}};
+                                  .color = AccColors::primary}};
     auto *card = new AccContentCard(nullptr, accReportTable(columns, rows, false));
     card->setPadding(QMargins());
-    return {accReportTitle(label("reports.cashClosing")), accReportNote(label("reports.cashClosingHint"), 12, 8), card};
+    return {accReportTitle(accLabel("reports.cashClosing")), accReportNote(accLabel("reports.cashClosingHint"), 12, 8), card};
 }
 
 } // namespace
 
 QString accReportExpenseReason(const AccJsonObject &row)
 {
-    const QString uncategorized = label("reports.expenseUncategorized");
+    const QString uncategorized = accLabel("reports.expenseUncategorized");
     if (asBool(row, "is_uncategorized"))
         return uncategorized;
     const AccJson &reason = accReportEither(row, "reason", "type_name");
@@ -151,12 +139,12 @@ QWidget *accDailyReportView(const AccReportViewInput &input)
     const QList<AccJsonObject> expenses = mapList(report, "expense_rows");
 
     QList<QWidget *> body = accReportBodyAfterHead();
-    body << accReportNote(label("reports.incomeVsCashHint"), 12, 8);
-    accReportAppendSection(body, detail(mapList(report, "debt_rows"), debtAccountColumns(), "reports.dailyDebtDetail",
-                                        label("reports.debtSalesHint")));
+    body << accReportNote(accLabel("reports.incomeVsCashHint"), 12, 8);
+    accReportAppendSection(body, accReportDetail(mapList(report, "debt_rows"), debtAccountColumns(), "reports.dailyDebtDetail",
+                                        accLabel("reports.debtSalesHint")));
     accReportAppendSection(
-        body, detail(mapList(report, "hospitality_rows"),
-                     {
+        body, accReportDetail(mapList(report, "hospitality_rows"),
+                              {
                          {.headerKey = QStringLiteral("reports.colDate"), .width = 90, .key = "order_date"},
                          {.headerKey = QStringLiteral("reports.colTime"), .width = 88, .cell = Kind::time,
                           .key = "order_time"},
@@ -168,44 +156,44 @@ QWidget *accDailyReportView(const AccReportViewInput &input)
                          {.headerKey = QStringLiteral("reports.colAmount"), .width = 120, .cell = Kind::money,
                           .key = "amount", .weight = 900, .color = kPurple},
                      },
-                     "reports.dailyHospitalityDetail", label("reports.hospitalitySalesHint")));
+                     "reports.dailyHospitalityDetail", accLabel("reports.hospitalitySalesHint")));
     accReportAppendSection(
-        body, detail(mapList(report, "purchase_rows"),
-                     QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.colSupplier"), .width = 160,
-                                             .key = "supplier_name", .weight = 700}}
+        body, accReportDetail(mapList(report, "purchase_rows"),
+                              QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.colSupplier"), .width = 160,
+                                                      .key = "supplier_name", .weight = 700}}
                          + amountAndCount("total", 0xFF3B82F6),
-                     "reports.dailyPurchasesDetail", label("reports.purchasesPaymentsHint")));
+                     "reports.dailyPurchasesDetail", accLabel("reports.purchasesPaymentsHint")));
     const bool uncategorized = std::any_of(expenses.cbegin(), expenses.cend(), [](const AccJsonObject &row) {
         return asBool(row, "is_uncategorized");
     });
     accReportAppendSection(
-        body, detail(expenses,
-                     QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.colReason"), .width = 220,
-                                             .cell = Kind::custom, .weight = 700,
-                                             .text = [](const AccJsonObject &row, AccLocale) {
+        body, accReportDetail(expenses,
+                              QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.colReason"), .width = 220,
+                                                      .cell = Kind::custom, .weight = 700,
+                                                      .text = [](const AccJsonObject &row, AccLocale) {
                                                  return accReportExpenseReason(row);
                                              }}}
-                         + amountAndCount("amount", kRed),
+                         + amountAndCount("amount", AccColors::primary),
                      "reports.dailyExpensesDetail",
-                     uncategorized ? label("reports.expenseUncategorizedHint") : QString()));
+                     uncategorized ? accLabel("reports.expenseUncategorizedHint") : QString()));
     accReportAppendSection(
-        body, detail(mapList(report, "payroll_rows"),
-                     QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.colStaff"), .width = 140,
-                                             .key = "staff_name", .weight = 800},
-                                            {.headerKey = QStringLiteral("reports.colEntryType"), .width = 80,
-                                             .key = "entry_type_label", .otherKey = "entry_type"}}
+        body, accReportDetail(mapList(report, "payroll_rows"),
+                              QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.colStaff"), .width = 140,
+                                                      .key = "staff_name", .weight = 800},
+                                                     {.headerKey = QStringLiteral("reports.colEntryType"), .width = 80,
+                                                      .key = "entry_type_label", .otherKey = "entry_type"}}
                          + amountAndCount("amount", 0xFF92400E),
                      "reports.dailyPayrollDetail"));
     accReportAppendSection(
-        body, detail(mapList(cash, "receipt_rows"),
-                     QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.colDate"), .width = 88,
-                                             .key = "voucher_date"},
-                                            {.headerKey = QStringLiteral("reports.colShiftDate"), .width = 88,
-                                             .key = "shift_date"},
-                                            {.headerKey = QStringLiteral("reports.colSource"), .width = 180,
-                                             .key = "source_label", .weight = 700}}
+        body, accReportDetail(mapList(cash, "receipt_rows"),
+                              QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.colDate"), .width = 88,
+                                                      .key = "voucher_date"},
+                                                     {.headerKey = QStringLiteral("reports.colShiftDate"), .width = 88,
+                                                      .key = "shift_date"},
+                                                     {.headerKey = QStringLiteral("reports.colSource"), .width = 180,
+                                                      .key = "source_label", .weight = 700}}
                          + amountAndCount("amount", 0xFF10B981, 110),
-                     "reports.dailyCashReceiptsDetail", label("reports.cashReceiptsHint")));
+                     "reports.dailyCashReceiptsDetail", accLabel("reports.cashReceiptsHint")));
     accReportAppendSection(body, cashBalanceSection(mapList(cash, "by_currency")));
     return accReportSectionedView(report, dailySummaryChips(payroll, sales, totals), body);
 }
@@ -222,7 +210,7 @@ QWidget *accSalesReportView(const AccReportViewInput &input)
     if (unavailable) {
         AccTextStyle style = AccText::body;
         style.color = 0xFF6B7280;
-        QLabel *text = accStyledLabel(label("reports.salesUnavailable"), style);
+        QLabel *text = accStyledLabel(accLabel("reports.salesUnavailable"), style);
         text->setObjectName(QStringLiteral("accReportUnavailable"));
         text->setAlignment(Qt::AlignCenter);
         return text;
@@ -231,23 +219,23 @@ QWidget *accSalesReportView(const AccReportViewInput &input)
     QList<AccStatChip *> chips;
     const AccJson &postedSummary = accReportEither(summary, "posted_total", "completed_total");
     const AccJson &posted = accReportValue(posting, "posted_total");
-    chips << accReportChip(label("reports.income"), accReportFmt(posted.is_null() ? postedSummary : posted), 0xFF10B981,
+    chips << accReportChip(accLabel("reports.income"), accReportFmt(posted.is_null() ? postedSummary : posted), 0xFF10B981,
                            AccIcons::payments);
     const AccJson &pendingPosting = accReportValue(posting, "pending_total");
     const AccJson &pending = pendingPosting.is_null() ? accReportValue(summary, "pending_total") : pendingPosting;
     if (accReportHasPositiveAmount(pending))
-        chips << accReportChip(label("reports.incomePending"), accReportFmt(pending), kDebtAmber,
+        chips << accReportChip(accLabel("reports.incomePending"), accReportFmt(pending), kDebtAmber,
                                AccReportGlyphs::hourglassEmpty);
     const AccJson &completed = accReportValue(summary, "completed_orders");
     if (accReportHasPositiveAmount(completed))
-        chips << accReportChip(label("reports.completedOrders"), accReportCountText(completed), 0xFF3B82F6,
+        chips << accReportChip(accLabel("reports.completedOrders"), accReportCountText(completed), 0xFF3B82F6,
                                AccIcons::receiptLong);
     const AccJson &debt = accReportValue(summary, "debt_total");
     if (accReportHasPositiveAmount(debt))
-        chips << accReportChip(label("reports.debtTotal"), accReportFmt(debt), kDebtAmber, AccIcons::creditCard);
+        chips << accReportChip(accLabel("reports.debtTotal"), accReportFmt(debt), kDebtAmber, AccIcons::creditCard);
     const AccJson &hospitality = accReportValue(summary, "hospitality_value");
     if (accReportHasPositiveAmount(hospitality))
-        chips << accReportChip(label("reports.hospitalitySales"), accReportFmt(hospitality), kPurple,
+        chips << accReportChip(accLabel("reports.hospitalitySales"), accReportFmt(hospitality), kPurple,
                                AccIcons::localBar);
 
     QList<QWidget *> body = accReportBodyAfterHead();
@@ -260,7 +248,7 @@ QWidget *accSalesReportView(const AccReportViewInput &input)
         char16_t glyph;
         QRgb color;
     } drawerBalances[] = {
-        {"balance_iqd", "د.ع", AccIcons::accountBalanceWallet, kRed},
+        {"balance_iqd", "د.ع", AccIcons::accountBalanceWallet, AccColors::primary},
         {"balance_usd", "$", AccIcons::attachMoney, 0xFF15803D},
         {"balance_eur", "€", AccIcons::euro, 0xFF6366F1},
     };
@@ -271,22 +259,22 @@ QWidget *accSalesReportView(const AccReportViewInput &input)
                                       balance.glyph);
     }
     if (!balances.isEmpty())
-        body << accReportGap(8) << accReportTitle(label("reports.cashClosing")) << accReportGap(8)
+        body << accReportGap(8) << accReportTitle(accLabel("reports.cashClosing")) << accReportGap(8)
              << accReportStatRow(balances);
 
     const QList<AccJsonObject> topItems = mapList(report, "top_items");
     accReportAppendSection(
-        body, detail(topItems,
-                     {
+        body, accReportDetail(topItems,
+                              {
                          {.headerKey = QStringLiteral("reports.colItemName"), .width = 180, .cell = Kind::itemName},
                          {.headerKey = QStringLiteral("reports.colQty"), .width = 80, .cell = Kind::count,
                           .key = "qty_sold"},
                          {.headerKey = QStringLiteral("reports.colRevenue"), .width = 120, .align = AccAlign::end,
-                          .cell = Kind::number, .key = "revenue", .weight = 900, .color = kRed},
+                          .cell = Kind::number, .key = "revenue", .weight = 900, .color = AccColors::primary},
                      },
                      "reports.salesTopItems"));
-    accReportAppendSection(body, detail(mapList(report, "debt_by_account"), debtAccountColumns(),
-                                        "reports.salesDebtByAccount", label("reports.debtSalesHint")));
+    accReportAppendSection(body, accReportDetail(mapList(report, "debt_by_account"), debtAccountColumns(),
+                                        "reports.salesDebtByAccount", accLabel("reports.debtSalesHint")));
     return accReportSectionedView(report, chips, body);
 }
 
@@ -297,10 +285,10 @@ QWidget *accItemSalesReportView(const AccReportViewInput &input)
     QList<AccStatChip *> chips;
     const AccJson &qty = accReportValue(summary, "qty_total");
     if (accReportHasPositiveAmount(qty))
-        chips << accReportChip(label("reports.colQty"), accReportFmt(qty), 0xFF3B82F6, AccReportGlyphs::numbers);
+        chips << accReportChip(accLabel("reports.colQty"), accReportFmt(qty), 0xFF3B82F6, AccReportGlyphs::numbers);
     const AccJson &revenue = accReportValue(summary, "revenue_total");
     if (accReportHasPositiveAmount(revenue))
-        chips << accReportChip(label("reports.colRevenue"), accReportFmt(revenue), kRed, AccIcons::payments);
+        chips << accReportChip(accLabel("reports.colRevenue"), accReportFmt(revenue), AccColors::primary, AccIcons::payments);
 
     QList<AccReportColumn> columns = {
         {.headerKey = QStringLiteral("common.rowNum"), .width = 36, .cell = Kind::rowNumber},
@@ -314,6 +302,6 @@ QWidget *accItemSalesReportView(const AccReportViewInput &input)
                                .cell = Kind::number, .key = "qty_sold"}
             << AccReportColumn{.headerKey = QStringLiteral("reports.colRevenue"), .width = 110,
                                .align = AccAlign::end, .cell = Kind::number, .key = "revenue", .weight = 900,
-                               .color = kRed};
+                               .color = AccColors::primary};
     return accReportFlatView(report, chips, accReportTable(columns, mapList(report, "items"), true), true);
 }

@@ -10,6 +10,7 @@
 #include "screens/modules/reports/acc_report_format.h"
 #include "screens/modules/reports/acc_report_glyphs.h"
 #include "screens/modules/reports/acc_report_view_parts.h"
+#include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
@@ -26,25 +27,19 @@ namespace {
 
 using Kind = AccReportCellKind;
 
-constexpr QRgb kRed = 0xFFE9252E;
 constexpr QRgb kGrey = 0xFF6B7280;
-
-QString label(const char *key)
-{
-    return accT(QString::fromLatin1(key));
-}
 
 // A chip of a count as the service sends it, shown above 0.
 void addCountChip(QList<AccStatChip *> &chips, const AccJson &count, const char *key, QRgb color, char16_t glyph)
 {
     if (accReportHasPositiveAmount(count))
-        chips << accReportChip(label(key), accReportCountText(count), color, glyph);
+        chips << accReportChip(accLabel(key), accReportCountText(count), color, glyph);
 }
 
 QList<QWidget *> detail(const QList<AccJsonObject> &rows, AccDataTable *table, const char *titleKey,
                         const char *hintKey = nullptr)
 {
-    return accReportDetailSection(rows, table, label(titleKey), hintKey ? label(hintKey) : QString());
+    return accReportDetailSection(rows, table, accLabel(titleKey), hintKey ? accLabel(hintKey) : QString());
 }
 
 // The supplier, currency, amount and count columns of a per-supplier table.
@@ -95,8 +90,8 @@ QWidget *accPurchasesReportView(const AccReportViewInput &input)
     const AccJsonObject &report = input.report;
     QList<AccStatChip *> chips =
         accReportCurrencyTotalChips(accReportValue(report, "by_currency"), 0xFF3B82F6, AccIcons::shoppingCart,
-                                    label("reports.purchasesTotal"));
-    chips << accReportChip(label("reports.colCount"), accReportCountText(accReportValue(report, "count")), kGrey,
+                                    accLabel("reports.purchasesTotal"));
+    chips << accReportChip(accLabel("reports.colCount"), accReportCountText(accReportValue(report, "count")), kGrey,
                            AccReportGlyphs::numbers);
     addCountChip(chips, accReportValue(report, "paid_count"), "reports.purchasesPaidTotal", 0xFF10B981,
                  AccIcons::checkCircle);
@@ -123,7 +118,7 @@ QWidget *accPurchasesReportView(const AccReportViewInput &input)
             {.headerKey = QStringLiteral("purchases.colLines"), .width = 48, .cell = Kind::count, .key = "lines_count"},
             {.headerKey = QStringLiteral("reports.colCurrency"), .width = 52, .cell = Kind::currency},
             {.headerKey = QStringLiteral("reports.colAmount"), .width = 110, .cell = Kind::money, .key = "total",
-             .weight = 900, .color = kRed},
+             .weight = 900, .color = AccColors::primary},
         },
         invoices, false);
     invoiceTable->setObjectName(QStringLiteral("accReportInvoices"));
@@ -152,18 +147,18 @@ QWidget *accMaterialQtyReportView(const AccReportViewInput &input)
     const QList<AccJsonObject> items = mapList(report, "items");
     QList<AccStatChip *> chips;
     const AccJson &itemCount = accReportValue(report, "item_count");
-    chips << accReportChip(label("reports.materialQtyItemCount"),
+    chips << accReportChip(accLabel("reports.materialQtyItemCount"),
                            accReportCountText(itemCount, QString::number(items.size())), 0xFF3B82F6,
                            AccReportGlyphs::category);
     addCountChip(chips, accReportValue(report, "line_count"), "reports.materialQtyLineCount", kGrey,
                  AccReportGlyphs::list);
     addCountChip(chips, accReportValue(report, "invoice_count"), "reports.materialQtyInvoiceCount", 0xFF8B5CF6,
                  AccIcons::receiptLong);
-    chips << accReportCurrencyTotalChips(accReportValue(report, "by_currency"), kRed, AccIcons::payments,
-                                         label("reports.materialQtyPurchasesTotal"));
+    chips << accReportCurrencyTotalChips(accReportValue(report, "by_currency"), AccColors::primary, AccIcons::payments,
+                                         accLabel("reports.materialQtyPurchasesTotal"));
 
     // The note sits between the period line and the chips.
-    QList<QWidget *> body = {accReportNote(label("reports.materialQtyIncludesDraftHint"), 11), accReportGap(8)};
+    QList<QWidget *> body = {accReportNote(accLabel("reports.materialQtyIncludesDraftHint"), 11), accReportGap(8)};
     if (QWidget *row = accReportStatRow(chips))
         body << row;
     accReportAppendSection(
@@ -180,7 +175,7 @@ QWidget *accMaterialQtyReportView(const AccReportViewInput &input)
                              {.headerKey = QStringLiteral("movements.colUnitCost"), .width = 90, .cell = Kind::money,
                               .key = "avg_unit_cost"},
                              {.headerKey = QStringLiteral("reports.colAmount"), .width = 110, .cell = Kind::money,
-                              .key = "amount_total", .weight = 900, .color = kRed},
+                              .key = "amount_total", .weight = 900, .color = AccColors::primary},
                              {.headerKey = QStringLiteral("reports.colCount"), .width = 56, .cell = Kind::count,
                               .key = "line_count", .fallback = QStringLiteral("1")},
                          },
@@ -198,7 +193,7 @@ QWidget *accCashReportView(const AccReportViewInput &input)
             {.headerKey = QStringLiteral("reports.colCurrency"), .width = 70, .cell = Kind::currency}}
         + accReportCashMovementColumns()
         + QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.cashClosing"), .width = 110, .cell = Kind::cash,
-                                  .key = "closing_balance", .weight = 900, .color = kRed}};
+                                  .key = "closing_balance", .weight = 900, .color = AccColors::primary}};
     AccDataTable *table = accReportTable(columns, mapList(report, "accounts"), true);
     return accReportFlatView(report, {}, table, true);
 }
@@ -208,11 +203,11 @@ QWidget *accHospitalityReportView(const AccReportViewInput &input)
     const AccJsonObject &report = input.report;
     const QList<AccJsonObject> rows = mapList(report, "rows");
     QList<AccStatChip *> chips;
-    chips << accReportChip(label("reports.colCount"),
+    chips << accReportChip(accLabel("reports.colCount"),
                            accReportCountText(accReportValue(report, "count"), QString::number(rows.size())),
                            0xFFDB2777, AccReportGlyphs::celebration);
-    chips << accReportCurrencyTotalChips(accReportValue(report, "by_currency"), kRed, AccIcons::payments,
-                                         label("reports.colAmount"));
+    chips << accReportCurrencyTotalChips(accReportValue(report, "by_currency"), AccColors::primary, AccIcons::payments,
+                                         accLabel("reports.colAmount"));
     AccDataTable *table = accReportTable(
         {
             {.headerKey = QStringLiteral("common.rowNum"), .width = 36, .cell = Kind::rowNumber},

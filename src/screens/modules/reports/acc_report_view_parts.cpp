@@ -141,6 +141,12 @@ QList<QWidget *> accReportDetailSection(const QList<AccJsonObject> &rows, AccDat
     return section;
 }
 
+QList<QWidget *> accReportDetail(const QList<AccJsonObject> &rows, const QList<AccReportColumn> &columns,
+                                 const char *titleKey, const QString &hint)
+{
+    return accReportDetailSection(rows, accReportTable(columns, rows, false), accLabel(titleKey), hint);
+}
+
 void accReportAppendSection(QList<QWidget *> &target, const QList<QWidget *> &section)
 {
     if (section.isEmpty())

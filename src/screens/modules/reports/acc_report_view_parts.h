@@ -39,6 +39,10 @@ AccDataTable *accReportTable(const QList<AccReportColumn> &columns, const QList<
 // a card; nothing at all without rows.
 QList<QWidget *> accReportDetailSection(const QList<AccJsonObject> &rows, AccDataTable *table,
                                         const QString &title, const QString &hint = QString());
+// The same of a report table of `columns` that takes its rows' height, titled
+// with the label `titleKey`.
+QList<QWidget *> accReportDetail(const QList<AccJsonObject> &rows, const QList<AccReportColumn> &columns,
+                                 const char *titleKey, const QString &hint = QString());
 // Adds a section to `target`, 16 pixels after what it holds already.
 void accReportAppendSection(QList<QWidget *> &target, const QList<QWidget *> &section);
 // The start of a sectioned view's body: the period line and the chips count

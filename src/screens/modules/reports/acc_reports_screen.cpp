@@ -47,11 +47,6 @@ namespace {
 constexpr QRgb kBackground = 0xFFEEF0F4;
 constexpr QRgb kMenuGlyph = 0xFF6B7280;
 
-QString label(const char *key)
-{
-    return accT(QString::fromLatin1(key));
-}
-
 // A dense menu of the filter bar.
 QComboBox *menu(const char *objectName)
 {
@@ -121,10 +116,10 @@ AccReportsScreen::AccReportsScreen(AccRepositories repositories, QString restaur
     connect(m_actions, &AccActionBar::changed, this, &AccReportsScreen::redraw);
     accOnLocaleChanged(this, [this] {
         fillMenus();
-        m_supplier->setHint(label("purchases.supplierLookupHint"));
-        m_debtAccount->setHint(label("debt_statement.accountLookupHint"));
-        m_expenseType->setHint(label("history.filterTypeHint"));
-        m_receiptType->setHint(label("receipts.typeLookupHint"));
+        m_supplier->setHint(accLabel("purchases.supplierLookupHint"));
+        m_debtAccount->setHint(accLabel("debt_statement.accountLookupHint"));
+        m_expenseType->setHint(accLabel("history.filterTypeHint"));
+        m_receiptType->setHint(accLabel("receipts.typeLookupHint"));
         redraw();
     });
 
@@ -268,7 +263,7 @@ void AccReportsScreen::fillMenus()
         }
     }
 
-    QList<std::pair<QString, QVariant>> stations{{label("reports.allPrintStations"), QVariant()}};
+    QList<std::pair<QString, QVariant>> stations{{accLabel("reports.allPrintStations"), QVariant()}};
     for (const AccJsonObject &option : m_state->stationOptions()) {
         const QString key = asString(option, "key").value_or(QString());
         const QString caption = asString(option, "label").value_or(QString());
@@ -277,12 +272,12 @@ void AccReportsScreen::fillMenus()
     refill(m_stationMenu, stations, m_state->station() ? QVariant(*m_state->station()) : QVariant());
 
     refill(m_paymentMenu,
-           {{label("reports.purchasePaymentAll"), AccReportsState::paymentAll},
-            {label("reports.paymentCredit"), AccReportsState::paymentCredit},
-            {label("reports.paymentPaid"), AccReportsState::paymentPaid}},
+           {{accLabel("reports.purchasePaymentAll"), AccReportsState::paymentAll},
+            {accLabel("reports.paymentCredit"), AccReportsState::paymentCredit},
+            {accLabel("reports.paymentPaid"), AccReportsState::paymentPaid}},
            m_state->purchasePayment());
     refill(m_paymentsMenu,
-           {{label("reports.typeDebtChargesOnly"), false}, {label("reports.typeDebtWithPayments"), true}},
+           {{accLabel("reports.typeDebtChargesOnly"), false}, {accLabel("reports.typeDebtWithPayments"), true}},
            m_state->includePayments());
 }
 
@@ -374,7 +369,7 @@ void AccReportsScreen::redraw()
         m_error->setMessage(*m_state->error());
         m_content->setCurrentWidget(m_error);
     } else if (!m_state->holdsChosenKind()) {
-        m_noData->setText(label("reports.noData"));
+        m_noData->setText(accLabel("reports.noData"));
         m_content->setCurrentWidget(m_noData);
     } else {
         const AccLocale language = accLanguage();
