@@ -63,11 +63,11 @@ AccJson amountRow(const char *code, const char *symbol, double amount)
 }
 
 // One order as the service sends it, its figures worked out from its items.
-AccJson order(const QString &date, const OrderSpec &spec)
+AccJson order(const QString &date, const OrderSpec &sale)
 {
     AccJson items = AccJson::array();
     double subtotal = 0;
-    for (const auto &[index, qty] : spec.items) {
+    for (const auto &[index, qty] : sale.items) {
         const MenuItem &item = kMenu[index];
         const double line = item.price * qty;
         subtotal += line;
@@ -75,15 +75,15 @@ AccJson order(const QString &date, const OrderSpec &spec)
                          {"name_fa", item.fa}, {"name_tr", item.tr}, {"qty", qty}, {"price", item.price},
                          {"line_total", line}});
     }
-    const std::string type = spec.type;
-    const double discount = std::round(subtotal * spec.discountPercent / 100);
-    const double stateTax = spec.stateTax ? 500 : 0;
+    const std::string type = sale.type;
+    const double discount = std::round(subtotal * sale.discountPercent / 100);
+    const double stateTax = sale.stateTax ? 500 : 0;
     const double service = std::round((subtotal - discount) * 0.10 / 250) * 250;
     const double total = subtotal - discount + stateTax + service;
-    AccJson row = {{"order_label", spec.label},
-                   {"table_label", spec.table},
+    AccJson row = {{"order_label", sale.label},
+                   {"table_label", sale.table},
                    {"order_date", date.toStdString()},
-                   {"order_time", spec.time},
+                   {"order_time", sale.time},
                    {"order_type", type},
                    {"is_postable", type != "debt"},
                    {"is_posted", false},
@@ -96,18 +96,18 @@ AccJson order(const QString &date, const OrderSpec &spec)
                    {"tax_service_amount", service},
                    {"order_total", type == "hospitality" ? 0.0 : total},
                    {"amount_iqd_equiv", type == "hospitality" ? 0.0 : total}};
-    if (spec.discountPercent > 0) {
+    if (sale.discountPercent > 0) {
         row["discount_type"] = "percent";
-        row["discount_value"] = spec.discountPercent;
+        row["discount_value"] = sale.discountPercent;
     }
     if (type == "debt")
         row["debt_account_name"] = "شركة النخيل";
     if (type == "hospitality") {
         row["amount"] = 0;
         row["amount_lines"] = AccJson::array();
-    } else if (spec.usdPaid > 0) {
-        row["amount_lines"] = {amountRow("USD", "$", spec.usdPaid),
-                               amountRow("IQD", "د.ع", total - spec.usdPaid * kSalesUsdRate)};
+    } else if (sale.usdPaid > 0) {
+        row["amount_lines"] = {amountRow("USD", "$", sale.usdPaid),
+                               amountRow("IQD", "د.ع", total - sale.usdPaid * kSalesUsdRate)};
     } else {
         row["amount"] = total;
         row["currency_code"] = "IQD";
@@ -179,8 +179,8 @@ AccJson shift(const QDate &date, const char *start, const char *end, const std::
     const QString day = date.toString(Qt::ISODate);
     AccJson list = AccJson::array();
     int n = 0;
-    for (const OrderSpec &spec : orders) {
-        AccJson row = order(day, spec);
+    for (const OrderSpec &sale : orders) {
+        AccJson row = order(day, sale);
         if (row["is_postable"].get<bool>() && n++ < postedFirst)
             row["is_posted"] = true;
         list.push_back(std::move(row));
