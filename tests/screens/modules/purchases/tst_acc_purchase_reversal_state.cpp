@@ -357,7 +357,7 @@ void TstAccPurchaseReversalState::draftFillsTheForm_data()
     QTest::addColumn<Mode>("mode");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("notes");
-    QTest::addColumn<QString>("quantities");
+    QTest::addColumn<QString>("typed");
 
     QTest::newRow("no draft") << QByteArray("null") << Mode::full << "2026-06-03" << "" << "11=;12=";
     QTest::newRow("full draft")
@@ -383,7 +383,7 @@ void TstAccPurchaseReversalState::draftFillsTheForm()
     QFETCH(Mode, mode);
     QFETCH(QString, date);
     QFETCH(QString, notes);
-    QFETCH(QString, quantities);
+    QFETCH(QString, typed);
     Bench bench;
     AccJson invoice = json(kInvoice);
     invoice["reversal_draft"] = AccJson::parse(draft.toStdString());
@@ -395,7 +395,7 @@ void TstAccPurchaseReversalState::draftFillsTheForm()
     QCOMPARE(bench.state->mode(), mode);
     QCOMPARE(bench.state->reversalDateText(), date);
     QCOMPARE(bench.state->notesText(), notes);
-    QCOMPARE(::quantities(*bench.state), quantities);
+    QCOMPARE(quantities(*bench.state), typed);
     QCOMPARE(bench.state->invoiceText(), QStringLiteral("PUR-77"));
     QCOMPARE(bench.shellTold, QList<bool>{true});
 }
