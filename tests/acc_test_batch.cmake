@@ -16,6 +16,10 @@
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" SOURCES "${SOURCES}")
 
+# Paths relative to the batch's own folder: a compile in another checkout of
+# the project reads the same text, so the compiler cache serves it.
+get_filename_component(output_dir "${OUTPUT}" DIRECTORY)
+
 set(hoisted "")
 set(bodies "")
 set(names "")
@@ -36,15 +40,17 @@ foreach(source IN LISTS SOURCES)
         # The test's own moc output: its classes, inside its namespace.
       elseif(EXISTS "${dir}/${header}")
         # Beside the test: the same file as the test's own include names.
-        list(APPEND hoisted "#include \"${dir}/${header}\"")
+        file(RELATIVE_PATH beside "${output_dir}" "${dir}/${header}")
+        list(APPEND hoisted "#include \"${beside}\"")
       else()
         list(APPEND hoisted "#include \"${header}\"")
       endif()
     endif()
   endforeach()
+  file(RELATIVE_PATH included "${output_dir}" "${source}")
   string(APPEND bodies
     "namespace acc_batch_${name} {\n"
-    "#include \"${source}\"\n"
+    "#include \"${included}\"\n"
     "} // namespace acc_batch_${name}\n"
     "${undefs}\n")
 endforeach()
