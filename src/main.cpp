@@ -78,6 +78,8 @@ int main(int argc, char *argv[])
     AccStringsData::readInBackground(AccLocaleController::storedLocale());
     accReadFontConfigurationInBackground();
     QApplication app(argc, argv);
+    // The system's fonts are listed while the window is made.
+    const AccFontDatabaseFill fontDatabaseFill;
     QApplication::setOrganizationName(QStringLiteral("Korvane"));
     QApplication::setApplicationName(QStringLiteral("Korvane Accounting"));
     QApplication::setApplicationVersion(QStringLiteral(ACC_APP_VERSION));
@@ -85,8 +87,7 @@ int main(int argc, char *argv[])
     try {
         // The remembered language, with the application's direction and Qt's own texts.
         AccLocaleController &localeController = *AccLocaleController::instance();
-        // Registers the bundled fonts too.
-        buildAccTheme().apply(&app);
+        buildAccTheme(AccThemeFonts::registeredByCaller).apply(&app);
 
         // Declared before the window so that it is destroyed after it: the
         // facade and its network stack outlive every widget, also the tasks a
@@ -94,6 +95,9 @@ int main(int argc, char *argv[])
         // window is shown, as the start-up order asks.
         std::unique_ptr<AccApi> api;
         KorvaneAccountingApp window(localeController);
+        // The interface's fonts, before the window's first layout sets its
+        // text in them (making the window lays out no text).
+        accRegisterInterfaceFonts();
         // The labels of the other languages are read on a thread of their
         // own, so that a change of language finds them read.
         new AfterFirstPaint(window, [] { AccStringsData::readAllInBackground(); });

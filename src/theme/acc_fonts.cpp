@@ -34,6 +34,22 @@ FontConfigurationReader &fontConfigurationReader()
     return reader;
 }
 
+// The thread filling the font database; joined before the fonts are
+// registered and, at the latest, as the program ends. It waits for the
+// configuration reader itself, so that the reader has one waiter at a time.
+FontConfigurationReader &fontDatabaseFiller()
+{
+    static FontConfigurationReader filler;
+    return filler;
+}
+
+// The font configuration read and the font database filled.
+void waitForFontThreads()
+{
+    fontDatabaseFiller().wait();
+    fontConfigurationReader().wait();
+}
+
 // The families registered so far.
 QStringList &registeredFamilies()
 {
@@ -92,9 +108,25 @@ void accReadFontConfigurationInBackground()
 #endif
 }
 
+AccFontDatabaseFill::AccFontDatabaseFill()
+{
+    FontConfigurationReader &filler = fontDatabaseFiller();
+    if (!filler.thread.joinable())
+        filler.thread = std::thread([] {
+            fontConfigurationReader().wait();
+            // The first question fills the database with the system's fonts.
+            QFontDatabase::families();
+        });
+}
+
+AccFontDatabaseFill::~AccFontDatabaseFill()
+{
+    waitForFontThreads();
+}
+
 QStringList accRegisterBundledFonts()
 {
-    fontConfigurationReader().wait();
+    waitForFontThreads();
     const QDir dir(QStringLiteral(":/fonts"));
     for (const QString &file : dir.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
         registerFile(dir, file);
@@ -103,7 +135,7 @@ QStringList accRegisterBundledFonts()
 
 QStringList accRegisterInterfaceFonts()
 {
-    fontConfigurationReader().wait();
+    waitForFontThreads();
     const QDir dir(QStringLiteral(":/fonts"));
     for (const InterfaceFont &font : interfaceFonts) {
         const QString family = font.family;

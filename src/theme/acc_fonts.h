@@ -22,3 +22,18 @@ QStringList accRegisterInterfaceFonts();
 // the start of main(); the registering functions above wait for it. Nothing
 // where the system has no fontconfig.
 void accReadFontConfigurationInBackground();
+
+// Fills the font database with the system's fonts on a thread of its own
+// (after the font configuration is read), so that it fills while the first
+// window is made; the font database may be asked from any thread. Make it
+// once the QApplication is made, before the interface's fonts are
+// registered (the registering functions above wait for the thread), and let
+// it go before the QApplication: it waits for the thread as it goes.
+class AccFontDatabaseFill
+{
+public:
+    AccFontDatabaseFill();
+    ~AccFontDatabaseFill();
+    AccFontDatabaseFill(const AccFontDatabaseFill &) = delete;
+    AccFontDatabaseFill &operator=(const AccFontDatabaseFill &) = delete;
+};

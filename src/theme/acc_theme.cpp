@@ -321,9 +321,10 @@ void AccTheme::apply(QApplication *app) const
     accInstallAccessibility();
 }
 
-AccTheme buildAccTheme()
+AccTheme buildAccTheme(AccThemeFonts fonts)
 {
-    accRegisterInterfaceFonts();
+    if (fonts == AccThemeFonts::registerFirst)
+        accRegisterInterfaceFonts();
     AccTheme theme;
     theme.styleName = QStringLiteral("Fusion");
     theme.palette = buildPalette();

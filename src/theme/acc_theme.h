@@ -61,8 +61,12 @@ struct AccTheme
     static constexpr AccTextStyle inlineField{12, 600, AccColors::text, 1.0};
 };
 
-// The theme of the program (registers the bundled fonts first).
-AccTheme buildAccTheme();
+// The theme of the program. It registers the interface's fonts first
+// (accRegisterInterfaceFonts), unless the caller registers them itself before
+// the first text is laid out: the start does, so that the font database fills
+// while the window is made.
+enum class AccThemeFonts { registerFirst, registeredByCaller };
+AccTheme buildAccTheme(AccThemeFonts fonts = AccThemeFonts::registerFirst);
 
 // The kinds of button: filled with the accent, tonal (its light tint, for a
 // secondary main action), outlined, text. Kept in the button's "accKind"

@@ -42,13 +42,15 @@ qreal inkMiddle(const QImage &image)
 }
 
 // As the program starts: the system's font configuration read ahead on a
-// thread of its own (asked twice, read once), then the interface's fonts
-// registered, which waits for it: the families the interface is set in are
-// there.
+// thread of its own, the font database filled on another (each asked twice,
+// done once), then the interface's fonts registered, which waits for both:
+// the families the interface is set in are there.
 void TestAccIcons::initTestCase()
 {
     accReadFontConfigurationInBackground();
     accReadFontConfigurationInBackground();
+    const AccFontDatabaseFill fill;
+    const AccFontDatabaseFill again;
     accRegisterInterfaceFonts();
     const QStringList families = QFontDatabase::families();
     QVERIFY(families.contains(QStringLiteral("Noto Kufi Arabic")));
