@@ -2,37 +2,65 @@
 
 #include "core/acc_transport_exception.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QPainter>
 
-AccPdfRaster::AccPdfRaster(QByteArray bytes) : m_bytes(std::move(bytes)), m_buffer(&m_bytes)
+AccPdfReaderOpen accLoadPdfReader(const QString &folder)
 {
-    m_buffer.open(QIODevice::ReadOnly);
-    // A buffer is read at once: the document is ready or failed on return.
-    m_document.load(&m_buffer);
-    if (m_document.status() != QPdfDocument::Status::Ready || m_document.pageCount() < 1) {
-        m_document.close();
-        throw AccFileException(QStringLiteral("The document is not a PDF file that can be read"));
+    // A relative name would be looked for on the system's library path.
+    if (folder.isEmpty() || !QFileInfo(folder).isAbsolute())
+        throw AccFileException(QStringLiteral("The PDF reader cannot be loaded: the program's folder is unknown"));
+    // The platform's prefix and suffix are added by QLibrary.
+    QLibrary library(QDir(folder).filePath(QStringLiteral("acc_pdf_reader")));
+    if (!library.load())
+        throw AccFileException(QStringLiteral("The PDF reader cannot be loaded: %1").arg(library.errorString()));
+    const auto open = reinterpret_cast<AccPdfReaderOpen>(library.resolve("accOpenPdfReader"));
+    if (!open) {
+        // The loader's text of a missing symbol says no more than "Unknown error".
+        const QString file = library.fileName();
+        library.unload();
+        throw AccFileException(QStringLiteral("The PDF reader cannot be used: %1 has no accOpenPdfReader").arg(file));
     }
+    // Left loaded for the rest of the run: the readers it made live in it.
+    return open;
 }
 
-AccPdfRaster::~AccPdfRaster()
+namespace {
+
+// Loaded from the program's own folder with the first document and kept for
+// the rest of the run; a load that failed is tried again with the next one.
+AccPdfReaderOpen pdfReaderOfTheProgram()
 {
-    m_document.close();
+    static const AccPdfReaderOpen open = accLoadPdfReader(QCoreApplication::applicationDirPath());
+    return open;
 }
+
+} // namespace
+
+AccPdfRaster::AccPdfRaster(QByteArray bytes) : m_reader(pdfReaderOfTheProgram()(bytes))
+{
+    if (!m_reader)
+        throw AccFileException(QStringLiteral("The document is not a PDF file that can be read"));
+}
+
+AccPdfRaster::~AccPdfRaster() = default;
 
 int AccPdfRaster::pageCount() const
 {
-    return m_document.pageCount();
+    return m_reader->pageCount();
 }
 
 QSizeF AccPdfRaster::pageSize(int page) const
 {
-    return m_document.pagePointSize(page);
+    return m_reader->pageSize(page);
 }
 
 QString AccPdfRaster::text(int page) const
 {
-    return m_document.getAllText(page).text();
+    return m_reader->text(page);
 }
 
 QImage AccPdfRaster::render(int page, QSize size) const
@@ -40,7 +68,7 @@ QImage AccPdfRaster::render(int page, QSize size) const
     if (size.isEmpty())
         return QImage();
     // The document's own pictures are transparent where nothing is drawn.
-    const QImage drawn = m_document.render(page, size);
+    const QImage drawn = m_reader->render(page, size);
     if (drawn.isNull())
         return QImage();
     QImage image(size, QImage::Format_RGB32);

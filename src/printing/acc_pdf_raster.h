@@ -1,16 +1,18 @@
 #pragma once
 
-#include <QBuffer>
+#include "printing/acc_pdf_reader.h"
+
 #include <QByteArray>
 #include <QImage>
-#include <QPdfDocument>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
+
 // The pages of a PDF file as pictures: the file's bytes opened for
-// rendering. The bytes and the buffer they are read through live as long as
-// the document that reads them.
+// rendering, through the library that reads PDF files (loaded with the first
+// document, printing/acc_pdf_reader.h).
 //
 //   const AccPdfRaster raster(bytes);
 //   const QImage first = raster.render(0, QSize(595, 842));
@@ -18,7 +20,8 @@ class AccPdfRaster
 {
 public:
     // Throws AccFileException when the bytes are not a PDF document with at
-    // least one page that can be read.
+    // least one page that can be read, or when the library that reads PDF
+    // files cannot be loaded.
     explicit AccPdfRaster(QByteArray bytes);
     ~AccPdfRaster();
 
@@ -35,8 +38,11 @@ public:
     QString text(int page) const;
 
 private:
-    QByteArray m_bytes;
-    QBuffer m_buffer;
-    // Rendering changes the document's state, not what it shows.
-    mutable QPdfDocument m_document;
+    std::unique_ptr<const AccPdfReader> m_reader;
 };
+
+// The entry point of the library that reads PDF files, loaded from `folder`
+// (an absolute path; the library is never looked for anywhere else). Throws
+// AccFileException, with the loader's own account of what failed, when the
+// library cannot be loaded or lacks its entry point.
+AccPdfReaderOpen accLoadPdfReader(const QString &folder);

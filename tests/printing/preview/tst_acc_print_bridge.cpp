@@ -25,6 +25,7 @@ private Q_SLOTS:
     void rasterReadsPagesOnWhite();
     void rasterRefusesWhatIsNotAPdf_data();
     void rasterRefusesWhatIsNotAPdf();
+    void readerMissingFromTheFolderIsAFailure();
 
     void printerIsNamedAndSetToThePageFormat();
     void printsEveryPageOnAPdfPrinter_data();
@@ -108,6 +109,20 @@ void TestAccPrintBridge::rasterRefusesWhatIsNotAPdf()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY_THROWS_EXCEPTION(AccFileException, AccPdfRaster raster(bytes));
+}
+
+void TestAccPrintBridge::readerMissingFromTheFolderIsAFailure()
+{
+    // A failure with the loader's text (naming the file it looked for), which
+    // the preview shows as it shows a document that cannot be read.
+    const QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    try {
+        accLoadPdfReader(empty.path());
+        QFAIL("the PDF reader was loaded from a folder without it");
+    } catch (const AccFileException &failure) {
+        QVERIFY2(failure.text().contains(empty.path() + QStringLiteral("/acc_pdf_reader")), qPrintable(failure.text()));
+    }
 }
 
 void TestAccPrintBridge::printerIsNamedAndSetToThePageFormat()
