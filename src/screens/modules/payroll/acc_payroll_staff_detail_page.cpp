@@ -91,7 +91,7 @@ QCoro::Task<> sendUpdate(AccRepositories repositories, qint64 id, AccJsonObject 
     return ignoringAnswer(repositories.customers().updateStaff(id, std::move(body)));
 }
 
-QLabel *textLabel(const AccTextStyle &style, const QString &name)
+QLabel *payrollLabel(const AccTextStyle &style, const QString &name)
 {
     auto *label = new QLabel;
     label->setObjectName(name);
@@ -142,9 +142,9 @@ AccPayrollStaffDetailPage::AccPayrollStaffDetailPage(AccRepositories repositorie
     auto *titleColumn = new QVBoxLayout(titles);
     titleColumn->setContentsMargins(0, 0, 0, 0);
     titleColumn->setSpacing(2);
-    m_caption = textLabel(AccTextStyle{11, 700, AccColors::mutedText, 0}, QStringLiteral("payrollCaption"));
-    m_name = textLabel(AccTextStyle{18, 900, AccColors::text, 0}, QStringLiteral("payrollName"));
-    m_period = textLabel(AccTextStyle{12, 600, AccColors::mutedText, 0}, QStringLiteral("payrollPeriod"));
+    m_caption = payrollLabel(AccTextStyle{11, 700, AccColors::mutedText, 0}, QStringLiteral("payrollCaption"));
+    m_name = payrollLabel(AccTextStyle{18, 900, AccColors::text, 0}, QStringLiteral("payrollName"));
+    m_period = payrollLabel(AccTextStyle{12, 600, AccColors::mutedText, 0}, QStringLiteral("payrollPeriod"));
     titleColumn->addWidget(m_caption);
     titleColumn->addWidget(m_name);
     titleColumn->addWidget(m_period);
@@ -158,12 +158,12 @@ AccPayrollStaffDetailPage::AccPayrollStaffDetailPage(AccRepositories repositorie
     metaRow->setSpacing(8);
     m_pill = new AccInfoPill;
     m_pill->setObjectName(QStringLiteral("payrollStatus"));
-    m_meta = textLabel(AccTextStyle{12, 600, AccColors::mutedText, 0}, QStringLiteral("payrollMeta"));
+    m_meta = payrollLabel(AccTextStyle{12, 600, AccColors::mutedText, 0}, QStringLiteral("payrollMeta"));
     m_meta->setWordWrap(true);
     metaRow->addWidget(m_pill, 0, Qt::AlignVCenter);
     metaRow->addWidget(m_meta, 1);
     headerColumn->addLayout(metaRow);
-    m_notes = textLabel(AccTextStyle{11, 600, AccColors::mutedText, 0}, QStringLiteral("payrollNotes"));
+    m_notes = payrollLabel(AccTextStyle{11, 600, AccColors::mutedText, 0}, QStringLiteral("payrollNotes"));
     m_notes->setWordWrap(true);
     headerColumn->addWidget(m_notes);
     m_tiles = new AccSummaryTiles;
@@ -182,13 +182,13 @@ AccPayrollStaffDetailPage::AccPayrollStaffDetailPage(AccRepositories repositorie
     txColumn->setContentsMargins(0, 0, 0, 0);
     txColumn->setSpacing(8);
     auto *txHeader = new QHBoxLayout;
-    m_txTitle = textLabel(AccText::section, QStringLiteral("payrollTxTitle"));
+    m_txTitle = payrollLabel(AccText::section, QStringLiteral("payrollTxTitle"));
     m_count = new AccRecordCount;
     txHeader->addWidget(m_txTitle);
     txHeader->addStretch(1);
     txHeader->addWidget(m_count);
     txColumn->addLayout(txHeader);
-    m_empty = textLabel(AccTextStyle{12, 600, AccColors::mutedText, 0}, QStringLiteral("payrollNoTx"));
+    m_empty = payrollLabel(AccTextStyle{12, 600, AccColors::mutedText, 0}, QStringLiteral("payrollNoTx"));
     m_empty->setAlignment(Qt::AlignCenter);
     txColumn->addWidget(m_empty, 1);
     m_txScroll = new QScrollArea;
@@ -444,11 +444,11 @@ QWidget *AccPayrollStaffDetailPage::txRow(const AccJsonObject &tx, const QString
     first->addWidget(chip);
     first->addStretch(1);
     const QString symbol = asString(tx, "currency_symbol").value_or(staffSymbol);
-    QLabel *amount = textLabel(AccTextStyle{13, 800, AccColors::text, 0}, QStringLiteral("payrollTxAmount"));
+    QLabel *amount = payrollLabel(AccTextStyle{13, 800, AccColors::text, 0}, QStringLiteral("payrollTxAmount"));
     amount->setText(accLtrIsolated(accPayrollAmount(tx, "amount", symbol)));
     first->addWidget(amount);
     texts->addLayout(first);
-    QLabel *subtitle = textLabel(AccTextStyle{11, 600, AccColors::mutedText, 0}, QStringLiteral("payrollTxSubtitle"));
+    QLabel *subtitle = payrollLabel(AccTextStyle{11, 600, AccColors::mutedText, 0}, QStringLiteral("payrollTxSubtitle"));
     subtitle->setWordWrap(true);
     subtitle->setText(accIsolateLtrRuns(txSubtitle(tx)));
     texts->addWidget(subtitle);

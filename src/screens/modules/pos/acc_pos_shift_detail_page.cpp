@@ -39,7 +39,7 @@ namespace {
 constexpr char16_t kOpenInNew = 0xe89e;
 const QString kPost = QStringLiteral("post");
 
-QLabel *textLabel(const AccTextStyle &style, const QString &name)
+QLabel *shiftLabel(const AccTextStyle &style, const QString &name)
 {
     QLabel *label = accStyledLabel(QString(), style);
     label->setObjectName(name);
@@ -165,9 +165,9 @@ AccPosSalesShiftDetailPage::AccPosSalesShiftDetailPage(AccRepositories repositor
     auto *titleColumn = new QVBoxLayout(titles);
     titleColumn->setContentsMargins(0, 0, 0, 0);
     titleColumn->setSpacing(2);
-    m_caption = textLabel(AccTextStyle{11, 700, AccColors::mutedText, 0}, QStringLiteral("posShiftCaption"));
-    m_date = textLabel(AccTextStyle{20, 900, AccColors::text, 0}, QStringLiteral("posShiftDate"));
-    m_window = textLabel(AccTextStyle{12, 600, AccColors::mutedText, 0}, QStringLiteral("posShiftWindow"));
+    m_caption = shiftLabel(AccTextStyle{11, 700, AccColors::mutedText, 0}, QStringLiteral("posShiftCaption"));
+    m_date = shiftLabel(AccTextStyle{20, 900, AccColors::text, 0}, QStringLiteral("posShiftDate"));
+    m_window = shiftLabel(AccTextStyle{12, 600, AccColors::mutedText, 0}, QStringLiteral("posShiftWindow"));
     titleColumn->addWidget(m_caption);
     titleColumn->addWidget(m_date);
     titleColumn->addWidget(m_window);
@@ -185,7 +185,7 @@ AccPosSalesShiftDetailPage::AccPosSalesShiftDetailPage(AccRepositories repositor
     headerColumn->addWidget(barBox);
     m_tiles = new AccSummaryTiles;
     headerColumn->addWidget(m_tiles);
-    m_hint = textLabel(AccTextStyle{11, 600, AccColors::mutedText, 0}, QStringLiteral("posShiftHint"));
+    m_hint = shiftLabel(AccTextStyle{11, 600, AccColors::mutedText, 0}, QStringLiteral("posShiftHint"));
     m_hint->setWordWrap(true);
     headerColumn->addWidget(m_hint);
     page->addWidget(new AccContentCard(nullptr, header));
@@ -196,7 +196,7 @@ AccPosSalesShiftDetailPage::AccPosSalesShiftDetailPage(AccRepositories repositor
     ordersColumn->setContentsMargins(0, 0, 0, 0);
     ordersColumn->setSpacing(8);
     auto *heading = new QHBoxLayout;
-    m_ordersTitle = textLabel(AccText::section, QStringLiteral("posShiftOrdersTitle"));
+    m_ordersTitle = shiftLabel(AccText::section, QStringLiteral("posShiftOrdersTitle"));
     m_count = new AccRecordCount;
     m_count->setObjectName(QStringLiteral("posShiftOrdersCount"));
     heading->addWidget(m_ordersTitle);
