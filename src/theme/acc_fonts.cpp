@@ -14,9 +14,9 @@
 
 namespace {
 
-// The thread reading the font configuration; joined before the font
-// database is first asked and, at the latest, as the program ends.
-struct FontConfigurationReader
+// A thread of the start-up's font work, joined when its result is needed
+// and, at the latest, as the program ends.
+struct FontThread
 {
     std::thread thread;
 
@@ -25,21 +25,23 @@ struct FontConfigurationReader
         if (thread.joinable())
             thread.join();
     }
-    ~FontConfigurationReader() { wait(); }
+    ~FontThread() { wait(); }
 };
 
-FontConfigurationReader &fontConfigurationReader()
+// The thread reading the font configuration; joined before the font
+// database is first asked.
+FontThread &fontConfigurationReader()
 {
-    static FontConfigurationReader reader;
+    static FontThread reader;
     return reader;
 }
 
 // The thread filling the font database; joined before the fonts are
-// registered and, at the latest, as the program ends. It waits for the
-// configuration reader itself, so that the reader has one waiter at a time.
-FontConfigurationReader &fontDatabaseFiller()
+// registered. It waits for the configuration reader itself, so that the
+// reader has one waiter at a time.
+FontThread &fontDatabaseFiller()
 {
-    static FontConfigurationReader filler;
+    static FontThread filler;
     return filler;
 }
 
@@ -102,7 +104,7 @@ constexpr InterfaceFont interfaceFonts[] = {
 void accReadFontConfigurationInBackground()
 {
 #ifdef ACC_HAVE_FONTCONFIG
-    FontConfigurationReader &reader = fontConfigurationReader();
+    FontThread &reader = fontConfigurationReader();
     if (!reader.thread.joinable())
         reader.thread = std::thread([] { FcInit(); });
 #endif
@@ -110,7 +112,7 @@ void accReadFontConfigurationInBackground()
 
 AccFontDatabaseFill::AccFontDatabaseFill()
 {
-    FontConfigurationReader &filler = fontDatabaseFiller();
+    FontThread &filler = fontDatabaseFiller();
     if (!filler.thread.joinable())
         filler.thread = std::thread([] {
             fontConfigurationReader().wait();
