@@ -403,12 +403,13 @@ std::optional<QString> AccRecipeFormState::validationProblem() const
     if (!(accRecipeTypedQty(text(Text::yieldQty)) > 0))
         return accT(QStringLiteral("recipes.yieldRequired"));
     if (!accRecipeUnitsMatch(m_yieldUnit, m_portionUnit))
-        return accT(QStringLiteral("recipes.unitsMismatch"))
-            .arg(accRecipeYieldUnitLabel(m_yieldUnit), accRecipeYieldUnitLabel(m_portionUnit));
+        return accT(QStringLiteral("recipes.unitsMismatch"),
+                    {{QStringLiteral("portionUnit"), accRecipeYieldUnitLabel(m_portionUnit)},
+                     {QStringLiteral("batchUnit"), accRecipeYieldUnitLabel(m_yieldUnit)}});
     if (m_lines.isEmpty())
         return accT(QStringLiteral("recipes.noLines"));
     if (const std::optional<AccRecipeLineDraft> loop = accRecipeLoopLine(m_lines, m_recipeId, m_childRecipes))
-        return accT(QStringLiteral("recipes.subRecipeCycle")).arg(loop->name());
+        return accT(QStringLiteral("recipes.subRecipeCycle"), {{QStringLiteral("recipe"), loop->name()}});
     return std::nullopt;
 }
 

@@ -15,6 +15,7 @@
 #include "support/acc_service_bench.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
+#include "theme/acc_snack_bar.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
@@ -361,7 +362,8 @@ void TestAccRecipeFormPage::subRecipeLoops()
                                     [](const AccRecipeLineDraft &line) { return line.childRecipeId() == 3; });
     QVERIFY(plate != looped->lines().cend());
     QCOMPARE(m_host->told(),
-             QStringList{plate->name() + QStringLiteral(" uses this recipe, so it cannot be one of its components")});
+             QStringList{QStringLiteral("«") + plate->name()
+                         + QStringLiteral("» uses this recipe, so it cannot be one of its components")});
     QVERIFY(accWriteRequests(m_bench->standin()).isEmpty());
 }
 
@@ -707,7 +709,7 @@ void TestAccRecipeFormPage::pictures_data()
     for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
         for (const bool wide : {true, false}) {
             for (const QString &kind : {QStringLiteral("new"), QStringLiteral("stored"), QStringLiteral("relabelled"),
-                                        QStringLiteral("unitsMismatch")}) {
+                                        QStringLiteral("unitsMismatch"), QStringLiteral("cycle")}) {
                 const QString tag = QStringLiteral("%1_%2_%3")
                                         .arg(language.code(), wide ? QStringLiteral("wide") : QStringLiteral("narrow"),
                                              kind);
@@ -716,12 +718,17 @@ void TestAccRecipeFormPage::pictures_data()
             }
         }
     }
+    for (const AccLocale language : {AccLocale(AccLocale::ku), AccLocale(AccLocale::fa), AccLocale(AccLocale::tr)})
+        QTest::newRow(qPrintable(language.code() + QStringLiteral("_wide_cycle"))) << int(language)
+                                                                                 << QSize(1366, 768)
+                                                                                 << QStringLiteral("cycle");
 }
 
 // The form as the user sees it, saved as pictures to be looked at: a new
 // recipe being entered, a stored one with a sub-recipe, a stored one after
-// the language changed to the other one while it was open, and a new one
-// whose portion cannot be measured out of its batch (a unit cost of "—").
+// the language changed to the other one while it was open, a new one whose
+// portion cannot be measured out of its batch (a unit cost of "—"), and a
+// stored one whose Save is refused for a sub-recipe that uses it.
 void TestAccRecipeFormPage::pictures()
 {
     ACC_PICTURES_ONLY();
@@ -733,7 +740,14 @@ void TestAccRecipeFormPage::pictures()
                                                    ? AccLocale(language == AccLocale::ar ? AccLocale::en : AccLocale::ar)
                                                    : language);
     const bool fresh = kind == u"new" || kind == u"unitsMismatch";
-    AccRecipeFormPage *page = openPage(fresh ? std::nullopt : std::optional<qint64>(2), size);
+    // The hummus is made to use the hummus plate, a recipe that uses it.
+    AccStandinCollection &recipes = m_bench->standin().collection("recipes");
+    const AccJson hummus = *recipes.find(1);
+    const auto restore = qScopeGuard([&recipes, hummus] { *recipes.find(1) = hummus; });
+    if (kind == u"cycle")
+        (*recipes.find(1))["lines"].push_back({{"child_recipe_id", 3}, {"qty", 1}});
+    AccRecipeFormPage *page =
+        openPage(fresh ? std::nullopt : std::optional<qint64>(kind == u"cycle" ? 1 : 2), size);
     QVERIFY(page);
     if (fresh) {
         State *state = page->state();
@@ -752,6 +766,11 @@ void TestAccRecipeFormPage::pictures()
         QVERIFY(page->costLabel()->text().endsWith(accDash));
     }
     AccLocaleController::instance()->setLocale(language);
+    if (kind == u"cycle") {
+        QVERIFY(!accRunTask(page->trigger(QStringLiteral("save"))));
+        QVERIFY(accWaitUntil([page] { return AccSnackBar::current(page) && AccSnackBar::current(page)->isVisible(); }));
+        QVERIFY(AccSnackBar::current(page)->text().startsWith(QStringLiteral("«")));
+    }
     QCoreApplication::processEvents();
     const QString name = QStringLiteral("/recipe_form_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(page->grab().save(accTestOutputFolder() + name));
