@@ -60,7 +60,8 @@ AccDataTable *linesTable(const QList<AccJsonObject> &lines)
     using Kind = AccReportCellKind;
     AccDataTable *table = accReportTable(
         {
-            {.headerKey = QStringLiteral("reports.colItemName"), .width = 220, .cell = Kind::itemName, .weight = 400},
+            {.headerKey = QStringLiteral("reports.colStockItemName"), .width = 220, .cell = Kind::itemName,
+             .weight = 400},
             {.headerKey = QStringLiteral("reports.colQty"), .width = 90, .align = AccAlign::center,
              .cell = Kind::number, .key = "qty"},
             {.headerKey = QStringLiteral("movements.colUnitCost"), .width = 120, .cell = Kind::money,

@@ -126,7 +126,8 @@ QWidget *accWasteReportView(const AccReportViewInput &input)
         accReportAppendSection(
             body, accReportDetail(lines,
                                   {dated("issue_date"),
-                                   {.headerKey = QStringLiteral("reports.colItemName"), .width = 160, .cell = Kind::itemName},
+                                   {.headerKey = QStringLiteral("reports.colStockItemName"), .width = 160,
+                                    .cell = Kind::itemName},
                                    kWasteType,
                                    {.headerKey = QStringLiteral("reports.colWarehouse"), .width = 110, .key = "warehouse_name"},
                                    lineQty, lineValue},

@@ -140,6 +140,14 @@ private Q_SLOTS:
         QCOMPARE(AccReportViewProbe::headers(probe.table()), headers);
         QCOMPARE(AccReportViewProbe::row(probe.table(), 0), first);
         QVERIFY(probe.labels().contains("Wasted item details"));
+        // Wasted lines are stock items: headed with the stock item's word, as
+        // the printed report heads them (the menu item's word differs in Turkish).
+        if (headers.contains(QStringLiteral("Item name"))) {
+            AccLocaleController::instance()->setLocale(AccLocale::tr);
+            AccReportViewProbe turkish;
+            turkish.draw(AccReportKind::waste, report(body));
+            QCOMPARE(AccReportViewProbe::headers(turkish.table()).value(1), QStringLiteral("Kalem adı"));
+        }
     }
 
     void expensesByType_data()

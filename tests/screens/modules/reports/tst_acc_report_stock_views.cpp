@@ -161,6 +161,17 @@ private Q_SLOTS:
         dialog = dialogs().first();
         QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(2, 2));
         QVERIFY(accWaitUntil([&] { return !dialog; }));
+
+        // The lines are stock items: headed with the stock item's word, as
+        // the printed report heads them (the menu item's word differs in Turkish).
+        AccLocaleController::instance()->setLocale(AccLocale::tr);
+        Q_EMIT table->rowTapped(0);
+        QVERIFY(accWaitUntil([&] { return dialogs().size() == 1 && dialogs().first()->isVisible(); }));
+        dialog = dialogs().first();
+        QCOMPARE(AccReportViewProbe::headers(dialog->findChild<AccDataTable *>()).value(0),
+                 QStringLiteral("Kalem adı"));
+        QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(2, 2));
+        QVERIFY(accWaitUntil([&] { return !dialog; }));
     }
 
     void materialQuantities()
