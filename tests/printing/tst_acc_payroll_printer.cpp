@@ -1,5 +1,6 @@
 #include "core/acc_json.h"
 #include "core/acc_transport_exception.h"
+#include "l10n/acc_l10n.h"
 #include "printing/acc_payroll_printer.h"
 #include "printing/acc_pdf_layout.h"
 #include "printing/acc_pdf_reading.h"
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void monthlyChips();
     void monthlyTable_data();
     void monthlyTable();
+    void headingSaysWhatTheScreenSays();
     void countLine_data();
     void countLine();
     void header_data();
@@ -264,6 +266,25 @@ void TstAccPayrollPrinter::monthlyTable()
             QVERIFY2(qAbs(cell.rect.width() - 22) < 0.5, qPrintable(QString::number(cell.rect.width())));
             QVERIFY(qAbs(cell.rect.right() - (layout.format.size.width() - 24)) < 0.5);
         }
+    }
+}
+
+// The sheet names the job title and the paid sum with the payroll screen's
+// words, as the PDF text writes them (English keeps the shorter "Job" of its
+// narrow column).
+void TstAccPayrollPrinter::headingSaysWhatTheScreenSays()
+{
+    for (const AccLocale locale : {AccLocale(AccLocale::ar), AccLocale(AccLocale::ku), AccLocale(AccLocale::fa),
+                                   AccLocale(AccLocale::tr)}) {
+        const QStringList heading = accPdfTableRows(monthlyLayout({object(R"({"name": "Ali"})")}, QStringLiteral("د.ع"),
+                                                                  locale),
+                                                    QStringLiteral("staff"), true)
+                                        .value(0)
+                                        .split(QLatin1Char('|'));
+        const AccL10n screen(locale);
+        for (const char *key : {"payroll.colJobTitle", "payroll.summaryPayments"})
+            QVERIFY2(heading.contains(AccPdfText::sanitize(screen.t(QString::fromLatin1(key)))),
+                     qPrintable(locale.code() + u' ' + key));
     }
 }
 
