@@ -49,7 +49,7 @@ QString accLabel(const char *key);
 // The plural form a language gives the noun after the whole number `count`:
 // "zero", "one", "two", "few", "many" or "other". English says "1 record",
 // "2 records"; Arabic says "3 سجلات" (3 to 10, and the same after each
-// hundred) and "11 سجلًا" (11 to 99); Kurdish, Persian and Turkish keep the
+// hundred) and "11 سجلاً" (11 to 99); Kurdish, Persian and Turkish keep the
 // singular after a number.
 QString accPluralForm(AccLocale locale, qint64 count);
 

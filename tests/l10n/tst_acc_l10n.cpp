@@ -106,11 +106,11 @@ void TstAccL10n::countsTakeTheirPluralForm_data()
     row("ar 2", AccLocale::ar, "common.recordCount", 2, u"2 سجل");
     row("ar 3", AccLocale::ar, "common.recordCount", 3, u"3 سجلات");
     row("ar 10", AccLocale::ar, "common.recordCount", 10, u"10 سجلات");
-    row("ar 11", AccLocale::ar, "common.recordCount", 11, u"11 سجلًا");
-    row("ar 99", AccLocale::ar, "common.recordCount", 99, u"99 سجلًا");
+    row("ar 11", AccLocale::ar, "common.recordCount", 11, u"11 سجلاً");
+    row("ar 99", AccLocale::ar, "common.recordCount", 99, u"99 سجلاً");
     row("ar 100", AccLocale::ar, "common.recordCount", 100, u"100 سجل");
     row("ar 103", AccLocale::ar, "common.recordCount", 103, u"103 سجلات");
-    row("ar 1011", AccLocale::ar, "common.recordCount", 1011, u"1011 سجلًا");
+    row("ar 1011", AccLocale::ar, "common.recordCount", 1011, u"1011 سجلاً");
     row("ku 5", AccLocale::ku, "common.recordCount", 5, u"5 تۆمار");
     row("fa 1", AccLocale::fa, "common.recordCount", 1, u"1 رکورد");
     row("tr 1", AccLocale::tr, "common.recordCount", 1, u"1 kayıt");

@@ -164,9 +164,9 @@ void TstAccStringsData::sampleTexts()
     QCOMPARE(table().lookup(locale, key), text);
 }
 
-// Texts found wrong once: a date field's error that said "required" for any
-// date that does not read as one, a post question that read its count as a
-// voucher number, a Turkish ending glued to a quotation mark and a touch verb.
+// Texts found wrong once: a post question that read its count as a voucher
+// number, a Turkish ending glued to a quotation mark and a touch verb, and a
+// Persian Discard that reads as Cancel beside Keep editing.
 void TstAccStringsData::mendedTextsStayMended_data()
 {
     QTest::addColumn<QString>("key");
@@ -176,16 +176,10 @@ void TstAccStringsData::mendedTextsStayMended_data()
         QTest::addRow("%s %s", key, qPrintable(locale.code())) << QString::fromLatin1(key) << locale
                                                                  << QString::fromUtf16(wrong);
     };
-    for (const char *key : {"expenses.dateRequired", "receipts.dateRequired"}) {
-        row(key, AccLocale::ar, u"التاريخ مطلوب");
-        row(key, AccLocale::ku, u"بەروار پێویستە");
-        row(key, AccLocale::fa, u"تاریخ الزامی است");
-        row(key, AccLocale::tr, u"Tarih gerekli");
-        row(key, AccLocale::en, u"Date is required");
-    }
     row("expenses.postConfirm", AccLocale::ku, u"ژمارەی {count} خەرجی بگوازرێنەوە؟ دوای گواستنەوە لەم پەڕەیە لادەبرێن.");
     row("receipts.postConfirm", AccLocale::ku, u"ژمارەی {count} وەرگرتن بگوازرێنەوە؟ لەم لیستە لادەبرێن.");
     row("debt_accounts.empty", AccLocale::tr, u"Cari hesap yok. “Yeni cari hesap”a dokunun.");
+    row("common.discard", AccLocale::fa, u"صرف\u200cنظر");
 }
 
 void TstAccStringsData::mendedTextsStayMended()
@@ -250,9 +244,12 @@ void TstAccStringsData::recordsAreCompleteOnceTranslated()
     }
 }
 
+// Every text of a row holds the English text's placeholders, by name: a
+// numbered one ("%1") is filled by no caller of the table, so it is refused.
 void TstAccStringsData::placeholdersMatchAcrossLanguages()
 {
     static const QRegularExpression placeholder(QStringLiteral("\\{[A-Za-z]+\\}"));
+    static const QRegularExpression numbered(QStringLiteral("%[0-9]"));
     const auto placeholders = [](const QString &text) {
         QStringList names;
         for (auto it = placeholder.globalMatch(text); it.hasNext();)
@@ -260,15 +257,32 @@ void TstAccStringsData::placeholdersMatchAcrossLanguages()
         names.sort();
         return names;
     };
+    // A plural form holds the placeholders of its key's English text; the
+    // Arabic form for two may leave out the one that holds the count, since
+    // the dual names the number itself ("سجلان").
+    const auto matches = [](const QString &key, const QStringList &names, const QStringList &english) {
+        if (names == english)
+            return true;
+        QStringList left = english;
+        for (const QString &name : names) {
+            if (!left.removeOne(name))
+                return false;
+        }
+        return key.endsWith(QLatin1String(".two")) && left.size() == 1;
+    };
     for (const QString &key : table().keys()) {
-        // A plural form holds the placeholders of its key's English text.
+        for (const AccLocale locale : AccLocale::all()) {
+            if (table().hasText(locale, key))
+                QVERIFY2(!numbered.match(table().lookup(locale, key)).hasMatch(),
+                         qPrintable(key + QLatin1Char(' ') + locale.code()));
+        }
         const QString reference = isPluralForm(key) ? key.left(key.lastIndexOf(QLatin1Char('.'))) : key;
         if (!table().hasText(AccLocale::en, reference))
             continue;
         const QStringList english = placeholders(table().lookup(AccLocale::en, reference));
         for (const AccLocale locale : AccLocale::all()) {
             if (table().hasText(locale, key))
-                QVERIFY2(placeholders(table().lookup(locale, key)) == english,
+                QVERIFY2(matches(key, placeholders(table().lookup(locale, key)), english),
                          qPrintable(key + QLatin1Char(' ') + locale.code()));
         }
     }

@@ -323,7 +323,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("locale");
         QTest::addColumn<QString>("text");
         QTest::newRow("en") << int(AccLocale::en) << QStringLiteral("1250 records");
-        QTest::newRow("ar") << int(AccLocale::ar) << QStringLiteral("1250 سجلًا");
+        QTest::newRow("ar") << int(AccLocale::ar) << QStringLiteral("1250 سجلاً");
     }
     void recordCount()
     {

@@ -187,7 +187,7 @@ void TestAccVoucherFormState::checksInOrder_data()
 
     const Kind e = Kind::expense;
     const Kind r = Kind::receipt;
-    QTest::newRow("blank date") << e << "" << "IQD" << "100" << "-" << Mode::general << true << "Enter a valid date";
+    QTest::newRow("blank date") << e << "" << "IQD" << "100" << "-" << Mode::general << true << "Date is required";
     QTest::newRow("no 30 February") << e << "2026-02-30" << "IQD" << "100" << "-" << Mode::general << true
                                     << "Enter a valid date";
     QTest::newRow("no currency") << e << "2026-3-7" << "" << "100" << "-" << Mode::general << true << "Select currency";

@@ -452,8 +452,7 @@ void TestAccTransferFormPage::dateIsCheckedAndNormalised()
     const QList<AccRecordedRequest> posts = requestsTo("POST", kTransfers);
     if (sent.isEmpty()) {
         QVERIFY(posts.isEmpty());
-        // A blank date is required (the transfer's own text reads the same);
-        // a date that is no calendar date says so.
+        // A blank date is required; a date that is no calendar date says so.
         QCOMPARE(snackText(), typed.isEmpty() ? accT(QStringLiteral("transfers.dateRequired"))
                                               : accT(QStringLiteral("common.dateInvalid")));
     } else {

@@ -624,6 +624,8 @@ void TestAccWasteIssueFormPage::pictures_data()
     }
     // The stored form after the language changed under it.
     QTest::newRow("switched_to_ar") << int(AccLocale::en) << QSize(1366, 768) << QStringLiteral("switch");
+    // The discard question in Persian, whose Discard names what goes.
+    QTest::newRow("fa_wide_leave") << int(AccLocale::fa) << QSize(1366, 768) << QStringLiteral("leave");
 }
 
 // The form as the user sees it, saved as pictures to be looked at; "leave"
