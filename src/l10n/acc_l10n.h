@@ -48,9 +48,10 @@ QString accLabel(const char *key);
 
 // The plural form a language gives the noun after the whole number `count`:
 // "zero", "one", "two", "few", "many" or "other". English says "1 record",
-// "2 records"; Arabic says "3 سجلات" (3 to 10, and the same after each
-// hundred) and "11 سجلاً" (11 to 99); Kurdish, Persian and Turkish keep the
-// singular after a number.
+// "2 records"; Arabic says "سجلان" for two (the dual, whose text holds no
+// number), "3 سجلات" (3 to 10, and the same after each hundred) and
+// "11 سجلاً" (11 to 99); Kurdish, Persian and Turkish keep the singular after
+// a number.
 QString accPluralForm(AccLocale locale, qint64 count);
 
 // The label of a count in the current language: the text of the plural form
@@ -62,7 +63,8 @@ QString accPluralForm(AccLocale locale, qint64 count);
 //   accTn(QStringLiteral("posSales.selectedShifts"), n, {{QStringLiteral("count"), n}})
 //
 // A language writes only the forms its grammar needs: "common.recordCount.one"
-// holds English, "common.recordCount.few" Arabic.
+// holds English, "common.recordCount.two" and ".few" Arabic. A form may leave
+// out the count's placeholder where the words name the number themselves.
 QString accTn(const QString &key, qint64 count, const AccLabelParams &params = {});
 
 // Keeps the texts of `owner` in the current language: calls `relabel` now and

@@ -85,39 +85,72 @@ void TstAccL10n::englishOnlyRecordFallsBackToTheKey()
 }
 
 // The noun after a count in the form each language gives it: English "1
-// record" against "2 records"; Arabic the plural for 3 to 10 and the
-// singular accusative for 11 to 99 (after each hundred alike), the singular
-// otherwise; Kurdish, Persian and Turkish the singular after any number. A
-// form a language does not write falls back to the key's own text.
+// record" against "2 records"; Arabic the dual for two, written without the
+// number ("سجلان"), the plural for 3 to 10 and the singular accusative for 11
+// to 99 (after each hundred alike), the singular otherwise; Kurdish, Persian
+// and Turkish the singular after any number. A form a language does not
+// write falls back to the key's own text.
 void TstAccL10n::countsTakeTheirPluralForm_data()
 {
     QTest::addColumn<AccLocale>("locale");
     QTest::addColumn<QString>("key");
     QTest::addColumn<qint64>("count");
+    QTest::addColumn<AccLabelParams>("params");
     QTest::addColumn<QString>("text");
-    const auto row = [](const char *name, AccLocale::Value locale, const char *key, qint64 count, const char16_t *text) {
-        QTest::newRow(name) << AccLocale(locale) << QString::fromLatin1(key) << count << QString::fromUtf16(text);
+    const auto row = [](const char *name, AccLocale::Value locale, const char *key, qint64 count, const char16_t *text,
+                        const AccLabelParams &params = {}) {
+        QTest::newRow(name) << AccLocale(locale) << QString::fromLatin1(key) << count << params
+                            << QString::fromUtf16(text);
     };
-    row("en 0", AccLocale::en, "common.recordCount", 0, u"0 records");
-    row("en 1", AccLocale::en, "common.recordCount", 1, u"1 record");
-    row("en 2", AccLocale::en, "common.recordCount", 2, u"2 records");
-    row("en 21", AccLocale::en, "common.recordCount", 21, u"21 records");
-    row("ar 1", AccLocale::ar, "common.recordCount", 1, u"1 سجل");
-    row("ar 2", AccLocale::ar, "common.recordCount", 2, u"2 سجل");
-    row("ar 3", AccLocale::ar, "common.recordCount", 3, u"3 سجلات");
+    // The record count of every list, for 0, 1, 2, 3, 11 and 100 in each language.
+    const struct
+    {
+        AccLocale::Value locale;
+        const char *code;
+        const char16_t *texts[6];
+    } records[] = {
+        {AccLocale::ar, "ar", {u"0 سجل", u"1 سجل", u"سجلان", u"3 سجلات", u"11 سجلاً", u"100 سجل"}},
+        {AccLocale::ku, "ku", {u"0 تۆمار", u"1 تۆمار", u"2 تۆمار", u"3 تۆمار", u"11 تۆمار", u"100 تۆمار"}},
+        {AccLocale::fa, "fa", {u"0 رکورد", u"1 رکورد", u"2 رکورد", u"3 رکورد", u"11 رکورد", u"100 رکورد"}},
+        {AccLocale::tr, "tr", {u"0 kayıt", u"1 kayıt", u"2 kayıt", u"3 kayıt", u"11 kayıt", u"100 kayıt"}},
+        {AccLocale::en, "en", {u"0 records", u"1 record", u"2 records", u"3 records", u"11 records", u"100 records"}},
+    };
+    const qint64 counts[] = {0, 1, 2, 3, 11, 100};
+    for (const auto &language : records) {
+        for (int i = 0; i < 6; ++i)
+            QTest::addRow("records %s %lld", language.code, counts[i])
+                << AccLocale(language.locale) << QStringLiteral("common.recordCount") << counts[i]
+                << AccLabelParams{} << QString::fromUtf16(language.texts[i]);
+    }
     row("ar 10", AccLocale::ar, "common.recordCount", 10, u"10 سجلات");
-    row("ar 11", AccLocale::ar, "common.recordCount", 11, u"11 سجلاً");
     row("ar 99", AccLocale::ar, "common.recordCount", 99, u"99 سجلاً");
-    row("ar 100", AccLocale::ar, "common.recordCount", 100, u"100 سجل");
+    row("ar 102", AccLocale::ar, "common.recordCount", 102, u"102 سجل");
     row("ar 103", AccLocale::ar, "common.recordCount", 103, u"103 سجلات");
     row("ar 1011", AccLocale::ar, "common.recordCount", 1011, u"1011 سجلاً");
-    row("ku 5", AccLocale::ku, "common.recordCount", 5, u"5 تۆمار");
-    row("fa 1", AccLocale::fa, "common.recordCount", 1, u"1 رکورد");
-    row("tr 1", AccLocale::tr, "common.recordCount", 1, u"1 kayıt");
+    row("en 21", AccLocale::en, "common.recordCount", 21, u"21 records");
+    // The other counted labels: the Arabic two in its sentence, the others as before.
     row("items en 1", AccLocale::en, "purchases.itemPickerCount", 1, u"1 item");
+    row("items ar 2", AccLocale::ar, "purchases.itemPickerCount", 2, u"مادتان");
     row("items ar 5", AccLocale::ar, "purchases.itemPickerCount", 5, u"5 مواد");
+    row("invoices ar 2", AccLocale::ar, "purchaseReversal.catalogCount", 2, u"فاتورتان");
+    row("invoices ku 2", AccLocale::ku, "purchaseReversal.catalogCount", 2, u"2 پسوولە");
+    row("invoices fa 2", AccLocale::fa, "purchaseReversal.catalogCount", 2, u"2 فاکتور");
     row("invoices ar 12", AccLocale::ar, "posSales.invoiceCount", 12, u"12 فاتورةً");
+    row("orders ar 2", AccLocale::ar, "posSales.tableOrdersCount", 2, u"طلبان");
     row("orders ar 3", AccLocale::ar, "posSales.tableOrdersCount", 3, u"{count} طلبات");
+    // Filled by name: the Arabic two keeps the sentence's other placeholders.
+    const auto shift = [](qint64 count) {
+        return AccLabelParams{{QStringLiteral("count"), count}, {QStringLiteral("date"), QStringLiteral("2025-03-05")},
+                              {QStringLiteral("window"), QStringLiteral("08:00–16:00")}};
+    };
+    row("shift ar 2", AccLocale::ar, "posSales.postShiftConfirm", 2,
+        u"ترحيل فاتورتين لوردية 2025-03-05 (08:00–16:00) إلى الصندوق؟", shift(2));
+    row("shift ar 5", AccLocale::ar, "posSales.postShiftConfirm", 5,
+        u"ترحيل 5 فواتير لوردية 2025-03-05 (08:00–16:00) إلى الصندوق؟", shift(5));
+    row("shift tr 2", AccLocale::tr, "posSales.postShiftConfirm", 2,
+        u"2025-03-05 tarihli vardiyanın (08:00–16:00) 2 faturası kasaya kayda alınsın mı?", shift(2));
+    row("shift en 2", AccLocale::en, "posSales.postShiftConfirm", 2,
+        u"Post 2 invoices for shift 2025-03-05 (08:00–16:00) to cash?", shift(2));
     row("no forms at all", AccLocale::en, "common.cancel", 1, u"Cancel");
 }
 
@@ -126,8 +159,9 @@ void TstAccL10n::countsTakeTheirPluralForm()
     QFETCH(AccLocale, locale);
     QFETCH(QString, key);
     QFETCH(qint64, count);
+    QFETCH(AccLabelParams, params);
     QFETCH(QString, text);
-    QCOMPARE(AccL10n(locale).tn(key, count), text);
+    QCOMPARE(AccL10n(locale).tn(key, count, params), text);
 }
 
 void TstAccL10n::missingKeyIsTheKeyInEveryLanguage_data()

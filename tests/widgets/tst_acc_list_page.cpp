@@ -325,7 +325,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("state");
         for (const AccLocale locale : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)})
             for (const QSize window : {QSize(1280, 760), QSize(420, 760)})
-                for (const char *state : {"list", "empty", "error"}) {
+                for (const char *state : {"list", "two", "empty", "error"}) {
                     const QString tag = QStringLiteral("%1_%2_%3").arg(QLatin1String(state), locale.code(),
                                                                       window.width() >= 900 ? QStringLiteral("wide")
                                                                                             : QStringLiteral("narrow"));
@@ -355,6 +355,14 @@ private Q_SLOTS:
             QCOMPARE(m_page->table()->rowCount(), 0);
         } else if (state == QLatin1String("list")) {
             m_page->setSelectedId(QStringLiteral("2"));
+        } else if (state == QLatin1String("two")) {
+            // Two rows: the count reads "سجلان" in Arabic, without the number.
+            m_page->setSearch(QStringLiteral("oil"));
+            m_page->frame()->searchField()->setText(QStringLiteral("oil"));
+            QVERIFY(m_bench->settle());
+            QCOMPARE(m_page->frame()->toolbar()->recordCount()->count(), 2);
+            QCOMPARE(m_page->frame()->toolbar()->recordCount()->text(),
+                     ar ? QStringLiteral("سجلان") : QStringLiteral("2 records"));
         }
         QCoreApplication::processEvents();
         QCOMPARE(m_page->layoutDirection(), language.textDirection());
