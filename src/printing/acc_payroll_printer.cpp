@@ -72,7 +72,7 @@ const AccPrinterLabels<Label>::Table kLabels("payroll", {{
     {"الراتب", "مووچە", "حقوق", "Maaş", "Salary"},
     {"سلف", "سەلەف", "مساعده", "Avans", "Advances"},
     {"خصومات", "لێبڕین", "کسورات", "Kesinti", "Deductions"},
-    {"المدفوع", "پارەدراو", "پرداخت\u200cشده", "Ödenen", "Paid"},
+    accScreenLabel("payroll.summaryPayments"),
     accScreenLabel("purchaseReversal.colRemaining"),
     {"عدد الموظفين", "ژمارەی کارمەند", "تعداد کارکنان", "Personel sayısı", "Staff count"},
     accScreenLabel("payroll.colHireDate"),
