@@ -159,11 +159,16 @@ QList<const AccPdfNode *> visibleChildren(const AccPdfNode &n)
     return kids;
 }
 
+AccPdfShapedText::Measured &measured(const AccPdfNode &n)
+{
+    if (!n.measured)
+        n.measured = std::make_shared<AccPdfShapedText::Measured>(n.text, n.style, n.textDirection);
+    return *n.measured;
+}
+
 qreal naturalWidth(const AccPdfNode &n)
 {
-    if (!n.naturalWidth)
-        n.naturalWidth = AccPdfShapedText::naturalWidth(n.text, n.style, n.textDirection);
-    return *n.naturalWidth;
+    return measured(n).naturalWidth();
 }
 
 qreal preferred(const AccPdfNode &n, qreal maxWidth, Direction context);
@@ -228,8 +233,10 @@ qreal preferred(const AccPdfNode &n, qreal maxWidth, Direction context)
 
 std::shared_ptr<const AccPdfShapedText> shape(const AccPdfNode &n, qreal width)
 {
-    return std::make_shared<const AccPdfShapedText>(n.text, n.style, n.textAlign, n.textDirection, width,
-                                                    naturalWidth(n));
+    if (!n.lines || n.lines->width() != width)
+        n.lines = std::make_shared<const AccPdfShapedText>(n.text, n.style, n.textAlign, n.textDirection, width,
+                                                           measured(n));
+    return n.lines;
 }
 
 AccPdfItem textItem(const AccPdfNode &n, const std::shared_ptr<const AccPdfShapedText> &shaped)

@@ -94,8 +94,9 @@ int main(int argc, char *argv[])
                                     beside(QStringLiteral("acc-bench-window")),
                                     beside(QStringLiteral("acc-bench-card")),
                                     beside(QStringLiteral("../standin/acc-standin"))};
+    const bool startsPrograms = only.contains(QStringLiteral("startup")) || only.contains(QStringLiteral("memory"));
     for (const QString &program : {programs.program, programs.bareWindow, programs.cardWindow, programs.standin}) {
-        if (!QFileInfo(program).isExecutable()) {
+        if (startsPrograms && !QFileInfo(program).isExecutable()) {
             QTextStream(stderr) << "acc-bench: " << program << " is not built\n";
             return 1;
         }
