@@ -133,16 +133,12 @@ AccPdfShapedText::AccPdfShapedText(const QString &text, const AccPdfStyle &style
 
 AccPdfShapedText::~AccPdfShapedText() = default;
 
-void AccPdfShapedText::draw(QPainter *painter, QPointF topLeft, QRgb colour, int first, int count) const
+void AccPdfShapedText::draw(QPainter *painter, QPointF topLeft, int first, int count) const
 {
     const int last = count < 0 ? lineCount() : qMin(lineCount(), first + count);
     if (first < 0 || first >= last)
         return;
-    painter->save();
-    painter->setPen(QColor::fromRgba(colour));
-    painter->scale(1 / dotsPerPoint, 1 / dotsPerPoint);
     const QPointF origin = (topLeft - QPointF(0, m_lines.at(first).box.top())) * dotsPerPoint;
     for (int i = first; i < last; ++i)
         m_layout->lineAt(i).draw(painter, origin);
-    painter->restore();
 }

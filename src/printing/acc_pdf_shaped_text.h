@@ -71,9 +71,10 @@ public:
     };
     const Line &line(int index) const { return m_lines.at(index); }
     // Draws `count` lines from `first` (-1: all of them) with the top left of
-    // the first one's box at `topLeft` (in points); the painter's coordinates
-    // are dots, the resolution the text was shaped at.
-    void draw(QPainter *painter, QPointF topLeft, QRgb colour, int first = 0, int count = -1) const;
+    // the first one's box at `topLeft` (in points), in the painter's pen. The
+    // painter's coordinates are dots, the resolution the text was shaped at
+    // (AccPdfLayout::paintPage switches to them).
+    void draw(QPainter *painter, QPointF topLeft, int first = 0, int count = -1) const;
 
 private:
     std::unique_ptr<QTextLayout> m_layout;
