@@ -43,7 +43,9 @@ void AccPdfLayout::paintPage(QPainter *painter, int page) const
     QTransform dots = points;
     dots.scale(1 / AccPdfShapedText::dotsPerPoint, 1 / AccPdfShapedText::dotsPerPoint);
     bool inDots = false;
-    for (const AccPdfItem &item : pages.value(page).items) {
+    if (page < 0 || page >= pageCount())
+        return;
+    for (const AccPdfItem &item : pages.at(page).items) {
         switch (item.kind) {
         case AccPdfItem::Kind::fill:
         case AccPdfItem::Kind::line:

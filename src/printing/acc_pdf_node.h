@@ -19,11 +19,11 @@ struct AccPdfNode
     AccPdfStyle style;
     AccPdfAlign textAlign = AccPdfAlign::left;
     Qt::LayoutDirection textDirection = Qt::LeftToRight;
-    // The text shaped and measured once, and the lines last made of it (a
-    // text laid out again at the same width, a page header on every page,
-    // takes the same lines).
+    // The text shaped and measured once, and the lines last made of it while
+    // a layout holds them (a text laid out again at the same width, a page
+    // header on every page, takes the same lines).
     mutable std::shared_ptr<AccPdfShapedText::Measured> measured;
-    mutable std::shared_ptr<const AccPdfShapedText> lines;
+    mutable std::weak_ptr<const AccPdfShapedText> lines;
 
     // gap (its size), rule and vertical rule (thickness, colour, band)
     qreal amount = 0;

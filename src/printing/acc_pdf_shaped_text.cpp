@@ -23,6 +23,8 @@ QPaintDevice *metricsDevice()
 // Line feeds become line separators, the forced line break of a text layout.
 QString withLineBreaks(QString text)
 {
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
     text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     text.replace(QLatin1Char('\r'), QChar::LineSeparator);
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
