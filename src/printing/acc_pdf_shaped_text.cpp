@@ -1,6 +1,8 @@
 #include "printing/acc_pdf_shaped_text.h"
 
+#include <QFont>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -62,10 +64,31 @@ QTextOption textOption(Qt::Alignment alignment, Qt::LayoutDirection direction, b
     return option;
 }
 
+// The font of `style` at the resolution texts are shaped at, made once for
+// each look: a font made for every text would find its font engines anew for
+// every text.
+QFont shapingFont(const AccPdfStyle &style)
+{
+    struct Look
+    {
+        AccPdfFont font;
+        qreal size;
+        QList<AccPdfFont> fallbacks;
+        QFont shaping;
+    };
+    thread_local QList<Look> looks;
+    for (const Look &look : std::as_const(looks)) {
+        if (look.size == style.size && look.font == style.font && look.fallbacks == style.fallbacks)
+            return look.shaping;
+    }
+    looks.append(Look{style.font, style.size, style.fallbacks, QFont(style.qfont(), metricsDevice())});
+    return looks.last().shaping;
+}
+
 // The text set in `style` and `direction`, shaped when first laid out.
 std::unique_ptr<QTextLayout> makeLayout(const QString &text, const AccPdfStyle &style, Qt::LayoutDirection direction)
 {
-    auto layout = std::make_unique<QTextLayout>(withLineBreaks(text), style.qfont(), metricsDevice());
+    auto layout = std::make_unique<QTextLayout>(withLineBreaks(text), shapingFont(style), metricsDevice());
     layout->setTextOption(textOption(Qt::AlignLeft | Qt::AlignAbsolute, direction, false));
     layout->setCacheEnabled(true);
     return layout;
