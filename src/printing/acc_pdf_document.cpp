@@ -192,9 +192,12 @@ AccPdfLayout AccPdfDocument::layout() const
         page.footerRect = QRectF(content.left(), content.bottom() - planned.footer.height, width,
                                  planned.footer.height);
         // Each strip stands on one page: its items move there.
-        qsizetype itemCount = planned.header.items.size() + planned.footer.items.size() + 8;
+        qsizetype itemCount = planned.header.items.size() + planned.footer.items.size();
         for (const Placed &placed : planned.placed)
             itemCount += slices[placed.slice].items.size();
+        if (!planned.placed.isEmpty())
+            itemCount += slices[planned.placed.first().slice].opening.size()
+                         + slices[planned.placed.last().slice].closing.size();
         page.items.reserve(itemCount);
         AccPdfLayoutEngine::addTag(planned.header.items, QStringLiteral("header"));
         AccPdfLayoutEngine::appendMoved(page.items, std::move(planned.header.items), page.headerRect.topLeft());
@@ -282,7 +285,7 @@ QByteArray AccPdfDocument::write(AccPdfLayout layout, const QString &title)
             painter.scale(AccPdfShapedText::dotsPerPoint, AccPdfShapedText::dotsPerPoint);
             layout.paintPage(&painter, page);
             // A written page's items, and the lines of its texts, go while
-            // they are at hand (a layout the caller keeps keeps them).
+            // they are at hand (a layout a caller handed in keeps its own).
             layout.pages[page].items = {};
         }
         painter.end();

@@ -39,12 +39,12 @@ void AccPdfLayout::paintPage(QPainter *painter, int page) const
     // points. Each change of the painter's transform costs the PDF writer a
     // graphics state of its own, so a run of texts shares one change, and the
     // pen changes only with the colour. Everything is drawn in its order.
+    if (page < 0 || page >= pageCount())
+        return;
     const QTransform points = painter->worldTransform();
     QTransform dots = points;
     dots.scale(1 / AccPdfShapedText::dotsPerPoint, 1 / AccPdfShapedText::dotsPerPoint);
     bool inDots = false;
-    if (page < 0 || page >= pageCount())
-        return;
     for (const AccPdfItem &item : pages.at(page).items) {
         switch (item.kind) {
         case AccPdfItem::Kind::fill:
