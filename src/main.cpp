@@ -9,7 +9,6 @@
 #include <QCoroTask>
 #include <QEvent>
 #include <QMessageBox>
-#include <QTimer>
 
 #ifdef ACC_BENCH_PROBE
 #include "acc_bench_probe.h"
@@ -21,9 +20,10 @@
 
 namespace {
 
-// Runs `work` once, on the next turn of the event loop after the first paint
-// of `window`: what the window and the login card do not need waits until
-// they are on screen.
+// Runs `work` once, after the first paint of `window`, behind every event
+// waiting then (the login card finishing its own paint among them): what the
+// window and the login card do not need waits until they are on screen and
+// ready to take a key, and does not compete with them for a processor.
 class AfterFirstPaint : public QObject
 {
 public:
@@ -36,12 +36,16 @@ public:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                m_work();
-                deleteLater();
-            });
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::LowEventPriority);
         }
         return false;
+    }
+
+protected:
+    void customEvent(QEvent *) override
+    {
+        m_work();
+        deleteLater();
     }
 
 private:

@@ -38,21 +38,6 @@ struct PagePlan
     QList<Placed> placed;
 };
 
-void tagAll(QList<AccPdfItem> &items, const QString &tag)
-{
-    for (AccPdfItem &item : items)
-        item.tags << tag;
-}
-
-QList<AccPdfItem> moved(QList<AccPdfItem> items, QPointF by)
-{
-    for (AccPdfItem &item : items) {
-        item.rect.translate(by);
-        item.textRect.translate(by);
-    }
-    return items;
-}
-
 // The height of a slice and of the slices kept with it: a slice marked
 // keepWithNext takes the next one along, and gaps and spacers in between do
 // not break the chain.
@@ -143,7 +128,7 @@ AccPdfLayout AccPdfDocument::layout() const
 {
     const QRectF content = m_format.contentRect();
     const qreal width = content.width();
-    const QList<AccPdfSlice> slices = AccPdfLayoutEngine::slices(AccPdf::column(m_body), width, m_direction);
+    QList<AccPdfSlice> slices = AccPdfLayoutEngine::slices(AccPdf::column(m_body), width, m_direction);
 
     const auto part = [&](const PagePart &make, int page, int count) {
         return make ? AccPdfLayoutEngine::layout(make(page, count), width, m_direction) : AccPdfBlock{};
@@ -206,32 +191,41 @@ AccPdfLayout AccPdfDocument::layout() const
         page.bodyRect = QRectF(content.left(), page.headerRect.bottom(), width, planned.available);
         page.footerRect = QRectF(content.left(), content.bottom() - planned.footer.height, width,
                                  planned.footer.height);
-        QList<AccPdfItem> header = moved(planned.header.items, page.headerRect.topLeft());
-        tagAll(header, QStringLiteral("header"));
-        page.items += header;
+        // Each strip stands on one page: its items move there.
+        qsizetype itemCount = planned.header.items.size() + planned.footer.items.size();
         for (const Placed &placed : planned.placed)
-            page.items += moved(slices[placed.slice].items, page.bodyRect.topLeft() + QPointF(0, placed.y));
+            itemCount += slices[placed.slice].items.size();
+        if (!planned.placed.isEmpty())
+            itemCount += slices[planned.placed.first().slice].opening.size()
+                         + slices[planned.placed.last().slice].closing.size();
+        page.items.reserve(itemCount);
+        AccPdfLayoutEngine::addTag(planned.header.items, QStringLiteral("header"));
+        AccPdfLayoutEngine::appendMoved(page.items, std::move(planned.header.items), page.headerRect.topLeft());
+        for (const Placed &placed : planned.placed)
+            AccPdfLayoutEngine::appendMoved(page.items, std::move(slices[placed.slice].items),
+                                            page.bodyRect.topLeft() + QPointF(0, placed.y));
         // A frame that goes on over the break is closed at the foot of this
         // page and opened again at the top of the next.
         if (!planned.placed.isEmpty()) {
             const Placed &first = planned.placed.first();
             const Placed &last = planned.placed.last();
             if (k > 0)
-                page.items += moved(slices[first.slice].opening, page.bodyRect.topLeft() + QPointF(0, first.y));
+                AccPdfLayoutEngine::appendMoved(page.items, slices[first.slice].opening,
+                                                page.bodyRect.topLeft() + QPointF(0, first.y));
             if (k + 1 < plan.size())
-                page.items += moved(slices[last.slice].closing, page.bodyRect.topLeft() + QPointF(0, last.y));
+                AccPdfLayoutEngine::appendMoved(page.items, slices[last.slice].closing,
+                                                page.bodyRect.topLeft() + QPointF(0, last.y));
         }
-        QList<AccPdfItem> footer = moved(planned.footer.items, page.footerRect.topLeft());
-        tagAll(footer, QStringLiteral("footer"));
-        page.items += footer;
-        result.pages << page;
+        AccPdfLayoutEngine::addTag(planned.footer.items, QStringLiteral("footer"));
+        AccPdfLayoutEngine::appendMoved(page.items, std::move(planned.footer.items), page.footerRect.topLeft());
+        result.pages << std::move(page);
     }
     return result;
 }
 
 QByteArray AccPdfDocument::toPdf() const
 {
-    return toPdf(layout(), m_title);
+    return write(layout(), m_title);
 }
 
 namespace {
@@ -260,6 +254,11 @@ QList<QRawFont> arabicFaces(const AccPdfLayout &layout)
 
 QByteArray AccPdfDocument::toPdf(const AccPdfLayout &layout, const QString &title)
 {
+    return write(layout, title);
+}
+
+QByteArray AccPdfDocument::write(AccPdfLayout layout, const QString &title)
+{
     // Joined letters that the PDF writer cannot name get their text written
     // afterwards (AccPdfTextLayer).
     const QList<QRawFont> faces = arabicFaces(layout);
@@ -285,6 +284,9 @@ QByteArray AccPdfDocument::toPdf(const AccPdfLayout &layout, const QString &titl
             painter.resetTransform();
             painter.scale(AccPdfShapedText::dotsPerPoint, AccPdfShapedText::dotsPerPoint);
             layout.paintPage(&painter, page);
+            // A written page's items, and the lines of its texts, go while
+            // they are at hand (a layout a caller handed in keeps its own).
+            layout.pages[page].items = {};
         }
         painter.end();
     }

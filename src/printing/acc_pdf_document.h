@@ -70,6 +70,9 @@ public:
     static QByteArray toPdf(const AccPdfLayout &layout, const QString &title = QString());
 
 private:
+    // The bytes of `layout`, whose pages are let go of as they are written.
+    static QByteArray write(AccPdfLayout layout, const QString &title);
+
     AccPdfPageFormat m_format;
     Qt::LayoutDirection m_direction = Qt::LeftToRight;
     PagePart m_header;

@@ -3,6 +3,7 @@
 #include "printing/acc_pdf_shaped_text.h"
 
 #include <QPainter>
+#include <QTransform>
 
 QList<AccPdfItem> AccPdfLayout::items(int page, AccPdfItem::Kind kind) const
 {
@@ -34,18 +35,40 @@ QStringList AccPdfLayout::texts(int page) const
 
 void AccPdfLayout::paintPage(QPainter *painter, int page) const
 {
-    for (const AccPdfItem &item : pages.value(page).items) {
+    // Texts are drawn in the dots they were shaped at, fills and rules in
+    // points. Each change of the painter's transform costs the PDF writer a
+    // graphics state of its own, so a run of texts shares one change, and the
+    // pen changes only with the colour. Everything is drawn in its order.
+    if (page < 0 || page >= pageCount())
+        return;
+    const QTransform points = painter->worldTransform();
+    QTransform dots = points;
+    dots.scale(1 / AccPdfShapedText::dotsPerPoint, 1 / AccPdfShapedText::dotsPerPoint);
+    bool inDots = false;
+    for (const AccPdfItem &item : pages.at(page).items) {
         switch (item.kind) {
         case AccPdfItem::Kind::fill:
         case AccPdfItem::Kind::line:
+            if (inDots) {
+                painter->setWorldTransform(points);
+                inDots = false;
+            }
             painter->fillRect(item.rect, QColor::fromRgba(item.colour));
             break;
         case AccPdfItem::Kind::text:
-            if (item.shaped)
-                item.shaped->draw(painter, item.rect.topLeft(), item.style.colour, item.firstLine, item.lineCount);
+            if (!item.shaped)
+                break;
+            if (!inDots) {
+                painter->setWorldTransform(dots);
+                inDots = true;
+            }
+            painter->setPen(QColor::fromRgba(item.style.colour));
+            item.shaped->draw(painter, item.rect.topLeft(), item.firstLine, item.lineCount);
             break;
         default:
             break;
         }
     }
+    if (inDots)
+        painter->setWorldTransform(points);
 }

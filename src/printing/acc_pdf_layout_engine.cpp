@@ -92,15 +92,35 @@ void moveItems(QList<AccPdfItem> &items, QPointF by)
 void appendMoved(QList<AccPdfItem> &to, QList<AccPdfItem> items, QPointF by)
 {
     moveItems(items, by);
-    to += items;
+    if (to.isEmpty() && to.capacity() < items.size()) {
+        to = std::move(items);
+        return;
+    }
+    const qsizetype needed = to.size() + items.size();
+    if (to.capacity() < needed)
+        to.reserve(qMax(needed, 2 * to.capacity()));
+    for (AccPdfItem &item : items)
+        to.append(std::move(item));
 }
 
 void addTag(QList<AccPdfItem> &items, const QString &tag)
 {
     if (tag.isEmpty())
         return;
-    for (AccPdfItem &item : items)
-        item.tags << tag;
+    // Items that shared their tags share them again with the tag added: one
+    // list for a whole table rather than one for each of its items.
+    QStringList before;
+    QStringList after;
+    bool first = true;
+    for (AccPdfItem &item : items) {
+        if (first || item.tags.constData() != before.constData() || item.tags.size() != before.size()) {
+            before = item.tags;
+            after = item.tags;
+            after << tag;
+            first = false;
+        }
+        item.tags = after;
+    }
 }
 
 AccPdfItem shapeItem(AccPdfItem::Kind kind, const QRectF &rect, QRgb colour)
@@ -159,11 +179,16 @@ QList<const AccPdfNode *> visibleChildren(const AccPdfNode &n)
     return kids;
 }
 
+AccPdfShapedText::Measured &measured(const AccPdfNode &n)
+{
+    if (!n.measured)
+        n.measured = std::make_shared<AccPdfShapedText::Measured>(n.text, n.style, n.textDirection);
+    return *n.measured;
+}
+
 qreal naturalWidth(const AccPdfNode &n)
 {
-    if (!n.naturalWidth)
-        n.naturalWidth = AccPdfShapedText::naturalWidth(n.text, n.style, n.textDirection);
-    return *n.naturalWidth;
+    return measured(n).naturalWidth();
 }
 
 qreal preferred(const AccPdfNode &n, qreal maxWidth, Direction context);
@@ -228,8 +253,13 @@ qreal preferred(const AccPdfNode &n, qreal maxWidth, Direction context)
 
 std::shared_ptr<const AccPdfShapedText> shape(const AccPdfNode &n, qreal width)
 {
-    return std::make_shared<const AccPdfShapedText>(n.text, n.style, n.textAlign, n.textDirection, width,
-                                                    naturalWidth(n));
+    std::shared_ptr<const AccPdfShapedText> lines = n.lines.lock();
+    if (!lines || lines->width() != width) {
+        lines = std::make_shared<const AccPdfShapedText>(n.text, n.style, n.textAlign, n.textDirection, width,
+                                                         measured(n));
+        n.lines = lines;
+    }
+    return lines;
 }
 
 AccPdfItem textItem(const AccPdfNode &n, const std::shared_ptr<const AccPdfShapedText> &shaped)
@@ -353,7 +383,7 @@ AccPdfBlock layoutRow(const AccPdfNode &n, qreal width, Direction direction, std
     for (int i = 0; i < count; ++i) {
         const qreal x = startToX(plan.fromStart[i], widths[i], width, direction);
         const qreal y = offsetV(n.crossAlign, rowHeight - blocks[i].height);
-        appendMoved(out.items, blocks[i].items, QPointF(x, y));
+        appendMoved(out.items, std::move(blocks[i].items), QPointF(x, y));
     }
     return out;
 }
@@ -409,7 +439,7 @@ AccPdfBlock layoutColumn(const AccPdfNode &n, qreal width, Direction direction, 
     qreal y = height && flexSum <= 0 ? offsetV(n.mainAlign, *height - total) : 0;
     for (int i = 0; i < count; ++i) {
         const qreal x = offsetH(n.crossAlign, width - widths[i], direction);
-        appendMoved(out.items, blocks[i].items, QPointF(x, y));
+        appendMoved(out.items, std::move(blocks[i].items), QPointF(x, y));
         y += blocks[i].height + n.spacing;
     }
     return out;
@@ -450,7 +480,8 @@ QList<AccPdfBlock> wrapLines(const AccPdfNode &n, qreal width, Direction directi
         qreal fromStart = mainStart(n.mainAlign, width - line.used, direction);
         for (int i = 0; i < blocks.size(); ++i) {
             const qreal x = startToX(fromStart, line.widths[i], width, direction);
-            appendMoved(block.items, blocks[i].items, QPointF(x, offsetV(n.crossAlign, lineHeight - blocks[i].height)));
+            const qreal y = offsetV(n.crossAlign, lineHeight - blocks[i].height);
+            appendMoved(block.items, std::move(blocks[i].items), QPointF(x, y));
             fromStart += line.widths[i] + n.spacing;
         }
         out << block;
@@ -459,11 +490,11 @@ QList<AccPdfBlock> wrapLines(const AccPdfNode &n, qreal width, Direction directi
 }
 
 // Strips stacked into one block.
-AccPdfBlock stack(const QList<AccPdfSlice> &slices, qreal width)
+AccPdfBlock stack(QList<AccPdfSlice> slices, qreal width)
 {
     AccPdfBlock out{width, 0, {}};
-    for (const AccPdfSlice &slice : slices) {
-        appendMoved(out.items, slice.items, QPointF(0, out.height));
+    for (AccPdfSlice &slice : slices) {
+        appendMoved(out.items, std::move(slice.items), QPointF(0, out.height));
         out.height += slice.height;
     }
     return out;
@@ -537,7 +568,7 @@ AccPdfBlock layoutNode(const AccPdfNode &n, qreal width, Direction context, std:
     std::optional<qreal> coreHeight;
     if (outerHeight && alignV == AccPdfAlign::stretch)
         coreHeight = qMax<qreal>(0, *outerHeight - paddingV(n));
-    const AccPdfBlock core = layoutCore(n, coreWidth, direction, coreHeight);
+    AccPdfBlock core = layoutCore(n, coreWidth, direction, coreHeight);
 
     const qreal fullHeight = outerHeight ? *outerHeight : qMax(core.height + paddingV(n), n.minHeight);
     const QPointF at(n.padding.left() + offsetH(alignH, innerWidth - core.width, direction),
@@ -546,7 +577,7 @@ AccPdfBlock layoutNode(const AccPdfNode &n, qreal width, Direction context, std:
     AccPdfBlock out{width, fullHeight, {}};
     if (n.fill)
         out.items << shapeItem(AccPdfItem::Kind::fill, box, *n.fill);
-    appendMoved(out.items, core.items, at);
+    appendMoved(out.items, std::move(core.items), at);
     addBorder(out.items, box, n.border);
     if (!n.tag.isEmpty()) {
         addTag(out.items, n.tag);
@@ -613,6 +644,7 @@ AccPdfSlice tableRowSlice(const AccPdfTable &table, const TableGeometry &g, cons
         AccPdfBlock content;
     };
     QList<Cell> cells;
+    cells.reserve(columnCount);
     qreal rowHeight = 0;
     for (int c = 0; c < columnCount; ++c) {
         Cell cell;
@@ -625,28 +657,34 @@ AccPdfSlice tableRowSlice(const AccPdfTable &table, const TableGeometry &g, cons
         const qreal contentWidth = cell.align == AccPdfAlign::stretch ? inner : preferred(content, inner, direction);
         cell.content = layoutNode(content, contentWidth, direction, std::nullopt);
         rowHeight = qMax(rowHeight, cell.content.height + cell.padding.top() + cell.padding.bottom());
-        cells << cell;
+        cells << std::move(cell);
     }
 
     AccPdfSlice slice;
     slice.height = rowHeight;
     QList<AccPdfItem> &items = slice.items;
+    items.reserve(3 + 3 * columnCount + g.edges.size());
     AccPdfItem rowItem = shapeItem(AccPdfItem::Kind::tableRow, QRectF(g.left, 0, g.right - g.left, rowHeight), 0);
     rowItem.row = heading ? -1 : index;
     items << rowItem;
+    // The row's backgrounds under all of its cells, then their contents:
+    // the contents of a row are drawn one after another.
     for (int c = 0; c < columnCount; ++c) {
-        const Cell &cell = cells[c];
-        const QRectF box(g.lefts[c], 0, g.widths[c], rowHeight);
-        const std::optional<QRgb> fill
-            = cell.cell.fill ? cell.cell.fill : (row.fill ? row.fill : (heading ? table.headerFill() : std::nullopt));
+        const std::optional<QRgb> fill = cells[c].cell.fill
+                                             ? cells[c].cell.fill
+                                             : (row.fill ? row.fill : (heading ? table.headerFill() : std::nullopt));
         if (fill)
-            items << shapeItem(AccPdfItem::Kind::fill, box, *fill);
+            items << shapeItem(AccPdfItem::Kind::fill, QRectF(g.lefts[c], 0, g.widths[c], rowHeight), *fill);
+    }
+    for (int c = 0; c < columnCount; ++c) {
+        Cell &cell = cells[c];
+        const QRectF box(g.lefts[c], 0, g.widths[c], rowHeight);
         const QRectF inner = box.marginsRemoved(cell.padding);
         const AccPdfAlign verticalAlign
             = cell.cell.verticalAlign.value_or(heading ? AccPdfAlign::center : table.verticalAlign());
         const QPointF at(inner.left() + offsetH(cell.align, inner.width() - cell.content.width, direction),
                          inner.top() + offsetV(verticalAlign, inner.height() - cell.content.height));
-        appendMoved(items, cell.content.items, at);
+        appendMoved(items, std::move(cell.content.items), at);
         AccPdfItem cellItem = shapeItem(AccPdfItem::Kind::tableCell, box, 0);
         cellItem.row = rowItem.row;
         cellItem.column = c;
@@ -696,7 +734,7 @@ void moveSlice(AccPdfSlice &slice, QPointF by)
 QList<AccPdfSlice> breakableRowSlices(const AccPdfNode &n, qreal width, Direction direction)
 {
     const RowPlan plan = planRow(n, width, direction);
-    const QList<AccPdfBlock> blocks = rowBlocks(plan, direction);
+    QList<AccPdfBlock> blocks = rowBlocks(plan, direction);
     int tallest = -1;
     for (int i = 0; i < blocks.size(); ++i) {
         if (!isSpace(*plan.kids[i]) && (tallest < 0 || blocks[i].height > blocks[tallest].height + tolerance))
@@ -719,7 +757,8 @@ QList<AccPdfSlice> breakableRowSlices(const AccPdfNode &n, qreal width, Directio
     moveSlice(first, QPointF(0, offsetV(n.crossAlign, height - first.height)));
     for (int i = 0; i < blocks.size(); ++i) {
         if (i != tallest)
-            appendMoved(first.items, blocks[i].items, QPointF(xOf(i), offsetV(n.crossAlign, height - blocks[i].height)));
+            appendMoved(first.items, std::move(blocks[i].items),
+                        QPointF(xOf(i), offsetV(n.crossAlign, height - blocks[i].height)));
     }
     first.height = height;
     first.type = AccPdfSlice::Type::content;
@@ -863,4 +902,14 @@ AccPdfBlock AccPdfLayoutEngine::layout(const AccPdfElement &element, qreal width
 QList<AccPdfSlice> AccPdfLayoutEngine::slices(const AccPdfElement &element, qreal width, Qt::LayoutDirection context)
 {
     return sliceNode(element.node(), width, context);
+}
+
+void AccPdfLayoutEngine::appendMoved(QList<AccPdfItem> &to, QList<AccPdfItem> items, QPointF by)
+{
+    ::appendMoved(to, std::move(items), by);
+}
+
+void AccPdfLayoutEngine::addTag(QList<AccPdfItem> &items, const QString &tag)
+{
+    ::addTag(items, tag);
 }

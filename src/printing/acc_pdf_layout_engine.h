@@ -4,6 +4,8 @@
 #include "printing/acc_pdf_layout.h"
 
 #include <QList>
+#include <QPointF>
+#include <QString>
 
 #include <optional>
 
@@ -50,4 +52,11 @@ public:
                               std::optional<qreal> height = std::nullopt);
     // The element laid out `width` wide, as strips.
     static QList<AccPdfSlice> slices(const AccPdfElement &element, qreal width, Qt::LayoutDirection context);
+
+    // `items` moved by `by`, after those of `to`. Items handed over
+    // (std::move) are moved there rather than copied: a laid out document
+    // holds tens of thousands of them.
+    static void appendMoved(QList<AccPdfItem> &to, QList<AccPdfItem> items, QPointF by);
+    // `tag` added to the tags of every item.
+    static void addTag(QList<AccPdfItem> &items, const QString &tag);
 };

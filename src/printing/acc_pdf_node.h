@@ -1,8 +1,10 @@
 #pragma once
 
 #include "printing/acc_pdf_element.h"
+#include "printing/acc_pdf_shaped_text.h"
 #include "printing/acc_pdf_table.h"
 
+#include <memory>
 #include <optional>
 
 // What an AccPdfElement holds. Read by the layout; made only through
@@ -17,7 +19,11 @@ struct AccPdfNode
     AccPdfStyle style;
     AccPdfAlign textAlign = AccPdfAlign::left;
     Qt::LayoutDirection textDirection = Qt::LeftToRight;
-    mutable std::optional<qreal> naturalWidth; // the widest line unwrapped, measured once
+    // The text shaped and measured once, and the lines last made of it while
+    // a layout holds them (a text laid out again at the same width, a page
+    // header on every page, takes the same lines).
+    mutable std::shared_ptr<AccPdfShapedText::Measured> measured;
+    mutable std::weak_ptr<const AccPdfShapedText> lines;
 
     // gap (its size), rule and vertical rule (thickness, colour, band)
     qreal amount = 0;

@@ -1,6 +1,8 @@
 #include "printing/acc_pdf_shaped_text.h"
 
+#include <QFont>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -23,6 +25,8 @@ QPaintDevice *metricsDevice()
 // Line feeds become line separators, the forced line break of a text layout.
 QString withLineBreaks(QString text)
 {
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
     text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
     text.replace(QLatin1Char('\r'), QChar::LineSeparator);
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
@@ -46,10 +50,8 @@ Qt::Alignment qtAlignment(AccPdfAlign align, Qt::LayoutDirection direction)
     }
 }
 
-std::unique_ptr<QTextLayout> makeLayout(const QString &text, const AccPdfStyle &style, Qt::Alignment alignment,
-                                        Qt::LayoutDirection direction, bool wrap)
+QTextOption textOption(Qt::Alignment alignment, Qt::LayoutDirection direction, bool wrap)
 {
-    auto layout = std::make_unique<QTextLayout>(withLineBreaks(text), style.qfont(), metricsDevice());
     QTextOption option(alignment);
     option.setTextDirection(direction);
     option.setUseDesignMetrics(true);
@@ -59,38 +61,83 @@ std::unique_ptr<QTextLayout> makeLayout(const QString &text, const AccPdfStyle &
     // not push the line away from its edge.
     if (!wrap)
         option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout->setTextOption(option);
+    return option;
+}
+
+// The font of `style` at the resolution texts are shaped at, made once for
+// each look: a font made for every text would find its font engines anew for
+// every text.
+QFont shapingFont(const AccPdfStyle &style)
+{
+    struct Look
+    {
+        AccPdfFont font;
+        qreal size;
+        QList<AccPdfFont> fallbacks;
+        QFont shaping;
+    };
+    thread_local QList<Look> looks;
+    for (const Look &look : std::as_const(looks)) {
+        if (look.size == style.size && look.font == style.font && look.fallbacks == style.fallbacks)
+            return look.shaping;
+    }
+    looks.append(Look{style.font, style.size, style.fallbacks, QFont(style.qfont(), metricsDevice())});
+    return looks.last().shaping;
+}
+
+// The text set in `style` and `direction`, shaped when first laid out.
+std::unique_ptr<QTextLayout> makeLayout(const QString &text, const AccPdfStyle &style, Qt::LayoutDirection direction)
+{
+    auto layout = std::make_unique<QTextLayout>(withLineBreaks(text), shapingFont(style), metricsDevice());
+    layout->setTextOption(textOption(Qt::AlignLeft | Qt::AlignAbsolute, direction, false));
     layout->setCacheEnabled(true);
     return layout;
 }
 
 } // namespace
 
-qreal AccPdfShapedText::naturalWidth(const QString &text, const AccPdfStyle &style, Qt::LayoutDirection direction)
+AccPdfShapedText::Measured::Measured(const QString &text, const AccPdfStyle &style, Qt::LayoutDirection direction)
+    : m_layout(makeLayout(text, style, direction))
 {
-    auto layout = makeLayout(text, style, Qt::AlignLeft | Qt::AlignAbsolute, direction, false);
     qreal widest = 0;
-    layout->beginLayout();
-    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+    m_layout->beginLayout();
+    for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
         line.setLineWidth(1e9);
         widest = qMax(widest, line.horizontalAdvance());
     }
-    layout->endLayout();
-    return widest / dotsPerPoint;
+    m_layout->endLayout();
+    m_naturalWidth = widest / dotsPerPoint;
 }
 
+AccPdfShapedText::Measured::~Measured() = default;
+
 AccPdfShapedText::AccPdfShapedText(const QString &text, const AccPdfStyle &style, AccPdfAlign align,
-                                   Qt::LayoutDirection direction, qreal width, qreal naturalWidth)
+                                   Qt::LayoutDirection direction, qreal width, Measured &measured)
+    : m_width(width)
 {
     // A box as wide as the text (give or take a rounding) keeps it on one line.
-    const bool wrap = width + 0.01 < naturalWidth;
-    m_layout = makeLayout(text, style, qtAlignment(align, direction), direction, wrap);
+    const bool wrap = width + 0.01 < measured.naturalWidth();
     const qreal lineWidth = qMax<qreal>(0, width) * dotsPerPoint;
+    const QTextOption option = textOption(qtAlignment(align, direction), direction, wrap);
+    if (!wrap && measured.m_layout) {
+        // The measure's lines as they stand, only in a box of this width and
+        // aligned in it: laying the text out anew would shape it again.
+        m_layout = std::move(measured.m_layout);
+        m_layout->setTextOption(option);
+        for (int i = 0; i < m_layout->lineCount(); ++i)
+            m_layout->lineAt(i).setLineWidth(lineWidth);
+    } else {
+        m_layout = makeLayout(text, style, direction);
+        m_layout->setTextOption(option);
+        m_layout->beginLayout();
+        for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine())
+            line.setLineWidth(lineWidth);
+        m_layout->endLayout();
+    }
     const QString shaped = m_layout->text();
     qreal y = 0;
-    m_layout->beginLayout();
-    for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
-        line.setLineWidth(lineWidth);
+    for (int i = 0; i < m_layout->lineCount(); ++i) {
+        QTextLine line = m_layout->lineAt(i);
         line.setPosition(QPointF(0, y));
         y += line.height();
         // The advance of the line from where the alignment puts it: glyphs
@@ -100,7 +147,6 @@ AccPdfShapedText::AccPdfShapedText(const QString &text, const AccPdfStyle &style
         m_lines << Line{QRectF(0, line.y(), lineWidth, line.height()), extent,
                         shaped.mid(line.textStart(), line.textLength())};
     }
-    m_layout->endLayout();
     for (Line &line : m_lines) {
         line.box = QRectF(line.box.topLeft() / dotsPerPoint, line.box.size() / dotsPerPoint);
         line.textRect = QRectF(line.textRect.topLeft() / dotsPerPoint, line.textRect.size() / dotsPerPoint);
@@ -112,16 +158,12 @@ AccPdfShapedText::AccPdfShapedText(const QString &text, const AccPdfStyle &style
 
 AccPdfShapedText::~AccPdfShapedText() = default;
 
-void AccPdfShapedText::draw(QPainter *painter, QPointF topLeft, QRgb colour, int first, int count) const
+void AccPdfShapedText::draw(QPainter *painter, QPointF topLeft, int first, int count) const
 {
     const int last = count < 0 ? lineCount() : qMin(lineCount(), first + count);
     if (first < 0 || first >= last)
         return;
-    painter->save();
-    painter->setPen(QColor::fromRgba(colour));
-    painter->scale(1 / dotsPerPoint, 1 / dotsPerPoint);
     const QPointF origin = (topLeft - QPointF(0, m_lines.at(first).box.top())) * dotsPerPoint;
     for (int i = first; i < last; ++i)
         m_layout->lineAt(i).draw(painter, origin);
-    painter->restore();
 }

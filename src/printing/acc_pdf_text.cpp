@@ -43,7 +43,8 @@ AccPdfStyle AccPdfText::withFallback(const AccPdfStyle &style)
     if (fontFallbacks.isEmpty())
         return style;
     AccPdfStyle copy = style;
-    copy.fallbacks = style.fallbacks + fontFallbacks;
+    // The list itself when the style has none of its own: every text shares it.
+    copy.fallbacks = style.fallbacks.isEmpty() ? fontFallbacks : style.fallbacks + fontFallbacks;
     return copy;
 }
 

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void mirroredTable();
     void cellAlignment();
     void longTextWraps();
+    void textLaidOutAgain_data();
+    void textLaidOutAgain();
     void longTextRunsOnToTheNextPage();
     void boxPaddingFillAndBorder();
     void spacerPushesToTheFoot();
@@ -353,6 +355,76 @@ void TestAccPdfLayout::longTextWraps()
     const AccPdfBlock twoLines = AccPdfLayoutEngine::layout(AccPdfText::text(QStringLiteral("a\nb"), m_regular), 300,
                                                             Qt::LeftToRight);
     QVERIFY(qAbs(twoLines.height - 2 * oneLine.height) < eps);
+}
+
+namespace {
+
+// What a laid out block shows: each item's place, the place of its lines
+// and its text.
+QStringList shown(const AccPdfBlock &block)
+{
+    QStringList out{QString::number(block.height)};
+    for (const AccPdfItem &item : block.items) {
+        const auto rect = [](const QRectF &r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        out << rect(item.rect) + u' ' + rect(item.textRect) + u' ' + item.text;
+    }
+    return out;
+}
+
+} // namespace
+
+void TestAccPdfLayout::textLaidOutAgain_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("align");
+
+    const QString notes = QStringLiteral("Delivered in two parts; the second part arrived late and was checked.");
+    QTest::newRow("wrapping, left") << notes << int(AccPdfAlign::left);
+    QTest::newRow("wrapping, centred") << notes << int(AccPdfAlign::center);
+    QTest::newRow("Arabic, right") << QStringLiteral("زيت زيتون بكر ممتاز من المستودع الرئيسي") << int(AccPdfAlign::right);
+    QTest::newRow("line feeds") << QStringLiteral("first line\nsecond\r\nthird") << int(AccPdfAlign::end);
+}
+
+// A text is shaped once and its lines are kept while a layout holds them: the
+// same element laid out again, at its own width, narrower, wider or in a
+// document whose header is one element on every page, stands exactly where a
+// new element would.
+void TestAccPdfLayout::textLaidOutAgain()
+{
+    QFETCH(QString, text);
+    QFETCH(int, align);
+    const auto make = [&] { return AccPdfText::text(text, m_regular, AccPdfAlign(align)); };
+    const AccPdfElement kept = make();
+    const qreal natural = AccPdfLayoutEngine::preferredWidth(kept, 10000, Qt::LeftToRight);
+    QList<AccPdfBlock> held; // the lines of a width stay held while the next ones are made
+    for (const qreal width : {natural, natural / 3, natural, natural * 2, natural / 3}) {
+        held << AccPdfLayoutEngine::layout(kept, width, Qt::RightToLeft);
+        QCOMPARE(shown(held.last()), shown(AccPdfLayoutEngine::layout(make(), width, Qt::RightToLeft)));
+        QCOMPARE(shown(AccPdfLayoutEngine::layout(kept, width, Qt::RightToLeft)), shown(held.last()));
+    }
+
+    const auto pages = [&](const AccPdfDocument::PagePart &header) {
+        AccPdfDocument document;
+        document.setHeader(header);
+        for (int i = 0; i < 120; ++i)
+            document.add(AccPdfText::ltr(QStringLiteral("line %1").arg(i), m_regular));
+        return document.layout();
+    };
+    const AccPdfLayout once = pages([&kept](int, int) { return kept; });
+    const AccPdfLayout fresh = pages([&make](int, int) { return make(); });
+    QVERIFY(once.pageCount() > 1);
+    QCOMPARE(once.pageCount(), fresh.pageCount());
+    for (int page = 0; page < once.pageCount(); ++page) {
+        QCOMPARE(once.texts(page), fresh.texts(page));
+        const QList<AccPdfItem> a = once.items(page, AccPdfItem::Kind::text);
+        const QList<AccPdfItem> b = fresh.items(page, AccPdfItem::Kind::text);
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            QCOMPARE(a[i].rect, b[i].rect);
+            QCOMPARE(a[i].textRect, b[i].textRect);
+        }
+    }
 }
 
 void TestAccPdfLayout::longTextRunsOnToTheNextPage()

@@ -13,23 +13,24 @@ double accBenchMedian(QList<double> samples)
     return samples.size() % 2 == 1 ? samples[middle] : (samples[middle - 1] + samples[middle]) / 2;
 }
 
+void accBenchRotate(const AccBenchOptions &options, const QList<std::function<void(bool timed)>> &runs)
+{
+    if (!options.smoke) {
+        for (const auto &run : runs)
+            run(false);
+    }
+    const int iterations = options.smoke ? 1 : options.iterations;
+    const qsizetype count = runs.size();
+    for (int i = 0; i < iterations; ++i) {
+        for (qsizetype k = 0; k < count; ++k)
+            runs[(i + k) % count](true);
+    }
+}
+
 void accBenchAlternate(const AccBenchOptions &options, const std::function<void(bool timed)> &figure,
                        const std::function<void(bool timed)> &baseline)
 {
-    if (!options.smoke) {
-        figure(false);
-        baseline(false);
-    }
-    const int iterations = options.smoke ? 1 : options.iterations;
-    for (int i = 0; i < iterations; ++i) {
-        if (i % 2 == 0) {
-            figure(true);
-            baseline(true);
-        } else {
-            baseline(true);
-            figure(true);
-        }
-    }
+    accBenchRotate(options, {figure, baseline});
 }
 
 namespace {
@@ -49,15 +50,26 @@ QString accBenchTable(const QList<AccBenchRow> &rows, const AccBenchOptions &opt
     for (const AccBenchRow &row : rows) {
         const double figure = accBenchMedian(row.figure);
         const double baseline = accBenchMedian(row.baseline);
+        const bool hasRatio = baseline > 0;
+        const double ratio = hasRatio ? figure / baseline : 0;
+        QString goal = QStringLiteral("-");
+        bool meets = true;
+        if (row.goal) {
+            goal = QStringLiteral("<= ") + number(*row.goal) + u' ' + row.unit;
+            meets = figure <= *row.goal;
+        }
+        if (row.ratioGoal) {
+            goal = QStringLiteral("<= ") + QString::number(*row.ratioGoal, 'f', 2) + u'x';
+            meets = meets && hasRatio && ratio <= *row.ratioGoal;
+        }
         QString verdict;
-        if (row.goal)
-            verdict = options.smoke ? QStringLiteral("(smoke)")
-                                    : figure <= *row.goal ? QStringLiteral("meets") : QStringLiteral("MISSES");
+        if (row.goal || row.ratioGoal)
+            verdict = options.smoke ? QStringLiteral("(smoke)") : meets ? QStringLiteral("meets") : QStringLiteral("MISSES");
         cells << QStringList{row.name,
                              number(figure) + u' ' + row.unit,
                              number(baseline) + u' ' + row.unit,
-                             baseline > 0 ? QString::number(figure / baseline, 'f', 2) + u'x' : QStringLiteral("-"),
-                             row.goal ? QStringLiteral("<= ") + number(*row.goal) + u' ' + row.unit : QStringLiteral("-"),
+                             hasRatio ? QString::number(ratio, 'f', 2) + u'x' : QStringLiteral("-"),
+                             goal,
                              verdict};
     }
     QList<qsizetype> widths(heading.size(), 0);
@@ -78,5 +90,11 @@ QString accBenchTable(const QList<AccBenchRow> &rows, const AccBenchOptions &opt
     }
     table += QStringLiteral("medians of %1 samples each; figure and baseline alternate; ratio = median / baseline\n")
                  .arg(options.smoke ? 1 : options.iterations);
+    const bool sameCard = std::any_of(rows.cbegin(), rows.cend(), [](const AccBenchRow &row) {
+        return row.name.endsWith(QLatin1String("(same card)"));
+    });
+    if (sameCard)
+        table += QStringLiteral("start-up and memory baselines: a bare Qt window; \"(same card)\": the program's login "
+                                "card built from Qt alone\n");
     return table;
 }

@@ -15,7 +15,8 @@ struct AccBenchRow
     QString unit; // "ms" or "MB"
     QList<double> figure;
     QList<double> baseline;
-    std::optional<double> goal; // at most this much; none: printed with its ratio only
+    std::optional<double> goal = std::nullopt; // at most this much; none: printed with its ratio only
+    std::optional<double> ratioGoal = std::nullopt; // the ratio at most this much
 };
 
 // What every figure is run with.
@@ -28,9 +29,14 @@ struct AccBenchOptions
 
 double accBenchMedian(QList<double> samples);
 
-// Runs `figure` and `baseline` `iterations` times each, alternating which of
-// the two goes first, after one untimed round of both (none when smoking).
-// Each call records its own samples.
+// Runs each of `runs` `iterations` times, after one untimed round of all of
+// them (none when smoking). Round i starts with run i (modulo their number)
+// and goes on in turn, so that each takes each place in a round equally
+// often. Each call records its own samples.
+void accBenchRotate(const AccBenchOptions &options, const QList<std::function<void(bool timed)>> &runs);
+
+// accBenchRotate of two: `figure` and `baseline`, alternating which of the
+// two goes first.
 void accBenchAlternate(const AccBenchOptions &options, const std::function<void(bool timed)> &figure,
                        const std::function<void(bool timed)> &baseline);
 

@@ -14,47 +14,17 @@
 
 namespace {
 
-// Reports the first paint of the window, and the login card drawn and ready
-// for typing: its last control (the sign-in button) painted, the frame
-// flushed and the event loop free again to take a key.
-class StartupProbe : public QObject
+// Whether `object` is the login card's last control, the sign-in button,
+// ready for typing.
+bool isReadySignInButton(QObject *object)
 {
-public:
-    explicit StartupProbe(QWidget &window) : QObject(&window), m_window(window) {}
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Paint)
-            return false;
-        if (!m_windowPainted && watched == &m_window) {
-            m_windowPainted = true;
-            accBenchReport("first-paint-ns", accBenchNowNs());
-        }
-        if (!m_cardPainted && isSignInButton(watched)) {
-            m_cardPainted = true;
-            QMetaObject::invokeMethod(this, [] {
-                accBenchReport("login-ready-ns", accBenchNowNs());
-                QCoreApplication::quit();
-            }, Qt::QueuedConnection);
-        }
-        return false;
+    auto *widget = qobject_cast<QWidget *>(object);
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *login = qobject_cast<LoginScreen *>(w))
+            return login->signInButton() == widget && login->loginIdField()->isEnabled();
     }
-
-private:
-    static bool isSignInButton(QObject *object)
-    {
-        auto *widget = qobject_cast<QWidget *>(object);
-        for (QWidget *w = widget; w; w = w->parentWidget()) {
-            if (auto *login = qobject_cast<LoginScreen *>(w))
-                return login->signInButton() == widget && login->loginIdField()->isEnabled();
-        }
-        return false;
-    }
-
-    QWidget &m_window;
-    bool m_windowPainted = false;
-    bool m_cardPainted = false;
-};
+    return false;
+}
 
 // Signs in, reports the memory, visits the first ten pages of the navigation
 // and reports the memory again. Polls every few milliseconds: a stage is done
@@ -161,8 +131,14 @@ private:
 
 void accInstallBenchProbe(QWidget &window, AccApi &api)
 {
+    // The first paint of the window, and the login card drawn and ready for
+    // typing: its last control painted, the frame flushed and the event loop
+    // free again to take a key.
     if (!qEnvironmentVariableIsEmpty("ACC_BENCH_STARTUP"))
-        qApp->installEventFilter(new StartupProbe(window));
+        qApp->installEventFilter(new AccBenchPaintProbe(window, isReadySignInButton, [] {
+            accBenchReport("login-ready-ns", accBenchNowNs());
+            QCoreApplication::quit();
+        }, &window));
     const QString signIn = qEnvironmentVariable("ACC_BENCH_SIGNIN");
     const qsizetype colon = signIn.indexOf(u':');
     if (colon > 0)

@@ -116,25 +116,36 @@ QList<AccBenchRow> accBenchStartup(const AccBenchPrograms &programs, const AccBe
     QProcessEnvironment environment = runEnvironment(config.path());
     environment.insert(QStringLiteral("ACC_BENCH_STARTUP"), QStringLiteral("1"));
 
-    AccBenchRow firstPaint{QStringLiteral("start-up: first paint"), QStringLiteral("ms"), {}, {}, 150};
-    AccBenchRow loginReady{QStringLiteral("start-up: login card ready"), QStringLiteral("ms"), {}, {}, 150};
-    accBenchAlternate(
-        options,
-        [&](bool timed) {
-            const auto reported = runReporting(programs.program, environment);
-            if (timed) {
-                firstPaint.figure << msSinceLaunch(reported, "first-paint-ns");
-                loginReady.figure << msSinceLaunch(reported, "login-ready-ns");
-            }
-        },
-        [&](bool timed) {
-            const auto reported = runReporting(programs.bareWindow, environment);
-            if (timed) {
-                firstPaint.baseline << msSinceLaunch(reported, "first-paint-ns");
-                loginReady.baseline << msSinceLaunch(reported, "first-paint-ns");
-            }
-        });
-    return {firstPaint, loginReady};
+    const QString ms = QStringLiteral("ms");
+    AccBenchRow firstPaint{QStringLiteral("start-up: first paint"), ms, {}, {}, 150};
+    AccBenchRow loginReady{QStringLiteral("start-up: login card ready"), ms, {}, {}, 150};
+    AccBenchRow cardFirstPaint{QStringLiteral("start-up: first paint (same card)"), ms, {}, {}, std::nullopt, 1.1};
+    AccBenchRow cardReady{QStringLiteral("start-up: login card ready (same card)"), ms, {}, {}, std::nullopt, 1.1};
+    accBenchRotate(options,
+                   {[&](bool timed) {
+                        const auto reported = runReporting(programs.program, environment);
+                        if (timed) {
+                            for (AccBenchRow *row : {&firstPaint, &cardFirstPaint})
+                                row->figure << msSinceLaunch(reported, "first-paint-ns");
+                            for (AccBenchRow *row : {&loginReady, &cardReady})
+                                row->figure << msSinceLaunch(reported, "login-ready-ns");
+                        }
+                    },
+                    [&](bool timed) {
+                        const auto reported = runReporting(programs.bareWindow, environment);
+                        if (timed) {
+                            firstPaint.baseline << msSinceLaunch(reported, "first-paint-ns");
+                            loginReady.baseline << msSinceLaunch(reported, "first-paint-ns");
+                        }
+                    },
+                    [&](bool timed) {
+                        const auto reported = runReporting(programs.cardWindow, environment);
+                        if (timed) {
+                            cardFirstPaint.baseline << msSinceLaunch(reported, "first-paint-ns");
+                            cardReady.baseline << msSinceLaunch(reported, "login-ready-ns");
+                        }
+                    }});
+    return {firstPaint, loginReady, cardFirstPaint, cardReady};
 }
 
 QList<AccBenchRow> accBenchMemory(const AccBenchPrograms &programs, const AccBenchOptions &options)
@@ -157,31 +168,41 @@ QList<AccBenchRow> accBenchMemory(const AccBenchPrograms &programs, const AccBen
     AccBenchRow hwm{QStringLiteral("memory: VmHWM at sign-in"), mb, {}, {}, 60};
     AccBenchRow pagesRss{QStringLiteral("memory: VmRSS after ten pages"), mb, {}, {}, 150};
     AccBenchRow pagesHwm{QStringLiteral("memory: VmHWM after ten pages"), mb, {}, {}, 150};
+    AccBenchRow cardRss{QStringLiteral("memory: VmRSS at sign-in (same card)"), mb, {}, {}, std::nullopt, 1.3};
+    AccBenchRow cardHwm{QStringLiteral("memory: VmHWM at sign-in (same card)"), mb, {}, {}};
     qint64 pages = 0;
-    accBenchAlternate(
-        options,
-        [&](bool timed) {
-            const auto reported = runReporting(programs.program, signIn);
-            pages = value(reported, "pages");
-            if (timed) {
-                rss.figure << megabytes(reported, "signed-in-rss-kb");
-                hwm.figure << megabytes(reported, "signed-in-hwm-kb");
-                pagesRss.figure << megabytes(reported, "pages-rss-kb");
-                pagesHwm.figure << megabytes(reported, "pages-hwm-kb");
-            }
-        },
-        [&](bool timed) {
-            const auto reported = runReporting(programs.bareWindow, bare);
-            if (timed) {
-                for (AccBenchRow *row : {&rss, &pagesRss})
-                    row->baseline << megabytes(reported, "window-rss-kb");
-                for (AccBenchRow *row : {&hwm, &pagesHwm})
-                    row->baseline << megabytes(reported, "window-hwm-kb");
-            }
-        });
+    accBenchRotate(options,
+                   {[&](bool timed) {
+                        const auto reported = runReporting(programs.program, signIn);
+                        pages = value(reported, "pages");
+                        if (timed) {
+                            for (AccBenchRow *row : {&rss, &cardRss})
+                                row->figure << megabytes(reported, "signed-in-rss-kb");
+                            for (AccBenchRow *row : {&hwm, &cardHwm})
+                                row->figure << megabytes(reported, "signed-in-hwm-kb");
+                            pagesRss.figure << megabytes(reported, "pages-rss-kb");
+                            pagesHwm.figure << megabytes(reported, "pages-hwm-kb");
+                        }
+                    },
+                    [&](bool timed) {
+                        const auto reported = runReporting(programs.bareWindow, bare);
+                        if (timed) {
+                            for (AccBenchRow *row : {&rss, &pagesRss})
+                                row->baseline << megabytes(reported, "window-rss-kb");
+                            for (AccBenchRow *row : {&hwm, &pagesHwm})
+                                row->baseline << megabytes(reported, "window-hwm-kb");
+                        }
+                    },
+                    [&](bool timed) {
+                        const auto reported = runReporting(programs.cardWindow, bare);
+                        if (timed) {
+                            cardRss.baseline << megabytes(reported, "card-rss-kb");
+                            cardHwm.baseline << megabytes(reported, "card-hwm-kb");
+                        }
+                    }});
     if (pages != 10) {
         pagesRss.name = QStringLiteral("memory: VmRSS after %1 pages").arg(pages);
         pagesHwm.name = QStringLiteral("memory: VmHWM after %1 pages").arg(pages);
     }
-    return {rss, hwm, pagesRss, pagesHwm};
+    return {rss, hwm, cardRss, cardHwm, pagesRss, pagesHwm};
 }

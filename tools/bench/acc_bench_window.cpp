@@ -4,35 +4,7 @@
 #include "utils/acc_bench_report.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QWidget>
-
-namespace {
-
-class FirstPaint : public QObject
-{
-public:
-    explicit FirstPaint(QWidget &window) : m_window(window) {}
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!m_painted && watched == &m_window && event->type() == QEvent::Paint) {
-            m_painted = true;
-            accBenchReport("first-paint-ns", accBenchNowNs());
-            QMetaObject::invokeMethod(this, [] {
-                accBenchReportMemory("window");
-                QCoreApplication::quit();
-            }, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    QWidget &m_window;
-    bool m_painted = false;
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -44,7 +16,10 @@ int main(int argc, char *argv[])
     QPalette palette = window.palette();
     palette.setColor(QPalette::Window, QColor(0xF3, 0xF3, 0xF3));
     window.setPalette(palette);
-    FirstPaint probe(window);
+    AccBenchPaintProbe probe(window, nullptr, [] {
+        accBenchReportMemory("window");
+        QCoreApplication::quit();
+    });
     window.installEventFilter(&probe);
     window.showMaximized();
     return app.exec();

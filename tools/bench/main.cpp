@@ -1,6 +1,6 @@
-// The performance bench: acc-bench [--iterations N] [--smoke]. Measures the
-// start-up, a list page, a PDF report and the memory of the program, each
-// beside a baseline of the same run, and prints one table. scripts/bench
+// The performance bench: acc-bench [--iterations N] [--smoke] [--only groups].
+// Measures the start-up, a list page, a PDF report and the memory of the
+// program, each beside a baseline of the same run, and prints one table. scripts/bench
 // builds the release configuration and runs it under a virtual X server.
 #include "acc_bench.h"
 #include "acc_bench_list.h"
@@ -14,6 +14,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -64,8 +65,21 @@ int main(int argc, char *argv[])
                                               QStringLiteral("N"), QStringLiteral("15"));
     const QCommandLineOption smokeOption(QStringLiteral("smoke"),
                                          QStringLiteral("Run each pair once and judge no figure."));
-    parser.addOptions({iterationsOption, smokeOption});
+    const QCommandLineOption onlyOption(
+        QStringLiteral("only"),
+        QStringLiteral("Measure only these groups of figures, comma-separated: startup, list, pdf, memory."),
+        QStringLiteral("groups"));
+    parser.addOptions({iterationsOption, smokeOption, onlyOption});
     parser.process(app);
+    const QStringList groups{QStringLiteral("startup"), QStringLiteral("list"), QStringLiteral("pdf"),
+                             QStringLiteral("memory")};
+    const QStringList only = parser.isSet(onlyOption) ? parser.value(onlyOption).split(u',') : groups;
+    for (const QString &group : only) {
+        if (!groups.contains(group)) {
+            QTextStream(stderr) << "acc-bench: --only takes startup, list, pdf or memory, not " << group << '\n';
+            return 64;
+        }
+    }
 
     AccBenchOptions options;
     options.smoke = parser.isSet(smokeOption);
@@ -78,9 +92,11 @@ int main(int argc, char *argv[])
 
     const AccBenchPrograms programs{beside(QStringLiteral("korvane-accounting-bench")),
                                     beside(QStringLiteral("acc-bench-window")),
+                                    beside(QStringLiteral("acc-bench-card")),
                                     beside(QStringLiteral("../standin/acc-standin"))};
-    for (const QString &program : {programs.program, programs.bareWindow, programs.standin}) {
-        if (!QFileInfo(program).isExecutable()) {
+    const bool startsPrograms = only.contains(QStringLiteral("startup")) || only.contains(QStringLiteral("memory"));
+    for (const QString &program : {programs.program, programs.bareWindow, programs.cardWindow, programs.standin}) {
+        if (startsPrograms && !QFileInfo(program).isExecutable()) {
             QTextStream(stderr) << "acc-bench: " << program << " is not built\n";
             return 1;
         }
@@ -89,8 +105,15 @@ int main(int argc, char *argv[])
     try {
         AccLocaleController::instance();
         buildAccTheme().apply(&app);
-        const QList<AccBenchRow> rows = accBenchStartup(programs, options) + accBenchListPage(options) +
-                                        accBenchPdf(options) + accBenchMemory(programs, options);
+        QList<AccBenchRow> rows;
+        if (only.contains(QStringLiteral("startup")))
+            rows += accBenchStartup(programs, options);
+        if (only.contains(QStringLiteral("list")))
+            rows += accBenchListPage(options);
+        if (only.contains(QStringLiteral("pdf")))
+            rows += accBenchPdf(options);
+        if (only.contains(QStringLiteral("memory")))
+            rows += accBenchMemory(programs, options);
         QTextStream(stdout) << accBenchTable(rows, options);
     } catch (const std::exception &error) {
         QTextStream(stderr) << "acc-bench: " << error.what() << '\n';
