@@ -7,7 +7,9 @@
 #include "models/acc_recipe_line_draft.h"
 #include "models/acc_stock_count_line_draft.h"
 #include "models/acc_transfer_line_draft.h"
+#include "screens/modules/cash/acc_cash_account_form_dialog.h"
 #include "screens/modules/cash/acc_currency_exchange_page.h"
+#include "screens/modules/cash/acc_type_category_field.h"
 #include "screens/modules/cash/acc_type_form_dialog.h"
 #include "screens/modules/cash/acc_type_forms.h"
 #include "screens/modules/cash/acc_types_side.h"
@@ -40,6 +42,7 @@
 #include "support/acc_scripted_questions.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
+#include "support/acc_typing.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
@@ -275,6 +278,11 @@ Form openWaste(Bench &bench)
     return formPage(page, closed, bench);
 }
 
+QCoro::Task<> keepShown(QCoro::Task<bool> dialog, std::shared_ptr<bool> into)
+{
+    *into = co_await std::move(dialog);
+}
+
 // ---- the vouchers ----------------------------------------------------------------------------
 
 QCoro::Task<> keepSaved(QCoro::Task<std::optional<AccVoucherSaved>> dialog,
@@ -361,6 +369,40 @@ Form openCategory(Bench &bench)
     const QPointer<AccTypeFormDialog> dialog = shownDialog<AccTypeFormDialog>(bench.window());
     dialog->codeField()->setText(QStringLiteral("PKG"));
     dialog->nameEnField()->setText(QStringLiteral("Packaging"));
+    return dialogForm(dialog);
+}
+
+Form openType(Bench &bench)
+{
+    const AccTypesSide &side = AccTypesSide::expense();
+    auto *forms = new AccTypeForms(bench.window(), side, bench.repositories, [] { return accDone(); });
+    QList<AccJsonObject> categories;
+    QList<AccJsonObject> types;
+    for (const AccJson &row : bench.standin().collection("expense_categories").rows())
+        categories.append(row.get_ref<const AccJsonObject &>());
+    for (const AccJson &row : bench.standin().collection("expense_types").rows())
+        types.append(row.get_ref<const AccJsonObject &>());
+    forms->setLists(categories, types);
+    forms->openTypeForm(std::nullopt);
+    const QPointer<AccTypeFormDialog> dialog = shownDialog<AccTypeFormDialog>(bench.window());
+    dialog->codeField()->setText(QStringLiteral("EX-20"));
+    dialog->nameEnField()->setText(QStringLiteral("Napkins"));
+    QLineEdit *category = dialog->categoryField()->lookup()->lineEdit();
+    category->setFocus();
+    accTypeText(category, QStringLiteral("Maintenance"));
+    QTest::keyClick(category, Qt::Key_Return);
+    return dialogForm(dialog);
+}
+
+// A cash account in euros, the one currency without an account.
+Form openCashAccount(Bench &bench)
+{
+    auto outcome = std::make_shared<bool>(false);
+    keepShown(showAccCashAccountFormDialog(bench.window(), bench.repositories, std::nullopt), outcome);
+    const QPointer<AccCashAccountFormDialog> dialog = shownDialog<AccCashAccountFormDialog>(bench.window());
+    accWaitUntil([dialog] { return !dialog || dialog->phase() != AccCashAccountFormDialog::Phase::loading; }, 20000);
+    dialog->codeField()->setText(QStringLiteral("CASH-EUR"));
+    dialog->nameField()->setText(QStringLiteral("Euro till"));
     return dialogForm(dialog);
 }
 
@@ -524,6 +566,8 @@ private Q_SLOTS:
             {"item", openItem, rowsOf("items")},
             {"unit", openUnit, rowsOf("units")},
             {"expense category", openCategory, rowsOf("expense_categories")},
+            {"expense type", openType, rowsOf("expense_types")},
+            {"cash account", openCashAccount, rowsOf("cash_accounts")},
             {"debt account", openDebtAccount, rowsOf("debt_accounts")},
             {"supplier", openSupplier, rowsOf("suppliers")},
             {"employee", openStaff, rowsOf("staff")},
