@@ -1,12 +1,17 @@
 #include "widgets/acc_action.h"
 
 #include "core/acc_async.h"
+#include "core/acc_settled.h"
+#include "core/acc_transport_exception.h"
 #include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "utils/acc_number_format.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_form_kit.h"
 
+#include <QList>
 #include <QPushButton>
 #include <QVariant>
 #include <QWidget>
@@ -27,6 +32,78 @@ QCoro::Task<QString> AccActionDetail::withoutText(QCoro::Task<> task)
     co_await std::move(task);
     co_return QString();
 }
+
+QCoro::Task<AccSettled> accSettledAs(AccSettled settled)
+{
+    co_return settled;
+}
+
+QCoro::Task<AccSettled> accSettleBody(const AccBodySettle &settle, AccJsonObject body)
+{
+    return settle ? settle(std::move(body)) : accSettledAs(AccSettled::unsure());
+}
+
+namespace {
+
+// Whether `failure` is a write that went out and lost its answer.
+bool outcomeUnknown(std::exception_ptr failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const AccOutcomeUnknownException &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+// The numbers of a settled write as one text, each a left-to-right run,
+// apart by the comma of the interface's script.
+QString numbersText(const QStringList &numbers)
+{
+    QStringList runs;
+    for (const QString &number : numbers)
+        runs.append(accLtrIsolated(number));
+    return runs.join(accLanguage().isRightToLeft() ? QStringLiteral("\u060C ") : QStringLiteral(", "));
+}
+
+// What is told once a lost write is settled; `failed` is the failure's own text.
+QString settledText(const AccSettled &settled, const AccAction<> &action, const QString &failed)
+{
+    const AccLabelParams number{{QStringLiteral("number"), numbersText(settled.numbers)}};
+    if (!settled.textKey.isEmpty())
+        return accT(settled.textKey, number);
+    switch (settled.outcome) {
+    case AccSettled::Outcome::stored:
+        if (!settled.numbers.isEmpty())
+            return accT(QStringLiteral("common.savedAs"), number);
+        return accT(action.doneKey.isEmpty() ? QStringLiteral("common.saved") : action.doneKey);
+    case AccSettled::Outcome::notStored:
+        return accT(QStringLiteral("common.lostNotStored"));
+    case AccSettled::Outcome::unsure:
+        return settled.numbers.isEmpty() ? failed : accT(QStringLiteral("common.lostMaybeStored"), number);
+    case AccSettled::Outcome::shown:
+        return accT(QStringLiteral("common.lostShown"));
+    }
+    return failed;
+}
+
+// The question before a write that may already be stored goes again.
+AccQuestion unsureQuestion(const AccAction<> &action, const QStringList &numbers)
+{
+    const QString saveKey = QStringLiteral("common.save");
+    const bool saves = action.labelKey.isEmpty() || action.labelKey == saveKey;
+    const QString label = accT(saves ? saveKey : action.labelKey);
+    QString text;
+    if (!numbers.isEmpty())
+        text = accT(QStringLiteral("common.maybeStoredAs"), {{QStringLiteral("number"), numbersText(numbers)}});
+    else
+        text = accT(saves ? QStringLiteral("common.maybeStored") : QStringLiteral("common.maybeDone"));
+    return {.title = label, .text = text, .choices = {accT(QStringLiteral("common.cancel")), label}};
+}
+
+} // namespace
 
 
 // ---- the runner -----------------------------------------------------------------------
@@ -79,12 +156,21 @@ QCoro::Task<> AccActionRunner::run(AccAction<> action)
         ++m_groups[group];
     Q_EMIT changed();
 
-    // (Closures are named, never built inside a co_await expression: g++ 12
-    // destroys such temporaries twice.)
+    // The questions, in turn: whether a write of this action that may be
+    // stored already goes again, then the action's own. No to either ends
+    // the press.
+    QList<AccQuestion> questions;
+    const bool unsure = m_unsure.contains(key);
+    if (unsure)
+        questions.append(unsureQuestion(action, m_unsure.value(key)));
     const AccActionQuestion question = action.asking ? action.asking() : action.question;
-    if (question.asked()) {
+    if (question.asked())
+        questions.append(question.question());
+    for (qsizetype i = 0; i < questions.size(); ++i) {
+        // (Closures are named, never built inside a co_await expression:
+        // g++ 12 destroys such temporaries twice.)
         bool yes = false;
-        const auto ask = [host = m_host, asked = question.question()] { return accConfirmed(host, asked); };
+        const auto ask = [host = m_host, asked = questions.at(i)] { return accConfirmed(host, asked); };
         const auto answered = [&yes](bool answer) { yes = answer; };
         const auto dropped = [](const QString &) {};
         QCoro::Task<> asking = accRun(m_owner, ask, answered, dropped);
@@ -96,11 +182,14 @@ QCoro::Task<> AccActionRunner::run(AccAction<> action)
             co_return;
         }
     }
+    if (unsure)
+        m_unsure.remove(key);
 
     m_asking.remove(key);
     m_running.insert(key);
     Q_EMIT changed();
     bool done = false;
+    bool lost = false;
     QString told;
     const auto start = [task = action.task, answer = action.answer] {
         return answer ? answer() : AccActionDetail::withoutText(task());
@@ -110,16 +199,45 @@ QCoro::Task<> AccActionRunner::run(AccAction<> action)
         told = text.isEmpty() && !action.doneKey.isEmpty() ? accT(action.doneKey) : text;
     };
     const auto failed = [&](std::exception_ptr failure) {
+        lost = outcomeUnknown(failure);
         told = action.failureText ? action.failureText(failure) : accErrorText(failure);
     };
     QCoro::Task<> running = accRun(m_owner, start, ended, failed);
     co_await std::move(running);
     if (!self)
         co_return;
+    AccSettled settled = AccSettled::unsure();
+    if (lost) {
+        // The service may hold the write: read it before anything more.
+        QCoro::Task<AccSettled> settling = settle(action);
+        settled = co_await std::move(settling);
+        if (!self)
+            co_return;
+        told = settled.quiet ? QString() : settledText(settled, action, told);
+        done = settled.outcome == AccSettled::Outcome::stored;
+        if (settled.outcome == AccSettled::Outcome::unsure)
+            m_unsure.insert(key, settled.numbers);
+    }
     release(key, group);
     m_host->tell(told);
-    if (done && action.then)
+    if (done && action.then && (!lost || settled.finished))
         action.then();
+    // What the settle hands on, unless the follow-up ended the runner's owner.
+    if (lost && done && settled.then && self)
+        settled.then();
+}
+
+QCoro::Task<AccSettled> AccActionRunner::settle(AccAction<> action)
+{
+    AccSettled settled = AccSettled::unsure();
+    if (!action.settle)
+        co_return settled;
+    const auto start = [settle = action.settle] { return settle(); };
+    const auto read = [&settled](AccSettled value) { settled = std::move(value); };
+    const auto unread = [](std::exception_ptr) {};
+    QCoro::Task<> settling = accRun(m_owner, start, read, unread);
+    co_await std::move(settling);
+    co_return settled;
 }
 
 // ---- buttons ----------------------------------------------------------------------------

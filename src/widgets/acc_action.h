@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/acc_async.h"
+#include "core/acc_json.h"
+#include "core/acc_settled.h"
 #include "l10n/acc_l10n.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
@@ -13,6 +15,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <exception>
@@ -37,6 +40,16 @@ class QWidget;
 // task, the button turning → its done text (doneKey, or the text the task's
 // answer gives) → then (let the selection go, reload the list). A failure of
 // the task shows its text and skips the rest.
+//
+// A write whose answer was lost (AccOutcomeUnknownException) is settled
+// before anything more, the button still turning: the action's `settle`
+// reads what the service now holds (AccSettled). Stored: "Saved as
+// RCV-00022." (the number it gives; else the done text) and the press goes
+// on as after its answer (then, and what the settle hands on). Not stored:
+// told so; the next press sends it once. Unsure (the read failed, several
+// records match, or no settle is declared): told so, and the next press of
+// the action asks first ("This may already be stored as RCV-00022. Save
+// again?"). Shown: the page has read it again.
 //
 // Actions of a list act on a row (AccAction<Row>): a toolbar button on the
 // selected row (resting without one), an icon in each row's actions column
@@ -157,6 +170,12 @@ struct AccAction
     // (built from the service's answer, see accAnswerText).
     typename AccActionDetail::Of<Row, QCoro::Task<>>::later task = {};
     typename AccActionDetail::Of<Row, QCoro::Task<QString>>::later answer = {};
+    // Reads what the service holds once the task's write lost its answer,
+    // and says how the write stands (see above). Its reads start in the
+    // page's request scope; a failure of its own leaves the write unsure.
+    // An action of a list that `reloads` reads the list again when it has
+    // none.
+    typename AccActionDetail::Of<Row, QCoro::Task<AccSettled>>::later settle = {};
     // Told when the task has ended well (unless the answer gave a text).
     QString doneKey = {};
     // An action of a list: once done, the selection goes and the list
@@ -168,6 +187,15 @@ struct AccAction
     // when not set.
     std::function<QString(std::exception_ptr failure)> failureText = {};
 };
+
+// A settle that has nothing to read: `settled` at once.
+QCoro::Task<AccSettled> accSettledAs(AccSettled settled);
+
+// What settles a dialog's write of `body` whose answer was lost (see
+// AccAction::settle); the dialog hands it the body it sent.
+using AccBodySettle = std::function<QCoro::Task<AccSettled>(AccJsonObject body)>;
+// What `settle` makes of `body`; unsure without a settle.
+QCoro::Task<AccSettled> accSettleBody(const AccBodySettle &settle, AccJsonObject body);
 
 // The action on `row`: what the runner runs for a press.
 template <typename Row>
@@ -189,6 +217,8 @@ AccAction<> accActionOn(const AccAction<Row> &action, Row row)
         bound.task = [f = action.task, row] { return f(row); };
     if (action.answer)
         bound.answer = [f = action.answer, row] { return f(row); };
+    if (action.settle)
+        bound.settle = [f = action.settle, row] { return f(row); };
     if (action.then)
         bound.then = [f = action.then, row] { f(row); };
     return bound;
@@ -357,6 +387,9 @@ public:
     bool isGroupBusy(const QString &group) const { return !group.isEmpty() && m_groups.contains(group); }
     // Whether an action of `key` in `group` may start now.
     bool canStart(const QString &key, const QString &group) const;
+    // A write of `key` lost its answer and may be stored: its next press
+    // asks first, naming these (none when nothing could be read).
+    bool isUnsure(const QString &key) const { return m_unsure.contains(key); }
 
     AccHost *host() const { return m_host; }
 
@@ -366,12 +399,17 @@ Q_SIGNALS:
 
 private:
     void release(const QString &key, const QString &group);
+    // Reads how a write of `action` whose answer was lost stands; never
+    // throws.
+    QCoro::Task<AccSettled> settle(AccAction<> action);
 
     QObject *m_owner;
     AccHost *m_host;
     QSet<QString> m_asking;
     QSet<QString> m_running;
     QHash<QString, int> m_groups;
+    // The actions whose last write may be stored, with what it may be.
+    QHash<QString, QStringList> m_unsure;
 };
 
 // The button of an action: its glyph, kind and look, its label in the

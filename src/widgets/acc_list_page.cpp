@@ -489,12 +489,25 @@ AccAction<> AccListPage::rowDeleteAction(const AccJsonObject &row, qint64 id)
                                                       : AccLocalizedName::resolve(row, accLanguage()),
                          .destructive = true},
             .task = [remove = m_rowActions.remove, id] { return remove(id); },
+            .settle = [this, id] { return readAgain(QString::number(id)); },
             .doneKey = m_rowActions.deletedKey,
             .then =
                 [this] {
                     setSelectedId(QString());
                     reload();
                 }};
+}
+
+QCoro::Task<AccSettled> AccListPage::readAgain(QString id)
+{
+    const QPointer<AccListPage> self(this);
+    QCoro::Task<> reading = reloaded();
+    co_await std::move(reading);
+    if (!self || m_error || !m_shownQuery)
+        co_return AccSettled::unsure();
+    if (!id.isEmpty() && !m_shownIds.contains(id))
+        co_return AccSettled::stored();
+    co_return AccSettled::shown();
 }
 
 QCoro::Task<> AccListPage::deleteRow(AccJsonObject row)

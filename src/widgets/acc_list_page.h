@@ -2,6 +2,7 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json.h"
+#include "core/acc_settled.h"
 #include "models/acc_pagination_meta.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_busy_button.h"
@@ -290,6 +291,12 @@ public:
     QCoro::Task<> deleteRow(AccJsonObject row);
     // Whether the deletion of the record `id` runs.
     bool isDeleting(qint64 id) const;
+
+    // After a write of a row action lost its answer (AccAction::settle):
+    // the list read again. Gone from it, the row `id` was written away (a
+    // delete, a post that moves it out); still there, it shows as the
+    // service holds it; a failed read leaves it unsure.
+    QCoro::Task<AccSettled> readAgain(QString id);
     QSet<qint64> deletingIds() const;
 
     AccPageLayout *frame() const { return m_frame; }
@@ -361,7 +368,8 @@ private:
 
     template <typename Row>
     void declare(QList<AccListTool<Row>> tools, std::function<QString(const Row &row)> subject,
-                 QList<QWidget *> *toolbar);
+                 std::function<QString(const Row &row)> rowId, QList<QWidget *> *toolbar);
+
     QCoro::Task<> triggerOnRow(const QString &key, const void *row, const std::type_info &type);
     const Declared *declared(const QString &key) const;
     AccBusyButton *declaredButton(const AccAction<> &looks);
@@ -418,12 +426,13 @@ private:
     std::unique_ptr<AccWidgetHost> m_host;
     AccActionRunner *m_runner = nullptr;
     QList<Declared> m_declared;
+
     int m_rowsPerPage = 50;
 };
 
 template <typename Row>
 void AccListPage::declare(QList<AccListTool<Row>> tools, std::function<QString(const Row &row)> subject,
-                          QList<QWidget *> *toolbar)
+                          std::function<QString(const Row &row)> rowId, QList<QWidget *> *toolbar)
 {
     for (AccListTool<Row> &tool : tools) {
         if (!tool.widgets.isEmpty()) {
@@ -449,6 +458,12 @@ void AccListPage::declare(QList<AccListTool<Row>> tools, std::function<QString(c
                     setSelectedId(QString());
                     reload();
                 };
+                // Its answer lost: the list shows what the service holds.
+                if (!action.settle) {
+                    action.settle = [this, rowId](Row row) {
+                        return readAgain(rowId ? rowId(row) : QString());
+                    };
+                }
             }
             entry.key = action.key;
             entry.group = action.group;
@@ -481,7 +496,7 @@ void AccListPage::setUp(AccListSetup<Row> setup)
     auto shownRows = std::make_shared<QList<Row>>();
     Typed typed;
     QList<QWidget *> toolbar;
-    declare<Row>(std::move(setup.actions), setup.subject, &toolbar);
+    declare<Row>(std::move(setup.actions), setup.subject, setup.rowId, &toolbar);
     m_rowsPerPage = setup.rowsPerPage;
     if (setup.rowNumbers) {
         setup.columns.prepend({.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36,

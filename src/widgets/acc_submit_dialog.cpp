@@ -29,6 +29,7 @@ void AccSubmitDialog::setForm(QWidget *form, const QString &saveKey)
                    return m_sending ? std::nullopt : std::optional<QString>(QString());
                },
                .task = [this] { return m_submit(*m_sending); },
+               .settle = [this] { return accSettleBody(m_settle, *m_sending); },
                .then = [this] {
                    m_submitted.reset();
                    if (m_sending)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/acc_json.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_dialog_shell.h"
 
 #include <QCoroTask>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class AccDialogActions;
 class AccDialogSave;
@@ -27,6 +29,11 @@ class QWidget;
 // open (the dialog shows why, or nothing). `submit` must not be a capturing
 // lambda coroutine (return the request's task instead).
 //
+// A submit whose answer was lost is settled by `settle` (setSettle) with the
+// values it sent (AccAction::settle): stored, the dialog closes as after a
+// save; not stored, it stays for Save to send them once; without a settle,
+// or unsure, the next Save asks first.
+//
 //   const std::optional<AccJsonObject> sent = co_await accOpenSubmitDialog(dialog, dialog->nameField());
 //   if (!self || !sent) co_return;
 class AccSubmitDialog : public AccDialogShell
@@ -45,6 +52,8 @@ public:
     // The Save button: checks, then submits (see above). Nothing while a
     // submit runs.
     void save();
+    // What settles a submit whose answer was lost (see above).
+    void setSettle(AccBodySettle settle) { m_settle = std::move(settle); }
 
 protected:
     // Places `form` as the body and the Cancel and Save row under it; Save
@@ -55,6 +64,7 @@ protected:
 
 private:
     Submit m_submit;
+    AccBodySettle m_settle;
     QWidget *m_form = nullptr;
     AccDialogSave *m_save = nullptr;
     // The values of the press being sent.

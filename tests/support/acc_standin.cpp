@@ -299,11 +299,15 @@ bool AccStandin::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
     Q_EMIT requestRecorded(rec);
 
     // Taken before the route runs: the request that asks to lose the next
-    // answer is answered itself.
-    const bool lose = m_loseNextWrite && rec.verb != "GET";
+    // answer, or to drop the next write, is answered itself.
+    const bool write = rec.verb != "GET";
+    const bool drop = m_dropNextWrite && write;
+    const bool lose = m_loseNextWrite && write && !drop;
+    if (drop)
+        m_dropNextWrite = false;
     if (lose)
         m_loseNextWrite = false;
-    AccStandinReply reply = answer(rec);
+    AccStandinReply reply = drop ? AccStandinReply::droppedConnection() : answer(rec);
     reply.dropped = reply.dropped || lose;
     if (reply.dropped) {
         socket->disconnectFromHost();

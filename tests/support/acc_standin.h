@@ -107,7 +107,9 @@ using AccStandinHandler =
 // answer whose connection the client has closed in the meantime is dropped.
 // After loseNextWriteAnswer(), the next POST, PUT, PATCH or DELETE is
 // answered as usual (a route does its work) but the answer never leaves: the
-// connection is closed instead.
+// connection is closed instead. After dropNextWrite(), the next one is
+// recorded and nothing more: no route runs, nothing is stored, and the
+// connection is closed without an answer.
 class AccStandin : public QAbstractHttpServer
 {
     Q_OBJECT
@@ -141,6 +143,8 @@ public:
 
     // The next write is done and its answer lost (see above).
     void loseNextWriteAnswer() { m_loseNextWrite = true; }
+    // The next write is dropped unstored, its answer lost (see above).
+    void dropNextWrite() { m_dropNextWrite = true; }
 
     // Sends the held answers whose client is still there; returns how many went out.
     int releaseHeld();
@@ -183,6 +187,7 @@ private:
     std::map<std::string, AccStandinCollection> m_collections;
     AccJson m_state = AccJson::object();
     bool m_loseNextWrite = false;
+    bool m_dropNextWrite = false;
 };
 
 // Parses a multipart/form-data body with the boundary of its content type.

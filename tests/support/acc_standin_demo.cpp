@@ -171,6 +171,10 @@ void installTroubleRoutes(AccStandin &standin)
         standin.loseNextWriteAnswer();
         return AccStandinReply::message(200, QStringLiteral("The answer of the next write will be lost."));
     });
+    standin.route("POST", "/standin/drop-next-write", [&standin](const AccRecordedRequest &, const QStringList &) {
+        standin.dropNextWrite();
+        return AccStandinReply::message(200, QStringLiteral("The next write will be dropped unstored."));
+    });
 }
 
 void installUpdateCheck(AccStandin &standin)

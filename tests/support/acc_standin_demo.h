@@ -22,10 +22,11 @@ struct AccStandinReply;
 // carries a token the stand-in issued and has not yet taken back at sign-out
 // or forgotten.
 //
-// Two routes outside the service's paths try trouble by hand: POST
+// Three routes outside the service's paths try trouble by hand: POST
 // /standin/forget-sessions forgets every token (a restarted service), POST
 // /standin/lose-next-answer does the next write and loses its answer
-// (AccStandin::loseNextWriteAnswer()).
+// (AccStandin::loseNextWriteAnswer()), POST /standin/drop-next-write drops
+// the next write unstored without an answer (AccStandin::dropNextWrite()).
 struct AccDemoOptions
 {
     QString updatePhase = QStringLiteral("ok"); // answer of the update check: ok, grace or forced

@@ -114,8 +114,9 @@ private Q_SLOTS:
     }
 
     // The routes that try trouble by hand: every session forgotten (each
-    // signed call refused from then on), and the next write done with its
-    // answer lost. Each asks and is answered itself.
+    // signed call refused from then on), the next write done with its answer
+    // lost, and the next write dropped unstored. Each asks and is answered
+    // itself.
     void troubleRoutes()
     {
         signIn();
@@ -127,6 +128,17 @@ private Q_SLOTS:
         QCOMPARE(m_standin->requestsTo("/api/v1/accounting/suppliers"), 1);
         // Done all the same.
         QCOMPARE(m_standin->collection("suppliers").rows().back()["name"], AccJson("Hawre"));
+
+        const std::size_t suppliers = m_standin->collection("suppliers").rows().size();
+        const AccJsonObject soran{{"name", "Soran"}, {"phone", "07501114455"}};
+        accRunTask(client.post(QStringLiteral("/standin/drop-next-write"), {}));
+        QVERIFY_THROWS_EXCEPTION(AccOutcomeUnknownException,
+                                 accRunTask(client.post(QStringLiteral("/api/v1/accounting/suppliers"), soran)));
+        QCOMPARE(m_standin->requestsTo("/api/v1/accounting/suppliers"), 2);
+        // Nothing stored; the next write is stored again.
+        QCOMPARE(m_standin->collection("suppliers").rows().size(), suppliers);
+        accRunTask(client.post(QStringLiteral("/api/v1/accounting/suppliers"), soran));
+        QCOMPARE(m_standin->collection("suppliers").rows().size(), suppliers + 1);
 
         accRunTask(client.post(QStringLiteral("/standin/forget-sessions"), {}));
         try {

@@ -1,4 +1,5 @@
 #include "core/acc_api_client.h"
+#include "core/acc_settled.h"
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
@@ -25,6 +26,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <stdexcept>
 
 // Actions as the kit runs them: the course of a press (refusal, question,
 // task, done text, what follows), a second press while one runs, groups that
@@ -56,6 +58,13 @@ QCoro::Task<> askThenPost(AccHost *host, AccQuestion question, AccApiClient *cli
 QCoro::Task<> readVia(AccApiClient *client)
 {
     co_await client->get(QString::fromLatin1(kRead));
+}
+
+// A settle whose read fails.
+QCoro::Task<AccSettled> failedSettle()
+{
+    throw std::runtime_error("no answer");
+    co_return AccSettled::stored();
 }
 
 } // namespace
@@ -200,6 +209,101 @@ private Q_SLOTS:
         accRunTask(m_runner->run(action));
         QCOMPARE(m_host->told(), told);
         QCOMPARE(followed, handed);
+    }
+
+    // A write whose answer was lost is settled before anything more, as its
+    // settle finds it: stored (told by its number, followed as after its
+    // answer), not stored (the next press sends it without a question),
+    // unsure (named, and the next press asks first: no sends nothing, yes
+    // sends it once), the settle failing or missing (unsure, unnamed), or a
+    // step of a longer press (told, the press's own follow-up left out).
+    void aLostAnswerIsSettled_data()
+    {
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<bool>("followed");
+        QTest::addColumn<QString>("nextQuestion"); // "" : the next press asks nothing
+        QTest::newRow("stored") << "stored" << QStringList{"Saved as \u2066RCV-00022\u2069."} << true << "";
+        QTest::newRow("stored without a number") << "done" << QStringList{"Purchase posted"} << true << "";
+        QTest::newRow("a step of the press") << "step" << QStringList{"Saved as \u2066RCV-00022\u2069."} << false
+                                              << "";
+        QTest::newRow("not stored") << "none"
+                                    << QStringList{"The connection was lost and nothing was stored. Save again to "
+                                                   "store it."}
+                                    << false << "";
+        QTest::newRow("two found")
+            << "two"
+            << QStringList{"The connection was lost before the answer. This may already be stored as "
+                           "\u2066RCV-00022\u2069, \u2066RCV-00023\u2069."}
+            << false << "This may already be stored as \u2066RCV-00022\u2069, \u2066RCV-00023\u2069. Save again?";
+        QTest::newRow("the read failed") << "failed"
+                                         << QStringList{"The connection was lost before the answer. The document may "
+                                                        "have been saved: check the list before trying again."}
+                                         << false << "This may already be stored. Save again?";
+        QTest::newRow("no settle") << "missing"
+                                   << QStringList{"The connection was lost before the answer. The document may "
+                                                  "have been saved: check the list before trying again."}
+                                   << false << "This may already be stored. Save again?";
+        QTest::newRow("shown again") << "shown"
+                                     << QStringList{"The connection was lost before the answer. What is shown now "
+                                                    "is what the service holds."}
+                                     << false << "";
+    }
+    void aLostAnswerIsSettled()
+    {
+        QFETCH(QString, found);
+        QFETCH(QStringList, told);
+        QFETCH(bool, followed);
+        QFETCH(QString, nextQuestion);
+        AccStandin &standin = m_bench->standin();
+        standin.script("POST", kPost, AccStandinReply::json(200, AccJson::object()));
+        AccApiClient *client = &m_bench->service().client();
+        int then = 0;
+        int handedOn = 0;
+        AccAction<> action{.key = QStringLiteral("save"), .task = [client] { return postVia(client); },
+                           .doneKey = QStringLiteral("purchases.postSuccess"), .then = [&then] { ++then; }};
+        if (found != u"missing") {
+            action.settle = [found, &handedOn]() -> QCoro::Task<AccSettled> {
+                if (found == u"failed")
+                    return failedSettle();
+                AccSettled settled = AccSettled::shown();
+                if (found == u"stored" || found == u"step")
+                    settled = AccSettled::stored(QStringLiteral("RCV-00022"), [&handedOn] { ++handedOn; });
+                else if (found == u"done")
+                    settled = AccSettled::stored();
+                else if (found == u"none")
+                    settled = AccSettled::notStored();
+                else if (found == u"two")
+                    settled = AccSettled::unsure({QStringLiteral("RCV-00022"), QStringLiteral("RCV-00023")});
+                settled.finished = found != u"step";
+                return accSettledAs(settled);
+            };
+        }
+        standin.loseNextWriteAnswer();
+        accRunTask(m_runner->run(action));
+        QCOMPARE(standin.requestsTo(kPost), 1);
+        QCOMPARE(m_host->told(), told);
+        QCOMPARE(then, followed ? 1 : 0);
+        QCOMPARE(handedOn, found == u"stored" || found == u"step" ? 1 : 0);
+        QVERIFY(m_host->asked().isEmpty());
+        QCOMPARE(m_runner->isUnsure(QStringLiteral("save")), !nextQuestion.isEmpty());
+
+        // The next press: asked first when unsure; no sends nothing and asks again later.
+        m_host->answer(0);
+        accRunTask(m_runner->run(action));
+        QCOMPARE(m_host->asked().size(), nextQuestion.isEmpty() ? 0 : 1);
+        QCOMPARE(standin.requestsTo(kPost), nextQuestion.isEmpty() ? 2 : 1);
+        if (nextQuestion.isEmpty())
+            return;
+        QCOMPARE(m_host->asked().first().text, nextQuestion);
+        QCOMPARE(m_host->asked().first().choices, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Save")}));
+        m_host->answer(1);
+        accRunTask(m_runner->run(action));
+        QCOMPARE(standin.requestsTo(kPost), 2);
+        QVERIFY(!m_runner->isUnsure(QStringLiteral("save")));
+        accRunTask(m_runner->run(action));
+        QCOMPARE(m_host->asked().size(), 2);
+        QCOMPARE(standin.requestsTo(kPost), 3);
     }
 
     // One task per action, and one per group: a second press of it, or of

@@ -2,6 +2,7 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
+#include "core/acc_lost_answers.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "screens/shared/acc_statement_tiles.h"
@@ -175,6 +176,12 @@ AccStatementPage::AccStatementPage(AccRepositories repositories, QString restaur
     buildStatement();
     connect(m_state, &AccStatementState::changed, this, &AccStatementPage::redraw);
     connect(m_state, &AccStatementState::periodTextChanged, this, &AccStatementPage::showPeriodTexts);
+    // A write whose answer was lost may have changed the balances and the
+    // statement shown: both are read again (the choice kept).
+    connect(AccLostAnswers::instance(), &AccLostAnswers::writeLost, this, [this] {
+        if (!m_state->parties().isEmpty() || m_state->listError())
+            m_state->loadList(true);
+    });
     m_frame->setOnRetry([this] { m_state->loadList(false); });
     // The figures and the statement's texts in the new language (the rows
     // relabel in the table; the tiles are drawn again).

@@ -62,10 +62,12 @@ public:
     QCoro::Task<> deleteReceipt(qint64 id);
     QCoro::Task<AccPostBatchResult> postReceipts(QList<qint64> ids);
 
+    // The body a return's save (kept as the invoice's draft) or post sends.
+    static AccJsonObject reversalBody(bool forPosting, const AccPurchaseReversal &reversal);
+
 private:
     // GET <collection>?from&to&status&page&per_page=50
     QCoro::Task<AccJsonObject> listDocuments(const AccCollection &collection, const AccDocumentsQuery &query);
-    static AccJsonObject reversalBody(bool forPosting, const AccPurchaseReversal &reversal);
 
     AccApiClient &m_client;
     AccCollection m_purchases;

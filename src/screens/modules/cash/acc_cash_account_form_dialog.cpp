@@ -2,10 +2,14 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
+#include "core/acc_settled.h"
+#include "data/repositories/acc_record_matches.h"
+#include "data/repositories/acc_written_record.h"
 #include "domain/mappers/cash_mappers.h"
 #include "domain/repositories/acc_cash_repository.h"
 #include "l10n/acc_l10n.h"
 #include "screens/modules/cash/acc_cash_figures.h"
+#include "services/acc_api.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_spinner.h"
 #include "theme/acc_text.h"
@@ -88,7 +92,8 @@ AccCashAccountFormDialog::AccCashAccountFormDialog(QWidget *parent, AccRepositor
     // Save rests until the form shows.
     m_saveAction = new AccDialogSave(this, {.enabled = [this] { return m_phase == Phase::form; },
                                             .refuse = [this] { return problem(); },
-                                            .task = [this] { return store(); }});
+                                            .task = [this] { return store(); },
+                                            .settle = [this] { return settleStore(); }});
     relabel();
     accOnLocaleChanged(this, [this] { relabel(); });
     loadSetup();
@@ -266,12 +271,23 @@ std::optional<QString> AccCashAccountFormDialog::problem() const
     return std::nullopt;
 }
 
-QCoro::Task<> AccCashAccountFormDialog::store() const
+std::optional<qint64> AccCashAccountFormDialog::accountId() const
 {
     // An account without a readable id is sent as 0, which the service refuses.
-    const std::optional<qint64> id = isEdit() ? std::optional<qint64>(asInt(*m_existing, "id").value_or(0))
-                                              : std::nullopt;
-    return saveAccount(m_repositories, form().body(isEdit() ? std::nullopt : m_currency), id);
+    return isEdit() ? std::optional<qint64>(asInt(*m_existing, "id").value_or(0)) : std::nullopt;
+}
+
+QCoro::Task<> AccCashAccountFormDialog::store()
+{
+    m_sent.emplace(form().body(isEdit() ? std::nullopt : m_currency));
+    return saveAccount(m_repositories, accSent(m_sent), accountId());
+}
+
+QCoro::Task<AccSettled> AccCashAccountFormDialog::settleStore() const
+{
+    return accSettleRecordWrite(accRowsRead(m_repositories.api().listCashAccounts()), accCashAccountMatch(),
+                                accSent(m_sent), accountId(),
+                                m_repositories.api().createdByName().value_or(QString()));
 }
 
 QCoro::Task<bool> showAccCashAccountFormDialog(QWidget *context, AccRepositories repositories,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/acc_json.h"
+#include "core/acc_settled.h"
 #include "data/repositories/acc_repositories.h"
 #include "screens/modules/cash/acc_cash_account_form.h"
 #include "widgets/acc_dialog_shell.h"
@@ -90,9 +91,15 @@ private:
     void currencyChanged(const std::optional<AccJson> &currency);
     void fill(const AccCashAccountForm &form);
     std::optional<QString> problem() const;
-    QCoro::Task<> store() const;
+    QCoro::Task<> store();
+    // A save whose answer was lost, settled by the accounts read again.
+    QCoro::Task<AccSettled> settleStore() const;
+    // The account edited; none for a new one.
+    std::optional<qint64> accountId() const;
     void relabel();
 
+    // The body of the last save sent.
+    std::optional<AccJsonObject> m_sent;
     AccRepositories m_repositories;
     std::optional<AccJsonObject> m_existing;
     Phase m_phase = Phase::loading;

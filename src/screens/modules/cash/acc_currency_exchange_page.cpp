@@ -1,6 +1,9 @@
 #include "screens/modules/cash/acc_currency_exchange_page.h"
 
 #include "core/acc_json_coercion.h"
+#include "core/acc_lost_answers.h"
+#include "data/repositories/acc_record_matches.h"
+#include "data/repositories/acc_written_record.h"
 #include "core/acc_transport_exception.h"
 #include "domain/entities/cash_entities.h"
 #include "domain/mappers/acc_dto_mappers.h"
@@ -192,6 +195,9 @@ AccCurrencyExchangePage::AccCurrencyExchangePage(AccRepositories repositories, Q
         m_refresh->setToolTip(accLabel("currencyExchange.refresh"));
         redraw();
     });
+    // A write whose answer was lost may have moved the balances: they are
+    // read again, with the history.
+    connect(AccLostAnswers::instance(), &AccLostAnswers::writeLost, this, [this] { load(); });
     redraw();
     load();
 }
@@ -229,6 +235,7 @@ QWidget *AccCurrencyExchangePage::buildForm()
         .kind = AccButtonKind::filled, .objectName = QStringLiteral("accExchangePost"),
         .refuse = [this] { return refusePost(); },
         .answer = [this] { return confirmAndSend(); },
+        .settle = [this] { return settlePost(); },
         .then = [this] { posted(); },
     });
     column->addWidget(new AccSectionActions(titles, {m_refresh, postButton}));
@@ -520,6 +527,31 @@ QCoro::Task<QString> AccCurrencyExchangePage::confirmAndSend()
     m_sent = true;
     const QString message = asString(answer, "message").value_or(QString()).trimmed();
     co_return message.isEmpty() ? accLabel("currencyExchange.postSuccess") : message;
+}
+
+QCoro::Task<AccSettled> AccCurrencyExchangePage::settlePost()
+{
+    const QPointer<AccCurrencyExchangePage> self(this);
+    const AccJsonObject body = asMap(m_pending.body) ? *asMap(m_pending.body) : AccJsonObject();
+    const QString date = asString(body, "voucher_date").value_or(QString());
+    // The exchanges of its date read again (the rows name nobody who made
+    // them); the balances are read again as every lost write makes them.
+    QCoro::Task<AccWrittenRecord> finding = accSettleCreated(
+        fetchHistory(m_repositories, AccPeriod{.from = date, .to = date}), accExchangeMatch(), body, QString());
+    AccWrittenRecord found = co_await std::move(finding);
+    if (!self)
+        co_return found.settled;
+    if (found.settled.outcome == AccSettled::Outcome::stored) {
+        // As after its answer: the amounts go, the balances are read again.
+        found.settled.textKey = QStringLiteral("currencyExchange.postSuccess");
+        found.settled.then = [self] {
+            if (!self)
+                return;
+            self->m_sent = true;
+            self->posted();
+        };
+    }
+    co_return found.settled;
 }
 
 void AccCurrencyExchangePage::posted()

@@ -2,6 +2,7 @@
 
 #include "core/acc_json.h"
 #include "core/acc_page_load.h"
+#include "core/acc_settled.h"
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_queries.h"
 #include "screens/modules/cash/acc_exchange_rules.h"
@@ -118,6 +119,9 @@ private:
     std::optional<QString> refusePost();
     QCoro::Task<QString> confirmAndSend();
     void posted();
+    // A post whose answer was lost, settled by the exchanges of its date read
+    // again.
+    QCoro::Task<AccSettled> settlePost();
     int fieldsWidth() const;
     void arrangeFields();
     void arrangeSplit();

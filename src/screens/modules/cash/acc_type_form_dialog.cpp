@@ -3,6 +3,7 @@
 #include "core/acc_api_exception.h"
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
+#include "core/acc_settled.h"
 #include "l10n/acc_l10n.h"
 #include "screens/modules/cash/acc_type_category_field.h"
 #include "screens/modules/cash/acc_types_side.h"
@@ -24,7 +25,7 @@
 
 AccTypeFormDialog::AccTypeFormDialog(QWidget *parent, const AccTypesSide &side, Kind kind,
                                      std::optional<AccJsonObject> existing, const QList<AccJsonObject> *rows,
-                                     const QList<AccJsonObject> *categories, Save save)
+                                     const QList<AccJsonObject> *categories, Save save, AccBodySettle settle)
     : AccDialogShell(parent, QString(), kind == Kind::type ? AccIcons::payments : AccIcons::folder, nullptr, nullptr,
                      {}, kind == Kind::type ? typeWidth : categoryWidth, false, dialogMaxHeight)
     , m_side(&side)
@@ -33,6 +34,7 @@ AccTypeFormDialog::AccTypeFormDialog(QWidget *parent, const AccTypesSide &side, 
     , m_id(m_existing ? asInt(*m_existing, "id") : std::nullopt)
     , m_rows(rows)
     , m_save(std::move(save))
+    , m_settle(std::move(settle))
     , m_form(AccTypeForm::of(m_existing, *categories, kind == Kind::type))
 {
     setObjectName(QStringLiteral("accTypeFormDialog"));
@@ -76,8 +78,11 @@ AccTypeFormDialog::AccTypeFormDialog(QWidget *parent, const AccTypesSide &side, 
 
     m_saveAction = new AccDialogSave(
         this, {.enabled = [this] { return canSave(); },
-               .task = [this] { return m_save(m_kind == Kind::type ? m_form.typeBody(m_existing)
-                                                                  : m_form.categoryBody(m_existing)); },
+               .task = [this] {
+                   m_sent.emplace(m_kind == Kind::type ? m_form.typeBody(m_existing) : m_form.categoryBody(m_existing));
+                   return m_save(accSent(m_sent));
+               },
+               .settle = [this] { return accSettleBody(m_settle, accSent(m_sent)); },
                .failureText = [this](std::exception_ptr failure) {
                    const std::optional<AccApiException> refusal = accApiRefusal(failure);
                    return refusal ? accTypeSaveErrorMessage(*m_side, *refusal, m_kind == Kind::category)
@@ -160,11 +165,12 @@ void AccTypeFormDialog::save()
 
 QCoro::Task<bool> showAccTypeFormDialog(QWidget *context, const AccTypesSide *side, AccTypeFormDialog::Kind kind,
                                         std::optional<AccJsonObject> existing, const QList<AccJsonObject> *rows,
-                                        const QList<AccJsonObject> *categories, AccTypeFormDialog::Save save)
+                                        const QList<AccJsonObject> *categories, AccTypeFormDialog::Save save,
+                                        AccBodySettle settle)
 {
     const bool creating = !existing;
-    const QPointer<AccTypeFormDialog> dialog(
-        new AccTypeFormDialog(context, *side, kind, std::move(existing), rows, categories, std::move(save)));
+    const QPointer<AccTypeFormDialog> dialog(new AccTypeFormDialog(context, *side, kind, std::move(existing), rows,
+                                                                   categories, std::move(save), std::move(settle)));
     AccDialogEnd end(dialog);
     dialog->open();
     if (creating)

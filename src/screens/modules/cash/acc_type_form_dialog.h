@@ -2,6 +2,7 @@
 
 #include "core/acc_json.h"
 #include "screens/modules/cash/acc_type_form.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_dialog_shell.h"
 
 #include <QCoroTask>
@@ -56,8 +57,10 @@ public:
 
     using Save = std::function<QCoro::Task<>(AccJsonObject body)>;
 
+    // `settle` settles a save whose answer was lost with the body it sent.
     AccTypeFormDialog(QWidget *parent, const AccTypesSide &side, Kind kind, std::optional<AccJsonObject> existing,
-                      const QList<AccJsonObject> *rows, const QList<AccJsonObject> *categories, Save save);
+                      const QList<AccJsonObject> *rows, const QList<AccJsonObject> *categories, Save save,
+                      AccBodySettle settle = {});
 
     Kind kind() const { return m_kind; }
     QLineEdit *codeField() const { return m_code; }
@@ -90,6 +93,8 @@ private:
     std::optional<qint64> m_id;
     const QList<AccJsonObject> *m_rows;
     Save m_save;
+    AccBodySettle m_settle;
+    std::optional<AccJsonObject> m_sent;
     AccTypeForm m_form;
 
     QWidget *m_body = nullptr;
@@ -112,4 +117,5 @@ private:
 // without saving (or went away with its window).
 QCoro::Task<bool> showAccTypeFormDialog(QWidget *context, const AccTypesSide *side, AccTypeFormDialog::Kind kind,
                                         std::optional<AccJsonObject> existing, const QList<AccJsonObject> *rows,
-                                        const QList<AccJsonObject> *categories, AccTypeFormDialog::Save save);
+                                        const QList<AccJsonObject> *categories, AccTypeFormDialog::Save save,
+                                        AccBodySettle settle = {});

@@ -2,7 +2,10 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
+#include "data/repositories/acc_record_matches.h"
+#include "data/repositories/acc_written_record.h"
 #include "l10n/acc_l10n.h"
+#include "services/acc_api.h"
 #include "screens/modules/cash/acc_type_category_field.h"
 #include "screens/modules/cash/acc_type_form_dialog.h"
 #include "screens/modules/cash/acc_types_side.h"
@@ -50,9 +53,14 @@ QCoro::Task<> AccTypeForms::openForm(bool type, std::optional<AccJsonObject> exi
         return id ? side->updateCategory(repositories, *id, std::move(body))
                   : side->createCategory(repositories, std::move(body));
     };
+    // A lost answer: the list read again.
+    const AccBodySettle settle = [side, repositories = m_repositories, type, id](AccJsonObject body) {
+        return accSettleRecordWrite(side->readList(repositories, type), type ? accTypeMatch() : accTypeCategoryMatch(),
+                                    std::move(body), id, repositories.api().createdByName().value_or(QString()));
+    };
     const AccTypeFormDialog::Kind kind = type ? AccTypeFormDialog::Kind::type : AccTypeFormDialog::Kind::category;
     auto dialog = showAccTypeFormDialog(m_page, m_side, kind, std::move(existing), type ? &m_types : &m_categories,
-                                        &m_categories, std::move(save));
+                                        &m_categories, std::move(save), std::move(settle));
     const bool saved = co_await dialog;
     if (!self || !m_page || !saved)
         co_return;

@@ -146,6 +146,12 @@ QCoro::Task<AccTypesSide::Lists> AccTypesSide::loadLists(AccRepositories reposit
     co_return lists;
 }
 
+QCoro::Task<QList<AccJsonObject>> AccTypesSide::readList(AccRepositories repositories, bool types) const
+{
+    const bool expense = m_kind == Kind::expense;
+    return types ? typesOf(std::move(repositories), expense) : categoriesOf(std::move(repositories), expense);
+}
+
 QCoro::Task<> AccTypesSide::removeType(AccRepositories repositories, qint64 id) const
 {
     if (m_kind == Kind::expense)

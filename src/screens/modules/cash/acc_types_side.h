@@ -58,6 +58,8 @@ public:
         std::exception_ptr failure;
     };
     QCoro::Task<Lists> loadLists(AccRepositories repositories) const;
+    // One of the two lists read again (every type, or the categories).
+    QCoro::Task<QList<AccJsonObject>> readList(AccRepositories repositories, bool types) const;
     QCoro::Task<> removeType(AccRepositories repositories, qint64 id) const;
     QCoro::Task<> removeCategory(AccRepositories repositories, qint64 id) const;
     // The spreadsheets of one kind (types or categories); `api` must outlive

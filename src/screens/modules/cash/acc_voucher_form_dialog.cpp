@@ -1,6 +1,7 @@
 #include "screens/modules/cash/acc_voucher_form_dialog.h"
 
 #include "l10n/acc_l10n.h"
+#include "utils/acc_number_format.h"
 #include "screens/modules/cash/acc_voucher_form_panel.h"
 #include "theme/acc_icons.h"
 #include "widgets/acc_action.h"
@@ -86,7 +87,30 @@ AccAction<> AccVoucherFormDialog::saveAction()
             if (!unread.isEmpty())
                 host->tell(unread);
         });
+    action.settle = [this] { return settleSave(); };
     return action;
+}
+
+QCoro::Task<AccSettled> AccVoucherFormDialog::settleSave()
+{
+    const QPointer<AccVoucherFormDialog> self(this);
+    QCoro::Task<AccWrittenRecord> finding = m_state->findStored();
+    AccWrittenRecord found = co_await std::move(finding);
+    if (found.settled.outcome == AccSettled::Outcome::stored) {
+        // The stored voucher is the dialog's result, as its answer would
+        // have been; the list names its number.
+        const QString told = found.settled.numbers.isEmpty()
+            ? QString()
+            : accT(QStringLiteral("common.savedAs"), {{QStringLiteral("number"), accLtrIsolated(found.settled.numbers.first())}});
+        found.settled.quiet = true;
+        found.settled.then = [self, record = std::move(found.record), told] {
+            if (!self)
+                return;
+            self->m_saved = AccVoucherSaved{.record = record, .told = told};
+            self->accept();
+        };
+    }
+    co_return found.settled;
 }
 
 AccDialogActions *AccVoucherFormDialog::actionsRow() const

@@ -28,9 +28,12 @@ class AccHost;
 // inactive, one request at a time. Every failure shows its text in a snack
 // bar over the dialog, which keeps its values. Once the service has stored
 // the voucher the dialog closes with it (see savedResult()); an answer
-// without the voucher is told as stored unread once it has closed. Cancel,
-// the close button and Escape close it with nothing. Texts go to the host
-// of `options` when it has one, else over the dialog.
+// without the voucher is told as stored unread once it has closed. A save
+// whose answer was lost is settled by the vouchers of its date read again:
+// found, the dialog closes with it as after its answer ("Saved as
+// RCV-00022."); not found, Save sends it once; unsure, Save asks first.
+// Cancel, the close button and Escape close it with nothing. Texts go to the
+// host of `options` when it has one, else over the dialog.
 class AccVoucherFormDialog : public AccDialogShell
 {
     Q_OBJECT
@@ -59,6 +62,8 @@ protected:
 
 private:
     AccAction<> saveAction();
+    // A save whose answer was lost, settled by the vouchers read again.
+    QCoro::Task<AccSettled> settleSave();
     void relabel();
 
     std::unique_ptr<AccHost> m_host;

@@ -2,12 +2,16 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
+#include "core/acc_settled.h"
+#include "data/repositories/acc_record_matches.h"
 #include "domain/entities/purchase_entities.h"
 #include "domain/repositories/acc_purchases_repository.h"
 #include "domain/value_objects/currency_math.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
+#include "models/acc_expense.h"
+#include "models/acc_queries.h"
 #include "models/acc_receipt.h"
 #include "printing/acc_amount_words.h"
 #include "printing/acc_expense_printer.h"
@@ -403,10 +407,11 @@ AccJsonObject AccVoucherFormState::requestBody() const
     return body;
 }
 
-QCoro::Task<AccVoucherSaved> AccVoucherFormState::store() const
+QCoro::Task<AccVoucherSaved> AccVoucherFormState::store()
 {
     const std::optional<qint64> id = m_recordId;
     AccJsonObject body = requestBody();
+    m_sent.emplace(body);
     AccVoucherSaved saved;
     // One wait per statement: g++ 12 mishandles a co_await inside a conditional expression.
     if (isExpense()) {
@@ -430,6 +435,30 @@ QCoro::Task<AccVoucherSaved> AccVoucherFormState::store() const
     if (const AccJsonObject *voucher = asMap(stored->json(), "receipt"))
         saved.record.emplace(*voucher);
     co_return saved;
+}
+
+QCoro::Task<AccWrittenRecord> AccVoucherFormState::findStored() const
+{
+    const QString date = asText(accSent(m_sent), isExpense() ? "expense_date" : "receipt_date");
+    const AccPeriod day{.from = date, .to = date};
+    const AccRecordMatch match = isExpense() ? accExpenseMatch() : accReceiptMatch();
+    QCoro::Task<QList<AccJsonObject>> listing = isExpense() ? accRowsRead(m_repositories.api().listExpenses(day))
+                                                            : accRowsRead(m_repositories.api().listReceipts(day));
+    if (!m_recordId) {
+        const QString actor = m_repositories.api().createdByName().value_or(QString());
+        QCoro::Task<AccWrittenRecord> finding = accSettleCreated(std::move(listing), match, accSent(m_sent), actor);
+        co_return co_await std::move(finding);
+    }
+    // A changed voucher is listed under the date it now has.
+    const QList<AccJsonObject> rows = co_await std::move(listing);
+    std::optional<AccJsonObject> held;
+    for (const AccJsonObject &row : rows) {
+        if (asInt(row, "id") == m_recordId)
+            held.emplace(row);
+    }
+    if (!held)
+        co_return AccWrittenRecord{AccSettled::notStored()};
+    co_return accFindChanged(held, match, accSent(m_sent));
 }
 
 QCoro::Task<> AccVoucherFormState::print()

@@ -2,6 +2,7 @@
 
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
+#include "data/repositories/acc_written_record.h"
 #include "screens/modules/cash/acc_voucher_setup.h"
 #include "widgets/acc_host.h"
 
@@ -24,6 +25,9 @@ enum class AccVoucherPartyMode { supplier, general, customer };
 struct AccVoucherSaved
 {
     std::optional<AccJsonObject> record;
+    // What the list tells once the dialog has closed ("Saved" when empty):
+    // a voucher found stored after its answer was lost names its number.
+    QString told = {};
 };
 
 // The data and the rules of the expense and receipt voucher forms, without
@@ -153,7 +157,12 @@ public:
     // record id, updated with one; the expense through the purchases
     // repository, the receipt through the service's own request. Gives the
     // stored voucher as the service answered it. Failures reach the caller.
-    QCoro::Task<AccVoucherSaved> store() const;
+    QCoro::Task<AccVoucherSaved> store();
+    // After a store whose answer was lost: the vouchers of the date it sent,
+    // read again, and the one it made (or the one it changed, still holding
+    // what it sent): found, it is stored (the voucher); none, not stored;
+    // several, unsure. Failures reach the caller.
+    QCoro::Task<AccWrittenRecord> findStored() const;
     // Opens the print preview of the voucher as it was handed in (no
     // re-read) and ends when it closes; nothing for a new voucher. Failures
     // reach the caller (the page's print action tells them).
@@ -177,6 +186,8 @@ private:
     AccRepositories m_repositories;
     Options m_options;
     std::optional<qint64> m_recordId;
+    // The body of the last store sent.
+    std::optional<AccJsonObject> m_sent;
     QString m_texts[6];
     AccVoucherPartyMode m_mode = AccVoucherPartyMode::general;
     AccJson m_type;        // null or the chosen object

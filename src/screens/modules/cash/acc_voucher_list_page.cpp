@@ -332,7 +332,7 @@ QCoro::Task<> AccVoucherListPage::openForm(std::optional<AccJsonObject> existing
         co_return;
     // Without the stored voucher the dialog has said so: the list may hold it.
     if (saved->record)
-        host->tell(accT(QStringLiteral("common.saved")));
+        host->tell(saved->told.isEmpty() ? accT(QStringLiteral("common.saved")) : saved->told);
     QCoro::Task<> reloading = list()->reloaded();
     co_await std::move(reloading);
     if (!self || !isNew || !saved->record)

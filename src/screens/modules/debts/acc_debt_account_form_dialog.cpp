@@ -3,6 +3,7 @@
 #include "core/acc_api_exception.h"
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
+#include "core/acc_settled.h"
 #include "l10n/acc_l10n.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
@@ -31,13 +32,15 @@ const QString kOwner = QStringLiteral("owner");
 } // namespace
 
 AccDebtAccountFormDialog::AccDebtAccountFormDialog(QWidget *parent, QString titleKey, AccTextMap types,
-                                                   std::optional<AccJsonObject> existing, Save save)
+                                                   std::optional<AccJsonObject> existing, Save save,
+                                                   AccBodySettle settle)
     : AccDialogShell(parent, QString(), AccIcons::accountBalanceWallet, nullptr, nullptr, {}, dialogWidth, false,
                      dialogMaxHeight)
     , m_titleKey(std::move(titleKey))
     , m_types(std::move(types))
     , m_existing(std::move(existing))
     , m_save(std::move(save))
+    , m_settle(std::move(settle))
 {
     setObjectName(QStringLiteral("accDebtAccountFormDialog"));
     m_form = new QWidget;
@@ -74,7 +77,11 @@ AccDebtAccountFormDialog::AccDebtAccountFormDialog(QWidget *parent, QString titl
     setBody(m_form);
 
     m_saveAction = new AccDialogSave(this, {.enabled = [this] { return canSave(); },
-                                            .task = [this] { return m_save(values()); },
+                                            .task = [this] {
+                                                m_sent.emplace(values());
+                                                return m_save(accSent(m_sent));
+                                            },
+                                            .settle = [this] { return accSettleBody(m_settle, accSent(m_sent)); },
                                             .failureText = [](std::exception_ptr failure) {
                                                 const std::optional<AccApiException> refusal = accApiRefusal(failure);
                                                 const QString message = refusal ? refusal->message().trimmed() : QString();
@@ -159,10 +166,10 @@ void AccDebtAccountFormDialog::save()
 
 QCoro::Task<bool> showAccDebtAccountFormDialog(QWidget *context, QString titleKey, AccTextMap types,
                                                std::optional<AccJsonObject> existing,
-                                               AccDebtAccountFormDialog::Save save)
+                                               AccDebtAccountFormDialog::Save save, AccBodySettle settle)
 {
     const QPointer<AccDebtAccountFormDialog> dialog(new AccDebtAccountFormDialog(
-        context, std::move(titleKey), std::move(types), std::move(existing), std::move(save)));
+        context, std::move(titleKey), std::move(types), std::move(existing), std::move(save), std::move(settle)));
     AccDialogEnd end(dialog);
     dialog->open();
     dialog->nameField()->setFocus();

@@ -2,6 +2,7 @@
 
 #include "core/acc_json.h"
 #include "models/acc_text_map.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_dialog_shell.h"
 
 #include <QCoroTask>
@@ -47,8 +48,9 @@ public:
 
     using Save = std::function<QCoro::Task<>(AccJsonObject values)>;
 
+    // `settle` settles a save whose answer was lost with the values it sent.
     AccDebtAccountFormDialog(QWidget *parent, QString titleKey, AccTextMap types,
-                             std::optional<AccJsonObject> existing, Save save);
+                             std::optional<AccJsonObject> existing, Save save, AccBodySettle settle = {});
 
     // The type keys offered: the service's in its order, or person, company
     // and owner when it sent none.
@@ -83,6 +85,8 @@ private:
     AccTextMap m_types;
     std::optional<AccJsonObject> m_existing;
     Save m_save;
+    AccBodySettle m_settle;
+    std::optional<AccJsonObject> m_sent;
 
     QWidget *m_form = nullptr;
     QLineEdit *m_name = nullptr;
@@ -100,4 +104,4 @@ private:
 // its window).
 QCoro::Task<bool> showAccDebtAccountFormDialog(QWidget *context, QString titleKey, AccTextMap types,
                                                std::optional<AccJsonObject> existing,
-                                               AccDebtAccountFormDialog::Save save);
+                                               AccDebtAccountFormDialog::Save save, AccBodySettle settle = {});

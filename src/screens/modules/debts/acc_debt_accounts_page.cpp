@@ -1,6 +1,8 @@
 #include "screens/modules/debts/acc_debt_accounts_page.h"
 
 #include "core/acc_json_coercion.h"
+#include "data/repositories/acc_record_matches.h"
+#include "data/repositories/acc_written_record.h"
 #include "l10n/acc_l10n.h"
 #include "screens/acc_page_context.h"
 #include "screens/modules/debts/acc_debt_account_form_dialog.h"
@@ -41,6 +43,25 @@ QCoro::Task<> updateAccount(AccRepositories repositories, qint64 id, AccJsonObje
 {
     auto update = repositories.api().updateDebtAccount(id, std::move(body));
     co_await update;
+}
+
+// Every account, active or not, as objects.
+QCoro::Task<QList<AccJsonObject>> everyAccount(AccRepositories repositories)
+{
+    auto read = repositories.api().listDebtAccountsMeta();
+    const AccDebtAccountsListResult result = co_await read;
+    co_return accRecordObjects(result.accounts);
+}
+
+// A save whose answer was lost: the accounts read again, matched by the body
+// the values made.
+AccBodySettle settleAccount(AccRepositories repositories, std::optional<qint64> id)
+{
+    return [repositories, id](AccJsonObject values) {
+        AccJsonObject body = id ? accDebtAccountChangeBody(values) : accDebtAccountNewBody(values);
+        return accSettleRecordWrite(everyAccount(repositories), accDebtAccountMatch(), std::move(body), id,
+                                    repositories.api().createdByName().value_or(QString()));
+    };
 }
 
 QCoro::Task<> deleteAccountById(AccRepositories repositories, qint64 id)
@@ -219,9 +240,9 @@ QCoro::Task<> AccDebtAccountsPage::add()
     const QPointer<AccDebtAccountsPage> self(this);
     const AccRepositories repositories = m_repositories;
     QCoro::Task<bool> form = showAccDebtAccountFormDialog(
-        this, QStringLiteral("debt_accounts.add"), m_types, std::nullopt, [repositories](AccJsonObject values) {
-            return createAccount(repositories, accDebtAccountNewBody(values));
-        });
+        this, QStringLiteral("debt_accounts.add"), m_types, std::nullopt,
+        [repositories](AccJsonObject values) { return createAccount(repositories, accDebtAccountNewBody(values)); },
+        settleAccount(repositories, std::nullopt));
     const bool done = co_await std::move(form);
     if (self && done)
         saved();
@@ -240,7 +261,8 @@ QCoro::Task<> AccDebtAccountsPage::edit(AccDebtAccount account)
         this, QStringLiteral("debt_accounts.edit"), m_types, account.json(),
         [repositories, accountId](AccJsonObject values) {
             return updateAccount(repositories, accountId, accDebtAccountChangeBody(values));
-        });
+        },
+        settleAccount(repositories, accountId));
     const bool done = co_await std::move(form);
     if (self && done)
         saved();

@@ -3,6 +3,7 @@
 #include "core/acc_api_exception.h"
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
+#include "core/acc_settled.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "theme/acc_icons.h"
@@ -47,12 +48,13 @@ std::optional<qint64> unitIdOf(const std::optional<AccJsonObject> &unit)
 } // namespace
 
 AccItemFormDialog::AccItemFormDialog(QWidget *parent, std::optional<AccJsonRecord> existing, QList<AccJsonObject> units,
-                                     Save save)
+                                     Save save, AccBodySettle settle)
     : AccDialogShell(parent, QString(), AccIcons::inventory2, nullptr, nullptr, {}, dialogWidth, false,
                      dialogMaxHeight)
     , m_existing(std::move(existing))
     , m_units(std::move(units))
     , m_save(std::move(save))
+    , m_settle(std::move(settle))
     , m_initial(AccItemForm::of(m_existing))
     , m_unitId(m_initial.unitId)
 {
@@ -116,6 +118,7 @@ AccItemFormDialog::AccItemFormDialog(QWidget *parent, std::optional<AccJsonRecor
     m_saveAction = new AccDialogSave(this,
                                      {.refuse = [this] { return problem(); },
                                       .task = [this] { return store(); },
+                                      .settle = [this] { return accSettleBody(m_settle, accSent(m_sent)); },
                                       .failureText = [this](std::exception_ptr failure) { return failureText(failure); }},
                                      {.cancelWhileSaving = true});
     relabel();
@@ -218,7 +221,8 @@ QCoro::Task<> AccItemFormDialog::store()
     m_skuLabel->setErrorText(std::nullopt);
     // The watch outlives the dialog: Cancel may close it before the answer.
     m_watch->running = true;
-    return watchedSave(m_save, form().body(), m_watch);
+    m_sent.emplace(form().body());
+    return watchedSave(m_save, accSent(m_sent), m_watch);
 }
 
 // A refused SKU shows under the SKU field (and nothing else is told); any
@@ -240,11 +244,12 @@ void AccItemFormDialog::cancel()
 }
 
 QCoro::Task<AccItemFormOutcome> showAccItemFormDialog(QWidget *context, std::optional<AccJsonRecord> existing,
-                                                      QList<AccJsonObject> units, AccItemFormDialog::Save save)
+                                                      QList<AccJsonObject> units, AccItemFormDialog::Save save,
+                                                      AccBodySettle settle)
 {
     const bool creating = !existing;
-    const QPointer<AccItemFormDialog> dialog(
-        new AccItemFormDialog(context, std::move(existing), std::move(units), std::move(save)));
+    const QPointer<AccItemFormDialog> dialog(new AccItemFormDialog(context, std::move(existing), std::move(units),
+                                                                   std::move(save), std::move(settle)));
     AccItemFormOutcome outcome;
     outcome.save = dialog->saveWatch();
     AccDialogEnd end(dialog);

@@ -3,6 +3,7 @@
 #include "core/acc_json.h"
 #include "models/acc_json_record.h"
 #include "screens/modules/inventory/acc_item_form.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_dialog_shell.h"
 
 #include <QCoroTask>
@@ -67,7 +68,10 @@ public:
 
     using Save = std::function<QCoro::Task<>(AccJsonObject body)>;
 
-    AccItemFormDialog(QWidget *parent, std::optional<AccJsonRecord> existing, QList<AccJsonObject> units, Save save);
+    // `settle` settles a save whose answer was lost (AccAction::settle) with
+    // the body it sent.
+    AccItemFormDialog(QWidget *parent, std::optional<AccJsonRecord> existing, QList<AccJsonObject> units, Save save,
+                      AccBodySettle settle = {});
 
     QLineEdit *skuField() const { return m_sku; }
     QLineEdit *nameEnField() const { return m_nameEn; }
@@ -101,6 +105,8 @@ private:
     std::optional<AccJsonRecord> m_existing;
     QList<AccJsonObject> m_units;
     Save m_save;
+    AccBodySettle m_settle;
+    std::optional<AccJsonObject> m_sent;
     AccItemForm m_initial;
     std::optional<qint64> m_unitId;
     std::shared_ptr<AccItemSaveWatch> m_watch = std::make_shared<AccItemSaveWatch>();
@@ -135,4 +141,5 @@ private:
 //   if (!outcome.saved && outcome.save->running)
 //       outcome.save->onEnded = [self] { if (self) self->reload(); };
 QCoro::Task<AccItemFormOutcome> showAccItemFormDialog(QWidget *context, std::optional<AccJsonRecord> existing,
-                                                      QList<AccJsonObject> units, AccItemFormDialog::Save save);
+                                                      QList<AccJsonObject> units, AccItemFormDialog::Save save,
+                                                      AccBodySettle settle = {});

@@ -11,7 +11,10 @@
 #include "screens/modules/inventory/acc_item_form_dialog.h"
 #include "screens/modules/inventory/acc_units_kind.h"
 #include "screens/modules/inventory/acc_units_state.h"
+#include "data/repositories/acc_record_matches.h"
+#include "data/repositories/acc_written_record.h"
 #include "domain/repositories/acc_inventory_repository.h"
+#include "models/acc_record_objects.h"
 #include "services/acc_api.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
@@ -76,6 +79,12 @@ QCoro::Task<AccListAnswer<AccJsonRecord>> answerOf(QPointer<AccItemsPage> page, 
             page->takeSetup(std::move(units), setup ? AccRetailSetup::fromJson(*setup) : AccRetailSetup());
     }
     co_return answer;
+}
+
+QCoro::Task<QList<AccJsonObject>> itemsFound(QCoro::Task<AccItemsListResult> reading)
+{
+    const AccItemsListResult result = co_await std::move(reading);
+    co_return accRecordObjects(result.items);
 }
 
 QCoro::Task<> saveItem(AccRepositories repositories, std::optional<qint64> id, AccJsonObject body)
@@ -257,7 +266,14 @@ QCoro::Task<> AccItemsPage::openForm(std::optional<AccJsonRecord> existing)
     AccItemFormDialog::Save save = [repositories, id](AccJsonObject body) {
         return saveItem(repositories, id, std::move(body));
     };
-    const AccItemFormOutcome outcome = co_await showAccItemFormDialog(this, std::move(existing), m_units, save);
+    // A lost answer: the items of its SKU read again.
+    const AccBodySettle settle = [repositories, id](AccJsonObject body) {
+        AccItemsQuery asked{.activeOnly = false, .page = 1, .perPage = AccItemsPage::perPage,
+                            .q = asString(body, "sku").value_or(QString()).trimmed()};
+        return accSettleRecordWrite(itemsFound(repositories.api().listItemsPaged(std::move(asked))), accItemMatch(),
+                                    std::move(body), id, repositories.api().createdByName().value_or(QString()));
+    };
+    const AccItemFormOutcome outcome = co_await showAccItemFormDialog(this, std::move(existing), m_units, save, settle);
     if (!self)
         co_return;
     if (outcome.saved) {

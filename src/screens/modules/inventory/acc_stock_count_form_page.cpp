@@ -2,6 +2,7 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
+#include "data/repositories/acc_written_record.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "models/acc_manufacturing_issue_draft.h"
@@ -132,6 +133,7 @@ QList<AccFormAction> AccStockCountFormPage::actions(std::function<void()> close,
                      .kind = AccButtonKind::filled, .objectName = QStringLiteral("stockCountSave"), .group = count};
     save.refuse = [state] { return state->saveProblem(); };
     save.task = [state] { return state->save(); };
+    save.settle = [state] { return accSettled(state->settleSave()); };
     save.doneKey = QStringLiteral("common.saved");
     save.then = [saved, close] {
         // Copies: either may destroy the page.
@@ -157,6 +159,7 @@ QList<AccFormAction> AccStockCountFormPage::actions(std::function<void()> close,
             if (draftId && *draftId > 0 && openIssue)
                 openIssue(*draftId);
         });
+    shortage.settle = [this, openIssue] { return settleShortage(openIssue); };
     // The question counts the short lines at the press.
     shortage.asking = [state]() -> AccActionQuestion {
         const qint64 lines = state->shortageLines().size();
@@ -185,6 +188,20 @@ QList<AccFormAction> AccStockCountFormPage::actions(std::function<void()> close,
     actions.append({.action = std::move(print), .shown = [state] { return state->countId().has_value(); }});
     actions.append({.action = std::move(addItem), .edits = true, .trailing = true});
     return actions;
+}
+
+QCoro::Task<AccSettled> AccStockCountFormPage::settleShortage(std::function<void(qint64)> openIssue)
+{
+    QCoro::Task<AccWrittenRecord> finding = m_state->settleShortage();
+    AccWrittenRecord found = co_await std::move(finding);
+    // Found: the draft opens, as after the hand-over's answer.
+    const std::optional<qint64> draftId = found.record ? asInt(*found.record, "id") : std::nullopt;
+    if (draftId && *draftId > 0 && openIssue) {
+        found.settled.numbers.clear();
+        found.settled.textKey = QStringLiteral("stockCounts.shortageSent");
+        found.settled.then = [openIssue, id = *draftId] { openIssue(id); };
+    }
+    co_return found.settled;
 }
 
 void AccStockCountFormPage::buildHeader()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/acc_settled.h"
 #include "data/repositories/acc_repositories.h"
 #include "screens/modules/inventory/acc_stock_count_form_state.h"
 #include "widgets/acc_document_form_page.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QWidget>
 
@@ -125,6 +127,8 @@ protected:
 private:
     QList<AccFormAction> actions(std::function<void()> close, std::function<void()> saved,
                                  std::function<void(qint64)> openIssue);
+    // A hand-over whose answer was lost: found made, its draft opens.
+    QCoro::Task<AccSettled> settleShortage(std::function<void(qint64)> openIssue);
     // Places what the add-line dialog returned, or asks first when its item is
     // on another line already and adds the quantities on a yes.
     void placeOrMerge(const AccStockCountLineDraft &line, std::optional<int> editIndex);

@@ -2,10 +2,15 @@
 
 #include "core/acc_api_exception.h"
 #include "core/acc_json_coercion.h"
+#include "core/acc_lost_answers.h"
+#include "core/acc_settled.h"
+#include "data/repositories/acc_record_matches.h"
 #include "domain/entities/stock_entities.h"
+#include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "models/acc_queries.h"
 #include "screens/modules/inventory/acc_stock_count_lines.h"
 #include "screens/modules/inventory/acc_stock_count_printing.h"
 #include "screens/shared/acc_line_names.h"
@@ -49,6 +54,12 @@ AccStockCountFormState::AccStockCountFormState(AccRepositories repositories, Opt
     accOnLocaleChanged(this, [this] {
         if (accRenameLines(m_lines, m_items, accLanguage()))
             Q_EMIT changed();
+    });
+    // A write whose answer was lost may have moved the warehouse's stock:
+    // the system quantities are read again.
+    connect(AccLostAnswers::instance(), &AccLostAnswers::writeLost, this, [this] {
+        if (!viewOnly() && selectedWarehouseId())
+            reloadSystemQty(true);
     });
 }
 
@@ -392,8 +403,26 @@ QCoro::Task<> AccStockCountFormState::save()
         throw std::runtime_error(problem->toStdString());
     // The date goes out, and stays in the field, as yyyy-MM-dd.
     setDateText(normalizeIsoDateText(m_dateText.trimmed()).value_or(m_dateText));
-    QCoro::Task<> storing = accStoreStockCount(m_repositories, m_countId, saveBody());
+    m_sent.emplace(saveBody());
+    QCoro::Task<> storing = accStoreStockCount(m_repositories, m_countId, accSent(m_sent));
     co_await std::move(storing);
+}
+
+QCoro::Task<AccWrittenRecord> AccStockCountFormState::settleSave() const
+{
+    if (!m_countId) {
+        const QString date = asText(accSent(m_sent), "count_date");
+        const QString actor = m_repositories.api().createdByName().value_or(QString());
+        QCoro::Task<AccWrittenRecord> finding =
+            accSettleCreated(accRowsRead(m_repositories.api().listStockCounts(AccPeriod{.from = date, .to = date})),
+                             accStockCountMatch(), accSent(m_sent), actor);
+        co_return co_await std::move(finding);
+    }
+    const auto json = [](const StockCountEntity &count) { return toDto(count).toJson(); };
+    QCoro::Task<AccWrittenRecord> changing =
+        accSettleChanged(accRecordOrGone(m_repositories.inventory().getStockCount(*m_countId), json),
+                         accStockCountMatch(), accSent(m_sent));
+    co_return co_await std::move(changing);
 }
 
 bool AccStockCountFormState::hasChanges() const
@@ -433,6 +462,20 @@ QString AccStockCountFormState::shortageFailureText(std::exception_ptr failure)
     if (message.contains(QStringLiteral("مسبقاً")) || message.toLower().contains(QStringLiteral("already")))
         m_shortageSent = true;
     return message;
+}
+
+QCoro::Task<AccWrittenRecord> AccStockCountFormState::settleShortage()
+{
+    const QPointer<AccStockCountFormState> self(this);
+    QCoro::Task<AccWrittenRecord> finding =
+        accSettleCreated(accRowsRead(m_repositories.api().listManufacturingIssueDrafts()), accShortageDraftMatch(),
+                         shortageBody(), QString());
+    AccWrittenRecord found = co_await std::move(finding);
+    if (self && found.record) {
+        m_shortageSent = true;
+        Q_EMIT changed();
+    }
+    co_return found;
 }
 
 void AccStockCountFormState::refreshShortageSentFlag()

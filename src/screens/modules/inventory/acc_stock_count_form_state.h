@@ -3,6 +3,7 @@
 #include "core/acc_async.h"
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
+#include "data/repositories/acc_written_record.h"
 #include "models/acc_manufacturing_issue_draft.h"
 #include "models/acc_stock_count_line_draft.h"
 #include "screens/modules/inventory/acc_stock_count_lines.h"
@@ -174,6 +175,10 @@ public:
     // back as yyyy-MM-dd first. Throws the problem (nothing sent) or the
     // service's failure, keeping everything entered.
     QCoro::Task<> save();
+    // After a save whose answer was lost: a new count looked for among the
+    // counts of its date by its reference, a stored one read again. Failures
+    // reach the caller.
+    QCoro::Task<AccWrittenRecord> settleSave() const;
     // Leaving would drop something: the count has lines or is stored.
     bool hasChanges() const;
 
@@ -185,6 +190,10 @@ public:
     // The text of a failed hand-over: a refusal saying the shortage was sent
     // already ("already", "مسبقاً") also marks it sent.
     QString shortageFailureText(std::exception_ptr failure);
+    // After a hand-over whose answer was lost: the manufacturing drafts read
+    // again, one of this count's reference found is the one it made (the
+    // shortage then counts as sent).
+    QCoro::Task<AccWrittenRecord> settleShortage();
     bool shortageSent() const { return m_shortageSent; }
     // Whether a manufacturing issue already carries this count's reference as
     // its "source_ref"; a failure leaves the flag as it was, silently.
@@ -210,6 +219,8 @@ private:
 
     QString m_referenceNo;
     std::optional<qint64> m_countId;
+    // The body of the last save sent.
+    std::optional<AccJsonObject> m_sent;
     bool m_openingAvailable = true;
     bool m_isOpeningCount = false;
     bool m_posted = false;

@@ -2,6 +2,7 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json.h"
+#include "data/repositories/acc_written_record.h"
 #include "l10n/acc_l10n.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
@@ -123,6 +124,7 @@ QList<AccFormAction> AccTransferFormPage::actions(std::function<void()> onSaved,
                      .objectName = QStringLiteral("accTransferFormSave"), .group = kDocument,
                      .refuse = [state] { return state->saveProblem(); },
                      .task = [state] { return state->save(); },
+                     .settle = [state] { return accSettled(state->settleLost()); },
                      .doneKey = QStringLiteral("common.saved"),
                      .then = saved};
     AccAction<> addItem{.key = kAddItem, .labelKey = QStringLiteral("transfers.toolbarAddItem"),

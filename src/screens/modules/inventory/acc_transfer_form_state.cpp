@@ -2,6 +2,10 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
+#include "core/acc_lost_answers.h"
+#include "core/acc_settled.h"
+#include "data/repositories/acc_record_matches.h"
+#include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
@@ -32,6 +36,12 @@ AccTransferFormState::AccTransferFormState(AccRepositories repositories, Options
     accOnLocaleChanged(this, [this] {
         if (accRenameLines(m_lines, items(), accLanguage()))
             Q_EMIT changed();
+    });
+    // A write whose answer was lost may have moved the source's stock: the
+    // lines are tested against it read again.
+    connect(AccLostAnswers::instance(), &AccLostAnswers::writeLost, this, [this] {
+        if (!m_viewOnly && fromWarehouse())
+            reloadAvailableQty();
     });
 }
 
@@ -445,12 +455,29 @@ QCoro::Task<> AccTransferFormState::save()
         throw std::runtime_error(problem->toStdString());
     writeText(Text::date, date);
     AccJsonObject body = requestBody(date);
+    if (!m_editingTransferId)
+        body.emplace("post", false);
+    m_sent.emplace(body);
     if (m_editingTransferId) {
         co_await m_repositories.inventory().updateTransfer(*m_editingTransferId, std::move(body));
         co_return;
     }
-    body.emplace("post", false);
     co_await m_repositories.inventory().createTransfer(std::move(body));
+}
+
+QCoro::Task<AccWrittenRecord> AccTransferFormState::settleLost() const
+{
+    AccInventoryRepository &inventory = m_repositories.inventory();
+    if (!m_editingTransferId) {
+        const QString actor = m_repositories.api().createdByName().value_or(QString());
+        QCoro::Task<AccWrittenRecord> finding =
+            accSettleCreated(accRowsRead(inventory.listTransfers()), accTransferMatch(), accSent(m_sent), actor);
+        co_return co_await std::move(finding);
+    }
+    const auto json = [](const TransferEntity &transfer) { return toDto(transfer).toJson(); };
+    QCoro::Task<AccWrittenRecord> changing = accSettleChanged(
+        accRecordOrGone(inventory.getTransfer(*m_editingTransferId), json), accTransferMatch(), accSent(m_sent));
+    co_return co_await std::move(changing);
 }
 
 AccHost *AccTransferFormState::host() const

@@ -3,6 +3,7 @@
 #include "core/acc_async.h"
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
+#include "data/repositories/acc_written_record.h"
 #include "models/acc_transfer_line_draft.h"
 #include "widgets/acc_host.h"
 
@@ -177,6 +178,10 @@ public:
     // saveProblem() fails with its text and sends nothing; any failure keeps
     // everything entered.
     QCoro::Task<> save();
+    // After a save whose answer was lost: a new transfer looked for among the
+    // transfers by its reference, a loaded one read again. Failures reach
+    // the caller.
+    QCoro::Task<AccWrittenRecord> settleLost() const;
 
     // The body sent by save, keys in order: "reference_no", "from_warehouse_id",
     // "to_warehouse_id", "transfer_date", "notes" (null when blank), "lines"
@@ -221,6 +226,8 @@ private:
     bool m_stockLoading = false;
     std::optional<QString> m_stockError;
     std::optional<qint64> m_editingTransferId;
+    // The body of the last save sent.
+    std::optional<AccJsonObject> m_sent;
     AccLoadTicket m_setupLoads;
     AccLoadTicket m_stockLoads;
 };

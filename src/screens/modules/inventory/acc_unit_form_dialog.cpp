@@ -3,6 +3,7 @@
 #include "core/acc_api_exception.h"
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
+#include "core/acc_settled.h"
 #include "l10n/acc_l10n.h"
 #include "screens/modules/inventory/acc_units_state.h"
 #include "widgets/acc_dialog_end.h"
@@ -21,12 +22,13 @@
 #include <optional>
 
 AccUnitFormDialog::AccUnitFormDialog(QWidget *parent, const AccUnitsState &state,
-                                     std::optional<AccJsonRecord> existing, Save save)
+                                     std::optional<AccJsonRecord> existing, Save save, AccBodySettle settle)
     : AccDialogShell(parent, QString(), state.kind().icon(), nullptr, nullptr, {}, dialogWidth, false,
                      state.kind().dialogMaxHeight())
     , m_state(&state)
     , m_existing(std::move(existing))
     , m_save(std::move(save))
+    , m_settle(std::move(settle))
 {
     setObjectName(QStringLiteral("accUnitFormDialog"));
     const AccUnitForm initial = AccUnitForm::of(m_existing);
@@ -57,7 +59,11 @@ AccUnitFormDialog::AccUnitFormDialog(QWidget *parent, const AccUnitsState &state
 
     m_saveAction = new AccDialogSave(
         this, {.refuse = [this] { return problem(); },
-               .task = [this] { return m_save(form().body(m_state->kind(), m_existing)); },
+               .task = [this] {
+                   m_sent.emplace(form().body(m_state->kind(), m_existing));
+                   return m_save(accSent(m_sent));
+               },
+               .settle = [this] { return accSettleBody(m_settle, accSent(m_sent)); },
                .failureText = [state = m_state](std::exception_ptr failure) {
                    const std::optional<AccApiException> refusal = accApiRefusal(failure);
                    return refusal ? state->saveErrorMessage(*refusal) : accErrorText(failure);
@@ -118,10 +124,12 @@ std::optional<QString> AccUnitFormDialog::problem() const
 }
 
 QCoro::Task<bool> showAccUnitFormDialog(QWidget *context, const AccUnitsState *state,
-                                        std::optional<AccJsonRecord> existing, AccUnitFormDialog::Save save)
+                                        std::optional<AccJsonRecord> existing, AccUnitFormDialog::Save save,
+                                        AccBodySettle settle)
 {
     const bool creating = !existing;
-    const QPointer<AccUnitFormDialog> dialog(new AccUnitFormDialog(context, *state, std::move(existing), std::move(save)));
+    const QPointer<AccUnitFormDialog> dialog(
+        new AccUnitFormDialog(context, *state, std::move(existing), std::move(save), std::move(settle)));
     AccDialogEnd end(dialog);
     dialog->open();
     if (creating)

@@ -3,6 +3,7 @@
 #include "core/acc_json.h"
 #include "models/acc_json_record.h"
 #include "screens/modules/inventory/acc_unit_form.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_dialog_shell.h"
 
 #include <QCoroTask>
@@ -47,7 +48,9 @@ public:
 
     using Save = std::function<QCoro::Task<>(AccJsonObject body)>;
 
-    AccUnitFormDialog(QWidget *parent, const AccUnitsState &state, std::optional<AccJsonRecord> existing, Save save);
+    // `settle` settles a save whose answer was lost with the body it sent.
+    AccUnitFormDialog(QWidget *parent, const AccUnitsState &state, std::optional<AccJsonRecord> existing, Save save,
+                      AccBodySettle settle = {});
 
     QLineEdit *codeField() const { return m_code; }
     QLineEdit *nameEnField() const { return m_nameEn; }
@@ -72,6 +75,8 @@ private:
     const AccUnitsState *m_state;
     std::optional<AccJsonRecord> m_existing;
     Save m_save;
+    AccBodySettle m_settle;
+    std::optional<AccJsonObject> m_sent;
 
     QWidget *m_form = nullptr;
     QLineEdit *m_code = nullptr;
@@ -97,4 +102,5 @@ private:
 //   });
 //   if (!self || !saved) co_return;
 QCoro::Task<bool> showAccUnitFormDialog(QWidget *context, const AccUnitsState *state,
-                                        std::optional<AccJsonRecord> existing, AccUnitFormDialog::Save save);
+                                        std::optional<AccJsonRecord> existing, AccUnitFormDialog::Save save,
+                                        AccBodySettle settle = {});

@@ -2,9 +2,12 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
+#include "data/repositories/acc_record_matches.h"
+#include "data/repositories/acc_written_record.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
+#include "services/acc_api.h"
 #include "screens/acc_page_context.h"
 #include "screens/modules/inventory/acc_unit_form_dialog.h"
 #include "theme/acc_icons.h"
@@ -137,7 +140,13 @@ QCoro::Task<> AccUnitsPage::openForm(std::optional<AccJsonRecord> existing)
     AccUnitFormDialog::Save save = [kind, repositories, id](AccJsonObject body) {
         return id ? kind->update(repositories, *id, std::move(body)) : kind->create(repositories, std::move(body));
     };
-    const bool saved = co_await showAccUnitFormDialog(this, &m_state, std::move(existing), std::move(save));
+    // A lost answer: the list read again.
+    const AccBodySettle settle = [kind, repositories, id](AccJsonObject body) {
+        return accSettleRecordWrite(accRowsRead(kind->load(repositories)), accUnitMatch(), std::move(body), id,
+                                    repositories.api().createdByName().value_or(QString()));
+    };
+    const bool saved =
+        co_await showAccUnitFormDialog(this, &m_state, std::move(existing), std::move(save), std::move(settle));
     if (!self || !saved)
         co_return;
     showAccSnackBar(this, accT(QStringLiteral("common.saved")));

@@ -91,8 +91,10 @@ std::optional<AccJsonObject> AccPayrollEndDialog::checkedValues()
 }
 
 QCoro::Task<std::optional<AccJsonObject>> showAccPayrollEndEmploymentDialog(QWidget *context,
-                                                                            AccSubmitDialog::Submit submit)
+                                                                            AccSubmitDialog::Submit submit,
+                                                                            AccBodySettle settle)
 {
     auto *dialog = new AccPayrollEndDialog(context, std::move(submit));
+    dialog->setSettle(std::move(settle));
     return accOpenSubmitDialog(dialog);
 }

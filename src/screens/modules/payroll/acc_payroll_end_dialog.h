@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/acc_json.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_submit_dialog.h"
 
 #include <QCoroTask>
@@ -52,4 +53,5 @@ private:
 // Opens the dialog over the window of `context` and waits for its end: the
 // values submitted, or none.
 QCoro::Task<std::optional<AccJsonObject>> showAccPayrollEndEmploymentDialog(QWidget *context,
-                                                                            AccSubmitDialog::Submit submit);
+                                                                            AccSubmitDialog::Submit submit,
+                                                                            AccBodySettle settle = {});

@@ -1,6 +1,8 @@
 #include "screens/modules/payroll/acc_payroll_page.h"
 
 #include "core/acc_json_coercion.h"
+#include "data/repositories/acc_record_matches.h"
+#include "data/repositories/acc_written_record.h"
 #include "domain/mappers/customer_mappers.h"
 #include "domain/repositories/acc_customers_repository.h"
 #include "domain/value_objects/json_snapshot.h"
@@ -57,6 +59,15 @@ QCoro::Task<> createStaff(AccRepositories repositories, AccJsonObject body)
 {
     QCoro::Task<JsonSnapshot> request = repositories.customers().createStaff(std::move(body));
     co_await std::move(request);
+}
+
+// Every employee of the month, whatever the status: what an add whose answer
+// was lost is looked for among.
+QCoro::Task<QList<AccJsonObject>> staffRows(AccRepositories repositories, AccStaffQuery query)
+{
+    QCoro::Task<StaffListEntity> request = repositories.customers().listStaff(query);
+    const StaffListEntity list = co_await std::move(request);
+    co_return accEntityObjects(list.staff());
 }
 
 QComboBox *periodBox(const QString &name)
@@ -319,7 +330,13 @@ QCoro::Task<> AccPayrollPage::addEmployee()
     const AccRepositories repositories = m_repositories;
     QCoro::Task<std::optional<AccJsonObject>> dialog = showAccPayrollStaffDialog(
         this, accPayrollCurrenciesOrDefault(m_extras.currencies), QStringLiteral("payroll.addStaff"), std::nullopt,
-        [repositories](AccJsonObject values) { return createStaff(repositories, accPayrollStaffCreateBody(values)); });
+        [repositories](AccJsonObject values) { return createStaff(repositories, accPayrollStaffCreateBody(values)); },
+        [repositories, query = AccStaffQuery{.year = m_year, .month = m_month, .status = QStringLiteral("all")}](
+            AccJsonObject values) {
+            return accSettleRecordWrite(staffRows(repositories, query), accStaffMatch(),
+                                        accPayrollStaffCreateBody(values), std::nullopt,
+                                        repositories.api().createdByName().value_or(QString()));
+        });
     const std::optional<AccJsonObject> sent = co_await std::move(dialog);
     if (!self || !sent)
         co_return;

@@ -2,6 +2,8 @@
 
 #include "core/acc_json_coercion.h"
 #include "core/acc_transport_exception.h"
+#include "data/repositories/acc_record_matches.h"
+#include "data/repositories/acc_written_record.h"
 #include "domain/repositories/acc_customers_repository.h"
 #include "domain/value_objects/json_snapshot.h"
 #include "l10n/acc_l10n.h"
@@ -36,6 +38,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -89,6 +92,31 @@ QCoro::Task<> sendEnd(AccRepositories repositories, qint64 id, AccJsonObject bod
 QCoro::Task<> sendUpdate(AccRepositories repositories, qint64 id, AccJsonObject body)
 {
     return ignoringAnswer(repositories.customers().updateStaff(id, std::move(body)));
+}
+
+// The body of a payroll entry of `type` from the dialog's values.
+AccJsonObject transactionBody(const QString &type, AccJsonObject values, int year, int month)
+{
+    AccJsonObject body;
+    body["entry_type"] = type.toStdString();
+    for (const char *key : {"amount", "currency_code", "exchange_rate", "entry_date"})
+        body[key] = values[key];
+    if (!asString(values, "notes").value_or(QString()).isEmpty())
+        body["notes"] = values["notes"];
+    body["period_year"] = year;
+    body["period_month"] = month;
+    return body;
+}
+
+// The body of an end of employment from the dialog's values.
+AccJsonObject endBody(AccJsonObject values)
+{
+    AccJsonObject body;
+    body["employment_status"] = values["employment_status"];
+    body["end_date"] = values["end_date"];
+    if (!asString(values, "separation_notes").value_or(QString()).isEmpty())
+        body["separation_notes"] = values["separation_notes"];
+    return body;
 }
 
 QLabel *payrollLabel(const AccTextStyle &style, const QString &name)
@@ -258,7 +286,8 @@ void AccPayrollStaffDetailPage::buildActions()
         .question = {.titleKey = QStringLiteral("payroll.reactivate"),
                      .textKey = QStringLiteral("payroll.confirmReactivate"),
                      .confirmKey = QStringLiteral("payroll.reactivate")},
-        .task = [this] { return reactivate(); }});
+        .task = [this] { return reactivate(); },
+        .settle = [this] { return settleByDetail(SettleBy::reactivated, {}); }});
 }
 
 // ---- loading and showing ----------------------------------------------------------------
@@ -509,16 +538,13 @@ QCoro::Task<> AccPayrollStaffDetailPage::addTransaction(QString type, QString ti
     const int month = m_options.periodMonth;
     const QString currency = asString(staff().value_or(AccJsonObject()), "salary_currency").value_or(QStringLiteral("IQD"));
     QCoro::Task<std::optional<AccJsonObject>> dialog = showAccPayrollTxDialog(
-        this, offeredCurrencies(), currency, titleKey, [repositories, id, type, year, month](AccJsonObject values) {
-            AccJsonObject body;
-            body["entry_type"] = type.toStdString();
-            for (const char *key : {"amount", "currency_code", "exchange_rate", "entry_date"})
-                body[key] = values[key];
-            if (!asString(values, "notes").value_or(QString()).isEmpty())
-                body["notes"] = values["notes"];
-            body["period_year"] = year;
-            body["period_month"] = month;
-            return sendTransaction(repositories, id, std::move(body));
+        this, offeredCurrencies(), currency, titleKey,
+        [repositories, id, type, year, month](AccJsonObject values) {
+            return sendTransaction(repositories, id, transactionBody(type, values, year, month));
+        },
+        [self, type, year, month](AccJsonObject values) {
+            return self ? self->settleByDetail(SettleBy::entry, transactionBody(type, values, year, month))
+                        : accSettledAs(AccSettled::unsure());
         });
     std::optional<AccJsonObject> sent = co_await std::move(dialog);
     if (!self)
@@ -532,14 +558,10 @@ QCoro::Task<> AccPayrollStaffDetailPage::endEmployment()
     const QPointer<AccPayrollStaffDetailPage> self(this);
     const AccRepositories repositories = m_repositories;
     const qint64 id = recordId();
-    QCoro::Task<std::optional<AccJsonObject>> dialog =
-        showAccPayrollEndEmploymentDialog(this, [repositories, id](AccJsonObject values) {
-            AccJsonObject body;
-            body["employment_status"] = values["employment_status"];
-            body["end_date"] = values["end_date"];
-            if (!asString(values, "separation_notes").value_or(QString()).isEmpty())
-                body["separation_notes"] = values["separation_notes"];
-            return sendEnd(repositories, id, std::move(body));
+    QCoro::Task<std::optional<AccJsonObject>> dialog = showAccPayrollEndEmploymentDialog(
+        this, [repositories, id](AccJsonObject values) { return sendEnd(repositories, id, endBody(values)); },
+        [self](AccJsonObject values) {
+            return self ? self->settleByDetail(SettleBy::ended, endBody(values)) : accSettledAs(AccSettled::unsure());
         });
     std::optional<AccJsonObject> sent = co_await std::move(dialog);
     if (!self)
@@ -560,14 +582,46 @@ QCoro::Task<> AccPayrollStaffDetailPage::reactivate()
     co_await std::move(after);
 }
 
+QCoro::Task<AccSettled> AccPayrollStaffDetailPage::settleByDetail(SettleBy by, AccJsonObject sent)
+{
+    const QPointer<AccPayrollStaffDetailPage> self(this);
+    // What the page showed before: entries listed then were not made by this press.
+    QSet<qint64> known;
+    for (const AccJsonObject &entry : accPayrollObjects(m_answer.value_or(AccJsonObject()), "transactions"))
+        known.insert(asInt(entry, "id").value_or(0));
+    QCoro::Task<> reloading = load();
+    co_await std::move(reloading);
+    if (!self || m_error || !m_answer)
+        co_return AccSettled::unsure();
+    const std::optional<AccJsonObject> held = staff();
+    switch (by) {
+    case SettleBy::entry:
+        co_return accFindCreated(accPayrollObjects(*m_answer, "transactions"), accStaffEntryMatch(), sent, QString(),
+                                 known)
+            .settled;
+    case SettleBy::ended:
+        co_return accFindChanged(held, accStaffEndMatch(), sent).settled;
+    case SettleBy::edited:
+        co_return accFindChanged(held, accStaffMatch(), sent).settled;
+    case SettleBy::reactivated:
+        co_return isEmployed() ? AccSettled::stored() : AccSettled::notStored(QStringLiteral("common.lostNotDone"));
+    }
+    co_return AccSettled::unsure();
+}
+
 QCoro::Task<> AccPayrollStaffDetailPage::editStaff()
 {
     const QPointer<AccPayrollStaffDetailPage> self(this);
     const AccRepositories repositories = m_repositories;
     const qint64 id = recordId();
     QCoro::Task<std::optional<AccJsonObject>> dialog = showAccPayrollStaffDialog(
-        this, offeredCurrencies(), QStringLiteral("payroll.editStaff"), staff(), [repositories, id](AccJsonObject values) {
+        this, offeredCurrencies(), QStringLiteral("payroll.editStaff"), staff(),
+        [repositories, id](AccJsonObject values) {
             return sendUpdate(repositories, id, accPayrollStaffUpdateBody(values));
+        },
+        [self](AccJsonObject values) {
+            return self ? self->settleByDetail(SettleBy::edited, accPayrollStaffUpdateBody(values))
+                        : accSettledAs(AccSettled::unsure());
         });
     std::optional<AccJsonObject> sent = co_await std::move(dialog);
     if (!self)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/acc_settled.h"
 #include "core/acc_async.h"
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
@@ -106,6 +107,12 @@ private:
     QCoro::Task<> printReport(AccJsonObject report);
     // After a change the service took: the saved text, the reload, onSaved.
     QCoro::Task<> changed(std::optional<AccJsonObject> sent);
+    // What a write whose answer was lost changed, read again: the page
+    // loads again (its figures as the service holds them), then finds the
+    // entry made (none of those shown before), the end or the change of the
+    // employee, or the employee active again.
+    enum class SettleBy { entry, ended, edited, reactivated };
+    QCoro::Task<AccSettled> settleByDetail(SettleBy by, AccJsonObject sent);
     qint64 recordId() const;
 
     AccRepositories m_repositories;

@@ -189,9 +189,11 @@ std::optional<AccJsonObject> AccPayrollStaffDialog::checkedValues()
 QCoro::Task<std::optional<AccJsonObject>> showAccPayrollStaffDialog(QWidget *context, QList<AccJsonObject> currencies,
                                                                     QString titleKey,
                                                                     std::optional<AccJsonObject> existing,
-                                                                    AccSubmitDialog::Submit submit)
+                                                                    AccSubmitDialog::Submit submit,
+                                                                    AccBodySettle settle)
 {
     auto *dialog = new AccPayrollStaffDialog(context, std::move(currencies), std::move(titleKey), std::move(existing),
                                              std::move(submit));
+    dialog->setSettle(std::move(settle));
     return accOpenSubmitDialog(dialog, dialog->nameField());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/acc_json.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_submit_dialog.h"
 
 #include <QCoroTask>
@@ -86,4 +87,5 @@ private:
 QCoro::Task<std::optional<AccJsonObject>> showAccPayrollStaffDialog(QWidget *context, QList<AccJsonObject> currencies,
                                                                     QString titleKey,
                                                                     std::optional<AccJsonObject> existing,
-                                                                    AccSubmitDialog::Submit submit);
+                                                                    AccSubmitDialog::Submit submit,
+                                                                    AccBodySettle settle = {});

@@ -193,9 +193,11 @@ std::optional<AccJsonObject> AccPayrollTxDialog::checkedValues()
 
 QCoro::Task<std::optional<AccJsonObject>> showAccPayrollTxDialog(QWidget *context, QList<AccJsonObject> currencies,
                                                                  QString defaultCode, QString titleKey,
-                                                                 AccSubmitDialog::Submit submit)
+                                                                 AccSubmitDialog::Submit submit,
+                                                                 AccBodySettle settle)
 {
     auto *dialog = new AccPayrollTxDialog(context, std::move(currencies), std::move(defaultCode), std::move(titleKey),
                                           std::move(submit));
+    dialog->setSettle(std::move(settle));
     return accOpenSubmitDialog(dialog, dialog->amountField());
 }

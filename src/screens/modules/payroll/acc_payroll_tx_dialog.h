@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/acc_json.h"
+#include "widgets/acc_action.h"
 #include "widgets/acc_submit_dialog.h"
 
 #include <QCoroTask>
@@ -95,4 +96,5 @@ private:
 // values submitted, or none.
 QCoro::Task<std::optional<AccJsonObject>> showAccPayrollTxDialog(QWidget *context, QList<AccJsonObject> currencies,
                                                                  QString defaultCode, QString titleKey,
-                                                                 AccSubmitDialog::Submit submit);
+                                                                 AccSubmitDialog::Submit submit,
+                                                                 AccBodySettle settle = {});

@@ -2,6 +2,7 @@
 
 #include "core/acc_json_coercion.h"
 #include "core/acc_transport_exception.h"
+#include "data/repositories/acc_record_matches.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
 #include "domain/repositories/acc_purchases_repository.h"
@@ -174,6 +175,23 @@ QCoro::Task<AccJson> accStoreIssueDraft(QCoro::Task<AccJsonObject> request, bool
     if (created && accWholeNumber(accJsonFind(draft, "id")) < 1)
         throw AccFormatException(QStringLiteral("The service did not give the stored draft's id."));
     co_return AccJson(draft);
+}
+
+QCoro::Task<AccWrittenRecord> accSettleIssueDraft(AccIssueSent sent, std::optional<qint64> id, AccJsonObject body,
+                                                  QString actor, AccIssueDraftReads reads)
+{
+    if (sent == AccIssueSent::create) {
+        QCoro::Task<AccWrittenRecord> finding = accSettleCreated(reads.list(), accIssueDraftMatch(), body, actor);
+        co_return co_await std::move(finding);
+    }
+    if (!id || sent == AccIssueSent::nothing)
+        co_return AccWrittenRecord{AccSettled::unsure()};
+    if (sent == AccIssueSent::post) {
+        QCoro::Task<AccWrittenRecord> posted = accSettlePosted(reads.read(*id));
+        co_return co_await std::move(posted);
+    }
+    QCoro::Task<AccWrittenRecord> changing = accSettleChanged(reads.read(*id), accIssueDraftMatch(), body);
+    co_return co_await std::move(changing);
 }
 
 // ---- the stock of the chosen warehouse ------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "core/acc_async.h"
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
+#include "data/repositories/acc_written_record.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "l10n/acc_locale.h"
 #include "models/acc_transfer_line_draft.h"
@@ -153,6 +154,23 @@ private:
 // (`created`) without an id of 1 or more is a failure: a later save would
 // create the draft a second time.
 QCoro::Task<AccJson> accStoreIssueDraft(QCoro::Task<AccJsonObject> request, bool created);
+
+// The last write of an issue form: the draft made, changed or posted.
+enum class AccIssueSent { nothing, create, update, post };
+
+// How to read the drafts again after a write lost its answer: all of them,
+// or the stored one (none: gone).
+struct AccIssueDraftReads
+{
+    std::function<QCoro::Task<QList<AccJsonObject>>()> list;
+    std::function<QCoro::Task<std::optional<AccJsonObject>>(qint64 id)> read;
+};
+
+// A write of an issue draft whose answer was lost, settled: a new draft
+// among the drafts read again (accIssueDraftMatch, made by `actor`), a
+// changed one by its record (`id`), a post by its status.
+QCoro::Task<AccWrittenRecord> accSettleIssueDraft(AccIssueSent sent, std::optional<qint64> id, AccJsonObject body,
+                                                  QString actor, AccIssueDraftReads reads);
 
 // The stock on hand of the chosen warehouse, item id to quantity. Loads are
 // numbered: only the answer for the warehouse asked last applies. A failed

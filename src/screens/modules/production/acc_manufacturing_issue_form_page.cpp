@@ -1,5 +1,6 @@
 #include "screens/modules/production/acc_manufacturing_issue_form_page.h"
 
+#include "data/repositories/acc_written_record.h"
 #include "l10n/acc_l10n.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
@@ -89,6 +90,7 @@ QList<AccFormAction> AccManufacturingIssueFormPage::actions(std::function<void()
                      .group = draft};
     save.refuse = [state] { return state->saveProblem(); };
     save.task = [state] { return state->save(); };
+    save.settle = [state] { return accSettled(state->settleLost()); };
     save.doneKey = QStringLiteral("common.saved");
 
     // Posting stores the draft first: its checks and "Saved" come after the question.
@@ -99,6 +101,7 @@ QList<AccFormAction> AccManufacturingIssueFormPage::actions(std::function<void()
     post.question.textKey = QStringLiteral("manufacturingIssue.postConfirmMessage");
     post.question.confirmKey = QStringLiteral("manufacturingIssue.post");
     post.answer = [this] { return saveThenPost(); };
+    post.settle = [state] { return settlePost(state); };
     post.then = [saved, close] {
         // Copies: either may destroy the page.
         if (saved)
@@ -121,6 +124,7 @@ QList<AccFormAction> AccManufacturingIssueFormPage::actions(std::function<void()
     remove.question.confirmKey = QStringLiteral("common.delete");
     remove.question.destructive = true;
     remove.task = [state] { return state->deleteDraft(); };
+    remove.settle = [state] { return accSettled(state->settleDelete()); };
     remove.doneKey = QStringLiteral("manufacturingIssue.deleted");
     remove.then = close;
 
@@ -142,6 +146,18 @@ QCoro::Task<QString> AccManufacturingIssueFormPage::saveThenPost()
     host()->tell(accT(QStringLiteral("common.saved")));
     QCoro::Task<QString> posting = m_state->post();
     co_return co_await std::move(posting);
+}
+
+QCoro::Task<AccSettled> AccManufacturingIssueFormPage::settlePost(AccManufacturingIssueFormState *state)
+{
+    // The draft is stored before it is posted: a store found stored leaves the post to do.
+    const bool posting = state->lastSent() == AccIssueSent::post;
+    QCoro::Task<AccWrittenRecord> settling = state->settleLost();
+    AccWrittenRecord found = co_await std::move(settling);
+    found.settled.finished = posting;
+    if (posting && found.settled.outcome == AccSettled::Outcome::stored)
+        found.settled.textKey = QStringLiteral("manufacturingIssue.postSuccess");
+    co_return found.settled;
 }
 
 void AccManufacturingIssueFormPage::buildHeader()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/acc_settled.h"
 #include "data/repositories/acc_repositories.h"
 #include "screens/modules/production/acc_issue_form_parts.h"
 #include "screens/modules/production/acc_manufacturing_issue_form_state.h"
@@ -84,6 +85,9 @@ private:
     // Post's work: the draft stored ("Saved" told), then posted; the post's
     // message.
     QCoro::Task<QString> saveThenPost();
+    // A post whose answer was lost, settled: posted, the form closes as
+    // after its answer; its store found stored, the form stays that draft.
+    static QCoro::Task<AccSettled> settlePost(AccManufacturingIssueFormState *state);
     void buildHeader();
     void buildLines();
     void arrange();

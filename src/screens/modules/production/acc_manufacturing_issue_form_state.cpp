@@ -2,6 +2,7 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
+#include "core/acc_settled.h"
 #include "core/acc_transport_exception.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
@@ -402,6 +403,8 @@ QCoro::Task<> AccManufacturingIssueFormState::save()
     const std::optional<qint64> id = draftId();
     const AccJsonObject body = buildPayload(date);
     const QPointer<AccManufacturingIssueFormState> self(this);
+    m_sent.emplace(body);
+    m_lastSent = id ? AccIssueSent::update : AccIssueSent::create;
     QCoro::Task<AccJson> storing =
         id ? accStoreIssueDraft(accIssueDraftMap(m_repositories.api().updateManufacturingIssueDraft(*id, body)), false)
            : accStoreIssueDraft(accIssueDraftMap(m_repositories.api().createManufacturingIssueDraft(body)), true);
@@ -418,9 +421,42 @@ QCoro::Task<QString> AccManufacturingIssueFormState::post()
     const std::optional<qint64> id = draftId();
     if (!id)
         throw AccFormatException(QStringLiteral("The service did not give the stored draft's id."));
+    m_lastSent = AccIssueSent::post;
     QCoro::Task<AccManufacturingIssuePostResult> posting = m_repositories.api().postManufacturingIssueDraft(*id);
     const AccManufacturingIssuePostResult result = co_await std::move(posting);
     co_return result.message().value_or(accT(QStringLiteral("manufacturingIssue.postSuccess")));
+}
+
+QCoro::Task<AccWrittenRecord> AccManufacturingIssueFormState::settleLost()
+{
+    const QPointer<AccManufacturingIssueFormState> self(this);
+    AccApi *api = &m_repositories.api();
+    const AccIssueDraftReads reads{
+        .list = [api] { return accRowsRead(api->listManufacturingIssueDrafts()); },
+        .read = [api](qint64 id) {
+            return accRecordOrGone(api->getManufacturingIssueDraft(id),
+                                   [](const AccManufacturingIssueDraft &draft) { return draft.toJson(); });
+        }};
+    const QString actor = api->createdByName().value_or(QString());
+    QCoro::Task<AccWrittenRecord> settling = accSettleIssueDraft(m_lastSent, draftId(), accSent(m_sent), actor, reads);
+    AccWrittenRecord found = co_await std::move(settling);
+    // A draft found made is the form's draft now: a later save changes it.
+    if (self && m_lastSent == AccIssueSent::create && found.record) {
+        applyDraft(*found.record, true);
+        Q_EMIT changed();
+    }
+    co_return found;
+}
+
+QCoro::Task<AccWrittenRecord> AccManufacturingIssueFormState::settleDelete() const
+{
+    const std::optional<qint64> id = draftId();
+    if (!id)
+        co_return AccWrittenRecord{AccSettled::unsure()};
+    const auto json = [](const AccManufacturingIssueDraft &draft) { return draft.toJson(); };
+    QCoro::Task<AccWrittenRecord> deleted =
+        accSettleDeleted(accRecordOrGone(m_repositories.api().getManufacturingIssueDraft(*id), json));
+    co_return co_await std::move(deleted);
 }
 
 QCoro::Task<> AccManufacturingIssueFormState::deleteDraft()

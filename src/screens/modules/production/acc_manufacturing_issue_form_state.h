@@ -165,6 +165,14 @@ public:
     QCoro::Task<QString> post();
     // Deletes the stored draft (nothing without one).
     QCoro::Task<> deleteDraft();
+    // The last write sent, and what it left once its answer was lost: a new
+    // draft looked for among the drafts read again (found, the form becomes
+    // it), a stored one read again, a post by its status. Failures reach the
+    // caller.
+    AccIssueSent lastSent() const { return m_lastSent; }
+    QCoro::Task<AccWrittenRecord> settleLost();
+    // After a delete whose answer was lost: the draft read again (gone: deleted).
+    QCoro::Task<AccWrittenRecord> settleDelete() const;
 
     // What print shows: the last applied draft, else the form as it stands
     // ("manual" source, "draft" status).
@@ -193,6 +201,8 @@ private:
     AccHost *host() const;
     void tell(const QString &text) const;
 
+    AccIssueSent m_lastSent = AccIssueSent::nothing;
+    std::optional<AccJsonObject> m_sent;
     AccRepositories m_repositories;
     Options m_options;
     std::optional<qint64> m_ownId;

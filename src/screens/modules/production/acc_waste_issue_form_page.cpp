@@ -1,5 +1,6 @@
 #include "screens/modules/production/acc_waste_issue_form_page.h"
 
+#include "data/repositories/acc_written_record.h"
 #include "l10n/acc_l10n.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
@@ -81,6 +82,7 @@ QList<AccFormAction> AccWasteIssueFormPage::actions(std::function<void()> close)
         if (close)
             close();
     });
+    save.settle = [state, close] { return accSettledThen(state->settleSave(), close); };
     return {
         {.action = {.key = QStringLiteral("print"), .labelKey = QStringLiteral("wasteIssue.print"),
                     .glyph = AccIcons::print, .objectName = QStringLiteral("wasteIssuePrint"), .group = document,

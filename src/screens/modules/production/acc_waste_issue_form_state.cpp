@@ -1,6 +1,7 @@
 #include "screens/modules/production/acc_waste_issue_form_state.h"
 
 #include "core/acc_json_coercion.h"
+#include "core/acc_settled.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "models/acc_waste_issue_draft.h"
@@ -340,6 +341,8 @@ QCoro::Task<qint64> AccWasteIssueFormState::save()
     const std::optional<qint64> id = m_draftId;
     const AccJsonObject body = buildPayload(date);
     const QPointer<AccWasteIssueFormState> self(this);
+    m_sent.emplace(body);
+    m_sentNew = !id;
     QCoro::Task<AccJson> storing =
         id ? accStoreIssueDraft(accIssueDraftMap(m_repositories.api().updateWasteIssueDraft(*id, body)), false)
            : accStoreIssueDraft(accIssueDraftMap(m_repositories.api().createWasteIssueDraft(body)), true);
@@ -350,6 +353,28 @@ QCoro::Task<qint64> AccWasteIssueFormState::save()
         Q_EMIT changed();
     }
     co_return stored;
+}
+
+QCoro::Task<AccWrittenRecord> AccWasteIssueFormState::settleSave()
+{
+    const QPointer<AccWasteIssueFormState> self(this);
+    AccApi *api = &m_repositories.api();
+    const AccIssueDraftReads reads{
+        .list = [api] { return accRowsRead(api->listWasteIssueDrafts()); },
+        .read = [api](qint64 id) {
+            return accRecordOrGone(api->getWasteIssueDraft(id),
+                                   [](const AccWasteIssueDraft &draft) { return draft.toJson(); });
+        }};
+    const AccIssueSent sent = m_sentNew ? AccIssueSent::create : AccIssueSent::update;
+    const QString actor = api->createdByName().value_or(QString());
+    QCoro::Task<AccWrittenRecord> settling = accSettleIssueDraft(sent, m_draftId, accSent(m_sent), actor, reads);
+    AccWrittenRecord found = co_await std::move(settling);
+    // A draft found made is the form's draft now: a later save changes it.
+    if (self && m_sentNew && found.record) {
+        m_draftId = asInt(*found.record, "id");
+        Q_EMIT changed();
+    }
+    co_return found;
 }
 
 bool AccWasteIssueFormState::hasChanges() const

@@ -154,6 +154,10 @@ public:
     // the form's from then on. A problem of saveProblem(), or a create answer
     // without an id, fails with its text; a failure keeps the form as it is.
     QCoro::Task<qint64> save();
+    // After a save whose answer was lost: a new draft looked for among the
+    // drafts read again (found, the form becomes it), a stored one read
+    // again. Failures reach the caller.
+    QCoro::Task<AccWrittenRecord> settleSave();
     // Why there is nothing to export: "wasteIssue.exportSaveFirst" without a
     // stored draft.
     std::optional<QString> exportProblem() const;
@@ -190,6 +194,9 @@ private:
     // What a save would store, to tell a changed form from the one opened.
     AccJsonObject storedFields() const;
 
+    // The body of the last save sent, and whether it made the draft.
+    std::optional<AccJsonObject> m_sent;
+    bool m_sentNew = false;
     AccRepositories m_repositories;
     Options m_options;
     std::optional<qint64> m_draftId;

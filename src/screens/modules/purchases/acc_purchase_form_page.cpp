@@ -148,12 +148,15 @@ QList<AccFormAction> AccPurchaseFormPage::actions()
         if (posted)
             savedAndClose();
     });
+    post.settle = [this] { return settleLost([this](bool) { savedAndClose(); }, true); };
 
     AccAction<> print{.key = QStringLiteral("print"),
                       .labelKey = m_state->returnView() ? QStringLiteral("purchaseReversal.title")
                                                         : QStringLiteral("purchases.print"),
                       .glyph = AccIcons::print, .objectName = QStringLiteral("accPurchaseFormPrint"), .group = document};
     print.task = [this] { return printInvoice(); };
+    // A new invoice is stored before it prints: found stored, it prints at the next press.
+    print.settle = [this] { return settleLost({}, false); };
 
     // Opens the dialog and is done: the dialog is no run of the bar.
     AccAction<> addItem{.key = QStringLiteral("addItem"), .labelKey = QStringLiteral("purchases.toolbarAddItem"),
@@ -186,8 +189,22 @@ AccAction<> AccPurchaseFormPage::saveAction(std::function<void(bool stored)> the
                      .kind = AccButtonKind::filled, .objectName = QStringLiteral("accPurchaseFormSave"),
                      .group = QStringLiteral("document")};
     save.refuse = [state] { return state->saveProblem(); };
-    accThenAnswer<bool>(save, [this] { return storeFirst(); }, {}, std::move(then));
+    accThenAnswer<bool>(save, [this] { return storeFirst(); }, {}, then);
+    save.settle = [this, then] { return settleLost(then, false); };
     return save;
+}
+
+QCoro::Task<AccSettled> AccPurchaseFormPage::settleLost(std::function<void(bool stored)> then, bool posting)
+{
+    const QPointer<AccPurchaseFormPage> self(this);
+    // Posting stores first: a store found stored leaves the post to do.
+    const bool wasPost = m_state->lastSent() == AccPurchaseFormState::Sent::post;
+    QCoro::Task<AccWrittenRecord> settling = m_state->settleLost();
+    AccWrittenRecord found = co_await std::move(settling);
+    found.settled.finished = wasPost == posting;
+    if (self && found.settled.outcome == AccSettled::Outcome::stored && then && found.settled.finished)
+        found.settled.then = [then] { then(true); };
+    co_return found.settled;
 }
 
 QCoro::Task<bool> AccPurchaseFormPage::save(bool closeOnSuccess)

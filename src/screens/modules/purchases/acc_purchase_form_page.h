@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/acc_settled.h"
 #include "data/repositories/acc_repositories.h"
 #include "screens/modules/purchases/acc_purchase_form_state.h"
 #include "widgets/acc_action.h"
@@ -162,6 +163,11 @@ private:
     QCoro::Task<bool> saveThenPost();
     // Print's task: a new invoice is stored first.
     QCoro::Task<> printInvoice();
+    // A write of save, post or print whose answer was lost, settled
+    // (AccPurchaseFormState::settleLost): the whole press found done goes on
+    // to `then` (stored: true), a store found inside post or print leaves the
+    // form open as that invoice.
+    QCoro::Task<AccSettled> settleLost(std::function<void(bool stored)> then, bool posting);
     // Tells onSaved (when given), then onClose.
     void savedAndClose();
     void buildInvoiceFields();

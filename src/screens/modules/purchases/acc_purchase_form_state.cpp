@@ -2,12 +2,16 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
+#include "core/acc_settled.h"
 #include "core/acc_transport_exception.h"
+#include "data/repositories/acc_record_matches.h"
 #include "domain/entities/purchase_entities.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_purchases_repository.h"
 #include "domain/value_objects/currency_math.h"
 #include "l10n/acc_l10n.h"
+#include "models/acc_purchase.h"
+#include "models/acc_queries.h"
 #include "screens/modules/purchases/acc_purchase_form_print.h"
 #include "screens/modules/purchases/acc_purchase_notes.h"
 #include "services/acc_api.h"
@@ -372,6 +376,8 @@ QCoro::Task<> AccPurchaseFormState::store()
         throw std::runtime_error(problem->toStdString());
     const AccJsonObject body = requestBody(invoiceDateText().trimmed());
     const QPointer<AccPurchaseFormState> self(this);
+    m_sent.emplace(body);
+    m_lastSent = m_invoiceId ? Sent::update : Sent::create;
     if (m_invoiceId) {
         QCoro::Task<PurchaseEntity> updating = m_repositories.purchases().updatePurchase(*m_invoiceId, body);
         co_await std::move(updating);
@@ -392,8 +398,40 @@ QCoro::Task<> AccPurchaseFormState::post()
 {
     if (!m_invoiceId)
         throw AccFormatException(QStringLiteral("The service did not give the stored purchase's id."));
+    m_lastSent = Sent::post;
     QCoro::Task<PostBatchEntity> posting = m_repositories.purchases().postPurchases({*m_invoiceId});
     co_await std::move(posting);
+}
+
+QCoro::Task<AccWrittenRecord> AccPurchaseFormState::settleLost()
+{
+    const QPointer<AccPurchaseFormState> self(this);
+    const auto json = [](const PurchaseEntity &purchase) { return toDto(purchase).toJson(); };
+    if (m_lastSent == Sent::create) {
+        const QString date = asText(accSent(m_sent), "invoice_date");
+        QCoro::Task<QList<AccJsonObject>> listing =
+            accRowsRead(m_repositories.api().listPurchases(AccPeriod{.from = date, .to = date}));
+        const QString actor = m_repositories.api().createdByName().value_or(QString());
+        QCoro::Task<AccWrittenRecord> finding =
+            accSettleCreated(std::move(listing), accPurchaseMatch(), accSent(m_sent), actor);
+        AccWrittenRecord found = co_await std::move(finding);
+        // The form is that invoice now: a later store changes it.
+        if (self && found.record) {
+            m_invoiceId = asInt(*found.record, "id");
+            Q_EMIT changed();
+        }
+        co_return found;
+    }
+    if (!m_invoiceId)
+        co_return AccWrittenRecord{AccSettled::unsure()};
+    QCoro::Task<std::optional<AccJsonObject>> reading =
+        accRecordOrGone(m_repositories.purchases().getPurchase(*m_invoiceId), json);
+    if (m_lastSent == Sent::post) {
+        QCoro::Task<AccWrittenRecord> posted = accSettlePosted(std::move(reading));
+        co_return co_await std::move(posted);
+    }
+    QCoro::Task<AccWrittenRecord> changing = accSettleChanged(std::move(reading), accPurchaseMatch(), accSent(m_sent));
+    co_return co_await std::move(changing);
 }
 
 QCoro::Task<> AccPurchaseFormState::print()

@@ -4,6 +4,7 @@
 #include "core/acc_json.h"
 #include "core/acc_json_coercion.h"
 #include "data/repositories/acc_repositories.h"
+#include "data/repositories/acc_written_record.h"
 #include "l10n/acc_locale.h"
 #include "models/acc_purchase_line_draft.h"
 #include "screens/modules/purchases/acc_purchase_amounts.h"
@@ -179,6 +180,16 @@ public:
     // Posts the stored invoice; a refusal fails with its text and leaves it
     // stored as a draft.
     QCoro::Task<> post();
+
+    // The last write sent: the invoice created or changed, or posted.
+    enum class Sent { nothing, create, update, post };
+    Sent lastSent() const { return m_lastSent; }
+    // After the last write lost its answer: the service read again. A
+    // create is looked for among the purchases of its date (by its number):
+    // found, the form becomes that invoice (its id; a later store changes
+    // it). A change is settled by the invoice read again, a post by its
+    // status. Failures reach the caller.
+    QCoro::Task<AccWrittenRecord> settleLost();
     // Prints the stored copy of the invoice, or its return in return view,
     // fetched from the service (unsaved edits are not printed), and ends when
     // its preview closes. A failed fetch or preview fails with its text.
@@ -237,6 +248,8 @@ private:
     Options m_options;
     QString m_documentNo;
     std::optional<qint64> m_invoiceId;
+    Sent m_lastSent = Sent::nothing;
+    std::optional<AccJsonObject> m_sent;
     std::optional<int> m_selectedLineIndex;
     QString m_texts[7];
     AccPurchaseFormSetup m_setup;

@@ -5,6 +5,7 @@
 #include "domain/mappers/purchase_mappers.h"
 #include "domain/repositories/acc_purchases_repository.h"
 #include "domain/value_objects/currency_math.h"
+#include "data/repositories/acc_written_record.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "printing/acc_purchase_printer.h"
@@ -166,6 +167,7 @@ AccAction<> AccPurchaseReversalCatalog::saveAction()
             .enabled = [this] { return !saving() && !posting(); },
             .refuse = [this] { return m_form->prepare(); },
             .task = [form = m_form] { return form->storeDraft(); },
+            .settle = [form = m_form] { return accSettled(form->settleDraft()); },
             .doneKey = QStringLiteral("purchaseReversal.draftSaved"),
             .then = [form = QPointer<AccPurchaseReversalState>(m_form)] {
                 if (form)
@@ -183,7 +185,18 @@ AccAction<> AccPurchaseReversalCatalog::postAction()
                 return m_form->prepare();
             },
             .asking = [form = m_form] { return form->postQuestion(); },
-            .answer = [this] { return postForm(); }};
+            .answer = [this] { return postForm(); },
+            .settle = [this] { return settlePost(); }};
+}
+
+QCoro::Task<AccSettled> AccPurchaseReversalCatalog::settlePost()
+{
+    QPointer<AccPurchaseReversalCatalog> self(this);
+    // The invoices read again show where the return stands.
+    m_form->applyPurchase(std::nullopt);
+    QCoro::Task<> loading = loadCatalog();
+    co_await std::move(loading);
+    co_return self ? AccSettled::shown() : AccSettled::unsure();
 }
 
 QCoro::Task<> AccPurchaseReversalCatalog::save()

@@ -2,6 +2,7 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json.h"
+#include "core/acc_settled.h"
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_purchase.h"
 #include "screens/modules/purchases/acc_purchase_reversal_state.h"
@@ -178,6 +179,9 @@ private:
     // Posts the kept return, closes the form and loads the list again; the
     // text to tell.
     QCoro::Task<QString> postForm();
+    // A post whose answer was lost: the catalog read again shows where the
+    // return stands.
+    QCoro::Task<AccSettled> settlePost();
     // Deletes the draft of invoice `id` and loads the list again; the text
     // to tell (none when the form began saving while the question was open).
     QCoro::Task<QString> removeDraft(qint64 id);

@@ -2,10 +2,12 @@
 
 #include "core/acc_json_coercion.h"
 #include "core/acc_async.h"
+#include "data/repositories/acc_record_matches.h"
 #include "domain/repositories/acc_purchases_repository.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
+#include "services/api/purchases_api.h"
 #include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_json_display.h"
@@ -388,6 +390,19 @@ QCoro::Task<> AccPurchaseReversalState::postDraft()
 {
     const std::optional<QString> problem = m_outgoing ? std::nullopt : prepare();
     return send(m_repositories, m_outgoing, problem, true);
+}
+
+QCoro::Task<AccWrittenRecord> AccPurchaseReversalState::settleDraft() const
+{
+    if (!m_outgoing)
+        co_return AccWrittenRecord{AccSettled::unsure()};
+    const AccJsonObject sent = PurchasesApi::reversalBody(false, m_outgoing->reversal);
+    QCoro::Task<PurchaseEntity> reading = m_repositories.purchases().getPurchase(m_outgoing->invoiceId);
+    const PurchaseEntity purchase = co_await std::move(reading);
+    const AccJsonObject *draft = asMap(purchase.extra(), "reversal_draft");
+    if (!draft)
+        co_return AccWrittenRecord{AccSettled::notStored()};
+    co_return accFindChanged(*draft, accPurchaseReturnMatch(), sent);
 }
 
 // ---- formats -----------------------------------------------------------------------

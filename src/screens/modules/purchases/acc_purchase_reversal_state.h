@@ -2,6 +2,7 @@
 
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
+#include "data/repositories/acc_written_record.h"
 #include "models/acc_purchase.h"
 #include "models/acc_queries.h"
 #include "widgets/acc_action.h"
@@ -183,6 +184,9 @@ public:
     // lets it go). A problem, a refusal or a failure throws; the form stays.
     QCoro::Task<> storeDraft();
     QCoro::Task<> postDraft();
+    // After a store whose answer was lost: the invoice read again, its draft
+    // holding the kept return or not. Failures reach the caller.
+    QCoro::Task<AccWrittenRecord> settleDraft() const;
 
     // ---- formats -----------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "screens/modules/recipes/acc_recipe_form_page.h"
 
 #include "core/acc_json_coercion.h"
+#include "data/repositories/acc_written_record.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
@@ -128,6 +129,7 @@ QList<AccFormAction> AccRecipeFormPage::actions(std::function<void()> close, std
     remove.question.confirmKey = QStringLiteral("common.delete");
     remove.question.destructive = true;
     remove.task = [state] { return state->deleteRecipe(); };
+    remove.settle = [state] { return accSettled(state->settleDelete()); };
     remove.doneKey = QStringLiteral("recipes.deleted");
     remove.then = close;
 
@@ -141,6 +143,7 @@ QList<AccFormAction> AccRecipeFormPage::actions(std::function<void()> close, std
         if (saved)
             saved();
     });
+    save.settle = [state, saved] { return accSettledThen(state->settleSave(), saved); };
 
     QList<AccFormAction> actions;
     actions.append({.action = std::move(remove), .shown = stored, .trailing = true});

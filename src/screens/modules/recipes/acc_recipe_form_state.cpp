@@ -2,6 +2,7 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
+#include "core/acc_settled.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "models/acc_transfer_line_draft.h"
@@ -10,6 +11,7 @@
 #include "screens/modules/recipes/acc_recipe_costing.h"
 #include "screens/modules/recipes/acc_recipe_warehouse_figures.h"
 #include "screens/shared/acc_transfer_add_line_dialog.h"
+#include "data/repositories/acc_record_matches.h"
 #include "services/acc_api.h"
 #include "utils/acc_recipe_unit_prefs.h"
 #include "utils/acc_recipe_utils.h"
@@ -445,13 +447,44 @@ QCoro::Task<qint64> AccRecipeFormState::save()
         co_return 0;
     if (const std::optional<QString> problem = validationProblem())
         throw std::runtime_error(problem->toStdString());
-    QCoro::Task<qint64> storing = accStoreRecipe(m_repositories, m_recipeId, buildPayload());
+    m_sent.emplace(buildPayload());
+    QCoro::Task<qint64> storing = accStoreRecipe(m_repositories, m_recipeId, accSent(m_sent));
     const qint64 stored = co_await std::move(storing);
     if (self) {
         m_recipeId = stored;
         Q_EMIT changed();
     }
     co_return stored;
+}
+
+QCoro::Task<AccWrittenRecord> AccRecipeFormState::settleSave()
+{
+    const QPointer<AccRecipeFormState> self(this);
+    const auto json = [](const AccRecipe &recipe) { return recipe.toJson(); };
+    if (m_recipeId) {
+        QCoro::Task<AccWrittenRecord> changing = accSettleChanged(
+            accRecordOrGone(m_repositories.api().getRecipe(*m_recipeId), json), accRecipeMatch(), accSent(m_sent));
+        co_return co_await std::move(changing);
+    }
+    const QString actor = m_repositories.api().createdByName().value_or(QString());
+    QCoro::Task<AccWrittenRecord> finding =
+        accSettleCreated(accRowsRead(m_repositories.api().listRecipes()), accRecipeMatch(), accSent(m_sent), actor);
+    AccWrittenRecord found = co_await std::move(finding);
+    if (self && found.record) {
+        m_recipeId = asInt(*found.record, "id");
+        Q_EMIT changed();
+    }
+    co_return found;
+}
+
+QCoro::Task<AccWrittenRecord> AccRecipeFormState::settleDelete() const
+{
+    if (!m_recipeId)
+        co_return AccWrittenRecord{AccSettled::unsure()};
+    const auto json = [](const AccRecipe &recipe) { return recipe.toJson(); };
+    QCoro::Task<AccWrittenRecord> deleted =
+        accSettleDeleted(accRecordOrGone(m_repositories.api().getRecipe(*m_recipeId), json));
+    co_return co_await std::move(deleted);
 }
 
 QCoro::Task<> AccRecipeFormState::deleteRecipe()

@@ -3,6 +3,7 @@
 #include "core/acc_async.h"
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
+#include "data/repositories/acc_written_record.h"
 #include "models/acc_recipe.h"
 #include "models/acc_recipe_line_draft.h"
 #include "screens/modules/recipes/acc_recipe_warehouse_figures.h"
@@ -166,6 +167,12 @@ public:
     // of them) fails with its text, and so does a create answer without an
     // id. A failure keeps all that was entered.
     QCoro::Task<qint64> save();
+    // After a save whose answer was lost: a new recipe looked for among the
+    // recipes read again (found, the form becomes it: a later save changes
+    // it), a stored one read again. Failures reach the caller.
+    QCoro::Task<AccWrittenRecord> settleSave();
+    // After a delete whose answer was lost: the recipe read again.
+    QCoro::Task<AccWrittenRecord> settleDelete() const;
     // Deletes the stored recipe; nothing for a new one.
     QCoro::Task<> deleteRecipe();
 
@@ -194,6 +201,8 @@ private:
     Options m_options;
     QString m_defaultUnit;
     std::optional<qint64> m_recipeId;
+    // The body of the last save sent.
+    std::optional<AccJsonObject> m_sent;
     QString m_kind = QStringLiteral("menu");
     std::optional<AccJsonObject> m_menuItem;
     std::optional<AccJsonObject> m_accItem;

@@ -2,6 +2,8 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
+#include "data/repositories/acc_record_matches.h"
+#include "data/repositories/acc_written_record.h"
 #include "domain/mappers/customer_mappers.h"
 #include "domain/repositories/acc_customers_repository.h"
 #include "l10n/acc_l10n.h"
@@ -169,9 +171,14 @@ QCoro::Task<> AccSuppliersPage::save(AccSupplierFields fields, std::optional<qin
     // A refused save tells the service's reason (a taken code in words of its
     // own) and keeps the list as it was.
     const AccRepositories repositories = m_repositories;
+    const AccJsonObject body = accSupplierPayload(fields, !id);
     return runner()->run({.key = QStringLiteral("save"),
-                          .task = [repositories, body = accSupplierPayload(fields, !id), id] {
-                              return saveSupplier(repositories, body, id);
+                          .task = [repositories, body, id] { return saveSupplier(repositories, body, id); },
+                          // Its answer lost: the suppliers read again.
+                          .settle = [repositories, body, id] {
+                              return accSettleRecordWrite(
+                                  accRowsRead(repositories.customers().listSuppliersWithBalance()), accSupplierMatch(),
+                                  body, id, repositories.api().createdByName().value_or(QString()));
                           },
                           .then = [this] { reload(); },
                           .failureText = accSupplierSaveFailureText});

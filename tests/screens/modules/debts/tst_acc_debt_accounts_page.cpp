@@ -75,7 +75,7 @@ private Q_SLOTS:
     void editSendsTheFields_data();
     void editSendsTheFields();
     void refusedAddKeepsTheForm();
-    void lostAnswerKeepsTheFormAndReloads();
+    void lostAnswerIsSettled();
     void formWithoutService();
     void blockedDelete_data();
     void blockedDelete();
@@ -330,31 +330,51 @@ void TestAccDebtAccountsPage::refusedAddKeepsTheForm()
 }
 
 // The service stores the account and the answer is lost on its way: the
-// save goes out once, the form keeps what was typed and says that the outcome
-// is unknown, and the list is read again (the new account in it).
-void TestAccDebtAccountsPage::lostAnswerKeepsTheFormAndReloads()
+// save goes out once, the accounts read again hold it, and the dialog closes
+// as after its answer, the list showing it once. Dropped unstored, the
+// dialog keeps what was typed and says so; the next Save stores it once.
+void TestAccDebtAccountsPage::lostAnswerIsSettled()
 {
     open();
+    AccStandin &standin = m_bench->standin();
+    const std::size_t accounts = standin.collection("debt_accounts").rows().size();
     QTest::mouseClick(m_page->frame()->toolbar()->addButton(), Qt::LeftButton);
     QVERIFY(accWaitUntil([this] { return form(); }));
     AccDebtAccountFormDialog *dialog = form();
     accTypeText(dialog->nameField(), QStringLiteral("Hawre"));
-    dialog->notesField()->setPlainText(QStringLiteral("كفالة"));
     QCOMPARE(rowOf(QStringLiteral("Hawre")), -1);
-    m_bench->standin().loseNextWriteAnswer();
+    standin.loseNextWriteAnswer();
     QTest::mouseClick(dialog->actionsRow()->confirmButton(), Qt::LeftButton);
-    QVERIFY(accWaitUntil([dialog] { return !dialog->isSaving(); }, 20000));
-    const AccSnackBar *bar = AccSnackBar::current(dialog);
-    QVERIFY(bar);
-    QCOMPARE(bar->text(), QStringLiteral("The connection was lost before the answer. The document may have been "
-                                         "saved: check the list before trying again."));
-    QCOMPARE(form(), dialog);
-    QCOMPARE(dialog->nameField()->text(), QStringLiteral("Hawre"));
-    QCOMPARE(dialog->notesField()->toPlainText(), QStringLiteral("كفالة"));
+    QVERIFY(accWaitUntil([this] { return !form(); }, 20000));
     QVERIFY(m_bench->settle());
     QTRY_VERIFY(!m_page->isLoading());
-    QCOMPARE(targets(m_bench->standin()), (QList<QByteArray>{"POST /api/v1/accounting/debt-accounts", kLoad}));
-    QVERIFY(rowOf(QStringLiteral("Hawre")) >= 0);
+    QCOMPARE(targets(standin).count("POST /api/v1/accounting/debt-accounts"), 1);
+    QCOMPARE(standin.collection("debt_accounts").rows().size(), accounts + 1);
+    QTRY_VERIFY(rowOf(QStringLiteral("Hawre")) >= 0);
+
+    QTest::mouseClick(m_page->frame()->toolbar()->addButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([this] { return form(); }));
+    dialog = form();
+    accTypeText(dialog->nameField(), QStringLiteral("Soran"));
+    dialog->notesField()->setPlainText(QStringLiteral("كفالة"));
+    standin.dropNextWrite();
+    QTest::mouseClick(dialog->actionsRow()->confirmButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([dialog] { return !dialog->isSaving(); }, 20000));
+    QVERIFY(m_bench->settle());
+    const AccSnackBar *bar = AccSnackBar::current(dialog);
+    QVERIFY(bar);
+    QCOMPARE(bar->text(), QStringLiteral("The connection was lost and nothing was stored. Save again to store it."));
+    QCOMPARE(form(), dialog);
+    QCOMPARE(dialog->nameField()->text(), QStringLiteral("Soran"));
+    QCOMPARE(dialog->notesField()->toPlainText(), QStringLiteral("كفالة"));
+    QCOMPARE(standin.collection("debt_accounts").rows().size(), accounts + 1);
+    QTest::mouseClick(dialog->actionsRow()->confirmButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([this] { return !form(); }, 20000));
+    QVERIFY(m_bench->settle());
+    QTRY_VERIFY(!m_page->isLoading());
+    QCOMPARE(targets(standin).count("POST /api/v1/accounting/debt-accounts"), 3);
+    QCOMPARE(standin.collection("debt_accounts").rows().size(), accounts + 2);
+    QTRY_VERIFY(rowOf(QStringLiteral("Soran")) >= 0);
 }
 
 void TestAccDebtAccountsPage::formWithoutService()
