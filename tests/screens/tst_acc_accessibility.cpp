@@ -14,6 +14,7 @@
 #include "screens/modules/reports/acc_report_kind.h"
 #include "screens/modules/reports/acc_reports_screen.h"
 #include "support/acc_pixels.h"
+#include "support/acc_screen_reader_ear.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_standin_demo.h"
 #include "support/acc_table_clicks.h"
@@ -599,9 +600,14 @@ void TstAccAccessibility::formsNameEveryFieldByItsLabel()
         QVERIFY2(headings.contains(nameOf(table)), qPrintable(nameOf(table)));
     }
     QCOMPARE(inputsNotNamedByLabel(reports->filterBar()).join(u'|'), QString());
-    QCOMPARE(nameOf(reports->kindMenu()), accT(QStringLiteral("reports.pickReport")));
+    // A menu reads as its label, its choice as its value.
+    QAccessibleInterface *kind = QAccessible::queryAccessibleInterface(reports->kindMenu());
+    QCOMPARE(kind->role(), QAccessible::ComboBox);
+    QCOMPARE(kind->text(QAccessible::Name), accT(QStringLiteral("reports.pickReport")));
+    QCOMPARE(kind->text(QAccessible::Value), reports->kindMenu()->currentText());
     reports->chooseKind(AccReportKind::purchases);
     QVERIFY(m_bench->settle());
+    QCOMPARE(kind->text(QAccessible::Value), accT(QStringLiteral("reports.typePurchases")));
     QCOMPARE(inputsNotNamedByLabel(reports->filterBar()).join(u'|'), QString());
     QCOMPARE(nameOf(reports->supplierField()->lineEdit()), accT(QStringLiteral("reports.filterSupplier")));
 
@@ -718,9 +724,13 @@ void TstAccAccessibility::keyboardWalk()
     // The purchases report, chosen from the menu; a supplier picked from the
     // picker: Enter on the empty lookup, Down into the table, Enter.
     QVERIFY(tabUntil([reports](const QWidget *widget) { return widget == reports->kindMenu(); }, Qt::ShiftModifier));
-    // Each report loads as the menu passes it; the focus waits for the menu.
+    // Each report loads as the menu passes it; the focus waits for the menu,
+    // and a screen reader hears each choice.
+    AccScreenReaderEar ear;
     while (reports->kindMenu()->currentIndex() < int(AccReportKind::purchases)) {
         QVERIFY(press(Qt::Key_Down));
+        QVERIFY(ear.told(reports->kindMenu(), QAccessible::DescriptionChanged));
+        ear.clear();
         QVERIFY(m_bench->settle());
         QVERIFY(accWaitUntil([reports] { return QApplication::focusWidget() == reports->kindMenu(); }));
     }
