@@ -81,7 +81,7 @@ void TstAccStringsData::areaKeyCounts_data()
         {"movements", 52}, {"cash", 32}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 49},
         {"inventory", 22}, {"stockCounts", 95}, {"reports", 159}, {"units", 21}, {"warehouses", 21},
         {"items", 53}, {"menuItems", 59}, {"payroll", 73}, {"expense", 38}, {"receipt_type", 38},
-        {"expenses", 89}, {"receipts", 61}, {"posSales", 74}, {"purchases", 140},
+        {"expenses", 90}, {"receipts", 62}, {"posSales", 74}, {"purchases", 140},
         {"purchaseReversal", 53}, {"exchangeRates", 13},
     };
     int total = 0;
@@ -89,8 +89,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1660);
-    QCOMPARE(table().keys().size(), 1660);
+    QCOMPARE(total, 1662);
+    QCOMPARE(table().keys().size(), 1662);
 }
 
 void TstAccStringsData::areaKeyCounts()
