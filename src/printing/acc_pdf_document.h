@@ -59,6 +59,7 @@ public:
     AccPdfDocument &add(const QList<AccPdfElement> &blocks);
     // The title the PDF file carries in its properties.
     AccPdfDocument &setTitle(const QString &title);
+    const QString &title() const { return m_title; }
 
     const AccPdfPageFormat &format() const { return m_format; }
 

@@ -17,6 +17,7 @@
 #include "screens/acc_work_session_dock.h"
 #include "screens/login_screen.h"
 #include "services/acc_api.h"
+#include "theme/acc_accessibility.h"
 #include "theme/acc_breakpoints.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
@@ -273,7 +274,7 @@ void AccShellScreen::updatePageArea()
     m_updatingPages = false;
 
     if (AccShellWorkScope *current = m_hosted.value(m_currentKey).scope)
-        m_pageArea->setCurrentWidget(current);
+        accShowPage(m_pageArea, current);
     m_topBar->setVisible(!m_work.hideChrome());
     m_dock->setSessions(m_work.dockSessions());
 }

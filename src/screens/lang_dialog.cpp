@@ -1,6 +1,7 @@
 #include "screens/lang_dialog.h"
 
 #include "l10n/acc_l10n.h"
+#include "theme/acc_accessibility.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
@@ -8,11 +9,16 @@
 
 #include <QAbstractButton>
 #include <QFrame>
+#include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,7 +33,8 @@ constexpr QRgb selectedFill = 0x14E9252E; // the accent colour at 8%
 constexpr QRgb hoveredFill = 0x0A1C1C1E;
 
 // One language: its own name at the start, a check mark at the end when it
-// is the current one.
+// is the current one; a radio button of the languages for screen readers,
+// with a ring while it has the focus.
 class LangRow : public QAbstractButton
 {
 public:
@@ -41,7 +48,9 @@ public:
         setFont(rowStyle.font());
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::StrongFocus);
         setFixedHeight(rowHeight);
+        accSetAccessibleRole(this, QAccessible::RadioButton);
     }
 
     QSize sizeHint() const override
@@ -61,6 +70,12 @@ protected:
             painter.setPen(Qt::NoPen);
             painter.setBrush(AccColors::color(fill));
             painter.drawRoundedRect(QRectF(rect()), rowRadius, rowRadius);
+        }
+        if (hasFocus()) {
+            // The keyboard's row: a ring in the text colour, as focused buttons have.
+            painter.setPen(QPen(AccColors::color(AccColors::text), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), rowRadius - 1, rowRadius - 1);
         }
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         QRect textRect = rect().adjusted(rowPaddingX, 0, -rowPaddingX, 0);
@@ -107,12 +122,37 @@ LangDialog::LangDialog(AccLocale current, QWidget *parent)
     for (const AccLocale locale : AccLocale::all()) {
         auto *row = new LangRow(locale, locale == current, m_panel);
         connect(row, &QAbstractButton::clicked, this, [this, locale] { choose(locale); });
+        row->installEventFilter(this);
         layout->addWidget(row);
         m_rows << row;
+        // It opens on the current language.
+        if (locale == current)
+            row->setFocus(Qt::OtherFocusReason);
     }
 
-    accOnLocaleChanged(this, [this] { m_title->setText(accT(QStringLiteral("lang.choose"))); });
+    accOnLocaleChanged(this, [this] {
+        const QString title = accT(QStringLiteral("lang.choose"));
+        m_title->setText(title);
+        setWindowTitle(title);
+        setAccessibleName(title);
+        m_panel->setAccessibleName(title);
+    });
     coverChanged();
+}
+
+bool LangDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // Up and Down go from language to language (Enter or Space chooses).
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const qsizetype at = m_rows.indexOf(static_cast<QAbstractButton *>(watched));
+        if (at >= 0 && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+            const qsizetype next = std::clamp<qsizetype>(at + (key == Qt::Key_Down ? 1 : -1), 0, m_rows.size() - 1);
+            m_rows.at(next)->setFocus(key == Qt::Key_Down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return AccOverlayDialog::eventFilter(watched, event);
 }
 
 void LangDialog::choose(AccLocale locale)

@@ -16,7 +16,10 @@ class QLabel;
 // five languages in their own names, always in the order Arabic, Kurdish,
 // Persian, Turkish, English, with the current one marked. Choosing a row
 // closes the dialog with that language; Escape or a click beside the panel
-// closes it with none.
+// closes it with none. For the keyboard and screen readers: the dialog is
+// named by its title, the rows are radio buttons with a focus ring, it opens
+// with the focus on the current language, Up and Down move between the rows,
+// and Enter or Space chooses one.
 class LangDialog : public AccOverlayDialog
 {
     Q_OBJECT
@@ -36,6 +39,7 @@ public:
 
 protected:
     void coverChanged() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:

@@ -2,7 +2,10 @@
 
 #include <QAccessible>
 
+#include <functional>
+
 class QLabel;
+class QStackedWidget;
 class QWidget;
 
 // What makes the controls usable by keyboard alone and by a screen reader,
@@ -14,9 +17,13 @@ class QWidget;
 // - a widget given a role by accSetAccessibleRole is offered with that role.
 void accInstallAccessibility();
 
-// Names `field` by `label`'s text and makes the field the label's buddy; a
-// field holding a line edit (a lookup's code and its table button) names
-// that edit too. Call it again after the label's text changes.
+// Names `field` by `label`'s text and makes the field the label's buddy. The
+// inputs the field holds are named too: its line edits (a lookup's code
+// beside its table button, each of a stack of lookups), menus, number fields,
+// text areas and switches, unless their code named them otherwise. A menu so
+// named reads as its label, its choice as its value and description (which
+// screen readers hear as it changes). Call it again after the label's text
+// changes.
 void accNameByLabel(QLabel *label, QWidget *field);
 
 // Offers `widget` to screen readers with `role`, named by its accessible
@@ -33,6 +40,29 @@ void accSetAccessibleSelected(QWidget *widget, bool selected);
 // shown: its table when it has one, else its first control Tab reaches.
 // Returns the widget focused (null: nothing can take it).
 QWidget *accFocusFirst(QWidget *root);
+
+// Enables or disables `control`. Disabling the control that holds the focus
+// would make Qt pass the focus on as Tab does (out of the page, or into a
+// field whose text the next key replaces): the focus waits on `holder`
+// instead and goes back to the control once it is enabled again, unless the
+// user has put it elsewhere meanwhile.
+void accSetEnabledKeepingFocus(QWidget *control, bool enabled, QWidget *holder);
+
+// Shows `page` in `stack`. When a control of the page left holds the focus,
+// the focus goes straight to `page`: to the control it last held there, else
+// to its first control (accFocusFirst). It never passes on the way through a
+// control outside both (the sidebar's first entry), which a screen reader
+// would read out and whose ring would show.
+void accShowPage(QStackedWidget *stack, QWidget *page);
+
+// Tells a running screen reader of `event` (QAccessible::updateAccessibility)
+// and the listener a test set, where no screen reader runs.
+void accTell(QAccessibleEvent *event);
+// Whether anyone hears accTell: a running screen reader or a test's listener;
+// code that only makes an event for them asks first.
+bool accTellHeard();
+// A test's listener to what accTell tells (null: none).
+void accListenToTold(std::function<void(QAccessibleEvent *event)> listener);
 
 // Tells a screen reader to read `widget` now: a message that has just
 // appeared or changed (a saved note, a refused sign-in).

@@ -5,6 +5,7 @@
 #include "core/acc_transport_exception.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "theme/acc_accessibility.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
@@ -13,7 +14,6 @@
 
 #include <QList>
 #include <QPushButton>
-#include <QVariant>
 #include <QWidget>
 
 AccQuestion AccActionQuestion::question() const
@@ -319,13 +319,6 @@ QCoro::Task<> AccActionButtons::trigger(const QString &key)
     return accDone();
 }
 
-namespace {
-
-// Set on a button whose focus waits on its bar while it is disabled.
-constexpr const char *focusWaitsKey = "accFocusWaits";
-
-} // namespace
-
 void AccActionButtons::refresh()
 {
     for (const Entry &entry : std::as_const(m_entries)) {
@@ -334,21 +327,7 @@ void AccActionButtons::refresh()
         button->setBusy(m_runner->isBusy(action.key));
         const bool enabled = m_runner->canStart(action.key, action.group) && (!action.enabled || action.enabled())
                              && (!entry.pressable || entry.pressable());
-        QWidget *holder = button->parentWidget();
-        if (!enabled && button->isEnabled() && holder && button->window()->focusWidget() == button) {
-            // Disabling a focused button would make Qt pass the focus on as
-            // a Tab does, to the first field with its text selected, where
-            // the next key replaces it. The focus waits on the bar instead
-            // and goes back to the button once it is enabled again.
-            holder->setFocus(Qt::OtherFocusReason);
-            button->setProperty(focusWaitsKey, true);
-        }
-        button->setEnabled(enabled);
-        if (enabled && button->property(focusWaitsKey).toBool()) {
-            button->setProperty(focusWaitsKey, false);
-            // Unless the user has put the focus elsewhere meanwhile.
-            if (holder && button->window()->focusWidget() == holder)
-                button->setFocus(Qt::OtherFocusReason);
-        }
+        // A focused button that rests hands the focus to its bar meanwhile.
+        accSetEnabledKeepingFocus(button, enabled, button->parentWidget());
     }
 }

@@ -1,6 +1,7 @@
 #include "widgets/acc_data_table.h"
 
 #include "l10n/acc_locale_controller.h"
+#include "theme/acc_accessibility.h"
 #include "theme/acc_card.h"
 #include "theme/acc_decor.h"
 #include "theme/acc_icon_cache.h"
@@ -589,6 +590,12 @@ void AccDataTable::setKeyboardNavigation(bool enabled)
 {
     m_keyboard = enabled;
     setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void AccDataTable::setReadingCursor()
+{
+    setKeyboardNavigation(true);
+    connect(this, &AccDataTable::activeRowRequested, this, &AccDataTable::setActiveRow, Qt::UniqueConnection);
 }
 
 void AccDataTable::scrollToRow(int row)
@@ -1348,13 +1355,16 @@ void AccDataTable::keyPressEvent(QKeyEvent *event)
     const int rows = rowCount();
     // A held-down arrow keeps moving; a held-down Enter opens once.
     const int key = event->key();
-    const bool arrow = key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Left || key == Qt::Key_Right;
+    const bool arrow = key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_Left || key == Qt::Key_Right
+                       || key == Qt::Key_PageDown || key == Qt::Key_PageUp;
     if (!m_keyboard || rows == 0 || (event->isAutoRepeat() && !arrow)) {
         event->ignore();
         return;
     }
     const auto request = [this](int row) {
-        clearKeyboardAction();
+        // The same row again (held at the first or the last): the screen
+        // reader hears it once the keyboard leaves a button.
+        clearKeyboardAction(row == activeRow());
         Q_EMIT activeRowRequested(row);
         // Once the page has drawn its choice, the row it made active comes into view.
         QTimer::singleShot(0, this, [table = QPointer<AccDataTable>(this), row] {
@@ -1370,6 +1380,18 @@ void AccDataTable::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Up:
         request(std::clamp((active < 0 ? rows : active) - 1, 0, rows - 1));
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (event->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier))
+            return event->ignore();
+        request(key == Qt::Key_Home ? 0 : rows - 1);
+        break;
+    case Qt::Key_PageDown:
+        request(std::clamp((active < 0 ? -1 : active) + rowsInSight(), 0, rows - 1));
+        break;
+    case Qt::Key_PageUp:
+        request(std::clamp((active < 0 ? rows : active) - rowsInSight(), 0, rows - 1));
         break;
     case Qt::Key_Right:
     case Qt::Key_Left:
@@ -1413,7 +1435,7 @@ bool AccDataTable::moveKeyboardAction(int step)
     const qsizetype at = buttons.indexOf(std::pair{m_keyColumn, m_keyAction});
     const qsizetype next = at < 0 ? (step > 0 ? 0 : -1) : at + step;
     if (next < 0) {
-        clearKeyboardAction();
+        clearKeyboardAction(true);
         return true;
     }
     if (next >= buttons.size())
@@ -1421,22 +1443,54 @@ bool AccDataTable::moveKeyboardAction(int step)
     m_keyColumn = buttons.at(next).first;
     m_keyAction = buttons.at(next).second;
     updateRow(row);
-    if (QAccessible::isActive()) {
-        // The cell of the button is read out with the button's name.
-        QAccessibleEvent focus(this, QAccessible::Focus);
-        focus.setChild(accTableAccessibleIndex(this, row, m_keyColumn));
-        QAccessible::updateAccessibility(&focus);
+    // The screen reader hears the button by its own name.
+    if (accTellHeard() && hasFocus()) {
+        if (QAccessibleInterface *button = accTableActionAccessible(this, row, m_keyColumn, m_keyAction)) {
+            QAccessibleEvent focus(button, QAccessible::Focus);
+            accTell(&focus);
+        }
     }
     return true;
 }
 
-void AccDataTable::clearKeyboardAction()
+void AccDataTable::clearKeyboardAction(bool tell)
 {
     if (m_keyAction < 0)
         return;
     m_keyColumn = -1;
     m_keyAction = -1;
-    updateRow(activeRow());
+    const int row = activeRow();
+    updateRow(row);
+    if (tell && row >= 0 && accTellHeard() && hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(accTableAccessibleIndex(this, row, std::max(currentIndex().column(), 0)));
+        accTell(&focus);
+    }
+}
+
+int AccDataTable::rowsInSight() const
+{
+    int height = viewport()->height();
+    if (!m_scrollable) {
+        for (QWidget *ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(ancestor); area && area->widget()
+                && area->widget()->isAncestorOf(this)) {
+                height = std::min(height, area->viewport()->height());
+                break;
+            }
+        }
+    }
+    return std::max(1, height / std::max(1, m_bodyRowHeight));
+}
+
+QRect AccDataTable::actionButtonRect(int row, int column, int index) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return {};
+    const AccTableCell &cell = m_model->cell(row, column);
+    if (cell.kind != AccCellKind::actions || index < 0 || index >= cell.actions.size())
+        return {};
+    return m_painter.actionRect(contentRect(cellRect(row, column)), cell, m_model->column(column).align, index);
 }
 
 bool AccDataTable::pressAction(int row, int column, int index)

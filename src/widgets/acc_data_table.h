@@ -102,16 +102,21 @@ class QVariantAnimation;
 //   landed on the same row of this table.
 // - Keyboard (setKeyboardNavigation): Down and Up ask for the next or previous
 //   row (activeRowRequested; from no row, the first or the last; held within
-//   the rows; a held-down arrow keeps moving), Enter opens the active row
-//   (activeRowOpened; a held-down Enter opens once). Right and Left (forward
-//   and back in reading order) go through the active row's action buttons,
-//   the one the keyboard is on drawn with a focus ring; Enter or Space presses
-//   it (actionTriggered); Up, Down, or back past the first action return to
-//   the row. In a row without buttons Right and Left pass on, as other keys
-//   do. The page decides: it sets the active (or selected) row, and the table
-//   then brings that row into view, through every scroll area around it.
+//   the rows; a held-down arrow keeps moving), Home and End for the first and
+//   the last, PageDown and PageUp for the row a page of rows further (the
+//   rows in sight of the table or of the scroll area around it), Enter opens
+//   the active row (activeRowOpened; a held-down Enter opens once). Right and
+//   Left (forward and back in reading order) go through the active row's
+//   action buttons, the one the keyboard is on drawn with a focus ring; Enter
+//   or Space presses it (actionTriggered); Up, Down, or back past the first
+//   action return to the row. In a row without buttons Right and Left pass
+//   on, as other keys do. The page decides: it sets the active (or selected)
+//   row, and the table then brings that row into view, through every scroll
+//   area around it. A table that only shows (a report's) may move its active
+//   row itself (setReadingCursor).
 // - A screen reader reads the table as a table of cells; an actions cell
-//   offers each of its buttons as an action named by its tooltip.
+//   holds its buttons, each named by its tooltip. The screen reader hears the
+//   button the keyboard moves to, and the row's cell when it comes back.
 // - A form may lay an input over a cell (setIndexWidget on the cell of
 //   model()->index(row, column), again after each setRows()); it follows its
 //   column as widths change.
@@ -183,6 +188,9 @@ public:
     // then takes the keyboard focus when clicked.
     void setKeyboardNavigation(bool enabled);
     bool hasKeyboardNavigation() const { return m_keyboard; }
+    // Keyboard navigation in a table whose rows only show: the table takes
+    // the row asked for as its active row itself (a reading cursor).
+    void setReadingCursor();
     // The action button of the active row the keyboard is on: its column and
     // its index in that cell's actions (-1, -1: none, the row itself).
     int keyboardActionColumn() const { return m_keyColumn; }
@@ -191,6 +199,9 @@ public:
     // would (actionTriggered); false when there is no such action or it is
     // disabled or busy.
     bool pressAction(int row, int column, int index);
+    // Where button `index` of the actions cell at `row`, `column` is shown
+    // (viewport; empty without such a button).
+    QRect actionButtonRect(int row, int column, int index) const;
     // Scrolls the table, or the scroll area around it, so row `row` is fully
     // in view (moving as little as needed).
     void scrollToRow(int row);
@@ -319,7 +330,11 @@ private:
     // button of the active row, in reading order; before the first, back to
     // the row. False: the row has no buttons.
     bool moveKeyboardAction(int step);
-    void clearKeyboardAction();
+    // Back to the row; `tell`: a screen reader hears the row's cell.
+    void clearKeyboardAction(bool tell = false);
+    // The rows a page of rows holds: those in sight of the table, or of the
+    // nearest scroll area around it.
+    int rowsInSight() const;
     void updateHandleLine();
     void updateBusyTimer();
 

@@ -32,6 +32,120 @@ namespace {
 // focus and selection events with these numbers).
 enum class Part { corner, columnHeader, rowHeader, cell };
 
+// The name a button of an actions cell reads by: its tooltip, else its
+// label, else its key.
+QString actionName(const AccTableAction &action)
+{
+    if (!action.tooltip.isEmpty())
+        return action.tooltip;
+    return action.label.isEmpty() ? action.key : action.label;
+}
+
+// One button of an actions cell, a child of its cell: named by its own name,
+// focused while the keyboard is on it, pressed as a click would.
+class AccTableActionAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    AccTableActionAccessible(AccDataTable *table, int row, int column, int index)
+        : m_table(table), m_row(row), m_column(column), m_index(index)
+    {
+    }
+
+    bool isValid() const override { return m_table && m_index >= 0 && m_index < actions().size(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_table ? m_table->window()->windowHandle() : nullptr; }
+
+    QAccessibleInterface *parent() const override
+    {
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(m_table.data());
+        QAccessibleTableInterface *grid = table ? table->tableInterface() : nullptr;
+        return grid ? grid->cellAt(m_row, m_column) : nullptr;
+    }
+
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name || !isValid())
+            return {};
+        return actionName(actions().at(m_index));
+    }
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect button = m_table->actionButtonRect(m_row, m_column, m_index);
+        return QRect(m_table->viewport()->mapToGlobal(button.topLeft()), button.size());
+    }
+
+    QAccessible::Role role() const override { return QAccessible::Button; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        const AccTableAction &action = actions().at(m_index);
+        state.disabled = !action.enabled;
+        state.busy = action.busy;
+        state.focusable = m_table->focusPolicy() != Qt::NoFocus;
+        state.focused = m_table->hasFocus() && m_row == m_table->activeRow()
+                        && m_column == m_table->keyboardActionColumn() && m_index == m_table->keyboardAction();
+        const QRect shown(m_table->viewport()->mapToGlobal(QPoint(0, 0)), m_table->viewport()->size());
+        state.invisible = !shown.intersects(rect());
+        return state;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (!isValid() || !actions().at(m_index).enabled || actions().at(m_index).busy)
+            return {};
+        return {pressAction()};
+    }
+
+    QString localizedActionName(const QString &action) const override
+    {
+        return QAccessibleActionInterface::localizedActionName(action);
+    }
+    QString localizedActionDescription(const QString &action) const override
+    {
+        return QAccessibleActionInterface::localizedActionDescription(action);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && isValid())
+            m_table->pressAction(m_row, m_column, m_index);
+    }
+
+private:
+    QList<AccTableAction> actions() const
+    {
+        if (!m_table)
+            return {};
+        const AccTableCell cell = m_table->cellAt(m_row, m_column);
+        return cell.kind == AccCellKind::actions ? cell.actions : QList<AccTableAction>{};
+    }
+
+    QPointer<AccDataTable> m_table;
+    int m_row;
+    int m_column;
+    int m_index;
+};
+
 class AccTableCellAccessible : public QAccessibleInterface,
                                public QAccessibleTableCellInterface,
                                public QAccessibleActionInterface
@@ -40,6 +154,12 @@ public:
     AccTableCellAccessible(AccDataTable *table, Part part, int row, int column)
         : m_table(table), m_part(part), m_row(row), m_column(column)
     {
+    }
+
+    ~AccTableCellAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_buttons))
+            QAccessible::deleteAccessibleInterface(id);
     }
 
     bool isValid() const override
@@ -64,10 +184,36 @@ public:
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return m_table ? m_table->window()->windowHandle() : nullptr; }
     QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_table.data()); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    // An actions cell holds its buttons.
+    int childCount() const override { return int(buttons().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        if (const auto known = m_buttons.constFind(index); known != m_buttons.constEnd())
+            return QAccessible::accessibleInterface(*known);
+        auto *made = new AccTableActionAccessible(m_table, m_row, m_column, index);
+        m_buttons.insert(index, QAccessible::registerAccessibleInterface(made));
+        return made;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (auto known = m_buttons.cbegin(); known != m_buttons.cend(); ++known)
+            if (QAccessible::accessibleInterface(known.value()) == child)
+                return known.key();
+        return -1;
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (int index = 0; index < childCount(); ++index)
+            if (QAccessibleInterface *button = child(index); button->rect().contains(x, y))
+                return button;
+        return nullptr;
+    }
+
     void setText(QAccessible::Text, const QString &) override {}
 
     QString text(QAccessible::Text kind) const override
@@ -86,14 +232,6 @@ public:
             case Part::cell:
                 return model->index(m_row, m_column).data(Qt::AccessibleTextRole).toString();
             }
-        }
-        // The button the keyboard is on, read with its cell.
-        if (kind == QAccessible::Description && m_part == Part::cell && m_row == m_table->activeRow()
-            && m_column == m_table->keyboardActionColumn()) {
-            const AccTableCell cell = m_table->cellAt(m_row, m_column);
-            const int index = m_table->keyboardAction();
-            if (index >= 0 && index < cell.actions.size())
-                return cell.actions.at(index).tooltip;
         }
         return {};
     }
@@ -151,9 +289,9 @@ public:
         state.selectable = true;
         state.selected = isSelected();
         state.focusable = m_table->focusPolicy() != Qt::NoFocus;
-        const int focusColumn = m_table->keyboardAction() >= 0 ? m_table->keyboardActionColumn()
-                                                                : m_table->currentIndex().column();
-        state.focused = m_table->hasFocus() && m_row == m_table->activeRow() && m_column == focusColumn;
+        // While the keyboard is on a button, the button has the focus.
+        state.focused = m_table->hasFocus() && m_table->keyboardAction() < 0 && m_row == m_table->activeRow()
+                        && m_column == m_table->currentIndex().column();
         return state;
     }
 
@@ -197,7 +335,7 @@ public:
         QStringList names;
         for (const AccTableAction &action : buttons())
             if (action.enabled && !action.busy)
-                names << name(action);
+                names << actionName(action);
         return names;
     }
 
@@ -209,7 +347,7 @@ public:
     {
         const QList<AccTableAction> actions = buttons();
         for (int index = 0; index < actions.size(); ++index) {
-            if (name(actions.at(index)) == action) {
+            if (actionName(actions.at(index)) == action) {
                 m_table->pressAction(m_row, m_column, index);
                 return;
             }
@@ -225,17 +363,11 @@ private:
         return cell.kind == AccCellKind::actions ? cell.actions : QList<AccTableAction>{};
     }
 
-    static QString name(const AccTableAction &action)
-    {
-        if (!action.tooltip.isEmpty())
-            return action.tooltip;
-        return action.label.isEmpty() ? action.key : action.label;
-    }
-
     QPointer<AccDataTable> m_table;
     Part m_part;
     int m_row;
     int m_column;
+    mutable QHash<int, QAccessible::Id> m_buttons;
 };
 
 class AccTableAccessible : public QAccessibleWidget, public QAccessibleTableInterface
@@ -290,9 +422,9 @@ public:
         const int row = grid()->activeRow();
         if (!grid()->hasFocus() || row < 0)
             return nullptr;
-        const int column = grid()->keyboardAction() >= 0 ? grid()->keyboardActionColumn()
-                                                          : grid()->currentIndex().column();
-        return cellAt(row, std::max(column, 0));
+        if (grid()->keyboardAction() >= 0)
+            return accTableActionAccessible(grid(), row, grid()->keyboardActionColumn(), grid()->keyboardAction());
+        return cellAt(row, std::max(grid()->currentIndex().column(), 0));
     }
 
     QAccessibleInterface *caption() const override { return nullptr; }
@@ -388,4 +520,12 @@ void accInstallTableAccessibility()
 int accTableAccessibleIndex(const AccDataTable *table, int row, int column)
 {
     return (row + 1) * (table->columnCount() + 1) + column + 1;
+}
+
+QAccessibleInterface *accTableActionAccessible(AccDataTable *table, int row, int column, int index)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(table);
+    QAccessibleTableInterface *grid = face ? face->tableInterface() : nullptr;
+    QAccessibleInterface *cell = grid ? grid->cellAt(row, column) : nullptr;
+    return cell ? cell->child(index) : nullptr;
 }

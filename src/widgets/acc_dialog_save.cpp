@@ -7,8 +7,10 @@
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_host.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -73,6 +75,18 @@ void AccDialogSave::dismiss()
 void AccDialogSave::follow()
 {
     const bool running = busy();
+    // Locking the body and resting Save and the close button would pass the
+    // focus on as Tab does, to whatever control still takes it: from the
+    // press on (Save rests already while its question is asked), it waits on
+    // the panel instead.
+    const bool underWay = running || !m_runner->canStart(m_save.key, m_save.group);
+    if (underWay && !m_focusBefore) {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && m_dialog->isAncestorOf(focus) && focus != m_dialog->panel()) {
+            m_focusBefore = focus;
+            m_dialog->panel()->setFocus(Qt::OtherFocusReason);
+        }
+    }
     const auto close = [this] { dismiss(); };
     if (QWidget *body = m_dialog->body())
         body->setEnabled(!running);
@@ -88,6 +102,16 @@ void AccDialogSave::follow()
         break;
     }
     refresh();
+    if (!underWay && m_focusBefore) {
+        // Back where it was once the dialog has taken its answer: a saved
+        // dialog closes meanwhile, one that failed stays.
+        QTimer::singleShot(0, this, [this] {
+            const QPointer<QWidget> before = std::exchange(m_focusBefore, nullptr);
+            if (before && m_dialog->isVisible() && m_dialog->panel()->hasFocus() && before->isEnabled()
+                && before->isVisible())
+                before->setFocus(Qt::OtherFocusReason);
+        });
+    }
 }
 
 void AccDialogSave::relabel()

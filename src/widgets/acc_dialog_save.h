@@ -4,12 +4,14 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 
 #include <memory>
 
 class AccDialogActions;
 class AccDialogShell;
 class AccHost;
+class QWidget;
 
 // The Save of a data-entry dialog, declared once as an action (AccAction) on
 // the kit's runner: the dialog writes no busy flag, no catch block and no
@@ -31,7 +33,10 @@ class AccHost;
 // While the save runs the dialog's body takes no input and Cancel rests
 // (unless cancelWhileSaving); how it shows depends on the look: the header's
 // spinner with the close button gone and Escape doing nothing, or a small
-// spinner in place of Save's text with the close button resting.
+// spinner in place of Save's text with the close button resting. The focus
+// waits meanwhile on the dialog's panel (named as the dialog), never passing
+// through a control on its way, and goes back to where it was when the
+// dialog stays open.
 //
 //     m_save = new AccDialogSave(this, {.task = [this] { return m_save(body()); },
 //                                       .failureText = [this](std::exception_ptr f) { return refusalText(f); }});
@@ -90,4 +95,6 @@ private:
     std::unique_ptr<AccHost> m_ownHost;
     AccActionRunner *m_runner = nullptr;
     AccDialogActions *m_actions = nullptr;
+    // Where the focus was when a save started, while it waits on the panel.
+    QPointer<QWidget> m_focusBefore;
 };

@@ -1,6 +1,7 @@
 #include "widgets/acc_dialog_shell.h"
 
 #include "core/acc_text_limits.h"
+#include "theme/acc_accessibility.h"
 #include "theme/acc_breakpoints.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_decor.h"
@@ -80,8 +81,11 @@ AccDialogShell::AccDialogShell(QWidget *parent, const QString &title, char16_t i
     auto *panel = new AccDialogPanel(this);
     panel->setObjectName(QStringLiteral("accDialogPanel"));
     // The panel holds the focus while no field has it, so that opening the
-    // dialog does not put the cursor into the first field by itself.
+    // dialog does not put the cursor into the first field by itself; a
+    // screen reader hears it as the dialog, by its title.
     panel->setFocusPolicy(Qt::ClickFocus);
+    accSetAccessibleRole(panel, QAccessible::Dialog);
+    panel->setAccessibleName(accShownText(title));
     m_panel = panel;
 
     m_header = new AccDialogHeader(title, icon, panel);
@@ -134,6 +138,7 @@ QString AccDialogShell::title() const
 void AccDialogShell::setTitle(const QString &title)
 {
     setWindowTitle(accShownText(title));
+    m_panel->setAccessibleName(accShownText(title));
     m_header->setTitle(title);
 }
 

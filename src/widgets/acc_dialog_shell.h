@@ -36,8 +36,9 @@ class QVBoxLayout;
 // (Keep editing, Discard) and close only on Discard; a form without changes
 // closes at once. A picker, whose search is no typed work, sets
 // setAsksBeforeDiscarding(false).
-// Nothing opens the dialog with the focus in a field: focus one yourself
-// after open() if the form wants it.
+// Nothing opens the dialog with the focus in a field: the panel holds it,
+// named by the title for screen readers; focus a field yourself after open()
+// if the form wants it.
 //
 // Open it with open() and await it (accOpenDialog, AccDialogEnd); delete it
 // with deleteLater() when done:

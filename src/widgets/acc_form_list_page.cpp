@@ -4,11 +4,13 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
+#include "theme/acc_accessibility.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_sheet_actions.h"
 
+#include <QApplication>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -57,7 +59,7 @@ void AccFormListPage::showForm(const std::function<QWidget *(QWidget *parent)> &
     QWidget *form = make(m_stack);
     m_form = form;
     m_stack->addWidget(form);
-    m_stack->setCurrentWidget(form);
+    accShowPage(m_stack, form);
 }
 
 void AccFormListPage::tellFormTitle(const QString &title)
@@ -74,6 +76,9 @@ void AccFormListPage::closeForm(bool reload)
     // The form may be the caller: it goes once its call has returned.
     QWidget *form = m_form;
     m_form = nullptr;
+    // The focus goes straight back to the list's rows.
+    if (QWidget *focus = QApplication::focusWidget(); focus && form->isAncestorOf(focus))
+        focus->clearFocus();
     m_stack->setCurrentWidget(m_list);
     m_stack->removeWidget(form);
     form->hide();

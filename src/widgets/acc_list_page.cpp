@@ -120,7 +120,12 @@ void AccListPage::install(Typed typed, QString titleKey, QString emptyKey, QStri
     m_typed = std::move(typed);
     m_frame->setOnRefresh([this] { reload(); });
     m_frame->setOnRetry([this] { reload(); });
-    m_frame->setOnAdd(std::move(onAdd));
+    // The row a New stores is the selected one once the list shows it.
+    m_frame->setOnAdd(onAdd ? std::function<void()>([this, onAdd = std::move(onAdd)] {
+        m_idsBeforeAdd = m_shownIds;
+        onAdd();
+    })
+                            : std::function<void()>());
     m_frame->setActions(actions);
     m_frame->setFilters(filters);
     m_frame->setSearchShown(searchable);
@@ -289,6 +294,14 @@ void AccListPage::loaded(const AccListQuery &query, const std::optional<AccPagin
     m_frame->setError(std::nullopt);
     m_frame->setLoading(false);
     showRows();
+    if (const std::optional<QStringList> before = std::exchange(m_idsBeforeAdd, std::nullopt); before && m_selectable) {
+        QStringList added;
+        for (const QString &id : std::as_const(m_shownIds))
+            if (!id.isEmpty() && !before->contains(id))
+                added << id;
+        if (added.size() == 1)
+            setSelectedId(added.constFirst());
+    }
     Q_EMIT loadEnded();
 }
 
@@ -461,12 +474,15 @@ void AccListPage::followDeletions()
     redrawRows();
 }
 
-AccAction<> AccListPage::rowEditAction(int index, qint64 id) const
+AccAction<> AccListPage::rowEditAction(int index, qint64 id)
 {
     // A row whose deletion runs opens no form.
     return {.key = kEditKey,
             .enabled = [this, id] { return !isDeleting(id); },
-            .task = [edit = m_typed.edit, index] {
+            .task = [this, edit = m_typed.edit, index] {
+                // The row edited is the selected one, also after its save.
+                if (m_selectable)
+                    selectIndex(index);
                 edit(index);
                 return accDone();
             }};

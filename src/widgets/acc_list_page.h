@@ -223,7 +223,8 @@ struct AccListSetup
 //   the filter controls keeping what the user chose. With everyLoadFirst,
 //   every load goes this way.
 // - The selection is kept by row id and cleared when its row is gone; a row
-//   without an id is never selected. A row is selected on the press of its
+//   without an id is never selected. The row a pencil edits is selected; the
+//   one row that New adds is selected once a load shows it. A row is selected on the press of its
 //   click; a click on the selected row clears it (unless a click opens
 //   rows); a double click opens its row and leaves it selected; Up and Down
 //   move it (keeping it in view), Enter opens it.
@@ -396,7 +397,7 @@ private:
     bool deletable(const AccJsonObject &row) const;
     QString blockedText(const AccJsonObject &row) const;
     // The pencil and the bin of the record `row` (its id `id`) as actions.
-    AccAction<> rowEditAction(int index, qint64 id) const;
+    AccAction<> rowEditAction(int index, qint64 id);
     AccAction<> rowDeleteAction(const AccJsonObject &row, qint64 id);
     // Draws the rows again when the deletions they show have changed.
     void followDeletions();
@@ -416,6 +417,9 @@ private:
     std::optional<qint64> m_total;
     QString m_localSearch;
     QStringList m_shownIds;
+    // The rows shown when New was pressed: the first load after it selects
+    // the one row it adds.
+    std::optional<QStringList> m_idsBeforeAdd;
     QString m_selectedId;
     // False: the keyboard moves the table's active row without selecting it.
     bool m_selectable = true;

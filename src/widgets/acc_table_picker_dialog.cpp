@@ -4,7 +4,9 @@
 #include "theme/acc_spinner.h"
 #include "widgets/acc_elided_label.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -32,6 +34,8 @@ AccTablePickerView::AccTablePickerView(const QString &searchHint, const QString 
     setObjectName(QStringLiteral("accTablePicker"));
     m_search = AccFormKit::inlineTextField(nullptr, searchHint);
     m_search->setObjectName(QStringLiteral("accPickerSearch"));
+    m_search->setAccessibleName(searchHint);
+    m_search->installEventFilter(this);
 
     m_count = new AccElidedLabel(AccFormKit::labelStyle(countTextSize), this);
     m_count->setObjectName(QStringLiteral("accPickerCount"));
@@ -48,6 +52,8 @@ AccTablePickerView::AccTablePickerView(const QString &searchHint, const QString 
     m_table = new AccDataTable;
     m_table->setObjectName(QStringLiteral("accPickerTable"));
     m_table->setEmptyText(emptyText);
+    m_table->setKeyboardNavigation(true);
+    m_table->installEventFilter(this);
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("accPickerScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -83,6 +89,41 @@ AccTablePickerView::AccTablePickerView(const QString &searchHint, const QString 
             launchSearch(q);
     });
     connect(m_table, &AccDataTable::rowTapped, this, &AccTablePickerView::choose);
+    // The keyboard's row is the selected one, for Enter and for "Select".
+    connect(m_table, &AccDataTable::activeRowRequested, this, [this](int row) {
+        if (m_closed || row < 0 || row >= m_shownCount)
+            return;
+        m_selected = row;
+        m_table->setSelectedRow(row);
+    });
+    connect(m_table, &AccDataTable::activeRowOpened, this, &AccTablePickerView::choose);
+}
+
+bool AccTablePickerView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || m_closed)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return QWidget::eventFilter(watched, event);
+    // Down (or Enter) from the search goes into the table, on the selected
+    // row or the first; Escape in the table goes back to the search.
+    if (watched == m_search
+        && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+        if (m_shownCount == 0)
+            return true;
+        const int row = m_selected >= 0 && m_selected < m_shownCount ? m_selected : 0;
+        m_selected = row;
+        m_table->setSelectedRow(row);
+        m_table->setFocus(Qt::TabFocusReason);
+        m_table->scrollToRow(row);
+        return true;
+    }
+    if (watched == m_table && key->key() == Qt::Key_Escape) {
+        m_search->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString AccTablePickerView::query() const

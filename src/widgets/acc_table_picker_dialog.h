@@ -42,6 +42,11 @@ struct AccTablePickerCells
 // 350 ms after the last change of the field (at once for the text the dialog
 // opens with). Searches are numbered: only the answer or failure of the last
 // one started counts, and emptying the field voids every search in flight.
+//
+// By keyboard: Down (or Enter) in the search goes into the table, on the
+// selected row or the first; there Up, Down, Home, End, PageUp and PageDown
+// move the selected row, Enter chooses it (as "Select" does) and Escape goes
+// back to the search. Enter in the search chooses nothing.
 class AccTablePickerView : public QWidget
 {
     Q_OBJECT
@@ -94,6 +99,7 @@ protected:
     virtual int applyShownRows() = 0;
     // Keeps shown row `index` as the choice.
     virtual void keepChoice(int index) = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     virtual void dropServerResults() = 0;
     // Runs the server search for `query` (fire and forget; see runSearch).
     virtual void launchSearch(const QString &query) = 0;
@@ -215,8 +221,10 @@ private:
 // `countKey` is the label key of the count line ("{n}" the number of rows
 // shown, in the plural form that number takes: "1 record", "5 records"). With
 // `asyncSearch` the dialog searches on the server (see AccTablePickerView) and
-// `matches` is not used. A click on a row chooses it; "Select" chooses the only
-// row shown. Enter in the search field chooses nothing.
+// `matches` is not used. A click on a row chooses it; "Select" chooses the
+// selected row, else the only row shown. Enter in the search field chooses
+// nothing: it goes into the table, where Enter chooses the row the keyboard
+// is on.
 //
 //   const std::optional<AccJsonObject> unit = co_await showAccTablePickerDialog<AccJsonObject>(
 //       this, accT(QStringLiteral("items.unitPickerTitle")), AccIcons::straighten, columns, units,
@@ -248,6 +256,8 @@ QCoro::Task<std::optional<T>> showAccTablePickerDialog(
                                                         if (body)
                                                             body->selectPressed();
                                                     }));
+    // The table reads as what it lists.
+    picker->table()->setAccessibleName(title);
     QObject::connect(picker, &AccTablePickerView::chosen, dialog, &QDialog::accept);
     QObject::connect(dialog, &QDialog::finished, picker, &AccTablePickerView::stopSearching);
     picker->start(initialQuery);

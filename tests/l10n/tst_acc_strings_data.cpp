@@ -81,7 +81,7 @@ void TstAccStringsData::areaKeyCounts_data()
         {"movements", 52}, {"cash", 32}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 49},
         {"inventory", 22}, {"stockCounts", 96}, {"reports", 159}, {"units", 21}, {"warehouses", 21},
         {"items", 53}, {"menuItems", 59}, {"payroll", 73}, {"expense", 38}, {"receipt_type", 38},
-        {"expenses", 89}, {"receipts", 61}, {"posSales", 80}, {"purchases", 141},
+        {"expenses", 90}, {"receipts", 62}, {"posSales", 80}, {"purchases", 141},
         {"purchaseReversal", 54}, {"exchangeRates", 13},
     };
     int total = 0;
@@ -89,8 +89,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1678);
-    QCOMPARE(table().keys().size(), 1678);
+    QCOMPARE(total, 1680);
+    QCOMPARE(table().keys().size(), 1680);
 }
 
 void TstAccStringsData::areaKeyCounts()

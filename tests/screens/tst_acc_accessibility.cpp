@@ -1,15 +1,23 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "printing/preview/acc_pdf_pages_view.h"
+#include "printing/preview/acc_print_preview_page.h"
 #include "screens/acc_auth_gate.h"
 #include "screens/acc_shell_screen.h"
+#include "screens/lang_dialog.h"
 #include "screens/login_screen.h"
+#include "screens/modules/cash/acc_voucher_form_panel.h"
 #include "screens/modules/purchases/acc_purchase_add_item_dialog.h"
 #include "screens/modules/purchases/acc_purchase_form_page.h"
 #include "screens/modules/purchases/acc_purchase_form_state.h"
 #include "screens/modules/purchases/acc_purchases_page.h"
+#include "screens/modules/reports/acc_report_kind.h"
+#include "screens/modules/reports/acc_reports_screen.h"
 #include "support/acc_pixels.h"
+#include "support/acc_screen_reader_ear.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_standin_demo.h"
+#include "support/acc_table_clicks.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
 #include "theme/acc_colors.h"
@@ -20,15 +28,24 @@
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_dialog_shell.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_filter_bar.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_pagination_bar.h"
+#include "widgets/acc_question_dialog.h"
 #include "widgets/acc_summary_tiles.h"
+#include "widgets/acc_switch.h"
+#include "widgets/acc_table_picker_dialog.h"
 #include "widgets/acc_value_box.h"
 
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -59,9 +76,14 @@ private Q_SLOTS:
     void keyboardAloneToASavedPurchase();
     void kitPiecesReadAndPress();
     void focusRingOnButtons();
+    void formsNameEveryFieldByItsLabel();
+    void keyboardWalk();
+    void focusGoesStraightWhereItBelongs();
 
 private:
     void start();
+    // Signs in with the demo account and waits for the shell.
+    bool signIn();
     AccShellScreen *shell() const { return m_gate ? qobject_cast<AccShellScreen *>(m_gate->currentPage()) : nullptr; }
 
     std::unique_ptr<AccServiceBench> m_bench;
@@ -142,6 +164,40 @@ bool tabUntil(Reached reached, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     return reached(QApplication::focusWidget());
 }
 
+// The inputs shown under `root` whose screen reader name is not the label
+// of their labelled field (or is empty, outside one).
+QStringList inputsNotNamedByLabel(QWidget *root)
+{
+    QStringList wrong;
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(root) || !widget->isVisible())
+            continue;
+        const bool input = qobject_cast<QLineEdit *>(widget) || qobject_cast<QComboBox *>(widget)
+                           || qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QAbstractSpinBox *>(widget)
+                           || qobject_cast<AccSwitch *>(widget);
+        if (!input || qobject_cast<QComboBox *>(widget->parentWidget()))
+            continue;
+        AccLabeledField *labelled = nullptr;
+        for (QWidget *up = widget->parentWidget(); up && up != root->parentWidget() && !labelled; up = up->parentWidget())
+            labelled = qobject_cast<AccLabeledField *>(up);
+        const QString name = nameOf(widget);
+        if (labelled ? name != labelled->label() : name.trimmed().isEmpty())
+            wrong << widget->objectName() + QLatin1Char('=') + name;
+    }
+    return wrong;
+}
+
+// Where the focus is, as a walk reports it: its class, object name and the
+// name a screen reader reads.
+QString focusNow()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("(nothing)");
+    return QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char('#') + focus->objectName()
+           + QStringLiteral(" \"") + nameOf(focus) + QLatin1Char('"');
+}
+
 bool typeKeys(const QString &text)
 {
     QWidget *focus = QApplication::focusWidget();
@@ -184,6 +240,15 @@ void TstAccAccessibility::start()
     m_gate->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_gate.get()));
     QVERIFY(accWaitUntil([this] { return m_gate->loginScreen(); }));
+}
+
+bool TstAccAccessibility::signIn()
+{
+    LoginScreen *login = m_gate->loginScreen();
+    accTypeText(login->loginIdField(), QString::fromLatin1(kAccDemoLogin));
+    accTypeText(login->passwordField(), QString::fromLatin1(kAccDemoPassword));
+    QTest::keyClick(login->passwordField(), Qt::Key_Return);
+    return accWaitUntil([this] { return shell(); }, 20000) && m_bench->settle();
 }
 
 void TstAccAccessibility::screensNameEveryControl_data()
@@ -511,6 +576,311 @@ void TstAccAccessibility::focusRingOnButtons()
     ACC_VERIFY_COLOUR(accPixelAt(outlined, &window, buttons.at(3), {buttons.at(3)->width() / 2, 0}), AccColors::text);
     QVERIFY(accSavePicture(filled, QStringLiteral("focus_ring_filled.png")));
     QVERIFY(accSavePicture(outlined, QStringLiteral("focus_ring_outlined.png")));
+}
+
+// The reports' tables focusable and named by their sections' headings; every
+// field of the reports' filters, the expense voucher and the stock item named
+// by its label (menus, lookups, the switch among them).
+void TstAccAccessibility::formsNameEveryFieldByItsLabel()
+{
+    start();
+    QVERIFY(signIn());
+    shell()->navigateTo(QStringLiteral("reports"));
+    auto *reports = qobject_cast<AccReportsScreen *>(shell()->hostedPage(QStringLiteral("reports")));
+    QVERIFY(reports);
+    QVERIFY(accWaitUntil([reports] { return reports->view() && reports->view()->isVisible(); }, 20000));
+    QStringList headings;
+    for (QLabel *label : reports->view()->findChildren<QLabel *>())
+        if (QAccessible::queryAccessibleInterface(label)->role() == QAccessible::Heading)
+            headings << label->text();
+    const QList<AccDataTable *> tables = reports->view()->findChildren<AccDataTable *>();
+    QCOMPARE(tables.size(), 7);
+    for (AccDataTable *table : tables) {
+        QCOMPARE(table->focusPolicy(), Qt::StrongFocus);
+        QVERIFY2(headings.contains(nameOf(table)), qPrintable(nameOf(table)));
+    }
+    QCOMPARE(inputsNotNamedByLabel(reports->filterBar()).join(u'|'), QString());
+    // A menu reads as its label, its choice as its value.
+    QAccessibleInterface *kind = QAccessible::queryAccessibleInterface(reports->kindMenu());
+    QCOMPARE(kind->role(), QAccessible::ComboBox);
+    QCOMPARE(kind->text(QAccessible::Name), accT(QStringLiteral("reports.pickReport")));
+    QCOMPARE(kind->text(QAccessible::Value), reports->kindMenu()->currentText());
+    reports->chooseKind(AccReportKind::purchases);
+    QVERIFY(m_bench->settle());
+    QCOMPARE(kind->text(QAccessible::Value), accT(QStringLiteral("reports.typePurchases")));
+    QCOMPARE(inputsNotNamedByLabel(reports->filterBar()).join(u'|'), QString());
+    QCOMPARE(nameOf(reports->supplierField()->lineEdit()), accT(QStringLiteral("reports.filterSupplier")));
+
+    // The expense voucher, in each of its party modes.
+    shell()->navigateTo(QStringLiteral("expenses"));
+    QVERIFY(m_bench->settle());
+    QWidget *expenses = shell()->hostedPage(QStringLiteral("expenses"));
+    auto *add = expenses->findChild<QPushButton *>(QStringLiteral("accPageAdd"));
+    QVERIFY(add);
+    add->setFocus();
+    QVERIFY(press(Qt::Key_Return));
+    AccVoucherFormPanel *voucher = nullptr;
+    QVERIFY(accWaitUntil([&] { return (voucher = m_gate->findChild<AccVoucherFormPanel *>()) && voucher->isVisible(); },
+                         20000));
+    QVERIFY(m_bench->settle());
+    for (const AccVoucherPartyMode mode :
+         {AccVoucherPartyMode::supplier, AccVoucherPartyMode::general, AccVoucherPartyMode::customer}) {
+        voucher->modeOption(mode)->click();
+        QCOMPARE(inputsNotNamedByLabel(voucher).join(u'|'), QString());
+        QCOMPARE(nameOf(voucher->partyField()->lineEdit()), voucher->partyLabel()->label());
+    }
+    // Its party type: a named group whose Tab stop is the chosen option.
+    QAccessibleInterface *group = QAccessible::queryAccessibleInterface(voucher->modeGroup());
+    QCOMPARE(group->role(), QAccessible::Grouping);
+    QCOMPARE(group->text(QAccessible::Name), accT(QStringLiteral("expenses.fieldPartyType")));
+    QCOMPARE(voucher->modeOption(AccVoucherPartyMode::customer)->focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(voucher->modeOption(AccVoucherPartyMode::general)->focusPolicy(), Qt::ClickFocus);
+    QVERIFY(accWaitUntil([voucher] { return voucher->window()->isAncestorOf(QApplication::focusWidget()); }));
+    voucher->modeOption(AccVoucherPartyMode::customer)->setFocus();
+    QTest::keyClick(voucher->modeOption(AccVoucherPartyMode::customer), Qt::Key_Left);
+    QVERIFY(voucher->modeOption(AccVoucherPartyMode::general)->isChecked()
+            || voucher->modeOption(AccVoucherPartyMode::supplier)->isChecked());
+    auto *dialog = qobject_cast<AccDialogShell *>(voucher->window());
+    QVERIFY(dialog);
+    QCOMPARE(nameOf(dialog->panel()), dialog->title());
+    dialog->done(0);
+
+    // The stock item, its "active" switch included.
+    shell()->navigateTo(QStringLiteral("items"));
+    QVERIFY(m_bench->settle());
+    add = shell()->hostedPage(QStringLiteral("items"))->findChild<QPushButton *>(QStringLiteral("accPageAdd"));
+    QVERIFY(add);
+    QTest::mouseClick(add, Qt::LeftButton);
+    AccSwitch *active = nullptr;
+    QVERIFY(accWaitUntil([&] { return (active = m_gate->findChild<AccSwitch *>()) && active->isVisible(); }, 20000));
+    QWidget *item = active->window();
+    QCOMPARE(inputsNotNamedByLabel(item).join(u'|'), QString());
+    QCOMPARE(nameOf(active), accT(QStringLiteral("items.fieldActive")));
+    qobject_cast<QDialog *>(item)->done(0);
+}
+
+// The keyboard alone, as a screen reader user goes: sign in, the reports,
+// the last table of the daily report read row by row, a supplier picked from
+// the picker by Down and Enter, the print preview read, a change of
+// language; where the focus is after each step is logged.
+void TstAccAccessibility::keyboardWalk()
+{
+    start();
+    QVERIFY(typeKeys(QString::fromLatin1(kAccDemoLogin)));
+    QVERIFY(press(Qt::Key_Tab));
+    QVERIFY(typeKeys(QString::fromLatin1(kAccDemoPassword)));
+    QVERIFY(press(Qt::Key_Return));
+    QVERIFY(accWaitUntil([this] { return shell(); }, 20000));
+    QVERIFY(m_bench->settle());
+    qInfo("signed in: %s", qPrintable(focusNow()));
+
+    // The reports, from the sidebar.
+    QVERIFY(tabUntil([](const QWidget *widget) { return widget && widget->objectName() == QLatin1String("nav_reports"); },
+                     Qt::ShiftModifier));
+    QVERIFY(press(Qt::Key_Return));
+    auto *reports = qobject_cast<AccReportsScreen *>(shell()->hostedPage(QStringLiteral("reports")));
+    QVERIFY(reports);
+    QVERIFY(accWaitUntil([reports] { return reports->view() && reports->view()->isVisible(); }, 20000));
+    qInfo("reports open: %s", qPrintable(focusNow()));
+    QVERIFY(tabUntil([reports](const QWidget *widget) { return reports->isAncestorOf(widget); }));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(reports->kindMenu()));
+    qInfo("Tab into the reports: %s", qPrintable(focusNow()));
+
+    // PageDown from the filters scrolls the report.
+    QVERIFY(tabUntil([reports](const QWidget *widget) { return widget == reports->todayButton(); }));
+    QScrollBar *body = qobject_cast<QScrollArea *>(reports->view())->verticalScrollBar();
+    QVERIFY(body->maximum() > 0);
+    QVERIFY(press(Qt::Key_PageDown));
+    QVERIFY(body->value() > 0);
+    QVERIFY(press(Qt::Key_PageUp));
+    QCOMPARE(body->value(), 0);
+
+    // Tab reaches each report table in turn; the last one is read row by row.
+    const QList<AccDataTable *> tables = reports->view()->findChildren<AccDataTable *>();
+    QList<AccDataTable *> reached;
+    QVERIFY(tabUntil([&](QWidget *widget) {
+        if (auto *table = qobject_cast<AccDataTable *>(widget); table && !reached.contains(table))
+            reached << table;
+        return widget == tables.constLast();
+    }));
+    QCOMPARE(reached, tables);
+    AccDataTable *last = tables.constLast();
+    QAccessibleInterface *lastFace = QAccessible::queryAccessibleInterface(last);
+    QStringList heard;
+    QVERIFY(press(Qt::Key_Down));
+    heard << lastFace->focusChild()->text(QAccessible::Name);
+    while (last->activeRow() < last->rowCount() - 1) {
+        QVERIFY(press(Qt::Key_Down));
+        heard << lastFace->focusChild()->text(QAccessible::Name);
+    }
+    QVERIFY(press(Qt::Key_Home));
+    QCOMPARE(last->activeRow(), 0);
+    QVERIFY(press(Qt::Key_End));
+    QCOMPARE(last->activeRow(), last->rowCount() - 1);
+    QVERIFY(body->value() > 0); // the row came into view
+    qInfo("last table \"%s\" (%s), its rows read: %s", qPrintable(nameOf(last)), qPrintable(focusNow()),
+          qPrintable(heard.join(" / ")));
+
+    // The purchases report, chosen from the menu; a supplier picked from the
+    // picker: Enter on the empty lookup, Down into the table, Enter.
+    QVERIFY(tabUntil([reports](const QWidget *widget) { return widget == reports->kindMenu(); }, Qt::ShiftModifier));
+    // Each report loads as the menu passes it; the focus waits for the menu,
+    // and a screen reader hears each choice.
+    AccScreenReaderEar ear;
+    while (reports->kindMenu()->currentIndex() < int(AccReportKind::purchases)) {
+        QVERIFY(press(Qt::Key_Down));
+        QVERIFY(ear.told(reports->kindMenu(), QAccessible::DescriptionChanged));
+        ear.clear();
+        QVERIFY(m_bench->settle());
+        QVERIFY(accWaitUntil([reports] { return QApplication::focusWidget() == reports->kindMenu(); }));
+    }
+    QVERIFY(accWaitUntil([reports] { return !reports->supplierField()->isHidden(); }));
+    QVERIFY(m_bench->settle());
+    QVERIFY(tabUntil([reports](const QWidget *widget) { return widget == reports->supplierField()->lineEdit(); }));
+    QVERIFY(press(Qt::Key_Return));
+    AccTablePickerView *picker = nullptr;
+    QVERIFY(accWaitUntil([&] { return (picker = m_gate->findChild<AccTablePickerView *>()) && picker->isVisible(); }));
+    QVERIFY(accWaitUntil([picker] { return picker->searchField()->hasFocus(); }));
+    qInfo("picker open: %s", qPrintable(focusNow()));
+    QVERIFY(press(Qt::Key_Down));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(picker->table()));
+    qInfo("Down: %s, row %d", qPrintable(focusNow()), picker->selectedIndex());
+    QVERIFY(press(Qt::Key_Return));
+    QVERIFY(accWaitUntil([reports] { return reports->supplierField()->value().has_value(); }));
+    QVERIFY(m_bench->settle());
+    qInfo("picked \"%s\": %s", qPrintable(reports->supplierField()->lineEdit()->text()), qPrintable(focusNow()));
+
+    // The print preview: its document takes the focus and reads its text.
+    QVERIFY(accWaitUntil([reports] { return reports->printButton()->isEnabled(); }));
+    QVERIFY(tabUntil([reports](const QWidget *widget) { return widget == reports->printButton(); }));
+    QVERIFY(press(Qt::Key_Return));
+    AccPrintPreviewPage *preview = nullptr;
+    QVERIFY(accWaitUntil([&] { return (preview = AccPrintPreviewPage::current(m_gate.get())) != nullptr; }));
+    QVERIFY(accWaitUntil([preview] { return preview->pagesView()->document()->hasFocus(); }, 20000));
+    QVERIFY(preview->pagesView()->readingText().contains(accT(QStringLiteral("reports.typePurchases"))));
+    qInfo("preview: %s", qPrintable(focusNow()));
+    QVERIFY(press(Qt::Key_Escape));
+    QVERIFY(accWaitUntil([this] { return !AccPrintPreviewPage::current(m_gate.get()); }));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(reports->printButton()));
+    qInfo("preview closed: %s", qPrintable(focusNow()));
+
+    // The language: the dialog opens on the current one, Down and Enter.
+    QVERIFY(tabUntil([](const QWidget *widget) { return widget && widget->objectName() == QLatin1String("accLanguageButton"); }));
+    QVERIFY(press(Qt::Key_Return));
+    LangDialog *languages = nullptr;
+    QVERIFY(accWaitUntil([&] { return (languages = m_gate->findChild<LangDialog *>()) && languages->isVisible(); }));
+    QVERIFY(accWaitUntil([languages] { return languages->rows().contains(QApplication::focusWidget()); }));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(languages->rows().constLast())); // English
+    qInfo("language dialog: %s", qPrintable(focusNow()));
+    QVERIFY(press(Qt::Key_Up)); // Turkish
+    QVERIFY(press(Qt::Key_Return));
+    QVERIFY(accWaitUntil([] { return AccLocaleController::instance()->locale() == AccLocale(AccLocale::tr); }));
+    const QPointer<LangDialog> closing(languages);
+    QVERIFY(accWaitUntil([closing] { return !closing || !closing->isVisible(); }));
+    QVERIFY(accWaitUntil([] { return QApplication::focusWidget() != nullptr; }));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("accLanguageButton"));
+    qInfo("language changed: %s", qPrintable(focusNow()));
+}
+
+// Opening a row, leaving its form, New and Save: the focus goes straight to
+// where it belongs, never on the way through the sidebar (whose first entry a
+// screen reader would read out) nor a dialog's close button; the row saved
+// stays the selected one.
+void TstAccAccessibility::focusGoesStraightWhereItBelongs()
+{
+    start();
+    QVERIFY(signIn());
+    QStringList passed;
+    connect(qApp, &QApplication::focusChanged, this, [&passed](QWidget *, QWidget *now) {
+        if (now)
+            passed << now->objectName();
+    });
+    const auto strays = [&passed] {
+        QStringList found;
+        for (const QString &name : std::as_const(passed))
+            if (name.startsWith(QLatin1String("nav_")) || name == QLatin1String("accDialogClose"))
+                found << name;
+        return found.join(u'|');
+    };
+
+    // A document opened from its row and left again; New.
+    shell()->navigateTo(QStringLiteral("purchases"));
+    QVERIFY(m_bench->settle());
+    auto *purchases = qobject_cast<AccPurchasesPage *>(shell()->hostedPage(QStringLiteral("purchases")));
+    QVERIFY(purchases);
+    AccDataTable *rows = purchases->findChild<AccDataTable *>();
+    rows->setFocus();
+    passed.clear();
+    QVERIFY(press(Qt::Key_Down));
+    QVERIFY(press(Qt::Key_Return));
+    AccPurchaseFormPage *form = nullptr;
+    QVERIFY(accWaitUntil([&] { return (form = purchases->findChild<AccPurchaseFormPage *>()) && !form->state()->loading(); },
+                         20000));
+    qInfo("row opened: %s; passed %s", qPrintable(focusNow()), qPrintable(passed.join(u',')));
+    QVERIFY(form->isAncestorOf(QApplication::focusWidget()));
+    // Back, by Tab and Enter.
+    QVERIFY(tabUntil([](const QWidget *widget) { return widget && widget->objectName().endsWith(QLatin1String("FormBack")); }));
+    QVERIFY(press(Qt::Key_Return));
+    // A draft with lines asks first: leave, by keys.
+    AccQuestionDialog *question = nullptr;
+    QVERIFY(accWaitUntil([&] { return (question = m_gate->findChild<AccQuestionDialog *>()) && question->isVisible(); }));
+    QVERIFY(tabUntil([question](const QWidget *widget) { return widget == question->buttons().constLast(); }));
+    const QPointer<AccPurchaseFormPage> opened(form);
+    QVERIFY(press(Qt::Key_Return));
+    QVERIFY(accWaitUntil([opened] { return !opened || !opened->isVisible(); }, 20000));
+    QVERIFY(m_bench->settle());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(rows));
+    QVERIFY(tabUntil([](const QWidget *widget) { return widget && widget->objectName() == QLatin1String("accPageAdd"); }));
+    passed.clear();
+    form = nullptr;
+    QVERIFY(press(Qt::Key_Return));
+    QVERIFY(accWaitUntil([&] {
+        for (AccPurchaseFormPage *page : purchases->findChildren<AccPurchaseFormPage *>())
+            if (page->isVisible() && !page->state()->loading())
+                form = page;
+        return form != nullptr;
+    }, 20000));
+    QVERIFY(form->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(strays(), QString());
+    const QPointer<AccPurchaseFormPage> created(form);
+    QVERIFY(tabUntil([](const QWidget *widget) { return widget && widget->objectName().endsWith(QLatin1String("FormBack")); }));
+    QVERIFY(press(Qt::Key_Return));
+    QVERIFY(accWaitUntil([created] { return !created || !created->isVisible(); }, 20000));
+    QVERIFY(m_bench->settle());
+
+    // A debt account saved from its dialog: Save keeps the focus in the
+    // dialog until it closes; the list's selection is the account saved.
+    shell()->navigateTo(QStringLiteral("debt_accounts"));
+    QVERIFY(m_bench->settle());
+    QWidget *accounts = shell()->hostedPage(QStringLiteral("debt_accounts"));
+    AccDataTable *accountRows = accounts->findChild<AccDataTable *>();
+    QVERIFY(accountRows->rowCount() > 1);
+    // The first account selected.
+    QVERIFY(accClickTableRow(accountRows, 0));
+    QCOMPARE(accountRows->selectedRows(), QSet<int>{0});
+    QVERIFY(tabUntil([](const QWidget *widget) { return widget && widget->objectName() == QLatin1String("accPageAdd"); }));
+    QVERIFY(press(Qt::Key_Return));
+    AccDialogShell *dialog = nullptr;
+    QVERIFY(accWaitUntil([&] { return (dialog = m_gate->findChild<AccDialogShell *>()) && dialog->isVisible(); }));
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    qInfo("account dialog: %s", qPrintable(focusNow()));
+    QVERIFY(tabUntil([](const QWidget *widget) { return qobject_cast<const QLineEdit *>(widget); }));
+    QVERIFY(typeKeys(QStringLiteral("Crate Supplies 24")));
+    QVERIFY(tabUntil([](const QWidget *widget) { return widget && widget->objectName() == QLatin1String("accDialogConfirm"); }));
+    passed.clear();
+    const QPointer<AccDialogShell> saving(dialog);
+    QVERIFY(press(Qt::Key_Return));
+    QVERIFY(accWaitUntil([saving] { return !saving || !saving->isVisible(); }, 20000));
+    qInfo("passed while saving: %s", qPrintable(passed.join(u',')));
+    QVERIFY(m_bench->settle());
+    QCOMPARE(strays(), QString());
+    qInfo("account saved: %s", qPrintable(focusNow()));
+    const QSet<int> selected = accountRows->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QStringList cells;
+    for (int column = 0; column < accountRows->columnCount(); ++column)
+        cells << accountRows->cellAt(*selected.cbegin(), column).text;
+    QVERIFY2(cells.contains(QStringLiteral("Crate Supplies 24")), qPrintable(cells.join(u'|')));
 }
 
 QTEST_MAIN(TstAccAccessibility)

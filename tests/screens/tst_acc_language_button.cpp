@@ -4,10 +4,14 @@
 #include "screens/lang_dialog.h"
 #include "screens/login_screen.h"
 #include "services/acc_api.h"
+#include "support/acc_screen_reader_ear.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_typing.h"
+#include "theme/acc_accessibility.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +35,7 @@ private Q_SLOTS:
     void choosingRelabelsAndRedirectsAtOnce();
     void closingWithoutAChoiceChangesNothing_data();
     void closingWithoutAChoiceChangesNothing();
+    void keyboardAndScreenReader();
 
 private:
     // Clicks the login screen's language button and returns the dialog it opens.
@@ -194,6 +199,54 @@ void TstAccLanguageButton::closingWithoutAChoiceChangesNothing()
     QCOMPARE(changed.count(), 0);
     QCOMPARE(controller().locale(), AccLocale(AccLocale::tr));
     QTRY_VERIFY(!m_screen->findChild<LangDialog *>());
+}
+
+// Named by its title, opening on the current language, its rows radio
+// buttons that Up and Down go through with a ring on the focused one, Enter
+// choosing; a running screen reader then hears the new window title, hints
+// and tooltips.
+void TstAccLanguageButton::keyboardAndScreenReader()
+{
+    accInstallAccessibility();
+    controller().setLocale(AccLocale::ar);
+    m_screen->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+    LangDialog *dialog = openDialog();
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QCOMPARE(QAccessible::queryAccessibleInterface(dialog)->text(QAccessible::Name), QStringLiteral("اختر اللغة"));
+    QAbstractButton *arabic = dialog->rows().at(AccLocale(AccLocale::ar).index());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(arabic));
+    for (QAbstractButton *row : dialog->rows()) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(row);
+        QCOMPARE(face->role(), QAccessible::RadioButton);
+        QCOMPARE(face->text(QAccessible::Name), row->text());
+        QCOMPARE(face->state().checked, row == arabic);
+    }
+    QTest::keyClick(arabic, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QAbstractButton *persian = dialog->rows().at(AccLocale(AccLocale::fa).index());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(persian));
+    QVERIFY(dialog->isVisible());
+    // The ring: the focused row's edge in the text colour, an unfocused row's not.
+    const auto edge = [](QAbstractButton *row) { return qGray(row->grab().toImage().pixel(1, row->height() / 2)); };
+    QVERIFY2(edge(persian) < 100, qPrintable(QString::number(edge(persian))));
+    QVERIFY(edge(dialog->rows().at(AccLocale(AccLocale::en).index())) > 200);
+
+    AccScreenReaderEar ear;
+    QTest::keyClick(persian, Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up); // held at the first
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!m_screen->findChild<LangDialog *>());
+    QCOMPARE(controller().locale(), AccLocale(AccLocale::tr));
+    QTRY_VERIFY(ear.told(m_screen.get(), QAccessible::NameChanged));
+    QVERIFY(ear.told(m_screen->loginIdField(), QAccessible::DescriptionChanged)
+            || m_screen->loginIdField()->placeholderText().isEmpty());
+    QVERIFY(ear.told(m_screen->languageButton(), QAccessible::DescriptionChanged));
 }
 
 QTEST_MAIN(TstAccLanguageButton)

@@ -1,6 +1,7 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "support/acc_pixels.h"
+#include "support/acc_screen_reader_ear.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
@@ -27,6 +28,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <memory>
 #include <utility>
 
 // The list table: widths and dragging, row backgrounds, taps, actions, the
@@ -57,6 +59,9 @@ private Q_SLOTS:
     void actionsAndCheckBoxesAreNotRowTaps();
     void aLabelledActionFitsItsLabelInEveryLanguage();
     void keyboardNavigation();
+    void pageKeysMoveThroughTheRows_data();
+    void pageKeysMoveThroughTheRows();
+    void aReadingCursorMovesItself();
     void scrollToRowInsideAScrollArea();
     void emptyTableShowsItsMessage();
     void longTextsAreCutAndShownWhole();
@@ -777,6 +782,77 @@ void TestAccDataTable::keyboardNavigation()
     QVERIFY(table.hasFocus());
 }
 
+void TestAccDataTable::pageKeysMoveThroughTheRows_data()
+{
+    QTest::addColumn<bool>("inScrollArea");
+    QTest::addColumn<int>("active");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("pages"); // the row asked for: active + pages × the rows in sight
+    QTest::addColumn<int>("requested"); // or this row, when not -1
+    QTest::newRow("Home") << false << 20 << int(Qt::Key_Home) << 0 << 0;
+    QTest::newRow("End") << false << 20 << int(Qt::Key_End) << 0 << 39;
+    QTest::newRow("PageDown") << false << 20 << int(Qt::Key_PageDown) << 1 << -1;
+    QTest::newRow("PageUp") << false << 20 << int(Qt::Key_PageUp) << -1 << -1;
+    QTest::newRow("PageDown from none") << false << -1 << int(Qt::Key_PageDown) << 1 << -1;
+    QTest::newRow("PageDown held at the last") << false << 37 << int(Qt::Key_PageDown) << 0 << 39;
+    QTest::newRow("PageUp held at the first") << false << 2 << int(Qt::Key_PageUp) << 0 << 0;
+    QTest::newRow("PageDown in a scroll area") << true << 20 << int(Qt::Key_PageDown) << 1 << -1;
+}
+
+// Home and End ask for the first and the last row, PageDown and PageUp for
+// the row a page further (the rows in sight of the table, or of the scroll
+// area around a table as high as its rows), held within the rows.
+void TestAccDataTable::pageKeysMoveThroughTheRows()
+{
+    QFETCH(bool, inScrollArea);
+    QFETCH(int, active);
+    QFETCH(int, key);
+    QFETCH(int, pages);
+    QFETCH(int, requested);
+    QScrollArea area;
+    std::unique_ptr<AccDataTable> alone;
+    AccDataTable *table = inScrollArea ? new AccDataTable : (alone = std::make_unique<AccDataTable>()).get();
+    table->setKeyboardNavigation(true);
+    table->setColumns(blankColumns());
+    table->setRows(items(40));
+    if (inScrollArea) {
+        area.setWidgetResizable(true);
+        area.setWidget(table);
+        area.resize(240, 200);
+        QVERIFY(showAndWait(&area));
+    } else {
+        table->setScrollable(true);
+        table->resize(240, 200);
+        QVERIFY(showAndWait(table));
+    }
+    const int sight = (inScrollArea ? area.viewport()->height() : table->viewport()->height()) / table->bodyRowHeight();
+    QVERIFY(sight >= 3 && sight < 10);
+    table->setActiveRow(active);
+    QSignalSpy asked(table, &AccDataTable::activeRowRequested);
+    QTest::keyClick(table, Qt::Key(key));
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.at(0).at(0).toInt(), requested >= 0 ? requested : (active < 0 ? -1 : active) + pages * sight);
+}
+
+// A table that only shows moves its own cursor: the focused cell follows.
+void TestAccDataTable::aReadingCursorMovesItself()
+{
+    AccDataTable table;
+    table.setReadingCursor();
+    QVERIFY(showTable(&table, columns({{120, 40}}), 3, QSize(240, 200)));
+    table.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&table));
+    table.setFocus();
+    QCOMPARE(table.focusPolicy(), Qt::StrongFocus);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&table);
+    QTest::keyClick(&table, Qt::Key_Down);
+    QCOMPARE(table.activeRow(), 0);
+    QCOMPARE(face->focusChild()->text(QAccessible::Name), QStringLiteral("item 1"));
+    QTest::keyClick(&table, Qt::Key_End);
+    QCOMPARE(table.activeRow(), 2);
+    QCOMPARE(face->focusChild()->text(QAccessible::Name), QStringLiteral("item 3"));
+}
+
 void TestAccDataTable::scrollToRowInsideAScrollArea()
 {
     QScrollArea area;
@@ -1354,14 +1430,42 @@ void TestAccDataTable::rowActionsByKeyboard()
     QCOMPARE(last(), QStringLiteral("0:delete"));
     grid->cellAt(1, 1)->actionInterface()->doAction(QStringLiteral("Delete"));
     QCOMPARE(triggered.size(), 4);
-    // The cell the keyboard is on has the focus, and says which button.
+    // The button the keyboard is on has the focus, as a button of its cell
+    // named by its own name; a screen reader hears each button as the
+    // keyboard moves, and the row's cell when it comes back.
+    table.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&table));
+    table.setFocus();
+    AccScreenReaderEar ear;
     QTest::keyClick(&table, forward);
     QAccessibleInterface *focused = QAccessible::queryAccessibleInterface(&table)->focusChild();
     QVERIFY(focused);
-    QCOMPARE(focused->tableCellInterface()->columnIndex(), 1);
+    QCOMPARE(focused->role(), QAccessible::Button);
+    QCOMPARE(focused->text(QAccessible::Name), QStringLiteral("Edit"));
     QVERIFY(focused->state().focused);
-    QCOMPARE(focused->text(QAccessible::Description), QStringLiteral("Edit"));
-    QCOMPARE(focused->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("Actions"));
+    QCOMPARE(focused->parent(), grid->cellAt(0, 1));
+    QCOMPARE(focused->parent()->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name),
+             QStringLiteral("Actions"));
+    QVERIFY(!grid->cellAt(0, 1)->state().focused);
+    QCOMPARE(grid->cellAt(0, 1)->childCount(), 2);
+    QTest::keyClick(&table, forward);
+    QTest::keyClick(&table, forward);
+    QTest::keyClick(&table, back);
+    QTest::keyClick(&table, back);
+    QTest::keyClick(&table, back);
+    QCOMPARE(ear.focusNames(), (QStringList{QStringLiteral("Edit"), QStringLiteral("Delete"), QStringLiteral("Print"),
+                                            QStringLiteral("Delete"), QStringLiteral("Edit"), QStringLiteral("item 1")}));
+    QCOMPARE(ear.heard().constLast().role, QAccessible::Cell);
+    // Up at the first row, from a button: the row again.
+    QTest::keyClick(&table, forward);
+    ear.clear();
+    QTest::keyClick(&table, Qt::Key_Up);
+    QCOMPARE(ear.focusNames(), QStringList{QStringLiteral("item 1")});
+    // A button's press, as a screen reader asks for it.
+    QTest::keyClick(&table, forward);
+    QAccessibleInterface *edit = QAccessible::queryAccessibleInterface(&table)->focusChild();
+    edit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(last(), QStringLiteral("0:edit"));
 }
 
 QTEST_MAIN(TestAccDataTable)

@@ -15,6 +15,7 @@
 #include "widgets/acc_table_picker_dialog.h"
 #include "models/acc_warehouse.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void closingReturnsNone_data();
     void closingReturnsNone();
     void enterChoosesNothing();
+    void keyboardAloneChoosesARow();
     void suggestSearchGivesTheServiceObjects();
     void suggestSearchPassesFailuresOn();
     void countLineCountsTheRowsShown_data();
@@ -468,6 +470,50 @@ void TestAccTablePickerDialog::enterChoosesNothing()
     QCoreApplication::processEvents();
     QVERIFY(!m_pick->done);
     QVERIFY(shownShell());
+}
+
+// Down from the search goes into the table, the arrows move the selected
+// row, Escape goes back to the search and Enter in the table chooses; a
+// screen reader hears the search and the table by name and the rows in order.
+void TestAccTablePickerDialog::keyboardAloneChoosesARow()
+{
+    AccTablePickerView *picker = openWarehousePicker(QString());
+    QVERIFY(picker);
+    AccDialogShell *shell = shownShell();
+    QVERIFY(QTest::qWaitForWindowActive(shell));
+    QVERIFY(accWaitUntil([picker] { return picker->searchField()->hasFocus(); }));
+    AccDataTable *table = picker->table();
+    QCOMPARE(QAccessible::queryAccessibleInterface(picker->searchField())->text(QAccessible::Name),
+             accT(QStringLiteral("purchases.warehousePickerSearchHint")));
+    QCOMPARE(QAccessible::queryAccessibleInterface(table)->text(QAccessible::Name), shell->title());
+    QAccessibleTableInterface *grid = QAccessible::queryAccessibleInterface(table)->tableInterface();
+    QStringList read;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        read << grid->cellAt(row, 0)->text(QAccessible::Name);
+    QCOMPARE(read, (QStringList{"MAIN", "KITCHEN", "KIOSK"}));
+
+    QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(table);
+    QTest::keyClick(picker->searchField(), Qt::Key_Down);
+    QVERIFY(table->hasFocus());
+    QCOMPARE(picker->selectedIndex(), 0);
+    QCOMPARE(reader->focusChild()->text(QAccessible::Name), QStringLiteral("MAIN"));
+    QTest::keyClick(table, Qt::Key_Down);
+    QCOMPARE(picker->selectedIndex(), 1);
+    QCOMPARE(table->activeRow(), 1);
+    QCOMPARE(reader->focusChild()->text(QAccessible::Name), QStringLiteral("KITCHEN"));
+    QTest::keyClick(table, Qt::Key_Escape);
+    QVERIFY(picker->searchField()->hasFocus());
+    QVERIFY(shownShell());
+    QVERIFY(!m_pick->done);
+    QTest::keyClick(picker->searchField(), Qt::Key_Down); // back on the row it left
+    QCOMPARE(table->activeRow(), 1);
+    QTest::keyClick(table, Qt::Key_End);
+    QCOMPARE(picker->selectedIndex(), 2);
+    QCOMPARE(reader->focusChild()->text(QAccessible::Name), QStringLiteral("KIOSK"));
+    QTest::keyClick(table, Qt::Key_Return);
+    QVERIFY(accWaitUntil([this] { return m_pick->done; }));
+    QVERIFY(m_pick->row);
+    QCOMPARE(asString(*m_pick->row, "code"), QStringLiteral("KIOSK"));
 }
 
 void TestAccTablePickerDialog::suggestSearchGivesTheServiceObjects()

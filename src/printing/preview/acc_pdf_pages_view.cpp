@@ -8,9 +8,12 @@
 #include "theme/acc_spinner.h"
 #include "theme/acc_text.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -18,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedLayout>
+#include <QString>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -44,38 +48,98 @@ AccBoxDecoration pageShadow()
     return shadow;
 }
 
+// Offers the pages to screen readers (AccPdfPagesAccessible below); once.
+void installPagesAccessibility();
+
 } // namespace
 
-// The scrolled list itself: every page painted where it stands.
+// The scrolled list itself: every page painted where it stands. A screen
+// reader reads the document's text from here through a text interface, page
+// by page ("Page 1", its text, "Page 2" …), with a caret that the keyboard
+// moves while the list has the focus: Down and Up by line, PageDown and
+// PageUp by page, Ctrl+Home and Ctrl+End to either end; the page of the
+// caret comes into view.
 class AccPdfPagesCanvas : public QWidget
 {
+    Q_OBJECT
+
 public:
-    explicit AccPdfPagesCanvas(QWidget *parent) : QWidget(parent)
+    explicit AccPdfPagesCanvas(QScrollArea *scroll) : QWidget(scroll), m_scroll(scroll)
     {
         setObjectName(QStringLiteral("accPdfPagesCanvas"));
-        // A screen reader reads the pages' text, page by page, from here.
         setFocusPolicy(Qt::StrongFocus);
-        accSetAccessibleRole(this, QAccessible::Document);
+        installPagesAccessibility();
         accOnLocaleChanged(this, [this] { updateText(); });
     }
 
-    void setDocument(std::unique_ptr<AccPdfRaster> raster)
+    void setDocument(std::unique_ptr<AccPdfRaster> raster, QStringList pageTexts)
     {
         m_raster = std::move(raster);
+        m_pageTexts = std::move(pageTexts);
         m_pictures.clear();
         m_recent.clear();
         updateText();
+        setCaret(0, false);
     }
 
-    // "Page 1" and its text, then "Page 2" and its text, and so on.
+    // "Page 1" and its text, then "Page 2" and its text, and so on; where
+    // each page starts in it.
+    const QString &readingText() const { return m_text; }
+    int pageStart(int page) const { return m_pageStarts.value(page, 0); }
+    int pageAt(int offset) const
+    {
+        int page = 0;
+        while (page + 1 < m_pageStarts.size() && m_pageStarts.at(page + 1) <= offset)
+            ++page;
+        return page;
+    }
+    int caret() const { return m_caret; }
+
+    // Puts the caret at `offset`, brings its page into view and tells a
+    // screen reader (`tell`).
+    void setCaret(int offset, bool tell = true)
+    {
+        m_caret = std::clamp(offset, 0, int(m_text.size()));
+        if (!m_rects.isEmpty() && m_scroll) {
+            const QRect page = m_rects.value(pageAt(m_caret));
+            const int line = lineTopOnPage(m_caret);
+            m_scroll->ensureVisible(page.center().x(), page.top() + line, 0, page.height() / 4);
+        }
+        if (tell && accTellHeard()) {
+            QAccessibleTextCursorEvent moved(this, m_caret);
+            accTell(&moved);
+        }
+    }
+
+    // Where the line at `offset` stands on its page, roughly: as far down
+    // the page as it is down the page's text.
+    int lineTopOnPage(int offset) const
+    {
+        const int page = pageAt(offset);
+        const int start = pageStart(page);
+        const int end = page + 1 < m_pageStarts.size() ? m_pageStarts.at(page + 1) : int(m_text.size());
+        if (end <= start || !m_rects.value(page).isValid())
+            return 0;
+        return int(qreal(offset - start) / qreal(end - start) * m_rects.at(page).height());
+    }
+
+    QRect pageRect(int page) const { return m_rects.value(page); }
+
     void updateText()
     {
-        QStringList pages;
+        m_text.clear();
+        m_pageStarts.clear();
         for (int page = 0; page < pageCount(); ++page) {
+            if (page > 0)
+                m_text += QStringLiteral("\n\n");
+            m_pageStarts << int(m_text.size());
             const AccLabelParams params{{QStringLiteral("n"), QString::number(page + 1)}};
-            pages << accT(QStringLiteral("pagination.page"), params) + QLatin1Char('\n') + m_raster->text(page).trimmed();
+            m_text += accT(QStringLiteral("pagination.page"), params);
+            const QString text = m_pageTexts.value(page).trimmed();
+            if (!text.isEmpty())
+                m_text += QLatin1Char('\n') + text;
         }
-        setAccessibleName(pages.join(QStringLiteral("\n\n")));
+        m_caret = std::min(m_caret, int(m_text.size()));
     }
 
     int pageCount() const { return m_raster ? m_raster->pageCount() : 0; }
@@ -106,6 +170,46 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool control = event->modifiers() & Qt::ControlModifier;
+        switch (event->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Up: {
+            const bool down = event->key() == Qt::Key_Down;
+            if (down) {
+                const qsizetype next = m_text.indexOf(QLatin1Char('\n'), m_caret);
+                setCaret(next < 0 ? m_caret : int(next) + 1);
+            } else {
+                const qsizetype start = m_caret > 0 ? m_text.lastIndexOf(QLatin1Char('\n'), m_caret - 1) : -1;
+                const qsizetype previous = start > 0 ? m_text.lastIndexOf(QLatin1Char('\n'), start - 1) : -1;
+                setCaret(start < 0 ? 0 : int(previous) + 1);
+            }
+            break;
+        }
+        case Qt::Key_PageDown:
+        case Qt::Key_PageUp: {
+            const int page = pageAt(m_caret) + (event->key() == Qt::Key_PageDown ? 1 : -1);
+            setCaret(pageStart(std::clamp(page, 0, std::max(0, pageCount() - 1))));
+            if (m_scroll && pageCount() > 0) {
+                const QRect rect = m_rects.value(pageAt(m_caret));
+                m_scroll->verticalScrollBar()->setValue(rect.top() - AccPdfPagesView::endPadding);
+            }
+            break;
+        }
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (!control)
+                return QWidget::keyPressEvent(event);
+            setCaret(event->key() == Qt::Key_Home ? 0 : pageStart(pageCount() - 1));
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
@@ -149,11 +253,117 @@ private:
         return picture;
     }
 
+    QScrollArea *m_scroll;
     std::unique_ptr<AccPdfRaster> m_raster;
+    QStringList m_pageTexts;
+    QString m_text;
+    QList<int> m_pageStarts;
+    int m_caret = 0;
     QList<QRect> m_rects;
     QHash<int, QImage> m_pictures;
     QList<int> m_recent;
 };
+
+namespace {
+
+// The pages as a screen reader reads them: a document named as the view is,
+// whose text is the pages' text with a caret.
+class AccPdfPagesAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    explicit AccPdfPagesAccessible(AccPdfPagesCanvas *canvas) : QAccessibleWidget(canvas, QAccessible::Document) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Name) {
+            // The document's title, which the view around it carries.
+            for (const QWidget *up = canvas()->parentWidget(); up; up = up->parentWidget())
+                if (!up->accessibleName().isEmpty())
+                    return up->accessibleName();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    void selection(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+
+    int cursorPosition() const override { return canvas()->caret(); }
+    void setCursorPosition(int position) override { canvas()->setCaret(position); }
+
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString &all = canvas()->readingText();
+        startOffset = std::clamp(startOffset, 0, int(all.size()));
+        endOffset = endOffset < 0 ? int(all.size()) : std::clamp(endOffset, startOffset, int(all.size()));
+        return all.mid(startOffset, endOffset - startOffset);
+    }
+
+    int characterCount() const override { return int(canvas()->readingText().size()); }
+
+    // Where the page of the offset shows, at about its line.
+    QRect characterRect(int offset) const override
+    {
+        const QRect page = canvas()->pageRect(canvas()->pageAt(offset));
+        if (!page.isValid())
+            return {};
+        const QRect line(page.left(), page.top() + canvas()->lineTopOnPage(offset), page.width(), 1);
+        return QRect(canvas()->mapToGlobal(line.topLeft()), line.size());
+    }
+
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        const QPoint local = canvas()->mapFromGlobal(point);
+        for (int page = 0; page < canvas()->pageCount(); ++page)
+            if (canvas()->pageRect(page).contains(local))
+                return canvas()->pageStart(page);
+        return -1;
+    }
+
+    void scrollToSubstring(int startIndex, int) override { canvas()->setCaret(startIndex, false); }
+
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = std::clamp(offset, 0, characterCount());
+        *endOffset = *startOffset;
+        return {};
+    }
+
+private:
+    AccPdfPagesCanvas *canvas() const { return static_cast<AccPdfPagesCanvas *>(widget()); }
+};
+
+QAccessibleInterface *pagesFactory(const QString &className, QObject *object)
+{
+    if (className != QLatin1String("AccPdfPagesCanvas"))
+        return nullptr;
+    auto *canvas = qobject_cast<AccPdfPagesCanvas *>(object);
+    return canvas ? new AccPdfPagesAccessible(canvas) : nullptr;
+}
+
+void installPagesAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(pagesFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace
 
 AccPdfPagesView::AccPdfPagesView(QWidget *parent) : QWidget(parent)
 {
@@ -220,11 +430,11 @@ void AccPdfPagesView::showFailure(const QString &text)
     setState(State::failed);
 }
 
-void AccPdfPagesView::showDocument(const QByteArray &pdf, qreal zoom)
+void AccPdfPagesView::showDocument(const QByteArray &pdf, qreal zoom, const QStringList &pageTexts)
 {
     auto raster = std::make_unique<AccPdfRaster>(pdf);
     m_zoom = zoom;
-    m_canvas->setDocument(std::move(raster));
+    m_canvas->setDocument(std::move(raster), pageTexts);
     setState(State::pages);
     relayout();
     m_scroll->verticalScrollBar()->setValue(0);
@@ -238,6 +448,16 @@ QString AccPdfPagesView::failureText() const
 int AccPdfPagesView::pageCount() const
 {
     return m_state == State::pages ? m_canvas->pageCount() : 0;
+}
+
+QWidget *AccPdfPagesView::document() const
+{
+    return m_canvas;
+}
+
+QString AccPdfPagesView::readingText() const
+{
+    return m_state == State::pages ? m_canvas->readingText() : QString();
 }
 
 QList<QRect> AccPdfPagesView::pageRects() const
@@ -276,3 +496,5 @@ bool AccPdfPagesView::eventFilter(QObject *watched, QEvent *event)
         relayout();
     return QWidget::eventFilter(watched, event);
 }
+
+#include "acc_pdf_pages_view.moc"

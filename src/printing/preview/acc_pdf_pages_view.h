@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class AccPdfPagesCanvas;
@@ -48,15 +49,23 @@ public:
     State state() const { return m_state; }
     void showBuilding();
     void showFailure(const QString &text);
-    // Shows the pages of `pdf` at `zoom`. Throws AccFileException (and shows
-    // nothing new) when the bytes are not a PDF document that can be read.
-    void showDocument(const QByteArray &pdf, qreal zoom);
+    // Shows the pages of `pdf` at `zoom`, with the text of each page as the
+    // program laid it out (`pageTexts`), which screen readers read. Throws
+    // AccFileException (and shows nothing new) when the bytes are not a PDF
+    // document that can be read.
+    void showDocument(const QByteArray &pdf, qreal zoom, const QStringList &pageTexts = {});
 
     QString failureText() const;
     int pageCount() const;
     qreal zoom() const { return m_zoom; }
     // Where each page stands on the scrolled list.
     QList<QRect> pageRects() const;
+    // The pages' list, which takes the focus and which screen readers read
+    // as a document named as this view is: "Page 1", the first page's text,
+    // "Page 2" and so on (readingText()), with a caret that Down, Up,
+    // PageDown, PageUp, Ctrl+Home and Ctrl+End move.
+    QWidget *document() const;
+    QString readingText() const;
     QScrollArea *scrollArea() const { return m_scroll; }
 
 protected:

@@ -42,12 +42,12 @@ private:
 } // namespace
 
 QCoro::Task<> AccPrintPreview::open(QWidget *parent, Build build, QString jobName, QPageLayout pageFormat,
-                                    QString title)
+                                    QString title, AccPreviewBuild shown)
 {
     if (!parent)
         co_return;
     auto *page = new AccPrintPreviewPage(std::move(title), std::move(build), std::move(pageFormat), std::move(jobName),
-                                         parent->window());
+                                         parent->window(), std::move(shown));
     AccPreviewEnd end(page);
     co_await qCoro(&end, &AccPreviewEnd::ended);
 }

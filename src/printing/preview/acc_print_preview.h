@@ -2,11 +2,25 @@
 
 #include "printing/preview/acc_print_bridge.h"
 
+#include <QByteArray>
 #include <QCoroTask>
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QWidget;
+
+// A document built for the preview: its PDF and its text page by page as the
+// program laid it out, in reading order (accPdfReadingText), which a screen
+// reader reads from the preview.
+struct AccPreviewDocument
+{
+    QByteArray pdf;
+    QStringList pageTexts;
+};
+using AccPreviewBuild = std::function<QCoro::Task<AccPreviewDocument>(QPageLayout)>;
 
 // The print preview every printer ends in: a full page laid over the main
 // window's content (below its caption bar) that shows the document as it
@@ -42,6 +56,10 @@ class QWidget;
 // The job name names the print job and the shared file: trimmed, "document"
 // when blank, and ".pdf" after it for the file ("inv-7" shares as
 // "inv-7.pdf"). The page format is what the print dialog starts with.
+//
+// With `shown`, the preview shows the document that build gives, with its
+// text for screen readers (AccPreviewJob gives one); without, it shows
+// `build`'s and reads nothing but the page numbers.
 class AccPrintPreview
 {
 public:
@@ -49,7 +67,8 @@ public:
 
     // Shows the preview over the window of `parent` and completes when it
     // closes (at once without a parent).
-    static QCoro::Task<> open(QWidget *parent, Build build, QString jobName, QPageLayout pageFormat, QString title);
+    static QCoro::Task<> open(QWidget *parent, Build build, QString jobName, QPageLayout pageFormat, QString title,
+                              AccPreviewBuild shown = {});
 
     // The page format printers pass: A4 with margins of 2 cm on every side.
     static QPageLayout a4(QPageLayout::Orientation orientation = QPageLayout::Portrait);

@@ -5,6 +5,7 @@
 #include "printing/preview/acc_pdf_pages_view.h"
 #include "printing/preview/acc_print_preview.h"
 #include "printing/preview/acc_share_bridge.h"
+#include "theme/acc_accessibility.h"
 #include "theme/acc_breakpoints.h"
 #include "theme/acc_card.h"
 #include "theme/acc_icons.h"
@@ -18,6 +19,7 @@
 #include "widgets/acc_resize_grip.h"
 #include "widgets/acc_wrap_layout.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
@@ -120,9 +122,11 @@ QWidget *PrintSidebar::heading()
     texts->addWidget(title);
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
-    accOnLocaleChanged(row, [title, subtitle] {
+    accOnLocaleChanged(row, [this, title, subtitle] {
         title->setText(accT(QStringLiteral("print.sidebarTitle")));
         subtitle->setText(accT(QStringLiteral("print.preview")));
+        // The panel reads as its heading.
+        setAccessibleName(title->text());
     });
     return row;
 }
@@ -171,6 +175,7 @@ QWidget *PrintSidebar::zoomCard()
     }
     accOnLocaleChanged(label, [this, label] {
         label->setText(accT(QStringLiteral("print.zoom")));
+        accNameByLabel(label, m_zoomBox);
         if (m_zoomHint)
             m_zoomHint->setText(accT(QStringLiteral("print.zoomHint")));
     });
@@ -303,9 +308,9 @@ void PreviewHeader::paintEvent(QPaintEvent *)
 // ---- AccPrintPreviewPage ---------------------------------------------------
 
 AccPrintPreviewPage::AccPrintPreviewPage(QString title, AccPdfBuild build, QPageLayout pageFormat, QString jobName,
-                                         QWidget *window)
-    : QWidget(window), m_title(std::move(title)), m_build(std::move(build)), m_pageFormat(std::move(pageFormat)),
-      m_jobName(std::move(jobName)), m_window(window)
+                                         QWidget *window, AccPreviewBuild shown)
+    : QWidget(window), m_title(std::move(title)), m_build(std::move(build)), m_shown(std::move(shown)),
+      m_pageFormat(std::move(pageFormat)), m_jobName(std::move(jobName)), m_window(window)
 {
     setObjectName(QStringLiteral("accPrintPreviewPage"));
     setAutoFillBackground(true);
@@ -321,7 +326,11 @@ AccPrintPreviewPage::AccPrintPreviewPage(QString title, AccPdfBuild build, QPage
     m_header = new PreviewHeader(m_title, m_main);
     mainLayout->addWidget(m_header);
     m_pages = new AccPdfPagesView(m_main);
+    m_pages->setAccessibleName(m_title);
     mainLayout->addWidget(m_pages, 1);
+    accOnLocaleChanged(this, [this] {
+        setAccessibleName(accT(QStringLiteral("print.preview")) + QStringLiteral(": ") + m_title);
+    });
 
     m_layout = new QBoxLayout(QBoxLayout::LeftToRight, this);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -547,14 +556,27 @@ QCoro::Task<> AccPrintPreviewPage::loadPreview()
     const int sequence = ++m_loadSequence;
     const qreal zoom = m_zoom;
     QPointer<AccPrintPreviewPage> self(this);
+    // The focus waits on the page while the document is built again.
+    if (QWidget *focus = QApplication::focusWidget(); focus && m_pages->isAncestorOf(focus))
+        setFocus(Qt::OtherFocusReason);
     m_pages->showBuilding();
     std::optional<QString> failure;
     try {
-        const AccPdfBuild build = m_build;
-        const QByteArray pdf = co_await build(m_pageFormat);
+        AccPreviewDocument document;
+        if (m_shown) {
+            const AccPreviewBuild shown = m_shown;
+            document = co_await shown(m_pageFormat);
+        } else {
+            const AccPdfBuild build = m_build;
+            document.pdf = co_await build(m_pageFormat);
+        }
         if (!stillShown(self) || sequence != self->m_loadSequence)
             co_return;
-        m_pages->showDocument(pdf, zoom);
+        const bool focusHere = hasFocus();
+        m_pages->showDocument(document.pdf, zoom, document.pageTexts);
+        // The document takes the focus the page held since it opened.
+        if (focusHere)
+            m_pages->document()->setFocus(Qt::OtherFocusReason);
     } catch (...) {
         failure = accErrorText(std::current_exception());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/preview/acc_print_bridge.h"
+#include "printing/preview/acc_print_preview.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -95,7 +96,9 @@ private:
 
 // The print preview page (AccPrintPreview::open shows it). It covers the
 // window's content below the caption bar and keeps what it covers disabled,
-// so no key or shortcut reaches the page underneath. While it shows, the
+// so no key or shortcut reaches the page underneath. It opens with the focus
+// on itself, named "Preview: <title>" for screen readers, and hands it to the
+// document's pages once they show (AccPdfPagesView::document()). While it shows, the
 // window's close button (a QCloseEvent to the window) closes the preview and
 // leaves the window open; the topmost preview answers when there are several.
 //
@@ -113,8 +116,10 @@ public:
     static constexpr qreal compactBelow = 600;
 
     // Opens over the content of `window` (a top-level widget) and builds the
-    // document at once.
-    AccPrintPreviewPage(QString title, AccPdfBuild build, QPageLayout pageFormat, QString jobName, QWidget *window);
+    // document at once: through `shown` when given (the document with its
+    // text for screen readers), else through `build`.
+    AccPrintPreviewPage(QString title, AccPdfBuild build, QPageLayout pageFormat, QString jobName, QWidget *window,
+                        AccPreviewBuild shown = {});
     ~AccPrintPreviewPage() override;
 
     // The topmost preview still open over `window`, or null.
@@ -172,6 +177,7 @@ private:
 
     const QString m_title;
     const AccPdfBuild m_build;
+    const AccPreviewBuild m_shown;
     const QPageLayout m_pageFormat;
     const QString m_jobName;
 

@@ -1,5 +1,9 @@
 #include "l10n/acc_locale_controller.h"
+#include "printing/acc_pdf_fonts.h"
+#include "printing/acc_pdf_reading_order.h"
 #include "printing/acc_pdf_sample.h"
+#include "printing/acc_pdf_text.h"
+#include "printing/acc_preview_job.h"
 #include "printing/preview/acc_pdf_pages_view.h"
 #include "printing/preview/acc_print_preview.h"
 #include "printing/preview/acc_print_preview_page.h"
@@ -8,6 +12,7 @@
 #include "screens/korvane_accounting_app.h"
 #include "support/acc_fake_print_bridges.h"
 #include "support/acc_pixels.h"
+#include "support/acc_screen_reader_ear.h"
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_snack_bar.h"
@@ -16,6 +21,7 @@
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_elided_label.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -73,6 +79,7 @@ private Q_SLOTS:
     void windowCloseClosesThePreviewFirst();
     void topmostPreviewAnswersTheCloseButton();
     void relabelsInPlace();
+    void aScreenReaderReadsTheLaidOutText();
 
     void savedCopyIsTheDocument_data();
     void savedCopyIsTheDocument();
@@ -724,6 +731,89 @@ void TestAccPrintPreview::relabelsInPlace()
 }
 
 // ---- the save-a-copy bridge --------------------------------------------------------
+
+namespace {
+
+// A right-to-left page: a title, then a row of a label, an amount and a
+// name (drawn right to left); a gap too tall for the rest of the page, left
+// out at the top of the next, and a text on that second page.
+AccPdfDocument arabicLines()
+{
+    const AccPdfStyle style(AccPdfFonts::regular(), 10);
+    AccPdfDocument document(AccPdfPageFormat::a4Portrait(QMarginsF(24, 24, 24, 24)));
+    document.setDirection(Qt::RightToLeft);
+    document.setTitle(QStringLiteral("سند قبض"));
+    document.add({AccPdfText::text(QStringLiteral("سند قبض رقم 7"), style),
+                  AccPdf::row({AccPdfText::text(QStringLiteral("المبلغ"), style).expanded(),
+                               AccPdfText::ltr(QStringLiteral("1.000000"), style).expanded(),
+                               AccPdfText::text(QStringLiteral("مورد الخضار"), style).expanded()}),
+                  AccPdf::gap(770), AccPdfText::text(QStringLiteral("الصفحة الثانية"), style)});
+    return document;
+}
+
+QCoro::Task<> openJob(QWidget *window, AccPreviewJob job)
+{
+    co_await AccPreviewJob::open(window, std::move(job));
+}
+
+} // namespace
+
+// The preview reads the text the program laid out, in logical order (the
+// amount's digits as written, the row's cells first to last), page by page
+// through a text interface, with a caret that the keyboard moves line by line
+// and page by page; the preview's panels are named.
+void TestAccPrintPreview::aScreenReaderReadsTheLaidOutText()
+{
+    const QStringList pages = accPdfReadingText(arabicLines().layout());
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages.at(0), QStringLiteral("سند قبض رقم 7\nالمبلغ\t1.000000\tمورد الخضار"));
+    QCOMPARE(pages.at(1), QStringLiteral("الصفحة الثانية"));
+
+    QWidget *window = plainWindow(1100, 800);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    AccPreviewJob job;
+    job.name = QStringLiteral("receipt-7");
+    job.title = QStringLiteral("Receipt 7");
+    job.document = &arabicLines;
+    openJob(window, job);
+    AccPrintPreviewPage *page = AccPrintPreviewPage::current(window);
+    QVERIFY(page);
+    QCOMPARE(QAccessible::queryAccessibleInterface(page)->text(QAccessible::Name), QStringLiteral("Preview: Receipt 7"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(page->sidebar())->text(QAccessible::Name),
+             QStringLiteral("Print options"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(page->sidebar()->zoomBox())->text(QAccessible::Name),
+             QStringLiteral("Zoom"));
+    QTRY_COMPARE(page->pagesView()->state(), AccPdfPagesView::State::pages);
+
+    // The document has the focus and reads as the pages' text.
+    QWidget *document = page->pagesView()->document();
+    QTRY_VERIFY(document->hasFocus());
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(document);
+    QCOMPARE(face->role(), QAccessible::Document);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Receipt 7"));
+    QAccessibleTextInterface *text = face->textInterface();
+    QVERIFY(text);
+    const QString expected = QStringLiteral("Page 1\n") + pages.at(0) + QStringLiteral("\n\nPage 2\n") + pages.at(1);
+    QCOMPARE(text->text(0, text->characterCount()), expected);
+    QCOMPARE(text->cursorPosition(), 0);
+
+    AccScreenReaderEar ear;
+    int start = 0;
+    int end = 0;
+    QTest::keyClick(document, Qt::Key_Down);
+    QTest::keyClick(document, Qt::Key_Down);
+    QCOMPARE(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end).trimmed(),
+             QStringLiteral("المبلغ\t1.000000\tمورد الخضار"));
+    QTest::keyClick(document, Qt::Key_PageDown);
+    QCOMPARE(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end).trimmed(),
+             QStringLiteral("Page 2"));
+    QTest::keyClick(document, Qt::Key_Up);
+    QCOMPARE(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end).trimmed(),
+             QString());
+    QCOMPARE(ear.namesOf(QAccessible::TextCaretMoved).size(), 4);
+    QCOMPARE(ear.heard().constLast().cursor, text->cursorPosition());
+}
 
 void TestAccPrintPreview::savedCopyIsTheDocument_data()
 {

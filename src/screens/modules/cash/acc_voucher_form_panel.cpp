@@ -2,6 +2,7 @@
 
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "theme/acc_accessibility.h"
 #include "theme/acc_colors.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_date_field.h"
@@ -188,6 +189,9 @@ QWidget *AccVoucherFormPanel::buildFields()
     boxColumn->setContentsMargins(kBoxPadding, kBoxPadding, kBoxPadding, kBoxPadding);
     boxColumn->setSpacing(kRowGap);
     auto *options = new QWidget;
+    options->setObjectName(QStringLiteral("voucherModes"));
+    accSetAccessibleRole(options, QAccessible::Grouping);
+    m_modeGroup = options;
     auto *optionsLayout = new AccWrapLayout(16, 6, options);
     auto *group = new QButtonGroup(this);
     for (const Mode mode : {Mode::supplier, Mode::general, Mode::customer}) {
@@ -335,6 +339,11 @@ void AccVoucherFormPanel::redraw()
 
     const Mode mode = m_state->mode();
     m_modes[int(mode)]->setChecked(true);
+    // Tab stops at the chosen option only; the arrows reach the others.
+    if (!m_state->viewOnly()) {
+        for (QRadioButton *option : m_modes)
+            option->setFocusPolicy(option == m_modes[int(mode)] ? Qt::StrongFocus : Qt::ClickFocus);
+    }
     static_cast<QStackedLayout *>(m_party[0]->parentWidget()->layout())->setCurrentWidget(m_party[int(mode)]);
     m_party[int(Mode::general)]->setValue(chosen(m_state->type()));
     m_party[int(Mode::supplier)]->setValue(chosen(m_state->supplier()));
@@ -387,6 +396,7 @@ void AccVoucherFormPanel::relabel()
     m_modes[int(Mode::supplier)]->setText(label(expense ? "modeSupplierOnly" : "modeSupplier"));
     m_modes[int(Mode::general)]->setText(label("modeGeneral"));
     m_modes[int(Mode::customer)]->setText(label("modeCustomer"));
+    m_modeGroup->setAccessibleName(label("fieldPartyType"));
     m_party[int(Mode::general)]->setHint(
         accT(expense ? QStringLiteral("expenses.searchHint") : QStringLiteral("receipts.typeLookupHint")));
     m_party[int(Mode::supplier)]->setHint(accT(QStringLiteral("suppliers.supplierLookupHint")));

@@ -24,7 +24,9 @@ class QStackedLayout;
 // rate keep their first field at the right in every language; the amount
 // row follows the language. A view-only voucher takes no input, keyboard
 // included. Without any list to choose a party from, a centred message
-// stands in place of the fields.
+// stands in place of the fields. The mode options are one group for the
+// keyboard and screen readers, named "Party type": Tab stops at the chosen
+// option and the arrows choose another.
 //
 // The panel draws; the dialog (AccVoucherFormDialog) and the page
 // (AccVoucherFormPage) around it hold the header and the footer.
@@ -43,6 +45,7 @@ public:
     AccLookupField *currencyField() const { return m_currency; }
     AccValueBox *cashAccountBox() const { return m_cashAccount; }
     QRadioButton *modeOption(AccVoucherPartyMode mode) const { return m_modes[int(mode)]; }
+    QWidget *modeGroup() const { return m_modeGroup; }
     // The name lookup of the mode shown now.
     AccLookupField *partyField() const { return m_party[int(m_state->mode())]; }
     AccLookupField *partyField(AccVoucherPartyMode mode) const { return m_party[int(mode)]; }
@@ -80,6 +83,7 @@ private:
     AccValueBox *m_cashAccount = nullptr;
     AccLabeledField *m_cashAccountLabel = nullptr;
     QRadioButton *m_modes[3] = {};
+    QWidget *m_modeGroup = nullptr;
     AccLookupField *m_party[3] = {};
     AccLabeledField *m_partyLabel = nullptr;
     AccValueBox *m_accountCode = nullptr;

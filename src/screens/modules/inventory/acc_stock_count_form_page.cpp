@@ -420,6 +420,8 @@ void AccStockCountFormPage::relabel()
                                 QString::fromLatin1(AccStockCountFormState::periodic));
     }
     m_linesTitle->setText(accT(QStringLiteral("stockCounts.linesSection")));
+    // The lines table reads as its heading.
+    m_table->setAccessibleName(m_linesTitle->text());
     m_linesHint->setText(accT(QStringLiteral("stockCounts.linesKeyboardHint")));
     m_search->setPlaceholderText(accT(QStringLiteral("stockCounts.linesSearchHint")));
     m_searchClear->setToolTip(accT(QStringLiteral("common.cancel")));

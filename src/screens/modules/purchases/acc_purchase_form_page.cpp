@@ -497,6 +497,8 @@ void AccPurchaseFormPage::relabel()
     m_rateLabeled->setLabel(accT(QStringLiteral("purchases.fieldExchangeRate")));
     m_notesLabeled->setLabel(accT(QStringLiteral("purchases.fieldNotes")));
     m_linesTitle->setText(accT(QStringLiteral("purchases.linesSection")));
+    // The lines table reads as its heading.
+    m_lines->setAccessibleName(m_linesTitle->text());
     m_linesHint->setText(accT(QStringLiteral("purchases.linesKeyboardHint")));
     m_noLinesText->setText(accT(QStringLiteral("purchases.noLinesYet")));
     const QStringList footerKeys = {QStringLiteral("purchases.fieldDiscountPercent"),

@@ -5,6 +5,7 @@
 #include "l10n/acc_l10n.h"
 #include "screens/modules/purchases/acc_purchase_reversal_catalog.h"
 #include "screens/modules/purchases/acc_purchase_reversal_form_view.h"
+#include "theme/acc_accessibility.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
@@ -196,7 +197,7 @@ QWidget *AccPurchaseReversalPage::buildInvoiceField()
 void AccPurchaseReversalPage::redraw()
 {
     AccPurchaseReversalState *form = m_catalog->form();
-    m_views->setCurrentWidget(form->openedInvoice() ? static_cast<QWidget *>(m_formView) : m_list);
+    accShowPage(m_views, form->openedInvoice() ? static_cast<QWidget *>(m_formView) : m_list);
     if (m_invoice->text() != form->invoiceText())
         m_invoice->setText(form->invoiceText());
     m_list->refreshActions();

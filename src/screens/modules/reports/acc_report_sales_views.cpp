@@ -109,7 +109,9 @@ QList<QWidget *> cashBalanceSection(const QList<AccJsonObject> &rows)
         + QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.cashClosing"), .width = 110, .cell = Kind::cash,
                                   .key = "closing_balance", .otherKey = "computed_closing", .weight = 900,
                                   .color = AccColors::primary}};
-    auto *card = new AccContentCard(nullptr, accReportTable(columns, rows, false));
+    AccDataTable *table = accReportTable(columns, rows, false);
+    table->setAccessibleName(accLabel("reports.cashClosing"));
+    auto *card = new AccContentCard(nullptr, table);
     card->setPadding(QMargins());
     return {accReportTitle(accLabel("reports.cashClosing")), accReportNote(accLabel("reports.cashClosingHint"), 12, 8), card};
 }

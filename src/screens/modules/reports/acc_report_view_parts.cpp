@@ -1,6 +1,7 @@
 #include "screens/modules/reports/acc_report_view_parts.h"
 
 #include "l10n/acc_l10n.h"
+#include "theme/acc_accessibility.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_text.h"
 #include "widgets/acc_content_card.h"
@@ -62,6 +63,8 @@ QLabel *accReportTitle(const QString &text)
 {
     QLabel *title = accStyledLabel(text, AccText::section);
     title->setTextFormat(Qt::PlainText);
+    // A screen reader goes from section to section by their titles.
+    accSetAccessibleRole(title, QAccessible::Heading);
     return title;
 }
 
@@ -120,6 +123,8 @@ AccDataTable *accReportTable(const QList<AccReportColumn> &columns, const QList<
     table->setColumns(accReportTableColumns(columns));
     table->setEmptyText(accT(QStringLiteral("reports.noData")));
     table->setRows(rows);
+    // Read row by row from the keyboard.
+    table->setReadingCursor();
     return table;
 }
 
@@ -130,6 +135,7 @@ QList<QWidget *> accReportDetailSection(const QList<AccJsonObject> &rows, AccDat
         delete table;
         return {};
     }
+    table->setAccessibleName(title);
     QList<QWidget *> section;
     section << accReportTitle(title);
     if (!hint.isEmpty())

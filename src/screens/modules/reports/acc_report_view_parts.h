@@ -32,11 +32,13 @@ QWidget *accReportPeriodLine(const AccJsonObject &report);
 // A report table: the columns as data, the rows, no selection. A table that
 // scrolls itself fills its height (always with its vertical bar) and shows
 // "reports.noData" without rows; one that does not takes its rows' height.
+// The keyboard reaches it and moves its active row (a reading cursor).
 AccDataTable *accReportTable(const QList<AccReportColumn> &columns, const QList<AccJsonObject> &rows,
                              bool scrolls);
 
-// A titled section: the title, the hint when given, 8 pixels and the table in
-// a card; nothing at all without rows.
+// A titled section: the title (a heading for screen readers), the hint when
+// given, 8 pixels and the table in a card; nothing at all without rows. The
+// table is named by the title.
 QList<QWidget *> accReportDetailSection(const QList<AccJsonObject> &rows, AccDataTable *table,
                                         const QString &title, const QString &hint = QString());
 // The same of a report table of `columns` that takes its rows' height, titled
@@ -50,7 +52,7 @@ void accReportAppendSection(QList<QWidget *> &target, const QList<QWidget *> &se
 QList<QWidget *> accReportBodyAfterHead();
 // A grey note of the given size (a view's own hint), `below` pixels above what follows.
 QLabel *accReportNote(const QString &text, qreal size, int below = 0);
-// A title in the section style.
+// A title in the section style, a heading for screen readers.
 QLabel *accReportTitle(const QString &text);
 // A gap of `height` pixels.
 QWidget *accReportGap(int height);

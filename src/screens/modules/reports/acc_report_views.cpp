@@ -1,8 +1,12 @@
 #include "screens/modules/reports/acc_report_views.h"
 
+#include "l10n/acc_l10n.h"
 #include "screens/modules/reports/acc_report_view_parts.h"
+#include "widgets/acc_data_table.h"
 
-QWidget *accReportView(const AccReportViewInput &input)
+namespace {
+
+QWidget *viewOfKind(const AccReportViewInput &input)
 {
     switch (input.kind) {
     case AccReportKind::daily:
@@ -32,4 +36,16 @@ QWidget *accReportView(const AccReportViewInput &input)
     }
     // Not reached: every kind has its view. The period line alone otherwise.
     return accReportSectionedView(input.report, {}, {});
+}
+
+} // namespace
+
+QWidget *accReportView(const AccReportViewInput &input)
+{
+    QWidget *view = viewOfKind(input);
+    // A table without a section of its own reads as the report it shows.
+    for (AccDataTable *table : view->findChildren<AccDataTable *>())
+        if (table->accessibleName().isEmpty())
+            table->setAccessibleName(accT(accReportKindInfo(input.kind).titleKey));
+    return view;
 }

@@ -9,6 +9,7 @@
 #include "screens/modules/reports/acc_report_views.h"
 #include "screens/modules/reports/acc_reports_state.h"
 #include "services/acc_api.h"
+#include "theme/acc_accessibility.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
@@ -20,6 +21,7 @@
 #include "widgets/acc_action_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_content_card.h"
+#include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_excel_button.h"
@@ -30,10 +32,13 @@
 #include "widgets/acc_sheet_actions.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -115,6 +120,8 @@ AccReportsScreen::AccReportsScreen(AccRepositories repositories, QString restaur
     // The print and the export run on the bar's runner.
     connect(m_actions, &AccActionBar::changed, this, &AccReportsScreen::redraw);
     accOnLocaleChanged(this, [this] {
+        // Where the keyboard waits while a report loads.
+        m_filters->setAccessibleName(accT(QStringLiteral("nav.reports")));
         fillMenus();
         m_supplier->setHint(accLabel("purchases.supplierLookupHint"));
         m_debtAccount->setHint(accLabel("debt_statement.accountLookupHint"));
@@ -353,11 +360,12 @@ void AccReportsScreen::redraw()
     m_expenseType->setRows(m_state->expenseTypes());
     m_receiptType->setRows(m_state->receiptTypes());
 
+    // A control that rests while a report loads keeps the keyboard's place.
     for (QWidget *control : {static_cast<QWidget *>(m_kindMenu), static_cast<QWidget *>(m_stationMenu),
                              static_cast<QWidget *>(m_paymentMenu), static_cast<QWidget *>(m_paymentsMenu),
                              static_cast<QWidget *>(m_today), static_cast<QWidget *>(m_thisMonth),
                              static_cast<QWidget *>(m_apply), static_cast<QWidget *>(m_refresh)})
-        control->setEnabled(!loading);
+        accSetEnabledKeepingFocus(control, !loading, m_filters);
     m_sheets->setExportStem(QStringLiteral("report-") + m_state->slug());
     m_sheets->update(loading, m_state->data().has_value());
     m_actions->refresh();
@@ -391,6 +399,25 @@ void AccReportsScreen::redraw()
         }
         m_content->setCurrentWidget(m_viewHolder);
     }
+}
+
+void AccReportsScreen::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_PageDown || key == Qt::Key_PageUp) && !(event->modifiers() & ~Qt::KeypadModifier) && m_view
+        && m_content->currentWidget() == m_viewHolder) {
+        // The sectioned report scrolls as a whole; a flat one is its table.
+        QAbstractScrollArea *body = qobject_cast<QScrollArea *>(m_view);
+        if (!body)
+            body = m_view->findChild<AccDataTable *>();
+        if (body) {
+            body->verticalScrollBar()->triggerAction(key == Qt::Key_PageDown ? QAbstractSlider::SliderPageStepAdd
+                                                                             : QAbstractSlider::SliderPageStepSub);
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // ---- export and print ----------------------------------------------------------------------

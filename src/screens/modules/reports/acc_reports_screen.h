@@ -26,6 +26,7 @@ class AccLabeledField;
 class AccReportsState;
 class AccSheetActions;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -81,6 +82,10 @@ public:
     void chooseKind(AccReportKind kind);
     QCoro::Task<> exportExcel();
     QCoro::Task<> print();
+
+protected:
+    // PageUp and PageDown scroll the report (a table moves its own rows).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildFilters();
