@@ -61,7 +61,7 @@ QString typeText(const AccDebtAccount &account)
     return label ? *label : textOf(account, "type");
 }
 
-QString idText(const AccDebtAccount &account)
+QString accountIdText(const AccDebtAccount &account)
 {
     const std::optional<qint64> id = account.id();
     return id ? QString::number(*id) : QString();
@@ -145,7 +145,7 @@ AccDebtAccountsPage::AccDebtAccountsPage(AccRepositories repositories, QWidget *
             m_accounts = rows;
             m_types = m_latestTypes ? *m_latestTypes : AccTextMap();
         },
-        .rowId = idText,
+        .rowId = accountIdText,
         .keys = false,
         .open = [this](const AccDebtAccount &account) { edit(account); },
         .searchable = true,
