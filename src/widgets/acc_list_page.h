@@ -378,6 +378,7 @@ private:
     void loaded(const AccListQuery &query, const std::optional<AccPaginationMeta> &meta);
     void failed(const QString &text);
     void showRows();
+    void showEmptyText();
     void selectIndex(int index);
     void searchTyped(const QString &text);
     void rowAction(int index, const QString &action);
@@ -407,6 +408,7 @@ private:
     std::optional<QString> m_error;
     std::optional<qint64> m_total;
     QString m_localSearch;
+    QString m_emptyKey;
     QStringList m_shownIds;
     QString m_selectedId;
     // False: the keyboard moves the table's active row without selecting it.
