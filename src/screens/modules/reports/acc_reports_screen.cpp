@@ -29,6 +29,7 @@
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_sheet_actions.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -353,11 +354,22 @@ void AccReportsScreen::redraw()
     m_expenseType->setRows(m_state->expenseTypes());
     m_receiptType->setRows(m_state->receiptTypes());
 
-    for (QWidget *control : {static_cast<QWidget *>(m_kindMenu), static_cast<QWidget *>(m_stationMenu),
-                             static_cast<QWidget *>(m_paymentMenu), static_cast<QWidget *>(m_paymentsMenu),
-                             static_cast<QWidget *>(m_today), static_cast<QWidget *>(m_thisMonth),
-                             static_cast<QWidget *>(m_apply), static_cast<QWidget *>(m_refresh)})
+    const QList<QWidget *> resting = {m_kindMenu, m_stationMenu, m_paymentMenu, m_paymentsMenu,
+                                      m_today,    m_thisMonth,   m_apply,       m_refresh};
+    // A control that rests while it holds the focus would hand the focus on
+    // to the next field, the From date, selecting its text: the filter bar
+    // holds it while the load runs, and the control takes it back after.
+    if (loading && resting.contains(QApplication::focusWidget())) {
+        m_focusAfterLoad = QApplication::focusWidget();
+        m_filters->setFocus(Qt::OtherFocusReason);
+    }
+    for (QWidget *control : resting)
         control->setEnabled(!loading);
+    if (!loading && m_focusAfterLoad) {
+        if (m_filters->hasFocus() && m_focusAfterLoad->isVisible())
+            m_focusAfterLoad->setFocus(Qt::OtherFocusReason);
+        m_focusAfterLoad = nullptr;
+    }
     m_sheets->setExportStem(QStringLiteral("report-") + m_state->slug());
     m_sheets->update(loading, m_state->data().has_value());
     m_actions->refresh();

@@ -9,6 +9,7 @@
 #include "widgets/acc_picker_dialogs.h"
 
 #include <QCoroTask>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -126,6 +127,8 @@ private:
     QPushButton *m_thisMonth = nullptr;
     QPushButton *m_apply = nullptr;
     QPushButton *m_refresh = nullptr;
+    // The filter control that held the focus when a load made it rest.
+    QPointer<QWidget> m_focusAfterLoad;
 
     QStackedWidget *m_content = nullptr;
     QWidget *m_spinner = nullptr;
