@@ -19,6 +19,7 @@
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_data_table.h"
+#include "widgets/acc_dialog_shell.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_lookup_field.h"
@@ -739,7 +740,7 @@ void TestAccRecipeFormPage::pictures_data()
     for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
         for (const bool wide : {true, false}) {
             for (const QString &kind : {QStringLiteral("new"), QStringLiteral("stored"), QStringLiteral("relabelled"),
-                                        QStringLiteral("unitsMismatch")}) {
+                                        QStringLiteral("unitsMismatch"), QStringLiteral("menuPicker")}) {
                 const QString tag = QStringLiteral("%1_%2_%3")
                                         .arg(language.code(), wide ? QStringLiteral("wide") : QStringLiteral("narrow"),
                                              kind);
@@ -753,7 +754,8 @@ void TestAccRecipeFormPage::pictures_data()
 // The form as the user sees it, saved as pictures to be looked at: a new
 // recipe being entered, a stored one with a sub-recipe, a stored one after
 // the language changed to the other one while it was open, and a new one
-// whose portion cannot be measured out of its batch (a unit cost of "—").
+// whose portion cannot be measured out of its batch (a unit cost of "—"),
+// and the menu item picker of a new recipe marking the items with a recipe.
 void TestAccRecipeFormPage::pictures()
 {
     ACC_PICTURES_ONLY();
@@ -765,8 +767,26 @@ void TestAccRecipeFormPage::pictures()
                                                    ? AccLocale(language == AccLocale::ar ? AccLocale::en : AccLocale::ar)
                                                    : language);
     const bool fresh = kind == u"new" || kind == u"unitsMismatch";
-    AccRecipeFormPage *page = openPage(fresh ? std::nullopt : std::optional<qint64>(2), size);
+    const bool picker = kind == u"menuPicker";
+    AccRecipeFormPage *page = openPage(fresh || picker ? std::nullopt : std::optional<qint64>(2), size);
     QVERIFY(page);
+    if (picker) {
+        page->menuItemField()->openTable();
+        AccDialogShell *shell = nullptr;
+        QVERIFY(accWaitUntil([&] {
+            for (AccDialogShell *shown : page->findChildren<AccDialogShell *>())
+                shell = shown->isVisible() ? shown : shell;
+            return shell != nullptr;
+        }));
+        QVERIFY(QTest::qWaitForWindowExposed(shell));
+        QCoreApplication::processEvents();
+        // The dialog draws the page under its dimming: its picture is the whole page.
+        const QString name = QStringLiteral("/recipe_form_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(shell->grab().save(accTestOutputFolder() + name));
+        shell->reject();
+        QVERIFY(accWaitUntil([page] { return !page->menuItemField()->isPicking(); }));
+        return;
+    }
     if (fresh) {
         State *state = page->state();
         state->setMenuItem(state->menuItems().at(3));
