@@ -70,6 +70,8 @@ private Q_SLOTS:
     void deleteAsksThenCloses();
     void pictures_data();
     void pictures();
+    void menuPickerPictures_data();
+    void menuPickerPictures();
 
 private:
     // The state of a page over the scripted host (its actions run through
@@ -740,7 +742,7 @@ void TestAccRecipeFormPage::pictures_data()
     for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
         for (const bool wide : {true, false}) {
             for (const QString &kind : {QStringLiteral("new"), QStringLiteral("stored"), QStringLiteral("relabelled"),
-                                        QStringLiteral("unitsMismatch"), QStringLiteral("menuPicker")}) {
+                                        QStringLiteral("unitsMismatch")}) {
                 const QString tag = QStringLiteral("%1_%2_%3")
                                         .arg(language.code(), wide ? QStringLiteral("wide") : QStringLiteral("narrow"),
                                              kind);
@@ -754,8 +756,7 @@ void TestAccRecipeFormPage::pictures_data()
 // The form as the user sees it, saved as pictures to be looked at: a new
 // recipe being entered, a stored one with a sub-recipe, a stored one after
 // the language changed to the other one while it was open, and a new one
-// whose portion cannot be measured out of its batch (a unit cost of "—"),
-// and the menu item picker of a new recipe marking the items with a recipe.
+// whose portion cannot be measured out of its batch (a unit cost of "—").
 void TestAccRecipeFormPage::pictures()
 {
     ACC_PICTURES_ONLY();
@@ -767,26 +768,8 @@ void TestAccRecipeFormPage::pictures()
                                                    ? AccLocale(language == AccLocale::ar ? AccLocale::en : AccLocale::ar)
                                                    : language);
     const bool fresh = kind == u"new" || kind == u"unitsMismatch";
-    const bool picker = kind == u"menuPicker";
-    AccRecipeFormPage *page = openPage(fresh || picker ? std::nullopt : std::optional<qint64>(2), size);
+    AccRecipeFormPage *page = openPage(fresh ? std::nullopt : std::optional<qint64>(2), size);
     QVERIFY(page);
-    if (picker) {
-        page->menuItemField()->openTable();
-        AccDialogShell *shell = nullptr;
-        QVERIFY(accWaitUntil([&] {
-            for (AccDialogShell *shown : page->findChildren<AccDialogShell *>())
-                shell = shown->isVisible() ? shown : shell;
-            return shell != nullptr;
-        }));
-        QVERIFY(QTest::qWaitForWindowExposed(shell));
-        QCoreApplication::processEvents();
-        // The dialog draws the page under its dimming: its picture is the whole page.
-        const QString name = QStringLiteral("/recipe_form_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
-        QVERIFY(shell->grab().save(accTestOutputFolder() + name));
-        shell->reject();
-        QVERIFY(accWaitUntil([page] { return !page->menuItemField()->isPicking(); }));
-        return;
-    }
     if (fresh) {
         State *state = page->state();
         state->setMenuItem(state->menuItems().at(3));
@@ -807,6 +790,45 @@ void TestAccRecipeFormPage::pictures()
     QCoreApplication::processEvents();
     const QString name = QStringLiteral("/recipe_form_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(page->grab().save(accTestOutputFolder() + name));
+}
+
+void TestAccRecipeFormPage::menuPickerPictures_data()
+{
+    QTest::addColumn<int>("locale");
+    QTest::addColumn<QSize>("size");
+    for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
+        for (const bool wide : {true, false}) {
+            const QString tag = QStringLiteral("%1_%2").arg(language.code(), wide ? QStringLiteral("wide")
+                                                                                   : QStringLiteral("narrow"));
+            QTest::newRow(qPrintable(tag)) << int(language) << (wide ? QSize(1366, 768) : QSize(1024, 700));
+        }
+    }
+}
+
+// The menu item picker of a new recipe, marking the menu items that have a
+// recipe already, saved as pictures to be looked at.
+void TestAccRecipeFormPage::menuPickerPictures()
+{
+    ACC_PICTURES_ONLY();
+    QFETCH(int, locale);
+    QFETCH(QSize, size);
+    AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
+    AccRecipeFormPage *page = openPage(std::nullopt, size);
+    QVERIFY(page);
+    page->menuItemField()->openTable();
+    AccDialogShell *shell = nullptr;
+    QVERIFY(accWaitUntil([&] {
+        for (AccDialogShell *shown : page->findChildren<AccDialogShell *>())
+            shell = shown->isVisible() ? shown : shell;
+        return shell != nullptr;
+    }));
+    QVERIFY(QTest::qWaitForWindowExposed(shell));
+    QCoreApplication::processEvents();
+    // The dialog draws the page under its dimming: its picture is the whole page.
+    const QString name = QStringLiteral("/recipe_form_%1_menuPicker.png").arg(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(shell->grab().save(accTestOutputFolder() + name));
+    shell->reject();
+    QVERIFY(accWaitUntil([page] { return !page->menuItemField()->isPicking(); }));
 }
 
 QTEST_MAIN(TestAccRecipeFormPage)
