@@ -5,16 +5,19 @@
 AccManufacturingIssueLineDraft::AccManufacturingIssueLineDraft(qint64 itemId, QString sku, QString name, double qty,
                                                                std::optional<double> systemQty,
                                                                std::optional<double> countedQty,
-                                                               std::optional<double> unitValuation)
+                                                               std::optional<double> unitValuation,
+                                                               bool valuationEstimated)
     : m_itemId(itemId), m_sku(std::move(sku)), m_name(std::move(name)), m_qty(qty), m_systemQty(systemQty),
-      m_countedQty(countedQty), m_unitValuation(unitValuation)
+      m_countedQty(countedQty), m_unitValuation(unitValuation), m_valuationEstimated(valuationEstimated)
 {
 }
 
-AccManufacturingIssueLineDraft AccManufacturingIssueLineDraft::withValuation(std::optional<double> valuation) const
+AccManufacturingIssueLineDraft AccManufacturingIssueLineDraft::withValuation(std::optional<double> valuation,
+                                                                             bool estimated) const
 {
     AccManufacturingIssueLineDraft copy = *this;
     copy.m_unitValuation = valuation;
+    copy.m_valuationEstimated = estimated;
     return copy;
 }
 

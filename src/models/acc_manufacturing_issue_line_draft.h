@@ -13,13 +13,18 @@
 // from a stored draft keeps what the service sent (a draft made from a stock
 // count's shortage carries both), and an edited line keeps those of the line
 // it replaces.
+//
+// A valuation the form read itself (the month's average of the item, for a
+// line the service sent without one or a line typed in) is an estimate until
+// a save stores it: shown and printed as one.
 class AccManufacturingIssueLineDraft
 {
 public:
     AccManufacturingIssueLineDraft(qint64 itemId, QString sku, QString name, double qty,
                                    std::optional<double> systemQty = std::nullopt,
                                    std::optional<double> countedQty = std::nullopt,
-                                   std::optional<double> unitValuation = std::nullopt);
+                                   std::optional<double> unitValuation = std::nullopt,
+                                   bool valuationEstimated = false);
 
     qint64 itemId() const { return m_itemId; }
     const QString &sku() const { return m_sku; }
@@ -31,11 +36,13 @@ public:
     std::optional<double> unitValuation() const { return m_unitValuation; }
     // The valuation counts only above 0.
     bool hasValuation() const { return m_unitValuation && *m_unitValuation > 0; }
+    // The valuation was read by the form, not stored with the draft.
+    bool valuationEstimated() const { return m_valuationEstimated && hasValuation(); }
     // qty x the valuation (none counts 0).
     double lineValue() const { return m_qty * m_unitValuation.value_or(0); }
 
-    // A copy with `valuation` as its unit valuation.
-    AccManufacturingIssueLineDraft withValuation(std::optional<double> valuation) const;
+    // A copy with `valuation` as its unit valuation, an estimate or not.
+    AccManufacturingIssueLineDraft withValuation(std::optional<double> valuation, bool estimated) const;
 
     // The line as the service takes it: "item_id", "sku", "name", "qty";
     // "system_qty" and "counted_qty" when set; "unit_valuation" when above 0.
@@ -51,4 +58,5 @@ private:
     std::optional<double> m_systemQty;
     std::optional<double> m_countedQty;
     std::optional<double> m_unitValuation;
+    bool m_valuationEstimated = false;
 };

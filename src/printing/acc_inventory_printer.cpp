@@ -9,6 +9,7 @@
 #include "printing/acc_pdf_table.h"
 #include "printing/acc_pdf_text.h"
 #include "printing/acc_printer_labels.h"
+#include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
 
 #include <array>
@@ -67,10 +68,8 @@ struct RowData
         RowData row;
         row.sku = item ? asString(*item, "sku").value_or(accDash) : accDash;
         row.name = item ? AccLocalizedName::resolve(*item, locale) : accDash;
-        // The warehouse's name as stored, whatever the language.
-        row.warehouse = warehouse ? asString(*warehouse, "code").value_or(QString()) + QStringLiteral(" — ")
-                                        + asString(*warehouse, "name").value_or(QString())
-                                  : accDash;
+        // As the screens name it: "CODE — name", the name in the document's language.
+        row.warehouse = warehouse ? accReferenceText(*warehouse, locale) : accDash;
         std::optional<QString> unitText = unit ? asString(*unit, "code") : std::nullopt;
         if (unit && !unitText)
             unitText = asString(*unit, "name");

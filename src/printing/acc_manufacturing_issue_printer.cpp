@@ -9,7 +9,7 @@
 
 namespace {
 
-enum class Label { title, fieldSource, colSystem, colCounted, colUnit, count };
+enum class Label { title, fieldSource, colSystem, colCounted, colUnit, sourceManual, count };
 
 using Labels = AccPrinterLabels<Label>;
 
@@ -20,6 +20,7 @@ const Labels::Table kLabels("manufacturing issue", {{
     {"كمية النظام", "بڕی سیستەم", "مقدار سیستم", "Sistem", "System"},
     accScreenLabel("stockCounts.colCountedQty"),
     accScreenLabel("stockCounts.colAvgMonthPrice"),
+    accScreenLabel("manufacturingIssue.sourceManual"),
 }});
 
 // A key's value as text, trimmed; empty when absent.
@@ -45,7 +46,9 @@ AccPreviewJob AccManufacturingIssuePrinter::job(const AccJsonObject &issue, AccL
                    + (!source.isEmpty() ? source : !id.isEmpty() ? id : QStringLiteral("manufacturing-issue"));
     form.title = labels(Label::title);
     form.thirdLabel = labels(Label::fieldSource);
-    form.thirdValue = source;
+    // A draft typed by hand: the label of its source, as the screens show it.
+    form.thirdValue = source.compare(QLatin1String("manual"), Qt::CaseInsensitive) == 0 ? labels(Label::sourceManual)
+                                                                                       : source;
     form.columns = {{Cell::number, shared(ShLabel::colNo)},
                     {Cell::sku, shared(ShLabel::colSku), 0.8},
                     {Cell::name, shared(ShLabel::colName), 1.6},

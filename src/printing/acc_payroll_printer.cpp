@@ -2,6 +2,7 @@
 
 #include "core/acc_json_coercion.h"
 #include "core/acc_transport_exception.h"
+#include "l10n/acc_service_codes.h"
 #include "printing/acc_pdf_document.h"
 #include "printing/acc_pdf_element.h"
 #include "printing/acc_pdf_fonts.h"
@@ -114,14 +115,15 @@ public:
 
     QString operator()(Label label) const { return m_texts(label); }
     QString previewTitle(Document document) const { return m_titles(document); }
-    // The name of a transaction type (the case counts); another type as it stands.
+    // The name of a transaction type (the case counts); another type made
+    // readable, as the screens show it.
     QString txType(const QString &type) const
     {
         for (std::size_t i = 0; i < kTxTypeKeys.size(); ++i) {
             if (type == QLatin1String(kTxTypeKeys[i]))
                 return m_types(TxType(i));
         }
-        return type;
+        return accReadableCode(type);
     }
     // "March 2025" in English, "3 / 2025" in the other languages (and for a
     // month that is not one of the twelve).

@@ -12,6 +12,7 @@
 #include "utils/acc_clock.h"
 #include "utils/acc_currency_names.h"
 #include "utils/acc_dates.h"
+#include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
 #include "utils/acc_return_discount.h"
 
@@ -213,15 +214,9 @@ QString numberOf(const AccJsonObject &purchase)
 void build(InvoiceData &data, const AccJsonObject &purchase, AccLocale locale,
            const std::optional<AccJson> &sourceLines, const QString &notes)
 {
-    QString warehouseCode;
-    QString warehouseName;
-    if (const AccJsonObject *warehouse = objectOrNull(purchase, "warehouse", "warehouse")) {
-        warehouseCode = textOf(*warehouse, "code").trimmed();
-        warehouseName = textOf(*warehouse, "name").trimmed();
-    }
-    data.warehouseLabel = warehouseName.isEmpty() ? accDash
-                          : warehouseCode.isEmpty() ? warehouseName
-                                                    : warehouseName + QStringLiteral(" - ") + warehouseCode;
+    // As the screens name it: "CODE — name", the name in the document's language.
+    const AccJsonObject *warehouse = objectOrNull(purchase, "warehouse", "warehouse");
+    data.warehouseLabel = warehouse ? accReferenceText(*warehouse, locale) : accDash;
     const AccJsonObject *supplier = objectOrNull(purchase, "supplier", "supplier");
     const std::optional<QString> supplierName = supplier ? asString(*supplier, "name") : std::nullopt;
     data.supplierName = supplierName.value_or(accDash);

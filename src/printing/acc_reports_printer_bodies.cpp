@@ -1,6 +1,7 @@
 #include "printing/acc_reports_printer.h"
 
 #include "core/acc_json_coercion.h"
+#include "l10n/acc_service_codes.h"
 #include "printing/acc_pdf_text.h"
 #include "utils/acc_iqd_round.h"
 #include "utils/acc_number_format.h"
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -51,6 +53,18 @@ Cell textOr(Keys keys, QString fallback)
 {
     return [keys, fallback](const AccJsonObject &row, int) {
         return asString(firstOf(row, keys)).value_or(fallback);
+    };
+}
+
+// A code the service sends under `codeKey` (its own label under `labelKey`)
+// as the screens show it, in the document's language (accCodeText).
+Cell codeText(const Labels &labels, const char *codeKey, const char *labelKey,
+              std::optional<QString> (*known)(const QString &code))
+{
+    return [language = labels.locale(), codeKey, labelKey, known](const AccJsonObject &row, int) {
+        const QString code = asString(AccReportsPrinter::value(row, codeKey)).value_or(QString());
+        return accCodeText(code, known(code), asString(AccReportsPrinter::value(row, labelKey)).value_or(QString()),
+                           language);
     };
 }
 
@@ -289,7 +303,7 @@ Blocks daily(const Fonts &fonts, const Labels &labels, const AccJsonObject &repo
         {Key::amount, money({"amount"})},
         {Key::countLabel, textOr({"entry_count"}, QStringLiteral("1"))}};
     const QList<Column> payroll = {{Key::staff, textOr({"staff_name"}, accDash)},
-                                   {Key::entryType, textOr({"entry_type_label", "entry_type"}, accDash)},
+                                   {Key::entryType, codeText(labels, "entry_type", "entry_type_label", &accPayrollEntryKey)},
                                    {Key::currency, currency()},
                                    {Key::amount, money({"amount"})},
                                    {Key::countLabel, textOr({"entry_count"}, QStringLiteral("1"))}};
@@ -447,14 +461,14 @@ Blocks waste(const Fonts &fonts, const Labels &labels, const AccJsonObject &repo
     if (!lines.isEmpty()) {
         const QList<Column> columns = {{Key::date, textOr({"issue_date"}, accDash)},
                                        {Key::item, itemName(labels)},
-                                       {Key::wasteType, textOr({"waste_type_label", "waste_type"}, accDash)},
+                                       {Key::wasteType, codeText(labels, "waste_type", "waste_type_label", &accWasteTypeKey)},
                                        {Key::warehouse, textOr({"warehouse_name"}, accDash)},
                                        {Key::qty, number({"qty"})},
                                        {Key::amount, number({"line_value"})}};
         return body(chipRow, {AccReportsPrinter::table(fonts, labels, columns, lines, QStringLiteral("lines"))});
     }
     const QList<Column> documents = {{Key::date, textOr({"issue_date"}, accDash)},
-                                     {Key::wasteType, textOr({"waste_type_label", "waste_type"}, accDash)},
+                                     {Key::wasteType, codeText(labels, "waste_type", "waste_type_label", &accWasteTypeKey)},
                                      {Key::warehouse, textOr({"warehouse_name"}, accDash)},
                                      {Key::itemsPreview, trimOrDash({"items_preview"})},
                                      {Key::qty, number({"qty_total"})},
@@ -479,7 +493,7 @@ Blocks debt(const Fonts &fonts, const Labels &labels, const AccJsonObject &repor
     byAccount.append({Key::net, number({"net"})});
     const QList<Column> details = {{Key::date, textOr({"entry_date"}, accDash)},
                                    {Key::debtAccount, textOr({"debt_account_name"}, accDash)},
-                                   {Key::entryType, textOr({"entry_type_label", "entry_type"}, accDash)},
+                                   {Key::entryType, codeText(labels, "entry_type", "entry_type_label", &accDebtEntryKey)},
                                    {Key::notes, trimOrDash({"notes"})},
                                    {Key::amount, money({"amount", "debit", "credit"})}};
     return body(chips(fonts, labels, list),

@@ -2,6 +2,7 @@
 
 #include "core/acc_json_coercion.h"
 #include "core/acc_transport_exception.h"
+#include "l10n/acc_service_codes.h"
 #include "printing/acc_pdf_fonts.h"
 #include "printing/acc_pdf_numbers.h"
 #include "printing/acc_pdf_table.h"
@@ -46,6 +47,7 @@ enum class Label {
     typeDebtSale,
     typeDebtPayment,
     typeDebtExpense,
+    typeAdjustment,
     partyPerson,
     partyCompany,
     partyOwner,
@@ -76,6 +78,7 @@ const AccPrinterLabelTable<Label> kLabels("statement", {{
     {"مبيعات ذمة", "فرۆشتنی قەرز", "فروش نسیه", "Vadeli satış", "Debt sale"},
     {"استلام/دفعة", "وەرگرتن/پارەدان", "دریافت/پرداخت", "Tahsilat/ödeme", "Receipt/payment"},
     accScreenLabel("debt_statement.typeExpense"),
+    accScreenLabel("suppliers.typeAdjustment"),
     accScreenLabel("debt_accounts.typePerson"),
     accScreenLabel("debt_accounts.typeCompany"),
     accScreenLabel("debt_accounts.typeOwner"),
@@ -87,18 +90,20 @@ struct TypeLabel
     Label label;
 };
 
-const std::array<TypeLabel, 4> kSupplierTypes = {{
+const std::array<TypeLabel, 5> kSupplierTypes = {{
     {"opening", Label::typeOpening},
     {"purchase", Label::typePurchase},
     {"purchase_return", Label::typePurchaseReturn},
     {"payment", Label::typePayment},
+    {"adjustment", Label::typeAdjustment},
 }};
 
-const std::array<TypeLabel, 4> kDebtTypes = {{
+const std::array<TypeLabel, 5> kDebtTypes = {{
     {"opening", Label::typeOpening},
     {"sale", Label::typeDebtSale},
     {"payment", Label::typeDebtPayment},
     {"expense", Label::typeDebtExpense},
+    {"adjustment", Label::typeAdjustment},
 }};
 
 // The kinds of debt account, by the key of their "type".
@@ -120,10 +125,10 @@ public:
     // document's own for a debt account.
     QString previewTitle() const { return m_labels(supplier() ? Label::supplierPreviewTitle : Label::debtTitle); }
     // The name of an entry type; a type the statement does not know (the
-    // case counts) as it stands.
+    // case counts) made readable, as the screens show it.
     QString typeLabel(const QString &type) const
     {
-        return (supplier() ? find(kSupplierTypes, type) : find(kDebtTypes, type)).value_or(type);
+        return (supplier() ? find(kSupplierTypes, type) : find(kDebtTypes, type)).value_or(accReadableCode(type));
     }
     // The name of a debt account's kind ("person", "company", "owner"), or
     // none for another key.

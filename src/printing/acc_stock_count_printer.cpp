@@ -9,6 +9,7 @@
 #include "printing/acc_printer_labels.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
+#include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
 
 #include <array>
@@ -206,11 +207,9 @@ Sheet readSheet(const AccJsonObject &countObject, AccStockCountPrintFilter filte
     sheet.brand = brand.isEmpty() ? QStringLiteral("KORVANE") : brand.toUpper();
     sheet.filter = filterLabel(filter, labels);
 
-    QString warehouseText = accDash;
-    if (warehouse) {
-        warehouseText = asString(*warehouse, "code").value_or(QString()) + QStringLiteral(" — ")
-                        + asString(*warehouse, "name").value_or(QString());
-    }
+    // As the screens name it: "CODE — name", the name in the document's language.
+    const QString warehouseText = warehouse ? accReferenceText(warehouse->get_ref<const AccJsonObject &>(), locale)
+                                            : accDash;
     const AccJson *date = accJsonFind(count, "count_date");
     const QString type = asString(count, "count_type").value_or(QString());
     const QString status = asString(count, "status").value_or(QString());

@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <array>
+#include <string>
 #include <utility>
 
 namespace {
@@ -47,7 +48,11 @@ const Labels::Table kLabels("stock issue", {{
     accScreenLabel("manufacturingIssue.totalValue"),
     accScreenLabel("stockCounts.currencyIqd"),
     accScreenLabel("movements.colNotes"),
+    accScreenLabel("manufacturingIssue.estimateNote"),
 }});
+
+// Before a figure the form estimated.
+const QString kEstimateMark = QStringLiteral("\u2248 ");
 
 constexpr QRgb kBlack = 0xFF000000;
 constexpr QRgb kHeadingGrey = 0xFFE8E8E8;
@@ -74,6 +79,8 @@ struct LineData
     // Present only when the line's valuation is above 0.
     std::optional<double> unitValuation;
     double value = 0;
+    // The valuation is the form's estimate (accEstimatedKey).
+    bool estimated = false;
 };
 
 // What the document prints, read from the issue.
@@ -87,7 +94,17 @@ struct IssueData
     QList<LineData> lines;
     double totalQty = 0;
     double totalValue = 0;
+    bool totalEstimated = false;
+    // A figure of the document is an estimate: the mark is explained.
+    bool estimates = false;
 };
+
+// Whether the figure under `key` of `object` is marked as an estimate.
+bool estimatedAt(const AccJsonObject &object, const char *key)
+{
+    const AccJson *mark = accJsonFind(object, accEstimatedKey(key));
+    return mark && mark->is_boolean() && mark->get<bool>();
+}
 
 // The object under `key`; none when absent or null. Anything else cannot be
 // printed.
@@ -118,6 +135,13 @@ QString warehouseText(const AccJsonObject *warehouse, AccLocale locale)
     return parts.isEmpty() ? accDash : parts.join(QStringLiteral(" — "));
 }
 
+// A line's worth: its "line_value", else its quantity times its valuation.
+double lineWorth(const AccJsonObject &line)
+{
+    return asDouble(line, "line_value")
+        .value_or(asDouble(line, "qty").value_or(0) * asDouble(line, "unit_valuation").value_or(0));
+}
+
 LineData lineFrom(const AccJson &value)
 {
     const AccJsonObject *line = asMap(value);
@@ -132,7 +156,8 @@ LineData lineFrom(const AccJson &value)
     const double valuation = asDouble(*line, "unit_valuation").value_or(0);
     if (valuation > 0)
         data.unitValuation = valuation;
-    data.value = asDouble(*line, "line_value").value_or(data.qty * valuation);
+    data.value = lineWorth(*line);
+    data.estimated = data.unitValuation && estimatedAt(*line, "unit_valuation");
     return data;
 }
 
@@ -148,15 +173,16 @@ IssueData readIssue(const AccJsonObject &issue, const Labels &labels, AccLocale 
     data.status = labels(asString(issue, "status") == u"posted" ? Label::statusPosted : Label::statusDraft);
     data.createdBy = asString(issue, "created_by_name").value_or(accDash);
     data.notes = asString(issue, "notes").value_or(QString()).trimmed();
-    double linesValue = 0;
     if (lines && lines->is_array()) {
         for (const AccJson &line : *lines) {
             data.lines << lineFrom(line);
             data.totalQty += data.lines.constLast().qty;
-            linesValue += data.lines.constLast().value;
+            data.estimates = data.estimates || data.lines.constLast().estimated;
         }
     }
-    data.totalValue = asDouble(issue, "total_value").value_or(linesValue);
+    data.totalValue = accStockIssueValue(issue);
+    data.totalEstimated = estimatedAt(issue, "total_value");
+    data.estimates = data.estimates || data.totalEstimated;
     return data;
 }
 
@@ -165,9 +191,11 @@ QString fmtQty(double value)
     return AccPdfNumbers::upTo2(value);
 }
 
-QString fmtMoney(std::optional<double> value)
+QString fmtMoney(std::optional<double> value, bool estimated = false)
 {
-    return value ? AccPdfNumbers::whole(*value) : accDash;
+    if (!value)
+        return accDash;
+    return (estimated ? kEstimateMark : QString()) + AccPdfNumbers::whole(*value);
 }
 
 // A text of the body: "—" when blank, Arabic script in its own direction,
@@ -227,10 +255,10 @@ AccPdfElement cellOf(const LineData &line, int number, AccStockIssueCell cell, c
     case AccStockIssueCell::qty:
         return quantity(line.qty, styles.bold8);
     case AccStockIssueCell::unitValuation:
-        return AccPdfText::ltr(fmtMoney(line.unitValuation), styles.regular8, AccPdfAlign::right);
+        return AccPdfText::ltr(fmtMoney(line.unitValuation, line.estimated), styles.regular8, AccPdfAlign::right);
     case AccStockIssueCell::value:
-        return AccPdfText::ltr(fmtMoney(line.value > 0 ? std::optional(line.value) : std::nullopt), styles.bold8,
-                               AccPdfAlign::right);
+        return AccPdfText::ltr(fmtMoney(line.value > 0 ? std::optional(line.value) : std::nullopt, line.estimated),
+                               styles.bold8, AccPdfAlign::right);
     }
     return AccPdfElement();
 }
@@ -268,7 +296,7 @@ AccPdfElement totalsLine(const IssueData &data, const Labels &labels, const Styl
     const AccPdfStyle &style = styles.regular8;
     const QString iqd = labels(Label::iqd);
     const Qt::LayoutDirection direction = AccPdfText::directionFor(labels(Label::footerTotalValue));
-    const AccPdfElement money = AccPdf::row({AccPdfText::ltr(fmtMoney(data.totalValue), style),
+    const AccPdfElement money = AccPdf::row({AccPdfText::ltr(fmtMoney(data.totalValue, data.totalEstimated), style),
                                              AccPdf::gap(blank(style)), AccPdfText::text(iqd, style)})
                                     .direction(direction);
     const qreal space = blank(styles.bold8);
@@ -327,6 +355,14 @@ AccPdfDocument buildDocument(const AccStockIssueForm &form, const IssueData &dat
     document.add(linesTable(data.lines, form.columns, styles));
     document.add(AccPdf::gap(10));
     document.add(totalsLine(data, labels, styles));
+    if (data.estimates) {
+        // What the mark before a figure means, at the totals' edge.
+        const QString note = labels(Label::estimateNote);
+        document.add(AccPdf::gap(4));
+        document.add(AccPdfText::text(note, styles.regular7,
+                                      AccPdfText::containsArabic(note) ? AccPdfAlign::right : AccPdfAlign::left)
+                         .tag(QStringLiteral("estimate")));
+    }
     if (!data.notes.isEmpty()) {
         document.add(AccPdf::gap(10));
         const AccPdfAlign start =
@@ -340,6 +376,21 @@ AccPdfDocument buildDocument(const AccStockIssueForm &form, const IssueData &dat
 }
 
 } // namespace
+
+std::string accEstimatedKey(const char *key)
+{
+    return std::string(key) + "_estimated";
+}
+
+double accStockIssueValue(const AccJsonObject &issue)
+{
+    if (const std::optional<double> total = asDouble(issue, "total_value"))
+        return *total;
+    double value = 0;
+    for (const AccJsonObject &line : mapList(issue, "lines"))
+        value += lineWorth(line);
+    return value;
+}
 
 AccStockIssueLabels accStockIssueLabels(AccLocale locale)
 {

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 // The stock issue document, as the manufacturing and the waste issue printers
 // print it (acc_manufacturing_issue_printer.h, acc_waste_issue_printer.h): A4
@@ -36,7 +37,7 @@
 // The texts that both documents print, in the five languages.
 enum class AccStockIssueLabel {
     metaUser, metaPage, fieldWarehouse, fieldDate, fieldStatus, fieldCreatedBy, statusDraft, statusPosted, colNo,
-    colSku, colName, colQty, colValue, footerLines, footerTotalQty, footerTotalValue, iqd, notes, count
+    colSku, colName, colQty, colValue, footerLines, footerTotalQty, footerTotalValue, iqd, notes, estimateNote, count
 };
 
 using AccStockIssueLabels = AccPrinterLabels<AccStockIssueLabel>;
@@ -67,6 +68,18 @@ struct AccStockIssueForm
     QString thirdValue;
     QList<AccStockIssueColumn> columns;
 };
+
+// The key that marks a figure of an issue to print as an estimate of the
+// form's, not stored with the draft: `key` + "_estimated" ("unit_valuation"
+// on a line, "total_value" on the issue) holding true. The document prints
+// such a figure after "≈ " and explains the mark under the totals. The marks
+// are the printed map's own; the service never sends or receives them.
+std::string accEstimatedKey(const char *key);
+
+// The total value the document prints for `issue`: its "total_value" when it
+// reads as a number, else the sum of its lines' worth (lines that are not
+// objects count nothing). The lists of issues show the same figure.
+double accStockIssueValue(const AccJsonObject &issue);
 
 // The preview job of `issue` printed as `form` says. The issue is read when
 // the document is built, so a shape it cannot hold fails there.

@@ -1,15 +1,17 @@
 #include "printing/acc_waste_issue_printer.h"
 
 #include "core/acc_json_coercion.h"
+#include "l10n/acc_service_codes.h"
 #include "printing/acc_printer_labels.h"
 #include "printing/acc_stock_issue_document.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
 namespace {
 
-enum class Label { title, fieldType, colUnit, typeDamage, typeSpoilage, typeLoss, typeOther, count };
+enum class Label { title, fieldType, colUnit, typeDamage, typeSpoilage, typeLoss, typeOther, typeTheft, count };
 
 using Labels = AccPrinterLabels<Label>;
 
@@ -22,19 +24,24 @@ const Labels::Table kLabels("waste issue", {{
     accScreenLabel("wasteIssue.typeSpoilage"),
     accScreenLabel("wasteIssue.typeLoss"),
     accScreenLabel("wasteIssue.typeOther"),
+    accScreenLabel("wasteIssue.typeTheft"),
 }});
 
-// The kind of waste as printed. The service's words are compared exactly:
-// any other text, and none, is damage.
-QString wasteTypeLabel(const Labels &labels, const QString &type)
+// The kind of waste as printed, as the screens show it: a known type by its
+// label (compared trimmed, in any letter case), none as damage, any other
+// made readable.
+QString wasteTypeLabel(const Labels &labels, const std::optional<QString> &type)
 {
-    if (type == u"spoilage")
-        return labels(Label::typeSpoilage);
-    if (type == u"loss")
-        return labels(Label::typeLoss);
-    if (type == u"other")
-        return labels(Label::typeOther);
-    return labels(Label::typeDamage);
+    if (!type)
+        return labels(Label::typeDamage);
+    const QString value = type->trimmed().toLower();
+    for (const auto &[code, label] : {std::pair("damage", Label::typeDamage), std::pair("spoilage", Label::typeSpoilage),
+                                      std::pair("loss", Label::typeLoss), std::pair("other", Label::typeOther),
+                                      std::pair("theft", Label::typeTheft)}) {
+        if (value == QLatin1String(code))
+            return labels(label);
+    }
+    return accReadableCode(*type);
 }
 
 } // namespace
@@ -51,7 +58,7 @@ AccPreviewJob AccWasteIssuePrinter::job(const AccJsonObject &issue, AccLocale lo
     form.jobName = QStringLiteral("WASTE-") + (id.isEmpty() ? QStringLiteral("waste-issue") : id);
     form.title = labels(Label::title);
     form.thirdLabel = labels(Label::fieldType);
-    form.thirdValue = wasteTypeLabel(labels, asString(issue, "waste_type").value_or(QStringLiteral("damage")));
+    form.thirdValue = wasteTypeLabel(labels, asString(issue, "waste_type"));
     form.columns = {{Cell::number, shared(ShLabel::colNo)},
                     {Cell::sku, shared(ShLabel::colSku), 0.9},
                     {Cell::name, shared(ShLabel::colName), 2.0},

@@ -25,6 +25,7 @@
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_filled_box.h"
+#include "widgets/acc_form_open_callback.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -311,12 +312,13 @@ AccPageContext AccShellScreen::pageContext(const QString &key, quint64 identity,
     context.businessType = m_updates.businessType();
     context.allowedHistoryKinds = accAllowedHistoryKinds(m_navigation);
     context.initialDraftId = m_work.pendingManufacturingDraftId();
-    context.onFormOpenChanged = AccFormOpenCallback([alive, this, key, identity](bool open, const QString &title) {
-        if (AccShellScreen *shell = hostOf(alive, this, key, identity)) {
-            shell->m_work.handleFormOpen(key, open, title);
-            shell->updatePageArea();
-        }
-    });
+    context.onFormOpenChanged = AccFormOpenCallback(AccFormOpenCallback::ShownReport(
+        [alive, this, key, identity](bool open, const QString &title, AccFormOpenCallback::Shown shown) {
+            if (AccShellScreen *shell = hostOf(alive, this, key, identity)) {
+                shell->m_work.handleFormOpen(key, open, title, shown == AccFormOpenCallback::Shown::detail);
+                shell->updatePageArea();
+            }
+        }));
     context.navigateTo = [alive, this, key, identity](const QString &target) {
         if (AccShellScreen *shell = hostOf(alive, this, key, identity))
             shell->navigateTo(target);

@@ -48,22 +48,27 @@ void AccShellWorkState::navigate(const QString &key)
     }
     m_currentKey = key;
     addAlive(key);
-    m_hideChrome = isFormOpen(key);
+    m_hideChrome = isFormOpen(key) && !m_detailKeys.contains(key);
 }
 
-void AccShellWorkState::handleFormOpen(const QString &key, bool open, const QString &title)
+void AccShellWorkState::handleFormOpen(const QString &key, bool open, const QString &title, bool detail)
 {
     if (open) {
         m_formOpenKeys.insert(key);
+        if (detail)
+            m_detailKeys.insert(key);
+        else
+            m_detailKeys.remove(key);
         ensureSession(key, title);
         addAlive(key);
         if (key == m_currentKey)
-            m_hideChrome = true;
+            m_hideChrome = !detail;
         return;
     }
     if (keepsAlive(key) && key != m_currentKey)
         return;
     m_formOpenKeys.remove(key);
+    m_detailKeys.remove(key);
     if (key == m_currentKey) {
         if (!isWorkActive(key))
             removeSession(key);
@@ -91,6 +96,7 @@ void AccShellWorkState::closeSession(const QString &key)
 {
     removeSession(key);
     m_formOpenKeys.remove(key);
+    m_detailKeys.remove(key);
     m_workActiveKeys.remove(key);
     if (key == m_currentKey)
         m_hideChrome = false;
@@ -105,6 +111,7 @@ void AccShellWorkState::handOverManufacturingDraft(qint64 draftId)
     dropAlivePage(key);
     removeSession(key);
     m_formOpenKeys.remove(key);
+    m_detailKeys.remove(key);
     m_workActiveKeys.remove(key);
     // Shown already: the page is built afresh in its place.
     if (key == m_currentKey) {

@@ -54,7 +54,8 @@ public:
     bool isWorkActive(const QString &key) const { return m_workActiveKeys.contains(key); }
     // Whether the page of `key` stays built when the user leaves it.
     bool keepsAlive(const QString &key) const { return isFormOpen(key) || isWorkActive(key); }
-    // The current page has an open form: the top bar is not shown.
+    // The current page has an open form (not a detail view): the top bar is
+    // not shown.
     bool hideChrome() const { return m_hideChrome; }
     // A manufacturing issue draft that the manufacturing issue page is to open.
     std::optional<qint64> pendingManufacturingDraftId() const { return m_pendingManufacturingDraftId; }
@@ -63,9 +64,10 @@ public:
     // when it holds work; otherwise it is dropped with its session.
     void navigate(const QString &key);
     // A page's form (or detail view) opened or closed; `title` names its
-    // session when not blank. A hidden kept-alive page that reports its form
-    // closed changes nothing.
-    void handleFormOpen(const QString &key, bool open, const QString &title = {});
+    // session when not blank. A form hides the top bar while its page is
+    // current; a detail view (`detail`) keeps it. A hidden kept-alive page
+    // that reports its form closed changes nothing.
+    void handleFormOpen(const QString &key, bool open, const QString &title = {}, bool detail = false);
     // A page's work became active or inactive (a statement's selected
     // account); an inactive page without an open form loses its session, and
     // is dropped unless it is current.
@@ -92,6 +94,8 @@ private:
     quint64 m_lastPageKey = 0;
     QList<AccWorkSession> m_sessions;
     QSet<QString> m_formOpenKeys;
+    // The pages among them whose open view is a detail under the top bar.
+    QSet<QString> m_detailKeys;
     QSet<QString> m_workActiveKeys;
     bool m_hideChrome = false;
     std::optional<qint64> m_pendingManufacturingDraftId;

@@ -233,6 +233,16 @@ QString accRecipeDisplayName(const AccJsonObject &recipe, AccLocale locale)
     return display.isEmpty() ? accDash : display;
 }
 
+QString accRecipeSubject(const AccJsonObject &recipe, AccLocale locale)
+{
+    const AccL10n l10n(locale);
+    const bool prep = asString(recipe, "recipe_kind") == QStringLiteral("prep");
+    const QString kind = l10n.t(prep ? QStringLiteral("recipes.kindPrepBadge") : QStringLiteral("recipes.kindMenu"));
+    const QString yield = accRecipeYieldLabelLocalized(recipe, [&l10n](const QString &key) { return l10n.t(key); });
+    return accRecipeDisplayName(recipe, locale) + QStringLiteral(" \u2014 ") + kind + QStringLiteral(" \u00B7 ")
+           + accLtrIsolated(yield);
+}
+
 std::optional<double> accRecipeMenuSellPrice(const AccJsonObject &recipe)
 {
     const AccJsonObject *menuItem = asMap(recipe, "menu_item");

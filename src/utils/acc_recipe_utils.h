@@ -77,6 +77,11 @@ QString accRecipePortionLabelLocalized(const AccJsonObject &recipe, const AccRec
 // its trimmed "display_name"; else "—".
 QString accRecipeDisplayName(const AccJsonObject &recipe, AccLocale locale);
 
+// How a question names a recipe, so that two of one name are told apart:
+// its display name in `locale`, then its kind and its yield, "Cola — Menu
+// item · 1 piece".
+QString accRecipeSubject(const AccJsonObject &recipe, AccLocale locale);
+
 // The "price" of the recipe's "menu_item": a number as it is, a text read as
 // a decimal number; none when the text spells none, without a price and
 // without a menu item.

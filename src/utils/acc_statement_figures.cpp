@@ -79,20 +79,25 @@ AccStatementAmount accStatementRowAmount(const AccJsonObject &row, const QString
     if (const std::optional<double> own = figure(row, name + suffix(display)))
         return {*own, display};
     const std::optional<double> rate = displayRate(row, display);
-    if (rate) {
-        if (const std::optional<double> iqd = figure(row, name + "_iqd"))
-            return {*iqd / *rate, display};
-    }
+    const std::optional<double> ownIqd = figure(row, name + "_iqd");
+    if (rate && ownIqd)
+        return {*ownIqd / *rate, display};
 
+    const QString code = asString(row, "currency_code").value_or(QStringLiteral("IQD")).trimmed().toUpper();
+    const bool inOwnCurrency = code == accStatementCurrencyCode(display);
+    // No rate to the display currency: the row's own IQD figure, which the
+    // IQD view shows too, rather than the plain figure worked back at the
+    // row's rate (which may differ from it by the service's rounding).
+    if (!rate && ownIqd && !inOwnCurrency)
+        return {*ownIqd, AccStatementCurrency::iqd};
     const double plain = figure(row, name).value_or(0);
     if (plain == 0)
         return {0, display};
-    const QString code = asString(row, "currency_code").value_or(QStringLiteral("IQD")).trimmed().toUpper();
     const double exchangeRate = figure(row, "exchange_rate").value_or(1);
     const double iqd = CurrencyMath::displayToIqd(code, plain, exchangeRate);
     if (display == AccStatementCurrency::iqd)
         return {iqd, display};
-    if (code == accStatementCurrencyCode(display))
+    if (inOwnCurrency)
         return {CurrencyMath::iqdToDisplay(code, iqd, exchangeRate), display};
     if (rate)
         return {iqd / *rate, display};

@@ -41,7 +41,9 @@ struct AccStatementAmount
 // 1. the row's own figure in that currency (side + "_usd", say);
 // 2. for USD or EUR, the "_iqd" figure divided by the row's "usd_rate" or
 //    "eur_rate" when that is above 0;
-// 3. otherwise the plain figure A (absent: 0; 0 stays 0) in the row's
+// 3. without that rate, the "_iqd" figure in IQD (the figure the IQD view
+//    shows), unless the row is in the display currency itself;
+// 4. otherwise the plain figure A (absent: 0; 0 stays 0) in the row's
 //    "currency_code" C (absent: IQD) at its "exchange_rate" R (absent: 1),
 //    in IQD A × R (A when C is IQD or R is not above 0); then for IQD that
 //    amount, for C itself A, else the IQD amount divided by the row's rate of

@@ -122,9 +122,10 @@ void AccDateField::openPicker()
         pickDate();
 }
 
-void AccDateField::setPickOnly()
+void AccDateField::setPickOnly(bool enterPicks)
 {
     m_pickOnly = true;
+    m_enterPicks = enterPicks;
     m_edit->setReadOnly(true);
     m_edit->setValidator(nullptr);
     m_edit->setMaxLength(32767);
@@ -139,7 +140,7 @@ bool AccDateField::eventFilter(QObject *watched, QEvent *event)
         const auto *key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
         const bool opens = (event->type() == QEvent::MouseButtonRelease
                             && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-                           || (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+                           || (key && (((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_enterPicks)
                                        || key->key() == Qt::Key_Space));
         if (opens) {
             openPicker();

@@ -51,9 +51,10 @@ public:
     // the day through its own state); none: pickDate().
     void setPicker(std::function<void()> picker);
     // Makes a field that only the picker (and setText) writes: no typing, any
-    // text and length kept as given, and a click on the text (or Enter or
-    // Space in it) opens the picker too.
-    void setPickOnly();
+    // text and length kept as given, and a click on the text (or Space in it,
+    // and Enter when `enterPicks`) opens the picker too. Without `enterPicks`
+    // Enter goes on to the field's dialog (whose main button it presses).
+    void setPickOnly(bool enterPicks = true);
     bool pickOnly() const { return m_pickOnly; }
 
 Q_SIGNALS:
@@ -70,5 +71,6 @@ private:
     QLineEdit *m_edit;
     QToolButton *m_calendar;
     bool m_pickOnly = false;
+    bool m_enterPicks = true;
     std::function<void()> m_picker;
 };

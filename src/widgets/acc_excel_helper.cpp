@@ -197,6 +197,12 @@ QCoro::Task<> AccExcelHelper::importFile(QWidget *page, Callback onDone, Message
         const std::optional<QString> path = co_await AccFileDialogs::openFile(context, std::move(request));
         if (!context || !path || path->isEmpty())
             co_return;
+        // An empty file holds nothing to import: it is not sent. (A file
+        // gone meanwhile fails in the upload, naming it.)
+        if (const QFileInfo chosen(*path); chosen.exists() && chosen.size() == 0) {
+            callIfGiven(onMessage, accT(QStringLiteral("excel.importFileEmpty")));
+            co_return;
+        }
         callIfGiven(onStart);
         const AccJsonObject answer = co_await upload(*path);
         if (!context)

@@ -6,6 +6,7 @@
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_wrap_layout.h"
 
+#include <QEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -57,6 +58,7 @@ QPushButton *AccFilterBar::addButton(const QString &labelKey, AccButtonKind kind
     button->setAutoDefault(false);
     accSetButtonKind(button, kind);
     button->setText(accT(labelKey));
+    button->installEventFilter(this);
     connect(button, &QPushButton::clicked, this, std::move(onClick));
     m_buttons.append({button, labelKey});
     m_row->addWidget(button);
@@ -76,14 +78,24 @@ void AccFilterBar::addApplyClear(const QString &applyKey, std::function<void()> 
     m_apply = new QPushButton(this);
     m_apply->setAutoDefault(false);
     accSetButtonKind(m_apply, AccButtonKind::filled);
+    m_apply->installEventFilter(this);
     connect(m_apply, &QPushButton::clicked, this, std::move(apply));
     m_clear = new QPushButton(this);
     m_clear->setAutoDefault(false);
     accSetButtonKind(m_clear, AccButtonKind::text);
+    m_clear->installEventFilter(this);
     connect(m_clear, &QPushButton::clicked, this, std::move(clear));
     m_row->addWidget(m_apply);
     m_row->addWidget(m_clear);
     relabel();
+}
+
+bool AccFilterBar::eventFilter(QObject *watched, QEvent *event)
+{
+    // The second press of a double click on a button: the first one acted.
+    if (event->type() == QEvent::MouseButtonDblClick && qobject_cast<QPushButton *>(watched))
+        return true;
+    return AccCard::eventFilter(watched, event);
 }
 
 QList<AccLabeledField *> AccFilterBar::fields() const

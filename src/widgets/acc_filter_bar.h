@@ -44,7 +44,9 @@ public:
     // row of controls shown in a mode, whose texts change while it shows).
     void addBelow(QWidget *widget);
     // A button of `kind` labelled by `labelKey` (with `glyph` before its
-    // text when given) that runs `onClick`; it follows the language.
+    // text when given) that runs `onClick`; it follows the language. A
+    // double click on it (as on Apply and Clear) is one press: the second
+    // press of the double click does nothing, so Apply reads once.
     QPushButton *addButton(const QString &labelKey, AccButtonKind kind, std::function<void()> onClick,
                            char16_t glyph = 0);
     // The controls of each line sit on its bottom edge (fields under labels
@@ -59,6 +61,9 @@ public:
     QList<AccLabeledField *> fields() const;
     // Apply and Clear rest while the list loads.
     void setBusy(bool busy);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void relabel();

@@ -50,12 +50,13 @@ AccSheetActions *AccFormListPage::addSheets(AccSheetActions::Setup setup, const 
 
 // ---- the form in place ----------------------------------------------------------
 
-void AccFormListPage::showForm(const std::function<QWidget *(QWidget *parent)> &make)
+void AccFormListPage::showForm(const std::function<QWidget *(QWidget *parent)> &make, AccFormOpenCallback::Shown shown)
 {
     if (m_form)
         return;
+    m_formShown = shown;
     // The shell hears of the form before it shows.
-    m_onFormOpenChanged(true);
+    m_onFormOpenChanged(true, {}, shown);
     QWidget *form = make(m_stack);
     m_form = form;
     m_stack->addWidget(form);
@@ -65,7 +66,7 @@ void AccFormListPage::showForm(const std::function<QWidget *(QWidget *parent)> &
 void AccFormListPage::tellFormTitle(const QString &title)
 {
     if (m_form)
-        m_onFormOpenChanged(true, title);
+        m_onFormOpenChanged(true, title, m_formShown);
 }
 
 void AccFormListPage::closeForm(bool reload)

@@ -87,8 +87,10 @@ protected:
     void startList();
 
     // Tells the shell, then shows the form `make` builds (as a child of
-    // `parent`) in place of the list. Nothing while a form shows.
-    void showForm(const std::function<QWidget *(QWidget *parent)> &make);
+    // `parent`) in place of the list. Nothing while a form shows. A detail
+    // view (`shown`) keeps the shell's top bar.
+    void showForm(const std::function<QWidget *(QWidget *parent)> &make,
+                  AccFormOpenCallback::Shown shown = AccFormOpenCallback::Shown::form);
     // The shell hears the form's title (while the form shows).
     void tellFormTitle(const QString &title);
     // Tells the shell and shows the list again; the form goes once the call
@@ -111,6 +113,7 @@ private:
     QStackedWidget *m_stack = nullptr;
     AccListPage *m_list = nullptr;
     QPointer<QWidget> m_form;
+    AccFormOpenCallback::Shown m_formShown = AccFormOpenCallback::Shown::form;
 };
 
 // What the document lists (purchases, transfers, stock counts) show alike.

@@ -164,10 +164,11 @@ void AccListPage::install(Typed typed, QString titleKey, QString emptyKey, QStri
     refreshActions();
     orderTabs(this, m_table, m_pagination);
 
-    accOnLocaleChanged(this, [this, titleKey, emptyKey, addKey] {
+    m_emptyKey = emptyKey;
+    accOnLocaleChanged(this, [this, titleKey, addKey] {
         m_frame->setTitle(accT(titleKey));
         m_table->setAccessibleName(accT(titleKey));
-        m_table->setEmptyText(accT(emptyKey));
+        showEmptyText();
         m_frame->setAddLabel(addKey.isEmpty() ? std::nullopt : std::optional<QString>(accT(addKey)));
     });
 }
@@ -333,8 +334,17 @@ void AccListPage::redrawRows()
     showRows();
 }
 
+// The list's own empty text, or, while a search is shown, that nothing
+// matches it: a search without a match is no empty list.
+void AccListPage::showEmptyText()
+{
+    const QString search = m_typed.localFilter ? m_localSearch : (m_shownQuery ? m_shownQuery->search : QString());
+    m_table->setEmptyText(accT(search.trimmed().isEmpty() ? m_emptyKey : QStringLiteral("common.noSearchMatch")));
+}
+
 void AccListPage::showRows()
 {
+    showEmptyText();
     m_shownIds = m_typed.show(m_localSearch);
     m_frame->setRecordCount(m_total && m_localSearch.trimmed().isEmpty() ? *m_total : m_shownIds.size());
     const int index = m_selectedId.isEmpty() ? -1 : int(m_shownIds.indexOf(m_selectedId));

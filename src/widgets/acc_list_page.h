@@ -387,6 +387,7 @@ private:
     void loaded(const AccListQuery &query, const std::optional<AccPaginationMeta> &meta);
     void failed(const QString &text);
     void showRows();
+    void showEmptyText();
     void selectIndex(int index);
     void searchTyped(const QString &text);
     void rowAction(int index, const QString &action);
@@ -416,6 +417,7 @@ private:
     std::optional<QString> m_error;
     std::optional<qint64> m_total;
     QString m_localSearch;
+    QString m_emptyKey;
     QStringList m_shownIds;
     // The rows shown when New was pressed: the first load after it selects
     // the one row it adds.

@@ -27,7 +27,8 @@ constexpr AccTextStyle titleStyle{16, 700, AccColors::text, 0};
 AccDateField *periodField(const QString &text)
 {
     AccDateField *field = AccFormKit::dateField();
-    field->setPickOnly();
+    // Enter prints (the dialog's main button); a click or Space picks a day.
+    field->setPickOnly(false);
     field->setText(text);
     return field;
 }
@@ -102,6 +103,8 @@ QCoro::Task<std::optional<AccPrintPeriod>> showAccPrintPeriodDialog(QWidget *con
     const int print = int(question.choices.size()) - 1;
     dialog->setChoiceGuard([view, print](int choice) { return choice != print || view->check(); });
     QPushButton *printButton = dialog->buttons().constLast();
+    // Enter anywhere in the dialog prints; Escape cancels (the dialog's own).
+    printButton->setDefault(true);
     printButton->setIcon(accIcon(AccIcons::print, AccColors::color(AccColors::surface), printIconSize));
     printButton->setIconSize(QSize(printIconSize, printIconSize));
 

@@ -10,6 +10,7 @@
 #include "widgets/acc_host.h"
 #include "widgets/acc_list_page.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
@@ -156,6 +157,13 @@ QCoro::Task<> AccSheetActions::importList()
         co_return;
     QCoro::Task<> importing = m_runner->run({
         .key = kImport,
+        // An empty file holds nothing to import: it is not sent.
+        .refuse = [file = *path]() -> std::optional<QString> {
+            // (A file gone meanwhile fails in the upload, naming it.)
+            if (const QFileInfo chosen(file); !chosen.exists() || chosen.size() > 0)
+                return std::nullopt;
+            return accT(QStringLiteral("excel.importFileEmpty"));
+        },
         .answer = [upload = m_setup.importFile, file = *path] {
             return accAnswerText(upload(file), &AccExcelHelper::importMessage);
         },

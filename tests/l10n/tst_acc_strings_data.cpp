@@ -73,13 +73,13 @@ void TstAccStringsData::areaKeyCounts_data()
     QTest::addColumn<int>("count");
     const std::pair<const char *, int> areas[] = {
         // the shell and the shared controls
-        {"app", 1}, {"common", 45}, {"network", 11}, {"shell", 12}, {"print", 8}, {"excel", 9}, {"lang", 1},
+        {"app", 1}, {"common", 46}, {"network", 11}, {"shell", 12}, {"print", 8}, {"excel", 10}, {"lang", 1},
         {"login", 7}, {"nav", 36}, {"dashboard", 16}, {"pagination", 5}, {"update", 8},
         // the modules
-        {"suppliers", 54}, {"supplier_statement", 2}, {"debt_statement", 13}, {"debt_accounts", 19},
-        {"transfers", 65}, {"manufacturingIssue", 29}, {"wasteIssue", 30}, {"recipes", 88},
+        {"suppliers", 55}, {"supplier_statement", 2}, {"debt_statement", 13}, {"debt_accounts", 19},
+        {"transfers", 65}, {"manufacturingIssue", 32}, {"wasteIssue", 32}, {"recipes", 89},
         {"movements", 52}, {"cash", 32}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 49},
-        {"inventory", 22}, {"stockCounts", 96}, {"reports", 159}, {"units", 21}, {"warehouses", 21},
+        {"inventory", 22}, {"stockCounts", 96}, {"reports", 161}, {"units", 21}, {"warehouses", 21},
         {"items", 53}, {"menuItems", 59}, {"payroll", 73}, {"expense", 38}, {"receipt_type", 38},
         {"expenses", 90}, {"receipts", 62}, {"posSales", 80}, {"purchases", 141},
         {"purchaseReversal", 54}, {"exchangeRates", 13},
@@ -89,8 +89,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1680);
-    QCOMPARE(table().keys().size(), 1680);
+    QCOMPARE(total, 1691);
+    QCOMPARE(table().keys().size(), 1691);
 }
 
 void TstAccStringsData::areaKeyCounts()

@@ -117,7 +117,7 @@ void TstAccInventoryPrinter::cells_data()
     QTest::newRow("warehouse without code, unit by name")
         << QByteArray(R"({"qty": "7", "item": {"sku": 12, "name": "Salt", "unit": {"name": "Bag"}},
             "warehouse": {"name": "Kitchen"}})")
-        << true << "1|12|Salt|-Kitchen|Bag|7|-|-";
+        << true << "1|12|Salt|Kitchen|Bag|7|-|-";
 }
 
 void TstAccInventoryPrinter::cells()

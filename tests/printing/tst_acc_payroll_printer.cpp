@@ -412,9 +412,9 @@ void TstAccPayrollPrinter::staffTransactions_data()
     QTest::newRow("no currency is IQD; an amount as text")
         << QByteArray(R"({"entry_date": "2025-03-09", "entry_type": "advance", "amount": "1500"})")
         << QStringLiteral("-|1,500 د.ع|Advance|2025-03-09");
-    QTest::newRow("an unreadable amount prints 0; an unknown type as sent")
-        << QByteArray(R"({"entry_date": "2025-03-10", "entry_type": "Bonus", "amount": "abc"})")
-        << QStringLiteral("-|0 د.ع|Bonus|2025-03-10");
+    QTest::newRow("an unreadable amount prints 0; an unknown type made readable")
+        << QByteArray(R"({"entry_date": "2025-03-10", "entry_type": "night_bonus", "amount": "abc"})")
+        << QStringLiteral("-|0 د.ع|Night bonus|2025-03-10");
     QTest::newRow("no date, no type") << QByteArray(R"({"amount": 10})") << QStringLiteral("-|10 د.ع|-|-");
 }
 

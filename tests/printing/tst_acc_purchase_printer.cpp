@@ -163,7 +163,7 @@ void TstAccPurchasePrinter::figures_data()
 
     QTest::newRow("invoice: stored figures, rate with six decimals")
         << QByteArray(kInvoice) << QByteArray("null")
-        << QStringLiteral("currency=US Dollar;exchangeRate=1480.000000;warehouse=Main - W1;supplier=Al-Rafidain;"
+        << QStringLiteral("currency=US Dollar;exchangeRate=1480.000000;warehouse=W1 - Main;supplier=Al-Rafidain;"
            "notes=paid in cash;gifts=0.00;discountValue=100.00;totalQty=6;itemCount=2;linesTotal=980.00;"
            "netPrice=0.00;netTotal=900.00");
     QTest::newRow("return of half: its share of the discount")
@@ -182,8 +182,13 @@ void TstAccPurchasePrinter::figures_data()
     QTest::newRow("no discount share without a subtotal")
         << QByteArray(R"({"discount": 100, "subtotal": 0})") << QByteArray(R"([{"qty": 2, "unit_cost": 10}])")
         << QStringLiteral("discountValue=0.00;netTotal=20.00");
+    // Named as the screens name it: "CODE — name", either alone when the
+    // other is blank, the name in the document's language.
     QTest::newRow("warehouse without a name") << QByteArray(R"({"warehouse": {"code": "W1", "name": " "}})")
-                                              << QByteArray("null") << QStringLiteral("warehouse=-;supplier=-");
+                                              << QByteArray("null") << QStringLiteral("warehouse=W1;supplier=-");
+    QTest::newRow("warehouse named in the document's language")
+        << QByteArray(R"({"warehouse": {"code": "KITCHEN", "name": "Kitchen", "name_en": "Kitchen store"}})")
+        << QByteArray("null") << QStringLiteral("warehouse=KITCHEN - Kitchen store");
     QTest::newRow("warehouse without a code") << QByteArray(R"({"warehouse": {"name": "Main"}, "supplier": null})")
                                               << QByteArray("null") << QStringLiteral("warehouse=Main;supplier=-");
     QTest::newRow("blank return notes print the invoice's")

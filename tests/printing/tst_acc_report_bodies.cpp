@@ -224,8 +224,12 @@ void TstAccReportBodies::cells_data()
     QTest::newRow("hospitality: a blank table note")
         << "daily" << QByteArray(R"({"hospitality_rows": [{"table_note": " ", "notes": "VIP"}]})")
         << "hospitality_rows" << 3 << "-";
-    QTest::newRow("payroll: the type's key for a missing label")
-        << "daily" << QByteArray(R"({"payroll_rows": [{"entry_type": "advance"}]})") << "payroll_rows" << 1 << "advance";
+    // A known code reads through the program's label, never as it travels.
+    QTest::newRow("payroll: the type's label for a missing label")
+        << "daily" << QByteArray(R"({"payroll_rows": [{"entry_type": "advance"}]})") << "payroll_rows" << 1 << "Advance";
+    QTest::newRow("payroll: an unknown type made readable")
+        << "daily" << QByteArray(R"({"payroll_rows": [{"entry_type": "night_bonus"}]})") << "payroll_rows" << 1
+        << "Night bonus";
     QTest::newRow("hospitality report: a numbered row")
         << "hospitality" << QByteArray(R"({"rows": [{"order_label": "T4", "amount": 1500, "currency_code": "IQD"}]})")
         << "rows" << 0 << "1|-|T4|-|1,500 IQD";
@@ -371,10 +375,10 @@ void TstAccReportBodies::wasteTables_data()
         << "lines" << "Date|Item|Waste type|Warehouse|Qty|Amount" << "2024-05-05|Tomatoes|Spoilage|-|3.5|26,250";
     QTest::newRow("empty lines: the documents") << QByteArray(R"({"lines": [], "rows": [)" + document + "]}") << "rows"
                                                 << "Date|Waste type|Warehouse|Items|Qty|Amount"
-                                                << "2024-05-05|spoilage|Kitchen|Tomatoes, Lettuce|4.5|31,500";
+                                                << "2024-05-05|Spoilage|Kitchen|Tomatoes, Lettuce|4.5|31,500";
     QTest::newRow("no lines: the documents") << QByteArray(R"({"rows": [)" + document + "]}") << "rows"
                                              << "Date|Waste type|Warehouse|Items|Qty|Amount"
-                                             << "2024-05-05|spoilage|Kitchen|Tomatoes, Lettuce|4.5|31,500";
+                                             << "2024-05-05|Spoilage|Kitchen|Tomatoes, Lettuce|4.5|31,500";
 }
 
 void TstAccReportBodies::wasteTables()

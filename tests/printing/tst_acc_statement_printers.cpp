@@ -240,11 +240,16 @@ void TstAccStatementPrinters::figures_data()
         << QByteArray(R"({"supplier": {"id": 1, "currency_symbol": "IQD"}, "currency_symbol": "ع.د",
             "summary": {"closing_balance": 2500}, "transactions": [{"entry_type": "PAYMENT", "balance": 0}]})")
         << QStringLiteral("2,500 ع.د") << QStringLiteral("-|-|-|-|PAYMENT|-");
-    QTest::newRow("the supplier's symbol, an unknown type unchanged")
+    QTest::newRow("the supplier's symbol, an adjustment by its label")
         << QStringLiteral("IQD")
         << QByteArray(R"({"supplier": {"id": 1, "currency_symbol": "IQD"}, "summary": {"closing_balance": 2500},
             "entries": [{"entry_type": "adjustment", "reference_label": "", "notes": "n", "debit": 1}]})")
-        << QStringLiteral("2,500 IQD") << QStringLiteral("-|-|1 IQD|n|adjustment|-");
+        << QStringLiteral("2,500 IQD") << QStringLiteral("-|-|1 IQD|n|Adjustment|-");
+    QTest::newRow("an unknown type made readable")
+        << QStringLiteral("IQD")
+        << QByteArray(R"({"supplier": {"id": 1, "currency_symbol": "IQD"}, "summary": {"closing_balance": 5},
+            "entries": [{"entry_type": "year_end_fix", "notes": "n", "debit": 1}]})")
+        << QStringLiteral("5 IQD") << QStringLiteral("-|-|1 IQD|n|Year end fix|-");
     QTest::newRow("a currency form that is not a number is passed over")
         << QStringLiteral("USD")
         << QByteArray(R"({"supplier": {"id": 1}, "summary": {"closing_balance": 7, "closing_balance_usd": "n/a"},

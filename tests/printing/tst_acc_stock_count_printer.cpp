@@ -203,7 +203,7 @@ void TstAccStockCountPrinter::labelsAndName()
     // Another case of "opening" prints periodic; blanks print a dash.
     QVERIFY2(info.contains(QStringLiteral("Periodic")), qPrintable(info.join(u'|')));
     QVERIFY(info.contains(QStringLiteral("Posted")));
-    QVERIFY(info.contains(QStringLiteral("MAIN - Main store")) || info.contains(QStringLiteral("MAIN — Main store")));
+    QVERIFY(info.contains(QStringLiteral("MAIN - Main store")));
     QVERIFY(info.contains(QStringLiteral("2026-03-05")));
     QVERIFY(taggedTexts(layout, QStringLiteral("notes")).isEmpty());
     bool brand = false;

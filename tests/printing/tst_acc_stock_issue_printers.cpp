@@ -104,7 +104,7 @@ void TstAccStockIssuePrinters::reading_data()
             "lines":[{"qty":2,"line_value":400},{"qty":"1.5","line_value":"500"}],"notes":"  for lunch "})")
         << "Sara" << " Diwan "
         << "MFG-manual" << "DIWAN|Manufacturing issue|2025-03-05  14:20:07|User:|Sara"
-        << "Warehouse:|MAIN - Main store|Date:|2025-03-01|Source:|manual|Status:|Posted|Created by:|Omar"
+        << "Warehouse:|MAIN - Main store|Date:|2025-03-01|Source:|Manual|Status:|Posted|Created by:|Omar"
         << "Lines:|2|Total qty:|3.5|Total value:|1,000|IQD" << "Notes:|for lunch";
     QTest::newRow("manufacturing by id, Posted with a capital, total_value unreadable")
         << kManufacturing
@@ -130,11 +130,22 @@ void TstAccStockIssuePrinters::reading_data()
                                      << "DIWAN|Waste / loss|2025-03-05  14:20:07|User:|Sara"
                                      << "Warehouse:|-|Date:|-|Waste type:|Spoilage|Status:|Posted|Created by:|-"
                                      << "Lines:|1|Total qty:|2|Total value:|900|IQD" << QString();
-    QTest::newRow("waste, Loss with a capital") << kWaste << QByteArray(R"({"waste_type":"Loss"})") << "Sara"
+    // Types read as the screens read them: in any letter case, an unknown
+    // one made readable.
+    QTest::newRow("waste, Loss with a capital") << kWaste << QByteArray(R"({"waste_type":" Loss "})") << "Sara"
                                                 << "Diwan" << "WASTE-waste-issue"
                                                 << "DIWAN|Waste / loss|2025-03-05  14:20:07|User:|Sara"
-                                                << "Warehouse:|-|Date:|-|Waste type:|Damage|Status:|Draft|Created by:|-"
+                                                << "Warehouse:|-|Date:|-|Waste type:|Loss|Status:|Draft|Created by:|-"
                                                 << "Lines:|0|Total qty:|0|Total value:|0|IQD" << QString();
+    QTest::newRow("waste, theft") << kWaste << QByteArray(R"({"waste_type":"theft"})") << "Sara" << "Diwan"
+                                  << "WASTE-waste-issue" << "DIWAN|Waste / loss|2025-03-05  14:20:07|User:|Sara"
+                                  << "Warehouse:|-|Date:|-|Waste type:|Theft|Status:|Draft|Created by:|-"
+                                  << "Lines:|0|Total qty:|0|Total value:|0|IQD" << QString();
+    QTest::newRow("waste, an unknown type") << kWaste << QByteArray(R"({"waste_type":"water_damage"})") << "Sara"
+                                            << "Diwan" << "WASTE-waste-issue"
+                                            << "DIWAN|Waste / loss|2025-03-05  14:20:07|User:|Sara"
+                                            << "Warehouse:|-|Date:|-|Waste type:|Water damage|Status:|Draft|Created by:|-"
+                                            << "Lines:|0|Total qty:|0|Total value:|0|IQD" << QString();
     QTest::newRow("waste, loss") << kWaste << QByteArray(R"({"id":"W-3","waste_type":"loss"})") << "Sara" << "Diwan"
                                  << "WASTE-W-3" << "DIWAN|Waste / loss|2025-03-05  14:20:07|User:|Sara"
                                  << "Warehouse:|-|Date:|-|Waste type:|Loss|Status:|Draft|Created by:|-"
@@ -418,12 +429,18 @@ void TstAccStockIssuePrinters::printedPages_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<AccLocale>("locale");
     QTest::addColumn<QString>("words"); // found in the text layer
+    QTest::addColumn<bool>("estimated"); // the oil's valuation the form's estimate
     QTest::newRow("manufacturing, ar") << kManufacturing << AccLocale(AccLocale::ar)
-                                       << "اخراجللتصنيع|المستودع|مخزنالمطبخ|4,350|د.ع";
+                                       << "اخراجللتصنيع|المستودع|مخزنالمطبخ|4,350|د.ع" << false;
     QTest::newRow("manufacturing, en") << kManufacturing << AccLocale(AccLocale::en)
-                                       << "Manufacturingissue|KITCHEN|Kitchen|4,350|IQD";
-    QTest::newRow("waste, ar") << kWaste << AccLocale(AccLocale::ar) << "نوعالاتلاف|انتهاء|مخزنالمطبخ|4,350|د.ع";
-    QTest::newRow("waste, en") << kWaste << AccLocale(AccLocale::en) << "Spoilage|4,350|IQD";
+                                       << "Manufacturingissue|KITCHEN|Kitchen|4,350|IQD" << false;
+    QTest::newRow("manufacturing estimated, ar") << kManufacturing << AccLocale(AccLocale::ar)
+                                                 << "\u22483,450|\u22487,800|تقدير" << true;
+    QTest::newRow("manufacturing estimated, en") << kManufacturing << AccLocale(AccLocale::en)
+                                                 << "\u22483,450|\u22487,800|Estimatefromthemonth" << true;
+    QTest::newRow("waste, ar") << kWaste << AccLocale(AccLocale::ar) << "نوعالاتلاف|انتهاء|مخزنالمطبخ|4,350|د.ع"
+                               << false;
+    QTest::newRow("waste, en") << kWaste << AccLocale(AccLocale::en) << "Spoilage|4,350|IQD" << false;
 }
 
 void TstAccStockIssuePrinters::printedPages()
@@ -431,15 +448,25 @@ void TstAccStockIssuePrinters::printedPages()
     QFETCH(QString, kind);
     QFETCH(AccLocale, locale);
     QFETCH(QString, words);
-    const AccJsonObject issue = map(R"({"id":42,"source_ref":"CNT-2025-0305","issue_date":"2025-03-05",
+    QFETCH(bool, estimated);
+    AccJsonObject issue = map(R"({"id":42,"source_ref":"CNT-2025-0305","issue_date":"2025-03-05",
         "status":"posted","created_by_name":"مدير المطعم","waste_type":"spoilage",
         "warehouse":{"code":"KITCHEN","name":"Kitchen","name_en":"Kitchen","name_ar":"مخزن المطبخ"},
         "lines":[{"sku":"RICE-01","name":"رز بسمتي","system_qty":12,"counted_qty":10,"qty":2,"unit_valuation":1500},
                  {"sku":"CHK-01","name":"Whole chicken","qty":"0.5","unit_valuation":2700},
                  {"sku":"OIL-01","name":"زيت زهرة الشمس","qty":1,"unit_valuation":0}],
         "notes":"للمطبخ — وجبة الغداء"})");
+    if (estimated) {
+        // As the form prints a stored draft whose oil it valued itself.
+        AccJson &oil = issue["lines"][2];
+        oil["unit_valuation"] = 3450;
+        oil["unit_valuation_estimated"] = true;
+        issue["total_value"] = 7800;
+        issue["total_value_estimated"] = true;
+    }
     const AccPreviewJob job = jobOf(kind, issue, locale, QStringLiteral("Sara"), QStringLiteral("مطعم ديوان"));
-    const QString name = QStringLiteral("%1-issue-%2").arg(kind, locale.code());
+    const QString name =
+        QStringLiteral("%1-issue-%2%3").arg(kind, locale.code(), estimated ? QStringLiteral("-estimated") : QString());
     const QString path = accPdfWriteOutput(name + QStringLiteral(".pdf"), job.pdf());
     if (!accPdfToolsPresent())
         QSKIP("poppler-utils missing");

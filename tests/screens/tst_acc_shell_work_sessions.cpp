@@ -9,6 +9,7 @@
 #include "support/acc_service_bench.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_confirm.h"
+#include "widgets/acc_form_open_callback.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,6 +35,7 @@ private Q_SLOTS:
     void everyKeyYieldsAPage();
     void pagesGetTheShellsValues();
     void openFormSurvivesATrip();
+    void detailKeepsTheTopBar();
     void pageWithoutWorkComesBackNew();
     void activeWorkWithoutForm();
     void closingASession_data();
@@ -75,6 +77,7 @@ public:
 
     const AccPageContext &context() const { return m_context; }
     void openForm(const QString &title = {}) { m_context.onFormOpenChanged(true, title); }
+    void openDetail() { m_context.onFormOpenChanged(true, {}, AccFormOpenCallback::Shown::detail); }
     void closeForm() { m_context.onFormOpenChanged(false); }
     void setWorkActive(bool active) { AccShellWorkScope::setActive(edit, active); }
 
@@ -286,6 +289,25 @@ void TestAccShellWorkSessions::openFormSurvivesATrip()
     QVERIFY(!topBarShown(*shell));
     QVERIFY(dockKeys(*shell).isEmpty());
     QVERIFY(!page(*shell, QStringLiteral("cash"))); // Cash had no work
+}
+
+// A detail view in a list's place keeps the shell's top bar (language,
+// refresh, sign-out), and is kept alive as a form is.
+void TestAccShellWorkSessions::detailKeepsTheTopBar()
+{
+    const auto shell = makeShell();
+    QVERIFY(shell);
+    shell->navigateTo(QStringLiteral("purchases"));
+    QPointer<TestPage> purchases = page(*shell, QStringLiteral("purchases"));
+    QVERIFY(purchases);
+    purchases->openDetail();
+    QVERIFY(topBarShown(*shell));
+    QTest::mouseClick(shell->findChild<QWidget *>(QStringLiteral("nav_cash")), Qt::LeftButton);
+    QCOMPARE(dockKeys(*shell), QStringList{"purchases"});
+    QTest::mouseClick(dock(*shell)->chip(QStringLiteral("purchases")), Qt::LeftButton);
+    dropDeleted();
+    QCOMPARE(page(*shell, QStringLiteral("purchases")), purchases.data());
+    QVERIFY(topBarShown(*shell));
 }
 
 // A page left without work is discarded and built anew on return: the

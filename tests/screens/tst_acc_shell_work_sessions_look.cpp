@@ -3,9 +3,13 @@
 #include "screens/acc_placeholder_page.h"
 #include "screens/acc_shell_screen.h"
 #include "screens/acc_shell_work_scope.h"
+#include "screens/modules/payroll/acc_payroll_page.h"
+#include "screens/modules/payroll/acc_payroll_staff_detail_page.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_data_table.h"
+#include "widgets/acc_list_page.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -14,7 +18,8 @@
 
 // The shell hosting pages with two work sessions in its dock (a purchase
 // invoice form and a supplier statement), in Arabic and in English, wide and
-// narrow, saved as pictures under ACC_TEST_OUTPUT for a look by eye.
+// narrow, and the payroll page showing a staff member's detail under the top
+// bar, saved as pictures under ACC_TEST_OUTPUT for a look by eye.
 class TestAccShellWorkSessionsLook : public QObject
 {
     Q_OBJECT
@@ -24,6 +29,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void screenshots_data();
     void screenshots();
+    void staffDetail_data();
+    void staffDetail();
 
 private:
     std::unique_ptr<AccServiceBench> m_bench;
@@ -102,6 +109,46 @@ void TestAccShellWorkSessionsLook::screenshots()
     const QImage image = shell.grab().toImage();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(accTestOutputFolder() + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+void TestAccShellWorkSessionsLook::staffDetail_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QSize>("size");
+    for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
+        for (const QSize size : {QSize(1366, 768), QSize(1024, 700)}) {
+            const QString tag = QStringLiteral("%1-%2x%3").arg(language.code()).arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable(tag)) << int(language) << size;
+        }
+    }
+}
+
+// The staff detail takes the list's place; the top bar (language, refresh,
+// sign-out) stays above it.
+void TestAccShellWorkSessionsLook::staffDetail()
+{
+    QFETCH(int, language);
+    QFETCH(QSize, size);
+    AccLocaleController::instance()->setLocale(AccLocale(AccLocale::Value(language)));
+    AccShellScreen shell(m_bench->api(), *AccLocaleController::instance(), QStringLiteral("مطعم الديوان"),
+                         {QStringLiteral("acc.manage")});
+    shell.resize(size);
+    shell.show();
+    QVERIFY(m_bench->settle());
+    shell.navigateTo(QStringLiteral("payroll"));
+    auto *payroll = qobject_cast<AccPayrollPage *>(shell.hostedPage(QStringLiteral("payroll")));
+    QVERIFY(payroll);
+    QVERIFY(m_bench->settle());
+    QTRY_VERIFY(!payroll->list()->isLoading() && payroll->list()->table()->rowCount() > 0);
+    Q_EMIT payroll->list()->table()->rowDoubleTapped(0);
+    QVERIFY(payroll->detail());
+    QVERIFY(m_bench->settle());
+    QTRY_VERIFY(!payroll->detail()->isLoading());
+    const auto *topBar = shell.findChild<QWidget *>(QStringLiteral("shellTopBar"));
+    QVERIFY(topBar && topBar->isVisible());
+    const QImage image = shell.grab().toImage();
+    QVERIFY(image.save(accTestOutputFolder() + QStringLiteral("/shell-staff-detail-%1.png")
+                                                   .arg(QString::fromLatin1(QTest::currentDataTag()))));
 }
 
 QTEST_MAIN(TestAccShellWorkSessionsLook)

@@ -11,6 +11,7 @@ class TestAccShellWorkState : public QObject
 
 private Q_SLOTS:
     void openFormSurvivesATrip();
+    void detailKeepsTheTopBar();
     void pageWithoutWorkIsDropped();
     void activeWorkWithoutForm();
     void closingASession_data();
@@ -79,6 +80,27 @@ void TestAccShellWorkState::openFormSurvivesATrip()
     QVERIFY(work.isAlive(kPurchases));
     work.navigate(kCash);
     QVERIFY(!work.isAlive(kPurchases));
+}
+
+// A detail view in a list's place (a staff member's payroll) is kept like a
+// form, but the top bar stays, also after a trip; a form on the same page
+// later hides it.
+void TestAccShellWorkState::detailKeepsTheTopBar()
+{
+    const QString payroll = QStringLiteral("payroll");
+    AccShellWorkState work(kDashboard);
+    work.navigate(payroll);
+    work.handleFormOpen(payroll, true, {}, true);
+    QVERIFY(!work.hideChrome());
+    QVERIFY(work.isFormOpen(payroll));
+    work.navigate(kCash);
+    QCOMPARE(keysOf(work.dockSessions()), QStringList{payroll});
+    work.navigate(payroll);
+    QVERIFY(!work.hideChrome());
+    work.handleFormOpen(payroll, false, {}, true);
+    QVERIFY(!work.hideChrome());
+    work.handleFormOpen(payroll, true);
+    QVERIFY(work.hideChrome());
 }
 
 // A page left without work is dropped: the next visit builds it anew. The

@@ -5,11 +5,13 @@
 #include "l10n/acc_locale.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
+#include "widgets/acc_dialog_shell.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 #include <QtTest>
 
 // What the tests of the stock issue forms and lists share.
@@ -38,6 +40,29 @@ template <typename State>
         }
     }
     return false;
+}
+
+// Opens the line dialog of a form's state (its warehouse chosen, its host a
+// page over `window`) and gives the dialog's title, then closes it without a
+// line; empty when no dialog showed.
+template <typename State>
+QString accLineDialogTitle(State *state, QWidget *window)
+{
+    QCoro::Task<> asking = state->openAddLine();
+    AccDialogShell *shown = nullptr;
+    const bool showed = accWaitUntil([window, &shown] {
+        for (AccDialogShell *frame : window->findChildren<AccDialogShell *>()) {
+            if (frame->isVisible())
+                shown = frame;
+        }
+        return shown != nullptr;
+    });
+    if (!showed)
+        return QString();
+    const QString title = shown->title();
+    shown->reject();
+    accRunTask(std::move(asking));
+    return title;
 }
 
 // The rows of a list page's pictures: Arabic and English, wide (1366×768)

@@ -297,6 +297,16 @@ std::optional<QString> warehouseInUse(AccStandin &standin, qint64 id)
     return std::nullopt;
 }
 
+// Why a unit may not go: an item is measured in it. None when none is.
+std::optional<QString> unitInUse(AccStandin &standin, qint64 id)
+{
+    for (const AccJson &item : standin.collection("items").rows()) {
+        if (accDemoId(item, "unit_id") == id)
+            return QStringLiteral("الوحدة مستخدمة في أصناف المخزون");
+    }
+    return std::nullopt;
+}
+
 // Why the service refuses `body` for the row `id` (none: a new row): an
 // empty code, or one that another row has (trimmed, any letter case). None
 // when it takes it.
@@ -453,7 +463,7 @@ void installUnitsAndWarehouses(AccStandin &standin)
 
     installCodeList(standin, {"units", "unit", {"code", "name", "name_ar", "name_ku", "sort_order", "is_active"},
                               {"code", "name", "name_ar", "name_ku"}, "رمز الوحدة مطلوب", "رمز الوحدة مستخدم مسبقاً",
-                              "الوحدة غير موجودة", "لا يمكن حذف الوحدة", "تم حذف الوحدة"});
+                              "الوحدة غير موجودة", "لا يمكن حذف الوحدة", "تم حذف الوحدة", unitInUse});
     installCodeList(standin, {"warehouses", "warehouse",
                               {"code", "name", "name_ar", "name_ku", "department", "sort_order", "is_active"},
                               {"code", "name", "name_ar", "name_ku", "department"}, "رمز المستودع مطلوب",
@@ -1096,6 +1106,55 @@ AccJson embedded(AccStandinCollection &collection, qint64 id, std::initializer_l
     return object;
 }
 
+// Moves `qty` of item `itemId` into warehouse `warehouseId` (a negative
+// quantity takes it out; a stock row is made where there is none) and books
+// the move in the ledger as `type`, at `unitCost` dinars a unit.
+void bookStock(AccStandin &standin, qint64 itemId, qint64 warehouseId, double qty, const char *type,
+               const AccJson &date, const AccJson &notes, double unitCost)
+{
+    AccStandinCollection &stock = standin.collection("stock_lines");
+    const auto held = std::find_if(stock.rows().begin(), stock.rows().end(), [&](const AccJson &row) {
+        return accDemoId(row, "item_id") == itemId && accDemoId(row, "warehouse_id") == warehouseId;
+    });
+    if (held != stock.rows().end())
+        (*held)["qty"] = asDouble(*held, "qty").value_or(0) + qty;
+    else
+        stock.insert({{"item_id", itemId}, {"warehouse_id", warehouseId}, {"qty", qty}});
+    AccStandinCollection &movements = standin.collection("movements");
+    qint64 entry = 1000;
+    for (const AccJson &movement : movements.rows())
+        entry = std::max(entry, accDemoId(movement, "entry_no"));
+    movements.insert({{"entry_no", entry + 1},
+                      {"movement_date", date},
+                      {"movement_type", type},
+                      {"item", embedded(standin.collection("items"), itemId, {"sku", "name", "name_en", "name_ar", "name_ku"})},
+                      {"warehouse", embedded(standin.collection("warehouses"), warehouseId,
+                                             {"code", "name", "name_en", "name_ar", "name_ku"})},
+                      {"qty", qty},
+                      {"unit_cost", unitCost},
+                      {"notes", notes},
+                      {"created_by_name", demoActor()["name"]}});
+}
+
+// A posted purchase's lines reach its warehouse's stock (`sign` 1), or go
+// back from it (-1, with `quantities` the returned quantity of each line
+// id), each line a movement of `type` dated `date`.
+void bookPurchase(AccStandin &standin, const AccJson &purchase, int sign, const char *type, const AccJson &date,
+                  const std::map<qint64, double> &quantities = {})
+{
+    const qint64 warehouseId = accDemoId(purchase.value("warehouse", AccJson::object()), "id");
+    const double rate = asDouble(purchase, "exchange_rate").value_or(1);
+    for (const AccJson &line : purchase.value("lines", AccJson::array())) {
+        const auto returned = quantities.find(accDemoId(line, "id"));
+        const double qty = sign > 0 ? asDouble(line, "qty").value_or(0)
+                                    : (returned == quantities.end() ? 0 : returned->second);
+        if (qty <= 0)
+            continue;
+        bookStock(standin, accDemoId(line, "item_id"), warehouseId, sign * qty, type, date,
+                  purchase.value("invoice_no", AccJson()), asDouble(line, "unit_cost").value_or(0) * (rate > 0 ? rate : 1));
+    }
+}
+
 struct DemoLine
 {
     qint64 itemId;
@@ -1262,6 +1321,7 @@ void installPurchaseInvoices(AccStandin &standin)
                 line["reversed_qty"] = 0.0;
                 line["remaining_qty"] = line["qty"];
             }
+            bookPurchase(standin, *purchase, 1, "purchase", (*purchase)["invoice_date"]);
         }
         return AccStandinReply::json(200, {{"message", "تم ترحيل الفواتير"}, {"posted", qint64(drafts.size())}});
     });
@@ -1410,13 +1470,16 @@ QString returnRefusal(AccJson &purchase, const AccJson &body)
 }
 
 // The return of `body` applied to `purchase`: the returned and remaining
-// quantities, the status, and no draft any more.
-void applyReturn(AccJson &purchase, const AccJson &body)
+// quantities, the status, and no draft any more. Gives the quantity returned
+// now of each line id.
+std::map<qint64, double> applyReturn(AccJson &purchase, const AccJson &body)
 {
-    const auto returnQty = [](AccJson &line, double qty) {
+    std::map<qint64, double> returned;
+    const auto returnQty = [&returned](AccJson &line, double qty) {
         const double remaining = remainingOf(line);
         line["reversed_qty"] = line.value("qty", 0.0) - remaining + qty;
         line["remaining_qty"] = std::max(0.0, remaining - qty);
+        returned[accDemoId(line, "id")] += qty;
     };
     if (body["is_full"].get<bool>()) {
         for (AccJson &line : purchase["lines"])
@@ -1429,6 +1492,7 @@ void applyReturn(AccJson &purchase, const AccJson &body)
                                         [](const AccJson &line) { return remainingOf(line) <= 0.0001; });
     purchase["status"] = everything ? "reversed" : "partially_reversed";
     purchase["reversal_draft"] = nullptr;
+    return returned;
 }
 
 // A return request on invoice {id}: `take` gets the invoice and the body
@@ -1529,10 +1593,15 @@ void installPurchaseReturns(AccStandin &standin)
         return AccStandinReply::message(200, QStringLiteral("تم حذف مسودة الاسترجاع"));
     });
 
-    // Posting takes the return that is sent, whatever draft was stored.
+    // Posting takes the return that is sent, whatever draft was stored; the
+    // returned quantities leave the invoice's warehouse.
     routeSignedIn(standin, "POST", "/api/v1/accounting/purchases/{id}/reversal-draft/post",
-                  returnRequest(standin, [](AccJson &purchase, const AccJson &body) {
-                      applyReturn(purchase, body);
+                  returnRequest(standin, [&standin](AccJson &purchase, const AccJson &body) {
+                      const QString given = asString(body, "reversal_date").value_or(QString()).trimmed();
+                      const AccJson date = (given.isEmpty() ? QDate::currentDate().toString(Qt::ISODate) : given)
+                                               .toStdString();
+                      const std::map<qint64, double> returned = applyReturn(purchase, body);
+                      bookPurchase(standin, purchase, -1, "purchase_return", date, returned);
                       return AccStandinReply::json(200, {{"message", "تم الاسترجاع بنجاح"}, {"purchase", purchase}});
                   }));
 }

@@ -50,6 +50,15 @@ bool employed(const AccJson &staff)
     return value && value->is_boolean() && value->get<bool>();
 }
 
+// Whether `staff` worked for the restaurant in the month `year`-`month`: not
+// before the month of the hire date (a hire date that is no date counts as
+// always employed).
+bool hiredBy(const AccJson &staff, int year, int month)
+{
+    const QDate hired = QDate::fromString(asText(staff, "hire_date").left(10), Qt::ISODate);
+    return !hired.isValid() || hired.year() < year || (hired.year() == year && hired.month() <= month);
+}
+
 // The salary account of `staff` over the transactions `keep` takes, in the
 // salary's currency: what was advanced, deducted and paid, and what remains
 // of `salary`.
@@ -165,7 +174,7 @@ void accInstallPayrollDemo(AccStandin &standin)
         for (const AccJson &row : standin.collection("staff").rows()) {
             const QString state = asText(row, "employment_status");
             const bool active = state.isEmpty() || state == u"active";
-            if ((status == u"active" && !active) || (status == u"separated" && active))
+            if ((status == u"active" && !active) || (status == u"separated" && active) || !hiredBy(row, year, month))
                 continue;
             rows.push_back(withSummary(standin, row, year, month));
         }
@@ -191,6 +200,8 @@ void accInstallPayrollDemo(AccStandin &standin)
         const int month = queryInt(request, u"month", today.month());
         QList<QStringList> rows;
         for (const AccJson &row : standin.collection("staff").rows()) {
+            if (!hiredBy(row, year, month))
+                continue;
             const AccJson shown = withSummary(standin, row, year, month);
             rows << QStringList{asText(shown, "name"), asText(shown, "job_title"), asText(shown, "monthly_salary"),
                                 asText(shown, "salary_currency"), asText(shown["summary"], "remaining")};

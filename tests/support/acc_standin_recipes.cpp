@@ -196,6 +196,22 @@ std::optional<QString> bodyRefusal(AccStandin &standin, const AccJson &body)
     return std::nullopt;
 }
 
+// Why a menu recipe for a menu item that already has one is refused (a
+// sale deducts its stock by the item's one recipe); `id` is the recipe being
+// changed, none for a new one.
+std::optional<QString> secondRecipeRefusal(AccStandin &standin, const AccJson &body, std::optional<qint64> id)
+{
+    if (textOfKind(body) != u"menu")
+        return std::nullopt;
+    const qint64 menuItem = accDemoId(body, "menu_item_id");
+    for (const AccJson &recipe : standin.collection("recipes").rows()) {
+        if (textOfKind(recipe) == u"menu" && accDemoId(recipe, "menu_item_id") == menuItem
+            && (!id || accDemoId(recipe, "id") != *id))
+            return QStringLiteral("لصنف المنيو هذا وصفة مسبقاً، عدّل وصفته بدلاً من إضافة أخرى");
+    }
+    return std::nullopt;
+}
+
 // Whether the stored recipe `id` is `target` or uses it on its lines,
 // directly or through other recipes.
 bool reaches(AccStandin &standin, qint64 id, qint64 target, int depth = 0)
@@ -312,6 +328,8 @@ void accInstallRecipesDemo(AccStandin &standin)
         const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
         if (const std::optional<QString> refusal = bodyRefusal(standin, body))
             return AccStandinReply::message(422, *refusal);
+        if (const std::optional<QString> refusal = secondRecipeRefusal(standin, body, std::nullopt))
+            return AccStandinReply::message(422, *refusal);
         AccJson recipe = AccJson::object();
         applyBody(recipe, body);
         AccJson &stored = standin.collection("recipes").insert(std::move(recipe));
@@ -325,6 +343,8 @@ void accInstallRecipesDemo(AccStandin &standin)
         if (const std::optional<QString> refusal = bodyRefusal(standin, body))
             return AccStandinReply::message(422, *refusal);
         if (const std::optional<QString> refusal = loopRefusal(standin, body, args.value(0).toLongLong()))
+            return AccStandinReply::message(422, *refusal);
+        if (const std::optional<QString> refusal = secondRecipeRefusal(standin, body, args.value(0).toLongLong()))
             return AccStandinReply::message(422, *refusal);
         applyBody(*recipe, body);
         return AccStandinReply::json(200, {{"recipe", fullRecipe(standin, *recipe)}});

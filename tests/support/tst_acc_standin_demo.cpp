@@ -1,6 +1,9 @@
 #include "core/acc_api_exception.h"
 #include "core/acc_json_coercion.h"
 #include "core/acc_transport_exception.h"
+#include "models/acc_inventory_stock.h"
+#include "models/acc_queries.h"
+#include "models/customer_models.h"
 #include "services/acc_api.h"
 #include "services/api/excel_api.h"
 #include "support/acc_call_table.h"
@@ -649,9 +652,93 @@ private Q_SLOTS:
         QCOMPARE(status(m_api->updatePurchase(99, valid)), 404);
     }
 
+    // A month's staff are those hired by its end: سارا علي, hired on
+    // 2024-09-01, is not listed for August 2024 (nor in its workbook's
+    // rows), and is for September.
+    void staffOfAMonthWereHiredByThen()
+    {
+        signIn();
+        const auto names = [this](int year, int month) {
+            QStringList shown;
+            const AccStaffQuery query{.year = year, .month = month, .status = QStringLiteral("active")};
+            for (const AccStaffMember &row : accRunTask(m_api->listStaff(query)).staff)
+                shown << asText(row.json(), "name");
+            return shown;
+        };
+        const QString sara = QStringLiteral("سارا علي");
+        QVERIFY(!names(2024, 8).contains(sara));
+        QCOMPARE(names(2024, 8).size(), 2);
+        QVERIFY(names(2024, 9).contains(sara));
+        QCOMPARE(names(2021, 9), QStringList());
+    }
+
+    // A posted purchase brings its lines into its warehouse's stock, each a
+    // "purchase" movement at its cost in dinars; a posted return takes the
+    // returned quantities out again, each a "purchase_return" movement.
+    void postedPurchasesAndReturnsMoveTheStock()
+    {
+        signIn();
+        const auto onHand = [this](qint64 item, qint64 warehouse) {
+            double qty = -1;
+            for (const AccInventoryStock &row : accRunTask(m_api->listInventory(warehouse)))
+                qty = row.itemId() == item ? row.qty().value_or(0) : qty;
+            return qty;
+        };
+        const auto movementsSince = [this](std::size_t from) {
+            QStringList lines;
+            const std::vector<AccJson> &rows = m_standin->collection("movements").rows();
+            for (std::size_t i = from; i < rows.size(); ++i) {
+                const AccJson &row = rows[i];
+                lines << QStringLiteral("%1 %2 %3@%4 %5 %6")
+                             .arg(asText(row, "movement_type"), asText(row["item"], "sku"))
+                             .arg(asDouble(row, "qty").value_or(0))
+                             .arg(asDouble(row, "unit_cost").value_or(0))
+                             .arg(asText(row["warehouse"], "code"), asText(row, "notes"));
+            }
+            return lines;
+        };
+        const double rice = onHand(1, 2);
+        const double oil = onHand(2, 2);
+        QCOMPARE(rice, 12.5);
+        QCOMPARE(oil, 6.0);
+        const AccJsonObject body = AccJson::parse(R"({"invoice_no": "PUR-S", "invoice_date": "2026-06-03",
+            "warehouse_id": 2, "supplier_id": 1, "currency_code": "USD", "exchange_rate": 1480.0,
+            "lines": [{"item_id": 1, "qty": 20.0, "unit_cost": 1.5}, {"item_id": 2, "qty": 4.0, "unit_cost": 2.5}]})")
+                                       .get_ref<const AccJsonObject &>();
+        const qint64 id = accRunTask(m_api->createPurchase(body)).purchase.id().value_or(0);
+        // A draft moves nothing.
+        QCOMPARE(onHand(1, 2), rice);
+        std::size_t seen = m_standin->collection("movements").rows().size();
+        accRunTask(m_api->postPurchases({id}));
+        QCOMPARE(onHand(1, 2), 32.5);
+        QCOMPARE(onHand(2, 2), 10.0);
+        QCOMPARE(movementsSince(seen), (QStringList{QStringLiteral("purchase RICE-01 20@2220 KITCHEN PUR-S"),
+                                                    QStringLiteral("purchase OIL-01 4@3700 KITCHEN PUR-S")}));
+
+        // Part of the rice goes back, then the rest of the invoice.
+        const AccPurchase posted = accRunTask(m_api->getPurchase(id));
+        const qint64 riceLine = asInt(mapList(posted.json(), "lines").first(), "id").value_or(0);
+        seen = m_standin->collection("movements").rows().size();
+        accRunTask(m_api->postPurchaseReversalDraft(
+            id, {.isFull = false,
+                 .lines = QList<AccJsonObject>{AccJson{{"line_id", riceLine}, {"qty", 7.5}}.get_ref<const AccJsonObject &>()},
+                 .reversalDate = QStringLiteral("2026-06-04")}));
+        QCOMPARE(onHand(1, 2), 25.0);
+        QCOMPARE(onHand(2, 2), 10.0);
+        QCOMPARE(movementsSince(seen), QStringList{QStringLiteral("purchase_return RICE-01 -7.5@2220 KITCHEN PUR-S")});
+        seen = m_standin->collection("movements").rows().size();
+        accRunTask(m_api->postPurchaseReversalDraft(id, {.isFull = true, .reversalDate = QStringLiteral("2026-06-05")}));
+        QCOMPARE(onHand(1, 2), rice);
+        QCOMPARE(onHand(2, 2), oil);
+        QCOMPARE(movementsSince(seen), (QStringList{QStringLiteral("purchase_return RICE-01 -12.5@2220 KITCHEN PUR-S"),
+                                                    QStringLiteral("purchase_return OIL-01 -4@3700 KITCHEN PUR-S")}));
+        QCOMPARE(asText(m_standin->collection("movements").rows().back(), "movement_date"), QStringLiteral("2026-06-05"));
+    }
+
     // Units and warehouses are kept like the service keeps them: codes are
     // unique (trimmed, any letter case) and stored in capitals, a row the
-    // service guards is not deleted, and the spreadsheets are workbooks.
+    // service guards (or an item uses) is not deleted, and the spreadsheets
+    // are workbooks.
     void codedListsKeepTheirRules_data()
     {
         QTest::addColumn<QByteArray>("verb");
@@ -681,6 +768,11 @@ private Q_SLOTS:
                                       << QByteArray(R"({"code": "X"})") << 404 << QString();
         QTest::newRow("a guarded unit") << QByteArray("DELETE") << QStringLiteral("units/1") << QByteArray() << 422
                                         << QStringLiteral("الوحدة مستخدمة في أصناف المخزون");
+        QTest::newRow("a unit items are measured in") << QByteArray("DELETE") << QStringLiteral("units/2")
+                                                      << QByteArray() << 422
+                                                      << QStringLiteral("الوحدة مستخدمة في أصناف المخزون");
+        QTest::newRow("a unit no item uses") << QByteArray("DELETE") << QStringLiteral("units/5") << QByteArray()
+                                             << 200 << QStringLiteral("تم حذف الوحدة");
         QTest::newRow("a guarded warehouse") << QByteArray("DELETE") << QStringLiteral("warehouses/1") << QByteArray()
                                              << 422 << QStringLiteral("المستودع الافتراضي");
         QTest::newRow("a warehouse holding stock") << QByteArray("DELETE") << QStringLiteral("warehouses/2")

@@ -53,8 +53,19 @@ void TestAccStatementFigures::amounts_data()
                                             << "debit" << eur << 15000.0 << iqd;
     QTest::newRow("credit_iqd at usd_rate") << QStringLiteral(R"({"credit_iqd": 30000, "usd_rate": 1500})")
                                             << "credit" << usd << 20.0 << usd;
-    QTest::newRow("credit_iqd without usd_rate falls to the plain 0")
-        << QStringLiteral(R"({"credit_iqd": 30000})") << "credit" << usd << 0.0 << usd;
+    QTest::newRow("credit_iqd without usd_rate stays IQD")
+        << QStringLiteral(R"({"credit_iqd": 30000})") << "credit" << usd << 30000.0 << iqd;
+    // A dollar row's running balance: the plain figure in dollars is rounded
+    // to cents, so worked back at the row's rate it misses the IQD figure.
+    const QString usdBalance = QStringLiteral(
+        R"({"balance": 342.57, "balance_iqd": 507000, "currency_code": "USD", "exchange_rate": 1480})");
+    QTest::newRow("USD balance in IQD") << usdBalance << "balance" << iqd << 507000.0 << iqd;
+    QTest::newRow("USD balance in EUR without eur_rate: its IQD figure") << usdBalance << "balance" << eur
+                                                                          << 507000.0 << iqd;
+    QTest::newRow("USD balance in USD: its own figure") << usdBalance << "balance" << usd << 342.57 << usd;
+    QTest::newRow("USD balance in EUR at eur_rate") << QStringLiteral(
+        R"({"balance": 342.57, "balance_iqd": 507000, "currency_code": "USD", "exchange_rate": 1480, "eur_rate": 1600})")
+                                                    << "balance" << eur << 507000.0 / 1600 << eur;
     QTest::newRow("plain 0") << QStringLiteral(R"({"debit": 0, "currency_code": "USD", "exchange_rate": 1500})")
                              << "debit" << eur << 0.0 << eur;
     QTest::newRow("absent side") << QStringLiteral(R"({"debit": 5})") << "credit" << iqd << 0.0 << iqd;

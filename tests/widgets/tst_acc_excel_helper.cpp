@@ -464,6 +464,13 @@ void TestAccExcelHelper::cancelledOpenDialogStartsNothing()
     QCOMPARE(m_dialogs->openRequests().size(), 1);
     QVERIFY(m_calls.isEmpty());
     QCOMPARE(m_bench->standin().count(), 0);
+
+    // An empty file: said so, nothing sent, nothing started.
+    writeAll(file(QStringLiteral("empty.xlsx")), QByteArray());
+    m_dialogs->answerOpen(file(QStringLiteral("empty.xlsx")));
+    accRunTask(importItems());
+    QCOMPARE(m_calls, QStringList{QStringLiteral("message: The chosen file is empty; choose a file with data")});
+    QCOMPARE(m_bench->standin().count(), 0);
 }
 
 void TestAccExcelHelper::leftPageGetsNoCallback_data()

@@ -147,7 +147,7 @@ AccPickerResult openKind(QWidget *context, Kind kind, const QString &query, QHas
     case Kind::item:
         return showAccPurchaseItemPickerDialog(context, rows, query, {}, std::move(quantities));
     case Kind::menuItem:
-        return showAccRecipeMenuItemPickerDialog(context, rows, query);
+        return showAccRecipeMenuItemPickerDialog(context, rows, query, {1});
     case Kind::receiptCategory:
         return showAccReceiptCategoryPickerDialog(context, rows, query);
     case Kind::expenseCategory:
@@ -325,6 +325,9 @@ void TestAccPickerDialogs::cells_data()
     QTest::newRow("menu item price 0") << Kind::menuItem << en << 1 << 2 << dash << ink << 700;
     QTest::newRow("menu item without price") << Kind::menuItem << en << 2 << 2 << dash << ink << 700;
     QTest::newRow("menu item without category") << Kind::menuItem << en << 2 << 0 << dash << ink << 600;
+    QTest::newRow("menu item with a recipe") << Kind::menuItem << en << 0 << 3 << "Has a recipe" << red << 700;
+    QTest::newRow("menu item with a recipe, Arabic") << Kind::menuItem << ar << 0 << 3 << "له وصفة" << red << 700;
+    QTest::newRow("menu item without a recipe") << Kind::menuItem << en << 1 << 3 << "" << ink << 600;
     QTest::newRow("debt account id") << Kind::debtAccount << en << 0 << 0 << "17" << red << 800;
     QTest::newRow("debt account without id") << Kind::debtAccount << en << 2 << 0 << dash << red << 800;
     QTest::newRow("debt account type label") << Kind::debtAccount << en << 0 << 2 << "Customer" << ink << 600;
@@ -421,7 +424,7 @@ void TestAccPickerDialogs::textsAndSizes_data()
     QTest::newRow("warehouse") << Kind::warehouse << 560.0 << 400.0 << 3 << "Select warehouse";
     QTest::newRow("receipt type") << Kind::receiptType << 560.0 << 400.0 << 3 << "Receipt type";
     QTest::newRow("item") << Kind::item << 820.0 << 400.0 << 5 << "Select item";
-    QTest::newRow("menu item") << Kind::menuItem << 720.0 << 520.0 << 3 << "Select menu item";
+    QTest::newRow("menu item") << Kind::menuItem << 720.0 << 520.0 << 4 << "Select menu item";
     QTest::newRow("receipt category") << Kind::receiptCategory << 560.0 << 400.0 << 2 << "Pick receipt category";
     QTest::newRow("expense category") << Kind::expenseCategory << 560.0 << 400.0 << 2 << "Pick expense category";
     QTest::newRow("expense type") << Kind::expenseType << 560.0 << 400.0 << 3 << "Expense type";

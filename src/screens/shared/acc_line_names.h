@@ -24,7 +24,7 @@ inline AccTransferLineDraft accLineRenamed(const AccTransferLineDraft &line, con
 inline AccManufacturingIssueLineDraft accLineRenamed(const AccManufacturingIssueLineDraft &line, const QString &name)
 {
     return AccManufacturingIssueLineDraft(line.itemId(), line.sku(), name, line.qty(), line.systemQty(),
-                                          line.countedQty(), line.unitValuation());
+                                          line.countedQty(), line.unitValuation(), line.valuationEstimated());
 }
 
 inline AccStockCountLineDraft accLineRenamed(const AccStockCountLineDraft &line, const QString &name)

@@ -5,6 +5,7 @@
 #include "core/acc_lost_answers.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "l10n/acc_service_codes.h"
 #include "screens/shared/acc_statement_tiles.h"
 #include "services/acc_api.h"
 #include "theme/acc_card.h"
@@ -68,7 +69,7 @@ std::optional<QString> textOf(const AccJsonObject &row, const char *key)
 }
 
 // The pill of an entry type: its look when it is one of the setup's, any
-// other type as it stands in grey.
+// other type made readable in grey (never the code as it travels).
 AccTableCell typePill(const AccStatementPageSetup &setup, const AccJsonObject &row)
 {
     const QString type = textOf(row, "entry_type").value_or(QString());
@@ -79,7 +80,7 @@ AccTableCell typePill(const AccStatementPageSetup &setup, const AccJsonObject &r
             return cell;
         }
     }
-    AccTableCell cell = accPillCell(type.isEmpty() ? accDash : type, 0xFF6B7280, setup.otherGlyph);
+    AccTableCell cell = accPillCell(accReadableCode(type), 0xFF6B7280, setup.otherGlyph);
     cell.background = 0xFFF4F4F5;
     return cell;
 }
@@ -301,7 +302,12 @@ void AccStatementPage::buildToolbar()
             return std::nullopt;
         },
         .task = accAskFetchThen(
-            this, [this] { return showAccSupplierPrintDialog(this, m_state->from(), m_state->to()); },
+            this,
+            [this] {
+                // The period of the statement shown, not dates typed and not applied.
+                const AccPeriod shown = m_state->shownPeriod();
+                return showAccSupplierPrintDialog(this, shown.from.value_or(QString()), shown.to.value_or(QString()));
+            },
             [this, statement = m_setup.source.statement](AccPrintPeriod period) {
                 return statement(m_state->selectedId().value_or(0), AccPeriod{.from = period.from, .to = period.to});
             },

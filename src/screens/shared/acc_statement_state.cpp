@@ -125,9 +125,22 @@ bool AccStatementState::validatePeriod()
 {
     if (const std::optional<QString> problem = accStatementPeriodProblem(from(), to())) {
         showMessage(accT(*problem));
+        if (m_statement && (m_fromText != m_statementFrom || m_toText != m_statementTo)) {
+            m_fromText = m_statementFrom;
+            m_toText = m_statementTo;
+            Q_EMIT periodTextChanged();
+            Q_EMIT changed();
+        }
         return false;
     }
     return true;
+}
+
+AccPeriod AccStatementState::shownPeriod() const
+{
+    if (m_statement)
+        return {.from = m_statementFrom, .to = m_statementTo};
+    return {.from = from(), .to = to()};
 }
 
 void AccStatementState::applyThisMonth()

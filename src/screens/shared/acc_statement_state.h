@@ -90,8 +90,14 @@ public:
     void setToText(const QString &text);
 
     // Whether the period may be loaded; when not, shows why
-    // ("common.dateInvalid", "common.periodReversed") and gives false.
+    // ("common.dateInvalid", "common.periodReversed"), puts the period of
+    // the statement shown back in the fields (the fields always name what
+    // is shown; with no statement held they keep what was typed) and gives
+    // false.
     bool validatePeriod();
+    // The period of the statement shown, which Print offers; the fields'
+    // when none is held.
+    AccPeriod shownPeriod() const;
     // The shortcuts: the period is written and a chosen party's statement
     // reloaded.
     void applyThisMonth();

@@ -97,14 +97,15 @@ std::optional<AccTransferLineDraft> AccTransferAddLineView::save()
 
 QCoro::Task<std::optional<AccTransferLineDraft>>
 showAccTransferAddLineDialog(QWidget *context, AccApi &api, QHash<qint64, double> warehouseQtyByItemId,
-                             std::optional<AccTransferLineDraft> edit, QList<AccJsonObject> items)
+                             std::optional<AccTransferLineDraft> edit, QList<AccJsonObject> items,
+                             QString titleKey)
 {
     auto *view = new AccTransferAddLineView(&api, std::move(warehouseQtyByItemId), std::move(edit), std::move(items));
     // A new line starts at the item, an edited one at its quantity.
     QWidget *focus = view->item() ? view->qtyField() : view->itemField()->lineEdit();
     // Named first: g++ 12 destroys a temporary of a co_await expression twice.
     QCoro::Task<std::optional<AccTransferLineDraft>> dialog = accShowLineDialog<AccTransferLineDraft>(
-        context, view, {AccIcons::swapHoriz, QStringLiteral("transfers.addLineTitle"), dialogMaxWidth, dialogMaxHeight},
+        context, view, {AccIcons::swapHoriz, titleKey, dialogMaxWidth, dialogMaxHeight},
         focus);
     co_return co_await std::move(dialog);
 }

@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
+#include <QString>
 
 #include <optional>
 
@@ -65,12 +66,15 @@ private:
 // saved in it, or none when it was closed without saving. `edit` is the line
 // to change (none for a new one), `items` the items that can be chosen,
 // `warehouseQtyByItemId` the quantities on hand in the source warehouse;
-// `api` serves the item table's search and must outlive the dialog.
-// Duplicate items and the warehouse checks are the calling form's business.
+// `api` serves the item table's search and must outlive the dialog;
+// `titleKey` names the document the line is for ("transfers.addLineTitle",
+// "Transfer line", unless given). Duplicate items and the warehouse checks
+// are the calling form's business.
 //
 //   const std::optional<AccTransferLineDraft> line =
 //       co_await showAccTransferAddLineDialog(this, m_api, m_fromQuantities, std::nullopt, m_items);
 //   if (!self || !line) co_return;
 QCoro::Task<std::optional<AccTransferLineDraft>>
 showAccTransferAddLineDialog(QWidget *context, AccApi &api, QHash<qint64, double> warehouseQtyByItemId,
-                             std::optional<AccTransferLineDraft> edit, QList<AccJsonObject> items);
+                             std::optional<AccTransferLineDraft> edit, QList<AccJsonObject> items,
+                             QString titleKey = QStringLiteral("transfers.addLineTitle"));

@@ -2,12 +2,14 @@
 
 #include "domain/repositories/acc_cash_repository.h"
 #include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
 #include "screens/acc_page_context.h"
 #include "theme/acc_card.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
+#include "utils/acc_currency_names.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_action_bar.h"
 #include "widgets/acc_busy_button.h"
@@ -173,6 +175,7 @@ void AccExchangeRatesPage::showRows()
     m_cards.clear();
     m_rateFields.clear();
     m_previews.clear();
+    m_names.clear();
     m_rateLabels.clear();
     for (int i = 0; i < int(m_rows.size()); ++i)
         m_cards.append(rateCard(i));
@@ -205,8 +208,12 @@ QWidget *AccExchangeRatesPage::rateCard(int index)
     header->addWidget(icon);
     auto *names = new QVBoxLayout;
     names->setSpacing(0);
-    QLabel *name = accStyledLabel(row.name, {14, 800, AccColors::text, 0}, card);
+    // The program's name of the currency in the interface language; the
+    // service's name only for a currency the program does not know.
+    QLabel *name = accStyledLabel(AccCurrencyNames::localizedName(row.code, accLanguage(), row.name),
+                                  {14, 800, AccColors::text, 0}, card);
     name->setTextFormat(Qt::PlainText);
+    m_names.append(name);
     QLabel *code = accStyledLabel(row.code, {11, 600, AccColors::mutedText, 0}, card);
     code->setTextFormat(Qt::PlainText);
     names->addWidget(name);
@@ -265,6 +272,7 @@ void AccExchangeRatesPage::relabelCards()
         m_rateFields.at(i)->setPlaceholderText(accLabel("exchangeRates.rateHint"));
         m_rateLabels.at(i)->setLabel(accLabel("exchangeRates.panelHint"));
         m_previews.at(i)->setText(accFxPreview(m_rows.at(i), m_base));
+        m_names.at(i)->setText(AccCurrencyNames::localizedName(m_rows.at(i).code, accLanguage(), m_rows.at(i).name));
     }
 }
 

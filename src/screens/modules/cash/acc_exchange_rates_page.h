@@ -49,6 +49,8 @@ public:
     // The rate field and the preview of each row, in order.
     const QList<AccNumberEdit *> &rateFields() const { return m_rateFields; }
     const QList<QLabel *> &previews() const { return m_previews; }
+    // The currencies' names on the cards, in the interface language.
+    const QList<QLabel *> &names() const { return m_names; }
     QList<QWidget *> rateCards() const { return m_cards; }
     QLabel *emptyHint() const { return m_emptyHint; }
 
@@ -84,6 +86,7 @@ private:
     QList<QWidget *> m_cards;
     QList<AccNumberEdit *> m_rateFields;
     QList<QLabel *> m_previews;
+    QList<QLabel *> m_names;
     QList<AccLabeledField *> m_rateLabels;
     int m_arranged = -1;
 };

@@ -275,6 +275,11 @@ double AccVoucherFormState::equivalentIqd() const
 
 QString AccVoucherFormState::equivalentText() const
 {
+    // A foreign amount without a rate (blank, 0, unreadable) has no
+    // equivalent yet: never the amount at the rate 1.
+    const std::optional<double> rate = accParseTypedNumber(text(Text::rate));
+    if (!isIqd() && !(rate && *rate > 0))
+        return accDash;
     return twoDecimals(equivalentIqd()) + QStringLiteral(" IQD");
 }
 

@@ -88,7 +88,8 @@ AccStatementPageSetup debtSetup(const AccRepositories &repositories)
         .types = {{"opening", "debt_statement.typeOpening", 0xFF475569, 0xFFF1F5F9, kFlagGlyph},
                   {"sale", "debt_statement.typeSale", 0xFFB91C1C, 0xFFFEF2F2, AccIcons::pointOfSale},
                   {"payment", "debt_statement.typePayment", 0xFF15803D, 0xFFF0FDF4, kIncomingGlyph},
-                  {"expense", "debt_statement.typeExpense", 0xFFB45309, 0xFFFFFBEB, AccIcons::payments}},
+                  {"expense", "debt_statement.typeExpense", 0xFFB45309, 0xFFFFFBEB, AccIcons::payments},
+                  {"adjustment", "suppliers.typeAdjustment", 0xFF6D28D9, 0xFFF5F3FF, kReceiptGlyph}},
         .otherGlyph = kReceiptGlyph,
     };
 }

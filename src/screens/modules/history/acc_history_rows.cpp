@@ -2,6 +2,9 @@
 
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
+#include "l10n/acc_locale_controller.h"
+#include "l10n/acc_localized_name.h"
+#include "l10n/acc_service_codes.h"
 #include "theme/acc_icons.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
@@ -113,20 +116,6 @@ QString statusText(const AccJsonObject &row)
     return status ? asString(*status).value_or(QString()) : QString();
 }
 
-std::optional<QString> wasteTypeKey(const QString &type)
-{
-    const QString value = type.trimmed().toLower();
-    if (value == u"damage")
-        return QStringLiteral("wasteIssue.typeDamage");
-    if (value == u"spoilage")
-        return QStringLiteral("wasteIssue.typeSpoilage");
-    if (value == u"loss")
-        return QStringLiteral("wasteIssue.typeLoss");
-    if (value == u"other")
-        return QStringLiteral("wasteIssue.typeOther");
-    return std::nullopt;
-}
-
 } // namespace
 
 QString AccHistoryRow::extraText() const
@@ -225,13 +214,12 @@ QString accHistoryMapName(const AccJson *map)
 {
     if (!map || !map->is_object())
         return accDash;
-    for (const char *key : {"name_ar", "name", "code"}) {
-        const AccJson *value = accJsonFind(*map, key);
-        const QString text = value ? asString(*value).value_or(QString()).trimmed() : QString();
-        if (!text.isEmpty())
-            return text;
-    }
-    return accDash;
+    const QString name = AccLocalizedName::resolve(map->get_ref<const AccJsonObject &>(), accLanguage()).trimmed();
+    if (!name.isEmpty() && name != accDash)
+        return name;
+    const AccJson *code = accJsonFind(*map, "code");
+    const QString text = code ? asString(*code).value_or(QString()).trimmed() : QString();
+    return text.isEmpty() ? accDash : text;
 }
 
 QString accHistoryFormatMoney(const AccJson &value, const std::optional<QString> &code)
@@ -264,9 +252,7 @@ QString accHistoryStatusLabel(const QString &status)
 
 QString accHistoryWasteTypeLabel(const QString &type)
 {
-    if (const std::optional<QString> key = wasteTypeKey(type))
-        return accT(*key);
-    return type.trimmed().isEmpty() ? accDash : type.trimmed();
+    return accWasteTypeText(type);
 }
 
 std::optional<qint64> accHistoryAsId(const AccJson *value)
@@ -388,7 +374,9 @@ AccHistoryRow accHistoryRow(AccHistoryKind kind, const AccJsonObject &row)
         break;
     case AccHistoryKind::manufacturing: {
         out.date = dateOf("issue_date");
-        out.reference = referenceOf(row, {"reference_no", "source_ref"});
+        // A draft typed by hand has the source "manual", shown by its label.
+        const std::optional<QString> source = textAt(row, "source_ref");
+        out.reference = textAt(row, "reference_no").value_or(source ? accIssueSourceText(source) : referenceOf(row, {}));
         out.party = nameAt(row, "warehouse");
         out.extra = countOf(row, {"line_count"});
         const AccJson *value = accJsonFind(row, "total_value");
@@ -401,7 +389,7 @@ AccHistoryRow accHistoryRow(AccHistoryKind kind, const AccJsonObject &row)
         out.reference = referenceOf(row, {"reference_no"});
         out.party = nameAt(row, "warehouse");
         const QString type = textAt(row, "waste_type").value_or(textAt(row, "type").value_or(QString()));
-        if (const std::optional<QString> key = wasteTypeKey(type)) {
+        if (const std::optional<QString> key = accWasteTypeKey(type)) {
             out.extra = *key;
             out.extraIsKey = true;
         } else {

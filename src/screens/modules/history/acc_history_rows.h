@@ -56,9 +56,9 @@ bool accHistoryFiltersBySupplier(AccHistoryKind kind);
 bool accHistoryFiltersByWarehouse(AccHistoryKind kind);
 bool accHistoryFiltersByExpenseType(AccHistoryKind kind);
 
-// The name of a service map: the first non-blank of "name_ar", "name" and
-// "code", trimmed (the Arabic name first whatever the language); "—" for no
-// map or when all three are blank.
+// The name of a service map (a supplier, a warehouse …) in the interface
+// language, as its names allow (AccLocalizedName), trimmed; else its "code";
+// "—" for no map or when it has neither.
 QString accHistoryMapName(const AccJson *map);
 // An amount "#,##0.##" followed by a blank and `code` (trimmed; "IQD" when
 // none is given; nothing follows a blank code). A number is taken as it is;

@@ -166,9 +166,9 @@ void AccStockCountsPage::showForm(std::optional<qint64> countId)
     options.countId = countId;
     options.restaurantName = m_restaurantName;
     options.openManufacturingIssue = m_openManufacturingIssue;
+    // A save closes the form, and closing reloads the list: one read, not
+    // a second one for the save.
     options.onClose = formCloser();
-    // The list behind the form follows the save.
-    options.onSaved = listReloader();
     AccFormListPage::showForm([this, &options](QWidget *parent) {
         return new AccStockCountFormPage(m_repositories, std::move(options), parent);
     });

@@ -148,8 +148,9 @@ void AccTransfersPage::showForm(std::optional<qint64> transferId, bool viewOnly)
     AccTransferFormState::Options options;
     options.transferId = transferId;
     options.viewOnly = viewOnly;
+    // A save closes the form, and closing reloads the list: one read, not
+    // a second one for the save.
     options.onClose = formCloser();
-    options.onSaved = listReloader();
     AccFormListPage::showForm([this, &options](QWidget *parent) {
         return new AccTransferFormPage(m_repositories, std::move(options), parent);
     });

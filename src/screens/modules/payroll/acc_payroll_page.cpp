@@ -26,6 +26,7 @@
 #include "widgets/acc_dual_choice_selector.h"
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_filter_bar.h"
+#include "widgets/acc_form_open_callback.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_sheet_actions.h"
@@ -319,9 +320,12 @@ void AccPayrollPage::openDetail(const AccStaffMember &row)
                                     .restaurantName = m_restaurantName,
                                     .onClose = formCloser(),
                                     .onSaved = listReloader()};
-    showForm([this, &options](QWidget *parent) {
-        return new AccPayrollStaffDetailPage(m_repositories, std::move(options), parent);
-    });
+    // A detail in the list's place: the shell's top bar stays.
+    showForm(
+        [this, &options](QWidget *parent) {
+            return new AccPayrollStaffDetailPage(m_repositories, std::move(options), parent);
+        },
+        AccFormOpenCallback::Shown::detail);
 }
 
 QCoro::Task<> AccPayrollPage::addEmployee()

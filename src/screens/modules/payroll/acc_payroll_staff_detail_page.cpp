@@ -8,6 +8,7 @@
 #include "domain/value_objects/json_snapshot.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "l10n/acc_service_codes.h"
 #include "printing/acc_payroll_printer.h"
 #include "screens/modules/payroll/acc_payroll_end_dialog.h"
 #include "screens/modules/payroll/acc_payroll_money.h"
@@ -70,7 +71,7 @@ TxType txType(const QString &type)
         return {accT(QStringLiteral("payroll.txDeduction")), kMinusCircle, AccColors::error};
     if (type == u"payment")
         return {accT(QStringLiteral("payroll.txPayment")), AccIcons::payments, kPayment};
-    return {type, kReceipt, kOther};
+    return {accReadableCode(type), kReceipt, kOther};
 }
 
 template <typename T>

@@ -144,6 +144,10 @@ double AccPayrollTxDialog::rateValue() const
 
 QString AccPayrollTxDialog::equivalentText() const
 {
+    // A foreign amount without a rate (blank, 0, unreadable) has no
+    // equivalent yet: never the amount at the rate 1.
+    if (!isIqd() && !(accParseTypedNumber(m_rate->text()).value_or(0) > 0))
+        return accDash;
     const double iqd = isIqd() ? amountValue() : amountValue() * rateValue();
     return accFormatWholeAmount(iqd) + u' ' + accPayrollIqdSymbol;
 }

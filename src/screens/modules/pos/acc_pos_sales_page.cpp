@@ -22,6 +22,7 @@
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_filter_bar.h"
 #include "widgets/acc_form_kit.h"
+#include "widgets/acc_form_open_callback.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_period_filters.h"
@@ -438,9 +439,12 @@ void AccPosSalesPage::openDetail(const AccJsonObject &shift)
         if (self)
             self->load();
     };
-    showForm([this, &shift, &close, &saved](QWidget *parent) {
-        return new AccPosSalesShiftDetailPage(m_repositories, shift, std::move(close), std::move(saved), parent);
-    });
+    // A detail in the list's place: the shell's top bar stays.
+    showForm(
+        [this, &shift, &close, &saved](QWidget *parent) {
+            return new AccPosSalesShiftDetailPage(m_repositories, shift, std::move(close), std::move(saved), parent);
+        },
+        AccFormOpenCallback::Shown::detail);
 }
 
 // ---- posting ------------------------------------------------------------------------------

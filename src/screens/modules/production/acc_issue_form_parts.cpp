@@ -67,16 +67,17 @@ QString accIssueQtyText(double qty)
     return accLtrIsolated(accFormatAmount(qty));
 }
 
-QString accIssueMoneyText(double value)
+QString accIssueMoneyText(double value, bool estimated)
 {
-    return accLtrIsolated(accFormatWholeAmount(value) + QLatin1Char(' ')
-                          + accT(QStringLiteral("stockCounts.currencyIqd")));
+    return accLtrIsolated((estimated ? QStringLiteral("\u2248 ") : QString()) + accFormatWholeAmount(value)
+                          + QLatin1Char(' ') + accT(QStringLiteral("stockCounts.currencyIqd")));
 }
 
-void AccIssueLinesHeading::showTotals(const QString &qtyKey, double qty, const QString &valueKey, double value) const
+void AccIssueLinesHeading::showTotals(const QString &qtyKey, double qty, const QString &valueKey, double value,
+                                      bool estimated) const
 {
     totalQty->setText(accT(qtyKey) + QStringLiteral(": ") + accIssueQtyText(qty));
-    totalValue->setText(accT(valueKey) + QStringLiteral(": ") + accIssueMoneyText(value));
+    totalValue->setText(accT(valueKey) + QStringLiteral(": ") + accIssueMoneyText(value, estimated));
 }
 
 void AccIssueLinesHeading::relabel(const QString &titleKey) const

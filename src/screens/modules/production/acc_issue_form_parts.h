@@ -45,8 +45,9 @@ AccTableCell accIssueLineCell(const QString &text, int weight = 600, QRgb color 
 
 // A quantity, "#,##0.##" with English digits, reading left to right.
 QString accIssueQtyText(double qty);
-// An amount in dinars, "#,##0 IQD", reading left to right.
-QString accIssueMoneyText(double value);
+// An amount in dinars, "#,##0 IQD", reading left to right; after "≈ " when
+// it is the form's estimate.
+QString accIssueMoneyText(double value, bool estimated = false);
 
 // The heading of the lines: a red bar and the title, then beside it
 // `leading` (a count), the total quantity and value, Delete item (the error
@@ -61,8 +62,10 @@ struct AccIssueLinesHeading
     QPushButton *deleteLine = nullptr;
     QPushButton *addLine = nullptr;
 
-    // "<qtyKey>: <qty>" and "<valueKey>: <value IQD>" in the current language.
-    void showTotals(const QString &qtyKey, double qty, const QString &valueKey, double value) const;
+    // "<qtyKey>: <qty>" and "<valueKey>: <value IQD>" in the current language,
+    // the value marked when `estimated` (accIssueMoneyText).
+    void showTotals(const QString &qtyKey, double qty, const QString &valueKey, double value,
+                    bool estimated = false) const;
     // The texts of the title and the two buttons.
     void relabel(const QString &titleKey) const;
 };

@@ -80,11 +80,11 @@ bool accIssueSelect(std::optional<int> *selection, std::optional<int> index, qsi
 QCoro::Task<std::optional<AccTransferLineDraft>> accIssueAskLine(AccHost *host, AccRepositories repositories,
                                                                  QHash<qint64, double> available,
                                                                  std::optional<AccTransferLineDraft> edit,
-                                                                 QList<AccJsonObject> items)
+                                                                 QList<AccJsonObject> items, QString titleKey)
 {
     std::function<QCoro::Task<std::optional<AccTransferLineDraft>>(QWidget *)> dialog =
-        [repositories, available, edit, items](QWidget *over) {
-            return showAccTransferAddLineDialog(over, repositories.api(), available, edit, items);
+        [repositories, available, edit, items, titleKey](QWidget *over) {
+            return showAccTransferAddLineDialog(over, repositories.api(), available, edit, items, titleKey);
         };
     QCoro::Task<std::optional<AccTransferLineDraft>> asking = accOpenOver(host, std::move(dialog));
     co_return co_await std::move(asking);

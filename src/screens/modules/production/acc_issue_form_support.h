@@ -75,12 +75,12 @@ bool accIssueSetText(QString *text, const QString &value);
 // whether it changed.
 bool accIssueSelect(std::optional<int> *selection, std::optional<int> index, qsizetype count);
 
-// The line dialog of an issue form over `host`: a new line, or `edit`
-// changed; none when it was closed.
+// The line dialog of an issue form over `host`, titled `titleKey` (the
+// document's line): a new line, or `edit` changed; none when it was closed.
 QCoro::Task<std::optional<AccTransferLineDraft>> accIssueAskLine(AccHost *host, AccRepositories repositories,
                                                                  QHash<qint64, double> available,
                                                                  std::optional<AccTransferLineDraft> edit,
-                                                                 QList<AccJsonObject> items);
+                                                                 QList<AccJsonObject> items, QString titleKey);
 
 // The record whose "id" reads as `id`; null when none does.
 const AccJsonObject *accIssueRecordById(const QList<AccJsonObject> &records, qint64 id);

@@ -2,6 +2,7 @@
 
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
+#include "printing/acc_stock_issue_document.h"
 #include "screens/modules/production/acc_issue_form_parts.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
@@ -85,7 +86,8 @@ AccTableColumn<Row> accIssueWarehouseColumn()
 }
 
 // The lines, the total quantity (0 when missing) in `qtyColor`, the total
-// value ("—" unless above 0) in `valueColor`, and the notes.
+// value as the printed document shows it ("—" unless above 0) in
+// `valueColor`, and the notes.
 template <typename Row>
 QList<AccTableColumn<Row>> accIssueFigureColumns(const QString &area, QRgb qtyColor, QRgb valueColor)
 {
@@ -101,7 +103,7 @@ QList<AccTableColumn<Row>> accIssueFigureColumns(const QString &area, QRgb qtyCo
          }},
         {.labelKey = area + QStringLiteral(".totalValue"), .align = AccAlign::end, .width = 96, .minWidth = 40,
          .fitContent = true, .cell = [valueColor](int, const Row &row) {
-             const double value = asDouble(row.json(), "total_value").value_or(0);
+             const double value = accStockIssueValue(row.json());
              return accIssueLineCell(value > 0 ? accIssueMoneyText(value) : accDash, 800, valueColor);
          }},
         {.labelKey = QStringLiteral("movements.colNotes"), .width = 120, .minWidth = 40,

@@ -41,10 +41,10 @@ QString optionalQtyText(std::optional<double> qty)
     return qty ? accIssueQtyText(*qty) : accDash;
 }
 
-// A value in dinars; "—" unless above 0.
-QString valueText(double value)
+// A value in dinars; "—" unless above 0; marked when the form estimated it.
+QString valueText(double value, bool estimated)
 {
-    return value > 0 ? accIssueMoneyText(value) : accDash;
+    return value > 0 ? accIssueMoneyText(value, estimated) : accDash;
 }
 
 } // namespace
@@ -234,13 +234,25 @@ void AccManufacturingIssueFormPage::buildLines()
          .cell = [](int, const Line &line) { return accIssueLineCell(accIssueQtyText(line.qty()), 800); }},
         {.labelKey = QStringLiteral("stockCounts.colAvgMonthPrice"), .align = AccAlign::end, .width = 80,
          .cell = [](int, const Line &line) {
-             return accIssueLineCell(line.hasValuation() ? accLtrIsolated(accFormatWholeAmount(*line.unitValuation()))
-                                                 : accDash);
+             const QString mark = line.valuationEstimated() ? QStringLiteral("\u2248 ") : QString();
+             return accIssueLineCell(line.hasValuation()
+                                         ? accLtrIsolated(mark + accFormatWholeAmount(*line.unitValuation()))
+                                         : accDash,
+                                     600, line.valuationEstimated() ? AccColors::mutedText : AccColors::text);
          }},
         {.labelKey = QStringLiteral("manufacturingIssue.colLineValue"), .align = AccAlign::end, .width = 96,
-         .cell = [](int, const Line &line) { return accIssueLineCell(valueText(line.lineValue()), 800); }},
+         .cell = [](int, const Line &line) {
+             return accIssueLineCell(valueText(line.lineValue(), line.valuationEstimated()), 800);
+         }},
     });
     block->addWidget(m_table, 1);
+    // What the mark before an estimated figure means; shown while there is one.
+    m_estimateNote = new QLabel(m_linesBlock);
+    m_estimateNote->setObjectName(QStringLiteral("accManufacturingIssueEstimateNote"));
+    m_estimateNote->setTextFormat(Qt::PlainText);
+    m_estimateNote->setWordWrap(true);
+    AccTextStyle{11, 600, AccColors::mutedText, 0}.applyTo(m_estimateNote);
+    block->addWidget(m_estimateNote);
 }
 
 void AccManufacturingIssueFormPage::relabel()
@@ -254,6 +266,7 @@ void AccManufacturingIssueFormPage::relabel()
     m_notesField->setLabel(accT(QStringLiteral("movements.fieldNotes")));
     m_heading.relabel(QStringLiteral("manufacturingIssue.linesSection"));
     m_table->setEmptyText(accT(QStringLiteral("manufacturingIssue.noLines")));
+    m_estimateNote->setText(accT(QStringLiteral("manufacturingIssue.estimateNote")));
 }
 
 // ---- drawing the state -------------------------------------------------------------------
@@ -286,7 +299,9 @@ void AccManufacturingIssueFormPage::redraw()
     const QList<Line> &lines = state->lines();
     m_lineCount->setCount(lines.size());
     m_heading.showTotals(QStringLiteral("manufacturingIssue.totalQty"), state->totalQty(),
-                         QStringLiteral("manufacturingIssue.totalValue"), state->totalValue());
+                         QStringLiteral("manufacturingIssue.totalValue"), state->totalValue(),
+                         state->valueEstimated());
+    m_estimateNote->setVisible(state->valueEstimated());
     m_heading.deleteLine->setVisible(!viewOnly && state->selectedLineIndex().has_value());
     m_heading.deleteLine->setEnabled(!busy);
     m_heading.addLine->setVisible(!viewOnly);

@@ -74,6 +74,8 @@ public:
     QPushButton *deleteLineButton() const { return m_heading.deleteLine; }
     QPushButton *addLineButton() const { return m_heading.addLine; }
     AccDataTable *linesTable() const { return m_table; }
+    // "≈ …": shown while a valuation is the form's estimate.
+    QLabel *estimateNote() const { return m_estimateNote; }
 
 protected:
     void redraw() override;
@@ -108,4 +110,5 @@ private:
     AccRecordCount *m_lineCount = nullptr;
     AccIssueLinesHeading m_heading;
     AccDataTable *m_table = nullptr;
+    QLabel *m_estimateNote = nullptr;
 };

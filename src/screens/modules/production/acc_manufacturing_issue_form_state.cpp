@@ -6,8 +6,10 @@
 #include "core/acc_transport_exception.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "l10n/acc_service_codes.h"
 #include "models/acc_manufacturing_issue_draft.h"
 #include "printing/acc_manufacturing_issue_printer.h"
+#include "printing/acc_stock_issue_document.h"
 #include "screens/modules/production/acc_issue_form_support.h"
 #include "screens/shared/acc_line_names.h"
 #include "screens/shared/acc_transfer_add_line_dialog.h"
@@ -161,8 +163,7 @@ QString AccManufacturingIssueFormState::warehouseText() const
 
 QString AccManufacturingIssueFormState::sourceText() const
 {
-    const std::optional<QString> source = m_lastDraft ? asString(*m_lastDraft, "source_ref") : std::nullopt;
-    return source && !source->isEmpty() ? *source : accDash;
+    return accIssueSourceText(m_lastDraft ? asString(*m_lastDraft, "source_ref") : std::nullopt);
 }
 
 void AccManufacturingIssueFormState::reloadAvailableQty()
@@ -190,6 +191,12 @@ double AccManufacturingIssueFormState::totalValue() const
     for (const AccManufacturingIssueLineDraft &line : m_lines)
         total += line.lineValue();
     return total > 0 ? total : m_serviceTotalValue;
+}
+
+bool AccManufacturingIssueFormState::valueEstimated() const
+{
+    return std::any_of(m_lines.begin(), m_lines.end(),
+                       [](const AccManufacturingIssueLineDraft &line) { return line.valuationEstimated(); });
 }
 
 void AccManufacturingIssueFormState::tapLine(int index)
@@ -237,7 +244,7 @@ QCoro::Task<> AccManufacturingIssueFormState::fillMissingValuations()
             co_return;
         // A line changed meanwhile keeps what it has.
         if (valuation && position < m_lines.size() && m_lines.at(position) == asked) {
-            m_lines[position] = asked.withValuation(valuation);
+            m_lines[position] = asked.withValuation(valuation, true);
             Q_EMIT changed();
         }
     }
@@ -269,7 +276,8 @@ QCoro::Task<> AccManufacturingIssueFormState::openAddLine(std::optional<int> edi
     m_addingLine = true;
     Q_EMIT changed();
     QCoro::Task<std::optional<AccTransferLineDraft>> asking =
-        accIssueAskLine(host(), m_repositories, availableQtyByItemId(), edit, items());
+        accIssueAskLine(host(), m_repositories, availableQtyByItemId(), edit, items(),
+                        QStringLiteral("manufacturingIssue.lineTitle"));
     const std::optional<AccTransferLineDraft> line = co_await std::move(asking);
     if (!self)
         co_return;
@@ -298,8 +306,11 @@ QCoro::Task<bool> AccManufacturingIssueFormState::putLine(AccTransferLineDraft l
     }
 
     std::optional<double> valuation;
+    // A valuation read here is an estimate until a save stores it.
+    bool estimated = true;
     if (edited && edited->hasValuation()) {
         valuation = edited->unitValuation();
+        estimated = edited->valuationEstimated();
     } else {
         QPointer<AccManufacturingIssueFormState> self(this);
         m_addingLine = true;
@@ -313,7 +324,7 @@ QCoro::Task<bool> AccManufacturingIssueFormState::putLine(AccTransferLineDraft l
 
     const AccManufacturingIssueLineDraft made(line.itemId(), line.sku(), line.name(), line.qty(),
                                               edited ? edited->systemQty() : std::nullopt,
-                                              edited ? edited->countedQty() : std::nullopt, valuation);
+                                              edited ? edited->countedQty() : std::nullopt, valuation, estimated);
     if (edited) {
         // The edited line may have gone while the valuation was read.
         if (*editIndex >= m_lines.size() || !(m_lines.at(*editIndex) == *edited)) {
@@ -471,7 +482,7 @@ QCoro::Task<> AccManufacturingIssueFormState::deleteDraft()
 AccJsonObject AccManufacturingIssueFormState::printMap() const
 {
     if (m_lastDraft)
-        return *m_lastDraft;
+        return withEstimates(*m_lastDraft);
     AccJsonObject issue;
     issue.emplace("id", AccJson());
     issue.emplace("issue_date", m_dateText.trimmed().toStdString());
@@ -482,10 +493,49 @@ AccJsonObject AccManufacturingIssueFormState::printMap() const
     const std::optional<QString> createdBy = m_repositories.api().createdByName();
     issue.emplace("created_by_name", createdBy ? AccJson(createdBy->toStdString()) : AccJson());
     issue.emplace("total_value", totalValue());
+    if (valueEstimated())
+        issue.emplace(accEstimatedKey("total_value"), true);
     AccJson lines = AccJson::array();
-    for (const AccManufacturingIssueLineDraft &line : m_lines)
-        lines.push_back(line.toPayload());
+    for (const AccManufacturingIssueLineDraft &line : m_lines) {
+        AccJsonObject printed = line.toPayload();
+        if (line.valuationEstimated())
+            printed.emplace(accEstimatedKey("unit_valuation"), true);
+        lines.push_back(std::move(printed));
+    }
     issue.emplace("lines", std::move(lines));
+    return issue;
+}
+
+AccJsonObject AccManufacturingIssueFormState::withEstimates(AccJsonObject issue) const
+{
+    // The stored lines that lack a valuation take the form's estimate of
+    // their item, marked; the total takes their worth beside the stored one.
+    QHash<qint64, double> estimates;
+    for (const AccManufacturingIssueLineDraft &line : m_lines) {
+        if (line.valuationEstimated() && !estimates.contains(line.itemId()))
+            estimates.insert(line.itemId(), *line.unitValuation());
+    }
+    auto lines = issue.find("lines");
+    if (estimates.isEmpty() || lines == issue.end() || !lines->second.is_array())
+        return issue;
+    const double stored = accStockIssueValue(issue);
+    double added = 0;
+    for (AccJson &line : lines->second) {
+        if (!line.is_object() || asDouble(line, "unit_valuation").value_or(0) > 0)
+            continue;
+        const auto estimate = estimates.constFind(idOf(accJsonFind(line, "item_id")));
+        if (estimate == estimates.cend())
+            continue;
+        const double worth = asDouble(line, "qty").value_or(0) * *estimate;
+        line["unit_valuation"] = *estimate;
+        line[accEstimatedKey("unit_valuation")] = true;
+        line["line_value"] = worth;
+        added += worth;
+    }
+    if (added > 0) {
+        issue["total_value"] = stored + added;
+        issue[accEstimatedKey("total_value")] = true;
+    }
     return issue;
 }
 

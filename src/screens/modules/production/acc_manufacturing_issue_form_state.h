@@ -104,7 +104,8 @@ public:
     // The read-only warehouse text of a stored draft: "code — name" of the
     // chosen warehouse, else of the last applied draft's, else "—".
     QString warehouseText() const;
-    // The last applied draft's "source_ref", "—" when missing.
+    // The last applied draft's "source_ref" ("manual" by its label), "—"
+    // when missing.
     QString sourceText() const;
     // What the service last returned for this draft; none before.
     const std::optional<AccJsonObject> &lastDraft() const { return m_lastDraft; }
@@ -120,6 +121,9 @@ public:
     double totalQty() const;
     // The lines' value, else (not above 0) the service's total of the draft.
     double totalValue() const;
+    // Whether a line's valuation, and so the total, is the form's estimate
+    // (read from the item's figures, not stored with the draft yet).
+    bool valueEstimated() const;
     // Valuations of a loaded draft's lines are being read.
     bool fillingValuations() const { return m_filling; }
 
@@ -175,7 +179,9 @@ public:
     QCoro::Task<AccWrittenRecord> settleDelete() const;
 
     // What print shows: the last applied draft, else the form as it stands
-    // ("manual" source, "draft" status).
+    // ("manual" source, "draft" status). Either way the valuations the form
+    // estimated stand on their lines, and in the total, as estimates
+    // (accEstimatedKey), as the form shows them.
     AccJsonObject printMap() const;
     // Opens the print preview of printMap() over the host; ends when it
     // closes.
@@ -196,6 +202,7 @@ Q_SIGNALS:
 private:
     void applySetup(const std::optional<AccJsonObject> &draft);
     void applyDraft(const AccJsonObject &draft, bool refineLocale);
+    AccJsonObject withEstimates(AccJsonObject issue) const;
     QCoro::Task<std::optional<double>> fetchValuation(qint64 itemId);
     QCoro::Task<> fillMissingValuations();
     AccHost *host() const;

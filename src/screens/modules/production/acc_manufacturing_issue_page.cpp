@@ -3,6 +3,7 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "l10n/acc_service_codes.h"
 #include "printing/acc_manufacturing_issue_printer.h"
 #include "screens/acc_page_context.h"
 #include "screens/acc_page_updates.h"
@@ -93,7 +94,11 @@ QList<AccTableColumn<Draft>> AccManufacturingIssuePage::columns() const
         accIssueWarehouseColumn<Draft>(),
         {.labelKey = QStringLiteral("manufacturingIssue.fieldSource"), .width = 100,
          .fitContent = true, .cell = [](int, const Draft &row) {
-             return accIssueLineCell(accLtrIsolated(accTextOrDash(row.json(), "source_ref")));
+             // A count's reference keeps its order; "manual" shows its label.
+             const std::optional<QString> given = asString(row.json(), "source_ref");
+             const QString source = accIssueSourceText(given);
+             const bool reference = given && source == given->trimmed();
+             return accIssueLineCell(reference ? accLtrIsolated(source) : source);
          }},
     };
     columns << accIssueFigureColumns<Draft>(kArea, AccColors::text, AccColors::text);

@@ -2,6 +2,7 @@
 
 #include "data/repositories/acc_written_record.h"
 #include "l10n/acc_l10n.h"
+#include "l10n/acc_service_codes.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
@@ -206,10 +207,8 @@ void AccWasteIssueFormPage::relabel()
         m_headerFields[i]->setLabel(accT(headerKeys[i]));
     m_date->edit()->setPlaceholderText(QStringLiteral("YYYY-MM-DD"));
     m_warehouse.lookup->setHint(accT(QStringLiteral("purchases.warehouseLookupHint")));
-    for (int i = 0; i < m_typeSelector->count(); ++i) {
-        m_typeSelector->setItemText(
-            i, accT(AccWasteIssueFormState::wasteTypeLabelKey(m_typeSelector->itemData(i).toString())));
-    }
+    for (int i = 0; i < m_typeSelector->count(); ++i)
+        m_typeSelector->setItemText(i, accWasteTypeText(m_typeSelector->itemData(i).toString()));
     m_heading.relabel(QStringLiteral("wasteIssue.linesSection"));
     m_table->setEmptyText(accT(QStringLiteral("wasteIssue.noLines")));
 }
@@ -233,10 +232,18 @@ void AccWasteIssueFormPage::redraw()
     m_warehouse.show(viewOnly, state->warehouses(), state->selectedWarehouse(), state->warehouseText());
     accSetFieldViewOnly(m_warehouse.lookup, viewOnly || saving);
     m_typeStack->setCurrentWidget(viewOnly ? static_cast<QWidget *>(m_typeBox) : m_typeStack->widget(0));
-    // A type the menu does not hold shows as "damage" and stays as stored.
-    m_typeSelector->setCurrentIndex(std::max<int>(0, AccWasteIssueFormState::wasteTypes().indexOf(state->wasteType())));
+    // A stored type the menu does not offer ("theft") stands as an entry of
+    // its own under its own name: what shows is what a save sends back.
+    const int offered = int(AccWasteIssueFormState::wasteTypes().size());
+    const bool own = !AccWasteIssueFormState::wasteTypes().contains(state->wasteType());
+    while (m_typeSelector->count() > offered
+           && (!own || m_typeSelector->itemData(offered).toString() != state->wasteType()))
+        m_typeSelector->removeItem(m_typeSelector->count() - 1);
+    if (own && m_typeSelector->count() == offered)
+        m_typeSelector->addItem(accWasteTypeText(state->wasteType()), state->wasteType());
+    m_typeSelector->setCurrentIndex(std::max(0, m_typeSelector->findData(state->wasteType())));
     m_typeSelector->setEnabled(!saving);
-    m_typeBox->setText(accT(AccWasteIssueFormState::wasteTypeLabelKey(state->wasteType())));
+    m_typeBox->setText(accWasteTypeText(state->wasteType()));
     if (m_notes->text() != state->notesText())
         m_notes->setText(state->notesText());
     m_notes->setReadOnly(viewOnly || saving);

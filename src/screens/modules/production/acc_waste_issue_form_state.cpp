@@ -248,7 +248,8 @@ QCoro::Task<> AccWasteIssueFormState::openAddLine(std::optional<int> editIndex)
     Q_EMIT changed();
     const QPointer<AccWasteIssueFormState> self(this);
     QCoro::Task<std::optional<AccTransferLineDraft>> asking =
-        accIssueAskLine(host(), m_repositories, availableQtyByItemId(), edit, items());
+        accIssueAskLine(host(), m_repositories, availableQtyByItemId(), edit, items(),
+                        QStringLiteral("wasteIssue.lineTitle"));
     const std::optional<AccTransferLineDraft> line = co_await std::move(asking);
     if (!self)
         co_return;
@@ -461,17 +462,6 @@ QCoro::Task<> AccWasteIssueFormState::print()
 QStringList AccWasteIssueFormState::wasteTypes()
 {
     return {kDamage, QStringLiteral("spoilage"), QStringLiteral("loss"), QStringLiteral("other")};
-}
-
-QString AccWasteIssueFormState::wasteTypeLabelKey(const QString &type)
-{
-    if (type == u"damage")
-        return QStringLiteral("wasteIssue.typeDamage");
-    if (type == u"spoilage")
-        return QStringLiteral("wasteIssue.typeSpoilage");
-    if (type == u"loss")
-        return QStringLiteral("wasteIssue.typeLoss");
-    return QStringLiteral("wasteIssue.typeOther");
 }
 
 AccHost *AccWasteIssueFormState::host() const

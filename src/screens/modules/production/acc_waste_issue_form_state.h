@@ -177,9 +177,6 @@ public:
 
     // The four waste types, in the order of the menu.
     static QStringList wasteTypes();
-    // The label key of a type of the menu: "damage", "spoilage", "loss",
-    // "other"; any other value (empty too) "wasteIssue.typeOther".
-    static QString wasteTypeLabelKey(const QString &type);
 
 Q_SIGNALS:
     // Anything shown may have changed: draw again.

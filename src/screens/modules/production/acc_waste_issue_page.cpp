@@ -1,6 +1,7 @@
 #include "screens/modules/production/acc_waste_issue_page.h"
 
 #include "l10n/acc_l10n.h"
+#include "l10n/acc_service_codes.h"
 #include "l10n/acc_locale_controller.h"
 #include "printing/acc_waste_issue_printer.h"
 #include "screens/acc_page_context.h"
@@ -78,17 +79,7 @@ AccWasteIssuePage::~AccWasteIssuePage() = default;
 
 QString AccWasteIssuePage::wasteTypeLabel(const std::optional<QString> &type)
 {
-    if (!type)
-        return accDash;
-    if (*type == u"damage")
-        return accT(QStringLiteral("wasteIssue.typeDamage"));
-    if (*type == u"spoilage")
-        return accT(QStringLiteral("wasteIssue.typeSpoilage"));
-    if (*type == u"loss")
-        return accT(QStringLiteral("wasteIssue.typeLoss"));
-    if (*type == u"other")
-        return accT(QStringLiteral("wasteIssue.typeOther"));
-    return *type;
+    return accWasteTypeText(type);
 }
 
 QList<AccTableColumn<WasteDraft>> AccWasteIssuePage::columns() const

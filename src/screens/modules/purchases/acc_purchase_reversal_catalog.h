@@ -164,8 +164,8 @@ public:
     // in amber instead.
     static QString catalogStatusLabel(const AccPurchase &row);
     static QRgb catalogStatusColor(const AccPurchase &row);
-    // The "name" of the row's `key` object ("supplier", "warehouse"), trimmed;
-    // "—" without one.
+    // The "name" of the row's `key` object ("supplier"), trimmed; "—"
+    // without one.
     static QString nameOf(const AccPurchase &row, const char *key);
     // The open invoice's total as its header shows it: in its currency
     // ("IQD" when absent), a stored IQD amount converted by the rate

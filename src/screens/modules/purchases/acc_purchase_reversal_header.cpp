@@ -126,9 +126,9 @@ void AccPurchaseReversalHeader::relabel()
     m_change->setText(accT(QStringLiteral("purchaseReversal.changeInvoice")));
 
     const AccJsonObject *warehouse = asMap(json, "warehouse");
-    const QString warehouseText = warehouse ? (accJsonTrimmed(*warehouse, "code") + QLatin1Char(' ')
-                                               + accJsonTrimmed(*warehouse, "name")).trimmed()
-                                            : QString();
+    // Named as every other page names a warehouse: "CODE — name" in the
+    // language on show.
+    const QString warehouseText = warehouse ? accReferenceText(*warehouse, accLanguage()) : QString();
     const AccJsonObject *supplier = asMap(json, "supplier");
     const AccJson *date = accJsonFind(json, "invoice_date");
     m_figures[0]->setLabel(accT(QStringLiteral("purchases.colDate")));

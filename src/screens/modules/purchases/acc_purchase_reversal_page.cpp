@@ -48,7 +48,7 @@ QList<AccTableColumn<AccPurchase>> catalogColumns()
         {.labelKey = QStringLiteral("purchases.colSupplier"), .width = 140,
          .cell = [](int, const AccPurchase &row) { return accTextCell(Catalog::nameOf(row, "supplier")); }},
         {.labelKey = QStringLiteral("purchases.colWarehouse"), .width = 120,
-         .cell = [](int, const AccPurchase &row) { return accTextCell(Catalog::nameOf(row, "warehouse")); }},
+         .cell = [](int, const AccPurchase &row) { return accTextCell(accReferenceText(row.json(), "warehouse")); }},
         {.labelKey = QStringLiteral("purchaseReversal.catalogReturnQty"), .align = AccAlign::end, .width = 88,
          .fitContent = true, .cell = [](int, const AccPurchase &row) {
              const Catalog::ReturnTotals totals = Catalog::catalogReturnTotals(row);

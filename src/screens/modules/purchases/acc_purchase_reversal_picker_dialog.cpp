@@ -49,7 +49,7 @@ QList<AccTableColumn<AccPurchase>> pickerColumns()
         {.labelKey = QStringLiteral("purchases.colSupplier"), .width = 140, .minWidth = 96,
          .cell = [](int, const AccPurchase &row) { return Cells::text(Catalog::nameOf(row, "supplier")); }},
         {.labelKey = QStringLiteral("purchases.colWarehouse"), .width = 120, .minWidth = 80,
-         .cell = [](int, const AccPurchase &row) { return Cells::text(Catalog::nameOf(row, "warehouse")); }},
+         .cell = [](int, const AccPurchase &row) { return Cells::text(accReferenceText(row.json(), "warehouse")); }},
         {.labelKey = QStringLiteral("purchases.colTotal"), .align = AccAlign::end, .width = 100, .minWidth = 72,
          .fitContent = true, .cell = [](int, const AccPurchase &row) {
              return Cells::text(accLtrIsolated(AccPurchaseReversalPickerDialog::formatRowTotal(row)), std::nullopt,

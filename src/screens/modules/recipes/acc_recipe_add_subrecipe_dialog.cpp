@@ -234,10 +234,8 @@ std::optional<AccRecipeLineDraft> AccRecipeAddSubRecipeDialog::confirm()
         showAccSnackBar(this, accT(QStringLiteral("recipes.subRecipeRequired")));
         return std::nullopt;
     }
-    if (!m_portions->text().trimmed().isEmpty() && !m_portions->value()) {
-        showAccSnackBar(this, accT(QStringLiteral("movements.qtyRequired")));
-        return std::nullopt;
-    }
+    // Portions that do not read as a number ("1,5") count as none: the
+    // field's own rule says what it wants.
     const double portions = portionsCount();
     if (portions <= 0) {
         showAccSnackBar(this, accT(QStringLiteral("recipes.subRecipePortionsRequired")));

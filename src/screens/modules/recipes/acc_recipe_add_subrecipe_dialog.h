@@ -22,7 +22,8 @@ class QToolButton;
 // showAccRecipeAddSubRecipeDialog.
 //
 // The portions are read as every typed number of the program (1,250 is 1250;
-// 1,5 is unreadable). An edited line shows its portions unrounded and its
+// 1,5 is unreadable, and like an empty text or 0 is refused with the
+// field's own "recipes.subRecipePortionsRequired"). An edited line shows its portions unrounded and its
 // recipe when the form's recipes hold it; otherwise nothing is chosen.
 class AccRecipeAddSubRecipeDialog : public QWidget
 {

@@ -13,6 +13,7 @@
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
+#include "utils/acc_recipe_utils.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_dual_choice_selector.h"
@@ -124,10 +125,21 @@ QList<AccFormAction> AccRecipeFormPage::actions(std::function<void()> close, std
     AccAction<> remove{.key = QStringLiteral("delete"), .labelKey = QStringLiteral("common.delete"),
                        .glyph = AccIcons::deleteBin, .objectName = QStringLiteral("recipeDelete"), .group = recipe};
     remove.enabled = [noDialog, stored] { return noDialog() && stored(); };
-    remove.question.titleKey = QStringLiteral("recipes.deleteConfirmTitle");
-    remove.question.textKey = QStringLiteral("recipes.deleteConfirmMessage");
-    remove.question.confirmKey = QStringLiteral("common.delete");
-    remove.question.destructive = true;
+    // Named at the press by its link, kind and yield: two recipes of one
+    // name are told apart.
+    remove.asking = [state] {
+        AccJsonObject recipe;
+        recipe.emplace("recipe_kind", state->kind().toStdString());
+        if (const std::optional<AccJsonObject> &link = state->kind() == u"prep" ? state->accItem() : state->menuItem())
+            recipe.emplace(state->kind() == u"prep" ? "acc_item" : "menu_item", AccJson(*link));
+        recipe.emplace("yield_qty", state->text(AccRecipeFormState::Text::yieldQty).trimmed().toStdString());
+        recipe.emplace("yield_unit", state->yieldUnit().toStdString());
+        return AccActionQuestion{.titleKey = QStringLiteral("recipes.deleteConfirmTitle"),
+                                 .textKey = QStringLiteral("recipes.deleteConfirmMessage"),
+                                 .subject = accRecipeSubject(recipe, accLanguage()),
+                                 .confirmKey = QStringLiteral("common.delete"),
+                                 .destructive = true};
+    };
     remove.task = [state] { return state->deleteRecipe(); };
     remove.settle = [state] { return accSettled(state->settleDelete()); };
     remove.doneKey = QStringLiteral("recipes.deleted");
@@ -199,7 +211,10 @@ void AccRecipeFormPage::buildHeader()
         [](const QList<AccJsonObject> &rows, const QString &text) {
             return accResolveMenuItemByName(rows, text, accLanguage());
         },
-        [this](QString query) { return showAccRecipeMenuItemPickerDialog(this, m_state->menuItems(), std::move(query)); });
+        [this](QString query) {
+            return showAccRecipeMenuItemPickerDialog(this, m_state->menuItems(), std::move(query),
+                                                     m_state->menuItemsWithRecipe());
+        });
     m_prepLookup = new AccLookupField(
         std::nullopt, {}, [this](const std::optional<AccJsonObject> &row) { m_state->setAccItem(row); },
         [](const AccJsonObject &row) { return accItemSkuDisplay(row); },

@@ -344,6 +344,21 @@ QCoro::Task<QList<AccRecipe>> AccRecipeFormState::subRecipeCandidates()
     co_return candidates;
 }
 
+QSet<qint64> AccRecipeFormState::menuItemsWithRecipe() const
+{
+    QSet<qint64> ids;
+    for (const AccRecipe &recipe : std::as_const(m_recipes)) {
+        const AccJsonObject &row = recipe.json();
+        if (recipe.id() == m_recipeId || asString(row, "recipe_kind").value_or(QStringLiteral("menu")) != u"menu")
+            continue;
+        const AccJsonObject *menuItem = asMap(row, "menu_item");
+        const qint64 id = asInt(row, "menu_item_id").value_or(menuItem ? asInt(*menuItem, "id").value_or(0) : 0);
+        if (id > 0)
+            ids.insert(id);
+    }
+    return ids;
+}
+
 QCoro::Task<> AccRecipeFormState::readMissingLines()
 {
     QList<qint64> missing;

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -87,6 +88,9 @@ public:
     const QList<AccJsonObject> &accItems() const { return m_accItems; }
     const QList<AccJsonObject> &warehouses() const { return m_warehouses; }
     const QList<AccRecipe> &recipes() const { return m_recipes; }
+    // The menu items a loaded recipe (other than this one) is made for: a
+    // menu item takes one recipe, so the picker marks them.
+    QSet<qint64> menuItemsWithRecipe() const;
 
     // "menu" or "prep". Only a new recipe changes kind: "prep" lets the menu
     // item go, "menu" the stock item.

@@ -27,7 +27,8 @@ std::optional<double> recipeCost(const AccJsonObject &recipe)
 
 } // namespace
 
-AccPickerResult showAccRecipeMenuItemPickerDialog(QWidget *context, AccPickerRows rows, QString initialQuery)
+AccPickerResult showAccRecipeMenuItemPickerDialog(QWidget *context, AccPickerRows rows, QString initialQuery,
+                                                  QSet<qint64> withRecipe)
 {
     return openPicker(
         context,
@@ -40,6 +41,14 @@ AccPickerResult showAccRecipeMenuItemPickerDialog(QWidget *context, AccPickerRow
           .cell =
               [](int, const AccJsonObject &row) {
                   return AccTablePickerCells::text(positiveWholeAmount(asDouble(row, "price")), std::nullopt, 700);
+              }},
+         {.labelKey = QStringLiteral("recipes.subRecipeBadge"), .width = 110, .minWidth = 72,
+          .cell =
+              [withRecipe](int, const AccJsonObject &row) {
+                  return withRecipe.contains(idOf(row))
+                             ? AccTablePickerCells::text(accT(QStringLiteral("recipes.menuItemHasRecipe")),
+                                                         AccColors::primary, 700)
+                             : plainCell(QString());
               }}},
         std::move(rows),
         [](const AccJsonObject &row, const QString &query) {

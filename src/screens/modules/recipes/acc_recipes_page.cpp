@@ -121,7 +121,8 @@ AccRecipesPage::AccRecipesPage(AccRepositories repositories, std::optional<QStri
                                  &AccRecipesListResult::recipes, &AccRecipesListResult::meta);
         },
         .rowId = [](const AccRecipe &row) { return row.id() ? QString::number(*row.id()) : QString(); },
-        .subject = [](const AccRecipe &row) { return accRecipeDisplayName(row.json(), accLanguage()); },
+        // Name, kind and yield: two recipes of one name are told apart.
+        .subject = [](const AccRecipe &row) { return accRecipeSubject(row.json(), accLanguage()); },
         .open = [this](const AccRecipe &row) { editRow(row); },
         .searchable = true,
         .addKey = QStringLiteral("recipes.newRecipe"),

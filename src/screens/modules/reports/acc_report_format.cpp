@@ -4,11 +4,14 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
+#include "l10n/acc_service_codes.h"
 #include "utils/acc_display_text.h"
 #include "utils/acc_iqd_round.h"
 #include "utils/acc_number_format.h"
 
 #include <QStringList>
+
+#include <utility>
 
 namespace {
 
@@ -183,6 +186,16 @@ QString accReportCellText(const AccReportColumn &column, int index, const AccJso
         return column.text ? column.text(row, language) : accDash;
     }
     return accDash;
+}
+
+AccReportColumn accReportCodeColumn(QString headerKey, qreal width, std::string codeKey, std::string labelKey,
+                                    std::optional<QString> (*known)(const QString &code))
+{
+    return {.headerKey = std::move(headerKey), .width = width, .cell = AccReportCellKind::custom,
+            .text = [codeKey, labelKey, known](const AccJsonObject &row, AccLocale language) {
+                const QString code = asText(row, codeKey);
+                return accCodeText(code, known(code), asText(row, labelKey), language);
+            }};
 }
 
 QList<AccReportColumn> accReportCashMovementColumns()

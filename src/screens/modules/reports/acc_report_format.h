@@ -110,6 +110,13 @@ struct AccReportColumn
     std::function<AccTableCell(const AccJsonObject &row)> render = {};
 };
 
+// A column of a code the service sends (`codeKey`, with its own label under
+// `labelKey`): a code `known` gives a label key shows that label in the
+// report's language, another the service's label, else the code made
+// readable (accCodeText).
+AccReportColumn accReportCodeColumn(QString headerKey, qreal width, std::string codeKey, std::string labelKey,
+                                    std::optional<QString> (*known)(const QString &code));
+
 // The previous balance, receipts and payments of a cash row: the balance
 // rounded by the row's currency, the two movements as they are.
 QList<AccReportColumn> accReportCashMovementColumns();

@@ -5,6 +5,7 @@
 
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
+#include "l10n/acc_service_codes.h"
 #include "screens/modules/reports/acc_report_format.h"
 #include "screens/modules/reports/acc_report_glyphs.h"
 #include "screens/modules/reports/acc_report_view_parts.h"
@@ -37,8 +38,8 @@ QList<AccStatChip *> countAndTotals(const AccJsonObject &report)
 }
 
 const AccReportColumn kDate{.headerKey = QStringLiteral("reports.colDate"), .width = 90};
-const AccReportColumn kWasteType{.headerKey = QStringLiteral("reports.colType"), .width = 90, .key = "waste_type_label",
-                                 .otherKey = "waste_type"};
+const AccReportColumn kWasteType =
+    accReportCodeColumn(QStringLiteral("reports.colType"), 90, "waste_type", "waste_type_label", &accWasteTypeKey);
 
 AccReportColumn dated(const char *key)
 {
@@ -93,8 +94,8 @@ QWidget *accDebtReportView(const AccReportViewInput &input)
                          dated("entry_date"),
                          {.headerKey = QStringLiteral("reports.colDebtAccount"), .width = 140,
                           .key = "debt_account_name", .weight = 400},
-                         {.headerKey = QStringLiteral("reports.colType"), .width = 110, .key = "entry_type_label",
-                          .otherKey = "entry_type"},
+                         accReportCodeColumn(QStringLiteral("reports.colType"), 110, "entry_type", "entry_type_label",
+                                             &accDebtEntryKey),
                          {.headerKey = QStringLiteral("reports.colNotes"), .width = 140, .cell = Kind::trimmed,
                           .key = "notes"},
                          {.headerKey = QStringLiteral("reports.colAmount"), .cell = Kind::money, .key = "amount"},

@@ -4,6 +4,7 @@
 
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
+#include "l10n/acc_service_codes.h"
 #include "screens/modules/reports/acc_report_format.h"
 #include "screens/modules/reports/acc_report_glyphs.h"
 #include "screens/modules/reports/acc_report_view_parts.h"
@@ -182,8 +183,9 @@ QWidget *accDailyReportView(const AccReportViewInput &input)
         body, accReportDetail(mapList(report, "payroll_rows"),
                               QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.colStaff"), .width = 140,
                                                       .key = "staff_name", .weight = 800},
-                                                     {.headerKey = QStringLiteral("reports.colEntryType"), .width = 80,
-                                                      .key = "entry_type_label", .otherKey = "entry_type"}}
+                                                     accReportCodeColumn(QStringLiteral("reports.colEntryType"), 80,
+                                                                         "entry_type", "entry_type_label",
+                                                                         &accPayrollEntryKey)}
                          + amountAndCount("amount", 0xFF92400E),
                      "reports.dailyPayrollDetail"));
     accReportAppendSection(

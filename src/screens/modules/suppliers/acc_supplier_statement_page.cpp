@@ -61,7 +61,8 @@ AccStatementPageSetup supplierSetup(const AccRepositories &repositories)
         .types = {{"opening", "suppliers.typeOpening", 0xFF475569, 0xFFF1F5F9},
                   {"purchase", "suppliers.typePurchase", 0xFFB91C1C, 0xFFFEF2F2},
                   {"purchase_return", "suppliers.typePurchaseReturn", 0xFFC2410C, 0xFFFFF7ED},
-                  {"payment", "suppliers.typePayment", 0xFF15803D, 0xFFF0FDF4}},
+                  {"payment", "suppliers.typePayment", 0xFF15803D, 0xFFF0FDF4},
+                  {"adjustment", "suppliers.typeAdjustment", 0xFF6D28D9, 0xFFF5F3FF}},
     };
 }
 

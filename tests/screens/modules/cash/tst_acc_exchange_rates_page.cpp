@@ -62,6 +62,15 @@ private Q_SLOTS:
         QCOMPARE(m_page->previews().at(0)->text(), accLtrIsolated(QStringLiteral("1 USD = 1,310.5 IQD")));
         m_page->rateFields().at(0)->setText(QStringLiteral("1,5"));
         QCOMPARE(m_page->previews().at(0)->text(), QStringLiteral("\u2014"));
+        // A blank rate has no equivalent.
+        m_page->rateFields().at(0)->clear();
+        QCOMPARE(m_page->previews().at(0)->text(), QStringLiteral("\u2014"));
+        // The currencies by the program's names, in the interface language.
+        QCOMPARE(m_page->names().at(0)->text(), QStringLiteral("US Dollar"));
+        QCOMPARE(m_page->names().at(1)->text(), QStringLiteral("Euro"));
+        AccLocaleController::instance()->setLocale(AccLocale::ar);
+        QCOMPARE(m_page->names().at(0)->text(), QStringLiteral("دولار أمريكي"));
+        AccLocaleController::instance()->setLocale(AccLocale::en);
     }
 
     // The dollar changed and the euro emptied: only the dollar goes, for

@@ -272,9 +272,12 @@ void TestAccVoucherFormState::currencyGivesRateWordsAndEquivalent()
     // A typed rate only changes the equivalent; "1,480.5" reads as 1480.5.
     state->setText(Text::rate, QStringLiteral("1,480.5"));
     QCOMPARE(state->equivalentText(), QStringLiteral("148,050.00 IQD"));
-    // An unreadable rate shows the equivalent at 1 (Save refuses it).
+    // An unreadable or blank rate has no equivalent, never the amount at the
+    // rate 1 (Save refuses it).
     state->setText(Text::rate, QStringLiteral("abc"));
-    QCOMPARE(state->equivalentText(), QStringLiteral("100.00 IQD"));
+    QCOMPARE(state->equivalentText(), QStringLiteral("\u2014"));
+    state->setText(Text::rate, QString());
+    QCOMPARE(state->equivalentText(), QStringLiteral("\u2014"));
     // "1,500" is fifteen hundred.
     state->setText(Text::amount, QStringLiteral("1,500"));
     QCOMPARE(state->amountValue(), 1500.0);

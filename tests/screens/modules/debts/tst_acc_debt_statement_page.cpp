@@ -118,6 +118,7 @@ private Q_SLOTS:
     void exportRequestAndName_data();
     void exportRequestAndName();
     void printFetchesTheDialogsPeriod();
+    void printOffersThePeriodShown();
     void registeredForItsKey();
     void inTheShell_data();
     void inTheShell();
@@ -227,9 +228,10 @@ void TestAccDebtStatementPage::demoRows()
     // 350,000 + 185,000 + 300 × 1,480 − 250,000 − 150 × 1,480 + 15,000 + 92,500
     QCOMPARE(m_page->tiles()->tiles().at(3).value, QStringLiteral("614,500 د.ع"));
 
-    // Another type shows as it comes.
+    // Another type shows made readable, never as the code it travels as.
     QVERIFY(choose(2));
-    QCOMPARE(table->cellAt(table->rowCount() - 1, 1).text, QStringLiteral("settlement"));
+    QCOMPARE(table->cellAt(table->rowCount() - 1, 1).text, QStringLiteral("Settlement"));
+    QCOMPARE(table->cellAt(table->rowCount() - 1, 1).color, 0xFF6B7280u);
 }
 
 void TestAccDebtStatementPage::periodRules_data()
@@ -249,14 +251,46 @@ void TestAccDebtStatementPage::periodRules()
     QFETCH(QString, message);
     makePage();
     QVERIFY(choose(3));
+    const QString shownFrom = state()->from();
+    const QString shownTo = state()->to();
     const qsizetype requests = m_bench->standin().requests().size();
     typePeriod(from, to);
     QTest::keyClick(m_page->toField()->edit(), Qt::Key_Return);
     QVERIFY(m_bench->settle());
     QCOMPARE(snackText(), message);
     QCOMPARE(m_bench->standin().requests().size(), requests + (message.isEmpty() ? 1 : 0));
-    if (message.isEmpty())
+    if (message.isEmpty()) {
         QCOMPARE(m_bench->standin().last().target, statementTarget(3, from, to));
+        return;
+    }
+    // Refused: the fields name the statement still shown, not the refused dates.
+    QCOMPARE(m_page->fromField()->edit()->text(), shownFrom);
+    QCOMPARE(m_page->toField()->edit()->text(), shownTo);
+    QCOMPARE(state()->shownPeriod().from, std::optional<QString>(shownFrom));
+}
+
+// Dates typed and not applied are not what Print offers: it offers the
+// period of the statement shown.
+void TestAccDebtStatementPage::printOffersThePeriodShown()
+{
+    makePage();
+    typePeriod(daysAgo(20), daysAgo(0));
+    QVERIFY(choose(1));
+    typePeriod(daysAgo(50), daysAgo(45));
+    QCoro::Task<> printing = m_page->actions()->print();
+    AccQuestionDialog *dialog = nullptr;
+    QVERIFY(accWaitUntil([&] {
+        for (AccQuestionDialog *shown : m_bench->window()->findChildren<AccQuestionDialog *>()) {
+            if (shown->isVisible() && shown->findChild<AccPrintPeriodView *>())
+                dialog = shown;
+        }
+        return dialog != nullptr;
+    }));
+    auto *view = dialog->findChild<AccPrintPeriodView *>();
+    QCOMPARE(view->fromField()->text(), daysAgo(20));
+    QCOMPARE(view->toField()->text(), daysAgo(0));
+    dialog->reject();
+    accRunTask(std::move(printing));
 }
 
 void TestAccDebtStatementPage::lastMonthInJanuary()

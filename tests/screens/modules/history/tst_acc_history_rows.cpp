@@ -47,8 +47,18 @@ void TstAccHistoryRows::names_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("no map") << QByteArray("null") << QStringLiteral("—");
     QTest::newRow("not a map") << QByteArray(R"("Acme")") << QStringLiteral("—");
-    QTest::newRow("Arabic first") << QByteArray(R"({"name_ar": " المورد ", "name": "Acme", "code": "S1"})")
-                                  << QStringLiteral("المورد");
+    // In the interface language (English here) where the service names it so.
+    QTest::newRow("English over Arabic")
+        << QByteArray(R"({"name_ar": " المورد ", "name_en": "Acme", "name": "Acme", "code": "S1"})")
+        << QStringLiteral("Acme");
+    // A plain name beside names of other languages is no English name (the
+    // program's rule for every page).
+    QTest::newRow("Arabic and a plain name") << QByteArray(R"({"name_ar": "المورد", "name": "Acme"})")
+                                             << QStringLiteral("المورد");
+    QTest::newRow("English name") << QByteArray(R"({"name_ar": "مخزن المطبخ", "name": "Kitchen", "name_en": "Kitchen store"})")
+                                  << QStringLiteral("Kitchen store");
+    QTest::newRow("only an Arabic name") << QByteArray(R"({"name_ar": "المورد", "code": "S1"})")
+                                         << QStringLiteral("المورد");
     QTest::newRow("empty Arabic name") << QByteArray(R"({"name_ar": "", "name": "Acme"})") << QStringLiteral("Acme");
     QTest::newRow("code alone") << QByteArray(R"({"code": "S1", "name": "  "})") << QStringLiteral("S1");
     QTest::newRow("all blank") << QByteArray(R"({"name_ar": null})") << QStringLiteral("—");
@@ -60,6 +70,12 @@ void TstAccHistoryRows::names()
     QFETCH(QString, name);
     const AccJson map = AccJson::parse(json.toStdString());
     QCOMPARE(accHistoryMapName(map.is_null() ? nullptr : &map), name);
+    // In Arabic the Arabic name.
+    if (QByteArray(QTest::currentDataTag()) == "English over Arabic") {
+        AccLocaleController::instance()->setLocale(AccLocale::ar);
+        QCOMPARE(accHistoryMapName(&map), QStringLiteral("المورد"));
+        AccLocaleController::instance()->setLocale(AccLocale::en);
+    }
 }
 
 void TstAccHistoryRows::money_data()
@@ -168,15 +184,21 @@ void TstAccHistoryRows::cells_data()
         << QByteArray(R"({"id": 7, "source_ref": "CNT-9", "line_count": 4, "total_value": "1,500.25",
                           "currency_code": "USD"})")
         << QStringList{"—", "CNT-9", "—", "4", "1,500.25 IQD"};
+    QTest::newRow("manufacturing typed by hand")
+        << K::manufacturing << QByteArray(R"({"id": 7, "source_ref": "manual", "line_count": 1, "total_value": 0})")
+        << QStringList{"—", "Manual", "—", "1", "0 IQD"};
     QTest::newRow("manufacturing by its id")
         << K::manufacturing << QByteArray(R"({"id": 7, "reference_no": null, "lines": []})")
         << QStringList{"—", "7", "—", "0", "0 IQD"};
     QTest::newRow("waste spoilage")
         << K::waste << QByteArray(R"({"id": 9, "reference_no": "W-9", "waste_type": " SPOILAGE", "lines_count": 2})")
         << QStringList{"—", "W-9", "—", "Spoilage", "2"};
-    QTest::newRow("waste of another type")
+    QTest::newRow("waste of theft")
         << K::waste << QByteArray(R"({"id": 9, "type": " theft ", "line_count": 1, "lines_count": 5})")
-        << QStringList{"—", "9", "—", "theft", "1"};
+        << QStringList{"—", "9", "—", "Theft", "1"};
+    QTest::newRow("waste of an unknown type")
+        << K::waste << QByteArray(R"({"id": 9, "waste_type": "water_damage", "line_count": 1})")
+        << QStringList{"—", "9", "—", "Water damage", "1"};
     QTest::newRow("waste without type") << K::waste << QByteArray(R"({"id": 9})")
                                         << QStringList{"—", "9", "—", "—", "—"};
     QTest::newRow("return")

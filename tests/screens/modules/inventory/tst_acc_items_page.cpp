@@ -43,6 +43,7 @@ private Q_SLOTS:
 
     void searchRequest_data();
     void searchRequest();
+    void searchWithoutAMatchSaysSo();
     void rowsAreNumberedAcrossPages();
     void lateAnswerOfAnOlderSearchIsDropped();
     void noUnitsOpensNothing();
@@ -219,6 +220,23 @@ void TstAccItemsPage::lateAnswerOfAnOlderSearchIsDropped()
     QCOMPARE(shownSkus(), QStringList{"SUG-01"});
     QCOMPARE(m_page->query().search, QStringLiteral("sugar"));
     QCOMPARE(m_page->frame()->toolbar()->recordCount()->count(), 1);
+}
+
+// A search that finds nothing says so, not the empty list's hint; clearing
+// it brings the hint back for an empty list.
+void TstAccItemsPage::searchWithoutAMatchSaysSo()
+{
+    QVERIFY(openPage());
+    accTypeText(m_page->frame()->searchField(), QStringLiteral("no such item"));
+    QVERIFY(accWaitUntil([this] { return m_page->query().search == QStringLiteral("no such item") && !m_page->isLoading(); }));
+    QCOMPARE(m_page->table()->rowCount(), 0);
+    QCOMPARE(m_page->table()->emptyText(), QStringLiteral("No records match the search"));
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    QCOMPARE(m_page->table()->emptyText(), QStringLiteral("لا توجد سجلات مطابقة للبحث"));
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+    m_page->frame()->searchField()->clear();
+    QVERIFY(accWaitUntil([this] { return m_page->query().search.isEmpty() && !m_page->isLoading(); }));
+    QCOMPARE(m_page->table()->emptyText(), QStringLiteral("No items. Add a unit first, then «New item»."));
 }
 
 // A first start without units: the empty list says so and "New item" opens nothing.

@@ -199,11 +199,13 @@ void TstAccStockCountsPage::saveBodies()
              QStringLiteral(R"({"reference_no":"CNT-2026-0312-091500","count_type":"periodic","warehouse_id":1,)"
                             R"("count_date":"2026-03-05","notes":null,"lines":[{"item_id":3,"counted_qty":4.5}],)"
                             R"("post":false})"));
-    // Saved: the form closes and the list reloads with the new draft.
+    // Saved: the form closes and the list reloads with the new draft, read
+    // once.
     QVERIFY(accWaitUntil([this] { return !m_page->isFormOpen(); }));
     QCOMPARE(m_told, (QList<bool>{true, false}));
     QVERIFY(m_bench->settle());
     QCOMPARE(m_page->list()->shownIds().size(), 3);
+    QCOMPARE(requests().count(QStringLiteral("GET stock-counts")), 1);
 
     // A stored count is updated, without "post".
     form = openForm(2);

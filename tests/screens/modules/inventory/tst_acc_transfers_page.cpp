@@ -4,8 +4,10 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "models/acc_transfer_line_draft.h"
 #include "printing/preview/acc_print_preview_page.h"
 #include "screens/modules/inventory/acc_transfer_form_page.h"
+#include "screens/modules/inventory/acc_transfer_form_state.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_page_test.h"
 #include "support/acc_scripted_questions.h"
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void deleting();
     void postingMovesTheStock();
     void formInPlace();
+    void savingReadsTheListOnce();
     void printing();
     void exporting();
     void pictures_data();
@@ -328,6 +331,34 @@ void TstAccTransfersPage::formInPlace()
     QVERIFY(!m_page->isFormOpen());
     QVERIFY(m_bench->settle());
     QCOMPARE(requests(), QStringList{"GET " + kList});
+}
+
+// A saved transfer closes the form; the list is read once for it.
+void TstAccTransfersPage::savingReadsTheListOnce()
+{
+    makePage();
+    QTest::mouseClick(m_page->list()->frame()->toolbar()->addButton(), Qt::LeftButton);
+    AccTransferFormPage *form = m_page->form();
+    AccTransferFormState *state = form->state();
+    QVERIFY(accWaitUntil([state] { return !state->loading(); }));
+    const auto warehouse = [state](const char *code) -> const AccJsonObject * {
+        for (const AccJsonObject &row : state->warehouses()) {
+            if (asString(row, "code") == QLatin1String(code))
+                return &row;
+        }
+        return nullptr;
+    };
+    state->setFromWarehouse(warehouse("MAIN"));
+    state->setToWarehouse(warehouse("KITCHEN"));
+    QVERIFY(accWaitUntil([state] { return !state->stockLoading(); }));
+    QVERIFY(state->applyLineFromDialog(AccTransferLineDraft(1, QStringLiteral("RICE-01"), QStringLiteral("Rice"), 2, 125.5),
+                                       std::nullopt, std::nullopt));
+    QVERIFY(m_bench->settle());
+    m_bench->standin().clearRequests();
+    QVERIFY(accRunTask(form->trigger(QStringLiteral("save"))));
+    QVERIFY(m_bench->settle());
+    QVERIFY(!m_page->isFormOpen());
+    QCOMPARE(requests(), (QStringList{"POST " + kList, "GET " + kList}));
 }
 
 // Print fetches the whole transfer and prints it; a failed fetch shows its text.

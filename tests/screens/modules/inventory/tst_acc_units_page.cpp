@@ -177,8 +177,9 @@ void TstAccUnitsPage::searchIsLocal()
     QCOMPARE(m_page->frame()->toolbar()->recordCount()->count(), codes.size());
     QCOMPARE(m_page->exportButton()->isEnabled(), !codes.isEmpty());
     QVERIFY(m_page->importButton()->isEnabled() && m_page->templateButton()->isEnabled());
+    // A search without a match says so, not the empty list's hint.
     if (codes.isEmpty())
-        QCOMPARE(m_page->table()->emptyText(), m_page->state().kind().label(u"empty"));
+        QCOMPARE(m_page->table()->emptyText(), QStringLiteral("No records match the search"));
 
     field->clear();
     QCOMPARE(shownCodes(), all);
@@ -337,6 +338,16 @@ void TstAccUnitsPage::spreadsheets()
     QFile saved(dir.filePath(QStringLiteral("export.xlsx")));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().startsWith("PK"));
+
+    // An empty file is refused before it is sent, and says why.
+    QFile empty(dir.filePath(QStringLiteral("empty.xlsx")));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    dialogs.answerOpen(empty.fileName());
+    m_page->importButton()->click();
+    QVERIFY(accWaitUntil([&] { return snackText() == QStringLiteral("The chosen file is empty; choose a file with data"); }));
+    QCOMPARE(requests("POST", list + "/import"), 0);
+    QVERIFY(m_page->importButton()->isEnabled());
 
     QFile workbook(dir.filePath(QStringLiteral("in.xlsx")));
     QVERIFY(workbook.open(QIODevice::WriteOnly));

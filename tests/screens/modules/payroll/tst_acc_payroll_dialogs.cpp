@@ -99,6 +99,8 @@ private Q_SLOTS:
     void endDialog();
     void refusalKeepsTheDialog();
     void statementPeriod();
+    void statementPeriodKeys_data();
+    void statementPeriodKeys();
     void pictures_data();
     void pictures();
 
@@ -300,7 +302,9 @@ void TestAccPayrollDialogs::txFigures_data()
     QTest::addColumn<QString>("iqd");
     QTest::newRow("grouped amount at 1480") << "USD" << "1,500" << "1480" << "2,220,000 د.ع";
     QTest::newRow("rounded to whole dinars") << "USD" << "10.25" << "1480.5" << "15,175 د.ع";
-    QTest::newRow("cleared rate counts 1") << "USD" << "75" << "" << "75 د.ع";
+    // No rate, no equivalent: never the amount at the rate 1.
+    QTest::newRow("cleared rate") << "USD" << "75" << "" << "\u2014";
+    QTest::newRow("rate 0") << "USD" << "75" << "0" << "\u2014";
     QTest::newRow("unreadable amount") << "USD" << "1,5" << "1480" << "0 د.ع";
     QTest::newRow("IQD is the amount") << "IQD" << "250000" << "1.0" << "250,000 د.ع";
 }
@@ -494,6 +498,42 @@ void TestAccPayrollDialogs::statementPeriod()
     print->click();
     QVERIFY(accWaitUntil([&] { return outcome->has_value(); }));
     QCOMPARE(**outcome, (std::optional<AccPrintPeriod>(AccPrintPeriod{QStringLiteral("2025-03-01"), QStringLiteral("2025-03-05")})));
+}
+
+void TestAccPayrollDialogs::statementPeriodKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("prints");
+    QTest::newRow("Enter prints") << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter of the keypad prints") << int(Qt::Key_Enter) << true;
+    QTest::newRow("Escape cancels") << int(Qt::Key_Escape) << false;
+}
+
+// From the field that holds the focus: Enter prints the period shown (no
+// day picker opens), Escape closes without one.
+void TestAccPayrollDialogs::statementPeriodKeys()
+{
+    QFETCH(int, key);
+    QFETCH(bool, prints);
+    auto outcome = std::make_shared<std::optional<std::optional<AccPrintPeriod>>>();
+    auto keep = [](QCoro::Task<std::optional<AccPrintPeriod>> task,
+                   std::shared_ptr<std::optional<std::optional<AccPrintPeriod>>> into) -> QCoro::Task<> {
+        *into = co_await std::move(task);
+    };
+    auto running = keep(showAccPayrollStaffPrintDialog(m_window.get(), QStringLiteral("2025-03-01"),
+                                                       QStringLiteral("2025-03-31")),
+                        outcome);
+    AccQuestionDialog *dialog = nullptr;
+    QVERIFY(accWaitUntil([&] { return (dialog = m_window->findChild<AccQuestionDialog *>()); }));
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto *view = dialog->findChild<AccPrintPeriodView *>();
+    view->fromField()->edit()->setFocus();
+    QTest::keyClick(view->fromField()->edit(), Qt::Key(key));
+    QVERIFY(accWaitUntil([&] { return outcome->has_value(); }));
+    QVERIFY(!m_window->findChild<AccDatePickerDialog *>());
+    QCOMPARE(**outcome, prints ? std::optional<AccPrintPeriod>(AccPrintPeriod{QStringLiteral("2025-03-01"),
+                                                                               QStringLiteral("2025-03-31")})
+                               : std::nullopt);
 }
 
 void TestAccPayrollDialogs::pictures_data()

@@ -19,6 +19,7 @@
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_dual_choice_selector.h"
 #include "widgets/acc_excel_button.h"
+#include "widgets/acc_form_open_callback.h"
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_page_layout.h"
 
@@ -72,12 +73,14 @@ private:
     std::unique_ptr<AccPageBench> m_bench;
     AccPayrollPage *m_page = nullptr;
     QList<bool> m_told;
+    QList<AccFormOpenCallback::Shown> m_shown;
 };
 
 void TestAccPayrollPage::init()
 {
     m_bench = accStartPageTest(QDateTime(QDate(2025, 3, 15), QTime(10, 0)));
     m_told.clear();
+    m_shown.clear();
 }
 
 void TestAccPayrollPage::cleanup()
@@ -98,7 +101,11 @@ void TestAccPayrollPage::open(QSize window)
 {
     m_bench->window()->resize(window);
     m_page = m_bench->host(new AccPayrollPage(AccRepositories::load(m_bench->api()), QStringLiteral("Demo"),
-                                              AccFormOpenCallback([this](bool open, const QString &) { m_told << open; })));
+                                              AccFormOpenCallback(AccFormOpenCallback::ShownReport(
+                                                  [this](bool open, const QString &, AccFormOpenCallback::Shown shown) {
+                                                      m_told << open;
+                                                      m_shown << shown;
+                                                  }))));
     QVERIFY(m_bench->settle());
     QTRY_VERIFY(!m_page->list()->isLoading());
 }
@@ -277,6 +284,8 @@ void TestAccPayrollPage::detailInPlace()
     Q_EMIT m_page->list()->table()->rowDoubleTapped(2);
     QVERIFY(m_page->detail());
     QCOMPARE(m_told, QList<bool>{true});
+    // A detail in the list's place: the shell keeps its top bar.
+    QCOMPARE(m_shown, QList<AccFormOpenCallback::Shown>{AccFormOpenCallback::Shown::detail});
     QVERIFY(m_bench->settle());
     QTRY_VERIFY(!m_page->detail()->isLoading());
     QVERIFY(requests().contains(QStringLiteral("GET /api/v1/accounting/staff/5?year=2025&month=3")));

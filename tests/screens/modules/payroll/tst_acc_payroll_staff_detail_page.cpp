@@ -256,12 +256,12 @@ void TestAccPayrollStaffDetailPage::transactionLines()
 
 void TestAccPayrollStaffDetailPage::transactionRows()
 {
-    // An unknown type keeps its text in a grey chip; a remaining figure sent
+    // An unknown type shows made readable in a grey chip; a remaining figure sent
     // as text counts as its number.
     m_bench->standin().scriptJson(
         "GET", kLoad5 + 4,
         AccJson::parse(R"({"staff":{"id":5,"name":"A","is_employed":true,"salary_currency":"IQD","summary":{"remaining":"1250"}},
-                          "transactions":[{"entry_type":"bonus","amount":"2500","currency_code":"IQD","entry_date":"2025-03-03"},
+                          "transactions":[{"entry_type":"night_bonus","amount":"2500","currency_code":"IQD","entry_date":"2025-03-03"},
                                           {"entry_type":"advance","amount":10,"currency_code":"USD","currency_symbol":"$","entry_date":"2025-03-04"}]})"));
     open(5);
     const QList<QWidget *> rows = m_page->transactionRows();
@@ -269,7 +269,7 @@ void TestAccPayrollStaffDetailPage::transactionRows()
     QCOMPARE(m_page->recordCount()->count(), 2);
     QVERIFY(!m_page->emptyLabel()->isVisible());
     auto *chip = rows.first()->findChild<AccInfoPill *>(QStringLiteral("payrollTxChip"));
-    QCOMPARE(chip->label(), QStringLiteral("bonus"));
+    QCOMPARE(chip->label(), QStringLiteral("Night bonus"));
     QCOMPARE(rows.first()->findChild<QLabel *>(QStringLiteral("payrollTxAmount"))->text(),
              accLtrIsolated(QStringLiteral("2,500 د.ع")));
     QCOMPARE(rows.last()->findChild<AccInfoPill *>(QStringLiteral("payrollTxChip"))->label(), QStringLiteral("Advance"));

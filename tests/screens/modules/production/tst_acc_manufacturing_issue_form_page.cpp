@@ -4,6 +4,9 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "models/acc_manufacturing_issue_draft.h"
+#include "printing/acc_manufacturing_issue_printer.h"
+#include "printing/acc_pdf_reading.h"
 #include "screens/modules/production/acc_manufacturing_issue_form_state.h"
 #include "services/acc_api.h"
 #include "support/acc_form_test_bench.h"
@@ -14,6 +17,7 @@
 #include "support/acc_standin.h"
 #include "support/acc_table_clicks.h"
 #include "theme/acc_snack_bar.h"
+#include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
@@ -62,6 +66,8 @@ private Q_SLOTS:
     void printMap();
     void notesLeaveTheLinesAlone();
     void viewOnly();
+    void lineDialogNamesTheDocument();
+    void estimatesUntilStored();
     void pictures_data();
     void pictures();
 
@@ -303,7 +309,7 @@ void TestAccManufacturingIssueFormPage::saveBodies()
     const std::optional<qint64> id = state->draftId();
     QVERIFY(id);
     QVERIFY(!state->createMode());
-    QCOMPARE(state->sourceText(), QStringLiteral("manual"));
+    QCOMPARE(state->sourceText(), QStringLiteral("Manual")); // the code "manual" by its label
 
     state->setNotesText(QStringLiteral("  For the grill  "));
     m_bench->standin().clearRequests();
@@ -604,6 +610,9 @@ void TestAccManufacturingIssueFormPage::printMap()
     QCOMPARE(unsaved["status"], AccJson("draft"));
     QVERIFY(unsaved["id"].is_null());
     QCOMPARE(unsaved["lines"].size(), size_t(1));
+    // The valuation the form read is printed as its estimate, as it shows it.
+    QCOMPARE(unsaved["lines"][0]["unit_valuation_estimated"], AccJson(true));
+    QCOMPARE(unsaved["total_value_estimated"], AccJson(true));
 
     m_form->trigger(QStringLiteral("save"));
     QVERIFY(accWaitUntil([this] { return !m_form->busy(); }));
@@ -657,6 +666,93 @@ void TestAccManufacturingIssueFormPage::viewOnly()
     QCOMPARE(page->notesEdit()->text(), QStringLiteral("Posted from the lunch prep"));
     page->state()->tapLine(0);
     QCOMPARE(page->state()->selectedLineIndex(), std::nullopt);
+}
+
+// One figure for one document. The count's shortage draft stores the rice's
+// valuation (2.5 × 1,975) but not the chicken's: the list shows 4,938. The
+// form reads the chicken's month average (1.25 × 6,400) and shows it, and
+// the total 12,938, marked as estimates; its print shows the same figures
+// marked the same way. A save stores the estimate: the marks go and the list
+// shows 12,938.
+void TestAccManufacturingIssueFormPage::estimatesUntilStored()
+{
+    AccStandin &standin = m_bench->standin();
+    AccStandinCollection &drafts = standin.collection("manufacturing_issues");
+    const AccJson stored = *drafts.find(1);
+    // The demo's shortage draft as the service made it (another case may
+    // have saved it), and stock enough to save it.
+    AccJson &draft = *drafts.find(1);
+    draft["warehouse_id"] = 2;
+    draft.erase("total_value");
+    draft["lines"] = AccJson::parse(R"([
+        {"item_id": 1, "sku": "RICE-01", "name": "Basmati rice", "qty": 2.5, "system_qty": 12.5, "counted_qty": 10,
+         "unit_valuation": 1975},
+        {"item_id": 3, "sku": "CHK-01", "name": "Whole chicken", "qty": 1.25, "system_qty": 8, "counted_qty": 6.75}])");
+    standin.scriptJson("GET", "/api/v1/accounting/inventory?warehouse_id=2", stockAnswer({{1, 50}, {3, 50}}));
+    const auto listedValue = [this] {
+        for (const AccManufacturingIssueDraft &draft : accRunTask(m_bench->api().listManufacturingIssueDrafts())) {
+            if (asInt(draft.json(), "id") == 1)
+                return asDouble(draft.json(), "total_value").value_or(-1);
+        }
+        return -1.0;
+    };
+    QCOMPARE(listedValue(), 4937.5);
+
+    AccManufacturingIssueFormPage *page = openPage(1);
+    QVERIFY(page);
+    State *state = page->state();
+    QVERIFY(!state->lines().at(0).valuationEstimated());
+    QVERIFY(state->lines().at(1).valuationEstimated());
+    QVERIFY(state->valueEstimated());
+    QCOMPARE(state->totalValue(), 12937.5);
+    const auto plain = [](QString text) { return text.remove(accLtrIsolate).remove(accPopIsolate); };
+    QCOMPARE(plain(page->totalValueLabel()->text()), QStringLiteral("Total value: \u2248 12,938 IQD"));
+    QCOMPARE(plain(page->linesTable()->cellAt(0, 6).text), QStringLiteral("1,975"));
+    QCOMPARE(plain(page->linesTable()->cellAt(1, 6).text), QStringLiteral("\u2248 6,400"));
+    QCOMPARE(plain(page->linesTable()->cellAt(1, 7).text), QStringLiteral("\u2248 8,000 IQD"));
+    QVERIFY(page->estimateNote()->isVisible());
+
+    // The print: the stored draft with the form's estimate in its place, marked.
+    const AccJsonObject printed = state->printMap();
+    const QList<AccJsonObject> lines = mapList(printed, "lines");
+    QCOMPARE(asDouble(lines.at(1), "unit_valuation"), std::optional<double>(6400));
+    QCOMPARE(lines.at(1).at("unit_valuation_estimated"), AccJson(true));
+    QCOMPARE(lines.at(0).count("unit_valuation_estimated"), std::size_t(0));
+    QCOMPARE(asDouble(printed, "total_value"), std::optional<double>(12937.5));
+    QCOMPARE(printed.at("total_value_estimated"), AccJson(true));
+    const AccPdfLayout layout =
+        AccManufacturingIssuePrinter::job(printed, AccLocale::en, QStringLiteral("Sara"), QStringLiteral("Diwan"))
+            .document()
+            .layout();
+    QCOMPARE(accPdfTaggedText(layout, QStringLiteral("totals")),
+             QStringLiteral("Lines:|2|Total qty:|3.75|Total value:|\u2248 12,938|IQD"));
+    QCOMPARE(accPdfTableRows(layout, QStringLiteral("lines")).at(1).section(QLatin1Char('|'), 6),
+             QStringLiteral("\u2248 6,400|\u2248 8,000"));
+    QCOMPARE(accPdfTaggedText(layout, QStringLiteral("estimate")),
+             QStringLiteral("\u2248 Estimate from the month's average price, stored when the draft is saved"));
+
+    // Saved: the valuation is stored, no figure is an estimate any more.
+    QVERIFY(accRunTask(page->trigger(QStringLiteral("save"))));
+    QVERIFY(m_bench->settle());
+    QVERIFY(!state->valueEstimated());
+    QCOMPARE(state->totalValue(), 12937.5);
+    QCOMPARE(plain(page->totalValueLabel()->text()), QStringLiteral("Total value: 12,938 IQD"));
+    QVERIFY(!page->estimateNote()->isVisible());
+    QCOMPARE(state->printMap().count("total_value_estimated"), std::size_t(0));
+    QCOMPARE(listedValue(), 12937.5);
+    *drafts.find(1) = stored;
+}
+
+// The line dialog is titled for the document's lines, not a transfer's.
+void TestAccManufacturingIssueFormPage::lineDialogNamesTheDocument()
+{
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    auto *page = openPage(std::nullopt);
+    QVERIFY(page);
+    QVERIFY(accChooseWarehouse(page->state(), "KITCHEN"));
+    QCOMPARE(accLineDialogTitle(page->state(), page->window()), QStringLiteral("بند إخراج للتصنيع"));
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+    QCOMPARE(accLineDialogTitle(page->state(), page->window()), QStringLiteral("Manufacturing issue line"));
 }
 
 void TestAccManufacturingIssueFormPage::pictures_data()

@@ -141,7 +141,8 @@ void TstAccManufacturingIssuePage::loadsWithoutQueryAndShowsTheCells()
          {"source_ref", " CNT-1 "}, {"line_count", 2}, {"total_qty", "3.5"}, {"total_value", 1250.4},
          {"notes", "  عجز من جرد CNT-1 "}, {"created_by_name", "Omar"}},
         {{"id", 8}, {"issue_date", "12/06/2026"}, {"total_value", 0}, {"notes", "   "}},
-        {{"id", 9}, {"issue_date", ""}, {"warehouse", {{"code", "W2"}}}, {"total_qty", "x"}, {"total_value", -5}},
+        {{"id", 9}, {"issue_date", ""}, {"warehouse", {{"code", "W2"}}}, {"total_qty", "x"}, {"total_value", -5},
+         {"source_ref", "manual"}},
     });
     m_bench->standin().scriptJson("GET", kList.toLatin1(), {{"drafts", rows}});
     m_bench->standin().clearRequests();
@@ -150,7 +151,7 @@ void TstAccManufacturingIssuePage::loadsWithoutQueryAndShowsTheCells()
     QCOMPARE(columnTexts(0), (QStringList{"1", "2", "3"}));
     QCOMPARE(columnTexts(1), (QStringList{"2025-03-05", "12/06/2026", "—"}));
     QCOMPARE(columnTexts(2), (QStringList{"W1 — Main", "—", "W2"}));
-    QCOMPARE(columnTexts(3), (QStringList{"CNT-1", "—", "—"}));
+    QCOMPARE(columnTexts(3), (QStringList{"CNT-1", "—", "Manual"})); // a count's reference; the code by its label
     QCOMPARE(columnTexts(4), (QStringList{"2", "—", "—"}));
     QCOMPARE(columnTexts(5), (QStringList{"3.5", "0", "0"}));
     QCOMPARE(columnTexts(6), (QStringList{"1,250 IQD", "—", "—"}));

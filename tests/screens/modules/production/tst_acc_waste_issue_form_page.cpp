@@ -64,6 +64,7 @@ private Q_SLOTS:
     void draftThatCannotBeRead();
     void notesLeaveTheLinesAlone();
     void viewOnly();
+    void lineDialogNamesTheDocument();
     void pictures_data();
     void pictures();
 
@@ -300,16 +301,27 @@ void TestAccWasteIssueFormPage::back()
     QCOMPARE(asDouble(line, "unit_valuation").value_or(-1), 6400.0);
 }
 
-// A stored "theft" draft saved untouched sends its own type back; a new
-// draft is created with the same keys.
+// A stored "theft" draft shows its own type in the menu, as a fifth entry,
+// and saved untouched sends it back; a new draft is created with the same
+// keys.
 void TestAccWasteIssueFormPage::storedTypeGoesBackUnchanged()
 {
     scriptTheftDraft();
     AccWasteIssueFormPage *page = openPage(12);
     QVERIFY(page);
     QCOMPARE(page->titleLabel()->text(), QStringLiteral("Edit waste draft"));
-    QCOMPARE(page->typeSelector()->currentText(), QStringLiteral("Damage"));
+    QCOMPARE(page->typeSelector()->currentText(), QStringLiteral("Theft"));
+    QCOMPARE(page->typeSelector()->count(), 5);
     QCOMPARE(page->state()->wasteType(), QStringLiteral("theft"));
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    QCOMPARE(page->typeSelector()->currentText(), QStringLiteral("سرقة"));
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+    // Another choice lets the stored one go from the menu.
+    Q_EMIT page->typeSelector()->activated(1);
+    QCOMPARE(page->state()->wasteType(), QStringLiteral("spoilage"));
+    QCOMPARE(page->typeSelector()->count(), 4);
+    QCOMPARE(page->typeSelector()->currentText(), QStringLiteral("Spoilage"));
+    page->state()->setWasteType(QStringLiteral("theft"));
     QCOMPARE(page->dateField()->edit()->text(), QStringLiteral("2024-05-01"));
     m_bench->standin().clearRequests();
     accRunTask(page->trigger(QStringLiteral("save")));
@@ -575,7 +587,7 @@ void TestAccWasteIssueFormPage::notesLeaveTheLinesAlone()
     QCOMPARE(state->selectedLineIndex(), std::optional<int>(0));
 }
 
-// The history's view: the record at once, the type's label, nothing takes
+// The history's view: the record at once, the type's own label, nothing takes
 // input; Back closes, Print and Export stay.
 void TestAccWasteIssueFormPage::viewOnly()
 {
@@ -584,7 +596,7 @@ void TestAccWasteIssueFormPage::viewOnly()
     AccWasteIssueFormPage *page = openPage(12, {1100, 700}, true, record);
     QVERIFY(page);
     QCOMPARE(page->titleLabel()->text(), QStringLiteral("Waste details"));
-    QCOMPARE(page->typeBox()->text(), QStringLiteral("Other"));
+    QCOMPARE(page->typeBox()->text(), QStringLiteral("Theft"));
     QCOMPARE(page->warehouseBox()->text(), QStringLiteral("KITCHEN — Kitchen"));
     QVERIFY(page->typeBox()->isVisible());
     QVERIFY(!page->typeSelector()->isVisible());
@@ -603,6 +615,18 @@ void TestAccWasteIssueFormPage::viewOnly()
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
     QVERIFY(accWaitUntil([this] { return m_closed == 1; }));
     QCOMPARE(accWriteRequests(m_bench->standin()).size(), 0);
+}
+
+// The line dialog is titled for the document's lines, not a transfer's.
+void TestAccWasteIssueFormPage::lineDialogNamesTheDocument()
+{
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    auto *page = openPage(std::nullopt);
+    QVERIFY(page);
+    QVERIFY(accChooseWarehouse(page->state(), "KITCHEN"));
+    QCOMPARE(accLineDialogTitle(page->state(), page->window()), QStringLiteral("بند إتلاف"));
+    AccLocaleController::instance()->setLocale(AccLocale::en);
+    QCOMPARE(accLineDialogTitle(page->state(), page->window()), QStringLiteral("Waste line"));
 }
 
 void TestAccWasteIssueFormPage::pictures_data()

@@ -162,25 +162,32 @@ void TstAccWasteIssuePage::cells()
          {"warehouse", {{"code", "W1"}, {"name", "Main"}}}, {"line_count", 2}, {"total_qty", "3.5"},
          {"total_value", 1250.4}, {"notes", "  Broken jars "}},
         {{"id", 2}, {"issue_date", "2025-03-06"}, {"waste_type", "spoilage"}, {"total_value", 0}},
-        {{"id", 3}, {"waste_type", "loss"}, {"total_value", "abc"}},
+        // No number for the value: the lines' worth, as the print shows it.
+        {{"id", 3}, {"waste_type", "loss"}, {"total_value", "abc"},
+         {"lines", {{{"qty", 4}, {"unit_valuation", 900}}, {{"qty", 1}, {"line_value", "x"}}}}},
         {{"id", 4}, {"waste_type", "other"}},
         {{"id", 5}, {"waste_type", "theft"}},
-        {{"id", 6}, {"waste_type", "Damage"}},
+        {{"id", 6}, {"waste_type", " Damage "}},
         {{"id", 7}},
+        {{"id", 8}, {"waste_type", "water_damage"}},
     });
     m_bench->standin().scriptJson("GET", kList.toLatin1(), {{"drafts", rows}});
     m_bench->standin().clearRequests();
     makePage();
     QCOMPARE(requests(), QStringList{"GET " + kList});
     QCOMPARE(columnTexts(1).mid(0, 3), (QStringList{"2025-03-05", "2025-03-06", "—"}));
-    QCOMPARE(columnTexts(2), (QStringList{"Damage", "Spoilage", "Loss", "Other", "theft", "Damage", "—"}));
-    QCOMPARE(columnTexts(2).at(5), QStringLiteral("Damage")); // shown as stored
+    // Every type through its label, an unknown one made readable.
+    QCOMPARE(columnTexts(2),
+             (QStringList{"Damage", "Spoilage", "Loss", "Other", "Theft", "Damage", "—", "Water damage"}));
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    QCOMPARE(columnTexts(2).mid(4, 2), (QStringList{"سرقة", "تلف"}));
+    AccLocaleController::instance()->setLocale(AccLocale::en);
     QCOMPARE(columnTexts(3).mid(0, 2), (QStringList{"W1 — Main", "—"}));
     QCOMPARE(columnTexts(4).mid(0, 2), (QStringList{"2", "—"}));
     QCOMPARE(columnTexts(5).mid(0, 3), (QStringList{"3.5", "0", "0"}));
-    QCOMPARE(columnTexts(6).mid(0, 4), (QStringList{"1,250 IQD", "—", "—", "—"}));
+    QCOMPARE(columnTexts(6).mid(0, 4), (QStringList{"1,250 IQD", "—", "3,600 IQD", "—"}));
     QCOMPARE(columnTexts(7).mid(0, 2), (QStringList{"Broken jars", "—"}));
-    QCOMPARE(m_page->list()->frame()->toolbar()->recordCount()->count(), 7);
+    QCOMPARE(m_page->list()->frame()->toolbar()->recordCount()->count(), 8);
 }
 
 // An empty list: its text, the count 0, every action resting.

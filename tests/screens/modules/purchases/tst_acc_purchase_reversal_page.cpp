@@ -153,7 +153,12 @@ void TstAccPurchaseReversalPage::catalogShowsTheDrafts()
     QCOMPARE(table->cellAt(0, 0).color, AccColors::primary);
     QCOMPARE(table->cellAt(0, 1).text, accLtrIsolated(QStringLiteral("2026-05-28")));
     QCOMPARE(table->cellAt(0, 2).text, QStringLiteral("Erbil Fresh Produce"));
-    QCOMPARE(table->cellAt(0, 3).text, QStringLiteral("Main store"));
+    // The warehouse as every page names it: its code and its name in the
+    // interface language.
+    QCOMPARE(table->cellAt(0, 3).text, QStringLiteral("MAIN — Main store"));
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    QCOMPARE(table->cellAt(0, 3).text, QStringLiteral("MAIN — المخزن الرئيسي"));
+    AccLocaleController::instance()->setLocale(AccLocale::en);
     QCOMPARE(table->cellAt(0, 4).text, accLtrIsolated(QStringLiteral("246")));
     QCOMPARE(table->cellAt(0, 5).text, accLtrIsolated(QStringLiteral("135 USD")));
     // The partial draft, its share of the discount taken off.
@@ -283,7 +288,7 @@ void TstAccPurchaseReversalPage::headerFigures_data()
 
     QTest::newRow("USD at 1460") << R"({"status": "posted", "currency_code": "USD", "exchange_rate": 1460, "total": 730000,
                                         "warehouse": {"code": "MAIN", "name": "Main store"}})"
-                                 << "Posted" << 0xFF10B981u << "MAIN Main store" << "500 USD";
+                                 << "Posted" << 0xFF10B981u << "MAIN — Main store" << "500 USD";
     QTest::newRow("partially reversed, name alone")
         << R"({"status": "partially_reversed", "total": 94000, "warehouse": {"name": "Kitchen"}})"
         << "Partially reversed" << 0xFFF59E0Bu << "Kitchen" << "94,000 IQD";

@@ -216,7 +216,7 @@ void TstAccPurchaseReversalPickerDialog::rowsShowAsListed()
     QCOMPARE(table->cellAt(1, 5).text, QStringLiteral("Posted"));
     QCOMPARE(table->cellAt(1, 5).color, QRgb(0xFF10B981));
     QCOMPARE(table->cellAt(0, 2).text, QStringLiteral("Erbil Fresh Produce"));
-    QCOMPARE(table->cellAt(0, 3).text, QStringLiteral("Main store"));
+    QCOMPARE(table->cellAt(0, 3).text, QStringLiteral("MAIN — Main store"));
     QCOMPARE(table->cellAt(0, 1).text, accLtrIsolated(QStringLiteral("2026-05-28")));
 }
 

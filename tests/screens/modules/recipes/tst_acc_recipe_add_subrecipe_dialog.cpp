@@ -210,12 +210,12 @@ void TestAccRecipeAddSubRecipeDialog::portionsTyped_data()
     QTest::addColumn<QVariant>("portions"); // null: refused
     QTest::addColumn<QString>("refusal");
 
-    const QString invalid = QStringLiteral("Invalid quantity");
+    // An unreadable text gets the field's own rule, not another page's text.
     const QString notAboveZero = QStringLiteral("Enter a quantity greater than zero");
     QTest::newRow("grouped thousands") << "1,250" << QVariant(1250.0) << QString();
     QTest::newRow("decimals") << "0.125" << QVariant(0.125) << QString();
-    QTest::newRow("decimal comma") << "1,5" << QVariant() << invalid;
-    QTest::newRow("two points") << "1.2.3" << QVariant() << invalid;
+    QTest::newRow("decimal comma") << "1,5" << QVariant() << notAboveZero;
+    QTest::newRow("two points") << "1.2.3" << QVariant() << notAboveZero;
     QTest::newRow("empty") << "" << QVariant() << notAboveZero;
     QTest::newRow("zero") << "0" << QVariant() << notAboveZero;
 }

@@ -20,6 +20,7 @@
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_data_table.h"
+#include "widgets/acc_dialog_shell.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_lookup_field.h"
@@ -65,10 +66,13 @@ private Q_SLOTS:
     void saveKeepsTheFocus_data();
     void saveKeepsTheFocus();
     void createAnswerWithoutId();
+    void secondRecipeIsRefused();
     void failedLoadIsNoNewRecipe();
     void deleteAsksThenCloses();
     void pictures_data();
     void pictures();
+    void menuPickerPictures_data();
+    void menuPickerPictures();
 
 private:
     // The state of a page over the scripted host (its actions run through
@@ -558,7 +562,7 @@ void TestAccRecipeFormPage::saveBodies()
 {
     State *state = openState();
     QVERIFY(state);
-    state->setMenuItem(state->menuItems().at(2));
+    state->setMenuItem(state->menuItems().at(3)); // the one menu item without a recipe
     state->setText(Text::portionQty, QStringLiteral("0.25"));
     state->setText(Text::yieldQty, QStringLiteral("1.5"));
     state->setWarehouse(warehouse(state, 2));
@@ -574,7 +578,7 @@ void TestAccRecipeFormPage::saveBodies()
     QCOMPARE(writes.at(0).verb, QByteArray("POST"));
     QCOMPARE(writes.at(0).target, kRecipes);
     const AccJson expected = AccJson::parse(
-        R"({"recipe_kind":"menu","menu_item_id":3,"portion_qty":0.25,"portion_unit":"kg","warehouse_id":2,)"
+        R"({"recipe_kind":"menu","menu_item_id":4,"portion_qty":0.25,"portion_unit":"kg","warehouse_id":2,)"
         R"("yield_qty":1.5,"yield_unit":"kg","notes":null,"is_active":true,)"
         R"("lines":[{"acc_item_id":8,"qty":0.5},{"child_recipe_id":4,"qty":2.5}]})");
     QCOMPARE(QString::fromStdString(AccJson::parse(writes.at(0).body.toStdString()).dump()),
@@ -653,6 +657,35 @@ void TestAccRecipeFormPage::createAnswerWithoutId()
     QVERIFY(state->menuItem());
 }
 
+// A menu item takes one recipe: the picker marks those that have one (not
+// the recipe being edited), and a second recipe for Cola, which has one, is
+// refused by the service with its text; nothing is stored and everything
+// entered stays.
+void TestAccRecipeFormPage::secondRecipeIsRefused()
+{
+    State *state = openState();
+    QVERIFY(state);
+    QVERIFY(state->menuItemsWithRecipe().contains(QSet<qint64>{1, 2, 3}));
+    const std::size_t stored = m_bench->standin().collection("recipes").rows().size();
+    state->setMenuItem(state->menuItems().at(2));
+    QCOMPARE(asString(*state->menuItem(), "name"), std::optional<QString>(QStringLiteral("Cola")));
+    QVERIFY(state->putLine(item(7, 1), std::nullopt));
+    QVERIFY(accWaitUntil([state] { return settled(state); }));
+    QVERIFY(!accRunTask(m_form->trigger(QStringLiteral("save"))));
+    QCOMPARE(m_host->lastTold(), QStringLiteral("لصنف المنيو هذا وصفة مسبقاً، عدّل وصفته بدلاً من إضافة أخرى"));
+    QCOMPARE(m_bench->standin().collection("recipes").rows().size(), stored);
+    QVERIFY(!state->recipeId());
+    QVERIFY(state->menuItem());
+    QCOMPARE(state->lines().size(), 1);
+    QVERIFY(m_calls.isEmpty());
+
+    // Editing Cola's own recipe: its menu item is not counted against it.
+    State *cola = openState(4);
+    QVERIFY(cola);
+    QVERIFY(!cola->menuItemsWithRecipe().contains(3));
+    QVERIFY(cola->menuItemsWithRecipe().contains(QSet<qint64>{1, 2}));
+}
+
 // A stored recipe that cannot be read shows the failure with a retry, never
 // a new recipe: a save sends nothing. The retry reads it again.
 void TestAccRecipeFormPage::failedLoadIsNoNewRecipe()
@@ -689,6 +722,8 @@ void TestAccRecipeFormPage::deleteAsksThenCloses()
     QCOMPARE(m_host->asked().size(), 1);
     QVERIFY(m_host->asked().at(0).destructive);
     QCOMPARE(m_host->asked().at(0).title, QStringLiteral("Delete recipe?"));
+    QCOMPARE(m_host->asked().at(0).text.section(QLatin1Char('\n'), 1),
+             QStringLiteral("كولا — Menu item · ") + accLtrIsolated(QStringLiteral("1 piece")));
     QCOMPARE(m_host->told(), QStringList{QStringLiteral("In use")});
     QVERIFY(m_calls.isEmpty());
 
@@ -774,6 +809,45 @@ void TestAccRecipeFormPage::pictures()
     QCoreApplication::processEvents();
     const QString name = QStringLiteral("/recipe_form_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(page->grab().save(accTestOutputFolder() + name));
+}
+
+void TestAccRecipeFormPage::menuPickerPictures_data()
+{
+    QTest::addColumn<int>("locale");
+    QTest::addColumn<QSize>("size");
+    for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
+        for (const bool wide : {true, false}) {
+            const QString tag = QStringLiteral("%1_%2").arg(language.code(), wide ? QStringLiteral("wide")
+                                                                                   : QStringLiteral("narrow"));
+            QTest::newRow(qPrintable(tag)) << int(language) << (wide ? QSize(1366, 768) : QSize(1024, 700));
+        }
+    }
+}
+
+// The menu item picker of a new recipe, marking the menu items that have a
+// recipe already, saved as pictures to be looked at.
+void TestAccRecipeFormPage::menuPickerPictures()
+{
+    ACC_PICTURES_ONLY();
+    QFETCH(int, locale);
+    QFETCH(QSize, size);
+    AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
+    AccRecipeFormPage *page = openPage(std::nullopt, size);
+    QVERIFY(page);
+    page->menuItemField()->openTable();
+    AccDialogShell *shell = nullptr;
+    QVERIFY(accWaitUntil([&] {
+        for (AccDialogShell *shown : page->findChildren<AccDialogShell *>())
+            shell = shown->isVisible() ? shown : shell;
+        return shell != nullptr;
+    }));
+    QVERIFY(QTest::qWaitForWindowExposed(shell));
+    QCoreApplication::processEvents();
+    // The dialog draws the page under its dimming: its picture is the whole page.
+    const QString name = QStringLiteral("/recipe_form_%1_menuPicker.png").arg(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(shell->grab().save(accTestOutputFolder() + name));
+    shell->reject();
+    QVERIFY(accWaitUntil([page] { return !page->menuItemField()->isPicking(); }));
 }
 
 QTEST_MAIN(TestAccRecipeFormPage)

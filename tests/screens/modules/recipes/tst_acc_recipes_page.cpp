@@ -15,6 +15,7 @@
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_recipe_unit_prefs.h"
+#include "utils/acc_number_format.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_data_table.h"
@@ -302,6 +303,10 @@ void TstAccRecipesPage::deleteSelected()
     QCOMPARE(m_questions->asked().size(), 1);
     QVERIFY(m_questions->asked().at(0).destructive);
     QCOMPARE(m_questions->asked().at(0).title, QStringLiteral("Delete recipe?"));
+    // Named by its menu item, kind and yield, so that two Cola recipes are
+    // told apart.
+    QCOMPARE(m_questions->asked().at(0).text.section(QLatin1Char('\n'), 1),
+             QStringLiteral("كولا — Menu item · ") + accLtrIsolated(QStringLiteral("1 piece")));
     QVERIFY(accWaitUntil([list] { return !list->isLoading(); }));
     QCOMPARE(accRequestLines(*m_bench),
              (QStringList{"DELETE /api/v1/accounting/recipes/4",

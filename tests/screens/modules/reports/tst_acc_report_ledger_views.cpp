@@ -76,7 +76,7 @@ private Q_SLOTS:
         const AccDataTable *entries = probe.table(1);
         QCOMPARE(AccReportViewProbe::headers(entries), (QStringList{"Date", "Debt account", "Expense type", "Notes", "Amount"}));
         QCOMPARE(AccReportViewProbe::row(entries, 0),
-                 (QStringList{"2025-03-02", "Sara", "charge", QStringLiteral("—"), QStringLiteral("1,000 د.ع")}));
+                 (QStringList{"2025-03-02", "Sara", "Charge", QStringLiteral("—"), QStringLiteral("1,000 د.ع")}));
         QCOMPARE(AccReportViewProbe::row(entries, 1),
                  (QStringList{QStringLiteral("—"), QStringLiteral("—"), "Payment", "cash", "0"}));
     }
@@ -112,13 +112,22 @@ private Q_SLOTS:
                           R"("qty":3,"line_value":4500}],"rows":[{"items_preview":"x"}])")
             << QStringList{"Count=3", "Waste qty total=4.5", "Waste value total=4,500"}
             << QStringList{"Date", "Item name", "Expense type", "Warehouse", "Qty", "Amount"}
-            << QStringList{"2025-03-02", "Tomatoes", "spoilage", "Main", "3", "4,500"};
+            << QStringList{"2025-03-02", "Tomatoes", "Spoilage", "Main", "3", "4,500"};
         QTest::newRow("documents")
             << QByteArray(R"("lines":[],"rows":[{"issue_date":"2025-03-02","waste_type_label":"Spoiled",)"
                           R"("waste_type":"spoilage","items_preview":" Tomatoes, Rice ","qty_total":4,"value_total":"6000"}])")
             << QStringList{"Count=0", "Waste qty total=0", "Waste value total=0"}
             << QStringList{"Date", "Expense type", "Warehouse", "Items", "Qty", "Amount"}
-            << QStringList{"2025-03-02", "Spoiled", QStringLiteral("—"), "Tomatoes, Rice", "4", "6,000"};
+            << QStringList{"2025-03-02", "Spoilage", QStringLiteral("—"), "Tomatoes, Rice", "4", "6,000"};
+        // A known code reads through the program's labels, whatever label the
+        // service sends beside it; another shows the service's label, else
+        // itself made readable.
+        QTest::newRow("a type of the service's own")
+            << QByteArray(R"("lines":[],"rows":[{"issue_date":"2025-03-02","waste_type_label":"سرقة بالليل",)"
+                          R"("waste_type":"night_theft","qty_total":1,"value_total":0},{"waste_type":"water_damage"}])")
+            << QStringList{"Count=0", "Waste qty total=0", "Waste value total=0"}
+            << QStringList{"Date", "Expense type", "Warehouse", "Items", "Qty", "Amount"}
+            << QStringList{"2025-03-02", "سرقة بالليل", QStringLiteral("—"), QStringLiteral("—"), "1", "0"};
         QTest::newRow("nothing wasted") << QByteArray(R"("lines":[],"rows":[])")
                                         << QStringList{"Count=0", "Waste qty total=0", "Waste value total=0"}
                                         << QStringList{} << QStringList{};
@@ -139,6 +148,8 @@ private Q_SLOTS:
         }
         QCOMPARE(AccReportViewProbe::headers(probe.table()), headers);
         QCOMPARE(AccReportViewProbe::row(probe.table(), 0), first);
+        if (QByteArray(QTest::currentDataTag()) == "a type of the service's own")
+            QCOMPARE(AccReportViewProbe::row(probe.table(), 1).at(1), QStringLiteral("Water damage"));
         QVERIFY(probe.labels().contains("Wasted item details"));
         // Wasted lines are stock items: headed with the stock item's word, as
         // the printed report heads them (the menu item's word differs in Turkish).

@@ -19,8 +19,11 @@
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_lookup_field.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -248,6 +251,52 @@ private Q_SLOTS:
         QVERIFY(m_bench->settle());
         QVERIFY(!state->station());
         QCOMPARE(state->stationOptions().size(), 2);
+    }
+
+    // A double click on Apply or Refresh reads the report once, even when
+    // the answer comes before the second press.
+    void doubleClickReadsOnce()
+    {
+        open();
+        for (QPushButton *button : {m_page->applyButton(), m_page->refreshButton()}) {
+            const QPointF at = QRectF(button->rect()).center();
+            const auto send = [button, at](QEvent::Type type) {
+                QMouseEvent event(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(button, &event);
+            };
+            m_bench->standin().clearRequests();
+            send(QEvent::MouseButtonPress);
+            send(QEvent::MouseButtonRelease);
+            QVERIFY(m_bench->settle());
+            QVERIFY(button->isEnabled()); // the answer came before the second press
+            send(QEvent::MouseButtonDblClick);
+            send(QEvent::MouseButtonRelease);
+            QVERIFY(m_bench->settle());
+            QCOMPARE(lines().size(), 1);
+        }
+    }
+
+    // Choosing a report kind leaves the From date's text alone: the menu
+    // keeps the focus through the load it starts.
+    void choosingAKindKeepsTheFocus()
+    {
+        open();
+        m_page->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_page->window()));
+        m_page->kindMenu()->setFocus(Qt::MouseFocusReason);
+        m_bench->standin().script("GET", "/api/v1/accounting/reports/sales?" + kToday,
+                                  AccStandinReply::json(200, {{"rows", AccJson::array()}}).heldBack());
+        m_page->kindMenu()->setCurrentIndex(1);
+        Q_EMIT m_page->kindMenu()->activated(1);
+        QVERIFY(accWaitUntil([this] { return m_bench->standin().heldCount() == 1; }));
+        QVERIFY(!m_page->kindMenu()->isEnabled());
+        QVERIFY(!m_page->fromField()->edit()->hasFocus());
+        QVERIFY(!m_page->fromField()->edit()->hasSelectedText());
+        m_bench->standin().releaseHeld();
+        QVERIFY(m_bench->settle());
+        QTRY_VERIFY(m_page->kindMenu()->hasFocus());
+        QVERIFY(!m_page->fromField()->edit()->hasSelectedText());
     }
 
     // Typing over a chosen supplier drops it at once and loads without it.

@@ -262,10 +262,11 @@ void TestAccSupplierStatementPage::cells()
     QVERIFY(show(1, daysAgo(3), daysAgo(0)));
     const int adjustment = rowOf(QStringLiteral("ADJ-0002"));
     QVERIFY(adjustment >= 0);
-    const AccTableCell unknown = table->cellAt(adjustment, 1);
-    QCOMPARE(unknown.text, QStringLiteral("adjustment"));
-    QCOMPARE(unknown.color, 0xFF6B7280u);
-    QCOMPARE(unknown.background, 0xFFF4F4F5u);
+    // An adjustment by its label, never the code "adjustment".
+    const AccTableCell adjusted = table->cellAt(adjustment, 1);
+    QCOMPARE(adjusted.text, QStringLiteral("Adjustment"));
+    QCOMPARE(adjusted.color, 0xFF6D28D9u);
+    QCOMPARE(adjusted.background, 0xFFF5F3FFu);
     // Notes as stored.
     QCOMPARE(table->cellAt(rowOf(QStringLiteral("PUR-0120")), 3).text, QStringLiteral("طحين"));
 }
