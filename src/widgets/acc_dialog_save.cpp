@@ -35,7 +35,7 @@ AccDialogSave::AccDialogSave(AccDialogShell *dialog, AccAction<> save, Options o
     m_runner = new AccActionRunner(dialog, host);
     m_actions = AccFormKit::dialogActions(QString(), QString(), [this] { dismiss(); }, {});
     dialog->setActions(m_actions);
-    dialog->setOnClose([this] { dismiss(); });
+    dialog->setOnClose([this] { closeNow(); });
     connect(m_runner, &AccActionRunner::changed, this, &AccDialogSave::follow);
     follow();
     relabel();
@@ -62,6 +62,14 @@ void AccDialogSave::refresh()
 
 void AccDialogSave::dismiss()
 {
+    if (busy())
+        closeNow();
+    else
+        m_dialog->requestClose();
+}
+
+void AccDialogSave::closeNow()
+{
     if (busy() && !m_options.cancelWhileSaving)
         return;
     accDismissDialog(m_dialog);
@@ -73,10 +81,26 @@ void AccDialogSave::dismiss()
 void AccDialogSave::follow()
 {
     const bool running = busy();
-    const auto close = [this] { dismiss(); };
-    if (QWidget *body = m_dialog->body())
+    const auto cancel = [this] { dismiss(); };
+    const auto close = [this] { closeNow(); };
+    if (QWidget *body = m_dialog->body()) {
+        // (The dialog's own focus: its window need not be the active one.)
+        QWidget *focused = m_dialog->focusWidget();
+        if (running && focused && body->isAncestorOf(focused)) {
+            // A locked field would pass the focus on as a Tab does: it waits
+            // on the panel and goes back to the field once the save has ended
+            // (the next key typed reaches it).
+            m_focus = focused;
+            m_dialog->panel()->setFocus(Qt::OtherFocusReason);
+        }
         body->setEnabled(!running);
-    m_actions->setOnCancel(running && !m_options.cancelWhileSaving ? std::function<void()>() : close);
+        if (!running && m_focus) {
+            if (!m_dialog->focusWidget() || m_dialog->focusWidget() == m_dialog->panel())
+                m_focus->setFocus(Qt::OtherFocusReason);
+            m_focus.clear();
+        }
+    }
+    m_actions->setOnCancel(running && !m_options.cancelWhileSaving ? std::function<void()>() : cancel);
     switch (m_options.look) {
     case Look::header:
         m_dialog->setLoading(running);

@@ -4,6 +4,8 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <memory>
 
@@ -76,11 +78,16 @@ public:
     // Reads the action's `enabled` again (call it when what it tests has
     // changed).
     void refresh();
-    // What Cancel does: closes the dialog without a result, unless a save
-    // runs that Cancel may not interrupt.
+    // What Cancel does, as Escape and the close button do: asks first when
+    // the form holds changes (AccDialogShell::requestClose), then closes the
+    // dialog without a result; nothing while a save runs that Cancel may not
+    // interrupt (one it may goes on by itself, nothing asked).
     void dismiss();
 
 private:
+    // Closes the dialog without a result, nothing asked (what the close
+    // button and Escape end with).
+    void closeNow();
     void follow();
     void relabel();
 
@@ -88,6 +95,8 @@ private:
     AccAction<> m_save;
     Options m_options;
     std::unique_ptr<AccHost> m_ownHost;
+    // The field that had the keyboard when a save locked the body.
+    QPointer<QWidget> m_focus;
     AccActionRunner *m_runner = nullptr;
     AccDialogActions *m_actions = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "widgets/acc_caption_bar.h"
 #include "widgets/acc_press_guard.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLayout>
 #include <QPainter>
@@ -31,6 +32,9 @@ AccOverlayDialog::AccOverlayDialog(QWidget *parent) : QDialog(parent, Qt::Dialog
     });
     if (QWidget *window = coveredWindow()) {
         window->installEventFilter(this);
+        // Its state shows on the caption's maximise button.
+        if (QWidget *main = mainWindow(); main != window)
+            main->installEventFilter(this);
         coverParentWindow();
     }
 }
@@ -38,6 +42,14 @@ AccOverlayDialog::AccOverlayDialog(QWidget *parent) : QDialog(parent, Qt::Dialog
 QWidget *AccOverlayDialog::coveredWindow() const
 {
     return parentWidget() ? parentWidget()->window() : nullptr;
+}
+
+QWidget *AccOverlayDialog::mainWindow() const
+{
+    QWidget *window = coveredWindow();
+    if (const auto *below = qobject_cast<const AccOverlayDialog *>(window))
+        return below->mainWindow();
+    return window;
 }
 
 void AccOverlayDialog::fitPanel(QWidget *panel, int maxWidth)
@@ -51,12 +63,24 @@ void AccOverlayDialog::fitPanel(QWidget *panel, int maxWidth)
 void AccOverlayDialog::coverParentWindow()
 {
     if (QWidget *window = coveredWindow()) {
-        // Below the program's own caption bar, which stays uncovered as over
-        // every screen.
-        const auto *caption = window->findChild<AccCaptionBar *>();
-        const int top = caption ? caption->height() : 0;
+        // The caption bar stays the window's: the dialog's own stands over
+        // it, and the dialog's content and dimming start below it.
+        const auto *caption = window->findChild<AccCaptionBar *>(QString(), Qt::FindDirectChildrenOnly);
+        const int top = caption && !caption->isHidden() ? caption->height() : 0;
+        if (top > 0 && !m_caption) {
+            m_caption = new AccCaptionBar(this);
+            m_caption->setObjectName(QStringLiteral("accDialogCaptionBar"));
+            m_caption->setTarget(mainWindow());
+            m_caption->show();
+        }
+        if (m_caption) {
+            m_caption->setVisible(top > 0);
+            m_caption->setGeometry(0, 0, window->width(), top);
+            m_caption->raise();
+        }
+        setContentsMargins(0, top, 0, 0);
         const QRect below(0, top, window->width(), window->height() - top);
-        setGeometry(below.translated(window->geometry().topLeft()));
+        setGeometry(window->rect().translated(window->geometry().topLeft()));
         m_backdropArea = below;
         m_backdrop = window->grab(below);
     }
@@ -69,10 +93,23 @@ void AccOverlayDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+void AccOverlayDialog::closeEvent(QCloseEvent *event)
+{
+    QWidget *main = mainWindow();
+    if (event->spontaneous() && main && main != this) {
+        event->ignore();
+        main->close();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
 bool AccOverlayDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == coveredWindow() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         coverParentWindow();
+    if (watched == mainWindow() && event->type() == QEvent::WindowStateChange && m_caption)
+        m_caption->syncWindowState();
     // The window below is about to repaint something: draw it again once it has.
     if (watched == coveredWindow() && event->type() == QEvent::UpdateRequest && isVisible() && !m_renew.isActive())
         m_renew.start();
@@ -99,6 +136,7 @@ void AccOverlayDialog::setBarrierColor(QRgb color)
 void AccOverlayDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawPixmap(rect(), m_backdrop);
-    painter.fillRect(rect(), AccColors::color(m_barrier));
+    const QRect below(0, m_backdropArea.top(), width(), height() - m_backdropArea.top());
+    painter.drawPixmap(below, m_backdrop);
+    painter.fillRect(below, AccColors::color(m_barrier));
 }

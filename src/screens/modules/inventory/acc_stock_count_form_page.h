@@ -4,6 +4,7 @@
 #include "screens/modules/inventory/acc_stock_count_form_state.h"
 #include "widgets/acc_document_form_page.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QWidget>
 
@@ -86,7 +87,7 @@ public:
     // Opens the add-line dialog for a new line, or for the line at
     // `editIndex` (a position in the count's lines), and places, merges or
     // drops what it returns.
-    void openAddLine(std::optional<int> editIndex = std::nullopt);
+    QCoro::Task<> openAddLine(std::optional<int> editIndex = std::nullopt);
     // Asks, then removes the line at `index`.
     void confirmRemoveLine(int index);
     // The keys of the lines: returns whether `event` was handled.
