@@ -37,6 +37,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // Leaving a document form and pressing its top bar, on every document form
 // the page factory makes: Back and Escape do the same on each (store, ask or
@@ -346,6 +347,9 @@ void TstAccFormsLeaving::storedViewsLeaveOnEscape_data()
     QTest::newRow("stock count") << int(AccHistoryKind::stockCounts) << "stock_counts";
     QTest::newRow("manufacturing issue") << int(AccHistoryKind::manufacturing) << "manufacturing_issues";
     QTest::newRow("waste issue") << int(AccHistoryKind::waste) << "waste_issues";
+    // Vouchers open from the history's own row, as they are listed.
+    QTest::newRow("expense voucher") << int(AccHistoryKind::expenses) << "expenses";
+    QTest::newRow("receipt voucher") << int(AccHistoryKind::receipts) << "receipts";
 }
 
 // The history's view-only form of each stored document kind: its Print
@@ -357,11 +361,14 @@ void TstAccFormsLeaving::storedViewsLeaveOnEscape()
     AccScriptedQuestions questions;
     questions.answer(0);
     AccPageBench bench({.demo = true}, {1366, 768});
-    const qint64 id = oneLineDraft(bench.standin(), qPrintable(collection));
+    const bool fetched = accHistoryFetches(AccHistoryKind(kind));
+    const std::vector<AccJson> &rows = bench.standin().collection(qPrintable(collection)).rows();
+    const AccJson listed = fetched || rows.empty() ? AccJson() : rows.front();
+    const qint64 id = fetched ? oneLineDraft(bench.standin(), qPrintable(collection))
+                              : (listed.contains("id") ? listed["id"].get<qint64>() : 0);
     QVERIFY(id > 0);
     const AccRepositories repositories = AccRepositories::load(bench.api());
-    const AccJson record =
-        accRunTask(accHistoryFetch(repositories, AccHistoryKind(kind), id));
+    const AccJson record = fetched ? accRunTask(accHistoryFetch(repositories, AccHistoryKind(kind), id)) : listed;
     int closed = 0;
     QWidget *view = bench.host(AccPageFactory::buildDocumentView(
         AccHistoryKind(kind), {.repositories = repositories, .restaurantName = QStringLiteral("Korvane"), .id = id, .record = record,
