@@ -3,6 +3,7 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_auth_gate.h"
+#include "screens/acc_dashboard_screen.h"
 #include "screens/korvane_accounting_app.h"
 #include "screens/acc_login_form.h"
 #include "screens/acc_session_ended_bar.h"
@@ -441,12 +442,23 @@ void TstAccSessionSignIn::cancelOverADialogThenSaveOpensItAgain()
     QCOMPARE(writesTo(units), 3);
 }
 
-// A list read while the session had ended fails and opens the sign-in;
-// once the same person has signed in it reads again by itself, and its rows
-// show with no Retry pressed. Nothing is written.
+// A list and the dashboard's figures read while the session had ended fail
+// and open the sign-in; once the same person has signed in they read again
+// by themselves, and show with no Retry pressed. Nothing is written.
 void TstAccSessionSignIn::failedReadsReadAgainAfterSignIn()
 {
     start();
+    const QPointer<AccDashboardScreen> dashboard = shell()->findChild<AccDashboardScreen *>();
+    QVERIFY(dashboard);
+    QVERIFY(accWaitUntil([dashboard] { return !dashboard->isLoadingDaily() && !dashboard->dailyError(); }, 20000));
+    accDemoForgetSessions(m_bench->standin());
+    dashboard->loadDaily();
+    QVERIFY(accWaitUntil([this] { return signIn() && signIn()->isVisible(); }, 20000));
+    QVERIFY(accWaitUntil([dashboard] { return dashboard->dailyError().has_value(); }));
+    signInAgainAsManager();
+    QVERIFY(accWaitUntil([dashboard] { return dashboard && !dashboard->isLoadingDaily() && !dashboard->dailyError(); },
+                         20000));
+
     accDemoForgetSessions(m_bench->standin());
     shell()->navigateTo(QStringLiteral("units"));
     QVERIFY(accWaitUntil([this] { return signIn() && signIn()->isVisible(); }, 20000));
