@@ -9,10 +9,18 @@
 #include <QEvent>
 #include <QLayout>
 #include <QPainter>
+#include <QSet>
 
 namespace {
 
 constexpr int renewIntervalMs = 150;
+
+// The dialogs whose coverParentWindow() runs.
+QSet<const AccOverlayDialog *> &covering()
+{
+    static QSet<const AccOverlayDialog *> dialogs;
+    return dialogs;
+}
 
 } // namespace
 
@@ -62,6 +70,11 @@ void AccOverlayDialog::fitPanel(QWidget *panel, int maxWidth)
 
 void AccOverlayDialog::coverParentWindow()
 {
+    // Grabbing a window that has a resize or move pending delivers it first,
+    // which would come back here through the event filter, without end.
+    if (covering().contains(this))
+        return;
+    covering().insert(this);
     if (QWidget *window = coveredWindow()) {
         // The caption bar stays the window's: the dialog's own stands over
         // it, and the dialog's content and dimming start below it.
@@ -84,6 +97,7 @@ void AccOverlayDialog::coverParentWindow()
         m_backdropArea = below;
         m_backdrop = window->grab(below);
     }
+    covering().remove(this);
     coverChanged();
 }
 
