@@ -14,6 +14,14 @@ bool AccSessionWatch::refused()
 void AccSessionWatch::noteSignedAnswer(int status)
 {
     set(status == 401);
+    if (status == 401)
+        Q_EMIT instance()->callRefused();
+}
+
+void AccSessionWatch::renew()
+{
+    set(false);
+    Q_EMIT instance()->renewed();
 }
 
 void AccSessionWatch::clear()

@@ -19,10 +19,18 @@ public:
     // The status of the answer to a signed call.
     static void noteSignedAnswer(int status);
     static void clear();
+    // The person whose session had ended signed in again over the work
+    // (not another person): the reads that failed for the ended session may
+    // be made again (a write is never sent again by itself).
+    static void renew();
 
 Q_SIGNALS:
     // refused() changed.
     void changed(bool refused);
+    // A signed call was answered 401: each time, refused() or not already.
+    void callRefused();
+    // See renew().
+    void renewed();
 
 private:
     static void set(bool refused);

@@ -1,6 +1,8 @@
 #include "models/login_result.h"
 
 #include "core/acc_api_client.h"
+#include "core/acc_json.h"
+#include "core/acc_json_coercion.h"
 
 #include <utility>
 
@@ -11,7 +13,12 @@ LoginResult::LoginResult(AccJsonObject answer, int statusCode)
 
 std::optional<QString> LoginResult::token() const
 {
-    return asString(json(), "token");
+    // A token is a text: a number, an object or a list under the key is an
+    // answer the program cannot read, never a session to sign calls with.
+    const AccJson *token = accJsonFind(json(), "token");
+    if (!token || !token->is_string())
+        return std::nullopt;
+    return asString(*token);
 }
 
 QString LoginResult::tokenType() const

@@ -45,6 +45,11 @@ LoginScreen *AccAuthGate::loginScreen() const
     return qobject_cast<LoginScreen *>(m_page.data());
 }
 
+AccShellScreen *AccAuthGate::shell() const
+{
+    return qobject_cast<AccShellScreen *>(m_page.data());
+}
+
 void AccAuthGate::showLogin()
 {
     // Screens are made inside the gate: a widget moved under another parent

@@ -6,6 +6,7 @@
 
 class AccApi;
 class AccLocaleController;
+class AccShellScreen;
 class LoginScreen;
 class QVBoxLayout;
 
@@ -25,6 +26,8 @@ public:
     QWidget *currentPage() const { return m_page; }
     // The login screen when it is on show, else null.
     LoginScreen *loginScreen() const;
+    // The signed-in page when it is on show, else null.
+    AccShellScreen *shell() const;
 
 private:
     void showLogin();

@@ -1,6 +1,7 @@
 #include "screens/acc_dashboard_screen.h"
 
 #include "core/acc_async.h"
+#include "core/acc_session_watch.h"
 #include "domain/repositories/acc_reports_repository.h"
 #include "l10n/acc_l10n.h"
 #include "screens/acc_dashboard_figures.h"
@@ -329,6 +330,11 @@ AccDashboardScreen::AccDashboardScreen(AccRepositories repositories, std::option
     AccBreakpoints::watch(this, [this](AccBreakpoints) { applyWidth(); });
     applyWidth();
     drawChevron();
+    // Signed in again: the figures that failed are read again.
+    connect(AccSessionWatch::instance(), &AccSessionWatch::renewed, this, [this] {
+        if (m_dailyError)
+            loadDaily();
+    });
 }
 
 AccDashboardScreen::~AccDashboardScreen() = default;

@@ -26,7 +26,9 @@
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_filled_box.h"
 #include "widgets/acc_form_open_callback.h"
+#include "widgets/acc_typed_work.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,6 +37,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -106,6 +109,12 @@ AccShellScreen::AccShellScreen(AccApi &api, AccLocaleController &localeControlle
     layout->insertWidget(0, m_sessionBar);
     connect(m_sessionBar, &AccSessionEndedBar::signInRequested, this, &AccShellScreen::signInAgain);
     connect(AccSessionWatch::instance(), &AccSessionWatch::changed, this, &AccShellScreen::followSession);
+    connect(AccSessionWatch::instance(), &AccSessionWatch::callRefused, this, &AccShellScreen::followRefusal);
+    // Signed in again: a boot summary that failed for the ended session is read again.
+    connect(AccSessionWatch::instance(), &AccSessionWatch::renewed, this, [this] {
+        if (m_bootError && !m_discarded)
+            loadBoot();
+    });
     // A failure card of a forgotten session offers the sign-in over the shell.
     AccEmptyState::setSignInAction(this, [this] { signInAgain(); });
     loadBoot();
@@ -457,14 +466,17 @@ void AccShellScreen::checkAppUpdate()
 
 void AccShellScreen::followSession(bool refused)
 {
+    if (!m_discarded && !refused)
+        m_sessionBar->hide();
+}
+
+void AccShellScreen::followRefusal()
+{
     if (m_discarded)
         return;
-    if (!refused) {
-        m_sessionBar->hide();
-        return;
-    }
-    // Once the refused call has told its failure (the page behind the
-    // sign-in is seen as it then stands).
+    // Every refused call while no sign-in is shown opens it (also after a
+    // Cancel, whose band may stand behind a dialog), once the call has told
+    // its failure (the page behind the sign-in is seen as it then stands).
     QTimer::singleShot(0, this, [this] {
         if (AccSessionWatch::refused() && !m_signIn)
             signInAgain();
@@ -486,19 +498,39 @@ void AccShellScreen::signInAgain()
     AccSnackBar *bar = AccSnackBar::current(this);
     if (bar && bar->text() == accT(QStringLiteral("common.sessionEnded")))
         delete bar;
-    auto *dialog = new AccSessionSignInDialog(m_loginId, this);
+    // Over the dialog open at the time (a form's, a question), which stays
+    // seen, dimmed, behind the card; the keyboard goes back to where it was.
+    QWidget *over = QApplication::activeModalWidget();
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (!focused)
+        focused = (over ? over : window())->focusWidget();
+    auto *dialog = new AccSessionSignInDialog(m_loginId, over ? over : this);
     m_signIn = dialog;
     connect(dialog, &AccSessionSignInDialog::submitted, this,
             [this](const QString &loginId, const QString &password) { signInOver(loginId, password); });
-    connect(dialog, &QDialog::finished, this, [this, dialog] {
+    // (Run once, and from the card's destruction too: it touches no card,
+    // nor the shell once that is going away.)
+    const auto closed = [this, alive = std::weak_ptr<int>(m_alive), focused, once = std::make_shared<bool>(false)] {
+        if (std::exchange(*once, true) || alive.expired() || m_discarded)
+            return;
+        // Closed without a new session: the band goes on telling, and offers
+        // the sign-in again.
+        m_sessionBar->setVisible(AccSessionWatch::refused());
+        QTimer::singleShot(0, this, [focused] {
+            if (focused && focused->isVisible()) {
+                focused->activateWindow();
+                focused->setFocus(Qt::OtherFocusReason);
+            }
+        });
+    };
+    connect(dialog, &QDialog::finished, this, [this, dialog, closed] {
         dialog->deleteLater();
         if (m_signIn == dialog)
             m_signIn = nullptr;
-        // Closed without a new session: the band goes on telling, and offers
-        // the sign-in again.
-        if (!m_discarded)
-            m_sessionBar->setVisible(AccSessionWatch::refused());
+        closed();
     });
+    // The dialog below went away first, and the card with it.
+    connect(dialog, &QObject::destroyed, this, closed);
     dialog->open();
 }
 
@@ -542,9 +574,12 @@ QCoro::Task<> AccShellScreen::signInOver(QString loginId, QString password)
                 dialog->accept();
             }
             // The same person goes on where the work stands: the new token
-            // serves the next call, and nothing is sent again by itself.
-            if (!another)
+            // serves the next call, the reads that failed for the ended
+            // session are made again, and no write is sent again by itself.
+            if (!another) {
+                AccSessionWatch::renew();
                 return;
+            }
             const QString &name = session.restaurant().name();
             discardPages();
             Q_EMIT signedInAsAnother(name.isEmpty() ? LoginScreen::fallbackRestaurantName() : name,
@@ -558,27 +593,50 @@ void AccShellScreen::logout()
     signOut();
 }
 
+bool AccShellScreen::holdsWork() const
+{
+    return !m_discarded && (m_work.hasOpenForm() || accHoldsTypedWork(this));
+}
+
+QCoro::Task<bool> AccShellScreen::mayDropWork(QString textKey, QString confirmKey)
+{
+    // Over the dialog the user sees (the sign-in card, a form's dialog), so
+    // that the question can be answered.
+    QWidget *over = QApplication::activeModalWidget();
+    AccAnswer answer = AccAnswer::no;
+    try {
+        answer = co_await accConfirm(over ? over : this, accT(confirmKey), accT(textKey),
+                                     accT(QStringLiteral("common.cancel")), accT(confirmKey), true);
+    } catch (...) {
+        // Asking cannot fail; should it, nothing is thrown away.
+    }
+    co_return answer == AccAnswer::yes;
+}
+
+QCoro::Task<bool> AccShellScreen::mayClose()
+{
+    if (!holdsWork())
+        co_return true;
+    QCoro::Task<bool> asking =
+        mayDropWork(QStringLiteral("shell.closeAppConfirmForm"), QStringLiteral("shell.closeWindow"));
+    co_return co_await std::move(asking);
+}
+
 QCoro::Task<> AccShellScreen::signOut()
 {
     if (m_signingOut)
         co_return;
     m_signingOut = true;
     QPointer<AccShellScreen> self(this);
-    // An open form holds what the user typed: signing out asks first, and
-    // Cancel keeps everything.
-    if (m_work.hasOpenForm()) {
-        AccAnswer answer = AccAnswer::no;
-        try {
-            answer = co_await accConfirm(this, accT(QStringLiteral("common.logout")),
-                                         accT(QStringLiteral("shell.logoutConfirmForm")),
-                                         accT(QStringLiteral("common.cancel")), accT(QStringLiteral("common.logout")),
-                                         true);
-        } catch (...) {
-            // Asking cannot fail; should it, nothing is thrown away.
-        }
+    // What the user typed (an open form, typed work elsewhere): signing out
+    // asks first, and Cancel keeps everything.
+    if (holdsWork()) {
+        QCoro::Task<bool> asking =
+            mayDropWork(QStringLiteral("shell.logoutConfirmForm"), QStringLiteral("common.logout"));
+        const bool yes = co_await std::move(asking);
         if (!self)
             co_return;
-        if (answer != AccAnswer::yes || m_discarded) {
+        if (!yes || m_discarded) {
             m_signingOut = false;
             co_return;
         }

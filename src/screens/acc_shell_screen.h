@@ -113,10 +113,19 @@ public:
     // fails; the request ends with the shell.
     void checkAppUpdate();
     // Signs out (never fails because of the network), discards every page
-    // and work session, then emits signedOut(). While a page has an open
-    // form it asks first ("shell.logoutConfirmForm"); Cancel keeps
+    // and work session, then emits signedOut(). While the shell holds work
+    // (holdsWork()) it asks first ("shell.logoutConfirmForm"); Cancel keeps
     // everything. A second call while one runs does nothing.
     void logout();
+
+    // Whether signing out or closing the program would drop work: a page's
+    // open form, or what was typed on a page or in a dialog that no form
+    // reports (accHoldsTypedWork: an amount on the currency exchange page).
+    bool holdsWork() const;
+    // Whether the program may close: true at once without work; else asks
+    // as the sign-out does ("shell.closeAppConfirmForm"), over whatever
+    // dialog is open (the sign-in card too), and answers yes only then.
+    QCoro::Task<bool> mayClose();
 
     // Opens the sign-in over the shell (it is open already: nothing more).
     void signInAgain();
@@ -148,8 +157,13 @@ private:
     // The repositories bundle of the shell, built on first use.
     AccRepositories &repos();
     QCoro::Task<> signOut();
+    // Asks whether to drop the work held, over the topmost open dialog;
+    // true on the confirm button only.
+    QCoro::Task<bool> mayDropWork(QString textKey, QString confirmKey);
     // The session watch says the service has ended the session, or no longer.
     void followSession(bool refused);
+    // A signed call was answered 401.
+    void followRefusal();
     // The sign-in over the shell asks to sign in with these texts.
     QCoro::Task<> signInOver(QString loginId, QString password);
     QWidget *buildMainScreen();

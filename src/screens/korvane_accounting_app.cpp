@@ -2,10 +2,13 @@
 
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_auth_gate.h"
+#include "screens/acc_shell_screen.h"
 #include "widgets/acc_caption_bar.h"
 #include "widgets/acc_resize_grip.h"
 
+#include <QCloseEvent>
 #include <QEvent>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -82,6 +85,41 @@ void KorvaneAccountingApp::changeEvent(QEvent *event)
         m_caption->syncWindowState();
         placeGrips();
     }
+}
+
+void KorvaneAccountingApp::closeEvent(QCloseEvent *event)
+{
+    AccShellScreen *shell = m_gate ? m_gate->shell() : nullptr;
+    if (m_closeAllowed || !shell || !shell->holdsWork()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    closeOnceAllowed();
+}
+
+QCoro::Task<> KorvaneAccountingApp::closeOnceAllowed()
+{
+    if (m_asking)
+        co_return;
+    m_asking = true;
+    const QPointer<KorvaneAccountingApp> self(this);
+    bool yes = false;
+    if (AccShellScreen *shell = m_gate ? m_gate->shell() : nullptr) {
+        QCoro::Task<bool> asking = shell->mayClose();
+        yes = co_await std::move(asking);
+    } else {
+        yes = true;
+    }
+    if (!self)
+        co_return;
+    m_asking = false;
+    if (!yes)
+        co_return;
+    m_closeAllowed = true;
+    // Once the close that asked has ended (an answer given at once would
+    // come while it is still running, and a close then does nothing).
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void KorvaneAccountingApp::placeGrips()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QList>
 #include <QWidget>
 
@@ -54,9 +55,15 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    // Closing never drops work unasked: while the signed-in page holds work
+    // (AccShellScreen::holdsWork) the close waits for the answer to its
+    // question and happens on yes; without work it happens at once. (A print
+    // preview on show takes the close first: it closes itself.)
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void placeGrips();
+    QCoro::Task<> closeOnceAllowed();
 
     AccLocaleController &m_localeController;
     AccCaptionBar *m_caption = nullptr;
@@ -64,4 +71,7 @@ private:
     QVBoxLayout *m_bodyLayout = nullptr;
     AccAuthGate *m_gate = nullptr;
     QList<AccResizeGrip *> m_grips;
+    // The question about the work held is open, or was answered yes.
+    bool m_asking = false;
+    bool m_closeAllowed = false;
 };

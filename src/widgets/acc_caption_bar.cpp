@@ -58,21 +58,33 @@ AccCaptionBar::AccCaptionBar(QWidget *parent) : QWidget(parent)
     m_maximize = addButton(AccIcons::maximize, "accCaptionMaximize");
     m_close = addButton(AccIcons::close, "accCaptionClose");
     m_close->setIcon(captionIcon(AccIcons::close, true));
-    connect(m_minimize, &QToolButton::clicked, this, [this] { window()->showMinimized(); });
+    connect(m_minimize, &QToolButton::clicked, this, [this] { target()->showMinimized(); });
     connect(m_maximize, &QToolButton::clicked, this, &AccCaptionBar::toggleMaximized);
-    connect(m_close, &QToolButton::clicked, this, [this] { window()->close(); });
+    connect(m_close, &QToolButton::clicked, this, [this] { target()->close(); });
 
-    new AccWindowDrag(this);
+    m_drag = new AccWindowDrag(this);
     accOnLocaleChanged(this, [this] {
         m_title->setText(accT(QStringLiteral("app.title")));
         relabelButtons();
     });
 }
 
+QWidget *AccCaptionBar::target() const
+{
+    return m_target ? m_target.data() : window();
+}
+
+void AccCaptionBar::setTarget(QWidget *window)
+{
+    m_target = window;
+    m_drag->setTarget(window);
+    syncWindowState();
+}
+
 // The buttons' tooltips, which name them for screen readers too.
 void AccCaptionBar::relabelButtons()
 {
-    const bool maximized = window()->isMaximized();
+    const bool maximized = target()->isMaximized();
     m_minimize->setToolTip(accT(QStringLiteral("shell.minimizeWindow")));
     m_maximize->setToolTip(accT(maximized ? QStringLiteral("shell.restoreWindow") : QStringLiteral("shell.maximizeWindow")));
     m_close->setToolTip(accT(QStringLiteral("shell.closeWindow")));
@@ -93,18 +105,23 @@ QToolButton *AccCaptionBar::addButton(char16_t glyph, const char *name)
 
 void AccCaptionBar::syncWindowState()
 {
-    const bool maximized = window()->isMaximized();
+    const bool maximized = target()->isMaximized();
     m_maximize->setIcon(captionIcon(maximized ? AccIcons::restore : AccIcons::maximize, false));
     relabelButtons();
 }
 
 void AccCaptionBar::toggleMaximized()
 {
-    QWidget *top = window();
+    QWidget *top = target();
     if (top->isMaximized())
         top->showNormal();
     else
         top->showMaximized();
+}
+
+void AccCaptionBar::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
 }
 
 void AccCaptionBar::mouseDoubleClickEvent(QMouseEvent *event)

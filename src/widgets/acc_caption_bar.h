@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
+class AccWindowDrag;
 class QLabel;
 class QToolButton;
 
@@ -9,6 +11,10 @@ class QToolButton;
 // right: the title "app.title" in the current language on the area that moves
 // the window (a double click maximises or restores), then the minimise,
 // maximise-or-restore and close buttons.
+//
+// A modal dialog over the window shows a caption bar of its own in the same
+// place, whose target is the window below: the window's buttons stay its
+// controls while the dialog is open (AccOverlayDialog).
 class AccCaptionBar : public QWidget
 {
     Q_OBJECT
@@ -27,8 +33,14 @@ public:
 
     // Shows the maximise or the restore glyph for the window's state.
     void syncWindowState();
+    // The window the bar acts on: its own unless set.
+    QWidget *target() const;
+    void setTarget(QWidget *window);
 
 protected:
+    // Presses stay on the bar (a dialog below it must not take one as a
+    // click beside its panel).
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
@@ -40,4 +52,6 @@ private:
     QToolButton *m_minimize = nullptr;
     QToolButton *m_maximize = nullptr;
     QToolButton *m_close = nullptr;
+    QPointer<QWidget> m_target;
+    AccWindowDrag *m_drag = nullptr;
 };

@@ -17,23 +17,17 @@ AccQuestionSeam::Answerer &answerer()
 
 } // namespace
 
-// One open question, counted while it lives.
-class AccQuestionAsked
+AccQuestionAsked::AccQuestionAsked()
 {
-public:
-    AccQuestionAsked()
-    {
-        ++AccOpenQuestions::instance()->m_count;
-        Q_EMIT AccOpenQuestions::instance()->changed();
-    }
-    ~AccQuestionAsked()
-    {
-        --AccOpenQuestions::instance()->m_count;
-        Q_EMIT AccOpenQuestions::instance()->changed();
-    }
-    AccQuestionAsked(const AccQuestionAsked &) = delete;
-    AccQuestionAsked &operator=(const AccQuestionAsked &) = delete;
-};
+    ++AccOpenQuestions::instance()->m_count;
+    Q_EMIT AccOpenQuestions::instance()->changed();
+}
+
+AccQuestionAsked::~AccQuestionAsked()
+{
+    --AccOpenQuestions::instance()->m_count;
+    Q_EMIT AccOpenQuestions::instance()->changed();
+}
 
 AccOpenQuestions *AccOpenQuestions::instance()
 {

@@ -68,6 +68,17 @@ private:
     int m_count = 0;
 };
 
+// One open question, counted while it lives: a question's alert, or a dialog
+// that asks for a choice before an action goes on (accOpenOver).
+class AccQuestionAsked
+{
+public:
+    AccQuestionAsked();
+    ~AccQuestionAsked();
+    AccQuestionAsked(const AccQuestionAsked &) = delete;
+    AccQuestionAsked &operator=(const AccQuestionAsked &) = delete;
+};
+
 // Asks `question` over the window of `parent` and gives the index of the
 // chosen choice, or none when it was dismissed (or the window went away).
 QCoro::Task<std::optional<int>> accAsk(QWidget *parent, AccQuestion question);

@@ -37,7 +37,7 @@ AccDialogSave::AccDialogSave(AccDialogShell *dialog, AccAction<> save, Options o
     m_runner = new AccActionRunner(dialog, host);
     m_actions = AccFormKit::dialogActions(QString(), QString(), [this] { dismiss(); }, {});
     dialog->setActions(m_actions);
-    dialog->setOnClose([this] { dismiss(); });
+    dialog->setOnClose([this] { closeNow(); });
     connect(m_runner, &AccActionRunner::changed, this, &AccDialogSave::follow);
     follow();
     relabel();
@@ -64,6 +64,14 @@ void AccDialogSave::refresh()
 
 void AccDialogSave::dismiss()
 {
+    if (busy())
+        closeNow();
+    else
+        m_dialog->requestClose();
+}
+
+void AccDialogSave::closeNow()
+{
     if (busy() && !m_options.cancelWhileSaving)
         return;
     accDismissDialog(m_dialog);
@@ -87,10 +95,11 @@ void AccDialogSave::follow()
             m_dialog->panel()->setFocus(Qt::OtherFocusReason);
         }
     }
-    const auto close = [this] { dismiss(); };
+    const auto cancel = [this] { dismiss(); };
+    const auto close = [this] { closeNow(); };
     if (QWidget *body = m_dialog->body())
         body->setEnabled(!running);
-    m_actions->setOnCancel(running && !m_options.cancelWhileSaving ? std::function<void()>() : close);
+    m_actions->setOnCancel(running && !m_options.cancelWhileSaving ? std::function<void()>() : cancel);
     switch (m_options.look) {
     case Look::header:
         m_dialog->setLoading(running);

@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <memory>
 
@@ -81,11 +82,16 @@ public:
     // Reads the action's `enabled` again (call it when what it tests has
     // changed).
     void refresh();
-    // What Cancel does: closes the dialog without a result, unless a save
-    // runs that Cancel may not interrupt.
+    // What Cancel does, as Escape and the close button do: asks first when
+    // the form holds changes (AccDialogShell::requestClose), then closes the
+    // dialog without a result; nothing while a save runs that Cancel may not
+    // interrupt (one it may goes on by itself, nothing asked).
     void dismiss();
 
 private:
+    // Closes the dialog without a result, nothing asked (what the close
+    // button and Escape end with).
+    void closeNow();
     void follow();
     void relabel();
 

@@ -7,6 +7,7 @@
 #include "theme/acc_decor.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_dialog_header.h"
+#include "widgets/acc_typed_work.h"
 #include "widgets/acc_discard_question.h"
 #include "widgets/acc_search_select.h"
 
@@ -78,6 +79,8 @@ AccDialogShell::AccDialogShell(QWidget *parent, const QString &title, char16_t i
 {
     setObjectName(QStringLiteral("accDialogShell"));
     setWindowTitle(accShownText(title));
+    // Signing out or closing the program asks before dropping what was typed.
+    accDeclareTypedWork(this, [this] { return isVisible() && hasChanges(); });
     auto *panel = new AccDialogPanel(this);
     panel->setObjectName(QStringLiteral("accDialogPanel"));
     // The panel holds the focus while no field has it, so that opening the
@@ -317,11 +320,13 @@ void AccDialogShell::relayout()
         m_header->setDraggable(wide);
     }
     int panelWidth = int(std::floor(breakpoints.dialogMaxWidth(m_maxWidth)));
-    int heightLimit = int(std::floor(breakpoints.dialogMaxHeight(m_maxHeight, height())));
+    // The covered area: below the caption bar the dialog leaves the window.
+    const QRect area = contentsRect();
+    int heightLimit = int(std::floor(breakpoints.dialogMaxHeight(m_maxHeight, area.height())));
     if (!wide) {
         // The ordinary dialog keeps its insets from the window's edges.
-        const int roomX = width() - 2 * breakpoints.dialogHorizontalInset();
-        const int roomY = height() - 2 * breakpoints.dialogVerticalInset();
+        const int roomX = area.width() - 2 * breakpoints.dialogHorizontalInset();
+        const int roomY = area.height() - 2 * breakpoints.dialogVerticalInset();
         if (roomX > 0)
             panelWidth = qMin(panelWidth, roomX);
         if (roomY > 0)
@@ -330,7 +335,7 @@ void AccDialogShell::relayout()
     panelWidth = qMax(panelWidth, 0);
     const int panelHeight = qMax(0, qMin(contentHeight(panelWidth), heightLimit));
     QRect panel(0, 0, panelWidth, panelHeight);
-    panel.moveCenter(rect().center());
+    panel.moveCenter(area.center());
     if (wide)
         panel.translate(m_offset.toPoint());
     if (m_panel->geometry() != panel)

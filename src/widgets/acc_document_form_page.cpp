@@ -11,6 +11,8 @@
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_body.h"
 
+#include "core/acc_async.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -86,6 +88,13 @@ void AccDocumentFormPage::setUpForm(AccDocumentForm form, QList<AccFormAction> a
         declared.action.enabled = [this, own = std::move(declared.action.enabled), edits = declared.edits] {
             return ready() && !(edits && viewOnly()) && (!own || own());
         };
+        if (declared.opens && declared.action.task) {
+            // The runner's run ends with the press; the dialog goes on by itself.
+            declared.action.task = [this, key = declared.action.key, task = std::move(declared.action.task)] {
+                openDialog(key, task);
+                return accDone();
+            };
+        }
     }
     QList<QWidget *> leading{m_back, m_title};
     leading.append(m_form.besideTitle);
@@ -112,10 +121,23 @@ void AccDocumentFormPage::setUpForm(AccDocumentForm form, QList<AccFormAction> a
 bool AccDocumentFormPage::busy() const
 {
     for (const AccFormAction &declared : m_actions) {
-        if (m_runner->isRunning(declared.action.key))
+        if (!declared.opens && m_runner->isRunning(declared.action.key))
             return true;
     }
     return false;
+}
+
+QCoro::Task<> AccDocumentFormPage::openDialog(QString key, std::function<QCoro::Task<>()> task)
+{
+    if (m_opened.contains(key))
+        co_return;
+    const QPointer<AccDocumentFormPage> self(this);
+    m_opened.insert(key);
+    const auto told = [this](const QString &text) { m_host->tell(text); };
+    QCoro::Task<> running = accRun(this, task, [] {}, told);
+    co_await std::move(running);
+    if (self)
+        m_opened.remove(key);
 }
 
 bool AccDocumentFormPage::ready() const
@@ -207,7 +229,7 @@ void AccDocumentFormPage::close()
 
 void AccDocumentFormPage::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && m_form.escapeLeaves && m_back->isEnabled()) {
+    if (event->key() == Qt::Key_Escape && m_back->isEnabled()) {
         leave();
         event->accept();
         return;

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -41,9 +42,6 @@ struct AccDocumentForm
     std::function<void()> close = {};
     // The back button's tooltip.
     QString backTipKey = {};
-    // Escape does what Back does (a form that would drop typed work unasked
-    // on Back leaves Escape alone).
-    bool escapeLeaves = true;
     // What stands after the title in the top bar (a figure of the form);
     // the bar takes them, and they show while the title does.
     QList<QWidget *> besideTitle = {};
@@ -58,12 +56,19 @@ struct AccDocumentForm
 // An action of a form's top bar: its button shows while the form is ready
 // and `shown` says so (always when not set); one that `edits` is hidden in
 // view-only mode; a `trailing` one stands at the bar's end.
+//
+// One that `opens` a dialog of the form (a line's) is no run of the bar: its
+// task starts the dialog and the press is done, so the form is not busy
+// meanwhile (its fields and its other actions stay as they are, the button
+// does not turn); a second press while that dialog is open does nothing, and
+// a failure of the task is told.
 struct AccFormAction
 {
     AccAction<> action;
     std::function<bool()> shown = {};
     bool edits = false;
     bool trailing = false;
+    bool opens = false;
 };
 
 // The page of a document form. The form's state holds the document; the page
@@ -85,11 +90,12 @@ struct AccFormAction
 //       void redraw() override;   // the fields from the state; the frame is the base's
 //   };
 //
-// Leaving: nothing while an action runs; a view-only form, one not ready
-// (loading or failed) or one without changes closes at once; otherwise the
-// `storeOnLeave` action runs (its own close ends the form) and when it does
-// not end well (its reason told) the discard question decides, unless the
-// form says not to ask (`discardOnLeave`: it stays).
+// Leaving, by Back and by Escape alike: nothing while an action runs; a
+// view-only form, one not ready (loading or failed) or one without changes
+// closes at once; otherwise the `storeOnLeave` action runs (its own close
+// ends the form) and when it does not end well (its reason told) the discard
+// question decides, unless the form says not to ask (`discardOnLeave`: it
+// stays); a form that stores nothing on leaving asks the discard question.
 class AccDocumentFormPage : public QWidget
 {
     Q_OBJECT
@@ -153,6 +159,8 @@ protected:
 private:
     void drawFrame();
     void close();
+    // Runs the task of an action that opens a dialog, at most one per key.
+    QCoro::Task<> openDialog(QString key, std::function<QCoro::Task<>()> task);
     std::optional<AccAction<>> declared(const QString &key) const;
 
     std::unique_ptr<AccWidgetHost> m_ownHost;
@@ -165,4 +173,6 @@ private:
     AccBusyButton *m_back = nullptr;
     QLabel *m_title = nullptr;
     AccFormBody *m_body = nullptr;
+    // The keys of the actions whose dialog is open.
+    QSet<QString> m_opened;
 };

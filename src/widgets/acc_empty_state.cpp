@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -121,6 +123,13 @@ AccEmptyState::AccEmptyState(QWidget *parent) : QWidget(parent)
 
     updateIcon();
     accOnLocaleChanged(this, [this] { relabel(); });
+    connect(AccSessionWatch::instance(), &AccSessionWatch::renewed, this, [this] {
+        if (!std::exchange(m_failedForSession, false) || !m_action || isHidden())
+            return;
+        // A copy: the retry may rebuild what holds this card.
+        const std::function<void()> retry = m_action;
+        retry();
+    });
 }
 
 QRgb AccEmptyState::toneColor(AccEmptyTone tone)
@@ -160,8 +169,8 @@ void AccEmptyState::setSignInAction(QObject *owner, std::function<void()> action
 void AccEmptyState::setMessage(const QString &message)
 {
     // A failure of a forgotten session: the sign-in beside the retry.
-    m_signInButton->setVisible(m_tone == AccEmptyTone::error && AccSessionWatch::refused() && signInOwner()
-                               && signInAction());
+    m_failedForSession = m_tone == AccEmptyTone::error && AccSessionWatch::refused();
+    m_signInButton->setVisible(m_failedForSession && signInOwner() && signInAction());
     m_message = message;
     // Dates and codes inside right-to-left text keep their order.
     m_messageLabel->setText(accIsolateLtrRuns(accShownText(message, AccTextKind::note)));

@@ -23,7 +23,9 @@ enum class AccEmptyTone
 // at most 400 wide: a tinted circle with an icon, the message (plain text,
 // scrolling past 120 pixels) and, when an action is given, a filled button;
 // a failure while the service has forgotten the session also offers the
-// sign-in beside it.
+// sign-in beside it, and once the same person has signed in again
+// (AccSessionWatch::renewed) its action (the retry of a read) runs by
+// itself while the card is not hidden.
 //
 //   auto *state = new AccEmptyState(this);
 //   state->setIcon(AccIcons::errorOutline);
@@ -86,4 +88,6 @@ private:
     std::function<void()> m_action;
     std::optional<QString> m_actionLabel;
     AccEmptyTone m_tone = AccEmptyTone::neutral;
+    // The failure shown came while the service had forgotten the session.
+    bool m_failedForSession = false;
 };

@@ -64,7 +64,9 @@ QCoro::Task<> keep(QCoro::Task<std::optional<T>> dialog, std::shared_ptr<std::op
 } // namespace AccHostDetail
 
 // Opens a dialog that gives a value through `host`: what the dialog gave,
-// none when it was closed without one (or the host opened nothing).
+// none when it was closed without one (or the host opened nothing). While it
+// waits for the user it counts as an open question: an action that opened it
+// rests rather than turns (its busy state starts once the choice is made).
 //
 //     const std::optional<AccTransferLineDraft> line = co_await accOpenOver<AccTransferLineDraft>(
 //         host, [=](QWidget *over) { return showAccTransferAddLineDialog(over, ...); });
@@ -75,8 +77,11 @@ QCoro::Task<std::optional<T>> accOpenOver(AccHost *host, std::function<QCoro::Ta
     AccHost::Job job = [dialog = std::move(dialog), value](QWidget *over) {
         return AccHostDetail::keep<T>(dialog(over), value);
     };
-    QCoro::Task<> opening = host->open(std::move(job));
-    co_await std::move(opening);
+    {
+        const AccQuestionAsked asked;
+        QCoro::Task<> opening = host->open(std::move(job));
+        co_await std::move(opening);
+    }
     co_return std::move(*value);
 }
 

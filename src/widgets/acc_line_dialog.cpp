@@ -22,7 +22,8 @@ AccDialogShell *accLineDialogShell(QWidget *context, QWidget *body, char16_t ico
 {
     const QPointer<AccDialogShell> dialog =
         AccFormKit::dialogShell(context, QString(), icon, body, nullptr, {}, maxWidth, false, maxHeight);
-    // Cancel and the close button: no field keeps the focus, and no line.
+    // The close button and Escape, once they may: no field keeps the focus,
+    // and no line.
     const auto dismiss = [dialog] {
         if (!dialog)
             return;
@@ -31,7 +32,12 @@ AccDialogShell *accLineDialogShell(QWidget *context, QWidget *body, char16_t ico
         dialog->reject();
     };
     dialog->setOnClose(dismiss);
-    auto *actions = AccFormKit::dialogActions(QString(), QString(), dismiss,
+    // Cancel asks about typed work as they do.
+    const auto cancel = [dialog] {
+        if (dialog)
+            dialog->requestClose();
+    };
+    auto *actions = AccFormKit::dialogActions(QString(), QString(), cancel,
                                                  [dialog, trySave = std::move(trySave)] {
                                                      if (dialog && trySave())
                                                          dialog->accept();

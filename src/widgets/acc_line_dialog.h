@@ -22,9 +22,10 @@ class QWidget;
 // label `titleKey`, with Cancel and the confirm button `confirmKey` (Save
 // unless told) in its footer. The confirm button calls `trySave`, which
 // answers whether the line was taken (it shows its own message when not); a
-// taken line closes the dialog. Cancel, the close button and Escape take the
-// focus from whatever holds it and close the dialog. Titles and buttons follow
-// a change of language.
+// taken line closes the dialog. Cancel, the close button and Escape ask
+// first when something was typed (AccDialogShell::requestClose), then take
+// the focus from whatever holds it and close the dialog. Titles and buttons
+// follow a change of language.
 //
 //   const auto saved = std::make_shared<std::optional<Line>>();
 //   AccDialogShell *dialog = accLineDialogShell(context, view, AccIcons::swapHoriz,

@@ -5,13 +5,22 @@
 #include "widgets/acc_caption_bar.h"
 #include "widgets/acc_press_guard.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLayout>
 #include <QPainter>
+#include <QSet>
 
 namespace {
 
 constexpr int renewIntervalMs = 150;
+
+// The dialogs whose coverParentWindow() runs.
+QSet<const AccOverlayDialog *> &covering()
+{
+    static QSet<const AccOverlayDialog *> dialogs;
+    return dialogs;
+}
 
 } // namespace
 
@@ -31,6 +40,9 @@ AccOverlayDialog::AccOverlayDialog(QWidget *parent) : QDialog(parent, Qt::Dialog
     });
     if (QWidget *window = coveredWindow()) {
         window->installEventFilter(this);
+        // Its state shows on the caption's maximise button.
+        if (QWidget *main = mainWindow(); main != window)
+            main->installEventFilter(this);
         coverParentWindow();
     }
 }
@@ -38,6 +50,14 @@ AccOverlayDialog::AccOverlayDialog(QWidget *parent) : QDialog(parent, Qt::Dialog
 QWidget *AccOverlayDialog::coveredWindow() const
 {
     return parentWidget() ? parentWidget()->window() : nullptr;
+}
+
+QWidget *AccOverlayDialog::mainWindow() const
+{
+    QWidget *window = coveredWindow();
+    if (const auto *below = qobject_cast<const AccOverlayDialog *>(window))
+        return below->mainWindow();
+    return window;
 }
 
 void AccOverlayDialog::fitPanel(QWidget *panel, int maxWidth)
@@ -50,16 +70,34 @@ void AccOverlayDialog::fitPanel(QWidget *panel, int maxWidth)
 
 void AccOverlayDialog::coverParentWindow()
 {
+    // Grabbing a window that has a resize or move pending delivers it first,
+    // which would come back here through the event filter, without end.
+    if (covering().contains(this))
+        return;
+    covering().insert(this);
     if (QWidget *window = coveredWindow()) {
-        // Below the program's own caption bar, which stays uncovered as over
-        // every screen.
-        const auto *caption = window->findChild<AccCaptionBar *>();
-        const int top = caption ? caption->height() : 0;
+        // The caption bar stays the window's: the dialog's own stands over
+        // it, and the dialog's content and dimming start below it.
+        const auto *caption = window->findChild<AccCaptionBar *>(QString(), Qt::FindDirectChildrenOnly);
+        const int top = caption && !caption->isHidden() ? caption->height() : 0;
+        if (top > 0 && !m_caption) {
+            m_caption = new AccCaptionBar(this);
+            m_caption->setObjectName(QStringLiteral("accDialogCaptionBar"));
+            m_caption->setTarget(mainWindow());
+            m_caption->show();
+        }
+        if (m_caption) {
+            m_caption->setVisible(top > 0);
+            m_caption->setGeometry(0, 0, window->width(), top);
+            m_caption->raise();
+        }
+        setContentsMargins(0, top, 0, 0);
         const QRect below(0, top, window->width(), window->height() - top);
-        setGeometry(below.translated(window->geometry().topLeft()));
+        setGeometry(window->rect().translated(window->geometry().topLeft()));
         m_backdropArea = below;
         m_backdrop = window->grab(below);
     }
+    covering().remove(this);
     coverChanged();
 }
 
@@ -69,10 +107,23 @@ void AccOverlayDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+void AccOverlayDialog::closeEvent(QCloseEvent *event)
+{
+    QWidget *main = mainWindow();
+    if (event->spontaneous() && main && main != this) {
+        event->ignore();
+        main->close();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
 bool AccOverlayDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == coveredWindow() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         coverParentWindow();
+    if (watched == mainWindow() && event->type() == QEvent::WindowStateChange && m_caption)
+        m_caption->syncWindowState();
     // The window below is about to repaint something: draw it again once it has.
     if (watched == coveredWindow() && event->type() == QEvent::UpdateRequest && isVisible() && !m_renew.isActive())
         m_renew.start();
@@ -99,6 +150,7 @@ void AccOverlayDialog::setBarrierColor(QRgb color)
 void AccOverlayDialog::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawPixmap(rect(), m_backdrop);
-    painter.fillRect(rect(), AccColors::color(m_barrier));
+    const QRect below(0, m_backdropArea.top(), width(), height() - m_backdropArea.top());
+    painter.drawPixmap(below, m_backdrop);
+    painter.fillRect(below, AccColors::color(m_barrier));
 }

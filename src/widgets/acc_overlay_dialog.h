@@ -4,12 +4,19 @@
 #include <QPixmap>
 #include <QTimer>
 
-// A frameless modal dialog that covers the window of its parent below the
-// program's caption bar, with the window dimmed behind its content. It
-// follows the window when that is resized or moved, and shows the window as
-// it is now (an invoice behind its add-item dialog shows each line added).
-// Subclasses lay their panel out in coverChanged(), which runs whenever the
-// covered area changes.
+class AccCaptionBar;
+
+// A frameless modal dialog that covers the window of its parent, with the
+// window dimmed behind its content. It follows the window when that is
+// resized or moved, and shows the window as it is now (an invoice behind its
+// add-item dialog shows each line added). Subclasses lay their panel out in
+// coverChanged(), which runs whenever the covered area changes, within
+// contentsRect().
+//
+// Over a window with the program's caption bar the dialog puts a caption bar
+// of its own in the same place, undimmed, acting on the program's window:
+// its buttons, its dragging and its double click stay the window's while the
+// dialog blocks the window below (a dialog over a dialog does the same).
 //
 // Open it with open() and await it through AccDialogEnd, never exec().
 class AccOverlayDialog : public QDialog
@@ -24,6 +31,12 @@ public:
 
     // The window the dialog covers (the parent's window), or null.
     QWidget *coveredWindow() const;
+    // The program's window below every dialog open over it (the covered
+    // window when that is no such dialog), or null.
+    QWidget *mainWindow() const;
+    // The caption bar over the covered window's caption bar; null over a
+    // window without one.
+    AccCaptionBar *captionBar() const { return m_caption; }
     // The dimming of this dialog (`barrier` unless set).
     QRgb barrierColor() const { return m_barrier; }
     void setBarrierColor(QRgb color);
@@ -37,6 +50,9 @@ protected:
     void fitPanel(QWidget *panel, int maxWidth);
 
     void showEvent(QShowEvent *event) override;
+    // The window system's close (Alt+F4 while the dialog is active) closes
+    // the program's window, as its caption's close button does.
+    void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -53,4 +69,5 @@ private:
     // it repaints (a turning spinner).
     QTimer m_renew;
     QRgb m_barrier = barrier;
+    AccCaptionBar *m_caption = nullptr;
 };

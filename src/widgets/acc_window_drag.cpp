@@ -1,5 +1,6 @@
 #include "widgets/acc_window_drag.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -18,17 +19,36 @@ bool AccWindowDrag::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
-        begin(mouse->globalPosition().toPoint());
+        if (m_edges) {
+            begin(mouse->globalPosition().toPoint());
+        } else {
+            // A move starts once the pointer has travelled with the button
+            // held: a window system that takes the move over would swallow
+            // the second press of a double click (which maximises).
+            m_window.clear();
+            m_pending = true;
+            m_pressPos = mouse->globalPosition().toPoint();
+        }
         return true;
     }
-    case QEvent::MouseMove:
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint at = mouse->globalPosition().toPoint();
+        if (m_pending && (mouse->buttons() & Qt::LeftButton)
+            && (at - m_pressPos).manhattanLength() >= QApplication::startDragDistance()) {
+            m_pending = false;
+            const QPoint pressed = m_pressPos;
+            begin(pressed);
+        }
         if (!isManual())
             return false;
-        follow(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        follow(at);
         return true;
+    }
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Hide:
+        m_pending = false;
         m_window.clear();
         return false;
     default:
@@ -39,7 +59,7 @@ bool AccWindowDrag::eventFilter(QObject *watched, QEvent *event)
 void AccWindowDrag::begin(QPoint globalPos)
 {
     m_window.clear();
-    QWidget *window = m_handle->window();
+    QWidget *window = m_target ? m_target.data() : m_handle->window();
     // The window system may also restore a maximised window that is dragged.
     if (QWindow *handle = window->windowHandle()) {
         const bool started = m_edges ? handle->startSystemResize(m_edges) : handle->startSystemMove();

@@ -73,7 +73,7 @@ void TstAccStringsData::areaKeyCounts_data()
     QTest::addColumn<int>("count");
     const std::pair<const char *, int> areas[] = {
         // the shell and the shared controls
-        {"app", 1}, {"common", 46}, {"network", 11}, {"shell", 12}, {"print", 8}, {"excel", 10}, {"lang", 1},
+        {"app", 1}, {"common", 46}, {"network", 11}, {"shell", 13}, {"print", 8}, {"excel", 10}, {"lang", 1},
         {"login", 7}, {"nav", 36}, {"dashboard", 16}, {"pagination", 5}, {"update", 8},
         // the modules
         {"suppliers", 55}, {"supplier_statement", 2}, {"debt_statement", 13}, {"debt_accounts", 19},
@@ -89,8 +89,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1691);
-    QCOMPARE(table().keys().size(), 1691);
+    QCOMPARE(total, 1692);
+    QCOMPARE(table().keys().size(), 1692);
 }
 
 void TstAccStringsData::areaKeyCounts()

@@ -6,18 +6,22 @@
 #include "support/acc_scripted_questions.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_dialog_actions.h"
+#include "widgets/acc_dialog_header.h"
 #include "widgets/acc_dialog_shell.h"
 #include "widgets/acc_list_page.h"
 
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
+#include <QToolButton>
 #include <QtTest>
 
 // The form dialog of each page that adds records, as a user meets it:
-// Escape closes it at once while nothing was typed; with something typed it
-// asks "Discard your changes?" first, stays on Keep editing with the text
-// kept, and closes on Discard.
+// Escape, Cancel and the close button alike close it at once while nothing
+// was typed; with something typed they ask "Discard your changes?" first,
+// stay on Keep editing with the text kept, and close on Discard.
 namespace {
 
 QPointer<AccDialogShell> shownDialog(QWidget *window)
@@ -44,6 +48,21 @@ QLineEdit *typeIntoFirstField(AccDialogShell *dialog)
     return nullptr;
 }
 
+// How the dialog is left: Escape in the field, its Cancel, its close button.
+void leave(AccDialogShell *dialog, QLineEdit *field, const QString &how)
+{
+    if (how == u"escape") {
+        QTest::keyClick(field ? static_cast<QWidget *>(field) : dialog, Qt::Key_Escape);
+    } else if (how == u"cancel") {
+        auto *actions = qobject_cast<AccDialogActions *>(dialog->actions());
+        QVERIFY(actions && actions->cancelButton()->isEnabled());
+        QTest::mouseClick(actions->cancelButton(), Qt::LeftButton);
+    } else {
+        QVERIFY(dialog->header()->closeButton()->isVisible());
+        QTest::mouseClick(dialog->header()->closeButton(), Qt::LeftButton);
+    }
+}
+
 } // namespace
 
 class TstAccFormDialogsDiscard : public QObject
@@ -57,25 +76,38 @@ private Q_SLOTS:
         AccLocaleController::instance()->setLocale(AccLocale::en);
     }
 
-    void escapeAsksOnlyAboutTypedWork_data()
+    void leavingAsksOnlyAboutTypedWork_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("add"); // the add button's object name
-        QTest::newRow("unit") << "units" << "accPageAdd";
-        QTest::newRow("warehouse") << "warehouses" << "accPageAdd";
-        QTest::newRow("item") << "items" << "accPageAdd";
-        QTest::newRow("supplier") << "suppliers" << "accPageAdd";
-        QTest::newRow("debt account") << "debt_accounts" << "accPageAdd";
-        QTest::newRow("expense type") << "expense_types" << "accPageAdd";
-        QTest::newRow("receipt type") << "receipt_types" << "accPageAdd";
-        QTest::newRow("cash account") << "cash" << "accPageAdd";
-        QTest::newRow("expense voucher") << "expenses" << "accPageAdd";
-        QTest::newRow("staff member") << "payroll" << "payrollAdd";
+        QTest::addColumn<QString>("how"); // escape, cancel, close
+        const struct
+        {
+            const char *name;
+            const char *key;
+            const char *add;
+        } dialogs[] = {
+            {"unit", "units", "accPageAdd"},
+            {"warehouse", "warehouses", "accPageAdd"},
+            {"item", "items", "accPageAdd"},
+            {"supplier", "suppliers", "accPageAdd"},
+            {"debt account", "debt_accounts", "accPageAdd"},
+            {"expense type", "expense_types", "accPageAdd"},
+            {"receipt type", "receipt_types", "accPageAdd"},
+            {"cash account", "cash", "accPageAdd"},
+            {"expense voucher", "expenses", "accPageAdd"},
+            {"staff member", "payroll", "payrollAdd"},
+        };
+        for (const auto &dialog : dialogs) {
+            for (const char *how : {"escape", "cancel", "close"})
+                QTest::addRow("%s, %s", dialog.name, how) << dialog.key << dialog.add << how;
+        }
     }
-    void escapeAsksOnlyAboutTypedWork()
+    void leavingAsksOnlyAboutTypedWork()
     {
         QFETCH(QString, key);
         QFETCH(QString, add);
+        QFETCH(QString, how);
         AccScriptedQuestions questions;
         AccPageBench bench;
         const AccRepositories repositories = AccRepositories::load(bench.api());
@@ -93,10 +125,13 @@ private Q_SLOTS:
             return shownDialog(bench.window());
         };
 
-        // Nothing typed: Escape closes at once.
+        // Nothing typed: it closes at once.
         QPointer<AccDialogShell> dialog = open();
         QVERIFY(dialog);
-        QTest::keyClick(dialog, Qt::Key_Escape);
+        // A form that loads its choices first (the cash account's currencies)
+        // may be left only once it shows.
+        QVERIFY(accWaitUntil([&] { return dialog && !dialog->isLoading() && bench.settle(200); }, 15000));
+        leave(dialog, nullptr, how);
         QVERIFY(accWaitUntil([&] { return !dialog || !dialog->isVisible(); }));
         QVERIFY(questions.asked().isEmpty());
         // The add has ended (a dialog the page awaits through its runner).
@@ -112,13 +147,15 @@ private Q_SLOTS:
         QVERIFY(accWaitUntil([&] { return dialog && (field = typeIntoFirstField(dialog)) != nullptr; }));
         const QString typed = field->text();
         questions.answer(0);
-        QTest::keyClick(field, Qt::Key_Escape);
+        leave(dialog, field, how);
         QCOMPARE(questions.asked().size(), 1);
         QCOMPARE(questions.asked().first().title, QStringLiteral("Discard your changes?"));
+        QCOMPARE(questions.asked().first().choices,
+                 (QStringList{QStringLiteral("Keep editing"), QStringLiteral("Discard")}));
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(field->text(), typed);
         questions.answer(1);
-        QTest::keyClick(field, Qt::Key_Escape);
+        leave(dialog, field, how);
         QCOMPARE(questions.asked().size(), 2);
         QVERIFY(accWaitUntil([&] { return !dialog || !dialog->isVisible(); }));
         QVERIFY(bench.settle());

@@ -3,12 +3,16 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_auth_gate.h"
+#include "screens/acc_dashboard_screen.h"
+#include "screens/korvane_accounting_app.h"
 #include "screens/acc_login_form.h"
 #include "screens/acc_session_ended_bar.h"
 #include "screens/acc_session_sign_in_dialog.h"
 #include "screens/acc_shell_screen.h"
 #include "screens/login_screen.h"
+#include "screens/modules/cash/acc_currency_exchange_page.h"
 #include "screens/modules/inventory/acc_transfer_form_page.h"
+#include "screens/modules/inventory/acc_unit_form_dialog.h"
 #include "screens/modules/inventory/acc_transfer_form_state.h"
 #include "screens/modules/inventory/acc_transfers_page.h"
 #include "support/acc_pixels.h"
@@ -20,11 +24,17 @@
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_busy_button.h"
+#include "widgets/acc_caption_bar.h"
+#include "widgets/acc_list_page.h"
+#include "widgets/acc_number_edit.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -46,12 +56,26 @@ private Q_SLOTS:
     void samePersonGoesOnWithTheTypedForm();
     void anotherPersonIsAskedFirst();
     void cancelKeepsTheWorkUnderTheBand();
+    void cancelOverADialogThenSaveOpensItAgain();
+    void failedReadsReadAgainAfterSignIn();
+    void closingAsksAboutOpenWork();
     void pictures_data();
     void pictures();
 
 private:
     void start(QSize size = {1280, 800});
-    AccShellScreen *shell() const { return m_gate ? qobject_cast<AccShellScreen *>(m_gate->currentPage()) : nullptr; }
+    // The program's window, signed in as the demo's manager.
+    KorvaneAccountingApp *startWindow();
+    // The form dialog of the units page's Add, `code` and a name typed.
+    AccUnitFormDialog *typedUnitDialog(const QString &code);
+    // Signs in again over the shell as the demo's manager.
+    void signInAgainAsManager();
+    int writesTo(const QByteArray &path) const;
+    AccShellScreen *shell() const
+    {
+        AccAuthGate *gate = m_window ? m_window->gate() : m_gate.get();
+        return gate ? gate->shell() : nullptr;
+    }
     AccSessionSignInDialog *signIn() const { return shell() ? shell()->sessionSignIn() : nullptr; }
     // A transfer from MAIN to KITCHEN with one line and notes, left for the
     // units page (a chip in the dock) and restored from there.
@@ -62,6 +86,7 @@ private:
 
     std::unique_ptr<AccServiceBench> m_bench;
     std::unique_ptr<AccAuthGate> m_gate;
+    std::unique_ptr<KorvaneAccountingApp> m_window;
     std::unique_ptr<AccScriptedQuestions> m_questions;
 };
 
@@ -84,6 +109,8 @@ const AccJsonObject *warehouse(const AccTransferFormState *state, const char *co
 void TstAccSessionSignIn::initTestCase()
 {
     buildAccTheme().apply(qApp);
+    // A test closes the program's window: the run goes on.
+    QApplication::setQuitOnLastWindowClosed(false);
 }
 
 void TstAccSessionSignIn::init()
@@ -101,6 +128,7 @@ void TstAccSessionSignIn::cleanup()
         QVERIFY(m_bench->settle());
     }
     m_gate.reset();
+    m_window.reset();
     QCoreApplication::processEvents();
     m_bench.reset();
     m_questions.reset();
@@ -163,6 +191,63 @@ void TstAccSessionSignIn::saveRefused(AccTransferFormPage *form)
     QVERIFY(m_bench->settle());
     QCOMPARE(posts(), 1);
     QVERIFY(AccSessionWatch::refused());
+}
+
+KorvaneAccountingApp *TstAccSessionSignIn::startWindow()
+{
+    m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true, .signedIn = false});
+    m_window = std::make_unique<KorvaneAccountingApp>(*AccLocaleController::instance());
+    m_window->setGeometry(40, 40, 1280, 800);
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        return nullptr;
+    m_window->run(m_bench->api());
+    if (!accWaitUntil([this] { return m_window->gate()->loginScreen(); }))
+        return nullptr;
+    LoginScreen *login = m_window->gate()->loginScreen();
+    accTypeText(login->loginIdField(), QString::fromLatin1(kAccDemoLogin));
+    accTypeText(login->passwordField(), QString::fromLatin1(kAccDemoPassword));
+    QTest::mouseClick(login->signInButton(), Qt::LeftButton);
+    if (!accWaitUntil([this] { return shell(); }, 20000) || !m_bench->settle())
+        return nullptr;
+    return m_window.get();
+}
+
+AccUnitFormDialog *TstAccSessionSignIn::typedUnitDialog(const QString &code)
+{
+    shell()->navigateTo(QStringLiteral("units"));
+    if (!m_bench->settle())
+        return nullptr;
+    QWidget *page = shell()->hostedPage(QStringLiteral("units"));
+    QPushButton *add = page ? page->findChild<QPushButton *>(QStringLiteral("accPageAdd")) : nullptr;
+    if (!add || !accWaitUntil([add] { return add->isVisible() && add->isEnabled(); }))
+        return nullptr;
+    QTest::mouseClick(add, Qt::LeftButton);
+    AccUnitFormDialog *dialog = nullptr;
+    if (!accWaitUntil([&] { return (dialog = page->findChild<AccUnitFormDialog *>()) && dialog->isVisible(); }))
+        return nullptr;
+    accTypeText(dialog->codeField(), code);
+    accTypeText(dialog->nameEnField(), QStringLiteral("Tray"));
+    dialog->nameEnField()->setFocus();
+    return dialog;
+}
+
+void TstAccSessionSignIn::signInAgainAsManager()
+{
+    AccSessionSignInDialog *dialog = signIn();
+    QVERIFY(dialog);
+    accTypeText(dialog->form()->passwordField(), QString::fromLatin1(kAccDemoPassword));
+    QTest::mouseClick(dialog->form()->signInButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([this] { return !signIn(); }, 20000));
+    QVERIFY(m_bench->settle());
+}
+
+int TstAccSessionSignIn::writesTo(const QByteArray &path) const
+{
+    int count = 0;
+    for (const AccRecordedRequest &request : m_bench->standin().requests())
+        count += request.verb != "GET" && request.path == path ? 1 : 0;
+    return count;
 }
 
 int TstAccSessionSignIn::posts() const
@@ -287,14 +372,17 @@ void TstAccSessionSignIn::cancelKeepsTheWorkUnderTheBand()
     QCOMPARE(form->notesEdit()->text(), kNotes);
     QCOMPARE(shell()->work().sessions().size(), 1);
 
-    // Another refusal does not open it again by itself: the band does.
+    // Another refusal opens it again by itself, and the band gives way to it.
     QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([this] { return signIn() && signIn()->isVisible(); }, 20000));
     QVERIFY(m_bench->settle());
     QCOMPARE(posts(), 2);
-    QVERIFY(!signIn());
-    const AccSnackBar *bar = AccSnackBar::current(form);
-    QVERIFY(bar);
-    QCOMPARE(bar->text(), band->messageLabel()->text());
+    QVERIFY(!band->isVisible());
+    QVERIFY(!AccSnackBar::current(form));
+    QTest::mouseClick(signIn()->cancelButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([this] { return !signIn(); }));
+    QVERIFY(band->isVisible());
+    // The band's Sign in opens it too.
     QTest::mouseClick(band->signInButton(), Qt::LeftButton);
     QVERIFY(accWaitUntil([this] { return signIn() && signIn()->isVisible(); }));
     QVERIFY(!band->isVisible());
@@ -310,6 +398,146 @@ void TstAccSessionSignIn::cancelKeepsTheWorkUnderTheBand()
     QCOMPARE(m_questions->asked().last().text, accT(QStringLiteral("shell.logoutConfirmForm")));
     QVERIFY(shell());
     QCOMPARE(form->notesEdit()->text(), kNotes);
+}
+
+// The session ends while a form dialog is open: its Save is refused and the
+// sign-in comes over the dialog, which stays seen behind it; Cancel gives the
+// keyboard back to the dialog's field, and the next refused Save opens the
+// sign-in again (the band it leaves would stand behind the dialog). Signing
+// in sends nothing again; the user's next Save stores the unit once.
+void TstAccSessionSignIn::cancelOverADialogThenSaveOpensItAgain()
+{
+    start();
+    AccUnitFormDialog *dialog = typedUnitDialog(QStringLiteral("TRY"));
+    QVERIFY(dialog);
+    const QByteArray units = "/api/v1/accounting/units";
+    accDemoForgetSessions(m_bench->standin());
+    m_bench->standin().clearRequests();
+    dialog->save();
+    QVERIFY(accWaitUntil([this] { return signIn() && signIn()->isVisible(); }, 20000));
+    QVERIFY(m_bench->settle());
+    QCOMPARE(writesTo(units), 1);
+    QCOMPARE(signIn()->coveredWindow(), dialog);
+    QVERIFY(dialog->isVisible());
+
+    QTest::mouseClick(signIn()->cancelButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([this] { return !signIn(); }));
+    QVERIFY(accWaitUntil([dialog] { return QApplication::focusWidget() == dialog->nameEnField(); }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+    QCOMPARE(dialog->nameEnField()->text(), QStringLiteral("Tray1"));
+
+    dialog->save();
+    QVERIFY(accWaitUntil([this] { return signIn() && signIn()->isVisible(); }, 20000));
+    QVERIFY(m_bench->settle());
+    QCOMPARE(writesTo(units), 2);
+    signInAgainAsManager();
+    QCOMPARE(writesTo(units), 2);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->codeField()->text(), QStringLiteral("TRY"));
+    QVERIFY(accWaitUntil([dialog] { return QApplication::focusWidget() == dialog->nameEnField(); }));
+
+    const QPointer<AccUnitFormDialog> open(dialog);
+    dialog->save();
+    QVERIFY(accWaitUntil([open] { return !open || !open->isVisible(); }, 20000));
+    QVERIFY(m_bench->settle());
+    QCOMPARE(writesTo(units), 3);
+}
+
+// A list and the dashboard's figures read while the session had ended fail
+// and open the sign-in; once the same person has signed in they read again
+// by themselves, and show with no Retry pressed. Nothing is written.
+void TstAccSessionSignIn::failedReadsReadAgainAfterSignIn()
+{
+    start();
+    const QPointer<AccDashboardScreen> dashboard = shell()->findChild<AccDashboardScreen *>();
+    QVERIFY(dashboard);
+    QVERIFY(accWaitUntil([dashboard] { return !dashboard->isLoadingDaily() && !dashboard->dailyError(); }, 20000));
+    accDemoForgetSessions(m_bench->standin());
+    dashboard->loadDaily();
+    QVERIFY(accWaitUntil([this] { return signIn() && signIn()->isVisible(); }, 20000));
+    QVERIFY(accWaitUntil([dashboard] { return dashboard->dailyError().has_value(); }));
+    signInAgainAsManager();
+    QVERIFY(accWaitUntil([dashboard] { return dashboard && !dashboard->isLoadingDaily() && !dashboard->dailyError(); },
+                         20000));
+
+    accDemoForgetSessions(m_bench->standin());
+    shell()->navigateTo(QStringLiteral("units"));
+    QVERIFY(accWaitUntil([this] { return signIn() && signIn()->isVisible(); }, 20000));
+    auto *list = qobject_cast<AccListPage *>(shell()->hostedPage(QStringLiteral("units")));
+    QVERIFY(list);
+    QVERIFY(accWaitUntil([list] { return list->errorText().has_value(); }));
+    m_bench->standin().clearRequests();
+    signInAgainAsManager();
+    QVERIFY(accWaitUntil([list] { return !list->isLoading() && !list->errorText() && !list->shownIds().isEmpty(); },
+                         20000));
+    QVERIFY(m_bench->standin().requestsTo("/api/v1/accounting/units") >= 1);
+    for (const AccRecordedRequest &request : m_bench->standin().requests())
+        QVERIFY2(request.verb == "GET" || request.path == "/api/v1/accounting/auth/login", request.path.constData());
+}
+
+// The window's own buttons stay its controls over a dialog, and closing the
+// program asks about open work as signing out does: at once without work;
+// with a typed dialog open, by the dialog's caption, Cancel keeping all and
+// the confirm closing; with an amount typed on the currency exchange page,
+// from the sign-in card the session's end opened.
+void TstAccSessionSignIn::closingAsksAboutOpenWork()
+{
+    KorvaneAccountingApp *window = startWindow();
+    QVERIFY(window);
+    // No work: the close is not held.
+    QCloseEvent unheld;
+    QApplication::sendEvent(window, &unheld);
+    QVERIFY(unheld.isAccepted());
+
+    AccUnitFormDialog *dialog = typedUnitDialog(QStringLiteral("TRY"));
+    QVERIFY(dialog);
+    AccCaptionBar *caption = dialog->captionBar();
+    QVERIFY(caption && caption->isVisible());
+    QCOMPARE(caption->mapTo(dialog, QPoint(0, 0)), QPoint(0, 0));
+    QCOMPARE(caption->width(), window->width());
+    QTest::mouseClick(caption->maximizeButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([window] { return window->isMaximized(); }));
+    QTest::mouseClick(caption->maximizeButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([window] { return !window->isMaximized(); }));
+
+    m_questions->answer(0);
+    QTest::mouseClick(caption->closeButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([this] { return !m_questions->asked().isEmpty(); }));
+    QCOMPARE(m_questions->asked().last().title, QStringLiteral("Close window"));
+    QCOMPARE(m_questions->asked().last().text,
+             QStringLiteral("Close the program? Unsaved changes in open windows will be lost."));
+    QVERIFY(window->isVisible());
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->codeField()->text(), QStringLiteral("TRY"));
+    dialog->reject();
+    QVERIFY(accWaitUntil([dialog] { return !dialog->isVisible(); }));
+
+    // An amount typed on a page is work too: signing out asks.
+    shell()->navigateTo(QStringLiteral("currency_exchange"));
+    QVERIFY(m_bench->settle());
+    auto *exchange = qobject_cast<AccCurrencyExchangePage *>(shell()->hostedPage(QStringLiteral("currency_exchange")));
+    QVERIFY(exchange);
+    QLineEdit *amount = exchange->fromAmountField();
+    QVERIFY(accWaitUntil([amount] { return amount->isVisible() && amount->isEnabled(); }, 20000));
+    accTypeText(amount, QStringLiteral("250"));
+    m_questions->clearAsked();
+    shell()->logout();
+    QVERIFY(accWaitUntil([this] { return !m_questions->asked().isEmpty(); }));
+    QCOMPARE(m_questions->asked().last().text, accT(QStringLiteral("shell.logoutConfirmForm")));
+    QVERIFY(shell());
+
+    // The session ends; the close button of the sign-in card's caption asks,
+    // and the confirm ends the program.
+    accDemoForgetSessions(m_bench->standin());
+    shell()->loadBoot();
+    QVERIFY(accWaitUntil([this] { return signIn() && signIn()->isVisible(); }, 20000));
+    QVERIFY(signIn()->captionBar());
+    m_questions->clearAsked();
+    m_questions->answer(1);
+    QTest::mouseClick(signIn()->captionBar()->closeButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([window] { return !window->isVisible(); }));
+    QCOMPARE(m_questions->asked().size(), 1);
+    QCOMPARE(m_questions->asked().last().title, QStringLiteral("Close window"));
 }
 
 void TstAccSessionSignIn::pictures_data()

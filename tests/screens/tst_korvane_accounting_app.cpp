@@ -35,6 +35,7 @@ private Q_SLOTS:
     void requestBeforeSignInIsRefusedUnsent();
     void runShowsSpinnerThenLogin();
     void captionDragMovesTheWindow();
+    void captionDoubleClickMaximises();
     void gripDragResizesNoSmallerThanTheMinimum_data();
     void gripDragResizesNoSmallerThanTheMinimum();
     void draggedGeometry_data();
@@ -201,6 +202,30 @@ void TstKorvaneAccountingApp::captionDragMovesTheWindow()
     // The buttons are not a handle.
     drag(window.captionBar()->minimizeButton(), QPoint(5, 5), QPoint(40, 40));
     QCOMPARE(window.pos(), before + QPoint(50, 30));
+}
+
+// A press on the caption starts no move until the pointer travels (a move
+// the window system took over would swallow the second press): a double
+// click maximises, another restores.
+void TstKorvaneAccountingApp::captionDoubleClickMaximises()
+{
+    KorvaneAccountingApp window(controller());
+    window.setGeometry(100, 100, 800, 700);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    AccCaptionBar *caption = window.captionBar();
+    const auto *drag = caption->findChild<AccWindowDrag *>();
+    QVERIFY(drag);
+    for (const bool maximised : {true, false}) {
+        sendMouse(caption, QEvent::MouseButtonPress, QPoint(200, 12), Qt::LeftButton);
+        QVERIFY(!drag->isManual());
+        sendMouse(caption, QEvent::MouseMove, QPoint(201, 13), Qt::LeftButton);
+        QVERIFY(!drag->isManual());
+        sendMouse(caption, QEvent::MouseButtonRelease, QPoint(201, 13), Qt::NoButton);
+        sendMouse(caption, QEvent::MouseButtonDblClick, QPoint(201, 13), Qt::LeftButton);
+        sendMouse(caption, QEvent::MouseButtonRelease, QPoint(201, 13), Qt::NoButton);
+        QTRY_COMPARE(window.isMaximized(), maximised);
+    }
 }
 
 void TstKorvaneAccountingApp::gripDragResizesNoSmallerThanTheMinimum_data()

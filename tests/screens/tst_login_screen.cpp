@@ -269,6 +269,16 @@ void TstLoginScreen::answerWithoutATokenSignsNobodyIn_data()
     QTest::newRow("blank message") << 201 << json << QByteArray(R"({"message":"  "})") << unexpected.arg(201);
     QTest::newRow("token of blanks") << 200 << json << QByteArray(R"({"token":"  ","actor":{"permissions":["acc.manage"]}})")
                                      << unexpected.arg(200);
+    // A token that is no text is no session to sign calls with.
+    QTest::newRow("token a number") << 200 << json
+                                    << QByteArray(R"({"token":12345,"actor":{"permissions":["acc.manage"]}})")
+                                    << unexpected.arg(200);
+    QTest::newRow("token an object") << 200 << json
+                                     << QByteArray(R"({"token":{"value":"tok-1"},"actor":{"permissions":["acc.manage"]}})")
+                                     << unexpected.arg(200);
+    QTest::newRow("token a list") << 200 << json
+                                  << QByteArray(R"({"token":["tok-1"],"actor":{"permissions":["acc.manage"]}})")
+                                  << unexpected.arg(200);
     QTest::newRow("token") << 200 << json << QByteArray(R"({"token":"tok-1","actor":{"permissions":["acc.manage"]}})")
                            << QString();
 }

@@ -87,7 +87,8 @@ Q_SIGNALS:
 
 // A form of the sample document: Remove (asked) holds on the gate, Save
 // (which edits) fails with `saveFailure` when set, else closes the form;
-// Send asks about the `subject` of the press.
+// Send asks about the `subject` of the press; Add opens a dialog (held on
+// the gate), refusing as a line dialog does while the form is busy.
 class SamplePage : public AccDocumentFormPage
 {
     Q_OBJECT
@@ -133,7 +134,17 @@ public:
                                .task = [this] {
                                    ++sends;
                                    return accDone();
-                               }}}},
+                               }}},
+                   {.action = {.key = QStringLiteral("add"), .labelKey = QStringLiteral("common.add"),
+                               .task =
+                                   [this, held] {
+                                       if (busy())
+                                           return accDone();
+                                       ++adds;
+                                       return addDialog(held);
+                                   }},
+                    .edits = true,
+                    .opens = true}},
                   field, lines, nullptr);
     }
 
@@ -142,9 +153,20 @@ public:
     QString subject;
     int removes = 0;
     int sends = 0;
+    int adds = 0;
+    int addsEnded = 0;
 
 protected:
     void redraw() override { titleLabel()->setText(QStringLiteral("Sample")); }
+
+private:
+    QCoro::Task<> addDialog(QPointer<Gate> gate)
+    {
+        co_await through(gate);
+        ++addsEnded;
+    }
+
+public:
 
 private:
     SampleState *m_state;
@@ -168,6 +190,7 @@ private Q_SLOTS:
         m_page.reset();
     }
     void busyOnlyAfterYes();
+    void opensADialogWithoutBusy();
     void failureShowsItsText();
     void leave_data();
     void leave();
@@ -246,6 +269,33 @@ void TestAccDocumentFormPage::busyOnlyAfterYes()
     QCOMPARE(told(), QStringLiteral("Draft deleted"));
 }
 
+// An action that opens a dialog is no run of the bar: its task finds the
+// form idle (the stock count's Add item once returned at once, finding its own
+// press busy), nothing turns or rests meanwhile, and a second press while the
+// dialog is open opens no second one.
+void TestAccDocumentFormPage::opensADialogWithoutBusy()
+{
+    SamplePage *page = open();
+    QVERIFY(page);
+    AccBusyButton *add = page->actionButton(QStringLiteral("add"));
+    QTest::mouseClick(add, Qt::LeftButton);
+    QVERIFY(accWaitUntil([page] { return page->adds == 1; }));
+    QVERIFY(!page->busy());
+    QVERIFY(!add->isBusy());
+    QVERIFY(page->backButton()->isEnabled());
+    QVERIFY(page->actionButton(QStringLiteral("remove"))->isEnabled());
+    QTest::mouseClick(add, Qt::LeftButton);
+    QVERIFY(accRunTask(page->trigger(QStringLiteral("add"))));
+    QCOMPARE(page->adds, 1);
+    // Once the dialog has closed the next press opens it again.
+    Q_EMIT m_gate->opened();
+    QVERIFY(accWaitUntil([page] { return page->addsEnded == 1; }));
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(page->adds, 2);
+    Q_EMIT m_gate->opened();
+    QVERIFY(accWaitUntil([page] { return page->addsEnded == 2; }));
+}
+
 // A failed task shows the failure's own text, leaves nothing busy and the
 // form open.
 void TestAccDocumentFormPage::failureShowsItsText()
@@ -262,6 +312,7 @@ void TestAccDocumentFormPage::failureShowsItsText()
 
 void TestAccDocumentFormPage::leave_data()
 {
+    QTest::addColumn<bool>("escape"); // Escape rather than Back: the same in every case
     QTest::addColumn<bool>("changes");
     QTest::addColumn<QString>("store");  // "": only asks; "fails"; "works"; "fails, kept": fails, never discards
     QTest::addColumn<int>("answer");     // to the discard question: 0 keep editing, 1 discard, -1 dismissed
@@ -269,22 +320,28 @@ void TestAccDocumentFormPage::leave_data()
     QTest::addColumn<bool>("closed");
     QTest::addColumn<QString>("told");
 
-    QTest::newRow("no changes") << false << "" << 0 << false << true << "";
-    QTest::newRow("changes, keep editing") << true << "" << 0 << true << false << "";
-    QTest::newRow("changes, discard") << true << "" << 1 << true << true << "";
-    QTest::newRow("changes, dismissed") << true << "" << -1 << true << false << "";
-    QTest::newRow("stored first") << true << "works" << 0 << false << true << "Saved";
-    QTest::newRow("store fails, discard") << true << "fails" << 1 << true << true << "The service is down";
-    QTest::newRow("store fails, stay") << true << "fails" << 0 << true << false << "The service is down";
-    QTest::newRow("store fails, form keeps it") << true << "fails, kept" << 1 << false << false
-                                                << "The service is down";
+    for (const bool escape : {false, true}) {
+        const auto row = [escape](const char *name) -> QTestData & {
+            return QTest::addRow("%s, %s", escape ? "escape" : "back", name) << escape;
+        };
+        row("no changes") << false << "" << 0 << false << true << "";
+        row("changes, keep editing") << true << "" << 0 << true << false << "";
+        row("changes, discard") << true << "" << 1 << true << true << "";
+        row("changes, dismissed") << true << "" << -1 << true << false << "";
+        row("stored first") << true << "works" << 0 << false << true << "Saved";
+        row("store fails, discard") << true << "fails" << 1 << true << true << "The service is down";
+        row("store fails, stay") << true << "fails" << 0 << true << false << "The service is down";
+        row("store fails, form keeps it") << true << "fails, kept" << 1 << false << false << "The service is down";
+    }
 }
 
-// Back with nothing typed leaves at once; with changes it stores them first
-// where the form does, and asks whether to discard them when that fails or
-// the form cannot store them; a form that keeps unstored work stays.
+// Back (and Escape, alike) with nothing typed leaves at once; with changes
+// it stores them first where the form does, and asks whether to discard them
+// when that fails or the form cannot store them; a form that keeps unstored
+// work stays.
 void TestAccDocumentFormPage::leave()
 {
+    QFETCH(bool, escape);
     QFETCH(bool, changes);
     QFETCH(QString, store);
     QFETCH(int, answer);
@@ -301,7 +358,10 @@ void TestAccDocumentFormPage::leave()
         questions << question.title;
         return answer < 0 ? std::nullopt : std::optional<int>(answer);
     });
-    QTest::mouseClick(page->backButton(), Qt::LeftButton);
+    if (escape)
+        QTest::keyClick(page->field, Qt::Key_Escape);
+    else
+        QTest::mouseClick(page->backButton(), Qt::LeftButton);
     QVERIFY(accWaitUntil([&] { return m_closed > 0 || !questions.isEmpty() || !this->told().isEmpty(); }));
     QTest::qWait(20);
     QCOMPARE(questions, asked ? QStringList{QStringLiteral("Discard your changes?")} : QStringList());

@@ -34,6 +34,7 @@
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_section_actions.h"
 #include "widgets/acc_table_cell.h"
+#include "widgets/acc_typed_work.h"
 #include "widgets/acc_wrap_layout.h"
 
 #include <QComboBox>
@@ -54,6 +55,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace {
@@ -150,6 +152,14 @@ AccCurrencyExchangePage::AccCurrencyExchangePage(AccRepositories repositories, Q
     m_host = std::make_unique<AccWidgetHost>(this);
     m_actions = new AccActionBar(this, m_host.get());
     connect(m_actions, &AccActionBar::changed, this, &AccCurrencyExchangePage::redraw);
+    // Typed amounts and notes are work: signing out or closing asks first.
+    accDeclareTypedWork(this, [this] {
+        for (const QLineEdit *field : std::initializer_list<const QLineEdit *>{m_fromAmount, m_toAmount, m_notes}) {
+            if (field && !field->text().trimmed().isEmpty())
+                return true;
+        }
+        return false;
+    });
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -20,6 +20,7 @@
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_stat_chip.h"
 #include "widgets/acc_toolbar_card.h"
+#include "widgets/acc_typed_work.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -150,6 +151,14 @@ AccExchangeRatesPage::AccExchangeRatesPage(AccRepositories repositories, QWidget
         m_refresh->setToolTip(accLabel("common.refresh"));
         relabelCards();
     });
+    // A rate typed and not saved is work: signing out or closing asks first.
+    accDeclareTypedWork(this, [this] {
+        for (int i = 0; i < int(m_rows.size()); ++i) {
+            if (i >= m_loadedRates.size() || m_rows.at(i).rateText != m_loadedRates.at(i))
+                return true;
+        }
+        return false;
+    });
     redraw();
     load();
 }
@@ -164,6 +173,9 @@ void AccExchangeRatesPage::load()
             const AccJsonObject answer = rates.raw().toJson();
             m_base = accFxBaseCurrency(answer);
             m_rows = accFxRows(answer);
+            m_loadedRates.clear();
+            for (const AccFxRow &row : std::as_const(m_rows))
+                m_loadedRates.append(row.rateText);
             showRows();
         });
 }

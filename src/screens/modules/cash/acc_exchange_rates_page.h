@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -72,6 +73,8 @@ private:
 
     AccRepositories m_repositories;
     QList<AccFxRow> m_rows;
+    // The rates as loaded: a row whose text differs holds typed work.
+    QStringList m_loadedRates;
     QString m_base = QStringLiteral("IQD");
     AccPageLoad m_load{[this] { redraw(); }};
 

@@ -70,8 +70,7 @@ AccVoucherFormPage::AccVoucherFormPage(AccVoucherKind kind, AccRepositories repo
                .loading = [this] { return m_loading; },
                .errorText = [this] { return m_error; },
                .viewOnly = [] { return true; },
-               .close = std::move(onClose),
-               .escapeLeaves = false},
+               .close = std::move(onClose)},
               {{.action = std::move(print)}}, nullptr, m_scroll, footer);
     auto *footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(kPadding, 10, kPadding, 10);

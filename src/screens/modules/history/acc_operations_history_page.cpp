@@ -422,23 +422,35 @@ QCoro::Task<AccListAnswer<AccHistoryRow>> AccOperationsHistoryPage::loadRows(Acc
 QCoro::Task<> AccOperationsHistoryPage::loadFilterOptions()
 {
     const QPointer<AccOperationsHistoryPage> self(this);
-    // One after the other; any failure leaves all three lists empty.
+    // One after the other; any failure leaves all three lists empty, and
+    // they are asked for again with the next load (the retry, the load after
+    // a new sign-in).
     const AccRepositories repositories = m_repositories;
     auto suppliers = accInScope(
         this, [repositories] { return accValueOrNone(repositories.customers().listSuppliersWithBalance()); });
     const std::optional<QList<SupplierEntity>> supplierRows = co_await std::move(suppliers);
-    if (!self || !supplierRows)
+    if (!self)
         co_return;
-    auto warehouses =
-        accInScope(this, [repositories] { return accValueOrNone(repositories.inventory().listWarehouses()); });
-    const std::optional<QList<WarehouseEntity>> warehouseRows = co_await std::move(warehouses);
-    if (!self || !warehouseRows)
+    std::optional<QList<WarehouseEntity>> warehouseRows;
+    if (supplierRows) {
+        auto warehouses =
+            accInScope(this, [repositories] { return accValueOrNone(repositories.inventory().listWarehouses()); });
+        warehouseRows = co_await std::move(warehouses);
+        if (!self)
+            co_return;
+    }
+    std::optional<QList<ExpenseTypeEntity>> typeRows;
+    if (warehouseRows) {
+        auto types = accInScope(
+            this, [repositories] { return accValueOrNone(repositories.customers().listExpenseTypes(true)); });
+        typeRows = co_await std::move(types);
+        if (!self)
+            co_return;
+    }
+    if (!typeRows) {
+        m_optionsAsked = false;
         co_return;
-    auto types =
-        accInScope(this, [repositories] { return accValueOrNone(repositories.customers().listExpenseTypes(true)); });
-    const std::optional<QList<ExpenseTypeEntity>> typeRows = co_await std::move(types);
-    if (!self || !typeRows)
-        co_return;
+    }
     m_supplierOptions = accEntityObjects(*supplierRows);
     m_warehouseOptions = accEntityObjects(*warehouseRows);
     m_typeOptions = accEntityObjects(*typeRows);

@@ -176,17 +176,14 @@ QList<AccFormAction> AccStockCountFormPage::actions(std::function<void()> close,
 
     AccAction<> addItem{.key = QStringLiteral("addItem"), .labelKey = QStringLiteral("stockCounts.toolbarAddItem"),
                         .glyph = AccIcons::add, .objectName = QStringLiteral("stockCountAddItem"), .group = count};
-    addItem.task = [this] {
-        startAddLine(std::nullopt);
-        return accDone();
-    };
+    addItem.task = [this] { return openAddLine(std::nullopt); };
 
     QList<AccFormAction> actions;
     actions.append({.action = std::move(save), .edits = true});
     actions.append({.action = std::move(shortage),
                     .shown = [state] { return !state->options().viewOnly && state->hasShortageLines(); }});
     actions.append({.action = std::move(print), .shown = [state] { return state->countId().has_value(); }});
-    actions.append({.action = std::move(addItem), .edits = true, .trailing = true});
+    actions.append({.action = std::move(addItem), .edits = true, .trailing = true, .opens = true});
     return actions;
 }
 
@@ -601,24 +598,24 @@ void AccStockCountFormPage::startRemoveLine(int index)
     confirmRemoveLine(index);
 }
 
-void AccStockCountFormPage::openAddLine(std::optional<int> editIndex)
+QCoro::Task<> AccStockCountFormPage::openAddLine(std::optional<int> editIndex)
 {
     // One dialog at a time; nothing while view-only or saving.
     if (m_state->viewOnly() || busy() || m_dialogOpen)
-        return;
+        return accDone();
     const std::optional<qint64> warehouseId = m_state->selectedWarehouseId();
     if (!m_state->selectedWarehouse()) {
         showAccSnackBar(this, accT(QStringLiteral("stockCounts.selectWarehouseFirst")));
-        return;
+        return accDone();
     }
     std::optional<AccStockCountLineDraft> edited;
     if (editIndex) {
         if (*editIndex < 0 || *editIndex >= m_state->lines().size())
-            return;
+            return accDone();
         edited = m_state->lines().at(*editIndex);
     }
     m_dialogOpen = true;
-    accRun(
+    return accRun(
         this,
         [this, edited, warehouseId] {
             return showAccStockCountAddLineDialog(this, m_state->dateText().trimmed(), edited, m_state->items(),

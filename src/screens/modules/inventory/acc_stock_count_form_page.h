@@ -88,7 +88,7 @@ public:
     // Opens the add-line dialog for a new line, or for the line at
     // `editIndex` (a position in the count's lines), and places, merges or
     // drops what it returns.
-    void openAddLine(std::optional<int> editIndex = std::nullopt);
+    QCoro::Task<> openAddLine(std::optional<int> editIndex = std::nullopt);
     // Asks, then removes the line at `index`.
     void confirmRemoveLine(int index);
     // The keys of the lines: returns whether `event` was handled.

@@ -89,9 +89,8 @@ AccTransferFormPage::AccTransferFormPage(AccRepositories repositories, AccTransf
     connect(m_state, &AccTransferFormState::changed, this, &AccTransferFormPage::refresh);
     connect(m_state, &AccTransferFormState::textChanged, this, &AccTransferFormPage::showText);
     AccTransferFormState *state = m_state;
-    // Back stores a transfer with lines or a loaded one first; a refused
-    // store keeps the user in the form with its reason. Escape is left alone:
-    // Back drops a new transfer without lines unasked.
+    // Back and Escape store a transfer with lines or a loaded one first; a
+    // refused store keeps the user in the form with its reason.
     setUpForm({.load = [state] { state->loadSetup(); },
                .loading = [state] { return state->loading(); },
                .errorText = [state] { return state->loadError(); },
@@ -100,7 +99,6 @@ AccTransferFormPage::AccTransferFormPage(AccRepositories repositories, AccTransf
                .storeOnLeave = QStringLiteral("save"),
                .close = close,
                .backTipKey = QStringLiteral("transfers.backToList"),
-               .escapeLeaves = false,
                .discardOnLeave = false},
               actions(std::move(onSaved), close), m_header, m_linesBlock, m_footer);
     arrange();
@@ -133,7 +131,7 @@ QList<AccFormAction> AccTransferFormPage::actions(std::function<void()> onSaved,
                         .refuse = [state] { return state->addLineProblem(); },
                         .task = [state] { return state->openAddLine(); }};
     return {{.action = std::move(save), .edits = true},
-            {.action = std::move(addItem), .edits = true, .trailing = true}};
+            {.action = std::move(addItem), .edits = true, .trailing = true, .opens = true}};
 }
 
 AccBusyButton *AccTransferFormPage::saveButton() const

@@ -297,14 +297,17 @@ void AccPosTableOrdersDialog::coverChanged()
 {
     if (!m_panel)
         return;
-    m_panel->setFixedSize(qMax(0, qMin(panelMaxWidth, width() - 2 * kMargin)),
-                          qMax(0, qMin(panelMaxHeight, height() - 2 * kMargin)));
+    const QRect area = contentsRect();
+    m_panel->setFixedSize(qMax(0, qMin(panelMaxWidth, area.width() - 2 * kMargin)),
+                          qMax(0, qMin(panelMaxHeight, area.height() - 2 * kMargin)));
     placePanel();
 }
 
 void AccPosTableOrdersDialog::placePanel()
 {
-    const QPoint centred((width() - m_panel->width()) / 2, (height() - m_panel->height()) / 2);
+    const QRect area = contentsRect();
+    const QPoint centred(area.left() + (area.width() - m_panel->width()) / 2,
+                         area.top() + (area.height() - m_panel->height()) / 2);
     m_panel->move(centred + m_offset);
 }
 

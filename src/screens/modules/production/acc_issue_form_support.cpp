@@ -25,6 +25,20 @@ std::optional<double> accIssueReal(const AccJsonObject &object, const char *key)
     return value ? asDouble(*value) : std::nullopt;
 }
 
+AccJsonObject accIssueFieldsOf(const std::optional<AccJsonObject> &warehouse, const QString &date,
+                               const QString &notes, const QList<std::pair<qint64, double>> &lines)
+{
+    AccJson figures = AccJson::array();
+    for (const auto &[itemId, qty] : lines)
+        figures.push_back(AccJson::array({itemId, qty}));
+    AccJsonObject fields;
+    fields.emplace("warehouse_id", warehouse ? accWholeNumber(accJsonFind(*warehouse, "id")) : 0);
+    fields.emplace("issue_date", date.trimmed().toStdString());
+    fields.emplace("notes", notes.trimmed().toStdString());
+    fields.emplace("lines", std::move(figures));
+    return fields;
+}
+
 QString accIssueWarehouseLabel(const AccJsonObject &warehouse)
 {
     const QString name = AccLocalizedName::resolve(warehouse, accLanguage());

@@ -52,6 +52,23 @@ struct AccIssueFormOptions
 // A number of the service as a real; none when missing or unreadable.
 std::optional<double> accIssueReal(const AccJsonObject &object, const char *key);
 
+// What a stock issue form holds that its draft stores, to tell whether it
+// changed since it was opened or stored: the warehouse's id, the trimmed
+// date and notes, and each line's item and quantity (the lines' names follow
+// the language and count for nothing).
+AccJsonObject accIssueFieldsOf(const std::optional<AccJsonObject> &warehouse, const QString &date,
+                               const QString &notes, const QList<std::pair<qint64, double>> &lines);
+
+template <typename Line>
+AccJsonObject accIssueFields(const std::optional<AccJsonObject> &warehouse, const QString &date, const QString &notes,
+                             const QList<Line> &lines)
+{
+    QList<std::pair<qint64, double>> figures;
+    for (const Line &line : lines)
+        figures.append({line.itemId(), line.qty()});
+    return accIssueFieldsOf(warehouse, date, notes, figures);
+}
+
 // "code — name" of a warehouse map, the name in the current language (as
 // the lists show it), a missing part as empty text.
 QString accIssueWarehouseLabel(const AccJsonObject &warehouse);

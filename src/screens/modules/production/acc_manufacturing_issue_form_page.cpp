@@ -66,15 +66,15 @@ AccManufacturingIssueFormPage::AccManufacturingIssueFormPage(AccRepositories rep
     buildLines();
     connect(m_state, &AccManufacturingIssueFormState::changed, this, &AccManufacturingIssueFormPage::refresh);
     AccManufacturingIssueFormState *state = m_state;
-    // Back leaves without saving or asking; Escape, which would drop typed
-    // work unasked, does nothing.
+    // Back and Escape store nothing: with changes they ask before dropping
+    // them.
     setUpForm({.load = [state] { state->loadSetup(); },
                .loading = [state] { return state->loading(); },
                .errorText = [state] { return state->errorText(); },
                .viewOnly = [state] { return state->viewOnly(); },
+               .hasChanges = [state] { return state->hasChanges(); },
                .close = close,
-               .backTipKey = QStringLiteral("manufacturingIssue.backToList"),
-               .escapeLeaves = false},
+               .backTipKey = QStringLiteral("manufacturingIssue.backToList")},
               actions(close, saved), m_header, m_linesBlock, nullptr);
 }
 

@@ -47,6 +47,7 @@ AccManufacturingIssueFormState::AccManufacturingIssueFormState(AccRepositories r
             tell(*failure);
     });
     m_dateText = todayIso();
+    m_openedFields = accIssueFields(m_warehouse, m_dateText, m_notesText, m_lines);
     if (const AccJsonObject *record = asMap(m_options.initialRecord)) {
         applyDraft(*record, false);
         m_setup->skip();
@@ -120,6 +121,7 @@ void AccManufacturingIssueFormState::applyDraft(const AccJsonObject &draft, bool
             accIssueReal(line, "unit_valuation")));
     }
     m_selectedLine.reset();
+    m_openedFields = accIssueFields(m_warehouse, m_dateText, m_notesText, m_lines);
 }
 
 // ---- state -----------------------------------------------------------------------------
@@ -127,6 +129,11 @@ void AccManufacturingIssueFormState::applyDraft(const AccJsonObject &draft, bool
 std::optional<qint64> AccManufacturingIssueFormState::draftId() const
 {
     return m_ownId ? m_ownId : m_options.draftId;
+}
+
+bool AccManufacturingIssueFormState::hasChanges() const
+{
+    return !m_options.viewOnly && accIssueFields(m_warehouse, m_dateText, m_notesText, m_lines) != m_openedFields;
 }
 
 void AccManufacturingIssueFormState::setDateText(const QString &text)

@@ -88,6 +88,10 @@ public:
     std::optional<qint64> draftId() const;
     // No draft id at all: the first save creates one.
     bool createMode() const { return !draftId(); }
+    // The form holds what its draft does not (yet): it differs from the
+    // draft as it was opened or last stored, or from a new draft as it
+    // started. Nothing in the view-only form.
+    bool hasChanges() const;
 
     const QString &dateText() const { return m_dateText; }
     void setDateText(const QString &text);
@@ -221,6 +225,8 @@ private:
     std::optional<AccJsonObject> m_warehouse;
     AccIssueStock *m_stock = nullptr;
     std::optional<AccJsonObject> m_lastDraft;
+    // What the form held when it was opened or last stored.
+    AccJsonObject m_openedFields;
     double m_serviceTotalValue = 0;
     QList<AccManufacturingIssueLineDraft> m_lines;
     std::optional<int> m_selectedLine;

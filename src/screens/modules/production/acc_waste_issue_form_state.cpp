@@ -113,16 +113,8 @@ void AccWasteIssueFormState::applyDraft(const AccJsonObject &draft, bool refineL
 
 AccJsonObject AccWasteIssueFormState::storedFields() const
 {
-    // The names of the lines follow the language: only items and quantities count.
-    AccJson lines = AccJson::array();
-    for (const AccTransferLineDraft &line : m_lines)
-        lines.push_back(AccJson::array({line.itemId(), line.qty()}));
-    AccJsonObject fields;
-    fields.emplace("warehouse_id", m_warehouse ? idOf(accJsonFind(*m_warehouse, "id")) : 0);
-    fields.emplace("issue_date", m_dateText.trimmed().toStdString());
+    AccJsonObject fields = accIssueFields(m_warehouse, m_dateText, m_notesText, m_lines);
     fields.emplace("waste_type", m_wasteType.toStdString());
-    fields.emplace("notes", m_notesText.trimmed().toStdString());
-    fields.emplace("lines", std::move(lines));
     return fields;
 }
 

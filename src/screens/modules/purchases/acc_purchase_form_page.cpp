@@ -112,8 +112,8 @@ AccPurchaseFormPage::AccPurchaseFormPage(AccRepositories repositories, AccPurcha
     connect(m_state, &AccPurchaseFormState::changed, this, &AccPurchaseFormPage::refresh);
     connect(m_state, &AccPurchaseFormState::textChanged, this, &AccPurchaseFormPage::showText);
     AccPurchaseFormState *state = m_state;
-    // The lines are the work Back would drop: a form with lines asks, even
-    // when it is stored; one without leaves at once.
+    // The lines are the work Back and Escape would drop: a form with lines
+    // asks, even when it is stored; one without leaves at once.
     setUpForm({.load = [state] { state->loadSetup(); },
                .loading = [state] { return state->loading(); },
                .errorText = [state] { return state->loadError(); },
@@ -121,7 +121,6 @@ AccPurchaseFormPage::AccPurchaseFormPage(AccRepositories repositories, AccPurcha
                .hasChanges = [state] { return !state->lines().isEmpty(); },
                .close = m_close,
                .backTipKey = QStringLiteral("purchases.backToList"),
-               .escapeLeaves = false,
                .leaveQuestion = {.titleKey = QStringLiteral("purchases.backToList"),
                                  .textKey = QStringLiteral("purchases.discardDraftConfirm")}},
               actions(), m_headerScroll, m_linesBlock, m_footer);
@@ -158,14 +157,11 @@ QList<AccFormAction> AccPurchaseFormPage::actions()
     // A new invoice is stored before it prints: found stored, it prints at the next press.
     print.settle = [this] { return settleLost({}, false); };
 
-    // Opens the dialog and is done: the dialog is no run of the bar.
+    // The dialog is no run of the bar (it opens).
     AccAction<> addItem{.key = QStringLiteral("addItem"), .labelKey = QStringLiteral("purchases.toolbarAddItem"),
                         .glyph = AccIcons::add, .objectName = QStringLiteral("accPurchaseFormAddItem")};
     addItem.enabled = [this] { return !busy() && !addItemsBlockReason(); };
-    addItem.task = [this] {
-        startAddItem(std::nullopt);
-        return accDone();
-    };
+    addItem.task = [this] { return openAddItem(std::nullopt); };
 
     AccAction<> save = saveAction([this](bool stored) {
         if (stored)
@@ -174,7 +170,7 @@ QList<AccFormAction> AccPurchaseFormPage::actions()
     return {{.action = std::move(save), .edits = true},
             {.action = std::move(post), .edits = true},
             {.action = std::move(print)},
-            {.action = std::move(addItem), .edits = true}};
+            {.action = std::move(addItem), .edits = true, .opens = true}};
 }
 
 AccActionQuestion AccPurchaseFormPage::zeroTotalQuestion() const

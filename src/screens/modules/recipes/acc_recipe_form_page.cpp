@@ -100,14 +100,14 @@ AccRecipeFormPage::AccRecipeFormPage(AccRepositories repositories, AccRecipeForm
     buildLines();
     connect(m_state, &AccRecipeFormState::changed, this, &AccRecipeFormPage::refresh);
     AccRecipeFormState *state = m_state;
-    // No footer: the costs stand in the top bar. Back never asks (the form
-    // keeps no record of changes), so Escape leaves nothing.
+    // No footer: the costs stand in the top bar. Back and Escape store
+    // nothing: with changes they ask before dropping them.
     setUpForm({.load = [state] { state->loadSetup(); },
                .loading = [state] { return state->loading(); },
                .errorText = [state] { return state->errorText(); },
+               .hasChanges = [state] { return state->hasChanges(); },
                .close = close,
                .backTipKey = QStringLiteral("recipes.backToList"),
-               .escapeLeaves = false,
                .besideTitle = {m_cost}},
               actions(close, saved), m_header, m_linesBlock, nullptr);
 }

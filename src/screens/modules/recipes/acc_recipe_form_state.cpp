@@ -46,6 +46,7 @@ AccRecipeFormState::AccRecipeFormState(AccRepositories repositories, Options opt
     m_portionUnit = m_defaultUnit;
     m_texts[int(Text::yieldQty)] = QStringLiteral("1");
     m_texts[int(Text::portionQty)] = QStringLiteral("1");
+    m_storedPayload = buildPayload();
     m_figures = new AccRecipeWarehouseFigures(m_repositories, this);
     connect(m_figures, &AccRecipeWarehouseFigures::changed, this, &AccRecipeFormState::changed);
     // The lines show their items' and recipes' names in the language of the moment.
@@ -123,6 +124,7 @@ void AccRecipeFormState::applyRecipe(const AccJsonObject &recipe)
     m_texts[int(Text::notes)] = fields.notes;
     m_isActive = fields.active;
     m_lines = std::move(fields.lines);
+    m_storedPayload = buildPayload();
 }
 
 // ---- state -----------------------------------------------------------------------------
@@ -467,6 +469,7 @@ QCoro::Task<qint64> AccRecipeFormState::save()
     const qint64 stored = co_await std::move(storing);
     if (self) {
         m_recipeId = stored;
+        m_storedPayload = *m_sent;
         Q_EMIT changed();
     }
     co_return stored;

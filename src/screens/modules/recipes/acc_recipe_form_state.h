@@ -165,6 +165,10 @@ public:
     std::optional<QString> validationProblem() const;
     // The body of create and update (costs are never sent).
     AccJsonObject buildPayload() const;
+    // The form holds what the recipe does not (yet): its body differs from
+    // the recipe's as it was opened or last stored, or from a new recipe's
+    // as it started.
+    bool hasChanges() const { return buildPayload() != m_storedPayload; }
     // Creates (POST) or updates (PATCH) the recipe and gives its id, the
     // form's from then on. The lines of the recipes listed without them are
     // read first: a problem of validationProblem() then (a loop through one
@@ -216,6 +220,8 @@ private:
     QString m_portionUnit;
     bool m_isActive = true;
     QList<AccRecipeLineDraft> m_lines;
+    // The body of the recipe as it was opened or last stored.
+    AccJsonObject m_storedPayload;
     QList<AccJsonObject> m_menuItems;
     QList<AccJsonObject> m_accItems;
     QList<AccJsonObject> m_warehouses;

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void dates();
     void lateAnswerOfAnotherKind();
     void failedLoad();
+    void failedLookupsAskedAgain();
     void rowsStayInReach_data();
     void rowsStayInReach();
     void pictures_data();
@@ -390,6 +391,28 @@ void TstAccOperationsHistoryPage::failedLoad()
     m_page->list()->reload();
     QVERIFY(m_bench->settle());
     QCOMPARE(column(2).size(), 2);
+}
+
+// Lookups that could not be read (the session had ended) leave their lists
+// empty, and the next load asks for them again: the retry fills them.
+void TstAccOperationsHistoryPage::failedLookupsAskedAgain()
+{
+    m_bench->standin().script("GET", kBase + "warehouses", AccStandinReply::message(401, QStringLiteral("Expired")));
+    makePage({AccHistoryKind::purchases});
+    QVERIFY(m_page->warehouseOptions().isEmpty());
+    QVERIFY(m_page->expenseTypeOptions().isEmpty());
+    m_bench->standin().clearScripts();
+    m_bench->standin().clearRequests();
+    m_page->list()->reload();
+    QVERIFY(m_bench->settle());
+    QCOMPARE(sent().mid(0, 3), (QStringList{
+                                   "GET /api/v1/accounting/suppliers?with_balance=1",
+                                   "GET /api/v1/accounting/warehouses",
+                                   "GET /api/v1/accounting/expense-types?active_only=1",
+                               }));
+    QVERIFY(!m_page->supplierOptions().isEmpty());
+    QVERIFY(!m_page->warehouseOptions().isEmpty());
+    QVERIFY(!m_page->expenseTypeOptions().isEmpty());
 }
 
 // At 1024×700 the tabs and the filters card (with the search and the count)

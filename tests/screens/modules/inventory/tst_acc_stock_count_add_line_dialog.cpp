@@ -698,8 +698,8 @@ void TestAccStockCountAddLineDialog::closingReturnsNone()
     QVERIFY(view);
     chooseBySku(view, QStringLiteral("RICE-01"));
     QTest::keyClicks(view->countedQtyField(), QStringLiteral("4"));
-    // A typed figure is asked about before it goes, except on Cancel:
-    // Discard (the second choice) lets the dialog close.
+    // A typed figure is asked about before it goes, on Cancel as on Escape
+    // and the close button: Discard (the second choice) lets the dialog close.
     AccScriptedQuestions questions;
     if (how == u"cancel")
         QTest::mouseClick(actions()->cancelButton(), Qt::LeftButton);
@@ -709,9 +709,8 @@ void TestAccStockCountAddLineDialog::closingReturnsNone()
         QTest::keyClick(view->countedQtyField(), Qt::Key_Escape);
     QVERIFY(m_probe.waitDone());
     QCOMPARE(m_probe.line(), std::nullopt);
-    QCOMPARE(questions.asked().size(), how == u"cancel" ? 0 : 1);
-    if (!questions.asked().isEmpty())
-        QCOMPARE(questions.asked().first().title, QStringLiteral("Discard your changes?"));
+    QCOMPARE(questions.asked().size(), 1);
+    QCOMPARE(questions.asked().first().title, QStringLiteral("Discard your changes?"));
 }
 
 void TestAccStockCountAddLineDialog::pictures_data()

@@ -31,6 +31,7 @@
 #include "widgets/acc_value_box.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void failedStoredCountRetries();
     void postedCountIsViewOnly();
     void addingAnItemAlreadyCounted();
+    void toolbarAddsEveryLine();
+    void printRestsBehindItsQuestion();
     void editingMergesAndReplaces_data();
     void editingMergesAndReplaces();
     void keysAndSearch();
@@ -83,8 +86,9 @@ private:
     void chooseWarehouse(const char *code);
     void putLine(qint64 itemId, const char *sku, const char *name, double system, double counted,
                  std::optional<double> valuation = std::nullopt);
-    // Adds or edits a line through the dialog: item `sku`, counted `qty`.
-    bool throughDialog(std::optional<int> editIndex, const QString &sku, const QString &qty);
+    // Adds or edits a line through the dialog: item `sku`, counted `qty`;
+    // the dialog opened by the top bar's Add item when `byToolbar`.
+    bool throughDialog(std::optional<int> editIndex, const QString &sku, const QString &qty, bool byToolbar = false);
     QString snackText() const;
     QStringList lineSkus() const;
 
@@ -184,9 +188,13 @@ void TestAccStockCountFormPage::putLine(qint64 itemId, const char *sku, const ch
                        std::nullopt);
 }
 
-bool TestAccStockCountFormPage::throughDialog(std::optional<int> editIndex, const QString &sku, const QString &qtyText)
+bool TestAccStockCountFormPage::throughDialog(std::optional<int> editIndex, const QString &sku, const QString &qtyText,
+                                              bool byToolbar)
 {
-    m_page->openAddLine(editIndex);
+    if (byToolbar)
+        QTest::mouseClick(m_page->actionButton(QStringLiteral("addItem")), Qt::LeftButton);
+    else
+        m_page->openAddLine(editIndex);
     AccStockCountAddLineView *view = nullptr;
     if (!accWaitUntil([&] {
             view = m_page->findChild<AccStockCountAddLineView *>();
@@ -572,6 +580,55 @@ void TestAccStockCountFormPage::addingAnItemAlreadyCounted()
     QCOMPARE(state()->selectedLineIndex(), std::optional<int>(0));
 }
 
+// The top bar's Add item opens the dialog on a new count and on one that
+// has lines (it once found its own press busy and did nothing), without
+// turning or resting the form's other actions meanwhile; Enter on it does
+// the same.
+void TestAccStockCountFormPage::toolbarAddsEveryLine()
+{
+    AccStockCountFormPage *page = open(QSize(1100, 700));
+    QVERIFY(page);
+    chooseWarehouse("MAIN");
+    QVERIFY(accWaitUntil([this] { return !state()->loadingSystemQty(); }));
+    QVERIFY(throughDialog(std::nullopt, QStringLiteral("RICE-01"), QStringLiteral("4"), true));
+    QVERIFY(throughDialog(std::nullopt, QStringLiteral("OIL-01"), QStringLiteral("2"), true));
+    QCOMPARE(lineSkus(), (QStringList{QStringLiteral("RICE-01:4"), QStringLiteral("OIL-01:2")}));
+
+    AccBusyButton *add = page->actionButton(QStringLiteral("addItem"));
+    add->setFocus();
+    QTest::keyClick(add, Qt::Key_Return);
+    AccStockCountAddLineView *view = nullptr;
+    QVERIFY(accWaitUntil([&] {
+        view = page->findChild<AccStockCountAddLineView *>();
+        return view && view->isVisible();
+    }));
+    QVERIFY(!page->busy());
+    QVERIFY(!add->isBusy());
+    QVERIFY(page->actionButton(QStringLiteral("save"))->isEnabled());
+}
+
+// Print asks what to print first: its button rests (it turns only once
+// the choice is made), and the form stays as it is behind the question.
+void TestAccStockCountFormPage::printRestsBehindItsQuestion()
+{
+    AccStockCountFormPage *page = open(QSize(1100, 700), 2);
+    QVERIFY(page);
+    AccBusyButton *print = page->actionButton(QStringLiteral("print"));
+    QVERIFY(print->isVisible());
+    QTest::mouseClick(print, Qt::LeftButton);
+    QDialog *options = nullptr;
+    QVERIFY(accWaitUntil([&] {
+        for (QDialog *dialog : page->findChildren<QDialog *>())
+            options = dialog->isVisible() ? dialog : options;
+        return options;
+    }));
+    QVERIFY(!print->isBusy());
+    QVERIFY(!print->isEnabled());
+    options->reject();
+    QVERIFY(accWaitUntil([print] { return print->isEnabled(); }));
+    QVERIFY(!page->busy());
+}
+
 void TestAccStockCountFormPage::editingMergesAndReplaces_data()
 {
     QTest::addColumn<int>("edited");
@@ -764,7 +821,8 @@ void TestAccStockCountFormPage::pictures_data()
     QTest::addColumn<int>("countId");
     for (const auto &[name, locale] : {std::pair{"en", AccLocale::en}, std::pair{"ar", AccLocale::ar}}) {
         for (const auto &[width, size] : {std::pair{"wide", QSize(1200, 720)}, std::pair{"narrow", QSize(460, 860)}}) {
-            for (const auto &[kind, id] : {std::pair{"new", 0}, std::pair{"stored", 2}, std::pair{"posted", 1}}) {
+            for (const auto &[kind, id] : {std::pair{"new", 0}, std::pair{"stored", 2}, std::pair{"posted", 1},
+                                           std::pair{"toolbar", -1}}) {
                 QTest::addRow("%s_%s_%s", name, width, kind) << int(locale) << size << id;
             }
         }
@@ -778,11 +836,17 @@ void TestAccStockCountFormPage::pictures()
     QFETCH(QSize, size);
     QFETCH(int, countId);
     AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
-    AccStockCountFormPage *page = open(size, countId ? std::optional<qint64>(countId) : std::nullopt);
+    // -1: a new count with two lines added by the top bar's Add item.
+    AccStockCountFormPage *page = open(size, countId > 0 ? std::optional<qint64>(countId) : std::nullopt);
     QVERIFY(page);
-    if (!countId)
+    if (countId <= 0)
         chooseWarehouse("MAIN");
     QVERIFY(accWaitUntil([this] { return !state()->loadingSystemQty(); }));
+    if (countId < 0) {
+        QVERIFY(throughDialog(std::nullopt, QStringLiteral("RICE-01"), QStringLiteral("4"), true));
+        QVERIFY(throughDialog(std::nullopt, QStringLiteral("OIL-01"), QStringLiteral("2"), true));
+        QCOMPARE(state()->lines().size(), 2);
+    }
     if (countId == 2)
         state()->setSelectedLineIndex(0);
     QCoreApplication::processEvents();

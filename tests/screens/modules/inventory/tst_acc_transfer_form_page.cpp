@@ -742,6 +742,17 @@ void TestAccTransferFormPage::lineDialogAddsThroughTheForm()
     QCOMPARE(state->lines().at(0).qty(), 2.5);
     QCOMPARE(state->lines().at(0).availableQty(), std::optional<double>(125.5));
     QCOMPARE(state->selectedLineIndex(), std::optional<int>(0));
+
+    // With a line there the top bar's Add item opens the dialog again; it
+    // neither turns while the dialog waits nor locks the form.
+    QTest::mouseClick(page->addItemButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([&] {
+        view = page->findChild<AccTransferAddLineView *>();
+        return view && view->isVisible();
+    }));
+    QVERIFY(!page->addItemButton()->isBusy());
+    QVERIFY(!page->busy());
+    QVERIFY(page->backButton()->isEnabled());
 }
 
 void TestAccTransferFormPage::pictures_data()

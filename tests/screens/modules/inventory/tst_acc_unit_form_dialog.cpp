@@ -352,8 +352,8 @@ void TstAccUnitFormDialog::closingSendsNothing()
     QFETCH(QString, how);
     QVERIFY(open(AccUnitsKind::units(), 1));
     fill({QStringLiteral("KILO"), QStringLiteral("Kilo")});
-    // Typed work is asked about before it goes, except on Cancel: Discard
-    // (the second choice) lets the form close.
+    // Typed work is asked about before it goes, on Cancel as on Escape and
+    // the close button: Discard (the second choice) lets the form close.
     AccScriptedQuestions questions;
     if (how == QLatin1String("cancel"))
         m_dialog->actionsRow()->cancelButton()->click();
@@ -363,7 +363,7 @@ void TstAccUnitFormDialog::closingSendsNothing()
         QTest::keyClick(m_dialog, Qt::Key_Escape);
     QVERIFY(accWaitUntil([this] { return m_outcome->done; }));
     QVERIFY(!m_outcome->saved);
-    QCOMPARE(questions.asked().size(), how == QLatin1String("cancel") ? 0 : 1);
+    QCOMPARE(questions.asked().size(), 1);
     QCOMPARE(m_bench->standin().count(), 0);
 }
 

@@ -24,6 +24,7 @@
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_lookup_field.h"
+#include "widgets/acc_question_dialog.h"
 #include "widgets/acc_switch.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void secondRecipeIsRefused();
     void failedLoadIsNoNewRecipe();
     void deleteAsksThenCloses();
+    void leavingAsksOnlyAboutChanges();
     void pictures_data();
     void pictures();
     void menuPickerPictures_data();
@@ -736,6 +738,52 @@ void TestAccRecipeFormPage::deleteAsksThenCloses()
     QCOMPARE(m_host->told(), QStringList{QStringLiteral("Recipe deleted")});
 }
 
+// Back and Escape leave a recipe as it was opened or last stored at once;
+// with something changed they ask first, Keep editing keeping it all.
+void TestAccRecipeFormPage::leavingAsksOnlyAboutChanges()
+{
+    State *state = openState();
+    QVERIFY(state);
+    accRunTask(m_form->leave());
+    QCOMPARE(m_calls, QStringList{QStringLiteral("close")});
+    QVERIFY(m_host->asked().isEmpty());
+
+    m_calls.clear();
+    state->setMenuItem(state->menuItems().at(2));
+    state->setWarehouse(warehouse(state, 2));
+    QVERIFY(state->putLine(item(8, 0.5), std::nullopt));
+    QVERIFY(accWaitUntil([state] { return settled(state); }));
+    m_host->answer(0);
+    accRunTask(m_form->leave());
+    QTest::keyClick(m_form.get(), Qt::Key_Escape);
+    QVERIFY(accWaitUntil([this] { return m_host->asked().size() == 2; }));
+    for (const AccQuestion &question : m_host->asked()) {
+        QCOMPARE(question.title, QStringLiteral("Discard your changes?"));
+        QCOMPARE(question.choices, (QStringList{QStringLiteral("Keep editing"), QStringLiteral("Discard")}));
+    }
+    QVERIFY(m_calls.isEmpty());
+    QCOMPARE(state->lines().size(), 1);
+
+    // Stored: nothing left to lose.
+    QVERIFY(accRunTask(m_form->trigger(QStringLiteral("save"))));
+    m_calls.clear();
+    m_host->clear();
+    accRunTask(m_form->leave());
+    QCOMPARE(m_calls, QStringList{QStringLiteral("close")});
+    QVERIFY(m_host->asked().isEmpty());
+
+    // A stored recipe opened and changed back as it was asks nothing either.
+    State *stored = openState(2);
+    QVERIFY(stored);
+    m_calls.clear();
+    QVERIFY(!stored->hasChanges());
+    const QString notes = stored->text(Text::notes);
+    stored->setText(Text::notes, notes + QStringLiteral("x"));
+    QVERIFY(stored->hasChanges());
+    stored->setText(Text::notes, notes);
+    QVERIFY(!stored->hasChanges());
+}
+
 void TestAccRecipeFormPage::pictures_data()
 {
     QTest::addColumn<int>("locale");
@@ -744,7 +792,8 @@ void TestAccRecipeFormPage::pictures_data()
     for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
         for (const bool wide : {true, false}) {
             for (const QString &kind : {QStringLiteral("new"), QStringLiteral("stored"), QStringLiteral("relabelled"),
-                                        QStringLiteral("unitsMismatch"), QStringLiteral("cycle")}) {
+                                        QStringLiteral("unitsMismatch"), QStringLiteral("cycle"),
+                                        QStringLiteral("discard")}) {
                 const QString tag = QStringLiteral("%1_%2_%3")
                                         .arg(language.code(), wide ? QStringLiteral("wide") : QStringLiteral("narrow"),
                                              kind);
@@ -774,7 +823,7 @@ void TestAccRecipeFormPage::pictures()
     AccLocaleController::instance()->setLocale(kind == u"relabelled"
                                                    ? AccLocale(language == AccLocale::ar ? AccLocale::en : AccLocale::ar)
                                                    : language);
-    const bool fresh = kind == u"new" || kind == u"unitsMismatch";
+    const bool fresh = kind == u"new" || kind == u"unitsMismatch" || kind == u"discard";
     // The hummus is made to use the hummus plate, a recipe that uses it.
     AccStandinCollection &recipes = m_bench->standin().collection("recipes");
     const AccJson hummus = *recipes.find(1);
@@ -808,6 +857,18 @@ void TestAccRecipeFormPage::pictures()
     }
     QCoreApplication::processEvents();
     const QString name = QStringLiteral("/recipe_form_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
+    if (kind == u"discard") {
+        // Back on the typed recipe: the question over the dimmed form.
+        QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        AccQuestionDialog *question = nullptr;
+        QVERIFY(accWaitUntil([&] { return (question = page->findChild<AccQuestionDialog *>()) && question->isVisible(); }));
+        QVERIFY(QTest::qWaitForWindowExposed(question));
+        QCoreApplication::processEvents();
+        QVERIFY(question->grab().save(accTestOutputFolder() + name));
+        question->reject();
+        QVERIFY(accWaitUntil([&] { return !page->findChild<AccQuestionDialog *>() || !question->isVisible(); }));
+        return;
+    }
     QVERIFY(page->grab().save(accTestOutputFolder() + name));
 }
 

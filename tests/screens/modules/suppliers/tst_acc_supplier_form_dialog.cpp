@@ -301,8 +301,8 @@ void TestAccSupplierFormDialog::closingGivesNothing()
     form->phoneField()->clear();
     accTypeText(form->nameField(), QStringLiteral(" changed"));
     AccDialogShell *dialog = shell();
-    // Typed work is asked about before it goes, except on Cancel: Discard
-    // (the second choice) lets the form close.
+    // Typed work is asked about before it goes, on Cancel as on Escape and
+    // the close button: Discard (the second choice) lets the form close.
     AccScriptedQuestions questions;
     if (how == u"cancel") {
         QTest::mouseClick(qobject_cast<AccDialogActions *>(dialog->actions())->cancelButton(), Qt::LeftButton);
@@ -320,7 +320,7 @@ void TestAccSupplierFormDialog::closingGivesNothing()
     }
     QVERIFY(accWaitUntil([this] { return m_outcome->done; }));
     QVERIFY(!m_outcome->fields);
-    QCOMPARE(questions.asked().size(), how == u"cancel" ? 0 : 1);
+    QCOMPARE(questions.asked().size(), 1);
 }
 
 void TestAccSupplierFormDialog::switchRow()
