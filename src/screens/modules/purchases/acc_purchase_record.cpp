@@ -28,7 +28,7 @@ const AccJson *presentValue(const AccJsonObject &object, const char *key)
     return value && !value->is_null() ? value : nullptr;
 }
 
-qint64 idOf(const AccJson *value)
+qint64 purchaseIdOf(const AccJson *value)
 {
     return value ? asInt(*value).value_or(0) : 0;
 }
@@ -62,7 +62,7 @@ AccStoredPurchase AccStoredPurchase::read(const AccJsonObject &record, bool retu
         const AccJsonObject *itemMap = asMap(line, "item");
         const AccJsonObject item = itemMap ? *itemMap : AccJsonObject();
         const AccJson *itemIdValue = presentValue(line, "item_id");
-        const qint64 itemId = idOf(itemIdValue ? itemIdValue : accJsonFind(item, "id"));
+        const qint64 itemId = purchaseIdOf(itemIdValue ? itemIdValue : accJsonFind(item, "id"));
         const double unitCost = parseDouble(accJsonFind(line, "unit_cost"));
         const AccJson *returned = returnView ? presentValue(line, "reversed_qty") : nullptr;
         const double qty = parseDouble(returned ? returned : accJsonFind(line, "qty"));
@@ -102,7 +102,7 @@ QString accPurchaseLineUnit(const AccJsonObject &item, qint64 itemId, const QLis
 const AccJsonObject *accPurchaseRecordById(const QList<AccJsonObject> &records, qint64 id)
 {
     for (const AccJsonObject &record : records) {
-        if (idOf(accJsonFind(record, "id")) == id)
+        if (purchaseIdOf(accJsonFind(record, "id")) == id)
             return &record;
     }
     return nullptr;

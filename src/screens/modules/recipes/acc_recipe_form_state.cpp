@@ -469,7 +469,7 @@ QCoro::Task<qint64> AccRecipeFormState::save()
     const qint64 stored = co_await std::move(storing);
     if (self) {
         m_recipeId = stored;
-        m_storedPayload = *m_sent;
+        m_storedPayload = AccJsonObject(*m_sent);
         Q_EMIT changed();
     }
     co_return stored;
