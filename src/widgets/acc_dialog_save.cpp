@@ -7,10 +7,8 @@
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_host.h"
 
-#include <QApplication>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -86,14 +84,14 @@ void AccDialogSave::follow()
     // Locking the body and resting Save and the close button would pass the
     // focus on as Tab does, to whatever control still takes it: from the
     // press on (Save rests already while its question is asked), it waits on
-    // the panel instead.
+    // the panel, and goes back once the dialog has its answer (a saved dialog
+    // closes meanwhile, one that failed stays). The dialog's own focus: its
+    // window need not be the active one (a sign-in card may cover it).
     const bool underWay = running || !m_runner->canStart(m_save.key, m_save.group);
-    if (underWay && !m_focusBefore) {
-        QWidget *focus = QApplication::focusWidget();
-        if (focus && m_dialog->isAncestorOf(focus) && focus != m_dialog->panel()) {
-            m_focusBefore = focus;
-            m_dialog->panel()->setFocus(Qt::OtherFocusReason);
-        }
+    QWidget *focused = m_dialog->focusWidget();
+    if (underWay && !m_focusBefore && focused && m_dialog->isAncestorOf(focused) && focused != m_dialog->panel()) {
+        m_focusBefore = focused;
+        m_dialog->panel()->setFocus(Qt::OtherFocusReason);
     }
     const auto cancel = [this] { dismiss(); };
     const auto close = [this] { closeNow(); };
@@ -112,14 +110,10 @@ void AccDialogSave::follow()
     }
     refresh();
     if (!underWay && m_focusBefore) {
-        // Back where it was once the dialog has taken its answer: a saved
-        // dialog closes meanwhile, one that failed stays.
-        QTimer::singleShot(0, this, [this] {
-            const QPointer<QWidget> before = std::exchange(m_focusBefore, nullptr);
-            if (before && m_dialog->isVisible() && m_dialog->panel()->hasFocus() && before->isEnabled()
-                && before->isVisible())
-                before->setFocus(Qt::OtherFocusReason);
-        });
+        const QPointer<QWidget> before = std::exchange(m_focusBefore, nullptr);
+        const QWidget *own = m_dialog->focusWidget();
+        if (before && (!own || own == m_dialog->panel()) && before->isEnabled())
+            before->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -65,6 +65,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QtTest>
 
 #include <functional>
@@ -234,7 +235,14 @@ Form openRecipe(Bench &bench)
     auto *page = new AccRecipeFormPage(bench.repositories, std::move(options));
     AccRecipeFormState *state = page->state();
     accWaitUntil([state] { return !state->loading(); });
-    state->setMenuItem(state->menuItems().at(0));
+    // A menu item has one recipe: the new one is for an item without.
+    const QSet<qint64> withRecipe = state->menuItemsWithRecipe();
+    for (const AccJsonObject &item : state->menuItems()) {
+        if (!withRecipe.contains(asInt(item, "id").value_or(0))) {
+            state->setMenuItem(item);
+            break;
+        }
+    }
     state->putLine(AccRecipeLineDraft::ingredient(1, QStringLiteral("RICE-01"), QStringLiteral("Rice"), 1, 100),
                    std::nullopt);
     // The recipe stays open: it is the stored recipe, and Save changes it.
