@@ -51,20 +51,34 @@ void AccLabeledField::setLabel(const QString &label)
 
 void AccLabeledField::setErrorText(const std::optional<QString> &text)
 {
-    if (!m_error) {
-        if (!text)
-            return;
-        m_error = lineUnder(AccTextStyle{10, 600, AccColors::error, 1.2}, QStringLiteral("accFieldError"), -1);
-    }
+    if (!m_error && !text)
+        return;
+    errorLine();
+    m_errorShown = text.has_value();
     m_error->setText(text.value_or(QString()));
-    m_error->setVisible(text.has_value());
+    m_error->setVisible(m_errorShown || m_errorReserved);
 }
 
 std::optional<QString> AccLabeledField::errorText() const
 {
-    if (!m_error || m_error->isHidden())
+    if (!m_error || !m_errorShown)
         return std::nullopt;
     return m_error->text();
+}
+
+void AccLabeledField::reserveErrorLine()
+{
+    m_errorReserved = true;
+    errorLine();
+    m_error->setMinimumHeight(m_error->fontMetrics().height());
+    m_error->setVisible(true);
+}
+
+QLabel *AccLabeledField::errorLine()
+{
+    if (!m_error)
+        m_error = lineUnder(AccTextStyle{10, 600, AccColors::error, 1.2}, QStringLiteral("accFieldError"), -1);
+    return m_error;
 }
 
 QLabel *AccLabeledField::lineUnder(const AccTextStyle &style, const QString &name, int index)

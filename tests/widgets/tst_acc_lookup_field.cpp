@@ -30,7 +30,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void typingOverAChoiceReportsNoneOnce();
-    void ownerPassingReportsBackEmptiesAtTheFirstKeystroke();
+    void typingOverAChoiceKeepsWhatWasTyped_data();
+    void typingOverAChoiceKeepsWhatWasTyped();
     void enterAndTableButton_data();
     void enterAndTableButton();
     void ownerValueRewritesTheText();
@@ -191,26 +192,50 @@ void TestAccLookupField::typingOverAChoiceReportsNoneOnce()
     QVERIFY(lookup.reports->pickerQueries.isEmpty());
 }
 
-void TestAccLookupField::ownerPassingReportsBackEmptiesAtTheFirstKeystroke()
+// An owner that passes every report back (as the pages do): the none of the
+// first keystroke over a choice leaves what was typed, and Enter searches
+// from it: a code typed whole is chosen, anything else opens the picker with
+// the typed text.
+void TestAccLookupField::typingOverAChoiceKeepsWhatWasTyped_data()
 {
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");       // the field's text after typing
+    QTest::addColumn<QStringList>("told");   // what Enter then tells the owner
+    QTest::addColumn<QStringList>("queries"); // and what it asks the picker
+
+    QTest::newRow("keys after the choice") << false << "xy" << "A1xy" << QStringList{"none"}
+                                           << QStringList{"A1xy"};
+    QTest::newRow("all selected, a code typed") << true << "B7" << "B7" << QStringList{"none", "B7"}
+                                                << QStringList{};
+    QTest::newRow("all selected, a code with a dash") << true << "S-003" << "S-003" << QStringList{"none"}
+                                                      << QStringList{"S-003"};
+    QTest::newRow("all selected, Arabic") << true << "تفاح" << "تفاح" << QStringList{"none"}
+                                          << QStringList{"تفاح"};
+}
+
+void TestAccLookupField::typingOverAChoiceKeepsWhatWasTyped()
+{
+    QFETCH(bool, selectAll);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(QStringList, told);
+    QFETCH(QStringList, queries);
+
     LookupFixture lookup(g_window.get(), itemWithSku(QStringLiteral("A1")), true);
-    QTest::keyClick(lookup.edit(), Qt::Key_X);
-    QCOMPARE(lookup.edit()->text(), QString());
+    lookup.edit()->setFocus();
+    if (selectAll)
+        lookup.edit()->selectAll();
+    else
+        lookup.edit()->end(false);
+    accTypeText(lookup.edit(), typed);
+    QCOMPARE(lookup.edit()->text(), text);
     QCOMPARE(lookup.field->value(), std::nullopt);
     QCOMPARE(lookup.reports->told, QStringList{QStringLiteral("none")});
-    // Typing goes on normally; the display text of the old choice is not a
-    // choice, Enter is.
-    QTest::keyClicks(lookup.edit(), QStringLiteral("A1"));
-    QCOMPARE(lookup.edit()->text(), QStringLiteral("A1"));
-    QCOMPARE(lookup.reports->told, QStringList{QStringLiteral("none")});
+
     QTest::keyClick(lookup.edit(), Qt::Key_Return);
-    QCOMPARE(lookup.reports->told, (QStringList{QStringLiteral("none"), QStringLiteral("A1")}));
-    QCOMPARE(lookup.field->value(), itemWithSku(QStringLiteral("A1")));
-    QVERIFY(lookup.reports->pickerQueries.isEmpty());
-    // Arabic typed over the choice empties it too.
-    accTypeText(lookup.edit(), QStringLiteral("تفاح"));
-    QCOMPARE(lookup.edit()->text(), QStringLiteral("فاح"));
-    QCOMPARE(lookup.field->value(), std::nullopt);
+    QCOMPARE(lookup.reports->told, told);
+    QCOMPARE(lookup.reports->pickerQueries, queries);
 }
 
 void TestAccLookupField::enterAndTableButton_data()
