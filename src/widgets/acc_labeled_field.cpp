@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 AccLabeledField::AccLabeledField(const QString &label, QWidget *field, bool compact, QWidget *parent)
@@ -57,6 +58,7 @@ void AccLabeledField::setErrorText(const std::optional<QString> &text)
     m_errorShown = text.has_value();
     m_error->setText(text.value_or(QString()));
     m_error->setVisible(m_errorShown || m_errorReserved);
+    fitErrorLine();
 }
 
 std::optional<QString> AccLabeledField::errorText() const
@@ -70,8 +72,21 @@ void AccLabeledField::reserveErrorLine()
 {
     m_errorReserved = true;
     errorLine();
-    m_error->setMinimumHeight(m_error->fontMetrics().height());
     m_error->setVisible(true);
+    fitErrorLine();
+}
+
+void AccLabeledField::fitErrorLine()
+{
+    if (!m_errorReserved || !m_error)
+        return;
+    // As tall as the error needs at the field's width, at least one line: a
+    // wrapped label would ask for the height of a narrower one.
+    const int line = m_error->fontMetrics().height();
+    const int width = m_error->width() > 0 ? m_error->width() : this->width();
+    const int needed = m_errorShown && width > 0 ? std::max(line, m_error->heightForWidth(width)) : line;
+    if (m_error->minimumHeight() != needed || m_error->maximumHeight() != needed)
+        m_error->setFixedHeight(needed);
 }
 
 QLabel *AccLabeledField::errorLine()
@@ -95,6 +110,9 @@ bool AccLabeledField::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_edit) {
         switch (event->type()) {
         case QEvent::Resize:
+            fitErrorLine();
+            queueHintFit();
+            break;
         case QEvent::Show:
         case QEvent::Hide:
         case QEvent::FontChange:

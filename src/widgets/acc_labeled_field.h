@@ -49,6 +49,9 @@ protected:
 private:
     // The red line under the field, made the first time.
     QLabel *errorLine();
+    // A reserved error line's height: one line, or what the error shown
+    // needs at the field's width.
+    void fitErrorLine();
     // A wrapping line in `style` at `index` of the column (-1: last).
     QLabel *lineUnder(const AccTextStyle &style, const QString &name, int index);
     void queueHintFit();

@@ -6,11 +6,13 @@
 #include "support/acc_typing.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_form_kit.h"
+#include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 
 #include <QCoroSignal>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
@@ -41,6 +43,8 @@ private Q_SLOTS:
     void choiceFollowsALanguageChange();
     void pickerAnswerAfterTheFieldIsGoneIsDropped();
     void callersLineEditStaysTheCallers();
+    void aLongHintReadsWholeUnderTheField_data();
+    void aLongHintReadsWholeUnderTheField();
     void formRow_data();
     void formRow();
 };
@@ -451,6 +455,43 @@ void TestAccLookupField::callersLineEditStaysTheCallers()
     QPointer<QLineEdit> ownEdit = own.edit();
     delete own.field.data();
     QVERIFY(!ownEdit);
+}
+
+void TestAccLookupField::aLongHintReadsWholeUnderTheField_data()
+{
+    QTest::addColumn<int>("locale");
+    QTest::newRow("ku") << int(AccLocale::ku);
+    QTest::newRow("en") << int(AccLocale::en);
+}
+
+// A lookup's hint longer than its field is not cut with "…": it reads whole,
+// wrapped under the field, inside the field's card; a Kurdish one too.
+void TestAccLookupField::aLongHintReadsWholeUnderTheField()
+{
+    QFETCH(int, locale);
+    const AccLocale language(static_cast<AccLocale::Value>(locale));
+    AccLocaleController::instance()->setLocale(language);
+    QWidget card;
+    card.setLayoutDirection(language.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    auto *column = new QVBoxLayout(&card);
+    const QString hint = accT(QStringLiteral("purchases.warehouseLookupHint"));
+    auto *lookup = new AccLookupField(std::nullopt, items(), {}, accItemSkuDisplay, accResolveItemBySkuOrName, {},
+                                      hint);
+    AccLabeledField *field = AccFormKit::labeledField(QStringLiteral("Warehouse"), lookup);
+    field->setFixedWidth(200);
+    column->addWidget(field);
+    column->addStretch(1);
+    card.resize(240, 240);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    QTRY_VERIFY(field->hintWidget() && field->hintWidget()->isVisible());
+    QLabel *line = field->hintWidget();
+    QCOMPARE(line->text().remove(QChar(0x200E)).remove(QChar(0x200F)).remove(QChar(0x2060)), hint);
+    QVERIFY(line->height() > line->fontMetrics().height()); // wrapped
+    const QRect shown(line->mapTo(&card, QPoint(0, 0)), line->size());
+    QVERIFY(card.rect().contains(shown));
+    QVERIFY(shown.top() >= lookup->mapTo(&card, QPoint(0, lookup->height())).y());
+    QCOMPARE(lookup->lineEdit()->placeholderText(), hint);
 }
 
 void TestAccLookupField::formRow_data()
