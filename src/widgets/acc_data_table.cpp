@@ -922,7 +922,16 @@ void AccDataTable::paintBodyCell(QPainter *painter, const QRect &rect, int row, 
                               : row == m_hoverActionRow && column == m_hoverActionColumn ? m_hoverAction
                                                                                           : -1;
     const QRect content = contentRect(*shown);
-    const AccTableCell &cell = m_model->cell(row, column);
+    const AccTableCell &whole = m_model->cell(row, column);
+    // A text cut at an edge keeps to one line, cut with "…": laid out in its
+    // shown part it would wrap into more lines than the row holds.
+    AccTableCell oneLine;
+    const bool cut = whole.lines > 1 && shown->width() < rect.width();
+    if (cut) {
+        oneLine = whole;
+        oneLine.lines = 1;
+    }
+    const AccTableCell &cell = cut ? oneLine : whole;
     m_painter.paint(painter, content, cell, m_model->column(column).align, AccTableCellPainter::key(row, column),
                     hoveredAction, m_spinnerStep);
     if (keyed && m_keyAction < cell.actions.size()) {
