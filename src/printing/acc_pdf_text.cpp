@@ -69,8 +69,21 @@ AccPdfElement AccPdfText::labelValueInline(const QString &label, const AccPdfSty
     const QString shown = value.trimmed().isEmpty() ? QStringLiteral("-") : value.trimmed();
     // The colon reads in the label's direction, so that it stays against the
     // label and the blank falls between it and the value ("المستخدم: سارة").
-    const Qt::LayoutDirection direction = directionFor(label);
-    return AccPdf::row({text(label, style), text(QStringLiteral(": "), style, std::nullopt, direction),
+    // The direction is the label's first letter's: a Latin caption naming an
+    // Arabic-script currency still reads caption first.
+    Qt::LayoutDirection direction = directionFor(label);
+    for (const QChar c : label) {
+        if (c.direction() == QChar::DirL) {
+            direction = Qt::LeftToRight;
+            break;
+        }
+        if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL) {
+            direction = Qt::RightToLeft;
+            break;
+        }
+    }
+    return AccPdf::row({text(label, style, std::nullopt, direction),
+                        text(QStringLiteral(": "), style, std::nullopt, direction),
                         ltr(shown, valueStyle.value_or(style))})
         .mainAlign(AccPdfAlign::start)
         .crossAlign(AccPdfAlign::center)

@@ -53,11 +53,13 @@ public:
                              AccPdfAlign textAlign = AccPdfAlign::left);
     // A row as wide as it needs, its children centred vertically and packed
     // at the start: text(label), text(": ") and ltr(value trimmed, "-" when
-    // blank), all in `style`. It runs right to left when the label holds
-    // Arabic script (label at the right), else left to right; the colon
-    // reads in the same direction, so it follows the label and a blank
-    // stands between it and the value in every language. The value is in
-    // `valueStyle` when given.
+    // blank), all in `style`. It runs in the direction of the label's first
+    // letter: right to left for an Arabic-script label (label at the right),
+    // left to right for a Latin one, one that names an Arabic-script
+    // currency included ("Charges (د.ع): 150,000 د.ع"); the label and the
+    // colon read in the same direction, so the colon follows the label and a
+    // blank stands between it and the value in every language. The value is
+    // in `valueStyle` when given.
     static AccPdfElement labelValueInline(const QString &label, const AccPdfStyle &style, const QString &value,
                                           const std::optional<AccPdfStyle> &valueStyle = std::nullopt);
 

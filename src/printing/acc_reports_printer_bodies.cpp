@@ -274,9 +274,17 @@ Blocks daily(const Fonts &fonts, const Labels &labels, const AccJsonObject &repo
             return;
         addTotals(list, labels(label), map, keys, byCurrency, allowNegative);
     };
-    single(Key::incomeIqd, totals, {"income_iqd", "income"});
-    single(Key::incomeUsd, totals, {"income_usd"});
-    single(Key::incomeEur, totals, {"income_eur"});
+    // The income figures with their currency's sign, as the amounts beside them.
+    const auto income = [&](Key label, const Keys &keys, const char *code, const char *symbol) {
+        const AccJson &value = firstOf(totals, keys);
+        if (!isZero(AccReportsPrinter::fmt(value))) {
+            const AccJsonObject currency{{"currency_code", code}, {"currency_symbol", symbol}};
+            list.append({labels(label), AccReportsPrinter::money(value, currency)});
+        }
+    };
+    income(Key::incomeIqd, {"income_iqd", "income"}, "IQD", "د.ع");
+    income(Key::incomeUsd, {"income_usd"}, "USD", "$");
+    income(Key::incomeEur, {"income_eur"}, "EUR", "€");
     single(Key::incomePending, totals, {"income_pending"});
     single(Key::debtSales, firstOf(totals, {"debt_sales"}).is_null() ? sales : totals, {"debt_sales", "debt_total"});
     single(Key::hospitality, sales, {"hospitality_value"});

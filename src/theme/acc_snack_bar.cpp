@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaObject>
@@ -88,7 +89,14 @@ QString AccSnackBar::text() const
 void AccSnackBar::setText(const QString &text)
 {
     m_text = text;
-    m_label->setText(accIsolateLtrRuns(accShownText(text, AccTextKind::note)));
+    // The message reads in its own direction: a service's Arabic message in
+    // the English interface stands right to left, its words in their order.
+    const QString shown = accShownText(text, AccTextKind::note);
+    Qt::LayoutDirection own = accFirstStrongDirection(shown);
+    if (own == Qt::LayoutDirectionAuto)
+        own = QGuiApplication::layoutDirection();
+    m_label->setLayoutDirection(own);
+    m_label->setText(accIsolateLtrRuns(shown, own));
     setAccessibleName(m_label->text());
     place();
     show();

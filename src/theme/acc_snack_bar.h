@@ -23,8 +23,11 @@ AccSnackBar *showAccSnackBar(QWidget *anchor, const QString &text);
 void accKeepClearOfSnackBar(QWidget *widget);
 
 // A short message floating at the bottom of a window: 320 wide, dark, for a
-// few seconds. Dates, codes and figures inside right-to-left text keep their
-// order (accIsolateLtrRuns); text() is the message as given.
+// few seconds. A message reads in its own direction, its first letter's (a
+// service's Arabic message in the English interface stands right to left,
+// its words in their order); dates, codes and figures inside right-to-left
+// text keep their order (accIsolateLtrRuns); text() is the message as given.
+// label() is the line that shows it.
 class AccSnackBar : public QWidget
 {
     Q_OBJECT
@@ -36,6 +39,7 @@ public:
     static AccSnackBar *current(QWidget *anchor);
 
     QString text() const;
+    QLabel *label() const { return m_label; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

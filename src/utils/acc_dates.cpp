@@ -70,6 +70,35 @@ std::optional<QString> isoDateTimeLocalDate(const QString &text)
     return civilText(floorDiv(seconds, 86400));
 }
 
+// A calendar date written the other ways a stored record may hold one, with a
+// time after it or not: day first, "12/06/2026", "12.06.2026" or
+// "12-06-2026" (12 June, as dates are written here; the month first only when
+// the day-first reading is no date, "06/13/2026"), or year first with
+// slashes or dots, "2026/06/12". None for anything else.
+std::optional<QDate> writtenDate(const QString &text)
+{
+    static const QRegularExpression yearLast(
+        QStringLiteral("^([0-9]{1,2})([/.-])([0-9]{1,2})\\2([0-9]{4})(?:[ T].*)?$"));
+    static const QRegularExpression yearFirst(
+        QStringLiteral("^([0-9]{4})([/.])([0-9]{1,2})\\2([0-9]{1,2})(?:[ T].*)?$"));
+    if (const QRegularExpressionMatch m = yearLast.match(text); m.hasMatch()) {
+        const int first = m.captured(1).toInt();
+        const int second = m.captured(3).toInt();
+        const int year = m.captured(4).toInt();
+        if (QDate::isValid(year, second, first))
+            return QDate(year, second, first);
+        if (QDate::isValid(year, first, second))
+            return QDate(year, first, second);
+        return std::nullopt;
+    }
+    if (const QRegularExpressionMatch m = yearFirst.match(text); m.hasMatch()) {
+        const QDate date(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+        if (date.isValid())
+            return date;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QString formatIsoDate(QDate date)
@@ -96,6 +125,8 @@ QString formatApiDateOnly(const QString &text, const QString &empty)
         return trimmed.left(10);
     if (const std::optional<QString> local = isoDateTimeLocalDate(trimmed))
         return *local;
+    if (const std::optional<QDate> written = writtenDate(trimmed))
+        return formatIsoDate(*written);
     return trimmed;
 }
 

@@ -34,7 +34,12 @@ inline QString formatIsoDate(const QDateTime &dateTime)
 //   a blank before the time, fractions, "Z" or an offset) gives its local
 //   date: "20240301T23:30:00Z" is 2 March three hours east of UTC. Fields
 //   beyond their range carry over (month 13 is January of the next year);
-// - anything else comes back trimmed ("01/03/2024"; the number 5 gives "5").
+// - a calendar date written day first with slashes, dots or dashes, or year
+//   first with slashes or dots, gives the same date as yyyy-MM-dd, so every
+//   date shows in one form: "12/06/2026" and "12.06.2026" give "2026-06-12"
+//   (the month first only when the day-first reading is no date:
+//   "06/13/2026" gives "2026-06-13"), "2026/6/12" gives "2026-06-12";
+// - anything else comes back trimmed ("31/02/2026"; the number 5 gives "5").
 QString formatApiDateOnly(const AccJson &value, const QString &empty = accDash);
 QString formatApiDateOnly(const QString &text, const QString &empty = accDash);
 

@@ -143,19 +143,6 @@ constexpr QChar kLtrMark{0x200E};
 constexpr QChar kRtlMark{0x200F};
 constexpr QChar kWordJoiner{0x2060};
 
-// The direction the first strong character of `text` gives its paragraph.
-Qt::LayoutDirection firstStrongDirection(const QString &text)
-{
-    for (const QChar c : text) {
-        const QChar::Direction direction = c.direction();
-        if (direction == QChar::DirL)
-            return Qt::LeftToRight;
-        if (direction == QChar::DirR || direction == QChar::DirAL)
-            return Qt::RightToLeft;
-    }
-    return Qt::LayoutDirectionAuto;
-}
-
 // A run with a word joiner after each separator that precedes a letter.
 QString unbroken(const QString &run)
 {
@@ -171,10 +158,26 @@ QString unbroken(const QString &run)
 
 } // namespace
 
+Qt::LayoutDirection accFirstStrongDirection(const QString &text)
+{
+    for (const QChar c : text) {
+        const QChar::Direction direction = c.direction();
+        if (direction == QChar::DirL)
+            return Qt::LeftToRight;
+        if (direction == QChar::DirR || direction == QChar::DirAL)
+            return Qt::RightToLeft;
+    }
+    return Qt::LayoutDirectionAuto;
+}
+
 QString accIsolateLtrRuns(const QString &text)
 {
     // The paragraph keeps the interface's direction.
-    const Qt::LayoutDirection paragraph = QGuiApplication::layoutDirection();
+    return accIsolateLtrRuns(text, QGuiApplication::layoutDirection());
+}
+
+QString accIsolateLtrRuns(const QString &text, Qt::LayoutDirection paragraph)
+{
     const bool rightToLeft = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
         return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
     });
@@ -203,7 +206,34 @@ QString accIsolateLtrRuns(const QString &text)
         done = match.capturedEnd();
     }
     result += text.mid(done);
-    if (paragraph != Qt::LayoutDirectionAuto && firstStrongDirection(result) != paragraph)
+    if (paragraph != Qt::LayoutDirectionAuto && accFirstStrongDirection(result) != paragraph)
         result.prepend(paragraph == Qt::RightToLeft ? kRtlMark : kLtrMark);
     return result;
+}
+
+QString accMixedDirectionLine(const QStringList &parts, const QString &separator)
+{
+    const Qt::LayoutDirection line = QGuiApplication::layoutDirection();
+    QStringList shown;
+    shown.reserve(parts.size());
+    for (const QString &part : parts) {
+        const Qt::LayoutDirection own = accFirstStrongDirection(part);
+        if (own == Qt::LayoutDirectionAuto) {
+            // A date or a figure alone: left to right after an Arabic part too.
+            shown << (line == Qt::RightToLeft ? kLtrMark + unbroken(part) + kLtrMark : part);
+            continue;
+        }
+        if (own == line) {
+            shown << accIsolateLtrRuns(part, Qt::LayoutDirectionAuto);
+            continue;
+        }
+        // An embedding of the part's own direction: its words keep their
+        // order, its figures theirs inside it.
+        const QChar embed = own == Qt::RightToLeft ? QChar(0x202B) : QChar(0x202A);
+        shown << embed + accIsolateLtrRuns(part, own) + QChar(0x202C);
+    }
+    // The separators take the line's direction: a part of the other
+    // direction never runs on into its neighbour across them.
+    const QChar mark = line == Qt::RightToLeft ? kRtlMark : kLtrMark;
+    return mark + shown.join(mark + separator + mark);
 }

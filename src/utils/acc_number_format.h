@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <Qt>
 
 // Number and amount text. Always English digits and English symbols (comma
 // between thousands, point before decimals) whatever the interface language.
@@ -54,3 +56,23 @@ QString accLtrIsolated(const QString &text);
 //   accIsolateLtrRuns("تاريخ 2026-06-01 مغلق")   // "تاريخ \u200E2026-06-01\u200E مغلق"
 //   accIsolateLtrRuns("2026-06-01 · سلفة")       // "\u200F\u200E2026-06-01\u200E · سلفة" in Arabic
 QString accIsolateLtrRuns(const QString &text);
+// The same in a paragraph of `paragraph`'s direction (Qt::LayoutDirectionAuto:
+// no mark for the paragraph): a message of the service shown in its own
+// direction whatever the interface's.
+QString accIsolateLtrRuns(const QString &text, Qt::LayoutDirection paragraph);
+
+// The direction the first letter of `text` gives a paragraph of it
+// (Qt::LayoutDirectionAuto: no letter, as in "2026-06-01" or "#").
+Qt::LayoutDirection accFirstStrongDirection(const QString &text);
+
+// `parts` joined by `separator` into one line in the interface's direction,
+// each part in its own reading order: a note in the other script than the
+// interface's ("سلفة شهر 6" in English, "Advance for June" in Arabic) reads
+// as it was written, inside an embedding of its own direction, and the
+// dates, codes and figures of every part stay left to right as
+// accIsolateLtrRuns keeps them. The parts follow one another from the
+// interface's start edge.
+//
+//   accMixedDirectionLine({"2026-06-01", "سلفة 2 دفعة"}, " · ")   // in English:
+//       "‎2026-06-01 · ‫…سلفة…‬"
+QString accMixedDirectionLine(const QStringList &parts, const QString &separator);

@@ -93,6 +93,23 @@ int scrollTarget(int value, int height, int top, int bottom, int maximum)
     return std::clamp(target, 0, std::max(0, maximum));
 }
 
+// Clips a painter to a cell's shown part while it lives.
+class TableCellClip
+{
+public:
+    TableCellClip(QPainter *painter, const QRect &shown) : m_painter(painter)
+    {
+        m_painter->save();
+        m_painter->setClipRect(shown, Qt::IntersectClip);
+    }
+    ~TableCellClip() { m_painter->restore(); }
+    TableCellClip(const TableCellClip &) = delete;
+    TableCellClip &operator=(const TableCellClip &) = delete;
+
+private:
+    QPainter *m_painter;
+};
+
 QString plainToolTip(QString text)
 {
     constexpr int longest = 1000; // a huge service text is not shown whole
@@ -315,6 +332,7 @@ void AccDataTable::resetModel(const std::function<void()> &change)
     if (m_hoveredRow >= rows)
         setHoveredRow(-1);
     prepareCells();
+    updateActionsColumn();
     updateRowHeights();
     updateBusyTimer();
     updateScrollBars();
@@ -419,6 +437,7 @@ void AccDataTable::relabel()
     m_model->refresh(m_scrollable ? 0 : rowCount());
     m_painter.clear();
     prepareCells();
+    updateActionsColumn();
     updateRowHeights();
     updateBusyTimer();
     layoutColumns();
@@ -438,10 +457,21 @@ QString AccDataTable::headerText(int column) const
 
 void AccDataTable::updateRowHeights()
 {
+    // A text of several lines makes the rows taller only when it does not
+    // fit its column on one line (at the widths in use; before the first
+    // layout, always).
+    const int padding = 2 * m_metrics.cellPaddingX();
     int height = m_metrics.bodyRowHeight();
-    for (const AccTableModelBase::TallText &tall : m_model->tallTexts()) {
-        const qreal line = QFontMetricsF(AccTableCellPainter::font(tall.size, tall.weight)).height();
-        height = std::max(height, int(std::ceil(tall.lines * line)) + 2 * m_metrics.bodyPaddingY() + 1);
+    for (const AccTableModelBase::TallCell &at : m_model->tallCells()) {
+        const AccTableCell &cell = m_model->cell(at.row, at.column);
+        if (at.column < m_widthsInUse.size()) {
+            const int room = int(m_widthsInUse.at(at.column)) - padding;
+            const bool broken = cell.text.contains(u'\n') || cell.text.contains(QChar::LineSeparator);
+            if (!broken && AccTableCellPainter::naturalWidth(cell) <= room)
+                continue;
+        }
+        const qreal line = QFontMetricsF(AccTableCellPainter::font(cell.size, cell.weight)).height();
+        height = std::max(height, int(std::ceil(cell.lines * line)) + 2 * m_metrics.bodyPaddingY() + 1);
     }
     m_bodyRowHeight = height;
     verticalHeader()->setDefaultSectionSize(height);
@@ -658,6 +688,14 @@ void AccDataTable::applyPixelWidths()
     for (int column = 0; column < pixels.size() && column < m_header->count(); ++column)
         if (m_header->sectionSize(column) != pixels.at(column))
             m_header->resizeSection(column, pixels.at(column));
+    // Rows as tall as their texts need at these widths.
+    const int rowHeight = m_bodyRowHeight;
+    updateRowHeights();
+    if (rowHeight != m_bodyRowHeight) {
+        updateGeometries();
+        updateGeometry();
+        viewport()->update();
+    }
     // Widgets a page put over cells (setIndexWidget) follow their columns.
     updateEditorGeometries();
     const bool sideways = accTableScrollsSideways(m_widthsInUse, m_available);
@@ -667,15 +705,48 @@ void AccDataTable::applyPixelWidths()
     }
 }
 
+void AccDataTable::updateActionsColumn()
+{
+    // Any row's buttons, not only the first's: a list whose first row is
+    // posted (no buttons) still pins the column for the drafts under it.
+    const int last = columnCount() - 1;
+    m_actionsColumn = false;
+    for (int row = 0; last >= 1 && row < rowCount() && !m_actionsColumn; ++row)
+        m_actionsColumn = m_model->peekCell(row, last).kind == AccCellKind::actions;
+}
+
 int AccDataTable::pinnedColumn() const
 {
     const int last = columnCount() - 1;
-    if (!m_scrollsSideways || last < 1 || rowCount() == 0 || m_header->count() <= last)
-        return -1;
-    if (m_model->cell(0, last).kind != AccCellKind::actions)
+    if (!m_scrollsSideways || !m_actionsColumn || last < 1 || rowCount() == 0 || m_header->count() <= last)
         return -1;
     // Drawn over the others only while its own place is out of view.
     return columnViewportPosition(last) == pinnedX(last) ? -1 : last;
+}
+
+std::pair<int, int> AccDataTable::scrollingSpan() const
+{
+    int left = 0;
+    int right = viewport()->width() - 1;
+    if (const int pinned = pinnedColumn(); pinned >= 0) {
+        if (layoutDirection() == Qt::RightToLeft)
+            left = pinnedX(pinned) + columnWidth(pinned);
+        else
+            right = pinnedX(pinned) - 1;
+    }
+    return {left, right};
+}
+
+std::optional<QRect> AccDataTable::shownPart(const QRect &rect, int column) const
+{
+    if (column == pinnedColumn())
+        return rect;
+    const auto [left, right] = scrollingSpan();
+    const int from = std::max(rect.left(), left);
+    const int to = std::min(rect.right(), right);
+    if (from > to)
+        return std::nullopt;
+    return QRect(from, rect.top(), to - from + 1, rect.height());
 }
 
 int AccDataTable::pinnedX(int column) const
@@ -699,7 +770,9 @@ int AccDataTable::columnAtX(int x) const
 QRect AccDataTable::cellRect(int row, int column) const
 {
     const QRect rect = visualRect(m_model->index(row, column));
-    return column == pinnedColumn() ? QRect(pinnedX(column), rect.top(), columnWidth(column), rect.height()) : rect;
+    if (column == pinnedColumn())
+        return QRect(pinnedX(column), rect.top(), columnWidth(column), rect.height());
+    return shownPart(rect, column).value_or(rect);
 }
 
 void AccDataTable::scrollContentsBy(int dx, int dy)
@@ -818,11 +891,19 @@ void AccDataTable::fillInCard(QPainter *painter, const QRect &rect, const QColor
     painter->restore();
 }
 
-void AccDataTable::paintBodyCell(QPainter *painter, const QRect &rect, int row, int column, bool selected)
+void AccDataTable::paintBodyCell(QPainter *painter, const QRect &rect, int row, int column, bool selected,
+                                 bool pinnedPlace)
 {
     const int columns = columnCount();
     if (row < 0 || row >= rowCount() || column < 0 || column >= columns)
         return;
+    // A cell partly out of view, at the viewport's edge or under the pinned
+    // column, is drawn in its shown part: its text cut there with "…".
+    // A pinned column's own place lies under its pinned one.
+    const std::optional<QRect> shown = shownPart(rect, column);
+    if (!shown || (column == pinnedColumn() && !pinnedPlace))
+        return;
+    const TableCellClip clip(painter, *shown);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const AccRowLook look = accRowLook(row, selected, row == activeRow(), row == m_hoveredRow, m_model->decoration(row));
     if (look.fill.isValid())
@@ -847,8 +928,17 @@ void AccDataTable::paintBodyCell(QPainter *painter, const QRect &rect, int row, 
     const int hoveredAction = keyed ? m_keyAction
                               : row == m_hoverActionRow && column == m_hoverActionColumn ? m_hoverAction
                                                                                           : -1;
-    const QRect content = contentRect(rect);
-    const AccTableCell &cell = m_model->cell(row, column);
+    const QRect content = contentRect(*shown);
+    const AccTableCell &whole = m_model->cell(row, column);
+    // A text cut at an edge keeps to one line, cut with "…": laid out in its
+    // shown part it would wrap into more lines than the row holds.
+    AccTableCell oneLine;
+    const bool cut = whole.lines > 1 && shown->width() < rect.width();
+    if (cut) {
+        oneLine = whole;
+        oneLine.lines = 1;
+    }
+    const AccTableCell &cell = cut ? oneLine : whole;
     m_painter.paint(painter, content, cell, m_model->column(column).align, AccTableCellPainter::key(row, column),
                     hoveredAction, m_spinnerStep);
     if (keyed && m_keyAction < cell.actions.size()) {
@@ -872,7 +962,7 @@ void AccDataTable::paintPinnedColumn(QPainter *painter, int column)
     for (int row = first; row <= last && row < rowCount(); ++row) {
         const QRect rect(x, rowViewportPosition(row), width, rowHeight(row));
         fillInCard(painter, rect, AccColors::color(AccColors::surface), viewport()->pos());
-        paintBodyCell(painter, rect, row, column, selectionModel()->isRowSelected(row, {}));
+        paintBodyCell(painter, rect, row, column, selectionModel()->isRowSelected(row, {}), true);
     }
     paintPinnedEdge(painter, x, width, viewport()->height());
 }
@@ -911,11 +1001,16 @@ void AccDataTable::paintHeaderSection(QPainter *painter, const QRect &section, i
 {
     if (column < 0 || column >= columnCount())
         return;
+    // A heading partly out of view is cut with "…" where its column is.
+    const std::optional<QRect> shown = shownPart(section, column);
+    if (!shown)
+        return;
+    const TableCellClip clip(painter, *shown);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QFont font = AccTableCellPainter::font(m_metrics.headerTextSize(), 800);
     const int padX = m_metrics.cellPaddingX();
     const int padY = m_metrics.headerPaddingY();
-    m_painter.paintText(painter, section.adjusted(padX, padY, -padX, -padY - 1),
+    m_painter.paintText(painter, shown->adjusted(padX, padY, -padX, -padY - 1),
                         m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), font,
                         AccColors::color(headerTextColor), 1, m_model->column(column).align,
                         AccTableCellPainter::key(-1, column));
@@ -1227,6 +1322,7 @@ bool AccDataTable::showToolTip(const QPoint &pos, const QPoint &globalPos, bool 
     const int column = columnAtX(pos.x());
     if (column >= 0 && inHeader) {
         area = QRect(columnX(column), 0, columnWidth(column), m_header->height());
+        area = shownPart(area, column).value_or(area);
         const int padX = m_metrics.cellPaddingX();
         if (m_painter.isElided(AccTableCellPainter::key(-1, column), area.width() - 2 * padX))
             text = headerText(column);

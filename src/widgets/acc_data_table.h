@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class AccBoxShadow;
 class AccDataTableDelegate;
@@ -68,8 +70,10 @@ class QVariantAnimation;
 //   (selected rows; the current index's row is the active one). The page
 //   keeps its choice by record id and sets the rows again after new rows.
 // - A row's action buttons stay reachable: when the table scrolls sideways,
-//   a last column of actions stays in view at the end edge, drawn over the
-//   columns that slide under it (pinnedColumn()).
+//   a last column of actions (any row's) stays in view at the end edge, its
+//   room kept: the other columns scroll beside it and never under it, and a
+//   cell cut there, or at the other edge, shows its text cut with "…"
+//   (pinnedColumn(), cellRect()).
 // - Column widths: shared out over the available width by the preferred
 //   widths with the minimums kept (accColumnWidths), again on every resize,
 //   until the user drags a column's handle (10 pixels wide on its trailing
@@ -85,8 +89,9 @@ class QVariantAnimation;
 //   When the columns need more room than there is, the table scrolls
 //   sideways.
 // - Rows are one height: header 34, body 32 (compact: 30 and 28; taller when
-//   a cell asks for more lines). Text that does not fit is cut with "…" and
-//   shows whole as the cell's tooltip.
+//   a cell that may take more lines holds a text too long for one line of
+//   its column at the widths in use). Text that does not fit is cut with "…"
+//   and shows whole as the cell's tooltip.
 // - Row backgrounds: selected, else active, else hovered, else a stripe on
 //   odd rows; a row the page decorates (setRowDecoration) shows its own colour
 //   and red tints when selected, active or hovered instead.
@@ -217,12 +222,14 @@ public:
     // handle is centred.
     int trailingEdge(int column) const;
     // The column of action buttons that stays in view at the end edge while
-    // the table scrolls sideways (drawn over the columns that slide under
-    // it), or -1: the last column when its cells are actions, while its own
-    // place is out of view.
+    // the table scrolls sideways, or -1: the last column when any row's cell
+    // there holds actions, while its own place is out of view. Its width is
+    // kept for it: the other columns scroll beside it, never under it.
     int pinnedColumn() const;
     // Where the cell of `row` and `column` is shown (viewport), a pinned
-    // column's too.
+    // column's too: a cell partly out of view, at the viewport's edge or
+    // beside the pinned column, is its shown part (where its content is laid
+    // out, its text cut with "…"); one wholly hidden, where it would be.
     QRect cellRect(int row, int column) const;
 
     QSize sizeHint() const override;
@@ -291,7 +298,9 @@ private:
     void updateScrollBars();
 
     // Painting (delegate and header).
-    void paintBodyCell(QPainter *painter, const QRect &rect, int row, int column, bool selected);
+    // `pinnedPlace`: the cell of the pinned column drawn at the end edge.
+    void paintBodyCell(QPainter *painter, const QRect &rect, int row, int column, bool selected,
+                       bool pinnedPlace = false);
     void paintHeaderBand(QPainter *painter);
     void paintHeaderSection(QPainter *painter, const QRect &section, int column);
     void paintEmptyState(QPainter *painter);
@@ -301,6 +310,14 @@ private:
     // The pinned column's x, a column's shown x, and the column shown at x
     // (viewport), the pinned one over the others.
     int pinnedX(int column) const;
+    // The viewport's x span (first and last pixel) of the columns that
+    // scroll: all of it less the pinned column's place.
+    std::pair<int, int> scrollingSpan() const;
+    // The part of `rect` (a cell or heading of `column`, viewport x) inside
+    // that span; none when it is wholly out of it. A pinned column's is whole.
+    std::optional<QRect> shownPart(const QRect &rect, int column) const;
+    // Whether any row's last cell holds actions (the column pins).
+    void updateActionsColumn();
     int columnX(int column) const;
     int columnAtX(int x) const;
     // Fills `rect` of the child at `origin` (viewport, header), inside the
@@ -364,6 +381,7 @@ private:
     qreal m_available = 0;
     int m_bodyRowHeight = 32;
     bool m_scrollsSideways = false;
+    bool m_actionsColumn = false;
 
     // Resize handles.
     int m_hoveredHandle = -1;

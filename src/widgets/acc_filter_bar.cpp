@@ -3,10 +3,12 @@
 #include "l10n/acc_l10n.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_busy_button.h"
+#include "widgets/acc_date_field.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_wrap_layout.h"
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -42,7 +44,19 @@ AccLabeledField *AccFilterBar::addField(const QString &labelKey, QWidget *field,
         labeled->setFixedWidth(width);
     m_fields.append({labeled, labelKey});
     m_row->addWidget(labeled);
+    applyOnEnter(labeled);
     return labeled;
+}
+
+void AccFilterBar::applyOnEnter(AccLabeledField *labeled)
+{
+    auto *date = qobject_cast<AccDateField *>(labeled->field());
+    if (!date || !m_apply)
+        return;
+    connect(date->edit(), &QLineEdit::returnPressed, this, [this] {
+        if (m_apply && m_apply->isEnabled())
+            m_apply->click();
+    });
 }
 
 void AccFilterBar::addWidget(QWidget *widget)
@@ -87,6 +101,8 @@ void AccFilterBar::addApplyClear(const QString &applyKey, std::function<void()> 
     connect(m_clear, &QPushButton::clicked, this, std::move(clear));
     m_row->addWidget(m_apply);
     m_row->addWidget(m_clear);
+    for (const auto &[field, key] : std::as_const(m_fields))
+        applyOnEnter(field);
     relabel();
 }
 

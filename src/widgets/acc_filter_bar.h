@@ -52,7 +52,8 @@ public:
     // The controls of each line sit on its bottom edge (fields under labels
     // beside buttons without one).
     void alignBottoms();
-    // Apply (filled) and Clear (a text button) at the end.
+    // Apply (filled) and Clear (a text button) at the end. Enter in a date
+    // field of the bar applies, as the button does.
     void addApplyClear(const QString &applyKey, std::function<void()> apply, const QString &clearKey,
                        std::function<void()> clear);
 
@@ -67,6 +68,8 @@ protected:
 
 private:
     void relabel();
+    // Enter in the field, when it is a date field, presses Apply.
+    void applyOnEnter(AccLabeledField *labeled);
 
     QVBoxLayout *m_column = nullptr;
     int m_above = 0;

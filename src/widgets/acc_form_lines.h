@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/acc_json.h"
+#include "core/acc_search_fold.h"
 #include "theme/acc_text.h"
 
 #include <QList>
@@ -28,15 +29,17 @@ class QWidget;
 // ---- the lines a search shows ------------------------------------------------------
 
 // The positions of the lines whose code or name holds `search` (trimmed, in
-// any case); every line while the search is blank. A line has sku() and name().
+// its search form: any case, any of the Arabic-script spellings accSearchFold
+// folds); every line while the search is blank. A line has sku() and name().
 template <typename Line>
 QList<int> accLinesMatching(const QList<Line> &lines, const QString &search)
 {
-    const QString needle = search.trimmed().toLower();
+    const QString needle = accSearchFold(search.trimmed());
     QList<int> visible;
     for (int i = 0; i < lines.size(); ++i) {
         const Line &line = lines.at(i);
-        if (needle.isEmpty() || line.sku().toLower().contains(needle) || line.name().toLower().contains(needle))
+        if (needle.isEmpty() || accSearchFold(line.sku()).contains(needle)
+            || accSearchFold(line.name()).contains(needle))
             visible.append(i);
     }
     return visible;

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 AccLabeledField::AccLabeledField(const QString &label, QWidget *field, bool compact, QWidget *parent)
@@ -51,20 +52,48 @@ void AccLabeledField::setLabel(const QString &label)
 
 void AccLabeledField::setErrorText(const std::optional<QString> &text)
 {
-    if (!m_error) {
-        if (!text)
-            return;
-        m_error = lineUnder(AccTextStyle{10, 600, AccColors::error, 1.2}, QStringLiteral("accFieldError"), -1);
-    }
+    if (!m_error && !text)
+        return;
+    errorLine();
+    m_errorShown = text.has_value();
     m_error->setText(text.value_or(QString()));
-    m_error->setVisible(text.has_value());
+    m_error->setVisible(m_errorShown || m_errorReserved);
+    fitErrorLine();
 }
 
 std::optional<QString> AccLabeledField::errorText() const
 {
-    if (!m_error || m_error->isHidden())
+    if (!m_error || !m_errorShown)
         return std::nullopt;
     return m_error->text();
+}
+
+void AccLabeledField::reserveErrorLine()
+{
+    m_errorReserved = true;
+    errorLine();
+    m_error->setVisible(true);
+    fitErrorLine();
+}
+
+void AccLabeledField::fitErrorLine()
+{
+    if (!m_errorReserved || !m_error)
+        return;
+    // As tall as the error needs at the field's width, at least one line: a
+    // wrapped label would ask for the height of a narrower one.
+    const int line = m_error->fontMetrics().height();
+    const int width = m_error->width() > 0 ? m_error->width() : this->width();
+    const int needed = m_errorShown && width > 0 ? std::max(line, m_error->heightForWidth(width)) : line;
+    if (m_error->minimumHeight() != needed || m_error->maximumHeight() != needed)
+        m_error->setFixedHeight(needed);
+}
+
+QLabel *AccLabeledField::errorLine()
+{
+    if (!m_error)
+        m_error = lineUnder(AccTextStyle{10, 600, AccColors::error, 1.2}, QStringLiteral("accFieldError"), -1);
+    return m_error;
 }
 
 QLabel *AccLabeledField::lineUnder(const AccTextStyle &style, const QString &name, int index)
@@ -81,6 +110,9 @@ bool AccLabeledField::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_edit) {
         switch (event->type()) {
         case QEvent::Resize:
+            fitErrorLine();
+            queueHintFit();
+            break;
         case QEvent::Show:
         case QEvent::Hide:
         case QEvent::FontChange:

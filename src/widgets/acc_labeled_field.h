@@ -34,6 +34,10 @@ public:
     // of what the field holds.
     void setErrorText(const std::optional<QString> &text);
     std::optional<QString> errorText() const;
+    // Keeps one line under the field for an error while none shows, so that
+    // the form keeps its height as an error comes and goes (a dialog whose
+    // buttons stay under the pointer while the user types).
+    void reserveErrorLine();
     QLabel *errorWidget() const { return m_error; }
     QWidget *field() const { return m_field; }
     // The line that shows a hint too long for the field (none until one was).
@@ -43,6 +47,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The red line under the field, made the first time.
+    QLabel *errorLine();
+    // A reserved error line's height: one line, or what the error shown
+    // needs at the field's width.
+    void fitErrorLine();
     // A wrapping line in `style` at `index` of the column (-1: last).
     QLabel *lineUnder(const AccTextStyle &style, const QString &name, int index);
     void queueHintFit();
@@ -51,6 +60,8 @@ private:
     QLabel *m_label;
     QWidget *m_field;
     QLabel *m_error = nullptr;
+    bool m_errorShown = false;
+    bool m_errorReserved = false;
     QLineEdit *m_edit = nullptr;
     QLabel *m_hint = nullptr;
     // The edit's palette before its placeholder was made transparent.

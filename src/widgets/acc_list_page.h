@@ -149,7 +149,8 @@ struct AccListSetup
     std::function<void(const Row &row)> open = {};
     bool openOnTap = false;
     // A search field under the toolbar: with localFilter, it filters the loaded
-    // rows at each keystroke; without, it loads page 1 of the search.
+    // rows at each keystroke (comparing texts in their search form,
+    // accSearchHolds); without, it loads page 1 of the search, sent as typed.
     bool searchable = false;
     std::function<bool(const Row &row, const QString &search)> localFilter = {};
     // The page's own choices over the loaded rows (lookup fields that pick
@@ -196,7 +197,7 @@ struct AccListSetup
 //       .rowId = [](const AccUnit &u) { return QString::number(u.id()); },
 //       .open = [this](const AccUnit &u) { openForm(u); },
 //       .searchable = true,
-//       .localFilter = [](const AccUnit &u, const QString &s) { return u.name().contains(s, Qt::CaseInsensitive); },
+//       .localFilter = [](const AccUnit &u, const QString &s) { return accSearchHolds(u.name(), s); },
 //       .actions = {AccAction<AccUnit>{.key = QStringLiteral("print"), .labelKey = QStringLiteral("units.print"),
 //                                      .glyph = AccIcons::print, .inRows = true,
 //                                      .task = [this](AccUnit unit) { return printUnit(unit); }}},

@@ -160,6 +160,13 @@ void AccLookupField::setValue(const std::optional<AccJsonObject> &value)
     m_value.reset();
     if (value)
         m_value.emplace(*value);
+    // The none the field itself reported while the user types over the
+    // choice, passed back: the typed text stays, and the search starts from it.
+    if (m_reportingEdit && !m_value) {
+        m_shownText.clear();
+        updateCutMark();
+        return;
+    }
     showText(m_value && m_display ? m_display(*m_value) : QString());
 }
 
@@ -188,8 +195,13 @@ void AccLookupField::onEdited()
     if (!m_value || !m_onChanged)
         return;
     const QString shown = m_display ? m_display(*m_value) : QString();
-    if (m_edit->text().trimmed() != shown)
-        m_onChanged(std::nullopt);
+    if (m_edit->text().trimmed() == shown)
+        return;
+    const QPointer<AccLookupField> self(this);
+    m_reportingEdit = true;
+    m_onChanged(std::nullopt);
+    if (self)
+        m_reportingEdit = false;
 }
 
 void AccLookupField::submit()

@@ -29,11 +29,13 @@ class QToolButton;
 // `onChanged` reports and passes it back with setValue(), which writes the
 // new value's display text (empty for none). While a value is set, the first
 // edit after which the trimmed text is no longer its display text reports
-// none; while there is none, typing reports nothing. A change of language
-// writes the value's display text in the new language, unless the user has
-// typed over it. So an owner that passes
-// every report back sees the field empty at the first keystroke over a
-// choice, and the user types on from there.
+// none; while there is none, typing reports nothing. The none reported for
+// such an edit, passed back while it is reported, leaves the text as the
+// user typed it: typing "xy" over a chosen "Erbil Fresh Produce", or a new
+// code over a selected "S-003", keeps every key typed, and Enter or the
+// table button search from that text. A change of language writes the
+// value's display text in the new language, unless the user has typed over
+// it.
 //
 //   m_warehouse = new AccLookupField(
 //       m_warehouseRow, m_warehouses,
@@ -120,6 +122,9 @@ private:
     Resolve m_resolve;
     OpenPicker m_openPicker;
     bool m_picking = false;
+    // onChanged is being told of the none an edit made (setValue() keeps the
+    // typed text then).
+    bool m_reportingEdit = false;
     // The display text the field last wrote.
     QString m_shownText;
     QPointer<QWidget> m_cutMark;

@@ -1,6 +1,7 @@
 #include "widgets/acc_lookup_resolvers.h"
 
 #include "core/acc_json_coercion.h"
+#include "core/acc_search_fold.h"
 #include "l10n/acc_localized_name.h"
 #include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
@@ -43,9 +44,11 @@ RowTexts localizedName(AccLocale language)
 const Keys kFiveNames = {"name", "name_ar", "name_ku", "name_fa", "name_tr"};
 const Keys kThreeNames = {"name", "name_ar", "name_ku"};
 
+// A text as the resolvers compare it: trimmed, in its search form
+// (accSearchFold: letter case and the Arabic-script spellings folded).
 QString normal(const QString &text)
 {
-    return text.trimmed().toLower();
+    return accSearchFold(text.trimmed());
 }
 
 // The only row `holds` takes; none when none or several do.
@@ -95,7 +98,7 @@ std::optional<AccJsonObject> resolve(const QList<AccJsonObject> &rows, const QSt
     return onlyRow(rows, [&q, &partial](const AccJsonObject &row) {
         const QStringList texts = partial(row);
         return std::any_of(texts.cbegin(), texts.cend(),
-                           [&q](const QString &candidate) { return candidate.toLower().contains(q); });
+                           [&q](const QString &candidate) { return accSearchFold(candidate).contains(q); });
     });
 }
 
@@ -172,7 +175,7 @@ std::optional<AccJsonObject> accResolveDebtAccountByNameOrId(const QList<AccJson
     if (std::optional<AccJsonObject> named = equalRow(rows, q, {keys({"name"})}))
         return named;
     return onlyRow(rows, [&q](const AccJsonObject &row) {
-        return textOf(row, "name").toLower().contains(q) || normal(textOf(row, "id")) == q;
+        return accSearchFold(textOf(row, "name")).contains(q) || normal(textOf(row, "id")) == q;
     });
 }
 

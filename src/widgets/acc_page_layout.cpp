@@ -5,35 +5,61 @@
 #include "theme/acc_icons.h"
 #include "theme/acc_spinner.h"
 #include "widgets/acc_empty_state.h"
+#include "widgets/acc_page_scroll_area.h"
 #include "widgets/acc_page_toolbar.h"
 
+#include <QSizePolicy>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The body area: it takes what the toolbar and the filters leave, down to
+// its own least height (never a height its width would give it), so that
+// the filters keep theirs.
+class AccPageBodyArea : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    bool hasHeightForWidth() const override { return false; }
+};
+
+} // namespace
 
 AccPageLayout::AccPageLayout(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("accPageLayout"));
-    auto *column = new QVBoxLayout(this);
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    // The page scrolls only when the window is too short for the toolbar,
+    // the whole filters and the body's least height.
+    m_scroll = new AccPageScrollArea(this);
+    frame->addWidget(m_scroll);
+    QWidget *content = m_scroll->content();
+    auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_toolbar = new AccPageToolbar(this);
+    m_toolbar = new AccPageToolbar(content);
     column->addWidget(m_toolbar);
 
-    m_filterArea = new QWidget(this);
+    m_filterArea = new QWidget(content);
     auto *filterLayout = new QVBoxLayout(m_filterArea);
     filterLayout->setSpacing(0);
     m_filterArea->hide();
     column->addWidget(m_filterArea);
 
-    m_bodyArea = new QWidget(this);
+    m_bodyArea = new AccPageBodyArea(content);
     m_bodyArea->setObjectName(QStringLiteral("accPageBodyArea"));
     auto *bodyLayout = new QVBoxLayout(m_bodyArea);
     m_stack = new QStackedWidget(m_bodyArea);
     bodyLayout->addWidget(m_stack);
     column->addWidget(m_bodyArea, 1);
 
+    // The spinner and the error state ask for no room of their own: the
+    // body's least height is the page's body's.
     m_spinnerPage = new QWidget(m_stack);
+    m_spinnerPage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto *spinnerLayout = new QVBoxLayout(m_spinnerPage);
     m_spinner = new AccSpinner(m_spinnerPage);
     m_spinner->setColor(AccColors::color(AccColors::primary));
@@ -41,6 +67,7 @@ AccPageLayout::AccPageLayout(QWidget *parent) : QWidget(parent)
     m_stack->addWidget(m_spinnerPage);
 
     m_error = new AccEmptyState(m_stack);
+    m_error->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_error->setIcon(AccIcons::errorOutline);
     m_error->setTone(AccEmptyTone::error);
     m_stack->addWidget(m_error);

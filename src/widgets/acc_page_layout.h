@@ -7,6 +7,7 @@
 #include <optional>
 
 class AccEmptyState;
+class AccPageScrollArea;
 class AccPageToolbar;
 class AccSpinner;
 class QLineEdit;
@@ -16,7 +17,9 @@ class QVBoxLayout;
 // The frame of a list page, top to bottom: the toolbar (AccPageToolbar,
 // unless hidden), the page's filters, and the body area, which shows a
 // spinner while loading, else the error state with its retry button when
-// there is an error, else the page's body.
+// there is an error, else the page's body. The filters always keep the
+// height their width gives them, the body takes the rest; in a window too
+// short for both (at least the body's least height) the page scrolls.
 //
 //   auto *frame = new AccPageLayout(this);
 //   frame->setTitle(accT(QStringLiteral("nav.units")));
@@ -67,11 +70,14 @@ public:
     QWidget *body() const { return m_body; }
     // The area that holds the spinner, the error state or the body.
     QWidget *bodyArea() const;
+    // What scrolls the page in a window too short for it.
+    AccPageScrollArea *scrollArea() const { return m_scroll; }
 
 private:
     void updateShown();
     void updateMargins();
 
+    AccPageScrollArea *m_scroll = nullptr;
     AccPageToolbar *m_toolbar = nullptr;
     QWidget *m_filterArea = nullptr;
     QWidget *m_filters = nullptr;

@@ -191,12 +191,14 @@ void AccPageToolbar::rebuildRow()
     // The trailing group: actions, refresh (4 after actions), add (8), count
     // (8); or refresh, actions (4 after it), count (8), add (8).
     QList<QPair<QWidget *, int>> trailing;
+    // A control the page has since placed elsewhere (its filter bar) stays
+    // where the page put it: the refresh button, the page's actions, the
+    // record count.
     const bool refresh = bool(m_onRefresh);
     m_refresh->setVisible(refresh);
-    if (refresh && m_refreshFirst)
+    const bool refreshHere = refresh && m_refresh->parentWidget() == m_card;
+    if (refreshHere && m_refreshFirst)
         trailing.append({m_refresh, -1});
-    // A control the page has since placed elsewhere (its filter bar) stays
-    // where the page put it.
     bool hasActions = false;
     for (QWidget *action : std::as_const(m_actions)) {
         if (action->parentWidget() == m_card) {
@@ -204,7 +206,7 @@ void AccPageToolbar::rebuildRow()
             hasActions = true;
         }
     }
-    if (refresh && !m_refreshFirst)
+    if (refreshHere && !m_refreshFirst)
         trailing.append({m_refresh, hasActions ? 4 : -1});
     const bool add = m_addLabel.has_value() && bool(m_onAdd);
     m_add->setVisible(add);

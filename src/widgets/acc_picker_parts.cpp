@@ -1,6 +1,7 @@
 #include "widgets/acc_picker_parts.h"
 
 #include "core/acc_json_coercion.h"
+#include "core/acc_search_fold.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
@@ -58,9 +59,9 @@ qint64 idOf(const AccJsonObject &row)
 
 bool anyContains(std::initializer_list<QString> texts, const QString &query)
 {
-    const QString needle = query.toLower();
+    const QString needle = accSearchFold(query);
     for (const QString &text : texts)
-        if (text.toLower().contains(needle))
+        if (accSearchFold(text).contains(needle))
             return true;
     return false;
 }

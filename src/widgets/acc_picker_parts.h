@@ -57,7 +57,8 @@ QString nameOf(const AccJsonObject &row);
 QString joined(const AccJsonObject &row, std::initializer_list<const char *> keys);
 // The id read as an integer; 0 when it cannot be read.
 qint64 idOf(const AccJsonObject &row);
-// Whether any of `texts`, lower-cased, contains `query` lower-cased.
+// Whether any of `texts` holds `query`, both in their search form
+// (accSearchFold: letter case and the Arabic-script spellings folded).
 bool anyContains(std::initializer_list<QString> texts, const QString &query);
 // Found by code or by the name in the interface language.
 bool matchesCodeOrName(const AccJsonObject &row, const QString &query);

@@ -1,6 +1,7 @@
 #include "widgets/acc_search_select.h"
 
 #include "core/acc_json_coercion.h"
+#include "core/acc_search_fold.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_form_kit.h"
@@ -122,7 +123,7 @@ SelectListPanel *panelOf(const QPointer<QWidget> &overlay)
 
 QString folded(const QString &text)
 {
-    return text.trimmed().toLower();
+    return accSearchFold(text.trimmed());
 }
 
 } // namespace
@@ -233,7 +234,7 @@ std::vector<size_t> AccSearchSelect::filtered() const
     const QString query = folded(m_edit->text());
     std::vector<size_t> shown;
     for (size_t i = 0; i < m_items.size(); ++i)
-        if (query.isEmpty() || m_labelOf(m_items[i]).toLower().contains(query))
+        if (query.isEmpty() || accSearchFold(m_labelOf(m_items[i])).contains(query))
             shown.push_back(i);
     return shown;
 }
@@ -341,7 +342,7 @@ void AccSearchSelect::selectFirstOnSubmit()
     if (shown.empty())
         return;
     for (const size_t index : shown)
-        if (m_labelOf(m_items[index]).toLower() == query)
+        if (accSearchFold(m_labelOf(m_items[index])) == query)
             return choose(index);
     if (shown.size() == 1)
         return choose(shown.front());

@@ -139,7 +139,7 @@ void AccTableModelBase::clearCells()
     m_cells.assign(rows, {});
     m_decorations.assign(m_decoration ? rows : 0, QColor());
     m_decorationMade.assign(m_decoration ? rows : 0, false);
-    m_tallTexts.clear();
+    m_tallCells.clear();
     m_busyCells = 0;
     m_made = 0;
 }
@@ -189,11 +189,8 @@ void AccTableModelBase::makeRow(int row) const
     cells.reserve(m_columns.size());
     for (const Column &described : m_columns) {
         AccTableCell made = described.cell && m_rows ? described.cell(*m_rows, row) : AccTableCell{};
-        if (made.kind == AccCellKind::text && made.lines > 1) {
-            const TallText tall{made.lines, made.size, made.weight};
-            if (!m_tallTexts.contains(tall))
-                m_tallTexts.append(tall);
-        }
+        if (made.kind == AccCellKind::text && made.lines > 1)
+            m_tallCells.append({row, int(cells.size())});
         if (hasBusy(made))
             ++m_busyCells;
         cells.append(std::move(made));

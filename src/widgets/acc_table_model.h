@@ -108,17 +108,15 @@ public:
     AccTableCell peekCell(int row, int column) const;
     // The row's decoration (invalid: none).
     QColor decoration(int row) const;
-    // The kinds of text of several lines among the cells made so far (rows
-    // are as high as the tallest needs), and whether a cell made so far has
-    // a busy action.
-    struct TallText
+    // The cells made so far whose text may take several lines (rows are as
+    // high as the tallest of them needs at its column's width), and whether a
+    // cell made so far has a busy action.
+    struct TallCell
     {
-        int lines = 1;
-        qreal size = 12;
-        int weight = 600;
-        bool operator==(const TallText &other) const = default;
+        int row = 0;
+        int column = 0;
     };
-    const QList<TallText> &tallTexts() const { return m_tallTexts; }
+    const QList<TallCell> &tallCells() const { return m_tallCells; }
     bool hasBusyAction() const { return m_busyCells > 0; }
     // The number of cells made since the rows or columns last changed.
     int madeCells() const { return m_made; }
@@ -136,7 +134,7 @@ private:
     mutable std::vector<QList<AccTableCell>> m_cells;
     mutable std::vector<QColor> m_decorations;
     mutable std::vector<bool> m_decorationMade;
-    mutable QList<TallText> m_tallTexts;
+    mutable QList<TallCell> m_tallCells;
     mutable int m_busyCells = 0;
     mutable int m_made = 0;
 };

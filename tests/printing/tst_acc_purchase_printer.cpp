@@ -123,8 +123,9 @@ void TstAccPurchasePrinter::numbersAndNames_data()
                                                                      << QStringLiteral("12-05-2024");
     QTest::newRow("its return") << id57 << true << QStringLiteral("purchase-return") << QStringLiteral("RET-57") << QStringLiteral("57") << QStringLiteral("02-06-2024");
     const QByteArray numbered = R"({"id": 9, "invoice_no": "PUR-2026-0601", "invoice_date": "01/06/2026"})";
+    // A date stored day first prints in the printed form, as one stored as yyyy-MM-dd.
     QTest::newRow("invoice number") << numbered << false << QStringLiteral("PUR-2026-0601") << QStringLiteral("PUR-2026-0601") << QStringLiteral("")
-                                    << QStringLiteral("01/06/2026");
+                                    << QStringLiteral("01-06-2026");
     QTest::newRow("its return, numbered") << numbered << true << QStringLiteral("PUR-2026-0601-return") << QStringLiteral("RET-PUR-2026-0601")
                                           << QStringLiteral("PUR-2026-0601") << QStringLiteral("02-06-2024");
     QTest::newRow("a return of nothing numbered") << QByteArray("{}") << true << QStringLiteral("purchase-return") << QStringLiteral("—") << QStringLiteral("")

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void salesChips();
     void debt_data();
     void debt();
+    void captionsReadBeforeTheirFigures_data();
+    void captionsReadBeforeTheirFigures();
     void wasteTables_data();
     void wasteTables();
     void unreadableReports_data();
@@ -117,15 +119,15 @@ void TstAccReportBodies::dailyChips_data()
     QTest::addColumn<QByteArray>("totals");
     QTest::addColumn<QString>("chips");
     QTest::newRow("0.004 left out, 0.02 shown") << QByteArray(R"({"income_iqd": 0.004, "income_usd": 0.02})")
-                                               << "Income USD: 0.02";
+                                               << "Income USD: 0.02 $";
     QTest::newRow("income for a missing income_iqd") << QByteArray(R"({"income_iqd": null, "income": "1500"})")
-                                                     << "Income IQD: 1,500";
-    QTest::newRow("income_iqd first") << QByteArray(R"({"income_iqd": 250, "income": 1500})") << "Income IQD: 250";
+                                                     << "Income IQD: 1,500 د.ع";
+    QTest::newRow("income_iqd first") << QByteArray(R"({"income_iqd": 250, "income": 1500})") << "Income IQD: 250 د.ع";
     QTest::newRow("unreadable is 0") << QByteArray(R"({"payroll_payments": "abc", "debt_sales": -0.001})") << "";
     QTest::newRow("all eight, in order")
         << QByteArray(R"({"payroll_advances": 8, "payroll_payments": 7, "debt_sales": 6, "income_pending": 5,
             "sales_grand_total": 4, "income_eur": 3, "income_usd": 2, "income_iqd": 1234.567})")
-        << "Income IQD: 1,234.57Income USD: 2Income EUR: 3Pending: 5Credit sales: 6Sales total: 4Payroll: 7"
+        << "Income IQD: 1,234.57 د.عIncome USD: 2 $Income EUR: 3 €Pending: 5Credit sales: 6Sales total: 4Payroll: 7"
            "Advances: 8";
 }
 
@@ -358,6 +360,47 @@ void TstAccReportBodies::debt()
     QCOMPARE(headingOf(layout, QStringLiteral("rows")), QStringLiteral("Date|Account|Type|Notes|Amount"));
     QCOMPARE(rowsOf(layout, QStringLiteral("rows")),
              QStringList{QStringLiteral("2024-05-03|Ahmed Ali|Sale|Dinner|61,000 IQD")});
+}
+
+// A summary chip reads in the document's direction, caption first, also
+// when its caption names an Arabic-script currency: "Charges (د.ع): 150,000
+// د.ع" in English and Turkish, the caption at the right in Arabic.
+void TstAccReportBodies::captionsReadBeforeTheirFigures_data()
+{
+    QTest::addColumn<AccLocale>("locale");
+    QTest::newRow("English") << AccLocale(AccLocale::en);
+    QTest::newRow("Turkish") << AccLocale(AccLocale::tr);
+    QTest::newRow("Arabic") << AccLocale(AccLocale::ar);
+}
+
+void TstAccReportBodies::captionsReadBeforeTheirFigures()
+{
+    QFETCH(AccLocale, locale);
+    const AccPdfLayout layout = layoutOf(QStringLiteral("debt"), R"({"charges_by_currency": [
+            {"currency_code": "IQD", "currency_symbol": "د.ع", "total": 150000},
+            {"currency_code": "USD", "currency_symbol": "$", "total": 120}]})",
+                                         locale);
+    const QList<AccPdfItem> items = layout.tagged(0, QStringLiteral("chips"));
+    const QList<std::pair<QString, QString>> chips = {{QStringLiteral("د.ع"), QStringLiteral("150,000 د.ع")},
+                                                      {QStringLiteral("$"), QStringLiteral("120 $")}};
+    for (const auto &[symbol, figure] : chips) {
+        const AccPdfItem *caption = nullptr;
+        const AccPdfItem *value = nullptr;
+        for (const AccPdfItem &item : items) {
+            if (item.kind != AccPdfItem::Kind::text)
+                continue;
+            if (item.text.endsWith(QStringLiteral("(") + symbol + u')'))
+                caption = &item;
+            if (item.text == figure)
+                value = &item;
+        }
+        QVERIFY2(caption && value, qPrintable(symbol));
+        QCOMPARE(caption->direction, locale.textDirection());
+        if (locale.isRightToLeft())
+            QVERIFY(caption->textRect.left() > value->textRect.right());
+        else
+            QVERIFY(caption->textRect.right() < value->textRect.left());
+    }
 }
 
 void TstAccReportBodies::wasteTables_data()

@@ -215,9 +215,11 @@ void TstAccVoucherPrinters::voucherData_data()
     QTest::newRow("date and time") << "receipt"
         << QByteArray(R"({"id": 3, "receipt_date": "2024-05-12 08:30:00", "expense_date": "2020-01-01"})") << en << cafe
         << "documentNo=3;documentDate=12-05-2024";
-    QTest::newRow("another form of date unchanged") << "expense"
+    QTest::newRow("a date written day first") << "expense"
         << QByteArray(R"({"expense_no": "", "id": 3, "expense_date": "12/05/2024"})") << en << cafe
-        << "documentNo=3;documentDate=12/05/2024";
+        << "documentNo=3;documentDate=12-05-2024";
+    QTest::newRow("text that is no date unchanged") << "expense"
+        << QByteArray(R"({"id": 3, "expense_date": "31/02/2024"})") << en << cafe << "documentDate=31/02/2024";
     QTest::newRow("no number, no date") << "receipt"
         << QByteArray(R"({"expense_no": "E-1", "receipt_date": null})") << en << cafe << "documentNo=;documentDate=";
 

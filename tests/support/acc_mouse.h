@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QList>
 #include <QMouseEvent>
+#include <QPoint>
 #include <QWidget>
 
 // Mouse events delivered straight to a widget (and on to its parents while
@@ -33,4 +36,23 @@ inline void accDragBy(QWidget *widget, QPoint local, QPoint offset, int steps = 
     for (int step = 1; step <= steps; ++step)
         accSendMouse(widget, QEvent::MouseMove, local, start + offset * step / steps);
     accSendMouse(widget, QEvent::MouseButtonRelease, local, start + offset);
+}
+
+// Where each shown button of `window` is on the screen, in the order found:
+// a form whose buttons jump as a line comes or goes shows another list.
+inline QList<QPoint> accButtonPlaces(QWidget *window)
+{
+    QList<QPoint> places;
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>())
+        if (button->isVisible())
+            places << button->mapToGlobal(QPoint(0, 0));
+    return places;
+}
+
+// Runs the layout passes a change asked for, those they ask for in turn
+// (a dialog fits its panel to its content a pass later) included.
+inline void accSettleLayouts()
+{
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents();
 }

@@ -4,6 +4,7 @@
 #include "acc_standin_lists.h"
 #include "acc_standin_sheet.h"
 #include "core/acc_json_coercion.h"
+#include "core/acc_search_fold.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -223,14 +224,15 @@ QString stringOf(const AccJson &row, const char *key)
 namespace {
 
 // Whether an item is searched for: active only when `activeOnly`, and holding
-// `q` (any letter case) in its code, names or barcode.
+// `q` (in its search form: any letter case, any Arabic-script spelling) in
+// its code, names or barcode.
 bool itemFound(const AccJson &row, const QString &q, bool activeOnly)
 {
     const AccJson *active = accJsonFind(row, "is_active");
     if (activeOnly && active && *active == false)
         return false;
     for (const char *key : {"sku", "name", "name_ar", "name_ku", "name_fa", "name_tr", "barcode"}) {
-        if (stringOf(row, key).contains(q, Qt::CaseInsensitive))
+        if (accSearchHolds(stringOf(row, key), q))
             return true;
     }
     return false;
@@ -670,7 +672,7 @@ AccJson stockAnswerRow(AccStandin &standin, const AccJson &row)
 
 // Whether a stock row (as answered) passes the filters warehouse_id,
 // low_stock_only=1 (a minimum above 0 and the quantity under it) and search
-// (the item's code or names, any letter case).
+// (the item's code or names, in their search form).
 bool stockKept(const AccJson &row, const AccRecordedRequest &request)
 {
     const std::optional<QString> warehouse = request.queryValue(u"warehouse_id");
@@ -687,7 +689,7 @@ bool stockKept(const AccJson &row, const AccRecordedRequest &request)
     if (search.isEmpty())
         return true;
     for (const char *key : {"sku", "name", "name_en", "name_ar", "name_ku", "name_fa", "name_tr"}) {
-        if (stringOf(item, key).contains(search, Qt::CaseInsensitive))
+        if (accSearchHolds(stringOf(item, key), search))
             return true;
     }
     return false;
@@ -781,7 +783,7 @@ void installInventoryDemo(AccStandin &standin)
                   {"min_stock", nullptr}, {"notes", ""}, {"is_active", true}, {"can_delete", true}});
 
     // The items of one page: active ones only unless active_only=0, those
-    // whose code, names or barcode hold "q" (any letter case).
+    // whose code, names or barcode hold "q" (in their search form).
     routeSignedIn(standin, "GET", "/api/v1/accounting/items", [&standin](const AccRecordedRequest &request, const QStringList &) {
         const bool activeOnly = request.queryValue(u"active_only").value_or(QStringLiteral("1")) != u"0";
         const QString q = request.queryValue(u"q").value_or(QString()).trimmed();
@@ -1533,7 +1535,7 @@ bool inReturnScope(const AccJson &purchase, const QString &scope)
            && std::any_of(lines->begin(), lines->end(), [](const AccJson &line) { return remainingOf(line) > 0.0001; });
 }
 
-// Whether `search` (any letter case) is part of the invoice number or the
+// Whether `search` (in its search form) is part of the invoice number or the
 // supplier's name; an empty search finds every invoice.
 bool returnSearchFinds(const AccJson &purchase, const QString &search)
 {
@@ -1541,7 +1543,7 @@ bool returnSearchFinds(const AccJson &purchase, const QString &search)
         return true;
     const auto holds = [&search](const AccJson *text) {
         return text && text->is_string()
-               && QString::fromStdString(text->get<std::string>()).contains(search, Qt::CaseInsensitive);
+               && accSearchHolds(QString::fromStdString(text->get<std::string>()), search);
     };
     const AccJson *supplier = accJsonFind(purchase, "supplier");
     return holds(accJsonFind(purchase, "invoice_no"))

@@ -3,6 +3,7 @@
 #include "acc_standin.h"
 
 #include "core/acc_json_coercion.h"
+#include "core/acc_search_fold.h"
 
 #include <QList>
 #include <QString>
@@ -295,11 +296,11 @@ void accInstallRecipesDemo(AccStandin &standin)
     });
     // A page of recipes with their costs; "q" keeps those whose names hold it.
     accDemoRoute(standin, "GET", kRecipesBase, [&standin](const AccRecordedRequest &request, const QStringList &) {
-        const QString q = request.queryValue(u"q").value_or(QString()).trimmed().toLower();
+        const QString q = request.queryValue(u"q").value_or(QString()).trimmed();
         const int page = request.queryValue(u"page").value_or(QStringLiteral("1")).toInt();
         const int perPage = request.queryValue(u"per_page").value_or(QStringLiteral("50")).toInt();
         const AccJson found = standin.collection("recipes").page(page, perPage, [&](const AccJson &row) {
-            return q.isEmpty() || displayName(standin, row).toLower().contains(q);
+            return accSearchHolds(displayName(standin, row), q);
         });
         AccJson rows = AccJson::array();
         for (const AccJson &row : found["data"])

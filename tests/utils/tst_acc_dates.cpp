@@ -67,7 +67,14 @@ void TestAccDates::formatApiDateOnly_data()
     QTest::newRow("month 13 carries") << AccJson("20241301") << dash << "2025-01-01";
     QTest::newRow("hour 24 carries") << AccJson("20240229T24:00") << dash << "2024-03-01";
     QTest::newRow("six-digit year") << AccJson("+0020240301") << dash << "2024-03-01";
-    QTest::newRow("day first") << AccJson("01/03/2024") << dash << "01/03/2024";
+    // Dates written the other ways show in the one form, day first as here.
+    QTest::newRow("day first") << AccJson("01/03/2024") << dash << "2024-03-01";
+    QTest::newRow("day first with a time") << AccJson("12/06/2026 10:30") << dash << "2026-06-12";
+    QTest::newRow("day first with dots") << AccJson("5.6.2026") << dash << "2026-06-05";
+    QTest::newRow("month first when the day cannot be") << AccJson("06/13/2026") << dash << "2026-06-13";
+    QTest::newRow("year first with slashes") << AccJson("2026/6/12") << dash << "2026-06-12";
+    QTest::newRow("no such day stays") << AccJson("31/02/2026") << dash << "31/02/2026";
+    QTest::newRow("mixed separators stay") << AccJson("12/06-2026") << dash << "12/06-2026";
     QTest::newRow("other text trimmed") << AccJson("  soon ") << dash << "soon";
     QTest::newRow("number") << AccJson(5) << dash << "5";
     QTest::newRow("real") << AccJson(5.5) << dash << "5.5";

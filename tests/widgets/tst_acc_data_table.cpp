@@ -53,6 +53,8 @@ private Q_SLOTS:
     void aPressIsReportedAtOnce();
     void actionsStayInViewAtTheEndEdge_data();
     void actionsStayInViewAtTheEndEdge();
+    void theColumnsScrollBesideThePinnedOne_data();
+    void theColumnsScrollBesideThePinnedOne();
     void aCutTextKeepsItsEllipsisAtItsCutEnd_data();
     void aCutTextKeepsItsEllipsisAtItsCutEnd();
     void anotherPageKeepsTheColumnWidths();
@@ -504,6 +506,68 @@ void TestAccDataTable::actionsStayInViewAtTheEndEdge()
     table.horizontalScrollBar()->setValue(0);
     table.resize(1200, 300);
     QTRY_COMPARE(table.pinnedColumn(), -1);
+}
+
+// The pinned column's room is kept: the columns scroll beside it, never
+// under it. A figure next to it is cut there and shows "…" (and itself whole
+// as the tooltip), its heading too; scrolled on, it shows whole beside the
+// pinned column. The column pins when any row has buttons, not only the first.
+void TestAccDataTable::theColumnsScrollBesideThePinnedOne_data()
+{
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("left to right") << false;
+    QTest::newRow("right to left") << true;
+}
+
+void TestAccDataTable::theColumnsScrollBesideThePinnedOne()
+{
+    QFETCH(bool, rightToLeft);
+    const QString amount = QStringLiteral("40,000 IQD");
+    AccDataTable table;
+    table.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    QList<AccTableColumn<Item>> list = columns({{260, 260}});
+    list.append({.label = QStringLiteral("Amount"), .align = AccAlign::end, .width = 150, .minWidth = 150,
+                 .cell = [amount](int, const Item &) { return accTextCell(amount); }});
+    list.append({.label = QStringLiteral("Actions"), .align = AccAlign::center, .width = 80, .minWidth = 80,
+                 .resizable = false, .cell = [](int index, const Item &) {
+                     // The first row is posted: no buttons.
+                     return index == 0 ? AccTableCell{}
+                                       : accActionsCell({{QStringLiteral("delete"), AccIcons::deleteBin,
+                                                          AccColors::error, QStringLiteral("Delete")}});
+                 }});
+    // 260 + 150 + 80 in 400: the amount column's end lies under the pinned one.
+    QVERIFY(showTable(&table, list, 4, QSize(400, 300)));
+    const int pinned = 2;
+    QCOMPARE(table.pinnedColumn(), pinned);
+    const QRect actions = table.cellRect(1, pinned);
+    const QRect shown = table.cellRect(1, 1);
+    QVERIFY2(!shown.intersects(actions), qPrintable(QStringLiteral("%1 %2").arg(shown.x()).arg(actions.x())));
+    QCOMPARE(rightToLeft ? shown.left() : shown.right() + 1, rightToLeft ? actions.right() + 1 : actions.left());
+    QVERIFY(shown.width() < table.columnWidth(1));
+
+    const auto toolTipAt = [&table](const QPoint &pos, QWidget *owner) {
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return QStringLiteral("(still shown)");
+        QHelpEvent help(QEvent::ToolTip, pos, owner->mapToGlobal(pos));
+        QApplication::sendEvent(owner, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    table.viewport()->repaint();
+    table.horizontalHeader()->viewport()->repaint();
+    QCOMPARE(toolTipAt(shown.center(), table.viewport()), QStringLiteral("<qt>%1</qt>").arg(amount));
+    QCOMPARE(toolTipAt(QPoint(shown.center().x(), 10), table.horizontalHeader()->viewport()),
+             QStringLiteral("<qt>Amount</qt>"));
+
+    // Scrolled to the end: the amount whole beside the actions, no tooltip.
+    table.horizontalScrollBar()->setValue(table.horizontalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    table.viewport()->repaint();
+    const QRect whole = table.cellRect(1, 1);
+    QCOMPARE(whole.width(), table.columnWidth(1));
+    QVERIFY(!whole.intersects(table.cellRect(1, pinned)));
+    QCOMPARE(toolTipAt(whole.center(), table.viewport()), QString());
+    QToolTip::hideText();
 }
 
 // A text cut in a table of the other reading direction keeps "…" at the end

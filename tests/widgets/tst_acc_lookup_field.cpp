@@ -6,11 +6,13 @@
 #include "support/acc_typing.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_form_kit.h"
+#include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 
 #include <QCoroSignal>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QToolButton>
@@ -30,7 +32,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void typingOverAChoiceReportsNoneOnce();
-    void ownerPassingReportsBackEmptiesAtTheFirstKeystroke();
+    void typingOverAChoiceKeepsWhatWasTyped_data();
+    void typingOverAChoiceKeepsWhatWasTyped();
     void enterAndTableButton_data();
     void enterAndTableButton();
     void ownerValueRewritesTheText();
@@ -40,6 +43,8 @@ private Q_SLOTS:
     void choiceFollowsALanguageChange();
     void pickerAnswerAfterTheFieldIsGoneIsDropped();
     void callersLineEditStaysTheCallers();
+    void aLongHintReadsWholeUnderTheField_data();
+    void aLongHintReadsWholeUnderTheField();
     void formRow_data();
     void formRow();
 };
@@ -191,26 +196,50 @@ void TestAccLookupField::typingOverAChoiceReportsNoneOnce()
     QVERIFY(lookup.reports->pickerQueries.isEmpty());
 }
 
-void TestAccLookupField::ownerPassingReportsBackEmptiesAtTheFirstKeystroke()
+// An owner that passes every report back (as the pages do): the none of the
+// first keystroke over a choice leaves what was typed, and Enter searches
+// from it: a code typed whole is chosen, anything else opens the picker with
+// the typed text.
+void TestAccLookupField::typingOverAChoiceKeepsWhatWasTyped_data()
 {
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("text");       // the field's text after typing
+    QTest::addColumn<QStringList>("told");   // what Enter then tells the owner
+    QTest::addColumn<QStringList>("queries"); // and what it asks the picker
+
+    QTest::newRow("keys after the choice") << false << "xy" << "A1xy" << QStringList{"none"}
+                                           << QStringList{"A1xy"};
+    QTest::newRow("all selected, a code typed") << true << "B7" << "B7" << QStringList{"none", "B7"}
+                                                << QStringList{};
+    QTest::newRow("all selected, a code with a dash") << true << "S-003" << "S-003" << QStringList{"none"}
+                                                      << QStringList{"S-003"};
+    QTest::newRow("all selected, Arabic") << true << "تفاح" << "تفاح" << QStringList{"none"}
+                                          << QStringList{"تفاح"};
+}
+
+void TestAccLookupField::typingOverAChoiceKeepsWhatWasTyped()
+{
+    QFETCH(bool, selectAll);
+    QFETCH(QString, typed);
+    QFETCH(QString, text);
+    QFETCH(QStringList, told);
+    QFETCH(QStringList, queries);
+
     LookupFixture lookup(g_window.get(), itemWithSku(QStringLiteral("A1")), true);
-    QTest::keyClick(lookup.edit(), Qt::Key_X);
-    QCOMPARE(lookup.edit()->text(), QString());
+    lookup.edit()->setFocus();
+    if (selectAll)
+        lookup.edit()->selectAll();
+    else
+        lookup.edit()->end(false);
+    accTypeText(lookup.edit(), typed);
+    QCOMPARE(lookup.edit()->text(), text);
     QCOMPARE(lookup.field->value(), std::nullopt);
     QCOMPARE(lookup.reports->told, QStringList{QStringLiteral("none")});
-    // Typing goes on normally; the display text of the old choice is not a
-    // choice, Enter is.
-    QTest::keyClicks(lookup.edit(), QStringLiteral("A1"));
-    QCOMPARE(lookup.edit()->text(), QStringLiteral("A1"));
-    QCOMPARE(lookup.reports->told, QStringList{QStringLiteral("none")});
+
     QTest::keyClick(lookup.edit(), Qt::Key_Return);
-    QCOMPARE(lookup.reports->told, (QStringList{QStringLiteral("none"), QStringLiteral("A1")}));
-    QCOMPARE(lookup.field->value(), itemWithSku(QStringLiteral("A1")));
-    QVERIFY(lookup.reports->pickerQueries.isEmpty());
-    // Arabic typed over the choice empties it too.
-    accTypeText(lookup.edit(), QStringLiteral("تفاح"));
-    QCOMPARE(lookup.edit()->text(), QStringLiteral("فاح"));
-    QCOMPARE(lookup.field->value(), std::nullopt);
+    QCOMPARE(lookup.reports->told, told);
+    QCOMPARE(lookup.reports->pickerQueries, queries);
 }
 
 void TestAccLookupField::enterAndTableButton_data()
@@ -426,6 +455,43 @@ void TestAccLookupField::callersLineEditStaysTheCallers()
     QPointer<QLineEdit> ownEdit = own.edit();
     delete own.field.data();
     QVERIFY(!ownEdit);
+}
+
+void TestAccLookupField::aLongHintReadsWholeUnderTheField_data()
+{
+    QTest::addColumn<int>("locale");
+    QTest::newRow("ku") << int(AccLocale::ku);
+    QTest::newRow("en") << int(AccLocale::en);
+}
+
+// A lookup's hint longer than its field is not cut with "…": it reads whole,
+// wrapped under the field, inside the field's card; a Kurdish one too.
+void TestAccLookupField::aLongHintReadsWholeUnderTheField()
+{
+    QFETCH(int, locale);
+    const AccLocale language(static_cast<AccLocale::Value>(locale));
+    AccLocaleController::instance()->setLocale(language);
+    QWidget card;
+    card.setLayoutDirection(language.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    auto *column = new QVBoxLayout(&card);
+    const QString hint = accT(QStringLiteral("purchases.warehouseLookupHint"));
+    auto *lookup = new AccLookupField(std::nullopt, items(), {}, accItemSkuDisplay, accResolveItemBySkuOrName, {},
+                                      hint);
+    AccLabeledField *field = AccFormKit::labeledField(QStringLiteral("Warehouse"), lookup);
+    field->setFixedWidth(200);
+    column->addWidget(field);
+    column->addStretch(1);
+    card.resize(240, 240);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    QTRY_VERIFY(field->hintWidget() && field->hintWidget()->isVisible());
+    QLabel *line = field->hintWidget();
+    QCOMPARE(line->text().remove(QChar(0x200E)).remove(QChar(0x200F)).remove(QChar(0x2060)), hint);
+    QVERIFY(line->height() > line->fontMetrics().height()); // wrapped
+    const QRect shown(line->mapTo(&card, QPoint(0, 0)), line->size());
+    QVERIFY(card.rect().contains(shown));
+    QVERIFY(shown.top() >= lookup->mapTo(&card, QPoint(0, lookup->height())).y());
+    QCOMPARE(lookup->lineEdit()->placeholderText(), hint);
 }
 
 void TestAccLookupField::formRow_data()

@@ -156,6 +156,9 @@ void TestAccLookupResolvers::resolves_data()
     QTest::newRow("expense type: code") << expenseType << en << "et-fuel" << "ET-FUEL";
     QTest::newRow("expense type: Arabic name, Arabic interface") << expenseType << ar << "إيجار" << "ET-RENT";
     QTest::newRow("expense type: Arabic name, English interface") << expenseType << en << "إيجار" << "";
+    QTest::newRow("expense type: typed without its hamza") << expenseType << ar << "ايجار" << "ET-RENT";
+    QTest::newRow("warehouse: Kurdish name in Arabic kaf and yeh") << warehouse << en << "كۆگاي سەرەكي" << "MAIN";
+    QTest::newRow("warehouse: part in Persian yeh, tatweel") << warehouse << en << "الرئیـسی" << "MAIN";
     QTest::newRow("expense type: part of a code") << expenseType << en << "fe" << "ET-FEE";
     QTest::newRow("expense type: two codes holding it") << expenseType << en << "et-f" << "";
     QTest::newRow("lookup: every code before any name") << lookup << en << "b" << "B";

@@ -276,6 +276,11 @@ void TestAccPickerDialogs::matching_data()
     QTest::newRow("item: sku") << Kind::item << en << "oil" << QStringList{"OIL-01"};
     QTest::newRow("item: name") << Kind::item << en << "sugar" << QStringList{"SUG-01"};
     QTest::newRow("item: only the plain name") << Kind::item << en << "sunflower" << QStringList{};
+    // Spellings a user cannot tell apart find the same rows.
+    QTest::newRow("warehouse: Persian yeh for the Arabic one") << Kind::warehouse << en << "الرئیسی" << QStringList{"MAIN"};
+    QTest::newRow("warehouse: Arabic kaf and yeh for the Kurdish ones") << Kind::warehouse << ar << "كۆگاي" << QStringList{"MAIN"};
+    QTest::newRow("expense type: alef without hamza") << Kind::expenseType << ar << "ايداع" << QStringList{"RT-DEP"};
+    QTest::newRow("expense category: tatweel and harakat") << Kind::expenseCategory << ar << "حَلـويات" << QStringList{"DES"};
 }
 
 void TestAccPickerDialogs::matching()

@@ -83,7 +83,7 @@ QList<AccTableColumn<AccJsonObject>> historyColumns()
     return {
         Column{.labelKey = QStringLiteral("reports.colDate"), .width = 100, .minWidth = 40,
                .fitContent = true, .cell = [](int, const AccJsonObject &row) {
-                   const QString date = accJsonTrimmed(row, "voucher_date");
+                   const QString date = formatApiDateOnly(accJsonTrimmed(row, "voucher_date"), QString());
                    return accTextCell(date.isEmpty() ? accDash : accLtrIsolated(date));
                }},
         Column{.labelKey = QStringLiteral("currencyExchange.colFrom"), .align = AccAlign::end, .width = 130,

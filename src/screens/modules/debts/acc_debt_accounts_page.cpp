@@ -1,6 +1,7 @@
 #include "screens/modules/debts/acc_debt_accounts_page.h"
 
 #include "core/acc_json_coercion.h"
+#include "core/acc_search_fold.h"
 #include "data/repositories/acc_record_matches.h"
 #include "data/repositories/acc_written_record.h"
 #include "l10n/acc_l10n.h"
@@ -106,11 +107,11 @@ AccTableCell accDebtBalanceCell(const AccDebtAccount &account)
 
 bool accDebtAccountMatches(const AccDebtAccount &account, const QString &search)
 {
-    const QString query = search.trimmed().toLower();
+    const QString query = accSearchFold(search.trimmed());
     if (query.isEmpty())
         return true;
-    return textOf(account, "name").toLower().contains(query) || typeText(account).toLower().contains(query)
-        || textOf(account, "notes").toLower().contains(query);
+    return accSearchFold(textOf(account, "name")).contains(query) || accSearchFold(typeText(account)).contains(query)
+        || accSearchFold(textOf(account, "notes")).contains(query);
 }
 
 AccJsonObject accDebtAccountNewBody(const AccJsonObject &values)

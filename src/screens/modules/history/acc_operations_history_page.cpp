@@ -2,6 +2,7 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
+#include "core/acc_search_fold.h"
 #include "domain/entities/catalogue_entities.h"
 #include "domain/entities/customer_entities.h"
 #include "domain/mappers/acc_dto_mappers.h"
@@ -124,9 +125,9 @@ QString rowId(const AccHistoryRow &row)
 
 bool searchFinds(const AccHistoryRow &row, const QString &search)
 {
-    const QString query = search.trimmed().toLower();
-    return query.isEmpty() || row.reference.toLower().contains(query) || row.party.toLower().contains(query)
-           || row.extraText().toLower().contains(query);
+    const QString query = accSearchFold(search.trimmed());
+    return query.isEmpty() || accSearchFold(row.reference).contains(query) || accSearchFold(row.party).contains(query)
+           || accSearchFold(row.extraText()).contains(query);
 }
 
 // The tune glyph of the filters card's heading.
@@ -153,13 +154,10 @@ QString mapName(const AccJsonObject &row)
 // The expense type picker finds a type by its code, name or Arabic name.
 bool expenseTypeFinds(const AccJsonObject &row, const QString &query)
 {
-    const QString wanted = query.trimmed().toLower();
-    if (wanted.isEmpty())
-        return true;
     QStringList parts;
     for (const char *key : {"code", "name", "name_ar"})
         parts << asString(row, key).value_or(QString());
-    return parts.join(QLatin1Char(' ')).toLower().contains(wanted);
+    return accSearchHolds(parts.join(QLatin1Char(' ')), query.trimmed());
 }
 
 std::optional<qint64> chosenId(const std::optional<AccJsonObject> &row)
@@ -283,8 +281,10 @@ void AccOperationsHistoryPage::buildFilters()
     m_to = AccFormKit::dateField(m_period.to.value_or(QString()));
     m_from->setObjectName(QStringLiteral("historyFrom"));
     m_to->setObjectName(QStringLiteral("historyTo"));
-    m_filters->addField(QStringLiteral("history.filterFrom"), m_from, 140);
-    m_filters->addField(QStringLiteral("history.filterTo"), m_to, 140);
+    // 130 wide, as the other filters' dates: with two lookups of 200 they
+    // share one line beside the sidebar of a 1024-wide window.
+    m_filters->addField(QStringLiteral("history.filterFrom"), m_from, 130);
+    m_filters->addField(QStringLiteral("history.filterTo"), m_to, 130);
 
     const auto resolve = [](const QList<AccJsonObject> &rows, const QString &text) {
         return accResolveLookupByCodeOrName(rows, text);

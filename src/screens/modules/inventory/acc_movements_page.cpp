@@ -16,17 +16,21 @@
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
+#include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
+#include "widgets/acc_elided_label.h"
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_filter_bar.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_page_layout.h"
+#include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_record_count.h"
 #include "widgets/acc_period_filters.h"
 #include "widgets/acc_picker_dialogs.h"
 #include "widgets/acc_form_kit.h"
@@ -34,9 +38,12 @@
 #include "widgets/acc_sheet_actions.h"
 
 #include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -191,6 +198,7 @@ AccMovementsPage::AccMovementsPage(AccRepositories repositories, QWidget *parent
         .pagesOnlyWhenSeveral = true,
     });
     connect(m_list, &AccListPage::shownChanged, this, [this] { m_filters->setBusy(m_list->isLoading()); });
+    headFilters();
     accOnLocaleChanged(this, [this] { relabel(); });
     m_list->table()->setFocus();
     start();
@@ -227,6 +235,32 @@ QWidget *AccMovementsPage::buildFilters()
     return m_filters;
 }
 
+void AccMovementsPage::headFilters()
+{
+    // No title block (the shell's bar names the page): the subtitle, View,
+    // Refresh, Export Excel and the count head the filters card over a
+    // divider, so a short window keeps more rows in view.
+    AccPageLayout *frame = m_list->frame();
+    auto *heading = new QWidget;
+    heading->setObjectName(QStringLiteral("accMovementsHeading"));
+    auto *row = new QHBoxLayout(heading);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_subtitle = new AccElidedLabel(AccText::pageSubtitle, heading);
+    m_subtitle->setObjectName(QStringLiteral("accMovementsSubtitle"));
+    row->addWidget(m_subtitle, 1);
+    for (QWidget *control : std::initializer_list<QWidget *>{viewButton(), frame->toolbar()->refreshButton(),
+                                                             sheets()->exportButton(), frame->toolbar()->recordCount()})
+        row->addWidget(control);
+    m_filters->addAbove(heading);
+    auto *divider = new QFrame;
+    divider->setObjectName(QStringLiteral("accMovementsDivider"));
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(AccColors::css(AccColors::border)));
+    m_filters->addAbove(divider);
+    frame->setHideToolbar(true);
+}
+
 void AccMovementsPage::relabel()
 {
     m_itemField->setHint(accT(QStringLiteral("purchases.itemCodeHint")));
@@ -239,7 +273,7 @@ void AccMovementsPage::relabel()
             m_typeBox->addItem(accMovementTypeLabel(type.value), type.value);
     }
     m_typeBox->setCurrentIndex(std::max(0, m_typeBox->findData(chosen)));
-    m_list->frame()->setSubtitle(accT(QStringLiteral("movements.subtitle")));
+    m_subtitle->setText(accT(QStringLiteral("movements.subtitle")));
 }
 
 QPushButton *AccMovementsPage::applyButton() const

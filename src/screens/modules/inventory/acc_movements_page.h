@@ -13,6 +13,7 @@
 #include <optional>
 
 class AccDateField;
+class AccElidedLabel;
 class AccExcelButton;
 class AccFilterBar;
 class AccListPage;
@@ -67,6 +68,9 @@ private:
     void start();
     QCoro::Task<QByteArray> exportRequest();
     QWidget *buildFilters();
+    // The subtitle, the buttons and the count at the head of the filters
+    // card, in place of the toolbar.
+    void headFilters();
     // The filters as the controls hold them, dates checked and written back
     // as yyyy-MM-dd; none (with the message shown) when a date is no date.
     std::optional<QMap<QString, QString>> readFilters();
@@ -79,6 +83,7 @@ private:
     QList<AccJsonObject> m_itemRows;
     std::optional<AccJsonObject> m_selectedItem;
     AccFilterBar *m_filters = nullptr;
+    AccElidedLabel *m_subtitle = nullptr;
 
     AccLookupField *m_itemField = nullptr;
     QComboBox *m_typeBox = nullptr;

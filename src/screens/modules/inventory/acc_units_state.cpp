@@ -2,15 +2,16 @@
 
 #include "core/acc_api_exception.h"
 #include "core/acc_json_coercion.h"
+#include "core/acc_search_fold.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_localized_name.h"
 
 namespace {
 
-// The text of `key` in `row`, lower-cased; "" when it has none.
+// The text of `key` in `row` in its search form; "" when it has none.
 QString lowered(const AccJsonObject &row, const char *key)
 {
-    return asString(row, key).value_or(QString()).toLower();
+    return accSearchFold(asString(row, key).value_or(QString()));
 }
 
 QString normalizedCode(const QString &code)
@@ -34,14 +35,14 @@ QList<AccJsonRecord> AccUnitsState::filtered(const QString &search, AccLocale lo
 
 bool AccUnitsState::matches(const AccJsonObject &row, const QString &search, AccLocale locale) const
 {
-    const QString q = search.trimmed().toLower();
+    const QString q = accSearchFold(search.trimmed());
     if (q.isEmpty())
         return true;
     if (lowered(row, "code").contains(q))
         return true;
     if (m_kind->hasDepartment() && lowered(row, "department").contains(q))
         return true;
-    if (AccLocalizedName::resolve(row, locale).toLower().contains(q))
+    if (accSearchFold(AccLocalizedName::resolve(row, locale)).contains(q))
         return true;
     for (const char *key : {"name", "name_ar", "name_ku"}) {
         if (lowered(row, key).contains(q))

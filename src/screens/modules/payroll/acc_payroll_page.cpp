@@ -20,6 +20,7 @@
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
 #include "utils/acc_clock.h"
+#include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_busy_button.h"
@@ -292,7 +293,9 @@ QList<AccTableColumn<AccStaffMember>> AccPayrollPage::columns() const
              return accTextCell(accLtrIsolated(accPayrollAmount(row.json(), "monthly_salary", rowSymbol(row.json()))));
          }},
         {.labelKey = QStringLiteral("payroll.colHireDate"), .align = AccAlign::center, .width = 96, .minWidth = 40,
-         .fitContent = true, .cell = [dashed](int, const AccStaffMember &row) { return dashed(row, "hire_date"); }},
+         .fitContent = true, .cell = [](int, const AccStaffMember &row) {
+             return accTextCell(formatApiDateOnly(accTextOrDash(row.json(), "hire_date")));
+         }},
         {.labelKey = QStringLiteral("payroll.colRemaining"), .align = AccAlign::center, .width = 110, .minWidth = 40,
          .fitContent = true, .cell = [this](int, const AccStaffMember &row) {
              const AccJsonObject *summary = asMap(row.json(), "summary");

@@ -21,6 +21,7 @@
 #include "theme/acc_icons.h"
 #include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
+#include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_action_bar.h"
@@ -362,7 +363,7 @@ qint64 AccPayrollStaffDetailPage::recordId() const
 QString AccPayrollStaffDetailPage::txSubtitle(const AccJsonObject &tx)
 {
     QStringList parts;
-    parts << asText(tx, "entry_date");
+    parts << formatApiDateOnly(asText(tx, "entry_date"), QString());
     if (asText(tx, "currency_code").toUpper() != u"IQD" && accJsonFind(tx, "currency_code")) {
         if (const std::optional<QString> rate = asString(tx, "exchange_rate"))
             parts << accT(QStringLiteral("payroll.fieldExchangeRate")) + QStringLiteral(": ") + *rate;
@@ -373,7 +374,8 @@ QString AccPayrollStaffDetailPage::txSubtitle(const AccJsonObject &tx)
     const QString notes = asText(tx, "notes").trimmed();
     if (!notes.isEmpty())
         parts << notes;
-    return parts.join(QStringLiteral(" · "));
+    // A note in the other script than the interface's keeps its own order.
+    return accMixedDirectionLine(parts, QStringLiteral(" · "));
 }
 
 void AccPayrollStaffDetailPage::render()
@@ -402,9 +404,9 @@ void AccPayrollStaffDetailPage::render()
     if (const QString job = asText(*record, "job_title"); !job.isEmpty())
         meta << accT(QStringLiteral("payroll.colJobTitle")) + QStringLiteral(": ") + job;
     if (const std::optional<QString> hired = asString(*record, "hire_date"))
-        meta << accT(QStringLiteral("payroll.colHireDate")) + QStringLiteral(": ") + *hired;
+        meta << accT(QStringLiteral("payroll.colHireDate")) + QStringLiteral(": ") + formatApiDateOnly(*hired);
     if (const std::optional<QString> ended = asString(*record, "end_date"); ended && !employed)
-        meta << accT(QStringLiteral("payroll.separatedBanner"), {{QStringLiteral("date"), *ended}});
+        meta << accT(QStringLiteral("payroll.separatedBanner"), {{QStringLiteral("date"), formatApiDateOnly(*ended)}});
     m_meta->setText(accIsolateLtrRuns(meta.join(kJoin)));
     const QString notes = employed ? QString() : asText(*record, "separation_notes").trimmed();
     m_notes->setText(notes);
@@ -480,7 +482,7 @@ QWidget *AccPayrollStaffDetailPage::txRow(const AccJsonObject &tx, const QString
     texts->addLayout(first);
     QLabel *subtitle = payrollLabel(AccTextStyle{11, 600, AccColors::mutedText, 0}, QStringLiteral("payrollTxSubtitle"));
     subtitle->setWordWrap(true);
-    subtitle->setText(accIsolateLtrRuns(txSubtitle(tx)));
+    subtitle->setText(txSubtitle(tx));
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
     // A thin rule between rows.

@@ -133,7 +133,7 @@ AccPayrollStaffDialog::AccPayrollStaffDialog(QWidget *parent, QList<AccJsonObjec
     // A new employee is hired today; a stored one without a date keeps none.
     m_hire = AccFormKit::dateField();
     m_hire->setPickOnly();
-    m_hire->setText(existing ? storedText(existing, "hire_date") : todayIso());
+    m_hire->setText(existing ? formatApiDateOnly(storedText(existing, "hire_date"), QString()) : todayIso());
     m_hireLabel = AccFormKit::labeledField(QString(), m_hire);
     column->addWidget(m_hireLabel);
     setForm(form);

@@ -54,6 +54,8 @@ AccPayrollTxDialog::AccPayrollTxDialog(QWidget *parent, QList<AccJsonObject> cur
 
     m_amount = AccFormKit::inlineNumberField();
     m_amountLabel = AccFormKit::labeledField(QString(), m_amount);
+    // The refusal's line is kept: the dialog does not jump as it shows.
+    m_amountLabel->reserveErrorLine();
     m_currency = accPayrollCurrencyBox(m_currencies, defaultCode);
     m_currencyLabel = AccFormKit::labeledField(QString(), accPayrollCurrencyShell(m_currency));
     auto *amountRow = new QHBoxLayout;

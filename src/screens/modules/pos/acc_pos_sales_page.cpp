@@ -241,8 +241,7 @@ QList<AccTableColumn<AccJsonObject>> AccPosSalesPage::columns() const
         {.labelKey = QStringLiteral("posSales.shiftDate"), .width = 100,
          .fitContent = true,
          .cell = [](int, const AccJsonObject &shift) {
-             const QString date = accPosText(shift, "shift_date");
-             return accTextCell(date.isEmpty() ? accDash : date, AccColors::text, 800);
+             return accTextCell(formatApiDateOnly(accPosText(shift, "shift_date")), AccColors::text, 800);
          }},
         {.labelKey = QStringLiteral("posSales.colShiftWindow"), .width = 120,
          .fitContent = true,

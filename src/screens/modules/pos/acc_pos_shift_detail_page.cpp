@@ -7,6 +7,7 @@
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
+#include "utils/acc_dates.h"
 #include "utils/acc_display_text.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
@@ -90,8 +91,7 @@ QList<AccTableColumn<AccJsonObject>> orderColumns()
     return {
         {.labelKey = QStringLiteral("reports.colDate"), .width = 96,
          .fitContent = true, .cell = [](int, const AccJsonObject &o) {
-             const QString date = accPosText(o, "order_date");
-             return accTextCell(date.isEmpty() ? accDash : date);
+             return accTextCell(formatApiDateOnly(accPosText(o, "order_date")));
          }},
         {.labelKey = QStringLiteral("reports.colTime"), .width = 88,
          .fitContent = true,
@@ -230,8 +230,7 @@ AccPosSalesShiftDetailPage::~AccPosSalesShiftDetailPage() = default;
 void AccPosSalesShiftDetailPage::render()
 {
     m_caption->setText(accT(QStringLiteral("posSales.shiftDetails")));
-    const QString date = accPosText(m_shift, "shift_date");
-    m_date->setText(date.isEmpty() ? accDash : date);
+    m_date->setText(formatApiDateOnly(accPosText(m_shift, "shift_date")));
     m_window->setText(accPosShiftWindow(m_shift));
     m_back->setToolTip(accT(QStringLiteral("posSales.backToList")));
     const AccPosStatus status = accPosShiftStatus(m_shift);

@@ -77,11 +77,12 @@ AccTableColumn<Row> accIssueDateColumn()
             .cell = [](int, const Row &row) { return accIssueLineCell(accDateText(row.json(), "issue_date")); }};
 }
 
-// The warehouse column: "CODE — Name".
+// The warehouse column: "CODE — Name", never narrower than its heading and
+// the beginning of a name.
 template <typename Row>
 AccTableColumn<Row> accIssueWarehouseColumn()
 {
-    return {.labelKey = QStringLiteral("movements.colWarehouse"), .width = 140, .minWidth = 40,
+    return {.labelKey = QStringLiteral("movements.colWarehouse"), .width = 140, .minWidth = 100,
             .cell = [](int, const Row &row) { return accIssueLineCell(accReferenceText(row.json(), "warehouse")); }};
 }
 
@@ -106,7 +107,7 @@ QList<AccTableColumn<Row>> accIssueFigureColumns(const QString &area, QRgb qtyCo
              const double value = accStockIssueValue(row.json());
              return accIssueLineCell(value > 0 ? accIssueMoneyText(value) : accDash, 800, valueColor);
          }},
-        {.labelKey = QStringLiteral("movements.colNotes"), .width = 120, .minWidth = 40,
+        {.labelKey = QStringLiteral("movements.colNotes"), .width = 120, .minWidth = 80,
          .cell = [](int, const Row &row) { return accIssueLineCell(accTextOrDash(row.json(), "notes")); }},
     };
 }

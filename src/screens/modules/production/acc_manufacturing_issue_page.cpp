@@ -102,7 +102,7 @@ QList<AccTableColumn<Draft>> AccManufacturingIssuePage::columns() const
          }},
     };
     columns << accIssueFigureColumns<Draft>(kArea, AccColors::text, AccColors::text);
-    columns.append({.labelKey = QStringLiteral("movements.colCreatedBy"), .width = 90,
+    columns.append({.labelKey = QStringLiteral("movements.colCreatedBy"), .width = 90, .minWidth = 72,
                     .cell = [](int, const Draft &row) {
                         return accIssueLineCell(accTextOrDash(row.json(), "created_by_name"));
                     }});

@@ -86,8 +86,17 @@ QList<AccTableColumn<WasteDraft>> AccWasteIssuePage::columns() const
 {
     QList<AccTableColumn<WasteDraft>> columns = {
         accIssueDateColumn<WasteDraft>(),
-        {.labelKey = QStringLiteral("wasteIssue.fieldType"), .width = 90, .minWidth = 40,
-         .cell = [](int, const WasteDraft &row) { return accIssueLineCell(wasteTypeLabel(row.wasteType())); }},
+        // As wide as its longest type in the language shown, whatever the
+        // rows hold.
+        {.labelKey = QStringLiteral("wasteIssue.fieldType"), .width = 90, .minWidth = 40, .fitContent = true,
+         .cell = [](int, const WasteDraft &row) { return accIssueLineCell(wasteTypeLabel(row.wasteType())); },
+         .possibleCells =
+             [] {
+                 QList<AccTableCell> cells;
+                 for (const char *type : {"damage", "spoilage", "loss", "other"})
+                     cells.append(accIssueLineCell(wasteTypeLabel(QString::fromLatin1(type))));
+                 return cells;
+             }},
         accIssueWarehouseColumn<WasteDraft>(),
     };
     columns << accIssueFigureColumns<WasteDraft>(kWasteArea, AccColors::error, AccColors::primary);

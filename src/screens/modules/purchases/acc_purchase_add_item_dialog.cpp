@@ -29,6 +29,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QSizePolicy>
 
 #include <cmath>
 #include <memory>
@@ -193,6 +194,11 @@ AccPurchaseAddItemDialog::AccPurchaseAddItemDialog(AccRepositories repositories,
     m_total = AccFormKit::inlineTotalField(m_gift, m_currencyCode);
     m_totalHint = noteLabel(AccColors::mutedText);
     m_autoFilled = noteLabel(noteGreen);
+    // The note's line stays reserved while it is hidden: the dialog keeps its
+    // size, and Confirm its place under the pointer, as a typed price drops it.
+    QSizePolicy reserved = m_autoFilled->sizePolicy();
+    reserved.setRetainSizeWhenHidden(true);
+    m_autoFilled->setSizePolicy(reserved);
 
     // The entries as they open: a new line at 0, an edited one as it is
     // (written so that confirming it untouched changes nothing).
@@ -304,11 +310,8 @@ void AccPurchaseAddItemDialog::refresh()
     totalEdit()->setReadOnly(m_gift);
     // Only while the price is the one filled in: a retyped price is the user's.
     const bool autoFilled = m_priceFilled && m_stats && m_stats->suggestedUnitPrice() && !m_gift;
-    if (autoFilled != m_autoFilled->isVisibleTo(this)) {
+    if (autoFilled != m_autoFilled->isVisibleTo(this))
         m_autoFilled->setVisible(autoFilled);
-        // The dialog makes room for the note, or gives it back.
-        updateGeometry();
-    }
 }
 
 // ---- choosing the item and its figures -------------------------------------------

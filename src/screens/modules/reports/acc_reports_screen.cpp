@@ -29,6 +29,7 @@
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_resolvers.h"
+#include "widgets/acc_page_scroll_area.h"
 #include "widgets/acc_sheet_actions.h"
 
 #include <QComboBox>
@@ -103,7 +104,13 @@ AccReportsScreen::AccReportsScreen(AccRepositories repositories, QString restaur
     m_host = std::make_unique<AccWidgetHost>(this);
     m_actions = new AccActionBar(this, m_host.get());
 
-    auto *column = new QVBoxLayout(this);
+    // The page scrolls only in a window too short for the whole filters
+    // card and the report's least height (the smallest window).
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new AccPageScrollArea(this);
+    frame->addWidget(scroll);
+    auto *column = new QVBoxLayout(scroll->content());
     column->setContentsMargins(20, 10, 20, 20);
     column->setSpacing(8);
     buildFilters();

@@ -2,6 +2,7 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
+#include "core/acc_search_fold.h"
 #include "core/acc_transport_exception.h"
 #include "domain/entities/report_entity.h"
 #include "domain/mappers/acc_dto_mappers.h"
@@ -382,7 +383,8 @@ std::optional<AccJsonObject> accReportResolveType(const QList<AccJsonObject> &ro
     const QString typed = text.trimmed();
     if (typed.isEmpty())
         return std::nullopt;
-    const auto same = [&typed](const QString &value) { return value.trimmed().compare(typed, Qt::CaseInsensitive) == 0; };
+    const QString wanted = accSearchFold(typed);
+    const auto same = [&wanted](const QString &value) { return accSearchFold(value.trimmed()) == wanted; };
     for (const AccJsonObject &row : rows) {
         if (same(asString(row, "code").value_or(QString())))
             return row;

@@ -3,6 +3,7 @@
 #include "core/acc_api_exception.h"
 #include "core/acc_json_coercion.h"
 #include "core/acc_async.h"
+#include "core/acc_search_fold.h"
 #include "l10n/acc_l10n.h"
 #include "theme/acc_colors.h"
 #include "utils/acc_number_format.h"
@@ -15,7 +16,7 @@ constexpr QRgb kCreditGreen = 0xFF10B981;
 // A value as the search reads it: numbers written out, absent values empty.
 QString searchText(const AccSupplier &supplier, std::string_view key)
 {
-    return asString(supplier.json(), key).value_or(QString()).toLower();
+    return accSearchFold(asString(supplier.json(), key).value_or(QString()));
 }
 
 QString normalisedCode(const QString &code)
@@ -27,7 +28,7 @@ QString normalisedCode(const QString &code)
 
 bool accSupplierMatches(const AccSupplier &supplier, const QString &text)
 {
-    const QString query = text.trimmed().toLower();
+    const QString query = accSearchFold(text.trimmed());
     if (query.isEmpty())
         return true;
     for (std::string_view key : {"name", "code", "phone", "address"}) {

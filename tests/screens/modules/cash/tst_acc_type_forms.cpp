@@ -410,7 +410,7 @@ void TstAccTypeForms::categoryField()
     QVERIFY(!m_dialog->actionsRow()->confirmButton()->isEnabled());
 }
 
-// Deleting one letter of a chosen category empties the field and leaves no
+// Deleting one letter of a chosen category leaves the text as typed and no
 // category, so Save waits for another choice, made here in the picker.
 void TstAccTypeForms::editingALetterDropsTheCategory()
 {
@@ -422,14 +422,17 @@ void TstAccTypeForms::editingALetterDropsTheCategory()
     field->setFocus();
     field->end(false);
     QTest::keyClick(field, Qt::Key_Backspace);
-    QCOMPARE(field->text(), QString());
+    QCOMPARE(field->text(), QStringLiteral("REFUND — Refund"));
     QVERIFY(!m_dialog->form().category);
     QVERIFY(!m_dialog->actionsRow()->confirmButton()->isEnabled());
 
     QTest::mouseClick(m_dialog->categoryField()->lookup()->tableButton(), Qt::LeftButton);
     AccTablePickerView *view = nullptr;
     QVERIFY(accWaitUntil([&] { return (view = picker()) != nullptr; }));
-    QCOMPARE(view->table()->rowCount(), 3);
+    // The picker searches from the text as typed; cleared, it shows every category.
+    QCOMPARE(view->query(), QStringLiteral("REFUND — Refund"));
+    view->searchField()->clear();
+    QVERIFY(accWaitUntil([&] { return view->table()->rowCount() == 3; }));
     Q_EMIT view->table()->rowTapped(2);
     QVERIFY(accWaitUntil([this] { return m_dialog->form().category.has_value(); }));
     QCOMPARE(field->text(), QStringLiteral("OTHER — Other income"));

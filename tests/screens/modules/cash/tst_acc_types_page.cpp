@@ -249,13 +249,14 @@ void TstAccTypesPage::failedLoads()
 void TstAccTypesPage::filtersNarrowTheTables()
 {
     QVERIFY(openPage(false));
-    // The categories search: a code in other case and Enter; one letter less shows all.
+    // The categories search: a code in other case and Enter; one letter less
+    // drops the choice and shows all, the text kept as typed.
     QLineEdit *search = m_page->categorySearch()->lineEdit();
     enter(search, QStringLiteral("maint"));
     QCOMPARE(shownCodes(false), QStringList{QStringLiteral("MAINT")});
     search->end(false);
     QTest::keyClick(search, Qt::Key_Backspace);
-    QCOMPARE(search->text(), QString());
+    QCOMPARE(search->text(), QStringLiteral("MAINT — Maintenanc"));
     QCOMPARE(shownCodes(false).size(), 3);
 
     // The types tab: a category, then a type of another category leaves nothing.

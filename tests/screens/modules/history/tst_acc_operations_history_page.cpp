@@ -320,25 +320,33 @@ void TstAccOperationsHistoryPage::dates_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("target"); // "-": no date, "<": a reversed period; nothing is sent
-    QTest::newRow("written out") << " 2025-3-1 " << "2025-03-20" << "from=2025-03-01&to=2025-03-20";
-    QTest::newRow("blank dates left out") << "" << "" << "";
-    QTest::newRow("only a start") << "2025-01-31" << "" << "from=2025-01-31";
-    QTest::newRow("no such day") << "2025-02-30" << "2025-03-01" << "-";
-    QTest::newRow("not a date") << "2025-03-01" << "03/20/2025" << "-";
-    QTest::newRow("end before start") << "2025-03-20" << "2025-03-01" << "<";
+    QTest::addColumn<int>("enterIn");    // 0: Apply pressed; 1, 2: Enter in the from or the to date
+    QTest::newRow("written out") << " 2025-3-1 " << "2025-03-20" << "from=2025-03-01&to=2025-03-20" << 0;
+    QTest::newRow("Enter in the from date") << "2025-3-1" << "2025-03-20" << "from=2025-03-01&to=2025-03-20" << 1;
+    QTest::newRow("Enter in the to date") << "2025-03-01" << "2025-3-20" << "from=2025-03-01&to=2025-03-20" << 2;
+    QTest::newRow("blank dates left out") << "" << "" << "" << 0;
+    QTest::newRow("only a start") << "2025-01-31" << "" << "from=2025-01-31" << 0;
+    QTest::newRow("no such day") << "2025-02-30" << "2025-03-01" << "-" << 0;
+    QTest::newRow("not a date") << "2025-03-01" << "03/20/2025" << "-" << 0;
+    QTest::newRow("end before start, Enter") << "2025-03-20" << "2025-03-01" << "<" << 2;
 }
 
-// Apply sends the dates as yyyy-MM-dd; a text that is no date sends nothing.
+// Apply, or Enter in a date, sends the dates as yyyy-MM-dd; a text that is no
+// date sends nothing.
 void TstAccOperationsHistoryPage::dates()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QString, target);
+    QFETCH(int, enterIn);
     makePage({AccHistoryKind::waste});
     m_bench->standin().clearRequests();
     m_page->fromField()->setText(from);
     m_page->toField()->setText(to);
-    m_page->applyButton()->click();
+    if (enterIn == 0)
+        m_page->applyButton()->click();
+    else
+        QTest::keyClick((enterIn == 1 ? m_page->fromField() : m_page->toField())->edit(), Qt::Key_Return);
     QVERIFY(m_bench->settle());
     if (target == u"-" || target == u"<") {
         QCOMPARE(sent(), QStringList());

@@ -268,7 +268,7 @@ void TestAccTransferAddLineDialog::typingOverTheItemDropsIt()
     QCOMPARE(view->availableRow()->value(), accLtrIsolated(QStringLiteral("1,250")));
     QTest::keyClick(view->itemField()->lineEdit(), Qt::Key_X);
     QCOMPARE(view->item(), std::nullopt);
-    QCOMPARE(view->itemField()->lineEdit()->text(), QString());
+    QCOMPARE(view->itemField()->lineEdit()->text(), QStringLiteral("OIL-01x"));
     QCOMPARE(view->descriptionBox()->text(), kDash);
     QCOMPARE(view->availableRow()->value(), accLtrIsolated(QStringLiteral("0")));
 }

@@ -6,6 +6,7 @@
 #include "screens/modules/payroll/acc_payroll_print_dialog.h"
 #include "screens/modules/payroll/acc_payroll_staff_dialog.h"
 #include "screens/modules/payroll/acc_payroll_tx_dialog.h"
+#include "support/acc_mouse.h"
 #include "support/acc_pixels.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
@@ -345,6 +346,9 @@ void TestAccPayrollDialogs::txAmount()
     auto *dialog = opened(new AccPayrollTxDialog(m_window.get(), iqdAndUsd(), QStringLiteral("IQD"),
                                                  QStringLiteral("payroll.addDeduction"), submitTo(m_log)));
     QVERIFY(dialog);
+    // The error's line is kept: the buttons stay in place as it comes and goes.
+    accSettleLayouts();
+    const QList<QPoint> buttons = accButtonPlaces(dialog);
     dialog->amountField()->setText(amount);
     save(dialog);
     QVERIFY(snack().isEmpty());
@@ -357,10 +361,17 @@ void TestAccPayrollDialogs::txAmount()
     QVERIFY(m_log->sent.isEmpty());
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->amountLabel()->errorText(), std::optional<QString>(QStringLiteral("Enter a valid amount greater than zero")));
-    AccLocaleController::instance()->setLocale(AccLocale::ku);
-    QCOMPARE(dialog->amountLabel()->errorText(), std::optional<QString>(accT(QStringLiteral("payroll.amountInvalid"))));
+    accSettleLayouts();
+    QCOMPARE(accButtonPlaces(dialog), buttons);
     accTypeText(dialog->amountField(), QStringLiteral("2"));
     QVERIFY(!dialog->amountLabel()->errorText());
+    accSettleLayouts();
+    QCOMPARE(accButtonPlaces(dialog), buttons);
+    // Refused again, the error follows the language.
+    dialog->amountField()->setText(amount);
+    save(dialog);
+    AccLocaleController::instance()->setLocale(AccLocale::ku);
+    QCOMPARE(dialog->amountLabel()->errorText(), std::optional<QString>(accT(QStringLiteral("payroll.amountInvalid"))));
 }
 
 void TestAccPayrollDialogs::txSave()

@@ -14,6 +14,7 @@
 #include "support/acc_scripted_questions.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
+#include "support/acc_text_order.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_busy_button.h"
@@ -31,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <memory>
@@ -75,6 +77,8 @@ private Q_SLOTS:
     void states();
     void transactionLines_data();
     void transactionLines();
+    void transactionLineOfTheOtherDirection_data();
+    void transactionLineOfTheOtherDirection();
     void transactionRows();
     void manyTransactionsInOnePass();
     void paymentIsBookedToThePeriod();
@@ -251,7 +255,53 @@ void TestAccPayrollStaffDetailPage::transactionLines()
 {
     QFETCH(QByteArray, tx);
     QFETCH(QString, line);
-    QCOMPARE(AccPayrollStaffDetailPage::txSubtitle(AccJson::parse(tx).get_ref<const AccJsonObject &>()), line);
+    QString shown = AccPayrollStaffDetailPage::txSubtitle(AccJson::parse(tx).get_ref<const AccJsonObject &>());
+    // Without the direction marks and embeddings that keep each part's order.
+    shown.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202C}\\x{2060}]")));
+    QCOMPARE(shown, line);
+}
+
+// A note in the other script than the interface's keeps its own order: its
+// words read as written, and the date stays at the line's start.
+void TestAccPayrollStaffDetailPage::transactionLineOfTheOtherDirection_data()
+{
+    QTest::addColumn<AccLocale>("interface");
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QStringList>("words"); // the note's, in reading order
+    QTest::newRow("Arabic note, English interface")
+        << AccLocale(AccLocale::en) << QStringLiteral("سلفة شهر 6 دفعة أولى")
+        << QStringList{QStringLiteral("سلفة"), QStringLiteral("شهر"), QStringLiteral("6"), QStringLiteral("دفعة")};
+    QTest::newRow("English note, Arabic interface")
+        << AccLocale(AccLocale::ar) << QStringLiteral("Advance for June, part 2")
+        << QStringList{QStringLiteral("Advance"), QStringLiteral("June"), QStringLiteral("part"), QStringLiteral("2")};
+    QTest::newRow("Kurdish note, Turkish interface")
+        << AccLocale(AccLocale::tr) << QStringLiteral("پێشەکی مانگی 6")
+        << QStringList{QStringLiteral("پێشەکی"), QStringLiteral("مانگی"), QStringLiteral("6")};
+}
+
+void TestAccPayrollStaffDetailPage::transactionLineOfTheOtherDirection()
+{
+    QFETCH(AccLocale, interface);
+    QFETCH(QString, notes);
+    QFETCH(QStringList, words);
+    AccLocaleController::instance()->setLocale(interface);
+    AccJsonObject tx = AccJson::parse(R"({"entry_date": "2025-03-02", "currency_code": "IQD"})")
+                           .get_ref<const AccJsonObject &>();
+    tx["notes"] = notes.toStdString();
+    const QString line = AccPayrollStaffDetailPage::txSubtitle(tx);
+    const bool rightToLeft = interface.isRightToLeft();
+    QCOMPARE(line.isRightToLeft(), rightToLeft);
+    const bool noteRightToLeft = notes.isRightToLeft();
+    const qreal date = accLaidOutX(line, QStringLiteral("2025"));
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const qreal word = accLaidOutX(line, words.at(i));
+        // The date first, from the interface's start edge.
+        QVERIFY2(rightToLeft ? date > word : date < word, qPrintable(words.at(i)));
+        if (i == 0)
+            continue;
+        const qreal before = accLaidOutX(line, words.at(i - 1));
+        QVERIFY2(noteRightToLeft ? before > word : before < word, qPrintable(words.at(i - 1) + u' ' + words.at(i)));
+    }
 }
 
 void TestAccPayrollStaffDetailPage::transactionRows()

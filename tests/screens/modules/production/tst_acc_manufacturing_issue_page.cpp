@@ -149,7 +149,7 @@ void TstAccManufacturingIssuePage::loadsWithoutQueryAndShowsTheCells()
     makePage();
     QCOMPARE(requests(), QStringList{"GET " + kList});
     QCOMPARE(columnTexts(0), (QStringList{"1", "2", "3"}));
-    QCOMPARE(columnTexts(1), (QStringList{"2025-03-05", "12/06/2026", "—"}));
+    QCOMPARE(columnTexts(1), (QStringList{"2025-03-05", "2026-06-12", "—"}));
     QCOMPARE(columnTexts(2), (QStringList{"W1 — Main", "—", "W2"}));
     QCOMPARE(columnTexts(3), (QStringList{"CNT-1", "—", "Manual"})); // a count's reference; the code by its label
     QCOMPARE(columnTexts(4), (QStringList{"2", "—", "—"}));

@@ -2,6 +2,7 @@
 #include "data/repositories/acc_repositories.h"
 #include "l10n/acc_locale_controller.h"
 #include "screens/modules/purchases/acc_purchase_add_item_dialog.h"
+#include "support/acc_mouse.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
 #include "theme/acc_snack_bar.h"
@@ -436,7 +437,8 @@ void TestAccPurchaseAddItemDialog::lineTotalBeyondTheLimitIsRefused()
 }
 
 // "Price filled from the last purchase" goes once the user types a price or
-// a total of their own, and comes back with the next item's filled price.
+// a total of their own, and comes back with the next item's filled price. Its
+// line stays reserved: Confirm stays under the pointer as it goes.
 void TestAccPurchaseAddItemDialog::retypedPriceIsNoLongerTheFilledOne()
 {
     AccPurchaseAddItemDialog *view = open();
@@ -444,8 +446,12 @@ void TestAccPurchaseAddItemDialog::retypedPriceIsNoLongerTheFilledOne()
     choose(view, QStringLiteral("RICE-01"));
     QCOMPARE(view->priceField()->text(), QStringLiteral("2000"));
     QVERIFY(view->autoFilledNote()->isVisibleTo(view));
+    accSettleLayouts();
+    const QList<QPoint> buttons = accButtonPlaces(shell());
     type(view->priceField(), QStringLiteral("2100"));
     QVERIFY(!view->autoFilledNote()->isVisibleTo(view));
+    accSettleLayouts();
+    QCOMPARE(accButtonPlaces(shell()), buttons);
     choose(view, QStringLiteral("RICE-01"));
     QVERIFY(view->autoFilledNote()->isVisibleTo(view));
     type(view->qtyField(), QStringLiteral("2"));

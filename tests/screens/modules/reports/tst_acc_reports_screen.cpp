@@ -428,7 +428,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("payments");
         QTest::addColumn<QString>("chips");
         QTest::newRow("daily") << int(AccReportKind::daily) << true
-                               << "Income IQD: 1,875,000Income USD: 320Cash purchases (د.ع): 450,000 د.ع"
+                               << "Income IQD: 1,875,000 د.عIncome USD: 320 $Cash purchases (د.ع): 450,000 د.ع"
                                   "Cash purchases ($): 120 $Total expenses (د.ع): 85,000 د.ع"
                                   "Total expenses ($): 15 $Payroll: 250,000 د.عAdvances: 50,000 د.ع"
                                   "Net (د.ع): 1,090,000 د.عNet ($): 185 $";
