@@ -1,6 +1,7 @@
 #include "widgets/acc_page_scroll_area.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMargins>
 
@@ -56,4 +57,16 @@ AccPageScrollArea::AccPageScrollArea(QWidget *parent) : QScrollArea(parent)
     auto *content = new AccPageScrollContent;
     content->setAutoFillBackground(false);
     setWidget(content);
+}
+
+void AccPageScrollArea::keyPressEvent(QKeyEvent *event)
+{
+    // Page keys a control inside leaves unused go on to the page around it,
+    // whose body they scroll (a report's sections); the column itself moves
+    // with the wheel, its bars and the focus.
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        event->ignore();
+        return;
+    }
+    QScrollArea::keyPressEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include <QScrollArea>
 
+class QKeyEvent;
 class QLayout;
 
 // A page's column that scrolls only when the window is too short for it.
@@ -25,4 +26,7 @@ public:
 
     // The widget the column's layout goes on.
     QWidget *content() const { return widget(); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -397,6 +397,9 @@ Form openType(Bench &bench)
     dialog->nameEnField()->setText(QStringLiteral("Napkins"));
     QLineEdit *category = dialog->categoryField()->lookup()->lineEdit();
     category->setFocus();
+    // Over whatever the field shows: typing keeps what stands in it.
+    category->selectAll();
+    QTest::keyClick(category, Qt::Key_Delete);
     accTypeText(category, QStringLiteral("Maintenance"));
     QTest::keyClick(category, Qt::Key_Return);
     return dialogForm(dialog);
