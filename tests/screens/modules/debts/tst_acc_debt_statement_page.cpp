@@ -137,6 +137,8 @@ private:
     }
     QString firstReference() const { return m_page->table()->cellAt(0, 2).text; }
     void typePeriod(const QString &from, const QString &to);
+    // The print dialog asking for a period, once shown.
+    AccQuestionDialog *shownPrintPeriod() const;
 
     std::unique_ptr<AccPageBench> m_bench;
     AccDebtStatementPage *m_page = nullptr;
@@ -179,6 +181,15 @@ bool TestAccDebtStatementPage::choose(qint64 id)
         }
     }
     return false;
+}
+
+AccQuestionDialog *TestAccDebtStatementPage::shownPrintPeriod() const
+{
+    for (AccQuestionDialog *shown : m_bench->window()->findChildren<AccQuestionDialog *>()) {
+        if (shown->isVisible() && shown->findChild<AccPrintPeriodView *>())
+            return shown;
+    }
+    return nullptr;
 }
 
 void TestAccDebtStatementPage::typePeriod(const QString &from, const QString &to)
@@ -279,13 +290,7 @@ void TestAccDebtStatementPage::printOffersThePeriodShown()
     typePeriod(daysAgo(50), daysAgo(45));
     QCoro::Task<> printing = m_page->actions()->print();
     AccQuestionDialog *dialog = nullptr;
-    QVERIFY(accWaitUntil([&] {
-        for (AccQuestionDialog *shown : m_bench->window()->findChildren<AccQuestionDialog *>()) {
-            if (shown->isVisible() && shown->findChild<AccPrintPeriodView *>())
-                dialog = shown;
-        }
-        return dialog != nullptr;
-    }));
+    QVERIFY(accWaitUntil([&] { return (dialog = shownPrintPeriod()) != nullptr; }));
     auto *view = dialog->findChild<AccPrintPeriodView *>();
     QCOMPARE(view->fromField()->text(), daysAgo(20));
     QCOMPARE(view->toField()->text(), daysAgo(0));
@@ -466,13 +471,7 @@ void TestAccDebtStatementPage::printFetchesTheDialogsPeriod()
 
     QCoro::Task<> printing = m_page->actions()->print();
     AccQuestionDialog *dialog = nullptr;
-    QVERIFY(accWaitUntil([&] {
-        for (AccQuestionDialog *shown : m_bench->window()->findChildren<AccQuestionDialog *>()) {
-            if (shown->isVisible() && shown->findChild<AccPrintPeriodView *>())
-                dialog = shown;
-        }
-        return dialog != nullptr;
-    }));
+    QVERIFY(accWaitUntil([&] { return (dialog = shownPrintPeriod()) != nullptr; }));
     auto *view = dialog->findChild<AccPrintPeriodView *>();
     QCOMPARE(view->fromField()->text(), daysAgo(20));
     view->fromField()->setText(daysAgo(40));
