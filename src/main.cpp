@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QCoroTask>
-#include <QEvent>
 #include <QMessageBox>
 
 #ifdef ACC_BENCH_PROBE
@@ -15,42 +14,9 @@
 #endif
 
 #include <exception>
-#include <functional>
 #include <memory>
 
 namespace {
-
-// Runs `work` once, after the first paint of `window`, behind every event
-// waiting then (the login card finishing its own paint among them): what the
-// window and the login card do not need waits until they are on screen and
-// ready to take a key, and does not compete with them for a processor.
-class AfterFirstPaint : public QObject
-{
-public:
-    AfterFirstPaint(QWidget &window, std::function<void()> work) : QObject(&window), m_work(std::move(work))
-    {
-        window.installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::LowEventPriority);
-        }
-        return false;
-    }
-
-protected:
-    void customEvent(QEvent *) override
-    {
-        m_work();
-        deleteLater();
-    }
-
-private:
-    std::function<void()> m_work;
-};
 
 // Nothing can run without the preferences or the token store: say why.
 void showStartUpFailure(const std::exception &error)
@@ -102,9 +68,6 @@ int main(int argc, char *argv[])
         // The interface's fonts, before the window's first layout sets its
         // text in them (making the window lays out no text).
         accRegisterInterfaceFonts();
-        // The labels of the other languages are read on a thread of their
-        // own, so that a change of language finds them read.
-        new AfterFirstPaint(window, [] { AccStringsData::readAllInBackground(); });
         window.showMaximized();
         window.activateWindow();
 

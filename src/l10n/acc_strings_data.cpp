@@ -27,6 +27,16 @@ QByteArray fileBytes(const QString &path)
     return file.readAll();
 }
 
+// The "*.json" files of `dir` in file-name order. Picked by their suffix
+// rather than a name filter, which would compile a regular expression (and
+// bring its engine into memory) at every start.
+QStringList jsonFiles(const QDir &dir)
+{
+    QStringList files = dir.entryList(QDir::Files, QDir::Name);
+    files.removeIf([](const QString &name) { return !name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive); });
+    return files;
+}
+
 } // namespace
 
 AccStringsData::AccStringsData()
@@ -62,7 +72,9 @@ void AccStringsData::readInBackground(AccLocale locale)
 
 void AccStringsData::readAllInBackground()
 {
-    instance().startReading(everyLanguage);
+    // Once: every later call finds them read or being read.
+    static std::once_flag started;
+    std::call_once(started, [] { instance().startReading(everyLanguage); });
 }
 
 void AccStringsData::startReading(const Languages &languages) const
@@ -70,7 +82,7 @@ void AccStringsData::startReading(const Languages &languages) const
     if (m_areas.isEmpty())
         return;
     const std::lock_guard lock(m_threadsMutex);
-    m_threads.emplace_back([this, languages] { read(languages); });
+    m_threads.emplace_back([this, languages] { read(languages, false); });
 }
 
 QString AccStringsData::lookup(AccLocale locale, const QString &key) const
@@ -92,7 +104,7 @@ bool AccStringsData::hasText(AccLocale locale, const QString &key) const
 const QStringList &AccStringsData::keys() const
 {
     if (!m_keysReady.load(std::memory_order_acquire))
-        read({true, false, false, false, false});
+        read({}, true);
     return m_keys;
 }
 
@@ -105,8 +117,7 @@ bool AccStringsData::addArea(const QByteArray &bytes)
 void AccStringsData::addDirectory(const QString &directory)
 {
     const QDir dir(directory);
-    const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-    for (const QString &name : files) {
+    for (const QString &name : jsonFiles(dir)) {
         QFile file(dir.filePath(name));
         if (file.open(QIODevice::ReadOnly))
             addArea(file.readAll());
@@ -116,8 +127,7 @@ void AccStringsData::addDirectory(const QString &directory)
 void AccStringsData::readLazily(const QString &directory)
 {
     const QDir dir(directory);
-    const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
-    for (const QString &name : files)
+    for (const QString &name : jsonFiles(dir))
         m_areas.append(fileBytes(dir.filePath(name)));
     if (m_areas.isEmpty())
         return;
@@ -133,16 +143,18 @@ const QHash<QString, QString> &AccStringsData::map(AccLocale locale) const
         Languages languages{};
         languages[locale.index()] = true;
         languages[AccLocale(AccLocale::ar).index()] = true;
-        read(languages);
+        read(languages, false);
     }
     return m_maps[locale.index()];
 }
 
-// Reads the area files in the languages asked for that are not read yet.
-void AccStringsData::read(const Languages &asked) const
+// Reads the area files in the languages asked for that are not read yet, and
+// the list of keys with `keys` when it is not read yet. The program itself
+// never asks for the list, so a lookup does not build it.
+void AccStringsData::read(const Languages &asked, bool keys) const
 {
     const std::lock_guard lock(m_mutex);
-    const bool keysToRead = !m_keysReady.load(std::memory_order_relaxed);
+    const bool keysToRead = keys && !m_keysReady.load(std::memory_order_relaxed);
     Languages languages{};
     bool any = keysToRead;
     for (int i = 0; i < AccLocale::count; ++i) {

@@ -27,8 +27,8 @@
 // (with the Arabic ones, which every lookup falls back to), so that the start
 // reads only the language it shows: readInBackground() reads them on a thread
 // of their own while Qt sets itself up, and readAllInBackground() reads the
-// others after the first paint, so that a later change of language finds them
-// read. A lookup of a language being read waits for it. Lookups may come from
+// others once the user opens the choice of language, so that the change finds
+// them read. A lookup of a language being read waits for it. Lookups may come from
 // any thread.
 class AccStringsData
 {
@@ -44,7 +44,7 @@ public:
     // on a thread of their own.
     static void readInBackground(AccLocale locale);
     // Reads the languages of the embedded table not read yet on a thread of
-    // their own.
+    // their own; the first call only.
     static void readAllInBackground();
 
     // The text of `key` in `locale`; else the Arabic text; else the key itself.
@@ -71,7 +71,7 @@ private:
     void readLazily(const QString &directory);
     // The map of `locale`, read first when it is not.
     const QHash<QString, QString> &map(AccLocale locale) const;
-    void read(const Languages &languages) const;
+    void read(const Languages &languages, bool keys) const;
     bool addArea(const QByteArray &bytes, const Languages &languages, bool withKeys) const;
     void startReading(const Languages &languages) const;
 

@@ -1,6 +1,7 @@
 #include "screens/acc_language_button.h"
 
 #include "l10n/acc_locale_controller.h"
+#include "l10n/acc_strings_data.h"
 #include "screens/lang_dialog.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
@@ -33,6 +34,10 @@ QCoro::Task<> AccLanguageButton::runPick()
 {
     QPointer<AccLanguageButton> self(this);
     try {
+        // The labels of the other languages are read while the user
+        // chooses, so that the change of language finds them read; a user
+        // who never changes it never holds them in memory.
+        AccStringsData::readAllInBackground();
         QPointer<LangDialog> dialog = new LangDialog(m_localeController.locale(), window());
         AccDialogEnd end(dialog);
         dialog->open();
