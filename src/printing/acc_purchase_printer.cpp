@@ -54,40 +54,41 @@ enum class Label {
     netTotal,
     receiver,
     preparedBy,
+    amountInWords,
     count
 };
 
 const AccPrinterLabelTable<Label> kLabels("purchase", {{
     accScreenLabel("purchases.formHeader"),
-    {"فاتورة مرتجع مشتريات", "پسوولەی گەڕاندنەوەی کڕین", "فاکتور مرجوعی خرید", "Satın alma iade faturası",
-     "Purchase return invoice"},
+    accPrintedLabel("printed.purchase.returnTitle"),
     accScreenLabel("purchases.colDate"),
     accScreenLabel("reports.colTime"),
     AccPrinterWords::user,
-    {"صفحة", "لاپەڕە", "صفحه", "Sayfa", "Page"},
-    {"الفاتورة الأصلية", "پسوولەی سەرەکی", "فاکتور اصلی", "Orijinal fatura", "Original invoice"},
-    {"رقم السند", "ژمارەی بەڵگە", "شماره سند", "Belge no.", "Doc. no."},
-    {"تاريخ السند", "بەرواری بەڵگە", "تاریخ سند", "Belge tarihi", "Doc. date"},
+    accPrintedLabel("printed.metaPage"),
+    accPrintedLabel("printed.purchase.originalInvoice"),
+    accPrintedLabel("printed.purchase.docNo"),
+    accPrintedLabel("printed.purchase.docDate"),
     accScreenLabel("purchases.fieldSupplier"),
     accScreenLabel("purchases.fieldNotes"),
     accScreenLabel("purchases.fieldCurrencyType"),
     accScreenLabel("purchases.fieldExchangeRate"),
-    {"المخزن", "کۆگا", "انبار", "Depo", "Warehouse"},
+    accPrintedLabel("printed.purchase.warehouse"),
     accScreenLabel("purchases.colSeq"),
     accScreenLabel("purchases.colItemCode"),
     accScreenLabel("purchases.colItemDesc"),
     accScreenLabel("inventory.colUnit"),
     accScreenLabel("purchases.colQty"),
     accScreenLabel("purchases.colUnitPrice"),
-    {"المجموع", "کۆ", "جمع", "Toplam", "Total"},
-    {"الهدايا", "دیارییەکان", "اشانتیون", "Bedelsiz ürünler", "Gifts"},
-    {"قيمة الخصم", "بڕی داشکاندن", "مبلغ تخفیف", "İndirim", "Discount"},
-    {"مجموع الكميات", "کۆی بڕ", "جمع مقدار", "Toplam miktar", "Total qty"},
-    {"عدد المواد", "ژمارەی بەرهەمەکان", "تعداد اقلام", "Kalem sayısı", "Items"},
-    {"صافي السعر", "نرخی پوخت", "قیمت خالص", "Net fiyat", "Net price"},
-    {"الصافي", "پوخت", "خالص", "Net toplam", "Net total"},
-    {"المستلم", "وەرگر", "تحویل\u200cگیرنده", "Teslim alan", "Receiver"},
-    {"مجهز الفاتورة", "ئامادەکەری پسوولە", "تهیه\u200cکننده فاکتور", "Hazırlayan", "Prepared by"},
+    accPrintedLabel("printed.purchase.colLineTotal"),
+    accPrintedLabel("printed.purchase.gifts"),
+    accPrintedLabel("printed.purchase.discountValue"),
+    accPrintedLabel("printed.purchase.totalQty"),
+    accPrintedLabel("printed.purchase.itemCount"),
+    accPrintedLabel("printed.purchase.netPrice"),
+    accPrintedLabel("printed.purchase.netTotal"),
+    accPrintedLabel("printed.purchase.receiver"),
+    accPrintedLabel("printed.purchase.preparedBy"),
+    accPrintedLabel("printed.purchase.amountInWords"),
 }});
 
 // The printer's texts in one language, for a purchase invoice or its return.
@@ -309,23 +310,6 @@ QString fmtQty(double qty)
     return qty == std::floor(qty) ? QString::number(qty, 'f', 0) : AccPdfNumbers::upTo2(qty);
 }
 
-// The amount in words framed as each language writes it on an invoice.
-QString framedWords(const QString &words, AccLocale locale)
-{
-    switch (locale) {
-    case AccLocale::ar:
-        return QStringLiteral("فقط ") + words + QStringLiteral(" لا غير");
-    case AccLocale::ku:
-        return QStringLiteral("تەنها ") + words;
-    case AccLocale::fa:
-        return QStringLiteral("فقط ") + words;
-    case AccLocale::tr:
-    case AccLocale::en:
-        break;
-    }
-    return words;
-}
-
 struct Styles
 {
     AccPdfStyle regular65{AccPdfFonts::regular(), 6.5};
@@ -485,9 +469,9 @@ AccPdfDocument buildDocument(const InvoiceData &data, const Labels &labels, cons
                      .tag(QStringLiteral("totals")));
     document.add(AccPdf::gap(8));
     if (!data.amountInWords.isEmpty()) {
-        document.add(AccPdfText::text(framedWords(data.amountInWords, labels.locale()), styles.bold85,
-                                      AccPdfAlign::center)
-                         .tag(QStringLiteral("words")));
+        // Framed as each language writes it on an invoice.
+        const QString words = labels(Label::amountInWords).replace(QStringLiteral("{words}"), data.amountInWords);
+        document.add(AccPdfText::text(words, styles.bold85, AccPdfAlign::center).tag(QStringLiteral("words")));
     }
     document.add(AccPdf::spacer());
     document.add(signatures(labels, styles));

@@ -25,8 +25,8 @@ class QWidget;
 // (the time of printing, the user, "page / pages", the brand and the title)
 // stands on every page; the details stand once, above the lines; the totals,
 // the amount in words and the signatures follow the last line, the
-// signatures at the foot of the last page. Every fixed text is the printer's
-// own, in the five languages.
+// signatures at the foot of the last page. Every fixed text is a label of the
+// label files, in the five languages.
 //
 // A record the printer cannot read fails before the preview opens, with
 // AccFormatException: a "warehouse" or "supplier", a printed line's "item" or
