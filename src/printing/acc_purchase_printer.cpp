@@ -287,17 +287,21 @@ InvoiceData fromPurchase(const AccJsonObject &purchase, AccLocale locale)
     return data;
 }
 
-InvoiceData fromReturn(AccLocale locale, const AccJsonObject &purchase, const QString &returnDate,
-                       const QList<AccJsonObject> &returnLines, const std::optional<QString> &returnNotes)
+InvoiceData fromReturn(AccLocale locale, const AccJsonObject &purchase, const AccPurchaseReturn &given)
 {
     InvoiceData data;
     data.sourceInvoiceNo = numberOf(purchase);
-    data.documentDate = fmtDocDate(formatApiDateOnly(returnDate, QString()));
+    data.documentDate = fmtDocDate(formatApiDateOnly(given.date, QString()));
     data.documentNo = data.sourceInvoiceNo.isEmpty() ? accDash : QStringLiteral("RET-") + data.sourceInvoiceNo;
+    // Each invoice line with the quantity it gives back.
     AccJson lines = AccJson::array();
-    for (const AccJsonObject &line : returnLines)
-        lines.push_back(line);
-    const QString notes = returnNotes && !returnNotes->trimmed().isEmpty() ? *returnNotes : textOf(purchase, "notes");
+    for (const AccPurchaseReturnLine &line : given.lines) {
+        AccJsonObject returned = line.invoiceLine;
+        returned["qty"] = line.qty;
+        lines.push_back(std::move(returned));
+    }
+    const QString notes =
+        given.notes && !given.notes->trimmed().isEmpty() ? *given.notes : textOf(purchase, "notes");
     build(data, purchase, locale, std::move(lines), notes);
     return data;
 }
@@ -503,10 +507,9 @@ AccPreviewJob AccPurchasePrinter::invoiceJob(AccLocale locale, const QString &cr
 
 AccPreviewJob AccPurchasePrinter::returnJob(AccLocale locale, const QString &createdByName,
                                           const AccJsonObject &purchase, const QString &restaurantName,
-                                          const QString &returnDate, const QList<AccJsonObject> &returnLines,
-                                          const std::optional<QString> &returnNotes)
+                                          const AccPurchaseReturn &given)
 {
-    InvoiceData data = fromReturn(locale, purchase, returnDate, returnLines, returnNotes);
+    InvoiceData data = fromReturn(locale, purchase, given);
     data.printUser = printUserOf(createdByName, purchase);
     return makeJob(std::move(data), Labels(locale, true), purchase, restaurantName, QStringLiteral("-return"));
 }
@@ -519,9 +522,7 @@ QCoro::Task<> AccPurchasePrinter::printInvoice(QWidget *context, AccLocale local
 
 QCoro::Task<> AccPurchasePrinter::printReturnInvoice(QWidget *context, AccLocale locale, QString createdByName,
                                                      AccJsonObject purchase, QString restaurantName,
-                                                     QString returnDate, QList<AccJsonObject> returnLines,
-                                                     std::optional<QString> returnNotes)
+                                                     AccPurchaseReturn given)
 {
-    co_await AccPreviewJob::open(context, returnJob(locale, createdByName, purchase, restaurantName, returnDate,
-                                                  returnLines, returnNotes));
+    co_await AccPreviewJob::open(context, returnJob(locale, createdByName, purchase, restaurantName, given));
 }
