@@ -1,5 +1,7 @@
 #include "printing/acc_amount_words.h"
 
+#include "printing/acc_printer_labels.h"
+
 #include <QStringList>
 
 #include <array>
@@ -130,34 +132,40 @@ QString numberWords(qint64 n, AccLocale locale)
     return arabic(n);
 }
 
-// The five names of a currency's unit or sub-unit, in AccLocale order.
-using Names = std::array<const char *, AccLocale::count>;
+// The names of a currency's unit and sub-unit: the dollar, the euro and the
+// lira have their own, every other code takes the dinar's.
+enum class CurrencyName { usd, eur, lira, dinar, cents, kurus, fils, count };
 
-const Names &currencyUnit(const QString &code)
+const AccPrinterLabelTable<CurrencyName> kCurrencyNames("amount words", {{
+    accPrintedLabel("printed.amountWords.usd"),
+    accPrintedLabel("printed.amountWords.eur"),
+    accPrintedLabel("printed.amountWords.lira"),
+    accPrintedLabel("printed.amountWords.dinar"),
+    accPrintedLabel("printed.amountWords.cents"),
+    accPrintedLabel("printed.amountWords.kurus"),
+    accPrintedLabel("printed.amountWords.fils"),
+}});
+
+QString currencyUnit(const QString &code, AccLocale locale)
 {
-    static const Names usd = {"دولار أمريكي", "دۆلار", "دلار آمریکا", "ABD doları", "US dollars"};
-    static const Names eur = {"يورو", "یۆرۆ", "یورو", "euro", "euros"};
-    static const Names lira = {"ليرة تركية", "لیرەی تورکی", "لیره ترکیه", "Türk lirası", "Turkish lira"};
-    static const Names dinar = {"دينار عراقي", "دیناری عێراقی", "دینار عراق", "Irak dinarı", "Iraqi dinars"};
+    CurrencyName name = CurrencyName::dinar;
     if (code == u"USD")
-        return usd;
-    if (code == u"EUR")
-        return eur;
-    if (code == u"TRY")
-        return lira;
-    return dinar;
+        name = CurrencyName::usd;
+    else if (code == u"EUR")
+        name = CurrencyName::eur;
+    else if (code == u"TRY")
+        name = CurrencyName::lira;
+    return kCurrencyNames[name].text(locale);
 }
 
-const Names &currencySubunit(const QString &code)
+QString currencySubunit(const QString &code, AccLocale locale)
 {
-    static const Names cents = {"سنت", "سەنت", "سنت", "sent", "cents"};
-    static const Names kurus = {"قرش", "قروش", "قروش", "kuruş", "kurus"};
-    static const Names fils = {"فلس", "فلس", "فلس", "fils", "fils"};
+    CurrencyName name = CurrencyName::fils;
     if (code == u"USD" || code == u"EUR")
-        return cents;
-    if (code == u"TRY")
-        return kurus;
-    return fils;
+        name = CurrencyName::cents;
+    else if (code == u"TRY")
+        name = CurrencyName::kurus;
+    return kCurrencyNames[name].text(locale);
 }
 
 // The fraction as a whole number of sub-units: thousandths for IQD,
@@ -181,11 +189,11 @@ QString accAmountToWords(AccLocale locale, const QString &currencyCode, double a
     const qint64 whole = qint64(amount);
     const qint64 fraction = fractionPart(code, amount, whole);
 
-    QString text = numberWords(whole, locale) + QLatin1Char(' ') + word(currencyUnit(code)[locale.index()]);
+    QString text = numberWords(whole, locale) + QLatin1Char(' ') + currencyUnit(code, locale);
     if (fraction > 0) {
         const bool latin = locale == AccLocale::en || locale == AccLocale::tr;
         text += (latin ? QStringLiteral(" and ") : QStringLiteral(" و")) + numberWords(fraction, locale)
-                + QLatin1Char(' ') + word(currencySubunit(code)[locale.index()]);
+                + QLatin1Char(' ') + currencySubunit(code, locale);
     }
     return text.trimmed();
 }

@@ -24,7 +24,7 @@ using Labels = AccPrinterLabels<Label>;
 const Labels::Table kLabels("inventory", {{
     accScreenLabel("inventory.printTitle"),
     accScreenLabel("inventory.colWarehouse"),
-    {"منخفض المخزون فقط", "تەنها بڕی کەم", "فقط موجودی کم", "Yalnızca düşük stok", "Low stock only"},
+    accPrintedLabel("printed.inventory.lowStockOnly"),
     accScreenLabel("inventory.search"),
     AccPrinterWords::user,
     AccPrinterWords::page,
@@ -33,7 +33,7 @@ const Labels::Table kLabels("inventory", {{
     AccPrinterWords::itemName,
     accScreenLabel("inventory.colUnit"),
     accScreenLabel("inventory.colQty"),
-    {"الحد الأدنى", "کەمترین", "حداقل", "Min", "Min"},
+    accPrintedLabel("printed.inventory.colMinStock"),
     accScreenLabel("common.status"),
     accScreenLabel("inventory.footerRows"),
     AccPrinterWords::totalQty,

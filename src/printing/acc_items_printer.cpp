@@ -21,7 +21,7 @@ enum class Label { title, search, metaUser, metaPage, colNo, colSku, colName, co
 using Labels = AccPrinterLabels<Label>;
 
 const Labels::Table kLabels("items", {{
-    {"قائمة أصناف المخزون", "لیستی بەرهەمەکانی کۆگا", "فهرست اقلام انبار", "Stok kalemleri listesi", "Stock items list"},
+    accPrintedLabel("printed.items.title"),
     accScreenLabel("inventory.search"),
     AccPrinterWords::user,
     AccPrinterWords::page,
@@ -30,7 +30,7 @@ const Labels::Table kLabels("items", {{
     accScreenLabel("items.colName"),
     accScreenLabel("items.colUnit"),
     accScreenLabel("items.colBarcode"),
-    {"حد أدنى", "کەمترین", "حداقل", "Min", "Min"},
+    accPrintedLabel("printed.items.colMinStock"),
     accScreenLabel("common.status"),
     accScreenLabel("common.active"),
     accScreenLabel("debt_accounts.statusInactive"),

@@ -61,31 +61,29 @@ enum class Label {
     count
 };
 
-// Arabic, Kurdish, Persian, Turkish, English.
 const AccPrinterLabels<Label>::Table kLabels("payroll", {{
-    {"تقرير رواتب الشهر", "ڕاپۆرتی مووچەی مانگ", "گزارش حقوق ماهانه", "Aylık bordro raporu", "Monthly payroll report"},
-    {"كشف حساب موظف", "کشفی کارمەند", "صورتحساب حقوق کارمند", "Personel bordro ekstresi", "Employee payroll statement"},
+    accPrintedLabel("printed.payroll.monthlyTitle"),
+    accPrintedLabel("printed.payroll.staffTitle"),
     AccPrinterWords::user,
     AccPrinterWords::page,
     AccPrinterWords::rowNo,
     accScreenLabel("expense.colName"),
-    {"المسمى الوظيفي", "پیشە", "عنوان شغلی", "Görev", "Job"},
-    {"الراتب", "مووچە", "حقوق", "Maaş", "Salary"},
-    {"سلف", "سەلەف", "مساعده", "Avans", "Advances"},
-    {"خصومات", "لێبڕین", "کسورات", "Kesinti", "Deductions"},
+    accPrintedLabel("printed.payroll.colJob"),
+    accPrintedLabel("printed.payroll.colSalary"),
+    accPrintedLabel("printed.payroll.colAdvances"),
+    accPrintedLabel("printed.payroll.colDeductions"),
     accScreenLabel("payroll.summaryPayments"),
     accScreenLabel("purchaseReversal.colRemaining"),
-    {"عدد الموظفين", "ژمارەی کارمەند", "تعداد کارکنان", "Personel sayısı", "Staff count"},
+    accPrintedLabel("printed.payroll.footerCount"),
     accScreenLabel("payroll.colHireDate"),
-    {"حركات الفترة", "جووڵەکان", "تراکنش\u200cهای دوره", "Dönem hareketleri", "Period transactions"},
-    {"لا حركات في هذه الفترة", "هیچ جووڵەیەک نییە", "در این دوره تراکنشی وجود ندارد", "Bu dönemde hareket yok",
-     "No transactions"},
+    accPrintedLabel("printed.payroll.transactions"),
+    accPrintedLabel("printed.payroll.noTx"),
     accScreenLabel("suppliers.fieldDate"),
     accScreenLabel("suppliers.colType"),
     accScreenLabel("suppliers.fieldAmount"),
     accScreenLabel("movements.colNotes"),
     accScreenLabel("suppliers.period"),
-    {"إلى", "تا", "تا", "–", "to"},
+    accPrintedLabel("printed.periodTo"),
 }});
 
 // The transaction types the statement names; any other type prints as sent.
@@ -93,17 +91,17 @@ enum class TxType { advance, deduction, payment, count };
 
 const std::array<const char *, std::size_t(TxType::count)> kTxTypeKeys = {"advance", "deduction", "payment"};
 const AccPrinterLabels<TxType>::Table kTxTypes("payroll transaction types", {{
-    {"سلفة", "سەلەف", "مساعده", "Avans", "Advance"},
-    {"خصم", "لێبڕین", "کسر از حقوق", "Kesinti", "Deduction"},
-    {"دفع", "پارەدان", "پرداخت", "Ödeme", "Payment"},
+    accPrintedLabel("printed.payroll.txAdvance"),
+    accPrintedLabel("printed.payroll.txDeduction"),
+    accPrintedLabel("printed.payroll.txPayment"),
 }});
 
 // The preview's titles.
 enum class Document { monthly, staff, count };
 
 const AccPrinterLabels<Document>::Table kPreviewTitles("payroll preview titles", {{
-    {"تقرير رواتب الشهر", "ڕاپۆرتی مووچەی مانگ", "گزارش حقوق ماهانه", "Aylık bordro raporu", "Monthly payroll report"},
-    {"كشف موظف", "کشفی کارمەند", "صورتحساب کارمند", "Personel ekstresi", "Employee statement"},
+    accPrintedLabel("printed.payroll.monthlyTitle"),
+    accPrintedLabel("printed.payroll.previewStaff"),
 }});
 
 class Labels

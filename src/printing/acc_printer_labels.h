@@ -10,11 +10,14 @@
 #include <source_location>
 #include <span>
 
-// One fixed text of a printed document in the five languages: either its own
-// five texts, in the order of AccLocale (Arabic, Kurdish, Persian, Turkish,
-// English), or a label of the screen label table that says the same thing
+// One fixed text of a printed document in the five languages: a label of the
+// label files (resources/labels), where the label checks read every text.
+// A printed text that says what the screen says reads the screen's label
 // (accScreenLabel), so that the printed word and the word on the screen
-// cannot drift apart.
+// cannot drift apart; a text only documents print stands in the "printed"
+// area (accPrintedLabel). A table may still give a text its own five texts,
+// in the order of AccLocale (Arabic, Kurdish, Persian, Turkish, English),
+// until it moves into the label files.
 class AccPrinterText
 {
 public:
@@ -25,35 +28,48 @@ public:
 
     // The text in `locale`: its own, or the screen label's.
     QString text(AccLocale locale) const;
-    // The screen label it reads; null for a text of its own.
-    const char *screenKey() const { return m_screenKey; }
+    // The label it reads; null for a text of its own.
+    const char *labelKey() const { return m_key; }
 
 private:
-    friend constexpr AccPrinterText accScreenLabel(const char *key);
+    friend constexpr AccPrinterText accLabelText(const char *key);
     constexpr AccPrinterText() = default;
 
     std::array<const char *, AccLocale::count> m_texts{};
-    const char *m_screenKey = nullptr;
+    const char *m_key = nullptr;
 };
 
-// A printed text read from the screen label `key` ("stockCounts.statusDraft").
-constexpr AccPrinterText accScreenLabel(const char *key)
+// A printed text read from the label `key`.
+constexpr AccPrinterText accLabelText(const char *key)
 {
     AccPrinterText text;
-    text.m_screenKey = key;
+    text.m_key = key;
     return text;
+}
+
+// A printed text that the screen shows too ("stockCounts.statusDraft").
+constexpr AccPrinterText accScreenLabel(const char *key)
+{
+    return accLabelText(key);
+}
+
+// A text only documents print, in the "printed" area of the label files
+// ("printed.purchase.gifts").
+constexpr AccPrinterText accPrintedLabel(const char *key)
+{
+    return accLabelText(key);
 }
 
 // Words that every printed document writes the same way; a printer's table
 // takes them as rows (AccPrinterWords::user).
 struct AccPrinterWords
 {
-    static constexpr AccPrinterText user{"المستخدم", "بەکارهێنەر", "کاربر", "Kullanıcı", "User"};
-    static constexpr AccPrinterText page{"الصفحة", "لاپەڕە", "صفحه", "Sayfa", "Page"};
-    static constexpr AccPrinterText rowNo{"م", "ژ", "ش", "#", "#"};
-    static constexpr AccPrinterText itemName{"اسم الصنف", "ناوی بەرهەم", "قلم", "Kalem", "Item"};
-    static constexpr AccPrinterText totalQty{"إجمالي الكميات", "کۆی بڕ", "جمع مقدار", "Toplam miktar", "Total qty"};
-    static constexpr AccPrinterText lineCount{"عدد البنود", "ژمارەی هێڵ", "تعداد ردیف\u200cها", "Satır sayısı", "Lines"};
+    static constexpr AccPrinterText user = accPrintedLabel("printed.user");
+    static constexpr AccPrinterText page = accPrintedLabel("printed.page");
+    static constexpr AccPrinterText rowNo = accPrintedLabel("printed.rowNo");
+    static constexpr AccPrinterText itemName = accPrintedLabel("printed.itemName");
+    static constexpr AccPrinterText totalQty = accPrintedLabel("printed.totalQty");
+    static constexpr AccPrinterText lineCount = accPrintedLabel("printed.lineCount");
 };
 
 // Every printer's label table, as the tables register themselves when the
@@ -106,8 +122,8 @@ private:
 //
 //   enum class Label { title, colNo, notes, count };
 //   const AccPrinterLabels<Label>::Table kLabels("transfer", {{
-//       {"تحويل مخزون", "گواستنەوەی کۆگا", "انتقال بین انبارها", "Depo transferi", "Stock transfer"},
-//       {"م", "ژ", "ش", "#", "#"},
+//       accPrintedLabel("printed.transfer.title"),
+//       AccPrinterWords::rowNo,
 //       accScreenLabel("transfers.fieldNotes"),
 //   }});
 //   const AccPrinterLabels<Label> labels(kLabels, locale);

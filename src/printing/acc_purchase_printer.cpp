@@ -54,40 +54,41 @@ enum class Label {
     netTotal,
     receiver,
     preparedBy,
+    amountInWords,
     count
 };
 
 const AccPrinterLabelTable<Label> kLabels("purchase", {{
     accScreenLabel("purchases.formHeader"),
-    {"فاتورة مرتجع مشتريات", "پسوولەی گەڕاندنەوەی کڕین", "فاکتور مرجوعی خرید", "Satın alma iade faturası",
-     "Purchase return invoice"},
+    accPrintedLabel("printed.purchase.returnTitle"),
     accScreenLabel("purchases.colDate"),
     accScreenLabel("reports.colTime"),
     AccPrinterWords::user,
-    {"صفحة", "لاپەڕە", "صفحه", "Sayfa", "Page"},
-    {"الفاتورة الأصلية", "پسوولەی سەرەکی", "فاکتور اصلی", "Orijinal fatura", "Original invoice"},
-    {"رقم السند", "ژمارەی بەڵگە", "شماره سند", "Belge no.", "Doc. no."},
-    {"تاريخ السند", "بەرواری بەڵگە", "تاریخ سند", "Belge tarihi", "Doc. date"},
+    accPrintedLabel("printed.metaPage"),
+    accPrintedLabel("printed.purchase.originalInvoice"),
+    accPrintedLabel("printed.purchase.docNo"),
+    accPrintedLabel("printed.purchase.docDate"),
     accScreenLabel("purchases.fieldSupplier"),
     accScreenLabel("purchases.fieldNotes"),
     accScreenLabel("purchases.fieldCurrencyType"),
     accScreenLabel("purchases.fieldExchangeRate"),
-    {"المخزن", "کۆگا", "انبار", "Depo", "Warehouse"},
+    accPrintedLabel("printed.purchase.warehouse"),
     accScreenLabel("purchases.colSeq"),
     accScreenLabel("purchases.colItemCode"),
     accScreenLabel("purchases.colItemDesc"),
     accScreenLabel("inventory.colUnit"),
     accScreenLabel("purchases.colQty"),
     accScreenLabel("purchases.colUnitPrice"),
-    {"المجموع", "کۆ", "جمع", "Toplam", "Total"},
-    {"الهدايا", "دیارییەکان", "اشانتیون", "Bedelsiz ürünler", "Gifts"},
-    {"قيمة الخصم", "بڕی داشکاندن", "مبلغ تخفیف", "İndirim", "Discount"},
-    {"مجموع الكميات", "کۆی بڕ", "جمع مقدار", "Toplam miktar", "Total qty"},
-    {"عدد المواد", "ژمارەی بەرهەمەکان", "تعداد اقلام", "Kalem sayısı", "Items"},
-    {"صافي السعر", "نرخی پوخت", "قیمت خالص", "Net fiyat", "Net price"},
-    {"الصافي", "پوخت", "خالص", "Net toplam", "Net total"},
-    {"المستلم", "وەرگر", "تحویل\u200cگیرنده", "Teslim alan", "Receiver"},
-    {"مجهز الفاتورة", "ئامادەکەری پسوولە", "تهیه\u200cکننده فاکتور", "Hazırlayan", "Prepared by"},
+    accPrintedLabel("printed.purchase.colLineTotal"),
+    accPrintedLabel("printed.purchase.gifts"),
+    accPrintedLabel("printed.purchase.discountValue"),
+    accPrintedLabel("printed.purchase.totalQty"),
+    accPrintedLabel("printed.purchase.itemCount"),
+    accPrintedLabel("printed.purchase.netPrice"),
+    accPrintedLabel("printed.purchase.netTotal"),
+    accPrintedLabel("printed.purchase.receiver"),
+    accPrintedLabel("printed.purchase.preparedBy"),
+    accPrintedLabel("printed.purchase.amountInWords"),
 }});
 
 // The printer's texts in one language, for a purchase invoice or its return.
@@ -286,17 +287,21 @@ InvoiceData fromPurchase(const AccJsonObject &purchase, AccLocale locale)
     return data;
 }
 
-InvoiceData fromReturn(AccLocale locale, const AccJsonObject &purchase, const QString &returnDate,
-                       const QList<AccJsonObject> &returnLines, const std::optional<QString> &returnNotes)
+InvoiceData fromReturn(AccLocale locale, const AccJsonObject &purchase, const AccPurchaseReturn &given)
 {
     InvoiceData data;
     data.sourceInvoiceNo = numberOf(purchase);
-    data.documentDate = fmtDocDate(formatApiDateOnly(returnDate, QString()));
+    data.documentDate = fmtDocDate(formatApiDateOnly(given.date, QString()));
     data.documentNo = data.sourceInvoiceNo.isEmpty() ? accDash : QStringLiteral("RET-") + data.sourceInvoiceNo;
+    // Each invoice line with the quantity it gives back.
     AccJson lines = AccJson::array();
-    for (const AccJsonObject &line : returnLines)
-        lines.push_back(line);
-    const QString notes = returnNotes && !returnNotes->trimmed().isEmpty() ? *returnNotes : textOf(purchase, "notes");
+    for (const AccPurchaseReturnLine &line : given.lines) {
+        AccJsonObject returned = line.invoiceLine;
+        returned["qty"] = line.qty;
+        lines.push_back(std::move(returned));
+    }
+    const QString notes =
+        given.notes && !given.notes->trimmed().isEmpty() ? *given.notes : textOf(purchase, "notes");
     build(data, purchase, locale, std::move(lines), notes);
     return data;
 }
@@ -307,23 +312,6 @@ InvoiceData fromReturn(AccLocale locale, const AccJsonObject &purchase, const QS
 QString fmtQty(double qty)
 {
     return qty == std::floor(qty) ? QString::number(qty, 'f', 0) : AccPdfNumbers::upTo2(qty);
-}
-
-// The amount in words framed as each language writes it on an invoice.
-QString framedWords(const QString &words, AccLocale locale)
-{
-    switch (locale) {
-    case AccLocale::ar:
-        return QStringLiteral("فقط ") + words + QStringLiteral(" لا غير");
-    case AccLocale::ku:
-        return QStringLiteral("تەنها ") + words;
-    case AccLocale::fa:
-        return QStringLiteral("فقط ") + words;
-    case AccLocale::tr:
-    case AccLocale::en:
-        break;
-    }
-    return words;
 }
 
 struct Styles
@@ -485,9 +473,9 @@ AccPdfDocument buildDocument(const InvoiceData &data, const Labels &labels, cons
                      .tag(QStringLiteral("totals")));
     document.add(AccPdf::gap(8));
     if (!data.amountInWords.isEmpty()) {
-        document.add(AccPdfText::text(framedWords(data.amountInWords, labels.locale()), styles.bold85,
-                                      AccPdfAlign::center)
-                         .tag(QStringLiteral("words")));
+        // Framed as each language writes it on an invoice.
+        const QString words = labels(Label::amountInWords).replace(QStringLiteral("{words}"), data.amountInWords);
+        document.add(AccPdfText::text(words, styles.bold85, AccPdfAlign::center).tag(QStringLiteral("words")));
     }
     document.add(AccPdf::spacer());
     document.add(signatures(labels, styles));
@@ -519,10 +507,9 @@ AccPreviewJob AccPurchasePrinter::invoiceJob(AccLocale locale, const QString &cr
 
 AccPreviewJob AccPurchasePrinter::returnJob(AccLocale locale, const QString &createdByName,
                                           const AccJsonObject &purchase, const QString &restaurantName,
-                                          const QString &returnDate, const QList<AccJsonObject> &returnLines,
-                                          const std::optional<QString> &returnNotes)
+                                          const AccPurchaseReturn &given)
 {
-    InvoiceData data = fromReturn(locale, purchase, returnDate, returnLines, returnNotes);
+    InvoiceData data = fromReturn(locale, purchase, given);
     data.printUser = printUserOf(createdByName, purchase);
     return makeJob(std::move(data), Labels(locale, true), purchase, restaurantName, QStringLiteral("-return"));
 }
@@ -535,9 +522,7 @@ QCoro::Task<> AccPurchasePrinter::printInvoice(QWidget *context, AccLocale local
 
 QCoro::Task<> AccPurchasePrinter::printReturnInvoice(QWidget *context, AccLocale locale, QString createdByName,
                                                      AccJsonObject purchase, QString restaurantName,
-                                                     QString returnDate, QList<AccJsonObject> returnLines,
-                                                     std::optional<QString> returnNotes)
+                                                     AccPurchaseReturn given)
 {
-    co_await AccPreviewJob::open(context, returnJob(locale, createdByName, purchase, restaurantName, returnDate,
-                                                  returnLines, returnNotes));
+    co_await AccPreviewJob::open(context, returnJob(locale, createdByName, purchase, restaurantName, given));
 }

@@ -135,7 +135,7 @@ public:
     static QString expenseReason(const AccJsonObject &row);
 };
 
-// The printer's own texts in the five languages, bound to the document's
+// The printer's texts (labels of the label files), bound to the document's
 // language.
 class AccReportsPrinter::Labels
 {
@@ -173,8 +173,7 @@ public:
     // "Period: <from> to <to>", each value as text, "—" when missing or blank.
     QString periodLine(const AccJson &from, const AccJson &to) const;
 
-    // Every text, row by row in the order of Key, each row in the order of
-    // AccLocale.
+    // Every text, row by row in the order of Key.
     static const Table &table();
 
 private:

@@ -23,7 +23,7 @@ enum class Label { title, statusDraft, statusPosted, notes, footerTotalQty, foot
 using Labels = AccPrinterLabels<Label>;
 
 const Labels::Table kLabels("transfer", {{
-    {"تحويل مخزون", "گواستنەوەی کۆگا", "انتقال بین انبارها", "Depo transferi", "Stock transfer"},
+    accPrintedLabel("printed.transfer.title"),
     accScreenLabel("transfers.statusDraft"),
     accScreenLabel("transfers.statusPosted"),
     accScreenLabel("movements.colNotes"),

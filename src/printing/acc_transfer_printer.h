@@ -16,8 +16,8 @@ class QWidget;
 // item, quantity) under a heading row that stands once; the line count and
 // the total quantity; the notes when there are any; "page / pages" at the
 // foot. The caller fetches the whole transfer and hands over its map; the
-// printer asks the service nothing. Every fixed text is the printer's own,
-// in the five languages.
+// printer asks the service nothing. Every fixed text is a label of the label
+// files, in the five languages.
 //
 //   co_await AccTransferPrinter::printTransfer(this, locale, api.createdByName().value_or(QString()),
 //                                              restaurantName, transfer.toJson());

@@ -54,26 +54,26 @@ using Labels = AccPrinterLabels<Label>;
 
 const Labels::Table kLabels("voucher", {{
     accScreenLabel("expenses.formTitle"),
-    {"أمر قبض", "فەرمانی وەرگرتن", "سند دریافت", "Tahsilat fişi", "Receipt voucher"},
-    {"الأنظمة", "سیستەم", "سیستم\u200cها", "Sistemler", "Systems"},
+    accPrintedLabel("printed.voucher.titleReceipt"),
+    accPrintedLabel("printed.voucher.metaSystems"),
     accScreenLabel("suppliers.fieldDate"),
     accScreenLabel("reports.colTime"),
     AccPrinterWords::user,
     AccPrinterWords::page,
-    {"الرقم", "ژمارە", "شماره", "No.", "No."},
+    accPrintedLabel("printed.voucher.docNo"),
     accScreenLabel("expenses.modeCash"),
     accScreenLabel("suppliers.fieldAmount"),
     accScreenLabel("purchases.fieldCurrencyType"),
     accScreenLabel("expenses.fieldAccountNo"),
     accScreenLabel("expenses.fieldTypeName"),
-    {"البيان", "ڕوونکردنەوە", "شرح", "Açıklama", "Description"},
-    {"اسم وتوقيع القابض", "ناو و واژۆی وەرگر", "نام و امضای دریافت\u200cکننده", "Teslim alan", "Recipient"},
-    {"اسم وتوقيع الدافع", "ناو و واژۆی پارەدەر", "نام و امضای پرداخت\u200cکننده", "Teslim eden", "Payer"},
-    {"اسم وتوقيع أمين الصندوق", "ئەمینداری سندووق", "نام و امضای صندوقدار", "Kasiyer", "Cashier"},
-    {"اسم وتوقيع المنظم", "ڕێکخەر", "نام و امضای تنظیم\u200cکننده", "Düzenleyen", "Organizer"},
-    {"المدير العام", "بەڕێوەبەری گشتی", "مدیر عامل", "Genel müdür", "General manager"},
-    {"المدير المالي", "بەڕێوەبەری دارایی", "مدیر مالی", "Mali müdür", "Finance manager"},
-    {"اسم وتوقيع المدقق", "پشکنەر", "نام و امضای حسابرس", "Denetçi", "Auditor"},
+    accPrintedLabel("printed.description"),
+    accPrintedLabel("printed.voucher.signRecipient"),
+    accPrintedLabel("printed.voucher.signPayer"),
+    accPrintedLabel("printed.voucher.signCashier"),
+    accPrintedLabel("printed.voucher.signOrganizer"),
+    accPrintedLabel("printed.voucher.signGeneralManager"),
+    accPrintedLabel("printed.voucher.signFinanceManager"),
+    accPrintedLabel("printed.voucher.signAuditor"),
 }});
 
 // The cash box a voucher's money goes through: the dollar and the euro have
@@ -81,9 +81,9 @@ const Labels::Table kLabels("voucher", {{
 enum class CashBox { usd, eur, dinar, count };
 
 const AccPrinterLabels<CashBox>::Table kCashBoxes("voucher cash boxes", {{
-    {"صندوق الدولار", "سندووقی دۆلار", "صندوق دلار", "USD kasa", "USD Cash"},
-    {"صندوق اليورو", "سندووقی یۆرۆ", "صندوق یورو", "EUR kasa", "EUR Cash"},
-    {"صندوق الدينار", "سندووقی دینار", "صندوق دینار", "IQD kasa", "IQD Cash"},
+    accPrintedLabel("printed.voucher.cashBoxUsd"),
+    accPrintedLabel("printed.voucher.cashBoxEur"),
+    accPrintedLabel("printed.voucher.cashBoxDinar"),
 }});
 
 // The first line of notes that holds the voucher's reference, not printed.

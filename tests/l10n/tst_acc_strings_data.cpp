@@ -75,6 +75,8 @@ void TstAccStringsData::areaKeyCounts_data()
         // the shell and the shared controls
         {"app", 1}, {"common", 46}, {"network", 11}, {"shell", 13}, {"print", 8}, {"excel", 10}, {"lang", 1},
         {"login", 7}, {"nav", 36}, {"dashboard", 16}, {"pagination", 5}, {"update", 8},
+        // the texts only documents print
+        {"printed", 134},
         // the modules
         {"suppliers", 55}, {"supplier_statement", 2}, {"debt_statement", 13}, {"debt_accounts", 19},
         {"transfers", 65}, {"manufacturingIssue", 32}, {"wasteIssue", 32}, {"recipes", 89},
@@ -89,8 +91,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1692);
-    QCOMPARE(table().keys().size(), 1692);
+    QCOMPARE(total, 1826);
+    QCOMPARE(table().keys().size(), 1826);
 }
 
 void TstAccStringsData::areaKeyCounts()
@@ -214,7 +216,7 @@ void TstAccStringsData::frameAreasHaveEveryLanguage_data()
 {
     QTest::addColumn<QString>("area");
     for (const char *area : {"app", "common", "network", "shell", "login", "nav", "update", "lang", "dashboard",
-                             "pagination", "excel", "print"})
+                             "pagination", "excel", "print", "printed"})
         QTest::newRow(area) << QString::fromLatin1(area);
 }
 

@@ -170,6 +170,14 @@ void expectNone(const QStringList &faults)
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 fault(s), listed above").arg(faults.size())));
 }
 
+// The texts only documents print: each is checked as the printer's own.
+const QString kPrintedArea = QStringLiteral("printed.");
+
+bool isPrintedOnly(const AccPrinterText &text)
+{
+    return text.labelKey() && QString::fromLatin1(text.labelKey()).startsWith(kPrintedArea);
+}
+
 QString rowName(const AccPrinterLabelTableInfo &table, qsizetype row)
 {
     const AccPrinterText &text = table.rows[std::size_t(row)];
@@ -177,7 +185,7 @@ QString rowName(const AccPrinterLabelTableInfo &table, qsizetype row)
         .arg(table.printer)
         .arg(row + 1)
         .arg(text.text(AccLocale::en),
-             text.screenKey() ? QStringLiteral(" (screen label %1)").arg(QString::fromLatin1(text.screenKey()))
+             text.labelKey() ? QStringLiteral(" (label %1)").arg(QString::fromLatin1(text.labelKey()))
                               : QString());
 }
 
@@ -186,12 +194,12 @@ QString rowName(const AccPrinterLabelTableInfo &table, qsizetype row)
 void TstAccPrinterLabels::textsOwnOrFromTheScreen()
 {
     constexpr AccPrinterText own("الحالة", "دۆخ", "وضعیت", "Durum", "Status");
-    QCOMPARE(own.screenKey(), nullptr);
+    QCOMPARE(own.labelKey(), nullptr);
     QCOMPARE(own.text(AccLocale::fa), QStringLiteral("وضعیت"));
     QCOMPARE(own.text(AccLocale::en), QStringLiteral("Status"));
 
     constexpr AccPrinterText shared = accScreenLabel("common.status");
-    QCOMPARE(QString::fromLatin1(shared.screenKey()), QStringLiteral("common.status"));
+    QCOMPARE(QString::fromLatin1(shared.labelKey()), QStringLiteral("common.status"));
     for (const AccLocale locale : AccLocale::all())
         QCOMPARE(shared.text(locale), AccStringsData::instance().lookup(locale, QStringLiteral("common.status")));
 }
@@ -212,7 +220,7 @@ void TstAccPrinterLabels::everyPrinterRegistersItsTable()
                          [](const QString &name) { return name.startsWith(u"tst_acc_printer_labels.cpp:"); }),
              qPrintable(QStringList(printers.values()).join(u", ")));
     QCOMPARE(kProbe[Probe::stamp].text(AccLocale::tr), QStringLiteral("Kaşe"));
-    for (const char *printer : {"inventory", "items", "manufacturing issue", "payroll", "purchase", "statement",
+    for (const char *printer : {"amount words", "inventory", "items", "manufacturing issue", "payroll", "purchase", "statement",
                                 "stock count", "stock issue", "transfer", "voucher", "waste issue"}) {
         QVERIFY2(printers.contains(QString::fromUtf8(printer)),
                  qPrintable(QStringLiteral("no label table of the %1 printer among: %2")
@@ -285,8 +293,8 @@ void TstAccPrinterLabels::everyCellInItsLanguage()
     for (qsizetype row = 0; row < qsizetype(info.rows.size()); ++row) {
         const AccPrinterText &text = info.rows[std::size_t(row)];
         for (const AccLocale locale : AccLocale::all()) {
-            if (text.screenKey()
-                && !AccStringsData::instance().hasText(locale, QString::fromLatin1(text.screenKey()))) {
+            if (text.labelKey()
+                && !AccStringsData::instance().hasText(locale, QString::fromLatin1(text.labelKey()))) {
                 faults << QStringLiteral("%1, %2: the screen label has no text").arg(rowName(info, row), locale.code());
                 continue;
             }
@@ -300,14 +308,15 @@ void TstAccPrinterLabels::everyCellInItsLanguage()
 
 // Texts whose Arabic and English are the same say the same thing: a printed
 // text that says what a screen label says reads that label, and printers
-// write one meaning with the same words.
+// write one meaning with the same words (a text of the "printed" area counts
+// as the printer's own).
 void TstAccPrinterLabels::oneConceptPrintsOneWay()
 {
     const AccStringsData &screen = AccStringsData::instance();
-    QHash<std::pair<QString, QString>, QStringList> screenKeys;
+    QHash<std::pair<QString, QString>, QStringList> screenMeanings;
     for (const QString &key : screen.keys()) {
-        if (screen.hasText(AccLocale::ar, key) && screen.hasText(AccLocale::en, key))
-            screenKeys[{screen.lookup(AccLocale::ar, key), screen.lookup(AccLocale::en, key)}] << key;
+        if (!key.startsWith(kPrintedArea) && screen.hasText(AccLocale::ar, key) && screen.hasText(AccLocale::en, key))
+            screenMeanings[{screen.lookup(AccLocale::ar, key), screen.lookup(AccLocale::en, key)}] << key;
     }
 
     // A table given no name is a printer not yet brought under the shared
@@ -321,10 +330,10 @@ void TstAccPrinterLabels::oneConceptPrintsOneWay()
         QStringList &found = info.named ? faults : pending;
         for (qsizetype row = 0; row < qsizetype(info.rows.size()); ++row) {
             const AccPrinterText &text = info.rows[std::size_t(row)];
-            if (text.screenKey())
+            if (text.labelKey() && !isPrintedOnly(text))
                 continue;
             const std::pair meaning{text.text(AccLocale::ar), text.text(AccLocale::en)};
-            if (const auto keys = screenKeys.constFind(meaning); keys != screenKeys.cend()) {
+            if (const auto keys = screenMeanings.constFind(meaning); keys != screenMeanings.cend()) {
                 found << QStringLiteral("%1 says what the screen says: write accScreenLabel(\"%2\")%3")
                               .arg(rowName(info, row), keys->first(),
                                    keys->size() > 1 ? QStringLiteral(" (or ") + keys->mid(1).join(u", ")

@@ -1,5 +1,6 @@
 #include "printing/acc_purchase_printer.h"
 
+#include "core/acc_json_coercion.h"
 #include "core/acc_transport_exception.h"
 #include "l10n/acc_locale_controller.h"
 #include "printing/acc_pdf_text.h"
@@ -91,6 +92,16 @@ const char *kInvoice = R"({"id": 57, "invoice_date": "2024-05-12T08:00:00", "cur
               {"qty": 2, "unit_cost": 250, "line_total": 480,
                "item": {"sku": "OIL-01", "name": "Sunflower oil", "unit": {"code": "L"}}}]})";
 
+
+// A return of `lines`, each giving back its own "qty".
+AccPurchaseReturn returnOf(const QString &date, const QList<AccJsonObject> &lines,
+                           const std::optional<QString> &notes)
+{
+    AccPurchaseReturn given{date, {}, notes};
+    for (const AccJsonObject &line : lines)
+        given.lines.append({line, asDouble(line, "qty").value_or(0)});
+    return given;
+}
 } // namespace
 
 void TstAccPurchasePrinter::initTestCase()
@@ -144,8 +155,8 @@ void TstAccPurchasePrinter::numbersAndNames()
     QFETCH(QString, date);
     const AccJsonObject record = object(purchase.constData());
     const AccPreviewJob job =
-        isReturn ? AccPurchasePrinter::returnJob(AccLocale::en, QString(), record, QString(), QStringLiteral("2024-06-02"),
-                                                 {}, std::nullopt)
+        isReturn ? AccPurchasePrinter::returnJob(AccLocale::en, QString(), record, QString(),
+                                                 returnOf(QStringLiteral("2024-06-02"), {}, std::nullopt))
                  : AccPurchasePrinter::invoiceJob(AccLocale::en, QString(), record, QString());
     QCOMPARE(job.name, jobName);
     QCOMPARE(job.title, isReturn ? QStringLiteral("Purchase return invoice") : QStringLiteral("Purchase invoice"));
@@ -206,8 +217,8 @@ void TstAccPurchasePrinter::figures()
     const AccPreviewJob job =
         returnLines == "null"
             ? AccPurchasePrinter::invoiceJob(AccLocale::en, QString(), record, QString())
-            : AccPurchasePrinter::returnJob(AccLocale::en, QString(), record, QString(), QString(),
-                                            objects(returnLines.constData()), QStringLiteral("  "));
+            : AccPurchasePrinter::returnJob(AccLocale::en, QString(), record, QString(),
+                                            returnOf(QString(), objects(returnLines.constData()), QStringLiteral("  ")));
     const AccPdfLayout layout = layoutOf(job);
     for (const QString &entry : expected.split(QLatin1Char(';'))) {
         const QString tag = entry.section(QLatin1Char('='), 0, 0);
@@ -264,8 +275,8 @@ void TstAccPurchasePrinter::lines()
     }();
     record.emplace("lines", AccJson::parse(lines.toStdString()));
     const AccPreviewJob job =
-        isReturn ? AccPurchasePrinter::returnJob(AccLocale::en, QString(), record, QString(), QString(), lineList,
-                                                 std::nullopt)
+        isReturn ? AccPurchasePrinter::returnJob(AccLocale::en, QString(), record, QString(),
+                                                 returnOf(QString(), lineList, std::nullopt))
                  : AccPurchasePrinter::invoiceJob(AccLocale::en, QString(), record, QString());
     const AccPdfLayout layout = layoutOf(job);
     QCOMPARE(tableRows(layout), rows);
@@ -446,7 +457,7 @@ void TstAccPurchasePrinter::printedPages()
     }
     const AccPreviewJob job =
         isReturn ? AccPurchasePrinter::returnJob(language, QString(), record, QStringLiteral("مطعم الديوان"),
-                                                 QStringLiteral("2026-06-02"), returned, notes)
+                                                 returnOf(QStringLiteral("2026-06-02"), returned, notes))
                  : AccPurchasePrinter::invoiceJob(language, QString(), record, QStringLiteral("مطعم الديوان"));
     const QString name = QStringLiteral("purchase-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
     const QByteArray pdf = job.pdf();
@@ -483,8 +494,10 @@ void TstAccPurchasePrinter::printingOpensThePreview()
     const AccJsonObject purchase = object(kInvoice);
     QCoro::Task<> print =
         isReturn ? AccPurchasePrinter::printReturnInvoice(&window, language, QStringLiteral("Sara"), purchase,
-                                                          QStringLiteral("Diwan"), QStringLiteral("2024-06-02"),
-                                                          objects(R"([{"qty": 2, "unit_cost": 125}])"), std::nullopt)
+                                                          QStringLiteral("Diwan"),
+                                                          returnOf(QStringLiteral("2024-06-02"),
+                                                                   objects(R"([{"qty": 2, "unit_cost": 125}])"),
+                                                                   std::nullopt))
                  : AccPurchasePrinter::printInvoice(&window, language, QStringLiteral("Sara"), purchase,
                                                     QStringLiteral("Diwan"));
     QPointer<AccPrintPreviewPage> page = AccPrintPreviewPage::current(&window);

@@ -558,7 +558,7 @@ void TstAccVoucherPrinters::figuresAgreeWithTheirWords()
     line["qty"] = 1;
     line["unit_cost"] = amount;
     const AccPdfLayout layout = AccPurchasePrinter::returnJob(AccLocale::en, QString(), purchase, QString(),
-                                                              QStringLiteral("2026-06-01"), {line}, std::nullopt)
+                                                              {QStringLiteral("2026-06-01"), {{line, 1}}, std::nullopt})
                                     .document()
                                     .layout();
     for (const QString &tag : {QStringLiteral("netTotal"), QStringLiteral("linesTotal")})

@@ -23,24 +23,20 @@ QCoro::Task<> accPrintStoredPurchase(AccHost *host, AccJsonObject record, bool r
         return host->open(std::move(job));
     }
 
-    QList<AccJsonObject> returned;
+    AccPurchaseReturn returned;
     for (const AccJsonObject &line : mapList(record, "lines")) {
         const double qty = asDouble(line, "reversed_qty").value_or(0);
-        if (qty <= accReturnedQtyFloor)
-            continue;
-        AccJsonObject copy = line;
-        copy["qty"] = qty;
-        returned.append(std::move(copy));
+        if (qty > accReturnedQtyFloor)
+            returned.lines.append({line, qty});
     }
     const AccJsonObject *draft = asMap(record, "reversal_draft");
     const AccJson *draftDate = draft ? accJsonFind(*draft, "reversal_date") : nullptr;
     const bool dated = draftDate && !asString(*draftDate).value_or(QString()).trimmed().isEmpty();
     const AccJson *date = dated ? draftDate : accJsonFind(record, "invoice_date");
-    const QString returnDate = formatApiDateOnly(date ? *date : AccJson(), todayIso());
-    const std::optional<QString> notes = draft ? asString(*draft, "notes") : std::nullopt;
-    AccHost::Job job = [locale, user, record = std::move(record), brand, returnDate, returned = std::move(returned),
-                        notes](QWidget *over) {
-        return AccPurchasePrinter::printReturnInvoice(over, locale, user, record, brand, returnDate, returned, notes);
+    returned.date = formatApiDateOnly(date ? *date : AccJson(), todayIso());
+    returned.notes = draft ? asString(*draft, "notes") : std::nullopt;
+    AccHost::Job job = [locale, user, record = std::move(record), brand, returned = std::move(returned)](QWidget *over) {
+        return AccPurchasePrinter::printReturnInvoice(over, locale, user, record, brand, returned);
     };
     return host->open(std::move(job));
 }

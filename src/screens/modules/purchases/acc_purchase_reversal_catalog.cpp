@@ -300,29 +300,30 @@ QCoro::Task<> AccPurchaseReversalCatalog::printPurchase(AccPurchase row)
 
 QCoro::Task<> AccPurchaseReversalCatalog::printFetched(AccPurchase row, AccJsonObject invoice)
 {
-    QList<AccJsonObject> lines;
-    QString date;
-    std::optional<QString> notes;
+    AccPurchaseReturn given;
     std::optional<QString> refusal;
     const std::optional<AccPurchase> &open = m_form->openedInvoice();
     if (open && idOf(*open) == idOf(row)) {
         // The form as it stands, refused as saving it would be.
         refusal = m_form->quantityProblem();
-        lines = buildReturnLinesForPrint();
-        date = m_form->reversalDateText().trimmed();
-        notes = nonBlank(m_form->notesText());
+        given.lines = buildReturnLinesForPrint();
+        given.date = m_form->reversalDateText().trimmed();
+        given.notes = nonBlank(m_form->notesText());
     } else {
         const AccJsonObject *draft = asMap(row.json(), "reversal_draft");
         if (!draft)
             draft = asMap(invoice, "reversal_draft");
         if (draft) {
-            lines = returnLinesFromDraft(invoice, *draft);
+            for (const AccJsonObject &line : returnLinesFromDraft(invoice, *draft))
+                given.lines.append({line, accJsonNumber(line, "qty")});
             const AccJson *stored = accJsonFind(*draft, "reversal_date");
-            date = stored ? formatApiDateOnly(*stored, QString()) : QString();
-            notes = nonBlank(asString(*draft, "notes").value_or(QString()));
+            given.date = stored ? formatApiDateOnly(*stored, QString()) : QString();
+            given.notes = nonBlank(asString(*draft, "notes").value_or(QString()));
         }
     }
-    if (!refusal && lines.isEmpty())
+    if (given.date.isEmpty())
+        given.date = todayIso();
+    if (!refusal && given.lines.isEmpty())
         refusal = accLabel("purchaseReversal.qtyRequired");
     if (refusal) {
         showMessage(*refusal);
@@ -332,20 +333,19 @@ QCoro::Task<> AccPurchaseReversalCatalog::printFetched(AccPurchase row, AccJsonO
     // while it is shown.
     AccHost::Job job = [locale = accLanguage(),
                         user = m_repositories.api().createdByName().value_or(QString()), invoice,
-                        brand = m_options.restaurantName, returnDate = date.isEmpty() ? todayIso() : date,
-                        lines = std::move(lines), notes](QWidget *over) {
-        return AccPurchasePrinter::printReturnInvoice(over, locale, user, invoice, brand, returnDate, lines, notes);
+                        brand = m_options.restaurantName, given = std::move(given)](QWidget *over) {
+        return AccPurchasePrinter::printReturnInvoice(over, locale, user, invoice, brand, given);
     };
     return host()->open(std::move(job));
 }
 
-QList<AccJsonObject> AccPurchaseReversalCatalog::buildReturnLinesForPrint() const
+QList<AccPurchaseReturnLine> AccPurchaseReversalCatalog::buildReturnLinesForPrint() const
 {
-    QList<AccJsonObject> result;
+    QList<AccPurchaseReturnLine> result;
     for (const AccJsonObject &line : m_form->lines()) {
         const double qty = m_form->lineReturnQty(line);
         if (qty > 0)
-            result.append(returnLine(line, qty));
+            result.append({line, qty});
     }
     return result;
 }

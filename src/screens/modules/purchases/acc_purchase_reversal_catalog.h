@@ -5,6 +5,7 @@
 #include "core/acc_settled.h"
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_purchase.h"
+#include "printing/acc_purchase_printer.h"
 #include "screens/modules/purchases/acc_purchase_reversal_state.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_host.h"
@@ -134,7 +135,7 @@ public:
     QCoro::Task<> printPurchase(AccPurchase row);
     // The form's return lines: every line of the open invoice whose return
     // quantity is above 0, in the invoice's order.
-    QList<AccJsonObject> buildReturnLinesForPrint() const;
+    QList<AccPurchaseReturnLine> buildReturnLinesForPrint() const;
 
     // ---- rules ---------------------------------------------------------------------
 

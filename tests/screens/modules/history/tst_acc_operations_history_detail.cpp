@@ -404,16 +404,13 @@ void TstAccOperationsHistoryDetail::returnTakesItsShareOfTheDiscount()
 
     QVERIFY(m_page->detailRecord().is_object());
     const AccJsonObject &record = m_page->detailRecord().get_ref<const AccJsonObject &>();
-    QList<AccJsonObject> returned;
-    for (AccJsonObject line : mapList(record, "lines")) {
-        if (asDouble(line, "reversed_qty").value_or(0) > 0) {
-            line["qty"] = line["reversed_qty"];
-            returned << line;
-        }
+    AccPurchaseReturn returned{QStringLiteral("2025-03-05"), {}, std::nullopt};
+    for (const AccJsonObject &line : mapList(record, "lines")) {
+        if (const double qty = asDouble(line, "reversed_qty").value_or(0); qty > 0)
+            returned.lines.append({line, qty});
     }
-    const AccPreviewJob job = AccPurchasePrinter::returnJob(AccLocale::en, QStringLiteral("Sara"),
-                                                            record, QStringLiteral("Diwan"),
-                                                            QStringLiteral("2025-03-05"), returned, std::nullopt);
+    const AccPreviewJob job = AccPurchasePrinter::returnJob(AccLocale::en, QStringLiteral("Sara"), record,
+                                                            QStringLiteral("Diwan"), returned);
     const QString words = accPdfWords(accPdfWriteOutput(QStringLiteral("history-return-share.pdf"), job.pdf()));
     QVERIFY2(words.contains(u"388.60") && words.contains(u"14,611.40"), qPrintable(words));
 }
