@@ -77,7 +77,7 @@ void TstAccStringsData::areaKeyCounts_data()
         {"login", 7}, {"nav", 36}, {"dashboard", 16}, {"pagination", 5}, {"update", 8},
         // the modules
         {"suppliers", 55}, {"supplier_statement", 2}, {"debt_statement", 13}, {"debt_accounts", 19},
-        {"transfers", 65}, {"manufacturingIssue", 32}, {"wasteIssue", 32}, {"recipes", 89},
+        {"transfers", 65}, {"manufacturingIssue", 33}, {"wasteIssue", 33}, {"recipes", 89},
         {"movements", 52}, {"cash", 32}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 49},
         {"inventory", 22}, {"stockCounts", 96}, {"reports", 161}, {"units", 21}, {"warehouses", 21},
         {"items", 53}, {"menuItems", 59}, {"payroll", 73}, {"expense", 38}, {"receipt_type", 38},
@@ -89,8 +89,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1692);
-    QCOMPARE(table().keys().size(), 1692);
+    QCOMPARE(total, 1694);
+    QCOMPARE(table().keys().size(), 1694);
 }
 
 void TstAccStringsData::areaKeyCounts()

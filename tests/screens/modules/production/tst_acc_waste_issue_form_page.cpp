@@ -696,7 +696,6 @@ void TestAccWasteIssueFormPage::pictures()
             return question && question->isVisible();
         }));
         QVERIFY(QTest::qWaitForWindowExposed(question));
-        QTest::qWait(50);
     }
     QCoreApplication::processEvents();
     const QString name = QStringLiteral("/waste_issue_form_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
