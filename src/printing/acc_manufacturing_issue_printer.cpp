@@ -45,10 +45,10 @@ AccPreviewJob AccManufacturingIssuePrinter::job(const AccJsonObject &issue, AccL
     form.jobName = QStringLiteral("MFG-")
                    + (!source.isEmpty() ? source : !id.isEmpty() ? id : QStringLiteral("manufacturing-issue"));
     form.title = labels(Label::title);
-    form.thirdLabel = labels(Label::fieldSource);
     // A draft typed by hand: the label of its source, as the screens show it.
-    form.thirdValue = source.compare(QLatin1String("manual"), Qt::CaseInsensitive) == 0 ? labels(Label::sourceManual)
-                                                                                       : source;
+    form.entries = {{labels(Label::fieldSource),
+                     source.compare(QLatin1String("manual"), Qt::CaseInsensitive) == 0 ? labels(Label::sourceManual)
+                                                                                       : source}};
     form.columns = {{Cell::number, shared(ShLabel::colNo)},
                     {Cell::sku, shared(ShLabel::colSku), 0.8},
                     {Cell::name, shared(ShLabel::colName), 1.6},

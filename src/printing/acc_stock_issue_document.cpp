@@ -225,7 +225,7 @@ qreal blank(const AccPdfStyle &style)
 
 // The entries one under another, each label with its value, at the edge
 // where the labels' language begins.
-AccPdfElement infoGrid(const QList<std::pair<QString, QString>> &entries, const Styles &styles)
+AccPdfElement infoGrid(const QList<AccStockIssueEntry> &entries, const Styles &styles)
 {
     QList<AccPdfElement> rows;
     for (const auto &[label, value] : entries) {
@@ -345,12 +345,12 @@ AccPdfDocument buildDocument(const AccStockIssueForm &form, const IssueData &dat
         return AccPdf::column({AccPdf::gap(6), AccPdfText::text(text, styles.regular7, AccPdfAlign::center)});
     });
 
-    document.add(infoGrid({{labels(Label::fieldWarehouse), data.warehouse},
-                           {labels(Label::fieldDate), data.date},
-                           {form.thirdLabel, form.thirdValue},
-                           {labels(Label::fieldStatus), data.status},
-                           {labels(Label::fieldCreatedBy), data.createdBy}},
-                          styles));
+    QList<AccStockIssueEntry> entries{{labels(Label::fieldWarehouse), data.warehouse},
+                                      {labels(Label::fieldDate), data.date}};
+    entries << form.entries;
+    entries << AccStockIssueEntry{labels(Label::fieldStatus), data.status}
+            << AccStockIssueEntry{labels(Label::fieldCreatedBy), data.createdBy};
+    document.add(infoGrid(entries, styles));
     document.add(AccPdf::gap(12));
     document.add(linesTable(data.lines, form.columns, styles));
     document.add(AccPdf::gap(10));

@@ -16,7 +16,7 @@
 // portrait pages laid out right to left in every language. Every page carries
 // the brand and the title at the right, the time of printing and the user at
 // the left, and "page n / N" at the foot. The body holds the warehouse, the
-// date, an entry of the printer's own, the status and the author; the
+// date, the entries of the printer's own, the status and the author; the
 // issue's lines under a heading row that stands once, their columns placed
 // from the left edge; the line count, the total quantity and the total value
 // at the left; the notes when there are any. Every label reads "Label: value"
@@ -57,15 +57,21 @@ struct AccStockIssueColumn
     qreal flex = 1;
 };
 
+// An entry of the info grid: "Label: value".
+struct AccStockIssueEntry
+{
+    QString label;
+    QString value;
+};
+
 // What sets one kind of issue apart: the job's name, the title of the header
-// and the preview, the info grid's third entry and the table's columns from
-// the left edge.
+// and the preview, the info grid's entries of its own (after the date, before
+// the status) and the table's columns from the left edge.
 struct AccStockIssueForm
 {
     QString jobName;
     QString title;
-    QString thirdLabel;
-    QString thirdValue;
+    QList<AccStockIssueEntry> entries;
     QList<AccStockIssueColumn> columns;
 };
 

@@ -57,8 +57,7 @@ AccPreviewJob AccWasteIssuePrinter::job(const AccJsonObject &issue, AccLocale lo
     AccStockIssueForm form;
     form.jobName = QStringLiteral("WASTE-") + (id.isEmpty() ? QStringLiteral("waste-issue") : id);
     form.title = labels(Label::title);
-    form.thirdLabel = labels(Label::fieldType);
-    form.thirdValue = wasteTypeLabel(labels, asString(issue, "waste_type"));
+    form.entries = {{labels(Label::fieldType), wasteTypeLabel(labels, asString(issue, "waste_type"))}};
     form.columns = {{Cell::number, shared(ShLabel::colNo)},
                     {Cell::sku, shared(ShLabel::colSku), 0.9},
                     {Cell::name, shared(ShLabel::colName), 2.0},

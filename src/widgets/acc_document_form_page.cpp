@@ -10,16 +10,21 @@
 #include "widgets/acc_discard_question.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_body.h"
+#include "widgets/acc_form_lines.h"
+#include "widgets/acc_labeled_field.h"
 
 #include "core/acc_async.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -103,6 +108,8 @@ void AccDocumentFormPage::setUpForm(AccDocumentForm form, QList<AccFormAction> a
         (declared.trailing ? trailing : leading).append(m_buttons->add(declared.action));
     m_topBar->setGroups(leading, trailing);
     m_body->setSections(header, lines, footer);
+    if (m_form.lines.table)
+        m_form.lines.table->installEventFilter(this);
 
     accOnLocaleChanged(this, [this] {
         if (!m_form.backTipKey.isEmpty())
@@ -150,6 +157,7 @@ void AccDocumentFormPage::refresh()
 {
     redraw();
     drawFrame();
+    arrangeHeader();
 }
 
 void AccDocumentFormPage::drawFrame()
@@ -204,6 +212,12 @@ QCoro::Task<> AccDocumentFormPage::leave()
         co_return;
     }
     const QPointer<AccDocumentFormPage> self(this);
+    ++m_leaves;
+    // Counted down however the leave ends, unless the page went with it.
+    const std::shared_ptr<void> counted(nullptr, [self](void *) {
+        if (self)
+            --self->m_leaves;
+    });
     if (!m_form.storeOnLeave.isEmpty()) {
         // Leaving stores the form; when that is refused or fails its reason
         // has been told, and the user may still leave without it.
@@ -235,4 +249,57 @@ void AccDocumentFormPage::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void AccDocumentFormPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrangeHeader();
+}
+
+void AccDocumentFormPage::arrangeHeader()
+{
+    const AccFormHeaderGrid &grid = m_form.headerGrid;
+    if (grid.fields.isEmpty())
+        return;
+    const int available = std::max(width() - 2 * grid.margin, 0);
+    m_headerColumns = accFormHeaderColumnsFor(available);
+    QList<AccLabeledField *> shown;
+    for (AccLabeledField *field : grid.fields) {
+        if (!field->isHidden())
+            shown.append(field);
+    }
+    accSetFieldColumns(shown, available, m_headerColumns, grid.gap);
+}
+
+bool AccDocumentFormPage::onLinesKey(QKeyEvent *event)
+{
+    const AccFormLines &lines = m_form.lines;
+    if (event->type() != QEvent::KeyPress || !lines.count || lines.count() == 0)
+        return false;
+    if (event->isAutoRepeat() && !lines.repeats)
+        return false;
+    const bool enter = event->key() == Qt::Key_Return || (lines.keypadEnter && event->key() == Qt::Key_Enter);
+    if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up) {
+        if (lines.step)
+            lines.step(event->key() == Qt::Key_Down ? 1 : -1);
+        return true;
+    }
+    if (!enter && event->key() != Qt::Key_Delete)
+        return false;
+    const std::optional<int> selected = lines.selected ? lines.selected() : std::nullopt;
+    if (selected && !viewOnly() && !busy()) {
+        const std::function<void(int)> &act = enter ? lines.edit : lines.remove;
+        if (act)
+            act(*selected);
+    }
+    return true;
+}
+
+bool AccDocumentFormPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_form.lines.table && event->type() == QEvent::KeyPress
+        && onLinesKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }

@@ -19,8 +19,45 @@ class AccAdaptiveBar;
 class AccBusyButton;
 class AccEmptyState;
 class AccFormBody;
+class AccLabeledField;
+class QEvent;
 class QKeyEvent;
 class QLabel;
+class QObject;
+class QResizeEvent;
+
+// The lines section of a form, worked with the keyboard while its table
+// holds it: Up and Down walk the lines shown (`step` by 1 or -1), Enter
+// edits the selected line and Delete removes it, neither in view-only mode
+// nor while an action of the bar runs. With no line shown no key is taken;
+// with none selected Enter and Delete are taken and do nothing.
+struct AccFormLines
+{
+    // The lines table; without it the form has no keys of its own.
+    QWidget *table = nullptr;
+    // The lines shown.
+    std::function<int()> count = {};
+    // The selected line as `edit` and `remove` take it; none when no line
+    // shown is selected.
+    std::function<std::optional<int>()> selected = {};
+    std::function<void(int)> step = {};
+    std::function<void(int)> edit = {};
+    std::function<void(int)> remove = {};
+    // The keypad's Enter edits as Return does; false: it passes on.
+    bool keypadEnter = true;
+    // A key held down acts again; false: only its first press does.
+    bool repeats = true;
+};
+
+// The header fields laid out by the form's width: 3 a row from 720 (the
+// width less twice `margin`), 2 from 480, else 1, `gap` between them; a
+// hidden field takes no place.
+struct AccFormHeaderGrid
+{
+    QList<AccLabeledField *> fields;
+    int margin = 0;
+    int gap = 0;
+};
 
 // What a document form declares: how its state loads and shows, how it is
 // left, and the actions of its top bar.
@@ -51,6 +88,10 @@ struct AccDocumentForm
     // The question before changes are dropped on leaving; the kit's discard
     // question when it asks nothing.
     AccActionQuestion leaveQuestion = {};
+    // The keys of the lines.
+    AccFormLines lines = {};
+    // The header's fields, a row by width.
+    AccFormHeaderGrid headerGrid = {};
 };
 
 // An action of a form's top bar: its button shows while the form is ready
@@ -79,13 +120,19 @@ struct AccFormAction
 //
 //   class AccWasteIssueFormPage : public AccDocumentFormPage
 //   {
-//       AccWasteIssueFormPage(...) : AccDocumentFormPage(QStringLiteral("WasteIssue"), options.host, parent)
+//       AccWasteIssueFormPage(AccRepositories repositories, AccWasteIssueFormState::Options options,
+//                             QWidget *parent)
+//           : AccDocumentFormPage(QStringLiteral("WasteIssue"), options.host, parent)
 //       {
-//           m_state = new AccWasteIssueFormState(repositories, host(), this);
+//           std::function<void()> close = std::exchange(options.onClose, {});
+//           options.host = host();
+//           m_state = new AccWasteIssueFormState(repositories, std::move(options), this);
 //           ... build the header and the lines in content() ...
 //           connect(m_state, &AccWasteIssueFormState::changed, this, &AccDocumentFormPage::refresh);
-//           setUpForm({.load = ..., .loading = ..., .errorText = ..., .close = onClose},
-//                     {{.action = saveAction(), .edits = true}, ...}, m_header, m_lines, nullptr);
+//           setUpForm({.load = ..., .loading = ..., .errorText = ..., .close = close,
+//                      .lines = {.table = m_table, .count = ..., .selected = ..., .step = ...,
+//                                .edit = ..., .remove = ...}},
+//                     {{.action = saveAction(), .edits = true}, ...}, m_header, m_linesBlock, nullptr);
 //       }
 //       void redraw() override;   // the fields from the state; the frame is the base's
 //   };
@@ -125,6 +172,13 @@ public:
     QCoro::Task<bool> trigger(QString key);
     // Back and Escape.
     QCoro::Task<> leave();
+    // A leave runs: its store or its question is under way.
+    bool leaving() const { return m_leaves > 0; }
+
+    // A key of the lines table (AccFormLines): whether it was taken.
+    bool onLinesKey(QKeyEvent *event);
+    // The header fields a row (AccFormHeaderGrid); 0 without them.
+    int headerColumns() const { return m_headerColumns; }
 
 public Q_SLOTS:
     // Draws the state again: the page's redraw(), then the frame.
@@ -155,9 +209,12 @@ protected:
     virtual void relabel() {}
 
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void drawFrame();
+    void arrangeHeader();
     void close();
     // Runs the task of an action that opens a dialog, at most one per key.
     QCoro::Task<> openDialog(QString key, std::function<QCoro::Task<>()> task);
@@ -175,4 +232,7 @@ private:
     AccFormBody *m_body = nullptr;
     // The keys of the actions whose dialog is open.
     QSet<QString> m_opened;
+    int m_headerColumns = 0;
+    // The leaves under way.
+    int m_leaves = 0;
 };

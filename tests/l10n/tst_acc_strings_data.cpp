@@ -79,7 +79,7 @@ void TstAccStringsData::areaKeyCounts_data()
         {"printed", 134},
         // the modules
         {"suppliers", 55}, {"supplier_statement", 2}, {"debt_statement", 13}, {"debt_accounts", 19},
-        {"transfers", 65}, {"manufacturingIssue", 32}, {"wasteIssue", 32}, {"recipes", 89},
+        {"transfers", 65}, {"manufacturingIssue", 33}, {"wasteIssue", 33}, {"recipes", 89},
         {"movements", 52}, {"cash", 32}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 49},
         {"inventory", 22}, {"stockCounts", 96}, {"reports", 161}, {"units", 21}, {"warehouses", 21},
         {"items", 53}, {"menuItems", 59}, {"payroll", 73}, {"expense", 38}, {"receipt_type", 38},
@@ -91,8 +91,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1826);
-    QCOMPARE(table().keys().size(), 1826);
+    QCOMPARE(total, 1828);
+    QCOMPARE(table().keys().size(), 1828);
 }
 
 void TstAccStringsData::areaKeyCounts()

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QCoroSignal>
 #include <QCoroTask>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QObject>
@@ -30,7 +32,7 @@
 
 // The kit's document form as a page meets it: actions busy only after a
 // yes, a failure's text shown, leaving with and without changes, view-only
-// mode, and a failed load with its retry.
+// mode, a failed load with its retry, and the keys of the lines.
 namespace {
 
 // Opens once a test lets the task it holds go on.
@@ -95,12 +97,13 @@ class SamplePage : public AccDocumentFormPage
 
 public:
     SamplePage(SampleState *state, Gate *gate, QString storeOnLeave, std::function<void()> close,
-               bool discardOnLeave = true)
+               bool discardOnLeave = true, AccFormLines linesRule = {})
         : AccDocumentFormPage(QStringLiteral("Sample"), nullptr, nullptr), m_state(state)
     {
         state->setParent(this);
         field = new QLineEdit(content());
-        auto *lines = new QWidget(content());
+        lines = new QWidget(content());
+        lines->setFocusPolicy(Qt::StrongFocus);
         connect(state, &SampleState::changed, this, &SamplePage::refresh);
         const QPointer<Gate> held(gate);
         AccAction<> remove{.key = QStringLiteral("remove"), .labelKey = QStringLiteral("common.delete"),
@@ -122,7 +125,15 @@ public:
                    .hasChanges = [state] { return state->changes; },
                    .storeOnLeave = std::move(storeOnLeave),
                    .close = close,
-                   .discardOnLeave = discardOnLeave},
+                   .discardOnLeave = discardOnLeave,
+                   .lines = {.table = lines,
+                             .count = [this] { return lineCount; },
+                             .selected = [this] { return selectedLine; },
+                             .step = [this](int step) { lineKeys << QStringLiteral("step %1").arg(step); },
+                             .edit = [this](int index) { lineKeys << QStringLiteral("edit %1").arg(index); },
+                             .remove = [this](int index) { lineKeys << QStringLiteral("remove %1").arg(index); },
+                             .keypadEnter = linesRule.keypadEnter,
+                             .repeats = linesRule.repeats}},
                   {{.action = remove},
                    {.action = save, .edits = true},
                    {.action = {.key = QStringLiteral("send"), .labelKey = QStringLiteral("common.save"),
@@ -149,6 +160,11 @@ public:
     }
 
     QLineEdit *field = nullptr;
+    // The lines: how many show, the selected one, what their keys did.
+    QWidget *lines = nullptr;
+    int lineCount = 3;
+    std::optional<int> selectedLine = 1;
+    QStringList lineKeys;
     QString saveFailure;
     QString subject;
     int removes = 0;
@@ -197,10 +213,12 @@ private Q_SLOTS:
     void questionMadeAtPress();
     void viewOnly();
     void retryAfterFailedLoad();
+    void linesKeys_data();
+    void linesKeys();
 
 private:
     SamplePage *open(QString storeOnLeave = {}, bool viewOnly = false, QStringList failures = {},
-                     bool discardOnLeave = true);
+                     bool discardOnLeave = true, AccFormLines linesRule = {});
     QString told() const;
 
     std::unique_ptr<Gate> m_gate;
@@ -210,7 +228,7 @@ private:
 };
 
 SamplePage *TestAccDocumentFormPage::open(QString storeOnLeave, bool viewOnly, QStringList failures,
-                                          bool discardOnLeave)
+                                          bool discardOnLeave, AccFormLines linesRule)
 {
     m_closed = 0;
     m_gate = std::make_unique<Gate>();
@@ -218,7 +236,7 @@ SamplePage *TestAccDocumentFormPage::open(QString storeOnLeave, bool viewOnly, Q
     m_state->viewOnly = viewOnly;
     m_state->failures = std::move(failures);
     m_page = std::make_unique<SamplePage>(m_state, m_gate.get(), std::move(storeOnLeave), [this] { ++m_closed; },
-                                          discardOnLeave);
+                                          discardOnLeave, std::move(linesRule));
     m_page->resize(900, 600);
     m_page->show();
     if (!QTest::qWaitForWindowExposed(m_page.get()) || !accWaitUntil([this] { return !m_state->loading; }))
@@ -362,8 +380,8 @@ void TestAccDocumentFormPage::leave()
         QTest::keyClick(page->field, Qt::Key_Escape);
     else
         QTest::mouseClick(page->backButton(), Qt::LeftButton);
-    QVERIFY(accWaitUntil([&] { return m_closed > 0 || !questions.isEmpty() || !this->told().isEmpty(); }));
-    QTest::qWait(20);
+    // The leave has run to its end: nothing it does comes later.
+    QVERIFY(accWaitUntil([&] { return !page->leaving(); }));
     QCOMPARE(questions, asked ? QStringList{QStringLiteral("Discard your changes?")} : QStringList());
     QCOMPARE(m_closed, closed ? 1 : 0);
     QCOMPARE(this->told(), told);
@@ -430,6 +448,85 @@ void TestAccDocumentFormPage::retryAfterFailedLoad()
     QVERIFY(!page->errorState()->isVisible());
     QVERIFY(page->field->isVisible());
     QVERIFY(page->actionButton(QStringLiteral("save"))->isVisible());
+}
+
+void TestAccDocumentFormPage::linesKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<bool>("repeat");
+    // The form's rule: the keypad's Enter edits, a held key acts again.
+    QTest::addColumn<bool>("keypadEnter");
+    QTest::addColumn<bool>("repeats");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QStringList>("did");
+    const QStringList nothing;
+    QTest::newRow("down") << int(Qt::Key_Down) << false << false << true << true << "" << true
+                          << QStringList{"step 1"};
+    QTest::newRow("up") << int(Qt::Key_Up) << false << false << true << true << "" << true << QStringList{"step -1"};
+    QTest::newRow("return edits") << int(Qt::Key_Return) << false << false << true << true << "" << true
+                                  << QStringList{"edit 1"};
+    QTest::newRow("keypad enter edits") << int(Qt::Key_Enter) << true << false << true << true << "" << true
+                                        << QStringList{"edit 1"};
+    QTest::newRow("keypad enter passes on") << int(Qt::Key_Enter) << true << false << false << true << "" << false
+                                            << nothing;
+    QTest::newRow("delete removes") << int(Qt::Key_Delete) << false << false << true << true << "" << true
+                                    << QStringList{"remove 1"};
+    QTest::newRow("held down walks") << int(Qt::Key_Down) << false << true << true << true << "" << true
+                                     << QStringList{"step 1"};
+    QTest::newRow("held down once") << int(Qt::Key_Down) << false << true << true << false << "" << false << nothing;
+    QTest::newRow("other keys pass on") << int(Qt::Key_Backspace) << false << false << true << true << "" << false
+                                        << nothing;
+    QTest::newRow("no selection") << int(Qt::Key_Delete) << false << false << true << true << "unselected" << true
+                                  << nothing;
+    QTest::newRow("no line") << int(Qt::Key_Down) << false << false << true << true << "empty" << false << nothing;
+    QTest::newRow("view-only walks") << int(Qt::Key_Down) << false << false << true << true << "viewonly" << true
+                                     << QStringList{"step 1"};
+    QTest::newRow("view-only keeps") << int(Qt::Key_Delete) << false << false << true << true << "viewonly" << true
+                                     << nothing;
+    QTest::newRow("busy keeps") << int(Qt::Key_Return) << false << false << true << true << "busy" << true << nothing;
+}
+
+// The keys of the lines table: the arrows walk, Enter edits and Delete
+// removes the selected line, as the form's rule says.
+void TestAccDocumentFormPage::linesKeys()
+{
+    QFETCH(int, key);
+    QFETCH(bool, keypad);
+    QFETCH(bool, repeat);
+    QFETCH(bool, keypadEnter);
+    QFETCH(bool, repeats);
+    QFETCH(QString, form);
+    QFETCH(bool, taken);
+    QFETCH(QStringList, did);
+    SamplePage *page = open({}, form == u"viewonly", {}, true, {.keypadEnter = keypadEnter, .repeats = repeats});
+    QVERIFY(page);
+    if (form == u"unselected")
+        page->selectedLine.reset();
+    if (form == u"empty")
+        page->lineCount = 0;
+    if (form == u"busy") {
+        // Remove holds on the gate.
+        AccQuestionSeam::setAnswerer([](const AccQuestion &) { return std::optional<int>(1); });
+        page->trigger(QStringLiteral("remove"));
+        QVERIFY(accWaitUntil([page] { return page->busy(); }));
+    }
+    QKeyEvent press(QEvent::KeyPress, key, keypad ? Qt::KeypadModifier : Qt::NoModifier, QString(), repeat);
+    QCOMPARE(page->onLinesKey(&press), taken);
+    QCOMPARE(page->lineKeys, did);
+    // A key reaches them from the table itself; a release does nothing.
+    if (!repeat && taken && form.isEmpty()) {
+        page->lineKeys.clear();
+        QTest::keyClick(page->lines, Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(page->lineKeys, did);
+    }
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QVERIFY(!page->onLinesKey(&release));
+    if (form == u"busy") {
+        Q_EMIT m_gate->opened();
+        QVERIFY(accWaitUntil([page] { return !page->busy(); }));
+    }
 }
 
 QTEST_MAIN(TestAccDocumentFormPage)

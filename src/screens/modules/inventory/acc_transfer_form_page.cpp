@@ -27,7 +27,6 @@
 
 #include <QAction>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -35,7 +34,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -99,9 +97,17 @@ AccTransferFormPage::AccTransferFormPage(AccRepositories repositories, AccTransf
                .storeOnLeave = QStringLiteral("save"),
                .close = close,
                .backTipKey = QStringLiteral("transfers.backToList"),
-               .discardOnLeave = false},
+               .discardOnLeave = false,
+               .lines = {.table = m_lines,
+                         .count = [this] { return int(m_visible.size()); },
+                         .selected = [state]() -> std::optional<int> {
+                             return state->selectedVisiblePosition() ? state->selectedLineIndex() : std::nullopt;
+                         },
+                         .step = [state](int step) { state->moveSelection(step); },
+                         .edit = [this](int index) { editLine(index); },
+                         .remove = [this](int index) { removeLine(index); }},
+               .headerGrid = {.fields = m_headerFields, .margin = innerSpace, .gap = gap}},
               actions(std::move(onSaved), close), m_header, m_linesBlock, m_footer);
-    arrange();
 }
 
 AccTransferFormPage::~AccTransferFormPage() = default;
@@ -426,26 +432,6 @@ int AccTransferFormPage::lineIndexAt(int row) const
     return row >= 0 && row < m_visible.size() ? m_visible.at(row) : -1;
 }
 
-// ---- layout by width -------------------------------------------------------------
-
-int AccTransferFormPage::headerColumnsFor(int width)
-{
-    return accFormHeaderColumnsFor(width);
-}
-
-void AccTransferFormPage::resizeEvent(QResizeEvent *event)
-{
-    AccDocumentFormPage::resizeEvent(event);
-    arrange();
-}
-
-void AccTransferFormPage::arrange()
-{
-    const int available = std::max(width() - 2 * innerSpace, 0);
-    m_headerColumns = headerColumnsFor(available);
-    accSetFieldColumns(m_headerFields, available, m_headerColumns, gap);
-}
-
 // ---- lines -----------------------------------------------------------------------
 
 QCoro::Task<> AccTransferFormPage::editLine(int index)
@@ -485,38 +471,4 @@ bool AccTransferFormPage::linesBusy() const
 {
     return !runner()->canStart(kAddItem, {}) || !runner()->canStart(kEditLine, {})
            || !runner()->canStart(kRemoveLine, {});
-}
-
-bool AccTransferFormPage::onLinesKey(QKeyEvent *event)
-{
-    if (event->type() != QEvent::KeyPress || m_visible.isEmpty())
-        return false;
-    const std::optional<int> selected = m_state->selectedVisiblePosition() ? m_state->selectedLineIndex()
-                                                                             : std::nullopt;
-    switch (event->key()) {
-    case Qt::Key_Down:
-        m_state->moveSelection(1);
-        return true;
-    case Qt::Key_Up:
-        m_state->moveSelection(-1);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (selected && !m_state->viewOnly())
-            editLine(*selected);
-        return true;
-    case Qt::Key_Delete:
-        if (selected && !m_state->viewOnly())
-            removeLine(*selected);
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool AccTransferFormPage::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_lines && event->type() == QEvent::KeyPress && onLinesKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    return AccDocumentFormPage::eventFilter(watched, event);
 }

@@ -19,12 +19,9 @@ class AccLabeledField;
 class AccLookupField;
 class AccValueBox;
 class QAction;
-class QEvent;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QResizeEvent;
 class QStackedWidget;
 
 // The transfer form: one stock transfer between two warehouses, created or
@@ -69,12 +66,6 @@ public:
 
     AccTransferFormState *state() const { return m_state; }
 
-    // Header fields a row for the available width: 3 from 720, 2 from 480, else 1.
-    static int headerColumnsFor(int width);
-    int headerColumns() const { return m_headerColumns; }
-
-    // The keys of the lines table: whether `event` was handled.
-    bool onLinesKey(QKeyEvent *event);
     // Opens the line dialog for the line at `index` and puts its answer in
     // place.
     QCoro::Task<> editLine(int index);
@@ -109,8 +100,6 @@ public:
 protected:
     void redraw() override;
     void relabel() override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QList<AccFormAction> actions(std::function<void()> onSaved, std::function<void()> close);
@@ -120,13 +109,11 @@ private:
     void setLineColumns(bool withNote);
     void redrawLines();
     void showText(AccTransferFormState::Text which);
-    void arrange();
     // The line at a visible row of the table; -1 when there is none.
     int lineIndexAt(int row) const;
 
     AccRepositories m_repositories;
     AccTransferFormState *m_state = nullptr;
-    int m_headerColumns = 0;
     bool m_noteColumnShown = false;
     QList<int> m_visible; // the line index of each row of the table
 

@@ -1,6 +1,7 @@
 #include "screens/modules/production/acc_issue_form_parts.h"
 
 #include "l10n/acc_l10n.h"
+#include "screens/modules/production/acc_issue_form_core.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
 #include "utils/acc_number_format.h"
@@ -120,4 +121,17 @@ AccIssueLinesHeading accIssueLinesHeading(const QString &name, const QList<QWidg
     controls << heading.totalQty << heading.totalValue << heading.deleteLine << heading.addLine;
     heading.widget = new AccSectionActions(titleBox, controls, parent);
     return heading;
+}
+
+AccFormLines accIssueFormLines(AccIssueFormCore *state, QWidget *table, std::function<void(int)> edit,
+                               std::function<void(int)> remove)
+{
+    return {.table = table,
+            .count = [state] { return state->lineCount(); },
+            .selected = [state] { return state->selectedLineIndex(); },
+            .step = [state](int step) {
+                state->setSelectedLineIndex(accSteppedPlace(state->selectedLineIndex(), state->lineCount(), step));
+            },
+            .edit = std::move(edit),
+            .remove = std::move(remove)};
 }

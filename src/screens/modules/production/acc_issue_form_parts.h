@@ -3,6 +3,7 @@
 #include "core/acc_json.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_document_form_page.h"
 #include "widgets/acc_table_cell.h"
 
 #include <QList>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <optional>
 
+class AccIssueFormCore;
 class AccLookupField;
 class AccValueBox;
 class QLabel;
@@ -71,3 +73,8 @@ struct AccIssueLinesHeading
 };
 AccIssueLinesHeading accIssueLinesHeading(const QString &name, const QList<QWidget *> &leading, AccButtonKind addKind,
                                           QWidget *parent);
+
+// The keys of a form's lines table over `state`: the arrows walk its lines,
+// Enter `edit`s and Delete `remove`s the selected one.
+AccFormLines accIssueFormLines(AccIssueFormCore *state, QWidget *table, std::function<void(int)> edit,
+                               std::function<void(int)> remove);

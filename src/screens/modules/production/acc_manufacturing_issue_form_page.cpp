@@ -74,7 +74,10 @@ AccManufacturingIssueFormPage::AccManufacturingIssueFormPage(AccRepositories rep
                .viewOnly = [state] { return state->viewOnly(); },
                .hasChanges = [state] { return state->hasChanges(); },
                .close = close,
-               .backTipKey = QStringLiteral("manufacturingIssue.backToList")},
+               .backTipKey = QStringLiteral("manufacturingIssue.backToList"),
+               .lines = accIssueFormLines(state, m_table, [state](int index) { state->openAddLine(index); },
+                                          [state](int) { state->deleteSelectedLine(); }),
+               .headerGrid = {.fields = m_headerFields, .margin = innerSpace, .gap = gap}},
               actions(close, saved), m_header, m_linesBlock, nullptr);
 }
 
@@ -309,25 +312,4 @@ void AccManufacturingIssueFormPage::redraw()
     m_table->setFocusPolicy(viewOnly ? Qt::NoFocus : Qt::StrongFocus);
     m_table->setRows(lines);
     m_table->setSelectedRow(state->selectedLineIndex().value_or(-1));
-    arrange();
-}
-
-// ---- layout by width -----------------------------------------------------------------------
-
-void AccManufacturingIssueFormPage::resizeEvent(QResizeEvent *event)
-{
-    AccDocumentFormPage::resizeEvent(event);
-    arrange();
-}
-
-void AccManufacturingIssueFormPage::arrange()
-{
-    const int available = std::max(width() - 2 * innerSpace, 0);
-    m_headerColumns = accFormHeaderColumnsFor(available);
-    QList<AccLabeledField *> shown;
-    for (AccLabeledField *field : std::as_const(m_headerFields)) {
-        if (!field->isHidden())
-            shown.append(field);
-    }
-    accSetFieldColumns(shown, available, m_headerColumns, gap);
 }

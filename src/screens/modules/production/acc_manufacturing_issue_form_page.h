@@ -33,7 +33,8 @@ class QStackedWidget;
 //   the source of a stored draft, 3, 2 or 1 a row by width; the notes below;
 // - the lines: a heading with the count, the total quantity and value,
 //   Delete item for the selected line and Add line; the lines table (a tap
-//   selects, a double tap edits through the shared line dialog).
+//   selects, a double tap or Enter edits through the shared line dialog,
+//   Delete removes the selected line, Up and Down walk the lines).
 // Post asks, stores the draft ("Saved"), posts it, tells the answer, then
 // onSaved and onClose; Delete draft asks (destructive) and closes. Back
 // leaves without saving or asking. While the set-up loads a spinner
@@ -60,7 +61,6 @@ public:
     ~AccManufacturingIssueFormPage() override;
 
     AccManufacturingIssueFormState *state() const { return m_state; }
-    int headerColumns() const { return m_headerColumns; }
 
     // ---- the parts, for tests ------------------------------------------------------
     AccLookupField *warehouseField() const { return m_warehouse.lookup; }
@@ -80,7 +80,6 @@ public:
 protected:
     void redraw() override;
     void relabel() override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QList<AccFormAction> actions(std::function<void()> close, std::function<void()> saved);
@@ -92,11 +91,9 @@ private:
     static QCoro::Task<AccSettled> settlePost(AccManufacturingIssueFormState *state);
     void buildHeader();
     void buildLines();
-    void arrange();
 
     AccRepositories m_repositories;
     AccManufacturingIssueFormState *m_state = nullptr;
-    int m_headerColumns = 0;
 
     QWidget *m_header = nullptr;
     QList<AccLabeledField *> m_headerFields;

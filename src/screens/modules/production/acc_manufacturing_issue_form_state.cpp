@@ -28,17 +28,15 @@
 
 AccManufacturingIssueFormState::AccManufacturingIssueFormState(AccRepositories repositories, Options options,
                                                                QObject *parent)
-    : QObject(parent), m_repositories(std::move(repositories)), m_options(std::move(options))
+    : AccIssueFormCore(std::move(repositories), options, QStringLiteral("manufacturingIssue.noSetup"), parent),
+      m_options(std::move(options))
 {
-    m_setup = new AccIssueSetupReader(m_repositories, QStringLiteral("manufacturingIssue.noSetup"), this);
-    connect(m_setup, &AccIssueSetupReader::changed, this, &AccManufacturingIssueFormState::changed);
     connect(m_setup, &AccIssueSetupReader::loaded, this, &AccManufacturingIssueFormState::applySetup);
     // The lines show their items' names in the language of the moment.
     accOnLocaleChanged(this, [this] {
         if (accRenameLines(m_lines, items(), accLanguage()))
             Q_EMIT changed();
     });
-    m_stock = new AccIssueStock(m_repositories, this);
     connect(m_stock, &AccIssueStock::loaded, this, [this](const std::optional<QString> &failure) {
         // A failure leaves nothing available: no line passes the stock test,
         // and the user is told why.
@@ -46,7 +44,6 @@ AccManufacturingIssueFormState::AccManufacturingIssueFormState(AccRepositories r
         if (failure)
             tell(*failure);
     });
-    m_dateText = todayIso();
     m_openedFields = accIssueFields(m_warehouse, m_dateText, m_notesText, m_lines);
     if (const AccJsonObject *record = asMap(m_options.initialRecord)) {
         applyDraft(*record, false);
@@ -136,27 +133,10 @@ bool AccManufacturingIssueFormState::hasChanges() const
     return !m_options.viewOnly && accIssueFields(m_warehouse, m_dateText, m_notesText, m_lines) != m_openedFields;
 }
 
-void AccManufacturingIssueFormState::setDateText(const QString &text)
-{
-    if (accIssueSetText(&m_dateText, text))
-        Q_EMIT changed();
-}
-
-void AccManufacturingIssueFormState::setNotesText(const QString &text)
-{
-    // The field already shows what was typed, and nothing else follows the
-    // notes: no redraw, so the lines table keeps its row and scroll.
-    accIssueSetText(&m_notesText, text);
-}
-
 void AccManufacturingIssueFormState::setWarehouse(const std::optional<AccJsonObject> &warehouse)
 {
-    if (m_options.viewOnly || !createMode())
-        return;
-    accIssueTakeWarehouse(&m_warehouse, warehouses(), warehouse ? &*warehouse : nullptr);
-    m_selectedLine.reset();
-    Q_EMIT changed();
-    reloadAvailableQty();
+    if (!viewOnly() && createMode())
+        takeWarehouse(warehouse);
 }
 
 QString AccManufacturingIssueFormState::warehouseText() const
@@ -171,12 +151,6 @@ QString AccManufacturingIssueFormState::warehouseText() const
 QString AccManufacturingIssueFormState::sourceText() const
 {
     return accIssueSourceText(m_lastDraft ? asString(*m_lastDraft, "source_ref") : std::nullopt);
-}
-
-void AccManufacturingIssueFormState::reloadAvailableQty()
-{
-    m_stock->reload(m_warehouse);
-    Q_EMIT changed();
 }
 
 bool AccManufacturingIssueFormState::lineExceedsAvailable(const AccManufacturingIssueLineDraft &line) const
@@ -204,19 +178,6 @@ bool AccManufacturingIssueFormState::valueEstimated() const
 {
     return std::any_of(m_lines.begin(), m_lines.end(),
                        [](const AccManufacturingIssueLineDraft &line) { return line.valuationEstimated(); });
-}
-
-void AccManufacturingIssueFormState::tapLine(int index)
-{
-    if (m_options.viewOnly || index < 0 || index >= m_lines.size())
-        return;
-    setSelectedLineIndex(m_selectedLine == index ? std::nullopt : std::optional<int>(index));
-}
-
-void AccManufacturingIssueFormState::setSelectedLineIndex(std::optional<int> index)
-{
-    if (accIssueSelect(&m_selectedLine, index, m_lines.size()))
-        Q_EMIT changed();
 }
 
 // ---- valuations ----------------------------------------------------------------------
@@ -308,7 +269,7 @@ QCoro::Task<bool> AccManufacturingIssueFormState::putLine(AccTransferLineDraft l
             co_return false;
         edited.emplace(m_lines.at(*editIndex));
     } else if (held(line.itemId())) {
-        tell(accT(QStringLiteral("transfers.itemDuplicate")));
+        tell(accT(QStringLiteral("manufacturingIssue.itemDuplicate")));
         co_return false;
     }
 
@@ -341,7 +302,7 @@ QCoro::Task<bool> AccManufacturingIssueFormState::putLine(AccTransferLineDraft l
         m_lines[*editIndex] = made;
     } else {
         if (held(line.itemId())) {
-            tell(accT(QStringLiteral("transfers.itemDuplicate")));
+            tell(accT(QStringLiteral("manufacturingIssue.itemDuplicate")));
             Q_EMIT changed();
             co_return false;
         }
@@ -568,14 +529,4 @@ bool AccManufacturingIssueFormState::isAutoShortageNote(const QString &notes)
 qint64 AccManufacturingIssueFormState::idOf(const AccJson *value)
 {
     return accWholeNumber(value);
-}
-
-AccHost *AccManufacturingIssueFormState::host() const
-{
-    return m_options.host ? m_options.host : &accSilentHost();
-}
-
-void AccManufacturingIssueFormState::tell(const QString &text) const
-{
-    host()->tell(text);
 }

@@ -3,6 +3,7 @@
 #include "core/acc_async.h"
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
+#include "screens/modules/production/acc_issue_form_core.h"
 #include "screens/modules/production/acc_issue_form_support.h"
 #include "models/acc_manufacturing_issue_line_draft.h"
 #include "models/acc_transfer_line_draft.h"
@@ -44,7 +45,7 @@
 //   m_state = new AccManufacturingIssueFormState(repositories, std::move(options), this);
 //   connect(m_state, &AccManufacturingIssueFormState::changed, this, &Page::redraw);
 //   m_state->loadSetup();                            // also the retry of the error state
-class AccManufacturingIssueFormState : public QObject
+class AccManufacturingIssueFormState : public AccIssueFormCore
 {
     Q_OBJECT
 
@@ -57,9 +58,6 @@ public:
         // Told after a successful post, before onClose.
         std::function<void()> onSaved;
     };
-
-    // A line quantity may stand this much above the available quantity.
-    static constexpr double qtyTolerance = 0.0001;
 
     // Today's date; a given initial record is applied at once. Nothing is
     // requested yet.
@@ -78,11 +76,6 @@ public:
     // ---- state -----------------------------------------------------------------------
 
     const Options &options() const { return m_options; }
-    bool viewOnly() const { return m_options.viewOnly; }
-    bool loading() const { return m_setup->loading(); }
-    // Why the form cannot show, in the current language; none when it can.
-    std::optional<QString> errorText() const { return m_setup->errorText(); }
-    bool ready() const { return !loading() && !errorText(); }
 
     // The stored draft's id: the one opened or the one the first save made.
     std::optional<qint64> draftId() const;
@@ -93,14 +86,6 @@ public:
     // started. Nothing in the view-only form.
     bool hasChanges() const;
 
-    const QString &dateText() const { return m_dateText; }
-    void setDateText(const QString &text);
-    const QString &notesText() const { return m_notesText; }
-    void setNotesText(const QString &text);
-
-    const QList<AccJsonObject> &warehouses() const { return m_setup->warehouses(); }
-    const QList<AccJsonObject> &items() const { return m_setup->items(); }
-    const std::optional<AccJsonObject> &selectedWarehouse() const { return m_warehouse; }
     // A new warehouse from the lookup (none: cleared): the setup's warehouse
     // of that id, else the map itself. The lines stay; the selection goes and
     // the stock of the new warehouse is read.
@@ -114,12 +99,6 @@ public:
     // What the service last returned for this draft; none before.
     const std::optional<AccJsonObject> &lastDraft() const { return m_lastDraft; }
 
-    const QHash<qint64, double> &availableQtyByItemId() const { return m_stock->quantities(); }
-    bool stockLoading() const { return m_stock->loading(); }
-    // Reads the stock of the chosen warehouse again; only the latest
-    // request's answer applies.
-    void reloadAvailableQty();
-
     const QList<AccManufacturingIssueLineDraft> &lines() const { return m_lines; }
     bool lineExceedsAvailable(const AccManufacturingIssueLineDraft &line) const;
     double totalQty() const;
@@ -131,12 +110,6 @@ public:
     // Valuations of a loaded draft's lines are being read.
     bool fillingValuations() const { return m_filling; }
 
-    std::optional<int> selectedLineIndex() const { return m_selectedLine; }
-    // A tap: selects the line, or clears the selection when it is the one
-    // selected. Nothing in the view-only form.
-    void tapLine(int index);
-    void setSelectedLineIndex(std::optional<int> index);
-
     // ---- lines -----------------------------------------------------------------------
 
     // Opens the line dialog for a new line, or for the line at `editIndex`;
@@ -144,13 +117,11 @@ public:
     // Nothing while view-only, or while a line is being added.
     QCoro::Task<> openAddLine(std::optional<int> editIndex = std::nullopt);
     // Puts a line the dialog gave into the lines: appended (refused with
-    // "transfers.itemDuplicate" when its item is on a line) or in place of
+    // "manufacturingIssue.itemDuplicate" when its item is on a line) or in place of
     // the line at `editIndex`, which gives it its valuation (when above 0)
     // and its system and counted quantities. A line without a valuation
     // waits for the item's. Gives whether the line was put.
     QCoro::Task<bool> putLine(AccTransferLineDraft line, std::optional<int> editIndex);
-    // Whether the line dialog or a new line's valuation is awaited.
-    bool addingLine() const { return m_addingLine; }
     // Removes the selected line at once.
     void deleteSelectedLine();
 
@@ -199,9 +170,7 @@ public:
     // read as an integer; 0 for anything else.
     static qint64 idOf(const AccJson *value);
 
-Q_SIGNALS:
-    // Anything shown may have changed: draw again.
-    void changed();
+    int lineCount() const override { return int(m_lines.size()); }
 
 private:
     void applySetup(const std::optional<AccJsonObject> &draft);
@@ -209,27 +178,17 @@ private:
     AccJsonObject withEstimates(AccJsonObject issue) const;
     QCoro::Task<std::optional<double>> fetchValuation(qint64 itemId);
     QCoro::Task<> fillMissingValuations();
-    AccHost *host() const;
-    void tell(const QString &text) const;
 
     AccIssueSent m_lastSent = AccIssueSent::nothing;
     std::optional<AccJsonObject> m_sent;
-    AccRepositories m_repositories;
     Options m_options;
     std::optional<qint64> m_ownId;
-    QString m_dateText;
-    QString m_notesText;
     // The notes of the last applied draft when they were a shortage note.
     std::optional<AccJson> m_hiddenNote;
-    AccIssueSetupReader *m_setup = nullptr;
-    std::optional<AccJsonObject> m_warehouse;
-    AccIssueStock *m_stock = nullptr;
     std::optional<AccJsonObject> m_lastDraft;
     // What the form held when it was opened or last stored.
     AccJsonObject m_openedFields;
     double m_serviceTotalValue = 0;
     QList<AccManufacturingIssueLineDraft> m_lines;
-    std::optional<int> m_selectedLine;
-    bool m_addingLine = false;
     bool m_filling = false;
 };

@@ -61,7 +61,9 @@ AccWasteIssueFormPage::AccWasteIssueFormPage(AccRepositories repositories, AccWa
                .hasChanges = [state] { return state->hasChanges(); },
                .storeOnLeave = QStringLiteral("save"),
                .close = close,
-               .backTipKey = QStringLiteral("wasteIssue.backToList")},
+               .backTipKey = QStringLiteral("wasteIssue.backToList"),
+               .lines = accIssueFormLines(state, m_table, [state](int index) { state->openAddLine(index); },
+                                          [state](int index) { state->deleteLine(index); })},
               actions(close), m_header, m_linesBlock, nullptr);
 }
 

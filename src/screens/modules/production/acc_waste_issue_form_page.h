@@ -28,8 +28,8 @@ class QStackedWidget;
 //   wrapping by width;
 // - the lines: a heading with the total quantity and value, Delete item for
 //   the selected line and Add line; the lines table (a tap selects, a double
-//   tap or the row's pencil edits through the shared line dialog, the row's
-//   bin removes the line).
+//   tap, Enter or the row's pencil edits through the shared line dialog, the
+//   row's bin or Delete removes the line, Up and Down walk the lines).
 // Save checks the form (its first problem told), stores the draft, tells
 // "Saved" and closes. Back and Escape store a changed draft first; when that
 // is refused the discard question decides. View-only (the operations

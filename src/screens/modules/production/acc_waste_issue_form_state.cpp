@@ -33,19 +33,16 @@ qint64 idOf(const AccJson *value)
 } // namespace
 
 AccWasteIssueFormState::AccWasteIssueFormState(AccRepositories repositories, Options options, QObject *parent)
-    : QObject(parent), m_repositories(std::move(repositories)), m_options(std::move(options)), m_wasteType(kDamage)
+    : AccIssueFormCore(std::move(repositories), options, QStringLiteral("wasteIssue.noSetup"), parent),
+      m_options(std::move(options)), m_wasteType(kDamage)
 {
-    m_setup = new AccIssueSetupReader(m_repositories, QStringLiteral("wasteIssue.noSetup"), this);
-    connect(m_setup, &AccIssueSetupReader::changed, this, &AccWasteIssueFormState::changed);
     connect(m_setup, &AccIssueSetupReader::loaded, this, &AccWasteIssueFormState::applySetup);
-    m_stock = new AccIssueStock(m_repositories, this);
     connect(m_stock, &AccIssueStock::loaded, this, &AccWasteIssueFormState::applyStock);
     // The lines show their items' names in the language of the moment.
     accOnLocaleChanged(this, [this] {
         if (accRenameLines(m_lines, items(), accLanguage()))
             Q_EMIT changed();
     });
-    m_dateText = todayIso();
     if (const AccJsonObject *record = asMap(m_options.initialRecord)) {
         applyDraft(*record, false);
         m_setup->skip();
@@ -120,19 +117,6 @@ AccJsonObject AccWasteIssueFormState::storedFields() const
 
 // ---- state -----------------------------------------------------------------------------
 
-void AccWasteIssueFormState::setDateText(const QString &text)
-{
-    if (accIssueSetText(&m_dateText, text))
-        Q_EMIT changed();
-}
-
-void AccWasteIssueFormState::setNotesText(const QString &text)
-{
-    // The field already shows what was typed, and nothing else follows the
-    // notes: no redraw, so the lines table keeps its row and scroll.
-    accIssueSetText(&m_notesText, text);
-}
-
 void AccWasteIssueFormState::setWasteType(const QString &type)
 {
     const QString chosen = type.isEmpty() ? kDamage : type;
@@ -144,23 +128,13 @@ void AccWasteIssueFormState::setWasteType(const QString &type)
 
 void AccWasteIssueFormState::setWarehouse(const std::optional<AccJsonObject> &warehouse)
 {
-    if (m_options.viewOnly)
-        return;
-    accIssueTakeWarehouse(&m_warehouse, warehouses(), warehouse ? &*warehouse : nullptr);
-    m_selectedLine.reset();
-    Q_EMIT changed();
-    reloadAvailableQty();
+    if (!viewOnly())
+        takeWarehouse(warehouse);
 }
 
 QString AccWasteIssueFormState::warehouseText() const
 {
     return m_warehouse ? accIssueWarehouseLabel(*m_warehouse) : accDash;
-}
-
-void AccWasteIssueFormState::reloadAvailableQty()
-{
-    m_stock->reload(m_warehouse);
-    Q_EMIT changed();
 }
 
 void AccWasteIssueFormState::applyStock(const std::optional<QString> &failure)
@@ -205,19 +179,6 @@ double AccWasteIssueFormState::totalValue() const
     return total;
 }
 
-void AccWasteIssueFormState::tapLine(int index)
-{
-    if (m_options.viewOnly || index < 0 || index >= m_lines.size())
-        return;
-    setSelectedLineIndex(m_selectedLine == index ? std::nullopt : std::optional<int>(index));
-}
-
-void AccWasteIssueFormState::setSelectedLineIndex(std::optional<int> index)
-{
-    if (accIssueSelect(&m_selectedLine, index, m_lines.size()))
-        Q_EMIT changed();
-}
-
 // ---- lines -------------------------------------------------------------------------------
 
 QCoro::Task<> AccWasteIssueFormState::openAddLine(std::optional<int> editIndex)
@@ -259,7 +220,7 @@ bool AccWasteIssueFormState::putLine(const AccTransferLineDraft &line, bool edit
             return other.itemId() == line.itemId();
         });
         if (held) {
-            tell(accT(QStringLiteral("transfers.itemDuplicate")));
+            tell(accT(QStringLiteral("wasteIssue.itemDuplicate")));
             return false;
         }
     }
@@ -454,14 +415,4 @@ QCoro::Task<> AccWasteIssueFormState::print()
 QStringList AccWasteIssueFormState::wasteTypes()
 {
     return {kDamage, QStringLiteral("spoilage"), QStringLiteral("loss"), QStringLiteral("other")};
-}
-
-AccHost *AccWasteIssueFormState::host() const
-{
-    return m_options.host ? m_options.host : &accSilentHost();
-}
-
-void AccWasteIssueFormState::tell(const QString &text) const
-{
-    host()->tell(text);
 }

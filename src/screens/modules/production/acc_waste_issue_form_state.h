@@ -3,6 +3,7 @@
 #include "core/acc_async.h"
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
+#include "screens/modules/production/acc_issue_form_core.h"
 #include "screens/modules/production/acc_issue_form_support.h"
 #include "models/acc_transfer_line_draft.h"
 #include "widgets/acc_host.h"
@@ -44,7 +45,7 @@
 //   m_state = new AccWasteIssueFormState(repositories, std::move(options), this);
 //   connect(m_state, &AccWasteIssueFormState::changed, this, &Page::redraw);
 //   m_state->loadSetup();                            // also the retry of the error state
-class AccWasteIssueFormState : public QObject
+class AccWasteIssueFormState : public AccIssueFormCore
 {
     Q_OBJECT
 
@@ -52,9 +53,6 @@ public:
     // The draft to open, the record to show, view-only, the host and the
     // brand to print (onClose is the page's).
     using Options = AccIssueFormOptions;
-
-    // A line quantity may stand this much above the available quantity.
-    static constexpr double qtyTolerance = 0.0001;
 
     // Today's date, type "damage"; a given initial record is applied at
     // once. Nothing is requested yet.
@@ -72,11 +70,6 @@ public:
 
     // ---- state -----------------------------------------------------------------------
 
-    bool viewOnly() const { return m_options.viewOnly; }
-    bool loading() const { return m_setup->loading(); }
-    // Why the form cannot show, in the current language; none when it can.
-    std::optional<QString> errorText() const { return m_setup->errorText(); }
-    bool ready() const { return !loading() && !errorText(); }
     // Whether leaving would drop something: a new draft with lines, or a
     // stored draft changed since it was opened.
     bool hasChanges() const;
@@ -84,20 +77,12 @@ public:
     // The stored draft's id: the one applied or the one the first save made.
     std::optional<qint64> draftId() const { return m_draftId; }
 
-    const QString &dateText() const { return m_dateText; }
-    void setDateText(const QString &text);
-    const QString &notesText() const { return m_notesText; }
-    void setNotesText(const QString &text);
-
     // The waste type as it travels, kept as stored even when it is none of
     // the four (then the menu shows "damage").
     const QString &wasteType() const { return m_wasteType; }
     // A choice of the menu; an empty one is "damage".
     void setWasteType(const QString &type);
 
-    const QList<AccJsonObject> &warehouses() const { return m_setup->warehouses(); }
-    const QList<AccJsonObject> &items() const { return m_setup->items(); }
-    const std::optional<AccJsonObject> &selectedWarehouse() const { return m_warehouse; }
     // A new warehouse from the lookup (none: cleared): the set-up's warehouse
     // of that id, else the map itself. The lines stay; the selection goes and
     // the stock of the new warehouse is read.
@@ -105,23 +90,12 @@ public:
     // "code — name" of the chosen warehouse as stored; "—" without one.
     QString warehouseText() const;
 
-    const QHash<qint64, double> &availableQtyByItemId() const { return m_stock->quantities(); }
-    bool stockLoading() const { return m_stock->loading(); }
-    // Reads the stock of the chosen warehouse again.
-    void reloadAvailableQty();
-
     const QList<AccTransferLineDraft> &lines() const { return m_lines; }
     bool lineExceedsAvailable(const AccTransferLineDraft &line) const;
     double totalQty() const;
     // Quantity × the loaded draft's valuation of each line's item (0 without).
     double totalValue() const;
     std::optional<double> unitValuation(qint64 itemId) const;
-
-    std::optional<int> selectedLineIndex() const { return m_selectedLine; }
-    // A tap: selects the line, or clears the selection when it is the one
-    // selected. Nothing in the view-only form.
-    void tapLine(int index);
-    void setSelectedLineIndex(std::optional<int> index);
 
     // ---- lines -----------------------------------------------------------------------
 
@@ -133,10 +107,8 @@ public:
     // Puts a line the dialog gave: an edited one (`edit`) in place of the
     // selected line (appended when none is), whatever other line holds its
     // item; a new one appended unless its item is on a line
-    // ("transfers.itemDuplicate"). Gives whether the line was put.
+    // ("wasteIssue.itemDuplicate"). Gives whether the line was put.
     bool putLine(const AccTransferLineDraft &line, bool edit);
-    // Whether the line dialog is open.
-    bool addingLine() const { return m_addingLine; }
     // Removes the line at `index` without asking: the selection goes with
     // it, moves up when it stood below it, else stays.
     void deleteLine(int index);
@@ -178,35 +150,23 @@ public:
     // The four waste types, in the order of the menu.
     static QStringList wasteTypes();
 
-Q_SIGNALS:
-    // Anything shown may have changed: draw again.
-    void changed();
+    int lineCount() const override { return int(m_lines.size()); }
 
 private:
     void applySetup(const std::optional<AccJsonObject> &draft);
     void applyDraft(const AccJsonObject &draft, bool refineLocale);
     void applyStock(const std::optional<QString> &failure);
-    AccHost *host() const;
-    void tell(const QString &text) const;
     // What a save would store, to tell a changed form from the one opened.
     AccJsonObject storedFields() const;
 
     // The body of the last save sent, and whether it made the draft.
     std::optional<AccJsonObject> m_sent;
     bool m_sentNew = false;
-    AccRepositories m_repositories;
     Options m_options;
     std::optional<qint64> m_draftId;
-    QString m_dateText;
-    QString m_notesText;
     QString m_wasteType;
-    AccIssueSetupReader *m_setup = nullptr;
-    std::optional<AccJsonObject> m_warehouse;
-    AccIssueStock *m_stock = nullptr;
     QHash<qint64, double> m_unitValuations;
     QList<AccTransferLineDraft> m_lines;
-    std::optional<int> m_selectedLine;
-    bool m_addingLine = false;
     // The stored draft's fields as it was opened, and who made it.
     std::optional<AccJsonObject> m_openedFields;
     std::optional<QString> m_createdByName;

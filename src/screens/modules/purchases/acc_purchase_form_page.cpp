@@ -29,7 +29,7 @@
 #include "widgets/acc_picker_dialogs.h"
 #include "widgets/acc_wrap_layout.h"
 
-#include <QKeyEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -122,7 +122,19 @@ AccPurchaseFormPage::AccPurchaseFormPage(AccRepositories repositories, AccPurcha
                .close = m_close,
                .backTipKey = QStringLiteral("purchases.backToList"),
                .leaveQuestion = {.titleKey = QStringLiteral("purchases.backToList"),
-                                 .textKey = QStringLiteral("purchases.discardDraftConfirm")}},
+                                 .textKey = QStringLiteral("purchases.discardDraftConfirm")},
+               // Return alone edits, and a key held down acts once.
+               .lines = {.table = m_lines,
+                         .count = [state] { return int(state->lines().size()); },
+                         .selected = [state] { return state->selectedLineIndex(); },
+                         .step = [this, state](int step) {
+                             selectLine(accSteppedPlace(state->selectedLineIndex(), int(state->lines().size()), step));
+                             QTimer::singleShot(0, this, &AccPurchaseFormPage::scrollToSelectedLine);
+                         },
+                         .edit = [this](int index) { startAddItem(index); },
+                         .remove = [this](int index) { removeLine(index); },
+                         .keypadEnter = false,
+                         .repeats = false}},
               actions(), m_headerScroll, m_linesBlock, m_footer);
     // The rule between the header and the lines.
     m_divider = body()->sections()->itemAt(1)->widget();
@@ -628,7 +640,7 @@ int AccPurchaseFormPage::footerColumnsFor(int width)
 
 void AccPurchaseFormPage::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    AccDocumentFormPage::resizeEvent(event);
     arrange();
 }
 
@@ -810,40 +822,8 @@ void AccPurchaseFormPage::scrollToSelectedLine()
         m_lines->scrollToRow(*selected);
 }
 
-bool AccPurchaseFormPage::onLinesKey(QKeyEvent *event)
-{
-    if (event->type() != QEvent::KeyPress || event->isAutoRepeat())
-        return false;
-    const int count = int(m_state->lines().size());
-    if (count == 0)
-        return false;
-    const std::optional<int> selected = m_state->selectedLineIndex();
-    switch (event->key()) {
-    case Qt::Key_Down:
-        selectLine(accSteppedPlace(selected, count, 1));
-        QTimer::singleShot(0, this, &AccPurchaseFormPage::scrollToSelectedLine);
-        return true;
-    case Qt::Key_Up:
-        selectLine(accSteppedPlace(selected, count, -1));
-        QTimer::singleShot(0, this, &AccPurchaseFormPage::scrollToSelectedLine);
-        return true;
-    case Qt::Key_Return:
-        if (selected && !m_state->viewOnly())
-            startAddItem(*selected);
-        return true;
-    case Qt::Key_Delete:
-        if (selected && !m_state->viewOnly())
-            removeLine(*selected);
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool AccPurchaseFormPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_lines && event->type() == QEvent::KeyPress && onLinesKey(static_cast<QKeyEvent *>(event)))
-        return true;
     if (m_headerScroll && watched == m_headerScroll->viewport() && event->type() == QEvent::Resize
         && (m_narrow || m_headerScroll->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff))
         QTimer::singleShot(0, this, &AccPurchaseFormPage::arrange);
@@ -853,5 +833,5 @@ bool AccPurchaseFormPage::eventFilter(QObject *watched, QEvent *event)
     // A field's hint line came or went: the header's height follows.
     if (watched == m_header && event->type() == QEvent::LayoutRequest)
         QTimer::singleShot(0, this, &AccPurchaseFormPage::arrange);
-    return QWidget::eventFilter(watched, event);
+    return AccDocumentFormPage::eventFilter(watched, event);
 }

@@ -22,7 +22,6 @@ class AccLabeledField;
 class AccNumberEdit;
 class AccLookupField;
 class AccValueBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -100,8 +99,6 @@ public:
     // Opens the add-item dialog for new lines, or for the line at `editIndex`;
     // shows the block reason instead when a choice is missing.
     QCoro::Task<> openAddItem(std::optional<int> editIndex = std::nullopt);
-    // The keys of the lines: returns whether `event` was handled.
-    bool onLinesKey(QKeyEvent *event);
     // Saves as Save does (the first problem told, a total of 0 asked about)
     // and, with `closeOnSuccess`, tells onSaved and onClose; whether the
     // invoice was stored. Nothing while save, post or print runs.

@@ -462,6 +462,23 @@ void TestAccWasteIssueFormPage::lines()
     QCOMPARE(state->lines().size(), 1);
     // Lines typed in the form have no valuation: no value yet.
     QCOMPARE(state->totalValue(), 0.0);
+
+    // The keys of the lines table: the arrows walk, Delete removes the
+    // selected line, Enter opens it in the line dialog.
+    QVERIFY(state->putLine(typed(1, "RICE-01", "Basmati rice", 1), false));
+    AccDataTable *table = m_form->linesTable();
+    QTest::keyClick(table, Qt::Key_Down);
+    QCOMPARE(state->selectedLineIndex(), 0);
+    QTest::keyClick(table, Qt::Key_Down);
+    QCOMPARE(state->selectedLineIndex(), 1);
+    QTest::keyClick(table, Qt::Key_Delete);
+    QCOMPARE(state->lines().size(), 1);
+    QCOMPARE(state->selectedLineIndex(), std::nullopt);
+    QTest::keyClick(table, Qt::Key_Up);
+    QCOMPARE(state->selectedLineIndex(), 0);
+    const int opened = m_host->opened();
+    QTest::keyClick(table, Qt::Key_Return);
+    QVERIFY(accWaitUntil([this, opened] { return m_host->opened() == opened + 1; }));
 }
 
 // A failed stock request tells its text and leaves nothing available (a
@@ -696,7 +713,6 @@ void TestAccWasteIssueFormPage::pictures()
             return question && question->isVisible();
         }));
         QVERIFY(QTest::qWaitForWindowExposed(question));
-        QTest::qWait(50);
     }
     QCoreApplication::processEvents();
     const QString name = QStringLiteral("/waste_issue_form_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
