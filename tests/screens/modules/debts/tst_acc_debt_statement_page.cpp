@@ -520,8 +520,8 @@ void TestAccDebtStatementPage::registeredForItsKey()
 
 // In the shell of a 1366 by 768 and a 1024 by 700 window (what their caption
 // bars leave): the currency chips stand on one line; a short statement keeps
-// its rows and, on the wider window, its four tiles in view without
-// scrolling; a long one keeps eight rows in view.
+// its rows and its four tiles in view without scrolling; a long one keeps
+// eight rows in view with the tiles under them.
 void TestAccDebtStatementPage::inTheShell_data()
 {
     QTest::addColumn<QSize>("window");
@@ -570,21 +570,26 @@ void TestAccDebtStatementPage::inTheShell()
     QVERIFY(pageScroll);
     AccDataTable *table = m_page->table();
     const QString name = QStringLiteral("debt_statement_shell_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
+    // The tiles whole in the page's view, on one line.
+    const auto tilesInView = [this, pageScroll] {
+        const QRect tiles(m_page->tiles()->mapTo(pageScroll->viewport(), QPoint(0, 0)), m_page->tiles()->size());
+        QVERIFY2(pageScroll->viewport()->rect().contains(tiles),
+                 qPrintable(QStringLiteral("tiles %1..%2, view %3").arg(tiles.top()).arg(tiles.bottom())
+                                .arg(pageScroll->viewport()->height())));
+        for (const QWidget *tile : m_page->tiles()->tileWidgets())
+            QCOMPARE(tile->y(), 0);
+    };
     if (rows < 8) {
         QCOMPARE(pageScroll->verticalScrollBar()->value(), 0);
         QCOMPARE(rowsInView(table), rows);
-        if (window.width() >= 1366) {
-            // Nothing to scroll to: the tiles stand under the last row.
-            const QRect tiles(m_page->tiles()->mapTo(pageScroll->viewport(), QPoint(0, 0)), m_page->tiles()->size());
-            QVERIFY2(pageScroll->viewport()->rect().contains(tiles),
-                     qPrintable(QStringLiteral("tiles %1..%2, view %3").arg(tiles.top()).arg(tiles.bottom())
-                                    .arg(pageScroll->viewport()->height())));
-            QCOMPARE(pageScroll->verticalScrollBar()->maximum(), 0);
-        }
+        // Nothing to scroll to: the tiles stand under the last row.
+        tilesInView();
+        QCOMPARE(pageScroll->verticalScrollBar()->maximum(), 0);
     } else {
         pageScroll->verticalScrollBar()->setValue(pageScroll->verticalScrollBar()->maximum());
         QCoreApplication::processEvents();
         QVERIFY2(rowsInView(table) >= 8, qPrintable(QString::number(rowsInView(table))));
+        tilesInView();
     }
     QVERIFY(accSavePicture(shell.grab().toImage(), name));
     m_page = nullptr;
