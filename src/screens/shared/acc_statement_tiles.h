@@ -10,10 +10,8 @@
 // small tinted square at the start, and the label (bold 9, grey) above the
 // value (900, 11, in the accent), both one line cut with "…".
 //
-// From 640 pixels wide the tiles share one line in equal parts, 6 apart (a
-// statement in the shell of a 1024-pixel window keeps them on one line under
-// its rows); narrower they stand in two columns from 420, else in one,
-// wrapped 6 apart.
+// From 720 pixels wide the tiles share one line in equal parts, 6 apart;
+// narrower they stand in two columns from 420, else in one, wrapped 6 apart.
 //
 //   auto *tiles = new AccStatementTiles(this);
 //   tiles->setTiles({{label, AccIcons::history, 0xFFF8FAFC, 0xFF475569, amountText}, ...});
@@ -22,7 +20,7 @@ class AccStatementTiles : public QWidget
     Q_OBJECT
 
 public:
-    static constexpr int oneLineFrom = 640;
+    static constexpr int oneLineFrom = 720;
     static constexpr int twoColumnsFrom = 420;
     static constexpr int spacing = 6;
 

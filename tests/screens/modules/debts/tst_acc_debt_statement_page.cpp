@@ -570,21 +570,33 @@ void TestAccDebtStatementPage::inTheShell()
     QVERIFY(pageScroll);
     AccDataTable *table = m_page->table();
     const QString name = QStringLiteral("debt_statement_shell_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
-    // The tiles whole in the page's view, on one line.
+    // The tiles whole in the page's view, on one line where they have the
+    // width for it.
     const auto tilesInView = [this, pageScroll] {
         const QRect tiles(m_page->tiles()->mapTo(pageScroll->viewport(), QPoint(0, 0)), m_page->tiles()->size());
         QVERIFY2(pageScroll->viewport()->rect().contains(tiles),
                  qPrintable(QStringLiteral("tiles %1..%2, view %3").arg(tiles.top()).arg(tiles.bottom())
                                 .arg(pageScroll->viewport()->height())));
-        for (const QWidget *tile : m_page->tiles()->tileWidgets())
-            QCOMPARE(tile->y(), 0);
+        if (m_page->tiles()->width() >= AccStatementTiles::oneLineFrom) {
+            for (const QWidget *tile : m_page->tiles()->tileWidgets())
+                QCOMPARE(tile->y(), 0);
+        }
     };
     if (rows < 8) {
         QCOMPARE(pageScroll->verticalScrollBar()->value(), 0);
         QCOMPARE(rowsInView(table), rows);
-        // Nothing to scroll to: the tiles stand under the last row.
-        tilesInView();
-        QCOMPARE(pageScroll->verticalScrollBar()->maximum(), 0);
+        if (m_page->tiles()->width() >= AccStatementTiles::oneLineFrom) {
+            // Nothing to scroll to: the tiles stand under the last row.
+            tilesInView();
+            QCOMPARE(pageScroll->verticalScrollBar()->maximum(), 0);
+        } else {
+            // Two lines of tiles under the toolbar's three lines: the page
+            // scrolls by less than a row to show them with every row.
+            pageScroll->verticalScrollBar()->setValue(pageScroll->verticalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+            QCOMPARE(rowsInView(table), rows);
+            tilesInView();
+        }
     } else {
         pageScroll->verticalScrollBar()->setValue(pageScroll->verticalScrollBar()->maximum());
         QCoreApplication::processEvents();

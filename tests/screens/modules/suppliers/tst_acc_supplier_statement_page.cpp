@@ -325,8 +325,8 @@ void TestAccSupplierStatementPage::tilesByWidth_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("columns");
-    QTest::newRow("640: one line") << 640 << 4;
-    QTest::newRow("639: two columns") << 639 << 2;
+    QTest::newRow("720: one line") << 720 << 4;
+    QTest::newRow("719: two columns") << 719 << 2;
     QTest::newRow("420: two columns") << 420 << 2;
     QTest::newRow("419: one column") << 419 << 1;
 }
