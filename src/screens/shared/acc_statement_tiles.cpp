@@ -137,7 +137,8 @@ QSize AccStatementTiles::sizeHint() const
 {
     // As high as the lines at the width it has (layouts in between do not
     // all ask for a height for a width).
-    return {oneLineFrom, heightForWidth(width() > 0 ? width() : oneLineFrom)};
+    m_hintedHeight = heightForWidth(width() > 0 ? width() : oneLineFrom);
+    return {oneLineFrom, m_hintedHeight};
 }
 
 QSize AccStatementTiles::minimumSizeHint() const
@@ -175,6 +176,10 @@ void AccStatementTiles::arrange()
         const QRect box(left, line * (height + spacing), right - left, height);
         m_widgets.at(i)->setGeometry(QStyle::visualRect(layoutDirection(), rect(), box));
     }
-    if (heightForWidth(width()) != this->height())
+    // A new width may ask for another number of lines than the layouts
+    // above were last told (a box laid out narrow first keeps the height of
+    // its four lines otherwise, and its rows stand apart from the tiles).
+    const int wanted = heightForWidth(width());
+    if (wanted != this->height() || wanted != m_hintedHeight)
         updateGeometry();
 }

@@ -57,4 +57,7 @@ private:
 
     QList<Tile> m_tiles;
     QList<QWidget *> m_widgets;
+    // The height the last size hint gave: the layouts above hold it until
+    // told that it changed.
+    mutable int m_hintedHeight = -1;
 };

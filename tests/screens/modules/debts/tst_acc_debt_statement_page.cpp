@@ -520,8 +520,8 @@ void TestAccDebtStatementPage::registeredForItsKey()
 
 // In the shell of a 1366 by 768 and a 1024 by 700 window (what their caption
 // bars leave): the currency chips stand on one line; a short statement keeps
-// its rows and, on the wider window, its four tiles in view without
-// scrolling; a long one keeps eight rows in view.
+// its rows and its four tiles in view without scrolling; a long one keeps
+// eight rows in view with the tiles under them.
 void TestAccDebtStatementPage::inTheShell_data()
 {
     QTest::addColumn<QSize>("window");
@@ -570,21 +570,38 @@ void TestAccDebtStatementPage::inTheShell()
     QVERIFY(pageScroll);
     AccDataTable *table = m_page->table();
     const QString name = QStringLiteral("debt_statement_shell_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
+    // The tiles whole in the page's view, on one line where they have the
+    // width for it.
+    const auto tilesInView = [this, pageScroll] {
+        const QRect tiles(m_page->tiles()->mapTo(pageScroll->viewport(), QPoint(0, 0)), m_page->tiles()->size());
+        QVERIFY2(pageScroll->viewport()->rect().contains(tiles),
+                 qPrintable(QStringLiteral("tiles %1..%2, view %3").arg(tiles.top()).arg(tiles.bottom())
+                                .arg(pageScroll->viewport()->height())));
+        if (m_page->tiles()->width() >= AccStatementTiles::oneLineFrom) {
+            for (const QWidget *tile : m_page->tiles()->tileWidgets())
+                QCOMPARE(tile->y(), 0);
+        }
+    };
     if (rows < 8) {
         QCOMPARE(pageScroll->verticalScrollBar()->value(), 0);
         QCOMPARE(rowsInView(table), rows);
-        if (window.width() >= 1366) {
+        if (m_page->tiles()->width() >= AccStatementTiles::oneLineFrom) {
             // Nothing to scroll to: the tiles stand under the last row.
-            const QRect tiles(m_page->tiles()->mapTo(pageScroll->viewport(), QPoint(0, 0)), m_page->tiles()->size());
-            QVERIFY2(pageScroll->viewport()->rect().contains(tiles),
-                     qPrintable(QStringLiteral("tiles %1..%2, view %3").arg(tiles.top()).arg(tiles.bottom())
-                                    .arg(pageScroll->viewport()->height())));
+            tilesInView();
             QCOMPARE(pageScroll->verticalScrollBar()->maximum(), 0);
+        } else {
+            // Two lines of tiles under the toolbar's three lines: the page
+            // scrolls by less than a row to show them with every row.
+            pageScroll->verticalScrollBar()->setValue(pageScroll->verticalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+            QCOMPARE(rowsInView(table), rows);
+            tilesInView();
         }
     } else {
         pageScroll->verticalScrollBar()->setValue(pageScroll->verticalScrollBar()->maximum());
         QCoreApplication::processEvents();
         QVERIFY2(rowsInView(table) >= 8, qPrintable(QString::number(rowsInView(table))));
+        tilesInView();
     }
     QVERIFY(accSavePicture(shell.grab().toImage(), name));
     m_page = nullptr;

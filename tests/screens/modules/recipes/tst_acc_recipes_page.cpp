@@ -3,6 +3,7 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
+#include "screens/acc_shell_screen.h"
 #include "screens/modules/recipes/acc_recipe_form_page.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_page_test.h"
@@ -31,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -61,6 +63,8 @@ private Q_SLOTS:
     void formInPlace();
     void pictures_data();
     void pictures();
+    void formInTheShell_data();
+    void formInTheShell();
 
 private:
     AccRecipesPage *makePage(std::optional<QString> businessType = std::nullopt);
@@ -477,6 +481,69 @@ void TstAccRecipesPage::pictures()
     QCoreApplication::processEvents();
     const QString name = QStringLiteral("/recipes_page_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(m_bench->window()->grab().save(accTestOutputFolder() + name));
+}
+
+void TstAccRecipesPage::formInTheShell_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("locale");
+    for (const auto &[size, window] : {std::pair{"1366x768", QSize(1366, 736)}, std::pair{"1024x700", QSize(1024, 668)}}) {
+        for (const auto &[tag, locale] : {std::pair{"ar", AccLocale::ar}, std::pair{"en", AccLocale::en}})
+            QTest::addRow("%s_%s", size, tag) << window << int(locale);
+    }
+}
+
+// A stored recipe with its lines and costs, opened from the list in the
+// shell of a 1366 by 768 and a 1024 by 700 window (what their caption bars
+// leave): the costs in the top bar and the lines' cost column stand whole in
+// view, with nothing to scroll sideways.
+void TstAccRecipesPage::formInTheShell()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, locale);
+    AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
+    m_bench = std::make_unique<AccPageBench>(AccServiceBenchOptions{.demo = true});
+    AccShellScreen shell(m_bench->api(), *AccLocaleController::instance(), QStringLiteral("مطعم الديوان"),
+                         QStringList{QStringLiteral("acc.manage")});
+    shell.resize(window);
+    shell.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&shell));
+    QVERIFY(m_bench->settle());
+    shell.navigateTo(QStringLiteral("recipes"));
+    auto *page = qobject_cast<AccRecipesPage *>(shell.hostedPage(QStringLiteral("recipes")));
+    QVERIFY(page);
+    QVERIFY(m_bench->settle());
+    page->list()->setSelectedId(QStringLiteral("2"));
+    accRunTask(page->list()->trigger(QStringLiteral("open")));
+    AccRecipeFormPage *form = page->form();
+    QVERIFY(form);
+    QVERIFY(accWaitUntil([form] { return !form->state()->loading(); }));
+    QVERIFY(m_bench->settle());
+    QCoreApplication::processEvents();
+    QVERIFY(form->state()->warehouse());
+    AccDataTable *table = form->linesTable();
+    QVERIFY(table->rowCount() > 0);
+    QVERIFY(accSavePicture(shell.grab().toImage(), QStringLiteral("recipe_form_shell_%1.png")
+                                                       .arg(QString::fromLatin1(QTest::currentDataTag()))));
+
+    // The costs beside the title: whole inside the form, never cut.
+    QLabel *cost = form->costLabel();
+    QVERIFY(cost->isVisible());
+    const QRect costBox(cost->mapTo(form, QPoint(0, 0)), cost->size());
+    QVERIFY2(form->rect().contains(costBox), qPrintable(QStringLiteral("costs %1..%2, form %3")
+                                                            .arg(costBox.left()).arg(costBox.right()).arg(form->width())));
+    QVERIFY2(cost->width() >= cost->sizeHint().width(),
+             qPrintable(QStringLiteral("costs %1 of %2").arg(cost->width()).arg(cost->sizeHint().width())));
+    // Every column of the lines, the line cost among them, in the table's
+    // view: nothing behind a sideways scroll.
+    QVERIFY(!table->horizontalScrollBar()->isVisible() || table->horizontalScrollBar()->maximum() == 0);
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QRect cell = table->cellRect(0, column);
+        QVERIFY2(table->viewport()->rect().contains(cell),
+                 qPrintable(QStringLiteral("%1: %2..%3, view %4")
+                                .arg(table->headerText(column)).arg(cell.left()).arg(cell.right())
+                                .arg(table->viewport()->width())));
+    }
 }
 
 QTEST_MAIN(TstAccRecipesPage)
