@@ -45,7 +45,7 @@ namespace {
 constexpr int kGap = 12;
 constexpr int kSectionGap = 20;
 constexpr QRgb kTipAccent = 0xFFF59E0B;
-constexpr QRgb kRefreshFill = 0xFFF8FAFC;
+constexpr QRgb kDashboardRefreshFill = 0xFFF8FAFC;
 
 // The overview tiles and the report links: one row from a width of 900 on,
 // two per row (half the width less 6) from 520 on, one per row below that.
@@ -405,7 +405,7 @@ QWidget *AccDashboardScreen::buildHeader()
     m_refresh->setStyleSheet(QStringLiteral("QPushButton#dashboardRefresh { background-color: %1; border: none; "
                                             "border-radius: 10px; padding: 8px; min-height: 0; }"
                                             "QPushButton#dashboardRefresh:hover { background-color: %2; }")
-                                 .arg(AccColors::css(kRefreshFill), AccColors::css(AccColors::listHover)));
+                                 .arg(AccColors::css(kDashboardRefreshFill), AccColors::css(AccColors::listHover)));
     m_refresh->setVisible(m_canViewReports);
     connect(m_refresh, &QPushButton::clicked, this, &AccDashboardScreen::loadDaily);
     row->addWidget(m_refresh, 0, Qt::AlignTop);

@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr int markSize = 48;
-constexpr int markRadius = 12;
-constexpr int markIconSize = 28;
-constexpr AccTextStyle titleStyle{18, 800, AccColors::text, 0};
+constexpr int signInMarkSize = 48;
+constexpr int signInMarkRadius = 12;
+constexpr int signInMarkIconSize = 28;
+constexpr AccTextStyle signInTitleStyle{18, 800, AccColors::text, 0};
 constexpr AccTextStyle messageStyle{13, 600, AccColors::mutedText, 0};
 
-QLabel *centredLabel(const char *name, const AccTextStyle &style, QWidget *parent)
+QLabel *signInCentredLabel(const char *name, const AccTextStyle &style, QWidget *parent)
 {
     QLabel *label = accStyledLabel(QString(), style, parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -45,14 +45,14 @@ AccSessionSignInDialog::AccSessionSignInDialog(const QString &loginId, QWidget *
     column->setContentsMargins(24, 24, 24, 20);
     column->setSpacing(0);
     auto *mark = new QLabel(m_card);
-    mark->setPixmap(accAppMarkPixmap(markSize, markRadius, markIconSize));
+    mark->setPixmap(accAppMarkPixmap(signInMarkSize, signInMarkRadius, signInMarkIconSize));
     mark->setAlignment(Qt::AlignCenter);
     column->addWidget(mark);
     column->addSpacing(12);
-    m_title = centredLabel("sessionSignInTitle", titleStyle, m_card);
+    m_title = signInCentredLabel("sessionSignInTitle", signInTitleStyle, m_card);
     column->addWidget(m_title);
     column->addSpacing(6);
-    m_message = centredLabel("sessionSignInMessage", messageStyle, m_card);
+    m_message = signInCentredLabel("sessionSignInMessage", messageStyle, m_card);
     column->addWidget(m_message);
     column->addSpacing(20);
 

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr int kPaddingX = 12;
-constexpr int kPaddingY = 9;
-constexpr int kGap = 12;
+constexpr int kItemPaddingX = 12;
+constexpr int kItemPaddingY = 9;
+constexpr int kItemGap = 12;
 constexpr int kMaxLines = 2;
 constexpr qreal kTextSize = 12;
 constexpr qreal kLineHeight = 1.25;
@@ -71,7 +71,7 @@ QRgb AccShellSidebarItem::foreground() const
 
 int AccShellSidebarItem::textWidth(int width) const
 {
-    return std::max(0, width - 2 * kPaddingX - iconSize - kGap);
+    return std::max(0, width - 2 * kItemPaddingX - iconSize - kItemGap);
 }
 
 QStringList AccShellSidebarItem::lines(int width) const
@@ -107,14 +107,14 @@ QSize AccShellSidebarItem::sizeHint() const
 
 QSize AccShellSidebarItem::minimumSizeHint() const
 {
-    return QSize(2 * kPaddingX + iconSize, heightForWidth(width() > 0 ? width() : 200));
+    return QSize(2 * kItemPaddingX + iconSize, heightForWidth(width() > 0 ? width() : 200));
 }
 
 int AccShellSidebarItem::heightForWidth(int width) const
 {
     const qsizetype count = std::max<qsizetype>(1, lines(width).size());
     const qreal content = std::max<qreal>(iconSize, count * lineSpacing());
-    return int(std::ceil(content)) + 2 * kPaddingY;
+    return int(std::ceil(content)) + 2 * kItemPaddingY;
 }
 
 void AccShellSidebarItem::paintEvent(QPaintEvent *)
@@ -132,7 +132,7 @@ void AccShellSidebarItem::paintEvent(QPaintEvent *)
     const QColor color = AccColors::color(foreground());
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     // Laid out left to right, then mirrored for right-to-left layouts.
-    const QRect iconRect(kPaddingX, (height() - iconSize) / 2, iconSize, iconSize);
+    const QRect iconRect(kItemPaddingX, (height() - iconSize) / 2, iconSize, iconSize);
     painter.drawPixmap(QStyle::visualRect(layoutDirection(), rect(), iconRect),
                        AccIconCache::pixmap(m_nav.icon, color, iconSize, m_nav.mirrored && rightToLeft,
                                             devicePixelRatioF(), accIconFamily(m_nav.iconStyle)));
@@ -140,7 +140,7 @@ void AccShellSidebarItem::paintEvent(QPaintEvent *)
     const QStringList shown = lines(width());
     const qreal spacing = lineSpacing();
     const qreal top = (height() - shown.size() * spacing) / 2.0;
-    const int textX = kPaddingX + iconSize + kGap;
+    const int textX = kItemPaddingX + iconSize + kItemGap;
     painter.setFont(AccText::font(kTextSize, m_selected || m_hovered ? 800 : 600));
     painter.setPen(color);
     for (qsizetype i = 0; i < shown.size(); ++i) {

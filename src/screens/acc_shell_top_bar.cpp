@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr int kIconSize = 22;
+constexpr int kTopBarIconSize = 22;
 
-QToolButton *iconButton(const char *name, QWidget *parent)
+QToolButton *topBarIconButton(const char *name, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setIconSize(QSize(kIconSize, kIconSize));
+    button->setIconSize(QSize(kTopBarIconSize, kTopBarIconSize));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -41,7 +41,7 @@ AccShellTopBar::AccShellTopBar(AccLocaleController &localeController, QWidget *p
     auto *row = new QHBoxLayout(this);
     row->setSpacing(4);
 
-    m_menu = iconButton("shellMenu", this);
+    m_menu = topBarIconButton("shellMenu", this);
     connect(m_menu, &QToolButton::clicked, this, &AccShellTopBar::menuRequested);
     row->addWidget(m_menu);
 
@@ -51,11 +51,11 @@ AccShellTopBar::AccShellTopBar(AccLocaleController &localeController, QWidget *p
 
     row->addWidget(new AccLanguageButton(localeController, this));
 
-    m_refresh = iconButton("shellRefresh", this);
+    m_refresh = topBarIconButton("shellRefresh", this);
     connect(m_refresh, &QToolButton::clicked, this, &AccShellTopBar::refreshRequested);
     row->addWidget(m_refresh);
 
-    m_logoutIcon = iconButton("shellLogoutIcon", this);
+    m_logoutIcon = topBarIconButton("shellLogoutIcon", this);
     connect(m_logoutIcon, &QToolButton::clicked, this, &AccShellTopBar::logoutRequested);
     row->addWidget(m_logoutIcon);
 
@@ -123,9 +123,9 @@ void AccShellTopBar::applyIcons()
     // The sign-out door points the way out: towards the end of the reading direction.
     const bool mirrored = layoutDirection() == Qt::RightToLeft;
     const QColor text = AccColors::color(AccColors::text);
-    m_menu->setIcon(accIcon(AccIcons::menu, text, kIconSize));
-    m_refresh->setIcon(accIcon(AccIcons::refresh, text, kIconSize));
-    m_logoutIcon->setIcon(accIcon(AccIcons::logout, text, kIconSize, mirrored));
+    m_menu->setIcon(accIcon(AccIcons::menu, text, kTopBarIconSize));
+    m_refresh->setIcon(accIcon(AccIcons::refresh, text, kTopBarIconSize));
+    m_logoutIcon->setIcon(accIcon(AccIcons::logout, text, kTopBarIconSize, mirrored));
     m_logoutButton->setIcon(accIcon(AccIcons::logout, text, 18, mirrored));
 }
 

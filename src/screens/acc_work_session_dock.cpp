@@ -32,7 +32,7 @@ constexpr int kCloseSize = 22;
 constexpr int kCloseGlyph = 14;
 constexpr qreal kDockTextSize = 12;
 constexpr int kTextWeight = 700;
-constexpr qreal kRadius = 8;
+constexpr qreal kDockRadius = 8;
 
 constexpr QRgb kChipFill = 0x14FFFFFF;
 constexpr QRgb kChipHoverFill = 0x29FFFFFF;
@@ -103,7 +103,7 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.setBrush(AccColors::color(hovered ? kChipHoverFill : kChipFill));
         painter.setPen(QPen(AccColors::color(AccColors::withOpacity(AccColors::primary, hovered ? 1.0 : 0.7)), 1));
-        painter.drawRoundedRect(box, kRadius, kRadius);
+        painter.drawRoundedRect(box, kDockRadius, kDockRadius);
 
         // Laid out left to right, then mirrored for right-to-left layouts.
         const Qt::LayoutDirection direction = layoutDirection();

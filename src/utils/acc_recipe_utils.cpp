@@ -120,7 +120,7 @@ QString storedUnit(const QString &unit)
 
 // The name of the object under `key` in `locale`; empty when there is no such
 // object or it has no name.
-QString nameOf(const AccJsonObject &recipe, const char *key, AccLocale locale)
+QString recipeNameOf(const AccJsonObject &recipe, const char *key, AccLocale locale)
 {
     const AccJsonObject *object = asMap(recipe, key);
     if (!object)
@@ -221,11 +221,11 @@ QString accRecipeDisplayName(const AccJsonObject &recipe, AccLocale locale)
 {
     QString name;
     if (asString(recipe, "recipe_kind") == QStringLiteral("prep")) {
-        name = nameOf(recipe, "acc_item", locale);
+        name = recipeNameOf(recipe, "acc_item", locale);
         if (name.isEmpty())
             name = accJsonTrimmed(recipe, "title");
     } else {
-        name = nameOf(recipe, "menu_item", locale);
+        name = recipeNameOf(recipe, "menu_item", locale);
     }
     if (!name.isEmpty())
         return name;

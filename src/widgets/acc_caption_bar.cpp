@@ -15,7 +15,7 @@ namespace {
 
 constexpr int iconSize = 16;
 constexpr QRgb closeHover = 0xFFE81123;
-constexpr AccTextStyle titleStyle{12, 600, AccColors::text, 0};
+constexpr AccTextStyle captionTitleStyle{12, 600, AccColors::text, 0};
 
 // A caption glyph in the text colour, white while the pointer is over the
 // close button.
@@ -49,7 +49,7 @@ AccCaptionBar::AccCaptionBar(QWidget *parent) : QWidget(parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(12, 0, 0, 0);
     layout->setSpacing(0);
-    m_title = accStyledLabel(QString(), titleStyle, this);
+    m_title = accStyledLabel(QString(), captionTitleStyle, this);
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignAbsolute);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(m_title, 1);

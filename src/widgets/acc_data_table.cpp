@@ -110,7 +110,7 @@ private:
     QPainter *m_painter;
 };
 
-QString plainToolTip(QString text)
+QString tablePlainToolTip(QString text)
 {
     constexpr int longest = 1000; // a huge service text is not shown whole
     if (text.size() > longest) {
@@ -1349,7 +1349,7 @@ bool AccDataTable::showToolTip(const QPoint &pos, const QPoint &globalPos, bool 
     if (text.isEmpty())
         QToolTip::hideText();
     else
-        QToolTip::showText(globalPos, plainToolTip(text), owner, area);
+        QToolTip::showText(globalPos, tablePlainToolTip(text), owner, area);
     return true;
 }
 

@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr int paddingX = 12;
-constexpr int paddingY = 9;
-constexpr int iconSize = 18;
+constexpr int headerPaddingX = 12;
+constexpr int headerPaddingY = 9;
+constexpr int headerIconSize = 18;
 constexpr int closeSize = 28;
-constexpr AccTextStyle titleStyle{14, 800, 0xFFFFFFFF, 0};
+constexpr AccTextStyle headerTitleStyle{14, 800, 0xFFFFFFFF, 0};
 // The header's icons: white, partly transparent.
 constexpr QRgb iconColor = 0xB3FFFFFF;
 
@@ -33,18 +33,18 @@ AccDialogHeader::AccDialogHeader(const QString &title, char16_t icon, QWidget *p
 {
     setObjectName(QStringLiteral("accDialogHeader"));
     m_handle = new QLabel(this);
-    m_handle->setPixmap(accIconPixmap(AccIcons::dragIndicator, AccColors::color(iconColor), iconSize));
+    m_handle->setPixmap(accIconPixmap(AccIcons::dragIndicator, AccColors::color(iconColor), headerIconSize));
     m_icon = new QLabel(this);
     setIcon(icon);
-    m_title = new AccElidedLabel(titleStyle, this);
+    m_title = new AccElidedLabel(headerTitleStyle, this);
     m_title->setText(title);
     m_spinner = new AccSpinner(this, true);
     m_spinner->setColor(Qt::white);
     m_spinner->setVisible(false);
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("accDialogClose"));
-    m_close->setIcon(accIcon(AccIcons::close, AccColors::color(iconColor), iconSize));
-    m_close->setIconSize(QSize(iconSize, iconSize));
+    m_close->setIcon(accIcon(AccIcons::close, AccColors::color(iconColor), headerIconSize));
+    m_close->setIconSize(QSize(headerIconSize, headerIconSize));
     m_close->setFixedSize(closeSize, closeSize);
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setVisible(false);
@@ -55,14 +55,14 @@ AccDialogHeader::AccDialogHeader(const QString &title, char16_t icon, QWidget *p
     });
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(paddingX, paddingY, paddingX, paddingY);
+    row->setContentsMargins(headerPaddingX, headerPaddingY, headerPaddingX, headerPaddingY);
     row->setSpacing(8);
     row->addWidget(m_handle);
     row->addWidget(m_icon);
     row->addWidget(m_title, 1);
     row->addWidget(m_spinner);
     row->addWidget(m_close);
-    setMinimumHeight(closeSize + 2 * paddingY);
+    setMinimumHeight(closeSize + 2 * headerPaddingY);
 }
 
 QString AccDialogHeader::title() const
@@ -77,7 +77,7 @@ void AccDialogHeader::setTitle(const QString &title)
 
 void AccDialogHeader::setIcon(char16_t icon)
 {
-    m_icon->setPixmap(icon ? accIconPixmap(icon, AccColors::color(iconColor), iconSize) : QPixmap());
+    m_icon->setPixmap(icon ? accIconPixmap(icon, AccColors::color(iconColor), headerIconSize) : QPixmap());
     m_icon->setVisible(icon != 0);
 }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr QRgb selectedFill = AccColors::withOpacity(AccColors::primary, 0.08);
+constexpr QRgb choiceSelectedFill = AccColors::withOpacity(AccColors::primary, 0.08);
 
 } // namespace
 
@@ -112,7 +112,7 @@ void AccDualChoiceSelector::paintEvent(QPaintEvent *)
     for (int i = 0; i < m_options.size(); ++i) {
         const QRect segment = segmentRect(i);
         const qreal tint = m_tint[size_t(i)];
-        painter.fillRect(segment, AccColors::mix(frame.fill, selectedFill, tint));
+        painter.fillRect(segment, AccColors::mix(frame.fill, choiceSelectedFill, tint));
         // A full-height line before every segment but the first.
         if (i > 0) {
             const int x = layoutDirection() == Qt::RightToLeft ? segment.right() : segment.left();

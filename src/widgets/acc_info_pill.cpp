@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kIconSize = 12;
+constexpr int kPillIconSize = 12;
 constexpr int kIconGap = 4;
 
 } // namespace
@@ -71,14 +71,14 @@ QMargins AccInfoPill::padding() const
 
 int AccInfoPill::iconPart() const
 {
-    return showsIcon() ? kIconSize + kIconGap : 0;
+    return showsIcon() ? kPillIconSize + kIconGap : 0;
 }
 
 QSize AccInfoPill::sizeHint() const
 {
     const QFontMetrics metrics(labelFont());
     const int content = m_width ? *m_width : iconPart() + int(std::ceil(metrics.horizontalAdvance(m_label)));
-    const int height = std::max(metrics.height(), showsIcon() ? kIconSize : 0);
+    const int height = std::max(metrics.height(), showsIcon() ? kPillIconSize : 0);
     const QMargins pad = padding();
     return QSize(content + pad.left() + pad.right(), height + pad.top() + pad.bottom());
 }
@@ -102,9 +102,9 @@ void AccInfoPill::paintEvent(QPaintEvent *)
     const Qt::LayoutDirection direction = layoutDirection();
     int start = content.x();
     if (showsIcon()) {
-        const QRect box(start, content.center().y() - kIconSize / 2 + 1, kIconSize, kIconSize);
+        const QRect box(start, content.center().y() - kPillIconSize / 2 + 1, kPillIconSize, kPillIconSize);
         painter.drawPixmap(QStyle::visualRect(direction, content, box),
-                           accIconPixmap(m_glyph, AccColors::color(m_foreground), kIconSize));
+                           accIconPixmap(m_glyph, AccColors::color(m_foreground), kPillIconSize));
         start += iconPart();
     }
     const QString shown = shownLabel();

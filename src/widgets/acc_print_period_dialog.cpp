@@ -22,7 +22,7 @@ namespace {
 constexpr int contentWidth = 360;
 constexpr int printIconSize = 18;
 // The dialog's title is bold, not the alert's heavier weight.
-constexpr AccTextStyle titleStyle{16, 700, AccColors::text, 0};
+constexpr AccTextStyle periodTitleStyle{16, 700, AccColors::text, 0};
 
 AccDateField *periodField(const QString &text)
 {
@@ -97,7 +97,7 @@ QCoro::Task<std::optional<AccPrintPeriod>> showAccPrintPeriodDialog(QWidget *con
     const AccQuestion question{accT(texts.titleKey), QString(),
                                {accT(QStringLiteral("common.cancel")), accT(texts.printKey)}};
     const QPointer<AccQuestionDialog> dialog = new AccQuestionDialog(question, context);
-    titleStyle.applyTo(dialog->titleLabel());
+    periodTitleStyle.applyTo(dialog->titleLabel());
     auto *view = new AccPrintPeriodView(from, to, nullptr, texts);
     dialog->setContent(view);
     const int print = int(question.choices.size()) - 1;

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int panelPadding = 24;
+constexpr int questionPanelPadding = 24;
 constexpr AccTextStyle textStyle{14, 400, AccColors::mutedText, 0};
 // The circle of an offer card's glyph and the glyph in it.
 constexpr int glyphCircle = 56;
@@ -41,7 +41,7 @@ AccQuestionDialog::AccQuestionDialog(const AccQuestion &question, QWidget *paren
     outer->addWidget(m_panel, 0, 0, Qt::AlignCenter);
 
     auto *column = m_column = new QVBoxLayout(m_panel);
-    column->setContentsMargins(panelPadding, panelPadding, panelPadding, panelPadding - 8);
+    column->setContentsMargins(questionPanelPadding, questionPanelPadding, questionPanelPadding, questionPanelPadding - 8);
     column->setSpacing(12);
     const bool card = question.glyph != 0;
     if (card) {

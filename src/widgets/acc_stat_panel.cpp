@@ -12,7 +12,7 @@ namespace {
 
 constexpr int statPadding = 10;
 constexpr int tileSize = 22;
-constexpr int iconSize = 14;
+constexpr int panelIconSize = 14;
 
 AccBoxDecoration tileDecoration()
 {
@@ -76,7 +76,7 @@ AccStatPanel::AccStatPanel(const QString &title, const QList<QWidget *> &rows, Q
     auto *tile = new AccDecoratedBox(tileDecoration(), this);
     tile->setFixedSize(tileSize, tileSize);
     auto *icon = new QLabel(tile);
-    icon->setPixmap(accIconPixmap(AccIcons::warehouse, AccColors::color(AccColors::primary), iconSize));
+    icon->setPixmap(accIconPixmap(AccIcons::warehouse, AccColors::color(AccColors::primary), panelIconSize));
     icon->setAlignment(Qt::AlignCenter);
     auto *tileLayout = new QHBoxLayout(tile);
     tileLayout->setContentsMargins(0, 0, 0, 0);

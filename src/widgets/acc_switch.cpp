@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr AccTextStyle titleStyle{13, 600, AccColors::text, 0};
-constexpr AccTextStyle subtitleStyle{11, 600, AccColors::mutedText, 0};
+constexpr AccTextStyle switchTitleStyle{13, 600, AccColors::text, 0};
+constexpr AccTextStyle switchSubtitleStyle{11, 600, AccColors::mutedText, 0};
 // Room around the thumb for its focus halo.
 constexpr int halo = 4;
 
@@ -67,8 +67,8 @@ void AccSwitch::paintEvent(QPaintEvent *)
 
 AccSwitchRow::AccSwitchRow(const QString &title, bool checked, const QString &subtitle, QWidget *parent)
     : QWidget(parent)
-    , m_title(new AccElidedLabel(titleStyle))
-    , m_subtitle(new AccElidedLabel(subtitleStyle))
+    , m_title(new AccElidedLabel(switchTitleStyle))
+    , m_subtitle(new AccElidedLabel(switchSubtitleStyle))
     , m_switch(new AccSwitch)
 {
     setCursor(Qt::PointingHandCursor);

@@ -15,7 +15,7 @@ namespace {
 
 constexpr qreal cellTextSize = 11;
 constexpr qreal countTextSize = 9;
-constexpr int spinnerDiameter = 14;
+constexpr int pickerSpinnerDiameter = 14;
 constexpr qreal pickerSpinnerStroke = 2;
 // Below this the table's scroll view does not shrink (a header and a row or two).
 constexpr int tableMinimumHeight = 96;
@@ -41,7 +41,7 @@ AccTablePickerView::AccTablePickerView(const QString &searchHint, const QString 
     m_count->setObjectName(QStringLiteral("accPickerCount"));
     m_count->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_spinner = new AccSpinner(this, true);
-    m_spinner->setDiameter(spinnerDiameter, pickerSpinnerStroke);
+    m_spinner->setDiameter(pickerSpinnerDiameter, pickerSpinnerStroke);
     m_spinner->setVisible(false);
 
     m_error = new AccElidedLabel(AccFormKit::labelStyle(countTextSize).withColor(AccColors::error), this);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kIconSize = 18;
+constexpr int kFilterIconSize = 18;
 
 } // namespace
 
@@ -26,8 +26,8 @@ AccWarehouseFilterButton::AccWarehouseFilterButton(Load warehouses, QString titl
 {
     setAutoDefault(false);
     setFont(AccTextStyle{.size = 12, .weight = 700}.font());
-    setIcon(accIcon(AccIcons::warehouse, AccColors::color(AccColors::text), kIconSize));
-    setIconSize(QSize(kIconSize, kIconSize));
+    setIcon(accIcon(AccIcons::warehouse, AccColors::color(AccColors::text), kFilterIconSize));
+    setIconSize(QSize(kFilterIconSize, kFilterIconSize));
     connect(this, &QPushButton::clicked, this, &AccWarehouseFilterButton::pick);
     accOnLocaleChanged(this, [this] { showValue(); });
 }

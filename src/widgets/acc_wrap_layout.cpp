@@ -8,7 +8,7 @@
 namespace {
 
 // The height of `item` when it is `width` wide.
-int heightAt(const QLayoutItem *item, int width)
+int wrapHeightAt(const QLayoutItem *item, int width)
 {
     return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
 }
@@ -251,7 +251,7 @@ int AccWrapLayout::arrangeRow(const QRect &area, const QList<const Entry *> &ent
     for (int i = 0; i < entries.size(); ++i) {
         if (entries.at(i)->item == m_expanding)
             widths[i] = free;
-        height = std::max(height, heightAt(entries.at(i)->item, widths.at(i)));
+        height = std::max(height, wrapHeightAt(entries.at(i)->item, widths.at(i)));
     }
     if (apply) {
         const bool expands = m_expanding && std::any_of(entries.begin(), entries.end(),
@@ -262,7 +262,7 @@ int AccWrapLayout::arrangeRow(const QRect &area, const QList<const Entry *> &ent
                 x += free;
             x += gaps.at(i);
             QLayoutItem *item = entries.at(i)->item;
-            const int itemHeight = item == m_expanding ? height : std::min(heightAt(item, widths.at(i)), height);
+            const int itemHeight = item == m_expanding ? height : std::min(wrapHeightAt(item, widths.at(i)), height);
             const int y = area.y() + offsetInLine(height, itemHeight);
             place(item, area, QRect(x, y, widths.at(i), itemHeight));
             x += widths.at(i);
@@ -279,7 +279,7 @@ int AccWrapLayout::arrangeLines(const QRect &area, const QList<const Entry *> &e
     bool ownLines = false;
     for (const Entry *entry : entries) {
         if (m_leadingOnOwnLines && !entry->trailing) {
-            const int height = heightAt(entry->item, available);
+            const int height = wrapHeightAt(entry->item, available);
             if (apply)
                 place(entry->item, area, QRect(area.x(), y, available, height));
             y += height + m_verticalSpacing;
@@ -307,7 +307,7 @@ int AccWrapLayout::arrangeLines(const QRect &area, const QList<const Entry *> &e
     for (const Entry *entry : flowing) {
         QSize size = entry->item->sizeHint();
         size.setWidth(std::min(size.width(), available));
-        size.setHeight(heightAt(entry->item, size.width()));
+        size.setHeight(wrapHeightAt(entry->item, size.width()));
         if (lines.isEmpty() || (!lines.last().items.isEmpty()
                                 && lines.last().width + m_horizontalSpacing + size.width() > available))
             lines.append(Line{});

@@ -110,7 +110,7 @@ std::optional<QString> voucherRefusal(AccStandin &standin, const VoucherKind &ki
     return std::nullopt;
 }
 
-void applyBody(AccStandin &standin, const VoucherKind &kind, AccJson &voucher, const AccJson &body)
+void applyVoucherBody(AccStandin &standin, const VoucherKind &kind, AccJson &voucher, const AccJson &body)
 {
     for (const char *key : {kind.dateKey, "amount", "currency_code", "exchange_rate", "amount_in_words", "notes",
                             kind.typeKey, "supplier_id", "debt_account_id"})
@@ -136,7 +136,7 @@ void installVoucherRoutes(AccStandin &standin, const VoucherKind &kind)
             return AccStandinReply::message(422, *refusal);
         AccStandinCollection &vouchers = standin.collection(kind.collection);
         AccJson voucher = {{"status", "draft"}, {"created_by_name", "مدير المطعم"}};
-        applyBody(standin, kind, voucher, body);
+        applyVoucherBody(standin, kind, voucher, body);
         AccJson &stored = vouchers.insert(std::move(voucher));
         numberVoucher(kind, stored);
         return AccStandinReply::json(201, {{kind.object, fullVoucher(standin, kind, stored)}});
@@ -150,7 +150,7 @@ void installVoucherRoutes(AccStandin &standin, const VoucherKind &kind)
         const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
         if (const std::optional<QString> refusal = voucherRefusal(standin, kind, body))
             return AccStandinReply::message(422, *refusal);
-        applyBody(standin, kind, *voucher, body);
+        applyVoucherBody(standin, kind, *voucher, body);
         return AccStandinReply::json(200, {{kind.object, fullVoucher(standin, kind, *voucher)}});
     });
 }

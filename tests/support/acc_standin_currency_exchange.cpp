@@ -21,7 +21,7 @@ QString codeOf(const AccJson &row, const char *key)
     return asString(row, key).value_or(QString()).trimmed().toUpper();
 }
 
-AccStandinReply refused(const char *message)
+AccStandinReply exchangeRefused(const char *message)
 {
     return AccStandinReply::json(422, {{"message", message}});
 }
@@ -40,11 +40,11 @@ AccStandinReply updateRates(AccStandin &standin, const AccJson &body)
 {
     const AccJson *rates = body.is_object() ? accJsonFind(body, "exchange_rates") : nullptr;
     if (!rates || !rates->is_object())
-        return refused("أسعار الصرف مطلوبة");
+        return exchangeRefused("أسعار الصرف مطلوبة");
     for (auto entry = rates->begin(); entry != rates->end(); ++entry) {
         const std::optional<double> rate = asDouble(entry.value());
         if (!rate || *rate <= 0)
-            return refused("سعر الصرف غير صالح");
+            return exchangeRefused("سعر الصرف غير صالح");
         setRate(standin, QString::fromStdString(entry.key()).toUpper(), *rate);
     }
     // The point of sale's rates are the same rates.
@@ -67,25 +67,25 @@ AccJson *activeAccount(AccStandin &standin, const QString &code)
 AccStandinReply exchangeCash(AccStandin &standin, const AccJson &body)
 {
     if (!body.is_object())
-        return refused("بيانات غير صالحة");
+        return exchangeRefused("بيانات غير صالحة");
     const QString from = codeOf(body, "from_currency");
     const QString to = codeOf(body, "to_currency");
     if (from.isEmpty() || to.isEmpty() || from == to)
-        return refused("اختر عملتين مختلفتين");
+        return exchangeRefused("اختر عملتين مختلفتين");
     const double fromAmount = asDouble(body, "from_amount").value_or(0);
     const double toAmount = asDouble(body, "to_amount").value_or(0);
     if (fromAmount <= 0 || toAmount <= 0)
-        return refused("المبلغ يجب أن يكون أكبر من صفر");
+        return exchangeRefused("المبلغ يجب أن يكون أكبر من صفر");
     const QString date = asString(body, "voucher_date").value_or(QString());
     if (!QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid())
-        return refused("التاريخ غير صالح");
+        return exchangeRefused("التاريخ غير صالح");
     AccJson *source = activeAccount(standin, from);
     AccJson *destination = activeAccount(standin, to);
     if (!source || !destination)
-        return refused("لا يوجد صندوق نشط لهذه العملة");
+        return exchangeRefused("لا يوجد صندوق نشط لهذه العملة");
     const double balance = asDouble(*source, "balance").value_or(0);
     if (fromAmount > balance + 0.0001)
-        return refused("رصيد الصندوق المصدر غير كافٍ");
+        return exchangeRefused("رصيد الصندوق المصدر غير كافٍ");
     (*source)["balance"] = balance - fromAmount;
     (*destination)["balance"] = asDouble(*destination, "balance").value_or(0) + toAmount;
 

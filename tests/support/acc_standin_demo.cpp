@@ -1096,7 +1096,7 @@ void installCashDemo(AccStandin &standin)
 namespace {
 
 // The parts of a stored row that a purchase embeds.
-AccJson embedded(AccStandinCollection &collection, qint64 id, std::initializer_list<const char *> keys)
+AccJson demoEmbedded(AccStandinCollection &collection, qint64 id, std::initializer_list<const char *> keys)
 {
     AccJson object = {{"id", id}};
     if (const AccJson *row = collection.find(id)) {
@@ -1129,9 +1129,9 @@ void bookStock(AccStandin &standin, qint64 itemId, qint64 warehouseId, double qt
     movements.insert({{"entry_no", entry + 1},
                       {"movement_date", date},
                       {"movement_type", type},
-                      {"item", embedded(standin.collection("items"), itemId, {"sku", "name", "name_en", "name_ar", "name_ku"})},
-                      {"warehouse", embedded(standin.collection("warehouses"), warehouseId,
-                                             {"code", "name", "name_en", "name_ar", "name_ku"})},
+                      {"item", demoEmbedded(standin.collection("items"), itemId, {"sku", "name", "name_en", "name_ar", "name_ku"})},
+                      {"warehouse", demoEmbedded(standin.collection("warehouses"), warehouseId,
+                                                 {"code", "name", "name_en", "name_ar", "name_ku"})},
                       {"qty", qty},
                       {"unit_cost", unitCost},
                       {"notes", notes},
@@ -1225,8 +1225,8 @@ AccJson storedPurchase(AccStandin &standin, const AccJson &body)
         const double unitCost = line["unit_cost"].get<double>();
         lines.push_back({{"id", lineId++},
                          {"item_id", line["item_id"]},
-                         {"item", embedded(standin.collection("items"), line["item_id"].get<qint64>(),
-                                           {"sku", "name", "name_en", "name_ar", "name_ku", "unit"})},
+                         {"item", demoEmbedded(standin.collection("items"), line["item_id"].get<qint64>(),
+                                               {"sku", "name", "name_en", "name_ar", "name_ku", "unit"})},
                          {"qty", qty},
                          {"unit_cost", unitCost},
                          {"line_total", qty * unitCost}});
@@ -1239,9 +1239,9 @@ AccJson storedPurchase(AccStandin &standin, const AccJson &body)
             {"status", "draft"},
             {"currency_code", body["currency_code"]},
             {"exchange_rate", body["exchange_rate"]},
-            {"warehouse", embedded(standin.collection("warehouses"), body["warehouse_id"].get<qint64>(),
-                                   {"code", "name", "name_en", "name_ar", "name_ku"})},
-            {"supplier", embedded(standin.collection("suppliers"), body["supplier_id"].get<qint64>(), {"code", "name"})},
+            {"warehouse", demoEmbedded(standin.collection("warehouses"), body["warehouse_id"].get<qint64>(),
+                                       {"code", "name", "name_en", "name_ar", "name_ku"})},
+            {"supplier", demoEmbedded(standin.collection("suppliers"), body["supplier_id"].get<qint64>(), {"code", "name"})},
             {"subtotal", subtotal},
             {"discount", discount},
             {"total", subtotal - discount},
@@ -1798,8 +1798,8 @@ void installMovementsDemo(AccStandin &standin)
         AccJson row = {{"entry_no", ++entry},
                        {"movement_date", (m.withTime ? date + QStringLiteral("T10:30:00") : date).toStdString()},
                        {"movement_type", m.type},
-                       {"item", embedded(items, m.itemId, {"sku", "name", "name_en", "name_ar", "name_ku"})},
-                       {"warehouse", embedded(warehouses, m.warehouseId, {"code", "name", "name_en", "name_ar", "name_ku"})},
+                       {"item", demoEmbedded(items, m.itemId, {"sku", "name", "name_en", "name_ar", "name_ku"})},
+                       {"warehouse", demoEmbedded(warehouses, m.warehouseId, {"code", "name", "name_en", "name_ar", "name_ku"})},
                        {"qty", m.qty}};
         if (m.unitCost >= 0)
             row["unit_cost"] = m.unitCost;
@@ -1871,12 +1871,12 @@ namespace {
 // A warehouse or an item as a stored transfer embeds it.
 AccJson transferWarehouse(AccStandin &standin, qint64 id)
 {
-    return embedded(standin.collection("warehouses"), id, {"code", "name", "name_en", "name_ar", "name_ku"});
+    return demoEmbedded(standin.collection("warehouses"), id, {"code", "name", "name_en", "name_ar", "name_ku"});
 }
 
 AccJson transferItem(AccStandin &standin, qint64 id)
 {
-    return embedded(standin.collection("items"), id, {"sku", "name", "name_en", "name_ar", "name_ku"});
+    return demoEmbedded(standin.collection("items"), id, {"sku", "name", "name_en", "name_ar", "name_ku"});
 }
 
 // Why the service refuses to store the transfer `body`; empty when it takes it.

@@ -180,7 +180,7 @@ QString displayName(AccStandin &standin, const AccJson &recipe)
 }
 
 // Why a body is refused; none when it can be stored.
-std::optional<QString> bodyRefusal(AccStandin &standin, const AccJson &body)
+std::optional<QString> recipeBodyRefusal(AccStandin &standin, const AccJson &body)
 {
     if (!body.is_object())
         return QStringLiteral("طلب غير صالح");
@@ -242,7 +242,7 @@ std::optional<QString> loopRefusal(AccStandin &standin, const AccJson &body, qin
     return std::nullopt;
 }
 
-void applyBody(AccJson &recipe, const AccJson &body)
+void applyRecipeBody(AccJson &recipe, const AccJson &body)
 {
     for (const char *key : {"recipe_kind", "menu_item_id", "acc_item_id", "portion_qty", "portion_unit", "warehouse_id",
                             "yield_qty", "yield_unit", "notes", "is_active", "lines"}) {
@@ -327,12 +327,12 @@ void accInstallRecipesDemo(AccStandin &standin)
     });
     accDemoRoute(standin, "POST", kRecipesBase, [&standin](const AccRecordedRequest &request, const QStringList &) {
         const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
-        if (const std::optional<QString> refusal = bodyRefusal(standin, body))
+        if (const std::optional<QString> refusal = recipeBodyRefusal(standin, body))
             return AccStandinReply::message(422, *refusal);
         if (const std::optional<QString> refusal = secondRecipeRefusal(standin, body, std::nullopt))
             return AccStandinReply::message(422, *refusal);
         AccJson recipe = AccJson::object();
-        applyBody(recipe, body);
+        applyRecipeBody(recipe, body);
         AccJson &stored = standin.collection("recipes").insert(std::move(recipe));
         return AccStandinReply::json(201, {{"recipe", fullRecipe(standin, stored)}});
     });
@@ -341,13 +341,13 @@ void accInstallRecipesDemo(AccStandin &standin)
         if (!recipe)
             return AccStandinReply::message(404, QStringLiteral("الوصفة غير موجودة"));
         const AccJson body = AccJson::parse(request.body.toStdString(), nullptr, false);
-        if (const std::optional<QString> refusal = bodyRefusal(standin, body))
+        if (const std::optional<QString> refusal = recipeBodyRefusal(standin, body))
             return AccStandinReply::message(422, *refusal);
         if (const std::optional<QString> refusal = loopRefusal(standin, body, args.value(0).toLongLong()))
             return AccStandinReply::message(422, *refusal);
         if (const std::optional<QString> refusal = secondRecipeRefusal(standin, body, args.value(0).toLongLong()))
             return AccStandinReply::message(422, *refusal);
-        applyBody(*recipe, body);
+        applyRecipeBody(*recipe, body);
         return AccStandinReply::json(200, {{"recipe", fullRecipe(standin, *recipe)}});
     });
     accDemoRoute(standin, "DELETE", kRecipesBase + "/{id}", [&standin](const AccRecordedRequest &, const QStringList &args) {

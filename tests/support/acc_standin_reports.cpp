@@ -51,7 +51,7 @@ std::optional<qint64> idAsked(const AccRecordedRequest &request, QStringView key
 }
 
 // A row of an amount in a currency, with more keys.
-AccJson amountRow(AccJson row, const char *code, const char *symbol, double amount, const char *key = "amount")
+AccJson reportAmountRow(AccJson row, const char *code, const char *symbol, double amount, const char *key = "amount")
 {
     row["currency_code"] = code;
     row["currency_symbol"] = symbol;
@@ -74,32 +74,32 @@ AccJson dailyReport(const AccRecordedRequest &request)
                         {"net_by_currency", {iqd(1090000), usd(185)}}}},
             {"sales", {{"hospitality_value", 0}}},
             {"payroll", {{"payments_by_currency", {iqd(250000)}}, {"advances_by_currency", {iqd(50000)}}}},
-            {"debt_rows", {amountRow({{"debt_account_name", "شركة النور للتجهيز"}, {"entry_count", 2}}, "IQD", "د.ع", 60000),
-                           amountRow({{"debt_account_name", "Baghdad Hotel"}}, "USD", "$", 40)}},
-            {"hospitality_rows", {amountRow({{"order_date", day}, {"order_time", "14:05"}, {"order_label", "T-12"},
+            {"debt_rows", {reportAmountRow({{"debt_account_name", "شركة النور للتجهيز"}, {"entry_count", 2}}, "IQD", "د.ع", 60000),
+                           reportAmountRow({{"debt_account_name", "Baghdad Hotel"}}, "USD", "$", 40)}},
+            {"hospitality_rows", {reportAmountRow({{"order_date", day}, {"order_time", "14:05"}, {"order_label", "T-12"},
                                              {"table_note", "ضيافة الإدارة"}}, "IQD", "د.ع", 36000),
-                                  amountRow({{"order_date", day}, {"order_time", "00:30"}, {"order_label", "T-3"},
+                                  reportAmountRow({{"order_date", day}, {"order_time", "00:30"}, {"order_label", "T-3"},
                                              {"notes", " Guests of the owner "}}, "IQD", "د.ع", 18000)}},
-            {"purchase_rows", {amountRow({{"supplier_name", "شركة بغداد للأغذية"}, {"entry_count", 3}}, "IQD", "د.ع",
-                                         450000, "total"),
-                               amountRow({{"supplier_name", "Al Noor Trading"}}, "USD", "$", 120, "total")}},
-            {"expense_rows", {amountRow({{"reason", "فاتورة كهرباء المولد"}, {"entry_count", 1}}, "IQD", "د.ع", 60000),
-                              amountRow({{"is_uncategorized", true}, {"reason", ""}}, "IQD", "د.ع", 25000),
-                              amountRow({{"reason", "__uncategorized_expense__"}, {"payee", "Ali"}}, "USD", "$", 15)}},
-            {"payroll_rows", {amountRow({{"staff_name", "أحمد كريم"}, {"entry_type", "payment"},
+            {"purchase_rows", {reportAmountRow({{"supplier_name", "شركة بغداد للأغذية"}, {"entry_count", 3}}, "IQD", "د.ع",
+                                               450000, "total"),
+                               reportAmountRow({{"supplier_name", "Al Noor Trading"}}, "USD", "$", 120, "total")}},
+            {"expense_rows", {reportAmountRow({{"reason", "فاتورة كهرباء المولد"}, {"entry_count", 1}}, "IQD", "د.ع", 60000),
+                              reportAmountRow({{"is_uncategorized", true}, {"reason", ""}}, "IQD", "د.ع", 25000),
+                              reportAmountRow({{"reason", "__uncategorized_expense__"}, {"payee", "Ali"}}, "USD", "$", 15)}},
+            {"payroll_rows", {reportAmountRow({{"staff_name", "أحمد كريم"}, {"entry_type", "payment"},
                                          {"entry_type_label", "راتب"}}, "IQD", "د.ع", 250000),
-                              amountRow({{"staff_name", "Sara Hussein"}, {"entry_type", "advance"}}, "IQD", "د.ع",
-                                        50000)}},
+                              reportAmountRow({{"staff_name", "Sara Hussein"}, {"entry_type", "advance"}}, "IQD", "د.ع",
+                                              50000)}},
             {"cash", {{"by_currency", {{{"currency_code", "IQD"}, {"currency_symbol", "د.ع"},
                                         {"previous_balance", 1120}, {"receipts", 1875130}, {"payments", 785000},
                                         {"closing_balance", 1091250}},
                                        {{"currency_code", "USD"}, {"currency_symbol", "$"},
                                         {"opening_balance", 640}, {"receipts", 320}, {"payments", 135},
                                         {"computed_closing", 825.345}}}},
-                      {"receipt_rows", {amountRow({{"voucher_date", day}, {"shift_date", day},
+                      {"receipt_rows", {reportAmountRow({{"voucher_date", day}, {"shift_date", day},
                                                    {"source_label", "مبيعات نقطة البيع"}, {"entry_count", 64}},
                                                   "IQD", "د.ع", 1875000),
-                                        amountRow({{"voucher_date", day}, {"shift_date", day},
+                                        reportAmountRow({{"voucher_date", day}, {"shift_date", day},
                                                    {"source_label", "POS sales"}}, "USD", "$", 320)}}}}};
 }
 
@@ -116,8 +116,8 @@ AccJson salesReport(const AccRecordedRequest &request)
                            {{"name", "Fresh orange juice"}, {"name_ar", "عصير برتقال طازج"},
                             {"name_en", "Fresh orange juice"}, {"qty_sold", 31}, {"revenue", 93000}},
                            {{"item_name", "Quzi with rice"}, {"qty_sold", 18.5}, {"revenue", 277500}}}},
-            {"debt_by_account", {amountRow({{"debt_account_name", "شركة النور للتجهيز"}, {"entry_count", 2}}, "IQD",
-                                           "د.ع", 60000)}},
+            {"debt_by_account", {reportAmountRow({{"debt_account_name", "شركة النور للتجهيز"}, {"entry_count", 2}}, "IQD",
+                                                 "د.ع", 60000)}},
             {"by_currency", {iqd(1875000), usd(320)}},
             {"rows", {{{"date", periodOf(request)["to"]}, {"completed_orders", 64}, {"revenue_total", 1875000},
                        {"currency_code", "IQD"}, {"currency_symbol", "د.ع"}}}}};
@@ -158,7 +158,7 @@ AccJson itemSalesReport(const AccRecordedRequest &request)
 AccJson purchaseLine(const char *nameAr, const char *nameEn, double qty, double unitCost, const char *code,
                      const char *symbol)
 {
-    return amountRow({{"name_ar", nameAr}, {"name_en", nameEn}, {"item_name", nameEn}, {"qty", qty},
+    return reportAmountRow({{"name_ar", nameAr}, {"name_en", nameEn}, {"item_name", nameEn}, {"qty", qty},
                       {"unit_cost", unitCost}},
                      code, symbol, qty * unitCost, "line_total");
 }
@@ -217,8 +217,8 @@ AccJson purchasesReport(AccStandin &standin, const AccRecordedRequest &request)
                             {"currency_symbol", symbol}});
         }
         if (supplierCount > 0)
-            bySupplier.push_back(amountRow({{"supplier_name", row.value("name", AccJson())}, {"count", supplierCount}},
-                                           "IQD", "د.ع", supplierTotal, "total"));
+            bySupplier.push_back(reportAmountRow({{"supplier_name", row.value("name", AccJson())}, {"count", supplierCount}},
+                                                 "IQD", "د.ع", supplierTotal, "total"));
         if (number >= 6)
             break;
     }
@@ -227,8 +227,8 @@ AccJson purchasesReport(AccStandin &standin, const AccRecordedRequest &request)
         byCurrency.push_back(usd(usdTotal));
     AccJson payments = AccJson::array();
     if (!bySupplier.empty())
-        payments.push_back(amountRow({{"supplier_name", bySupplier[0]["supplier_name"]}, {"entry_count", 2}}, "IQD",
-                                     "د.ع", 250000, "total"));
+        payments.push_back(reportAmountRow({{"supplier_name", bySupplier[0]["supplier_name"]}, {"entry_count", 2}}, "IQD",
+                                           "د.ع", 250000, "total"));
     return {{"period", periodOf(request)},
             {"rows", rows},
             {"count", rows.size()},
@@ -243,7 +243,7 @@ AccJson materialQuantitiesReport(const AccRecordedRequest &request)
 {
     const auto item = [](const char *nameAr, const char *nameEn, const char *unit, double qty, double cost,
                          int lines) {
-        AccJson row = amountRow({{"name", nameEn}, {"name_ar", nameAr}, {"name_en", nameEn}, {"unit_name", unit},
+        AccJson row = reportAmountRow({{"name", nameEn}, {"name_ar", nameAr}, {"name_en", nameEn}, {"unit_name", unit},
                                  {"qty_total", qty}, {"avg_unit_cost", cost}},
                                 "IQD", "د.ع", qty * cost, "amount_total");
         if (lines > 0)
@@ -277,12 +277,12 @@ AccJson hospitalityReport(const AccRecordedRequest &request)
 {
     const AccJson day = periodOf(request)["to"];
     return {{"period", periodOf(request)},
-            {"rows", {amountRow({{"order_date", day}, {"order_label", "T-12"}, {"table_note", "ضيافة الإدارة"}}, "IQD",
-                                "د.ع", 36000),
-                      amountRow({{"order_date", day}, {"order_label", "T-3"}, {"notes", "  Guests of the owner  "}},
-                                "IQD", "د.ع", 18000),
-                      amountRow({{"order_date", day}, {"order_label", "T-7"}, {"table_note", " "}, {"notes", "VIP"}},
-                                "USD", "$", 25)}},
+            {"rows", {reportAmountRow({{"order_date", day}, {"order_label", "T-12"}, {"table_note", "ضيافة الإدارة"}}, "IQD",
+                                      "د.ع", 36000),
+                      reportAmountRow({{"order_date", day}, {"order_label", "T-3"}, {"notes", "  Guests of the owner  "}},
+                                      "IQD", "د.ع", 18000),
+                      reportAmountRow({{"order_date", day}, {"order_label", "T-7"}, {"table_note", " "}, {"notes", "VIP"}},
+                                      "USD", "$", 25)}},
             {"count", 3},
             {"by_currency", {iqd(54000), usd(25)}}};
 }
@@ -305,13 +305,13 @@ AccJson debtReport(AccStandin &standin, const AccRecordedRequest &request)
         const bool first = index++ == 0;
         const double charge = 25000.0 * double(index), payment = first ? 40000 : 10000;
         charges += charge;
-        rows.push_back(amountRow({{"entry_date", day}, {"debt_account_id", id}, {"debt_account_name", name},
+        rows.push_back(reportAmountRow({{"entry_date", day}, {"debt_account_id", id}, {"debt_account_name", name},
                                   {"entry_type", "charge"}, {"entry_type_label", "ذمة"}, {"debit", charge},
                                   {"credit", 0}, {"notes", first ? "طلب حفلة" : "  "}},
                                  "IQD", "د.ع", charge));
         AccJson summary = {{"debt_account_name", name}, {"charges", charge}, {"net", charge - (payments ? payment : 0)}};
         if (first) {
-            rows.push_back(amountRow({{"entry_date", day}, {"debt_account_id", id}, {"debt_account_name", name},
+            rows.push_back(reportAmountRow({{"entry_date", day}, {"debt_account_id", id}, {"debt_account_name", name},
                                       {"entry_type", "charge"}, {"debit", 40}, {"credit", 0}},
                                      "USD", "$", 40));
             summary["charges_by_currency"] = {iqd(charge), usd(40), money("EUR", "€", 0)};
@@ -319,7 +319,7 @@ AccJson debtReport(AccStandin &standin, const AccRecordedRequest &request)
         }
         if (payments) {
             paid += payment;
-            rows.push_back(amountRow({{"entry_date", day}, {"debt_account_id", id}, {"debt_account_name", name},
+            rows.push_back(reportAmountRow({{"entry_date", day}, {"debt_account_id", id}, {"debt_account_name", name},
                                       {"entry_type", "payment"}, {"entry_type_label", "تسديد"}, {"debit", 0},
                                       {"credit", payment}, {"notes", "نقداً"}},
                                      "IQD", "د.ع", payment));
@@ -379,10 +379,10 @@ AccJson byTypeReport(AccStandin &standin, const AccRecordedRequest &request, con
         iqdTotal += amount;
         usdTotal += dollars;
         const AccJson base = {{dateKey, day}, {"type_id", id}, {"type_name", row.value("name", AccJson())}};
-        AccJson inDinars = amountRow(base, "IQD", "د.ع", amount);
+        AccJson inDinars = reportAmountRow(base, "IQD", "د.ع", amount);
         inDinars["notes"] = id % 2 ? "دفعة شهرية" : "   ";
         inDinars["payee"] = "مكتب الحسابات";
-        AccJson inDollars = amountRow(base, "USD", "$", dollars);
+        AccJson inDollars = reportAmountRow(base, "USD", "$", dollars);
         inDollars["notes"] = "Paid in dollars";
         rows.push_back(inDinars);
         rows.push_back(inDollars);

@@ -144,7 +144,7 @@ AccJson storedLines(AccStandin &standin, const AccJson &body)
     return lines;
 }
 
-void applyBody(AccStandin &standin, AccJson &count, const AccJson &body)
+void applyCountBody(AccStandin &standin, AccJson &count, const AccJson &body)
 {
     for (const char *key : {"reference_no", "count_type", "count_date", "notes"})
         count[key] = body.value(key, AccJson());
@@ -246,7 +246,7 @@ void accInstallStockCountsDemo(AccStandin &standin)
         if (asText(body, "count_type") == u"opening" && !standin.state().value("opening_count_available", false))
             return AccStandinReply::message(422, QStringLiteral("الجرد الافتتاحي مسموح مرة واحدة فقط"));
         AccJson count = {{"status", "draft"}, {"created_by_name", "مدير النظام"}};
-        applyBody(standin, count, body);
+        applyCountBody(standin, count, body);
         AccJson &stored = standin.collection("stock_counts").insert(std::move(count));
         return AccStandinReply::json(201, {{"count", fullCount(standin, stored)}});
     });
@@ -262,7 +262,7 @@ void accInstallStockCountsDemo(AccStandin &standin)
             return AccStandinReply::message(422, QStringLiteral("طلب غير صالح"));
         if (const std::optional<QString> refusal = countRefusal(standin, body))
             return AccStandinReply::message(422, *refusal);
-        applyBody(standin, *count, body);
+        applyCountBody(standin, *count, body);
         return AccStandinReply::json(200, {{"count", fullCount(standin, *count)}});
     });
     // Posts drafts: every id must be a draft, and an opening count only while allowed.

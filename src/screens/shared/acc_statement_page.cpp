@@ -60,7 +60,7 @@ QWidget *area(QWidget *parent)
 }
 
 // A row's value printed as text; none for null, lists and objects.
-std::optional<QString> textOf(const AccJsonObject &row, const char *key)
+std::optional<QString> statementTextOf(const AccJsonObject &row, const char *key)
 {
     const AccJson *value = accJsonFind(row, key);
     if (!value || value->is_null() || value->is_array() || value->is_object())
@@ -72,7 +72,7 @@ std::optional<QString> textOf(const AccJsonObject &row, const char *key)
 // other type made readable in grey (never the code as it travels).
 AccTableCell typePill(const AccStatementPageSetup &setup, const AccJsonObject &row)
 {
-    const QString type = textOf(row, "entry_type").value_or(QString());
+    const QString type = statementTextOf(row, "entry_type").value_or(QString());
     for (const AccStatementTypeLook &look : setup.types) {
         if (type == look.type) {
             AccTableCell cell = accPillCell(accT(look.labelKey), look.text, look.glyph);
@@ -94,7 +94,7 @@ QList<AccTableCell> typePills(const AccStatementPageSetup &setup)
     return cells;
 }
 
-AccTableCell amountCell(const QString &text, QRgb color, int weight)
+AccTableCell statementAmountCell(const QString &text, QRgb color, int weight)
 {
     return accTextCell(text == accDash ? text : accLtrIsolated(text), color, weight).withSize(11);
 }
@@ -392,31 +392,31 @@ void AccStatementPage::buildStatement()
     m_table->setColumns(QList<Column>{
         {.labelKey = QStringLiteral("suppliers.fieldDate"), .align = AccAlign::center, .width = 96, .minWidth = 40,
          .fitContent = true, .cell = [](int, const AccJsonObject &row) {
-             return accTextCell(accLtrIsolated(textOf(row, "entry_date").value_or(accDash))).withSize(11);
+             return accTextCell(accLtrIsolated(statementTextOf(row, "entry_date").value_or(accDash))).withSize(11);
          }},
         {.labelKey = QStringLiteral("suppliers.colType"), .align = AccAlign::center, .width = 110, .minWidth = 40,
          .fitContent = true, .cell = [this](int, const AccJsonObject &row) { return typePill(m_setup, row); },
          .possibleCells = [this] { return typePills(m_setup); }},
         {.labelKey = QStringLiteral("suppliers.colReference"), .width = 140, .minWidth = 40,
          .cell = [](int, const AccJsonObject &row) {
-             const QString reference = textOf(row, "reference_label").value_or(QString());
+             const QString reference = statementTextOf(row, "reference_label").value_or(QString());
              return accTextCell(reference.isEmpty() ? accDash : reference).withLines(2).withSize(11);
          }},
         {.labelKey = QStringLiteral("suppliers.fieldNotes"), .width = 160, .minWidth = 40,
-         .cell = [](int, const AccJsonObject &row) { return longTextCell(textOf(row, "notes").value_or(QString())); }},
+         .cell = [](int, const AccJsonObject &row) { return longTextCell(statementTextOf(row, "notes").value_or(QString())); }},
         {.labelKey = QStringLiteral("suppliers.colDebit"), .align = AccAlign::center, .width = 100, .minWidth = 40,
          .fitContent = true, .cell = [side](int, const AccJsonObject &row) {
              const AccStatementAmount amount = side(row, true);
-             return amountCell(accStatementAmountOrDash(amount), amount.value > 0 ? 0xFFDC2626 : 0xFF6B7280, 800);
+             return statementAmountCell(accStatementAmountOrDash(amount), amount.value > 0 ? 0xFFDC2626 : 0xFF6B7280, 800);
          }},
         {.labelKey = QStringLiteral("suppliers.colCredit"), .align = AccAlign::center, .width = 100, .minWidth = 40,
          .fitContent = true, .cell = [side](int, const AccJsonObject &row) {
              const AccStatementAmount amount = side(row, false);
-             return amountCell(accStatementAmountOrDash(amount), amount.value > 0 ? 0xFF10B981 : 0xFF6B7280, 800);
+             return statementAmountCell(accStatementAmountOrDash(amount), amount.value > 0 ? 0xFF10B981 : 0xFF6B7280, 800);
          }},
         {.labelKey = QStringLiteral("suppliers.colBalance"), .align = AccAlign::center, .width = 110, .minWidth = 40,
          .fitContent = true, .cell = [this](int, const AccJsonObject &row) {
-             return amountCell(accStatementAmountText(m_state->rowBalance(row)), AccColors::primary, 900);
+             return statementAmountCell(accStatementAmountText(m_state->rowBalance(row)), AccColors::primary, 900);
          }},
     });
     connect(m_table, &AccDataTable::rowPressed, this, &AccStatementPage::onRowPressed);

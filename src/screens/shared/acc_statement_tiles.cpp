@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr int kPadding = 8;
+constexpr int kTilesPadding = 8;
 constexpr int kIconBox = 26;
-constexpr int kIconSize = 14;
-constexpr int kGap = 8;
-constexpr qreal kRadius = 10;
+constexpr int kTilesIconSize = 14;
+constexpr int kTilesGap = 8;
+constexpr qreal kTilesRadius = 10;
 
 QFont labelFont()
 {
@@ -46,24 +46,24 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath path;
-        path.addRoundedRect(box, kRadius, kRadius);
+        path.addRoundedRect(box, kTilesRadius, kTilesRadius);
         painter.fillPath(path, AccColors::color(m_tile.fill));
         painter.setPen(QPen(AccColors::color(AccColors::withOpacity(m_tile.accent, 0.20)), 1));
         painter.drawPath(path);
 
         // Laid out left to right, then mirrored in a right-to-left layout.
-        const QRect iconBox(kPadding, (height() - kIconBox) / 2, kIconBox, kIconBox);
+        const QRect iconBox(kTilesPadding, (height() - kIconBox) / 2, kIconBox, kIconBox);
         const auto visual = [this](const QRect &r) { return QStyle::visualRect(layoutDirection(), rect(), r); };
         QPainterPath square;
         square.addRoundedRect(QRectF(visual(iconBox)), 8, 8);
         painter.fillPath(square, AccColors::color(AccColors::withOpacity(m_tile.accent, 0.15)));
         const QPixmap icon =
-            AccIconCache::pixmap(m_tile.glyph, AccColors::color(m_tile.accent), kIconSize, false, devicePixelRatioF());
-        const QRect iconRect(QPoint(0, 0), QSize(kIconSize, kIconSize));
+            AccIconCache::pixmap(m_tile.glyph, AccColors::color(m_tile.accent), kTilesIconSize, false, devicePixelRatioF());
+        const QRect iconRect(QPoint(0, 0), QSize(kTilesIconSize, kTilesIconSize));
         painter.drawPixmap(iconRect.translated(visual(iconBox).center() - iconRect.center()), icon);
 
-        const int textX = kPadding + kIconBox + kGap;
-        const int textWidth = std::max(0, width() - textX - kPadding);
+        const int textX = kTilesPadding + kIconBox + kTilesGap;
+        const int textWidth = std::max(0, width() - textX - kTilesPadding);
         const QFontMetrics labelMetrics(labelFont());
         const QFontMetrics valueMetrics(valueFont());
         const int textHeight = labelMetrics.height() + valueMetrics.height();
@@ -121,7 +121,7 @@ int AccStatementTiles::columnsFor(int width)
 int AccStatementTiles::tileHeight() const
 {
     const int text = QFontMetrics(labelFont()).height() + QFontMetrics(valueFont()).height();
-    return 2 * kPadding + std::max(kIconBox, text);
+    return 2 * kTilesPadding + std::max(kIconBox, text);
 }
 
 int AccStatementTiles::heightForWidth(int width) const

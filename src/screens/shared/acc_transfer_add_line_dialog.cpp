@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr qreal dialogMaxWidth = 640;
-constexpr qreal dialogMaxHeight = 360;
+constexpr qreal addLineMaxWidth = 640;
+constexpr qreal addLineMaxHeight = 360;
 // Space below the item field, and below the description.
 constexpr int itemGap = 10;
 constexpr int descriptionGap = 12;
@@ -105,7 +105,7 @@ showAccTransferAddLineDialog(QWidget *context, AccApi &api, QHash<qint64, double
     QWidget *focus = view->item() ? view->qtyField() : view->itemField()->lineEdit();
     // Named first: g++ 12 destroys a temporary of a co_await expression twice.
     QCoro::Task<std::optional<AccTransferLineDraft>> dialog = accShowLineDialog<AccTransferLineDraft>(
-        context, view, {AccIcons::swapHoriz, titleKey, dialogMaxWidth, dialogMaxHeight},
+        context, view, {AccIcons::swapHoriz, titleKey, addLineMaxWidth, addLineMaxHeight},
         focus);
     co_return co_await std::move(dialog);
 }

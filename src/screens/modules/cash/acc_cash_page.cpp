@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString kEdit = QStringLiteral("edit");
+const QString kCashEdit = QStringLiteral("edit");
 
 // One load: the accounts in the service's order; the free currencies go to
 // `available`.
@@ -62,7 +62,7 @@ AccCashPage::AccCashPage(AccRepositories repositories, QWidget *parent)
 
     const AccRepositories bundle = m_repositories;
     QList<AccListTool<AccCashAccount>> tools = {
-        AccAction<AccCashAccount>{.key = kEdit,
+        AccAction<AccCashAccount>{.key = kCashEdit,
                                   .labelKey = QStringLiteral("cash.edit"),
                                   .glyph = AccIcons::edit,
                                   .inRows = true,
@@ -82,7 +82,7 @@ AccCashPage::AccCashPage(AccRepositories repositories, QWidget *parent)
         },
         .onLoaded = [this](const QList<AccCashAccount> &rows) { showLoaded(rows); },
         .rowId = accountIdText,
-        .open = [this](const AccCashAccount &account) { triggerOn(kEdit, account); },
+        .open = [this](const AccCashAccount &account) { triggerOn(kCashEdit, account); },
         .addKey = QStringLiteral("cash.add"),
         .onAdd = [this] { add(); },
         .actions = std::move(tools),

@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr qreal kMaxWidth = 640;
+constexpr qreal kVoucherMaxWidth = 640;
 constexpr qreal kMaxHeight = 640;
-constexpr int kGap = 12;
+constexpr int kVoucherGap = 12;
 constexpr int kDetailRowGap = 10;
 constexpr int kNotesMinHeight = 72;
 
@@ -70,7 +70,7 @@ QWidget *accVoucherDetailBody(const AccJsonObject &voucher, const AccVoucherType
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kDetailRowGap);
-    accAddPairedRows(column, pairs, kGap);
+    accAddPairedRows(column, pairs, kVoucherGap);
     const QString party = asString(voucher, "party_name").value_or(QString()).trimmed();
     if (!party.isEmpty())
         column->addWidget(detailField(QStringLiteral("vouchers.colParty"), party, {.maxLines = 2}));
@@ -88,7 +88,7 @@ QCoro::Task<> showAccVoucherDetailDialog(QWidget *context, AccVoucherTypeLabel t
     actions->cancelButton()->hide();
     const QPointer<AccDialogShell> dialog =
         AccFormKit::dialogShell(context, accT(QStringLiteral("vouchers.detailTitle")), AccIcons::visibility,
-                                   accVoucherDetailBody(voucher, typeLabel), actions, {}, kMaxWidth, false, kMaxHeight);
+                                   accVoucherDetailBody(voucher, typeLabel), actions, {}, kVoucherMaxWidth, false, kMaxHeight);
     dialog->setObjectName(QStringLiteral("accVoucherDetailDialog"));
     const auto close = [dialog] {
         if (dialog)

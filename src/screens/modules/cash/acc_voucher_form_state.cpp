@@ -30,7 +30,7 @@ namespace {
 
 // A row's id as the body sends it: an integer, a real truncated, a text
 // parsed; 0 otherwise.
-qint64 idOf(const AccJsonObject &row, const char *key = "id")
+qint64 voucherIdOf(const AccJsonObject &row, const char *key = "id")
 {
     return asInt(row, key).value_or(0);
 }
@@ -56,7 +56,7 @@ QString twoDecimals(double value)
 const AccJsonObject *findById(const QList<AccJsonObject> &rows, qint64 id)
 {
     for (const AccJsonObject &row : rows) {
-        if (idOf(row) == id)
+        if (voucherIdOf(row) == id)
             return &row;
     }
     return nullptr;
@@ -108,7 +108,7 @@ QString AccVoucherFormState::labelKey(const char *name) const
 void AccVoucherFormState::applyRecord(const AccJsonObject &record)
 {
     const AccVoucherSetup &setup = m_options.setup;
-    m_recordId = idOf(record);
+    m_recordId = voucherIdOf(record);
     const AccJson *date = accJsonFind(record, isExpense() ? "expense_date" : "receipt_date");
     m_texts[int(Text::date)] = formatApiDateOnly(date ? *date : AccJson(), todayIso());
     // Written so that an untouched save sends the stored figures again.
@@ -121,9 +121,9 @@ void AccVoucherFormState::applyRecord(const AccJsonObject &record)
     m_texts[int(Text::description)] = asString(record, "notes").value_or(QString()).trimmed();
 
     const QString partyMode = asString(record, "party_mode").value_or(QString()).trimmed();
-    const qint64 supplierId = idOf(record, "supplier_id");
-    const qint64 debtAccountId = idOf(record, "debt_account_id");
-    const qint64 typeId = idOf(record, isExpense() ? "expense_type_id" : "receipt_type_id");
+    const qint64 supplierId = voucherIdOf(record, "supplier_id");
+    const qint64 debtAccountId = voucherIdOf(record, "debt_account_id");
+    const qint64 typeId = voucherIdOf(record, isExpense() ? "expense_type_id" : "receipt_type_id");
     const char *typeObject = isExpense() ? "expense_type" : "receipt_type";
     if (isExpense()) {
         if (partyMode == u"customer" || debtAccountId >= 1) {
@@ -301,12 +301,12 @@ QString AccVoucherFormState::partyAccountCode() const
         }
         break;
     case AccVoucherPartyMode::supplier:
-        if (supplier() && idOf(*supplier()) >= 1)
-            return QString::number(idOf(*supplier()));
+        if (supplier() && voucherIdOf(*supplier()) >= 1)
+            return QString::number(voucherIdOf(*supplier()));
         break;
     case AccVoucherPartyMode::customer:
-        if (debtAccount() && idOf(*debtAccount()) > 0)
-            return QString::number(idOf(*debtAccount()));
+        if (debtAccount() && voucherIdOf(*debtAccount()) > 0)
+            return QString::number(voucherIdOf(*debtAccount()));
         break;
     }
     return accDash;
@@ -390,11 +390,11 @@ AccJsonObject AccVoucherFormState::requestBody() const
     switch (m_mode) {
     case AccVoucherPartyMode::general:
         if (type())
-            body.emplace(isExpense() ? "expense_type_id" : "receipt_type_id", idOf(*type()));
+            body.emplace(isExpense() ? "expense_type_id" : "receipt_type_id", voucherIdOf(*type()));
         break;
     case AccVoucherPartyMode::supplier: {
         if (supplier())
-            body.emplace("supplier_id", idOf(*supplier()));
+            body.emplace("supplier_id", voucherIdOf(*supplier()));
         if (!isExpense())
             break;
         QString payee = text(Text::payee).trimmed();
@@ -406,7 +406,7 @@ AccJsonObject AccVoucherFormState::requestBody() const
     }
     case AccVoucherPartyMode::customer:
         if (debtAccount())
-            body.emplace("debt_account_id", idOf(*debtAccount()));
+            body.emplace("debt_account_id", voucherIdOf(*debtAccount()));
         break;
     }
     return body;

@@ -5,7 +5,7 @@
 
 namespace {
 
-AccJsonObject objectOf(const AccJson &record)
+AccJsonObject voucherObjectOf(const AccJson &record)
 {
     return record.is_object() ? record.get_ref<const AccJsonObject &>() : AccJsonObject();
 }
@@ -14,10 +14,10 @@ AccJsonObject objectOf(const AccJson &record)
 
 QWidget *accExpenseView(const AccDocumentView &view, QWidget *parent)
 {
-    return new AccExpenseFormPage(view.repositories, view.restaurantName, view.onClose, objectOf(view.record), parent);
+    return new AccExpenseFormPage(view.repositories, view.restaurantName, view.onClose, voucherObjectOf(view.record), parent);
 }
 
 QWidget *accReceiptView(const AccDocumentView &view, QWidget *parent)
 {
-    return new AccReceiptFormPage(view.repositories, view.restaurantName, view.onClose, objectOf(view.record), parent);
+    return new AccReceiptFormPage(view.repositories, view.restaurantName, view.onClose, voucherObjectOf(view.record), parent);
 }

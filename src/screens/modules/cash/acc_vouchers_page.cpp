@@ -54,7 +54,7 @@ AccVouchersQuery vouchersQuery(const QMap<QString, QString> &filters)
     return {.from = given(filters, kFrom), .to = given(filters, kTo), .type = given(filters, kType)};
 }
 
-QCoro::Task<AccListAnswer<AccVoucher>> loadVouchers(AccApi *api, AccListQuery query)
+QCoro::Task<AccListAnswer<AccVoucher>> loadVoucherRows(AccApi *api, AccListQuery query)
 {
     return accListAnswer(api->cash().listVouchers(vouchersQuery(query.filters)), &AccVouchersListResult::vouchers);
 }
@@ -155,7 +155,7 @@ AccVouchersPage::AccVouchersPage(AccRepositories repositories, QWidget *parent)
         .emptyKey = QStringLiteral("vouchers.empty"),
         .columns = voucherColumns(),
         .rowNumbers = true,
-        .load = [api](AccListQuery query) { return loadVouchers(api, std::move(query)); },
+        .load = [api](AccListQuery query) { return loadVoucherRows(api, std::move(query)); },
         .rowId = voucherId,
         .open = [this](const AccVoucher &row) { triggerOn(kView, row); },
         .actions = {AccAction<AccVoucher>{.key = kView, .labelKey = QStringLiteral("vouchers.view"),

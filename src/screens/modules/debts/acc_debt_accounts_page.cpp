@@ -25,8 +25,8 @@ constexpr QRgb kActiveFill = 0xFFF0FDF4;
 constexpr QRgb kInactiveText = 0xFFB45309;
 constexpr QRgb kInactiveFill = 0xFFFFFBEB;
 
-QCoro::Task<AccListAnswer<AccDebtAccount>> loadAccounts(AccRepositories repositories,
-                                                        std::shared_ptr<AccTextMap> types)
+QCoro::Task<AccListAnswer<AccDebtAccount>> loadDebtAccounts(AccRepositories repositories,
+                                                            std::shared_ptr<AccTextMap> types)
 {
     auto read = repositories.api().listDebtAccountsMeta();
     AccDebtAccountsListResult result = co_await read;
@@ -71,7 +71,7 @@ QCoro::Task<> deleteAccountById(AccRepositories repositories, qint64 id)
     co_await remove;
 }
 
-QString textOf(const AccDebtAccount &account, std::string_view key)
+QString debtTextOf(const AccDebtAccount &account, std::string_view key)
 {
     return asString(account.json(), key).value_or(QString());
 }
@@ -80,7 +80,7 @@ QString textOf(const AccDebtAccount &account, std::string_view key)
 QString typeText(const AccDebtAccount &account)
 {
     const std::optional<QString> label = asString(account.json(), "type_label");
-    return label ? *label : textOf(account, "type");
+    return label ? *label : debtTextOf(account, "type");
 }
 
 QString debtAccountIdText(const AccDebtAccount &account)
@@ -89,7 +89,7 @@ QString debtAccountIdText(const AccDebtAccount &account)
     return id ? QString::number(*id) : QString();
 }
 
-QString valueText(const AccJsonObject &values, std::string_view key)
+QString debtValueText(const AccJsonObject &values, std::string_view key)
 {
     return asString(values, key).value_or(QString()).trimmed();
 }
@@ -110,16 +110,16 @@ bool accDebtAccountMatches(const AccDebtAccount &account, const QString &search)
     const QString query = accSearchFold(search.trimmed());
     if (query.isEmpty())
         return true;
-    return accSearchFold(textOf(account, "name")).contains(query) || accSearchFold(typeText(account)).contains(query)
-        || accSearchFold(textOf(account, "notes")).contains(query);
+    return accSearchFold(debtTextOf(account, "name")).contains(query) || accSearchFold(typeText(account)).contains(query)
+        || accSearchFold(debtTextOf(account, "notes")).contains(query);
 }
 
 AccJsonObject accDebtAccountNewBody(const AccJsonObject &values)
 {
     AccJsonObject body;
-    body["name"] = valueText(values, "name").toStdString();
-    body["type"] = valueText(values, "type").toStdString();
-    const QString notes = valueText(values, "notes");
+    body["name"] = debtValueText(values, "name").toStdString();
+    body["type"] = debtValueText(values, "type").toStdString();
+    const QString notes = debtValueText(values, "notes");
     if (!notes.isEmpty())
         body["notes"] = notes.toStdString();
     return body;
@@ -128,9 +128,9 @@ AccJsonObject accDebtAccountNewBody(const AccJsonObject &values)
 AccJsonObject accDebtAccountChangeBody(const AccJsonObject &values)
 {
     AccJsonObject body;
-    body["name"] = valueText(values, "name").toStdString();
-    body["type"] = valueText(values, "type").toStdString();
-    const QString notes = valueText(values, "notes");
+    body["name"] = debtValueText(values, "name").toStdString();
+    body["type"] = debtValueText(values, "type").toStdString();
+    const QString notes = debtValueText(values, "notes");
     if (notes.isEmpty())
         body["notes"] = nullptr;
     else
@@ -161,7 +161,7 @@ AccDebtAccountsPage::AccDebtAccountsPage(AccRepositories repositories, QWidget *
         .rowNumbers = true,
         .load = [this](AccListQuery) {
             m_latestTypes = std::make_shared<AccTextMap>();
-            return loadAccounts(m_repositories, m_latestTypes);
+            return loadDebtAccounts(m_repositories, m_latestTypes);
         },
         .onLoaded = [this](const QList<AccDebtAccount> &rows) {
             m_accounts = rows;
@@ -200,7 +200,7 @@ QList<AccTableColumn<AccDebtAccount>> AccDebtAccountsPage::columns() const
     return {
         {.labelKey = QStringLiteral("debt_accounts.fieldName"), .width = 180, .minWidth = 40,
          .cell = [](int, const AccDebtAccount &account) {
-             const QString name = textOf(account, "name");
+             const QString name = debtTextOf(account, "name");
              return accTextCell(name.isEmpty() ? accDash : name, AccColors::text, 700);
          }},
         {.labelKey = QStringLiteral("debt_accounts.fieldType"), .width = 110, .minWidth = 40,
@@ -212,7 +212,7 @@ QList<AccTableColumn<AccDebtAccount>> AccDebtAccountsPage::columns() const
          .fitContent = true, .cell = [](int, const AccDebtAccount &account) { return accDebtBalanceCell(account); }},
         {.labelKey = QStringLiteral("debt_accounts.fieldNotes"), .width = 140, .minWidth = 40,
          .cell = [](int, const AccDebtAccount &account) {
-             const QString notes = textOf(account, "notes").trimmed();
+             const QString notes = debtTextOf(account, "notes").trimmed();
              return accTextCell(notes.isEmpty() ? accDash : notes, AccColors::mutedText);
          }},
         {.labelKey = QStringLiteral("debt_accounts.colStatus"), .align = AccAlign::center, .width = 88,

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kIqd = QStringLiteral("IQD");
+const QString kHistoryIqd = QStringLiteral("IQD");
 
 // A value's text, trimmed; none when it is absent, null or blank.
 std::optional<QString> textAt(const AccJsonObject &row, std::string_view key)
@@ -72,7 +72,7 @@ QString currencyOf(const AccJsonObject &row)
 {
     const AccJson *code = accJsonFind(row, "currency_code");
     if (!code || code->is_null())
-        return kIqd;
+        return kHistoryIqd;
     return asString(*code).value_or(QString());
 }
 
@@ -83,7 +83,7 @@ QString moneyOf(const AccJsonObject &row, std::string_view key)
 }
 
 // An id read from `key`, else from "id" of the map under `mapKey`.
-std::optional<qint64> idOf(const AccJsonObject &row, std::string_view key, std::string_view mapKey)
+std::optional<qint64> historyIdOf(const AccJsonObject &row, std::string_view key, std::string_view mapKey)
 {
     if (const std::optional<qint64> id = accHistoryAsId(accJsonFind(row, key)))
         return id;
@@ -232,7 +232,7 @@ QString accHistoryFormatMoney(const AccJson &value, const std::optional<QString>
         number = asDouble(AccJson(text.toStdString())).value_or(0);
     }
     const QString amount = accFormatAmount(number);
-    const QString currency = code.value_or(kIqd).trimmed();
+    const QString currency = code.value_or(kHistoryIqd).trimmed();
     return currency.isEmpty() ? amount : amount + QLatin1Char(' ') + currency;
 }
 
@@ -336,8 +336,8 @@ AccHistoryRow accHistoryRow(AccHistoryKind kind, const AccJsonObject &row)
         out.party = nameAt(row, "supplier");
         out.extra = nameAt(row, "warehouse");
         out.amountText = moneyOf(row, "total");
-        out.supplierId = idOf(row, "supplier_id", "supplier");
-        out.warehouseId = idOf(row, "warehouse_id", "warehouse");
+        out.supplierId = historyIdOf(row, "supplier_id", "supplier");
+        out.warehouseId = historyIdOf(row, "warehouse_id", "warehouse");
         break;
     case AccHistoryKind::expenses: {
         out.date = dateOf("expense_date");
@@ -347,8 +347,8 @@ AccHistoryRow accHistoryRow(AccHistoryKind kind, const AccJsonObject &row)
         const AccJson *category = type ? accJsonFind(*type, "category") : nullptr;
         out.extra = accHistoryMapName(category);
         out.amountText = moneyOf(row, "amount");
-        out.supplierId = idOf(row, "supplier_id", "supplier");
-        out.typeId = idOf(row, "expense_type_id", "expense_type");
+        out.supplierId = historyIdOf(row, "supplier_id", "supplier");
+        out.typeId = historyIdOf(row, "expense_type_id", "expense_type");
         break;
     }
     case AccHistoryKind::receipts: {
@@ -358,7 +358,7 @@ AccHistoryRow accHistoryRow(AccHistoryKind kind, const AccJsonObject &row)
         out.party = supplier == accDash ? nameAt(row, "debt_account") : supplier;
         out.extra = nameAt(row, "receipt_type");
         out.amountText = moneyOf(row, "amount");
-        out.supplierId = idOf(row, "supplier_id", "supplier");
+        out.supplierId = historyIdOf(row, "supplier_id", "supplier");
         break;
     }
     case AccHistoryKind::stockCounts:
@@ -370,7 +370,7 @@ AccHistoryRow accHistoryRow(AccHistoryKind kind, const AccJsonObject &row)
                         : QStringLiteral("stockCounts.typePeriodic");
         out.extraIsKey = true;
         out.amountText = countOf(row, {"lines_count"});
-        out.warehouseId = idOf(row, "warehouse_id", "warehouse");
+        out.warehouseId = historyIdOf(row, "warehouse_id", "warehouse");
         break;
     case AccHistoryKind::manufacturing: {
         out.date = dateOf("issue_date");
@@ -380,8 +380,8 @@ AccHistoryRow accHistoryRow(AccHistoryKind kind, const AccJsonObject &row)
         out.party = nameAt(row, "warehouse");
         out.extra = countOf(row, {"line_count"});
         const AccJson *value = accJsonFind(row, "total_value");
-        out.amountText = accHistoryFormatMoney(value ? *value : AccJson(), kIqd);
-        out.warehouseId = idOf(row, "warehouse_id", "warehouse");
+        out.amountText = accHistoryFormatMoney(value ? *value : AccJson(), kHistoryIqd);
+        out.warehouseId = historyIdOf(row, "warehouse_id", "warehouse");
         break;
     }
     case AccHistoryKind::waste: {
@@ -396,7 +396,7 @@ AccHistoryRow accHistoryRow(AccHistoryKind kind, const AccJsonObject &row)
             out.extra = accHistoryWasteTypeLabel(type);
         }
         out.amountText = countOf(row, {"line_count", "lines_count"});
-        out.warehouseId = idOf(row, "warehouse_id", "warehouse");
+        out.warehouseId = historyIdOf(row, "warehouse_id", "warehouse");
         break;
     }
     case AccHistoryKind::purchaseReturns: {
@@ -406,8 +406,8 @@ AccHistoryRow accHistoryRow(AccHistoryKind kind, const AccJsonObject &row)
         out.extra = nameAt(row, "warehouse");
         out.amountText = QStringLiteral("- ")
                          + accHistoryFormatMoney(AccJson(accHistoryPurchaseReturnedTotal(row)), currencyOf(row));
-        out.supplierId = idOf(row, "supplier_id", "supplier");
-        out.warehouseId = idOf(row, "warehouse_id", "warehouse");
+        out.supplierId = historyIdOf(row, "supplier_id", "supplier");
+        out.warehouseId = historyIdOf(row, "warehouse_id", "warehouse");
         break;
     }
     }

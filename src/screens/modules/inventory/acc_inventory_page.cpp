@@ -53,7 +53,7 @@ QCoro::Task<AccListAnswer<AccInventoryStock>> loadStock(AccApi *api, AccListQuer
 
 // The id of an object's "id", else of a nested object's (the answer may give
 // either form).
-QString idOf(const AccInventoryStock &row, std::optional<qint64> id, const char *object)
+QString inventoryIdOf(const AccInventoryStock &row, std::optional<qint64> id, const char *object)
 {
     if (!id) {
         if (const AccJsonObject *nested = asMap(row.json(), object))
@@ -66,8 +66,8 @@ QString idOf(const AccInventoryStock &row, std::optional<qint64> id, const char 
 // is told apart by its whole content.
 QString stockRowId(const AccInventoryStock &row)
 {
-    const QString item = idOf(row, row.itemId(), "item");
-    const QString warehouse = idOf(row, row.warehouseId(), "warehouse");
+    const QString item = inventoryIdOf(row, row.itemId(), "item");
+    const QString warehouse = inventoryIdOf(row, row.warehouseId(), "warehouse");
     if (item.isEmpty() && warehouse.isEmpty())
         return QString::fromStdString(AccJson(row.json()).dump());
     return item + QLatin1Char('/') + warehouse;

@@ -10,13 +10,13 @@
 
 namespace {
 
-QString textOf(const AccJsonObject &row, const char *key)
+QString itemTextOf(const AccJsonObject &row, const char *key)
 {
     return asString(row, key).value_or(QString());
 }
 
 // A trimmed text, or null when nothing is left.
-AccJson textOrNull(const QString &text)
+AccJson itemTextOrNull(const QString &text)
 {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? AccJson() : AccJson(trimmed.toStdString());
@@ -38,13 +38,13 @@ AccItemForm AccItemForm::of(const std::optional<AccJsonRecord> &existing)
     if (!existing)
         return form;
     const AccJsonObject &row = existing->json();
-    form.sku = textOf(row, "sku");
-    form.nameEn = textOf(row, "name");
-    form.nameAr = textOf(row, "name_ar");
-    form.nameKu = textOf(row, "name_ku");
+    form.sku = itemTextOf(row, "sku");
+    form.nameEn = itemTextOf(row, "name");
+    form.nameAr = itemTextOf(row, "name_ar");
+    form.nameKu = itemTextOf(row, "name_ku");
     form.unitId = asInt(row, "unit_id");
-    form.barcode = textOf(row, "barcode");
-    form.notes = textOf(row, "notes");
+    form.barcode = itemTextOf(row, "barcode");
+    form.notes = itemTextOf(row, "notes");
     form.active = asBool(row, "is_active", true);
     form.m_storedMinStock = asDouble(row, "min_stock");
     if (form.m_storedMinStock && !std::isfinite(*form.m_storedMinStock))
@@ -85,18 +85,18 @@ AccJsonObject AccItemForm::body() const
 {
     AccJsonObject body;
     body["sku"] = sku.trimmed().toStdString();
-    body["name"] = textOrNull(nameEn);
-    body["name_ar"] = textOrNull(nameAr);
-    body["name_ku"] = textOrNull(nameKu);
+    body["name"] = itemTextOrNull(nameEn);
+    body["name_ar"] = itemTextOrNull(nameAr);
+    body["name_ku"] = itemTextOrNull(nameKu);
     body["unit_id"] = unitId ? AccJson(*unitId) : AccJson();
-    body["barcode"] = textOrNull(barcode);
+    body["barcode"] = itemTextOrNull(barcode);
     AccJson minimum;
     if (m_storedMinStock && minStock == m_filledMinStock)
         minimum = numberJson(*m_storedMinStock);
     else if (const std::optional<double> typed = accParseTypedNumber(minStock))
         minimum = numberJson(*typed);
     body["min_stock"] = minimum;
-    body["notes"] = textOrNull(notes);
+    body["notes"] = itemTextOrNull(notes);
     body["is_active"] = active;
     return body;
 }

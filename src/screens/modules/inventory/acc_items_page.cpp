@@ -46,7 +46,7 @@ bool isTrue(const AccJsonObject &object, const char *key)
 }
 
 // A figure of a bulk answer as text: "0" when missing or null.
-QString figure(const AccJsonObject &answer, const char *key)
+QString itemsFigure(const AccJsonObject &answer, const char *key)
 {
     const AccJson *value = accJsonFind(answer, key);
     if (!value || value->is_null())
@@ -57,8 +57,8 @@ QString figure(const AccJsonObject &answer, const char *key)
 // One load: the page of items asked for and, the first time, the units and
 // the retail-products setup (a failed setup reads as none; failed units fail
 // the load).
-QCoro::Task<AccListAnswer<AccJsonRecord>> answerOf(QPointer<AccItemsPage> page, AccRepositories repositories,
-                                                   AccListQuery query)
+QCoro::Task<AccListAnswer<AccJsonRecord>> itemsAnswerOf(QPointer<AccItemsPage> page, AccRepositories repositories,
+                                                        AccListQuery query)
 {
     // Named first: g++ 12 destroys a temporary of a co_await expression twice.
     AccItemsQuery asked{.activeOnly = false, .page = query.page, .perPage = AccItemsPage::perPage,
@@ -102,7 +102,7 @@ QString bulkDoneText(const QString &area, const QList<std::pair<const char *, co
 {
     QString text = accT(QStringLiteral("items.") + area + QStringLiteral("Done"));
     for (const auto &[name, key] : figures)
-        text.replace(QLatin1Char('{') + QLatin1String(name) + QLatin1Char('}'), figure(answer, key));
+        text.replace(QLatin1Char('{') + QLatin1String(name) + QLatin1Char('}'), itemsFigure(answer, key));
     return text;
 }
 
@@ -141,7 +141,7 @@ AccItemsPage::AccItemsPage(AccRepositories repositories, QString restaurantName,
         .columns = columns(),
         .rowNumbers = true,
         .rowsPerPage = perPage,
-        .load = [self, bundle](AccListQuery query) { return answerOf(self, bundle, std::move(query)); },
+        .load = [self, bundle](AccListQuery query) { return itemsAnswerOf(self, bundle, std::move(query)); },
         .onLoaded = [this](const QList<AccJsonRecord> &rows) { m_rows = rows; },
         .rowId = [](const AccJsonRecord &row) { return QString::number(asInt(row.json(), "id").value_or(0)); },
         .selectable = false,

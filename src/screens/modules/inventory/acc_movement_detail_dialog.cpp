@@ -23,12 +23,12 @@
 
 namespace {
 
-constexpr qreal kMaxWidth = 560;
-constexpr int kGap = 12;
+constexpr qreal kMovementMaxWidth = 560;
+constexpr int kMovementGap = 12;
 
 // One labelled value.
-QWidget *detailField(const QString &labelKey, const QString &value, QRgb valueColor = AccColors::text,
-                     int valueWeight = 600)
+QWidget *movementDetailField(const QString &labelKey, const QString &value, QRgb valueColor = AccColors::text,
+                             int valueWeight = 600)
 {
     return AccFormKit::labeledField(accT(labelKey), AccFormKit::readOnlyValueBox(value, valueColor, valueWeight));
 }
@@ -47,28 +47,28 @@ QWidget *accMovementDetailBody(const AccJsonObject &movement, const AccMovementT
     const double qty = accMovementQty(movement);
     const AccJson *date = accJsonFind(movement, "movement_date");
     const QList<QWidget *> fields = {
-        detailField(QStringLiteral("movements.colEntryNo"), accMovementEntryNo(movement)),
-        detailField(QStringLiteral("movements.colDate"), date ? formatApiDateOnly(*date) : accDash),
-        detailField(QStringLiteral("movements.colType"), typeLabel(accMovementTypeOf(movement))),
-        detailField(QStringLiteral("movements.colItemCode"), accMovementItemCode(movement)),
-        detailField(QStringLiteral("movements.colItemName"), accMovementItemName(movement, language)),
-        detailField(QStringLiteral("movements.colWarehouse"), accMovementWarehouseLabel(movement, language)),
+        movementDetailField(QStringLiteral("movements.colEntryNo"), accMovementEntryNo(movement)),
+        movementDetailField(QStringLiteral("movements.colDate"), date ? formatApiDateOnly(*date) : accDash),
+        movementDetailField(QStringLiteral("movements.colType"), typeLabel(accMovementTypeOf(movement))),
+        movementDetailField(QStringLiteral("movements.colItemCode"), accMovementItemCode(movement)),
+        movementDetailField(QStringLiteral("movements.colItemName"), accMovementItemName(movement, language)),
+        movementDetailField(QStringLiteral("movements.colWarehouse"), accMovementWarehouseLabel(movement, language)),
         // Figures read left to right in right-to-left text too.
-        detailField(QStringLiteral("movements.colQty"), accLtrIsolated(accMovementQtyText(qty)),
-                    accMovementQtyColor(qty), 800),
-        detailField(QStringLiteral("movements.colUnitCost"),
-                    accLtrIsolated(accMovementMoneyText(accMovementUnitCost(movement)))),
-        detailField(QStringLiteral("movements.colLineValue"),
-                    accLtrIsolated(accMovementMoneyText(accMovementLineValue(movement))), AccColors::primary, 800),
-        detailField(QStringLiteral("movements.colNotes"), rawText(movement, "notes")),
-        detailField(QStringLiteral("movements.colCreatedBy"), rawText(movement, "created_by_name")),
+        movementDetailField(QStringLiteral("movements.colQty"), accLtrIsolated(accMovementQtyText(qty)),
+                            accMovementQtyColor(qty), 800),
+        movementDetailField(QStringLiteral("movements.colUnitCost"),
+                            accLtrIsolated(accMovementMoneyText(accMovementUnitCost(movement)))),
+        movementDetailField(QStringLiteral("movements.colLineValue"),
+                            accLtrIsolated(accMovementMoneyText(accMovementLineValue(movement))), AccColors::primary, 800),
+        movementDetailField(QStringLiteral("movements.colNotes"), rawText(movement, "notes")),
+        movementDetailField(QStringLiteral("movements.colCreatedBy"), rawText(movement, "created_by_name")),
     };
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("accMovementDetail"));
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(kGap);
-    accAddPairedRows(column, fields, kGap);
+    column->setSpacing(kMovementGap);
+    accAddPairedRows(column, fields, kMovementGap);
     return body;
 }
 
@@ -78,7 +78,7 @@ QCoro::Task<> showAccMovementDetailDialog(QWidget *context, AccJsonObject moveme
     actions->cancelButton()->hide();
     const QPointer<AccDialogShell> dialog =
         AccFormKit::dialogShell(context, accT(QStringLiteral("movements.detailTitle")), AccIcons::visibility,
-                                   accMovementDetailBody(movement, typeLabel), actions, {}, kMaxWidth, false, 640);
+                                   accMovementDetailBody(movement, typeLabel), actions, {}, kMovementMaxWidth, false, 640);
     dialog->setObjectName(QStringLiteral("accMovementDetailDialog"));
     const auto close = [dialog] {
         if (dialog)

@@ -13,7 +13,7 @@ namespace {
 constexpr QRgb kIn = 0xFF10B981;
 constexpr QRgb kOut = 0xFFDC2626;
 constexpr QRgb kAdjust = 0xFFF59E0B;
-constexpr QRgb kOther = 0xFF6B7280;
+constexpr QRgb kMovementOther = 0xFF6B7280;
 
 const AccMovementType *typeOf(const std::optional<QString> &type)
 {
@@ -54,7 +54,7 @@ QString accMovementTypeLabel(const std::optional<QString> &type)
 QRgb accMovementTypeColor(const std::optional<QString> &type)
 {
     const AccMovementType *known = typeOf(type);
-    return known ? known->color : kOther;
+    return known ? known->color : kMovementOther;
 }
 
 std::optional<QString> accMovementTypeOf(const AccJsonObject &movement)

@@ -49,9 +49,9 @@
 namespace {
 
 // The filter names of the list query.
-const QString kType = QStringLiteral("type");
-const QString kFrom = QStringLiteral("from");
-const QString kTo = QStringLiteral("to");
+const QString kMovementsType = QStringLiteral("type");
+const QString kMovementsFrom = QStringLiteral("from");
+const QString kMovementsTo = QStringLiteral("to");
 const QString kWarehouse = QStringLiteral("warehouse_id");
 const QString kItem = QStringLiteral("item_id");
 const QString kSearch = QStringLiteral("search");
@@ -63,7 +63,7 @@ QString dashIfBlank(const std::optional<QString> &text)
 }
 
 // An item map kept (ordered JSON objects are copied, not assigned).
-void keep(std::optional<AccJsonObject> &to, const std::optional<AccJsonObject> &from)
+void movementsKeep(std::optional<AccJsonObject> &to, const std::optional<AccJsonObject> &from)
 {
     to.reset();
     if (from)
@@ -80,9 +80,9 @@ std::optional<qint64> filterId(const QMap<QString, QString> &filters, const QStr
 QCoro::Task<AccListAnswer<AccMovement>> loadMovements(AccApi *api, AccListQuery query)
 {
     AccMovementsQuery movements{
-        .from = query.filters.value(kFrom),
-        .to = query.filters.value(kTo),
-        .type = query.filters.value(kType),
+        .from = query.filters.value(kMovementsFrom),
+        .to = query.filters.value(kMovementsTo),
+        .type = query.filters.value(kMovementsType),
         .search = query.filters.value(kSearch),
         .itemId = filterId(query.filters, kItem),
         .warehouseId = filterId(query.filters, kWarehouse),
@@ -316,7 +316,7 @@ std::optional<QMap<QString, QString>> AccMovementsPage::readFilters()
     QMap<QString, QString> filters = std::move(*period);
     const QString type = m_typeBox->currentData().toString();
     if (!type.isEmpty())
-        filters.insert(kType, type);
+        filters.insert(kMovementsType, type);
     if (const std::optional<qint64> warehouse = m_warehouseButton->value().id)
         filters.insert(kWarehouse, QString::number(*warehouse));
 
@@ -329,7 +329,7 @@ std::optional<QMap<QString, QString>> AccMovementsPage::readFilters()
         filters.insert(kItem, QString::number(*itemId));
         for (const AccJsonObject &row : std::as_const(m_itemRows)) {
             if (asInt(row, "id") == itemId) {
-                keep(m_selectedItem, row);
+                movementsKeep(m_selectedItem, row);
                 break;
             }
         }
@@ -366,7 +366,7 @@ void AccMovementsPage::setWarehouseFilter(std::optional<qint64> id, std::optiona
 
 void AccMovementsPage::onItemFilterChanged(const std::optional<AccJsonObject> &item)
 {
-    keep(m_selectedItem, item);
+    movementsKeep(m_selectedItem, item);
     m_itemField->setValue(item);
     if (item)
         applyFilters();
@@ -388,9 +388,9 @@ QCoro::Task<QByteArray> AccMovementsPage::exportRequest()
     const auto given = [](const QString &text) { return text.isEmpty() ? std::nullopt : std::optional<QString>(text); };
     // The item's text goes as the search, even when the list asks by its id.
     AccMovementsExportQuery query{
-        .from = given(filters.value(kFrom)),
-        .to = given(filters.value(kTo)),
-        .type = given(filters.value(kType)),
+        .from = given(filters.value(kMovementsFrom)),
+        .to = given(filters.value(kMovementsTo)),
+        .type = given(filters.value(kMovementsType)),
         .search = given(m_itemField->lineEdit()->text().trimmed()),
         .warehouseId = filterId(filters, kWarehouse),
     };

@@ -67,7 +67,7 @@ QString priceText(std::optional<double> price)
 }
 
 // A value with its currency: "1,250 IQD".
-QString valueText(double value)
+QString countValueText(double value)
 {
     return accLtrIsolated(accFormatWholeAmount(value) + QLatin1Char(' ') + accT(QStringLiteral("stockCounts.currencyIqd")));
 }
@@ -81,7 +81,7 @@ QRgb signColor(double total)
 }
 
 // A cell of the lines: one line of 12-px text, weight 600, ink unless given.
-AccTableCell lineCell(const QString &text, int weight = 600, QRgb color = AccColors::text)
+AccTableCell countLineCell(const QString &text, int weight = 600, QRgb color = AccColors::text)
 {
     return accTextCell(text, color, weight).withSize(12);
 }
@@ -317,36 +317,36 @@ void AccStockCountFormPage::setLineColumns(bool withNote, bool withActions)
     m_columnSet = set;
     QList<AccTableColumn<VisibleLine>> columns{
         {.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 32, .resizable = false,
-         .cell = [](int, const VisibleLine &row) { return lineCell(QString::number(row.position + 1)); }},
+         .cell = [](int, const VisibleLine &row) { return countLineCell(QString::number(row.position + 1)); }},
         {.labelKey = QStringLiteral("stockCounts.colItemCode"), .width = 72,
-         .cell = [](int, const VisibleLine &row) { return lineCell(row.line.sku()); }},
+         .cell = [](int, const VisibleLine &row) { return countLineCell(row.line.sku()); }},
         {.labelKey = QStringLiteral("stockCounts.colItemName"), .width = 100,
-         .cell = [](int, const VisibleLine &row) { return lineCell(row.line.name()); }},
+         .cell = [](int, const VisibleLine &row) { return countLineCell(row.line.name()); }},
         {.labelKey = QStringLiteral("stockCounts.colSystemQty"), .align = AccAlign::end, .width = 64,
-         .cell = [](int, const VisibleLine &row) { return lineCell(quantityText(row.line.systemQty())); }},
+         .cell = [](int, const VisibleLine &row) { return countLineCell(quantityText(row.line.systemQty())); }},
         {.labelKey = QStringLiteral("stockCounts.colCountedQty"), .align = AccAlign::end, .width = 64,
-         .cell = [](int, const VisibleLine &row) { return lineCell(quantityText(row.line.countedQty()), 800); }},
+         .cell = [](int, const VisibleLine &row) { return countLineCell(quantityText(row.line.countedQty()), 800); }},
         {.labelKey = QStringLiteral("stockCounts.colVariance"), .align = AccAlign::end, .width = 64,
          .cell =
              [](int, const VisibleLine &row) {
                  const QRgb color = row.line.isSurplus()    ? AccColors::error
                                     : row.line.isShortage() ? AccColors::mutedText
                                                             : AccColors::text;
-                 return lineCell(quantityText(row.line.variance()), 600, color);
+                 return countLineCell(quantityText(row.line.variance()), 600, color);
              }},
         {.labelKey = QStringLiteral("stockCounts.colFirstPrice"), .align = AccAlign::end, .width = 72,
-         .cell = [](int, const VisibleLine &row) { return lineCell(priceText(row.line.firstPurchasePrice())); }},
+         .cell = [](int, const VisibleLine &row) { return countLineCell(priceText(row.line.firstPurchasePrice())); }},
         {.labelKey = QStringLiteral("stockCounts.colLastPrice"), .align = AccAlign::end, .width = 72,
-         .cell = [](int, const VisibleLine &row) { return lineCell(priceText(row.line.lastPurchasePrice())); }},
+         .cell = [](int, const VisibleLine &row) { return countLineCell(priceText(row.line.lastPurchasePrice())); }},
         {.labelKey = QStringLiteral("stockCounts.colAvgMonthPrice"), .align = AccAlign::end, .width = 72,
          .cell =
              [](int, const VisibleLine &row) {
-                 return lineCell(priceText(row.line.avgPurchasePriceMonth()), 600, AccColors::primary);
+                 return countLineCell(priceText(row.line.avgPurchasePriceMonth()), 600, AccColors::primary);
              }},
         {.labelKey = QStringLiteral("stockCounts.colCountedValue"), .align = AccAlign::end, .width = 88,
          .cell =
              [](int, const VisibleLine &row) {
-                 return lineCell(valueText(row.line.countedValue()), 800, AccColors::primary);
+                 return countLineCell(countValueText(row.line.countedValue()), 800, AccColors::primary);
              }},
     };
     if (withNote) {
@@ -522,9 +522,9 @@ void AccStockCountFormPage::redrawFooter()
     } values[] = {
         {QString::number(m_state->lines().size()), AccColors::text, 600},
         {quantityText(variance), signColor(variance), 700},
-        {valueText(totals.systemValue), AccColors::text, 600},
-        {valueText(totals.countedValue), AccColors::primary, 800},
-        {valueText(varianceValue), signColor(varianceValue), 700},
+        {countValueText(totals.systemValue), AccColors::text, 600},
+        {countValueText(totals.countedValue), AccColors::primary, 800},
+        {countValueText(varianceValue), signColor(varianceValue), 700},
     };
     for (int i = 0; i < m_footerValues.size(); ++i) {
         m_footerValues[i]->setText(values[i].text);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int printIconSize = 18;
+constexpr int countPrintIconSize = 18;
 
 } // namespace
 
@@ -51,8 +51,8 @@ QCoro::Task<std::optional<AccStockCountPrintFilter>> showAccStockCountPrintOptio
     auto *options = new AccStockCountPrintOptionsView;
     dialog->setContent(options);
     QPushButton *print = dialog->buttons().constLast();
-    print->setIcon(accIcon(AccIcons::print, AccColors::color(AccColors::surface), printIconSize));
-    print->setIconSize(QSize(printIconSize, printIconSize));
+    print->setIcon(accIcon(AccIcons::print, AccColors::color(AccColors::surface), countPrintIconSize));
+    print->setIconSize(QSize(countPrintIconSize, countPrintIconSize));
 
     const int result = co_await accOpenDialog(dialog);
     if (!dialog)

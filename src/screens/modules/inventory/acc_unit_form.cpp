@@ -6,7 +6,7 @@
 namespace {
 
 // A trimmed text, or null when nothing is left.
-AccJson textOrNull(const QString &text)
+AccJson unitTextOrNull(const QString &text)
 {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? AccJson() : AccJson(trimmed.toStdString());
@@ -46,11 +46,11 @@ AccJsonObject AccUnitForm::body(const AccUnitsKind &kind, const std::optional<Ac
 {
     AccJsonObject body;
     body["code"] = code.trimmed().toUpper().toStdString();
-    body["name"] = textOrNull(nameEn);
-    body["name_ar"] = textOrNull(nameAr);
-    body["name_ku"] = textOrNull(nameKu);
+    body["name"] = unitTextOrNull(nameEn);
+    body["name_ar"] = unitTextOrNull(nameAr);
+    body["name_ku"] = unitTextOrNull(nameKu);
     if (kind.hasDepartment())
-        body["department"] = textOrNull(department);
+        body["department"] = unitTextOrNull(department);
     const AccJson *sortOrder = existing ? accJsonFind(existing->json(), "sort_order") : nullptr;
     body["sort_order"] = sortOrder ? *sortOrder : AccJson(0);
     body["is_active"] = active;

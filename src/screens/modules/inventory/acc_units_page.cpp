@@ -22,13 +22,13 @@
 namespace {
 
 // One load: the whole list, as the service sends it.
-QCoro::Task<AccListAnswer<AccJsonRecord>> answerOf(const AccUnitsKind *kind, AccRepositories repositories)
+QCoro::Task<AccListAnswer<AccJsonRecord>> unitsAnswerOf(const AccUnitsKind *kind, AccRepositories repositories)
 {
     QList<AccJsonRecord> rows = co_await kind->load(std::move(repositories));
     co_return AccListAnswer<AccJsonRecord>{std::move(rows)};
 }
 
-QString idText(const AccJsonRecord &row)
+QString unitsIdText(const AccJsonRecord &row)
 {
     const std::optional<qint64> id = asInt(row.json(), "id");
     return id ? QString::number(*id) : QString();
@@ -61,9 +61,9 @@ AccUnitsPage::AccUnitsPage(const AccUnitsKind &kind, AccRepositories repositorie
         .emptyKey = kind.area() + QStringLiteral(".empty"),
         .columns = columns(),
         .rowNumbers = true,
-        .load = [list, bundle](AccListQuery) { return answerOf(list, bundle); },
+        .load = [list, bundle](AccListQuery) { return unitsAnswerOf(list, bundle); },
         .onLoaded = [this](const QList<AccJsonRecord> &rows) { m_state.setUnits(rows); },
-        .rowId = idText,
+        .rowId = unitsIdText,
         .selectable = false,
         .searchable = true,
         .localFilter = [this](const AccJsonRecord &row, const QString &search) {

@@ -14,7 +14,7 @@ QString lowered(const AccJsonObject &row, const char *key)
     return accSearchFold(asString(row, key).value_or(QString()));
 }
 
-QString normalizedCode(const QString &code)
+QString unitNormalizedCode(const QString &code)
 {
     return code.trimmed().toUpper();
 }
@@ -53,11 +53,11 @@ bool AccUnitsState::matches(const AccJsonObject &row, const QString &search, Acc
 
 bool AccUnitsState::isCodeDuplicate(const QString &code, std::optional<qint64> id) const
 {
-    const QString wanted = normalizedCode(code);
+    const QString wanted = unitNormalizedCode(code);
     if (wanted.isEmpty())
         return false;
     for (const AccJsonRecord &row : m_units) {
-        if (normalizedCode(asString(row.json(), "code").value_or(QString())) != wanted)
+        if (unitNormalizedCode(asString(row.json(), "code").value_or(QString())) != wanted)
             continue;
         if (!id || asInt(row.json(), "id") != id)
             return true;

@@ -49,11 +49,11 @@ namespace {
 
 constexpr char16_t kSouthWestArrow = 0xe0b5;
 constexpr char16_t kMinusCircle = 0xe15d;
-constexpr char16_t kReceipt = 0xe8b0;
+constexpr char16_t kStaffReceipt = 0xe8b0;
 constexpr char16_t kEyeStruck = 0xe8f5;
 constexpr QRgb kAdvance = 0xFFF59E0B;
-constexpr QRgb kPayment = 0xFF10B981;
-constexpr QRgb kOther = 0xFF6B7280;
+constexpr QRgb kStaffPayment = 0xFF10B981;
+constexpr QRgb kStaffOther = 0xFF6B7280;
 const QString kChange = QStringLiteral("change");
 const QString kJoin = QStringLiteral("  ·  ");
 
@@ -71,8 +71,8 @@ TxType txType(const QString &type)
     if (type == u"deduction")
         return {accT(QStringLiteral("payroll.txDeduction")), kMinusCircle, AccColors::error};
     if (type == u"payment")
-        return {accT(QStringLiteral("payroll.txPayment")), AccIcons::payments, kPayment};
-    return {accReadableCode(type), kReceipt, kOther};
+        return {accT(QStringLiteral("payroll.txPayment")), AccIcons::payments, kStaffPayment};
+    return {accReadableCode(type), kStaffReceipt, kStaffOther};
 }
 
 template <typename T>
@@ -422,7 +422,7 @@ void AccPayrollStaffDetailPage::render()
         {accT(QStringLiteral("payroll.summarySalary")), figure("monthly_salary", symbol), AccColors::text},
         {accT(QStringLiteral("payroll.summaryAdvances")), figure("advances", figures), kAdvance},
         {accT(QStringLiteral("payroll.summaryDeductions")), figure("deductions", figures), AccColors::error},
-        {accT(QStringLiteral("payroll.summaryPayments")), figure("payments", figures), kPayment},
+        {accT(QStringLiteral("payroll.summaryPayments")), figure("payments", figures), kStaffPayment},
         {accT(QStringLiteral("payroll.summaryRemaining")), figure("remaining", figures), AccColors::primary, true},
     });
     renderTransactions(symbol);

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int fieldGap = 10;
+constexpr int txFieldGap = 10;
 constexpr AccTextStyle captionStyle{11, 700, 0xFF6B7280, 0};
 
 QLabel *caption()
@@ -50,7 +50,7 @@ AccPayrollTxDialog::AccPayrollTxDialog(QWidget *parent, QList<AccJsonObject> cur
     auto *form = new QWidget;
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(fieldGap);
+    column->setSpacing(txFieldGap);
 
     m_amount = AccFormKit::inlineNumberField();
     m_amountLabel = AccFormKit::labeledField(QString(), m_amount);
@@ -59,7 +59,7 @@ AccPayrollTxDialog::AccPayrollTxDialog(QWidget *parent, QList<AccJsonObject> cur
     m_currency = accPayrollCurrencyBox(m_currencies, defaultCode);
     m_currencyLabel = AccFormKit::labeledField(QString(), accPayrollCurrencyShell(m_currency));
     auto *amountRow = new QHBoxLayout;
-    amountRow->setSpacing(fieldGap);
+    amountRow->setSpacing(txFieldGap);
     amountRow->addWidget(m_amountLabel, 2, Qt::AlignTop);
     amountRow->addWidget(m_currencyLabel, 1, Qt::AlignTop);
     column->addLayout(amountRow);
@@ -71,7 +71,7 @@ AccPayrollTxDialog::AccPayrollTxDialog(QWidget *parent, QList<AccJsonObject> cur
     m_rateCaption = caption();
     m_iqdCaption = caption();
     auto *figures = new QGridLayout;
-    figures->setHorizontalSpacing(fieldGap);
+    figures->setHorizontalSpacing(txFieldGap);
     figures->setVerticalSpacing(4);
     figures->addWidget(m_rateCaption, 0, 0);
     figures->addWidget(m_iqdCaption, 0, 1);

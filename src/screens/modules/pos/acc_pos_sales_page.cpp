@@ -47,10 +47,10 @@ const QString kGroup = QStringLiteral("post");
 const QString kPostOne = QStringLiteral("post");
 const QString kPostAll = QStringLiteral("postAll");
 const QString kPostSelected = QStringLiteral("postSelected");
-const QString kFrom = QStringLiteral("from");
-const QString kTo = QStringLiteral("to");
+const QString kSalesFrom = QStringLiteral("from");
+const QString kSalesTo = QStringLiteral("to");
 
-std::optional<QString> given(const QString &text)
+std::optional<QString> salesGiven(const QString &text)
 {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
@@ -58,7 +58,7 @@ std::optional<QString> given(const QString &text)
 QCoro::Task<AccListAnswer<AccJsonObject>> loadShifts(AccRepositories repositories, QMap<QString, QString> period)
 {
     QCoro::Task<JsonSnapshot> request = repositories.cash().listPosSales(
-        AccPosSalesQuery{.from = given(period.value(kFrom)), .to = given(period.value(kTo)), .status = QStringLiteral("all")});
+        AccPosSalesQuery{.from = salesGiven(period.value(kSalesFrom)), .to = salesGiven(period.value(kSalesTo)), .status = QStringLiteral("all")});
     const JsonSnapshot answer = co_await std::move(request);
     co_return AccListAnswer<AccJsonObject>{accPosObjects(answer.toJson(), "shifts")};
 }
@@ -90,14 +90,14 @@ AccPosSalesPage::AccPosSalesPage(AccRepositories repositories, AccFormOpenCallba
     : AccFormListPage(std::move(onFormOpenChanged), parent), m_repositories(std::move(repositories))
 {
     setObjectName(QStringLiteral("posSalesPage"));
-    m_firstPeriod = {{kFrom, todayIso()}, {kTo, todayIso()}};
+    m_firstPeriod = {{kSalesFrom, todayIso()}, {kSalesTo, todayIso()}};
     const AccRepositories repos = m_repositories;
     AccSheetActions *sheets = addSheets({
         .exportStem = QStringLiteral("pos-sales"),
         .exportList = [this, repos] {
             // The fields were checked (and written back as dates) just before.
             return repos.api().excel().exportPosSales(
-                AccPosSalesExportQuery{.from = given(m_from->text()), .to = given(m_to->text()),
+                AccPosSalesExportQuery{.from = salesGiven(m_from->text()), .to = salesGiven(m_to->text()),
                                        .locale = accLanguage().code()});
         },
         .exportReady = [this] { return checkedPeriod().has_value(); },

@@ -38,7 +38,7 @@
 namespace {
 
 constexpr char16_t kOpenInNew = 0xe89e;
-const QString kPost = QStringLiteral("post");
+const QString kShiftPost = QStringLiteral("post");
 
 QLabel *shiftLabel(const AccTextStyle &style, const QString &name)
 {
@@ -78,7 +78,7 @@ AccTableCell amountCell(const AccJsonObject &order)
     return accTextCell(accPosAmountsText(rows, QStringLiteral(" · ")), AccColors::text, 800).withLines(2);
 }
 
-AccTableCell postCell(const AccJsonObject &order)
+AccTableCell shiftPostCell(const AccJsonObject &order)
 {
     const AccPosPostLook look = accPosOrderPost(order);
     if (!look.applicable)
@@ -117,7 +117,7 @@ QList<AccTableColumn<AccJsonObject>> orderColumns()
              return accTextCell(accPosText(o, "debt_account_name").trimmed());
          }},
         {.labelKey = QStringLiteral("posSales.post"), .width = 88, .fitContent = true, .resizable = false,
-         .cell = [](int, const AccJsonObject &o) { return postCell(o); },
+         .cell = [](int, const AccJsonObject &o) { return shiftPostCell(o); },
          .possibleCells = [] {
              QList<AccTableCell> cells;
              for (const char *key : {"posSales.statusPosted", "posSales.statusPending"})
@@ -293,7 +293,7 @@ double AccPosSalesShiftDetailPage::discountTotal() const
 AccAction<> AccPosSalesShiftDetailPage::postAction()
 {
     const QString date = accPosText(m_shift, "shift_date");
-    AccAction<> action{.key = kPost, .labelKey = QStringLiteral("posSales.postShift"), .glyph = AccIcons::publish,
+    AccAction<> action{.key = kShiftPost, .labelKey = QStringLiteral("posSales.postShift"), .glyph = AccIcons::publish,
             .kind = AccButtonKind::filled, .objectName = QStringLiteral("posShiftPost"),
             .refuse = [this]() -> std::optional<QString> {
                 if (accPosPostable(m_shift))
@@ -323,12 +323,12 @@ AccAction<> AccPosSalesShiftDetailPage::postAction()
 
 QCoro::Task<> AccPosSalesShiftDetailPage::post()
 {
-    return m_actions->trigger(kPost);
+    return m_actions->trigger(kShiftPost);
 }
 
 bool AccPosSalesShiftDetailPage::isPosting() const
 {
-    return m_actions->isRunning(kPost);
+    return m_actions->isRunning(kShiftPost);
 }
 
 // ---- the table's orders ---------------------------------------------------------------------

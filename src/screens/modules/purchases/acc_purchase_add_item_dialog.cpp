@@ -36,12 +36,12 @@
 
 namespace {
 
-constexpr qreal dialogMaxWidth = 680;
-constexpr qreal dialogMaxHeight = 600;
+constexpr qreal addItemMaxWidth = 680;
+constexpr qreal addItemMaxHeight = 600;
 // The dimming behind this dialog: black at 38%.
 constexpr QRgb dialogBarrier = 0x61000000;
 constexpr QRgb noteGreen = 0xFF10B981;
-constexpr int fieldGap = 12;
+constexpr int addItemFieldGap = 12;
 
 // A statistics figure: a number as it is; a text trimmed and without its
 // commas ("1,250.5"); blank, "—" and "-" are none, as is text that does not read.
@@ -94,7 +94,7 @@ QLabel *noteLabel(QRgb color)
     return label;
 }
 
-QFrame *divider()
+QFrame *addItemDivider()
 {
     auto *line = new QFrame;
     line->setFixedHeight(1);
@@ -215,12 +215,12 @@ AccPurchaseAddItemDialog::AccPurchaseAddItemDialog(AccRepositories repositories,
     form->setObjectName(QStringLiteral("accPurchaseAddItemForm"));
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(fieldGap);
+    column->setSpacing(addItemFieldGap);
     m_qtyLabel = AccFormKit::labeledField(QString(), m_qty);
     m_priceLabel = AccFormKit::labeledField(QString(), m_price);
     m_totalLabel = AccFormKit::labeledField(QString(), m_total);
     auto *qtyAndPrice = new QHBoxLayout;
-    qtyAndPrice->setSpacing(fieldGap);
+    qtyAndPrice->setSpacing(addItemFieldGap);
     qtyAndPrice->addWidget(m_qtyLabel, 1);
     qtyAndPrice->addWidget(m_priceLabel, 1);
     column->addWidget(itemRow());
@@ -239,7 +239,7 @@ AccPurchaseAddItemDialog::AccPurchaseAddItemDialog(AccRepositories repositories,
     m_firstPrice = AccFormKit::statRow(QString(), accDash);
     m_avgCost = AccFormKit::statRow(QString(), accDash);
     m_panel = AccFormKit::statPanel(
-        QString(), {m_available, m_reserved, divider(), m_lastQty, m_lastPrice, m_avgPrice, m_firstPrice, m_avgCost});
+        QString(), {m_available, m_reserved, addItemDivider(), m_lastQty, m_lastPrice, m_avgPrice, m_firstPrice, m_avgCost});
 
     setParts(form, m_panel);
 
@@ -579,7 +579,7 @@ showAccPurchaseAddItemDialog(QWidget *context, QString currencyCode, std::option
                                               std::move(onAddAndContinue), std::move(isItemOnInvoice));
     const QPointer<AccPurchaseAddItemDialog> body(view);
     const QPointer<AccDialogShell> dialog = AccFormKit::dialogShell(
-        context, QString(), AccIcons::addBox, view, nullptr, {}, dialogMaxWidth, false, dialogMaxHeight);
+        context, QString(), AccIcons::addBox, view, nullptr, {}, addItemMaxWidth, false, addItemMaxHeight);
     dialog->setBarrierColor(dialogBarrier);
     const auto chosen = std::make_shared<std::optional<AccPurchaseLineDraft>>();
     dialog->setOnClose([body] {

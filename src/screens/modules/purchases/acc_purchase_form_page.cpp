@@ -54,7 +54,7 @@ namespace {
 constexpr QRgb kTonalFill = 0x1FE9252E;
 constexpr QRgb kNoLinesFill = 0x0AE9252E;
 
-std::optional<AccJsonObject> optionalOf(const AccJsonObject *record)
+std::optional<AccJsonObject> purchaseOptionalOf(const AccJsonObject *record)
 {
     return record ? std::optional<AccJsonObject>(*record) : std::nullopt;
 }
@@ -65,7 +65,7 @@ const AccJsonObject *pointerTo(const std::optional<AccJsonObject> &record)
 }
 
 // A cell of the lines table: one line of 12-px text, weight 600 unless given.
-AccTableCell lineCell(const QString &text, int weight = 600, QRgb color = AccColors::text)
+AccTableCell purchaseLineCell(const QString &text, int weight = 600, QRgb color = AccColors::text)
 {
     return accTextCell(text, color, weight).withSize(12);
 }
@@ -402,24 +402,24 @@ void AccPurchaseFormPage::buildLinesBlock()
     m_lines->setColumns(QList<AccTableColumn<AccPurchaseLineDraft>>{
         {.labelKey = QStringLiteral("purchases.colSeq"), .align = AccAlign::center, .width = 40, .minWidth = 32,
          .resizable = false,
-         .cell = [](int i, const AccPurchaseLineDraft &) { return lineCell(QString::number(i + 1), 700); }},
+         .cell = [](int i, const AccPurchaseLineDraft &) { return purchaseLineCell(QString::number(i + 1), 700); }},
         {.labelKey = QStringLiteral("purchases.colItemCode"), .width = 96, .minWidth = 72,
-         .cell = [](int, const AccPurchaseLineDraft &line) { return lineCell(line.sku()); }},
+         .cell = [](int, const AccPurchaseLineDraft &line) { return purchaseLineCell(line.sku()); }},
         {.labelKey = QStringLiteral("purchases.colItemDesc"), .width = 140, .minWidth = 90,
-         .cell = [this](int, const AccPurchaseLineDraft &line) { return lineCell(lineItemName(line)); }},
+         .cell = [this](int, const AccPurchaseLineDraft &line) { return purchaseLineCell(lineItemName(line)); }},
         {.labelKey = QStringLiteral("items.colUnit"), .align = AccAlign::center, .width = 80, .minWidth = 56,
-         .cell = [](int, const AccPurchaseLineDraft &line) { return lineCell(line.unitLabel()); }},
+         .cell = [](int, const AccPurchaseLineDraft &line) { return purchaseLineCell(line.unitLabel()); }},
         {.labelKey = QStringLiteral("purchases.colQty"), .align = AccAlign::end, .width = 72, .minWidth = 56,
-         .cell = [](int, const AccPurchaseLineDraft &line) { return lineCell(amountText(accFormatAmount(line.qty()))); }},
+         .cell = [](int, const AccPurchaseLineDraft &line) { return purchaseLineCell(amountText(accFormatAmount(line.qty()))); }},
         {.labelKey = QStringLiteral("purchases.colUnitPrice"), .align = AccAlign::end, .width = 88, .minWidth = 68,
          .cell =
              [this](int, const AccPurchaseLineDraft &line) {
-                 return lineCell(amountText(m_state->displayAmount(line.unitCostIqd())));
+                 return purchaseLineCell(amountText(m_state->displayAmount(line.unitCostIqd())));
              }},
         {.labelKey = QStringLiteral("purchases.colTotal"), .align = AccAlign::end, .width = 96, .minWidth = 72,
          .cell =
              [this](int, const AccPurchaseLineDraft &line) {
-                 return lineCell(amountText(m_state->displayAmount(line.totalIqd())), 800, AccColors::primary);
+                 return purchaseLineCell(amountText(m_state->displayAmount(line.totalIqd())), 800, AccColors::primary);
              }},
         {.align = AccAlign::center, .width = 76, .minWidth = 60, .resizable = false,
          .cell =
@@ -544,11 +544,11 @@ void AccPurchaseFormPage::redrawFields()
     m_documentNo->setText(m_state->documentNo());
 
     m_warehouse->setRows(m_state->warehouses());
-    m_warehouse->setValue(optionalOf(m_state->warehouse()));
+    m_warehouse->setValue(purchaseOptionalOf(m_state->warehouse()));
     m_supplier->setRows(m_state->suppliers());
-    m_supplier->setValue(optionalOf(m_state->supplier()));
+    m_supplier->setValue(purchaseOptionalOf(m_state->supplier()));
     m_currency->setRows(m_state->currencies());
-    m_currency->setValue(optionalOf(m_state->currency()));
+    m_currency->setValue(purchaseOptionalOf(m_state->currency()));
 
     const AccJsonObject *account = m_state->linkedCashAccount();
     m_cashAccount->setText(account ? AccCashByCurrency::label(account, accLanguage()) : accDash);

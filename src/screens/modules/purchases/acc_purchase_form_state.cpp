@@ -45,7 +45,7 @@ QString generateDocumentNo()
 
 // A rate as the rate field shows it: the input form with at least one
 // decimal ("1460.0", "1.0", "1460.25").
-QString rateInputText(double rate)
+QString purchaseRateInputText(double rate)
 {
     const QString text = accNumberInputText(rate);
     return text.contains(QLatin1Char('.')) ? text : text + QStringLiteral(".0");
@@ -82,7 +82,7 @@ AccPurchaseFormState::AccPurchaseFormState(AccRepositories repositories, Options
     const AccJson *invoiceDate = accJsonFind(*record, "invoice_date");
     m_texts[int(Text::invoiceDate)] = isoDateField(invoiceDate ? *invoiceDate : AccJson());
     m_texts[int(Text::dueDate)] = m_texts[int(Text::invoiceDate)];
-    m_texts[int(Text::rate)] = rateInputText(asDouble(*record, "exchange_rate").value_or(1));
+    m_texts[int(Text::rate)] = purchaseRateInputText(asDouble(*record, "exchange_rate").value_or(1));
 }
 
 AccPurchaseFormState::~AccPurchaseFormState() = default;
@@ -238,7 +238,7 @@ void AccPurchaseFormState::setCurrency(const AccJsonObject *record)
     const bool discountReads = accParseTypedNumber(discountValueText()).has_value();
     const double discountIqd = discountValueIqd();
     m_currency = record ? AccJson(*record) : AccJson();
-    writeText(Text::rate, record ? rateInputText(CurrencyMath::rateFromCurrencyMap(*record)) : QStringLiteral("1"));
+    writeText(Text::rate, record ? purchaseRateInputText(CurrencyMath::rateFromCurrencyMap(*record)) : QStringLiteral("1"));
     if (discountReads)
         writeText(Text::discountValue, accNumberInputText(iqdToDisplay(discountIqd)));
     Q_EMIT changed();

@@ -31,7 +31,7 @@ namespace {
 constexpr QRgb kAmber = 0xFFF59E0B;
 constexpr QRgb kGreen = 0xFF10B981;
 
-std::optional<qint64> idOf(const AccPurchase &row)
+std::optional<qint64> reversalIdOf(const AccPurchase &row)
 {
     return asInt(row.json(), "id");
 }
@@ -94,11 +94,11 @@ QCoro::Task<AccListAnswer<AccPurchase>> AccPurchaseReversalCatalog::load() const
 void AccPurchaseReversalCatalog::loaded(const QList<AccPurchase> &rows)
 {
     const std::optional<AccPurchase> &open = m_form->openedInvoice();
-    const std::optional<qint64> openId = open ? idOf(*open) : std::nullopt;
+    const std::optional<qint64> openId = open ? reversalIdOf(*open) : std::nullopt;
     if (!openId)
         return;
     for (const AccPurchase &row : rows) {
-        if (idOf(row) == openId) {
+        if (reversalIdOf(row) == openId) {
             m_form->refreshOpenedInvoice(row);
             return;
         }
@@ -134,7 +134,7 @@ QCoro::Task<> AccPurchaseReversalCatalog::openInvoicePicker()
 
 QCoro::Task<> AccPurchaseReversalCatalog::openPicked(AccPurchase row)
 {
-    const std::optional<qint64> id = idOf(row);
+    const std::optional<qint64> id = reversalIdOf(row);
     if (!id) {
         m_form->applyPurchase(std::move(row));
         return accDone();
@@ -227,12 +227,12 @@ QList<AccAction<AccPurchase>> AccPurchaseReversalCatalog::actions()
 {
     const QString none = QStringLiteral("purchaseReversal.selectInvoice");
     // A row the draft actions take: one with an id and a stored draft.
-    const auto draftOf = [](const AccPurchase &row) { return idOf(row) && hasDraft(row); };
+    const auto draftOf = [](const AccPurchase &row) { return reversalIdOf(row) && hasDraft(row); };
     const auto noDraft = [] { return std::optional<QString>(accLabel("purchaseReversal.selectInvoice")); };
     AccAction<AccPurchase> print{
         .key = QStringLiteral("print"), .labelKey = QStringLiteral("purchases.print"), .glyph = AccIcons::print,
         .look = AccActionLook::compact, .objectName = QStringLiteral("purchaseReversalPrint"), .noneKey = none,
-        .enabled = [](const AccPurchase &row) { return idOf(row).has_value(); },
+        .enabled = [](const AccPurchase &row) { return reversalIdOf(row).has_value(); },
         .task = [this](AccPurchase row) { return printPurchase(std::move(row)); }};
     // The row's draft opens in the form, which asks, posts and tells.
     const AccAction<> formPost = postAction();
@@ -266,7 +266,7 @@ QList<AccAction<AccPurchase>> AccPurchaseReversalCatalog::actions()
                      .textKey = QStringLiteral("purchaseReversal.deleteDraftConfirm"), .destructive = true},
         // The row asked about, bound at the press: the selection may change
         // while the question is open.
-        .answer = [this](AccPurchase row) { return removeDraft(*idOf(row)); }};
+        .answer = [this](AccPurchase row) { return removeDraft(*reversalIdOf(row)); }};
     return {std::move(print), std::move(post), std::move(remove)};
 }
 
@@ -287,7 +287,7 @@ QCoro::Task<QString> AccPurchaseReversalCatalog::removeDraft(qint64 id)
 
 QCoro::Task<> AccPurchaseReversalCatalog::printPurchase(AccPurchase row)
 {
-    const std::optional<qint64> id = idOf(row);
+    const std::optional<qint64> id = reversalIdOf(row);
     if (!id)
         return accDone();
     const auto fetch = [repositories = m_repositories](qint64 invoice) {
@@ -303,7 +303,7 @@ QCoro::Task<> AccPurchaseReversalCatalog::printFetched(AccPurchase row, AccJsonO
     AccPurchaseReturn given;
     std::optional<QString> refusal;
     const std::optional<AccPurchase> &open = m_form->openedInvoice();
-    if (open && idOf(*open) == idOf(row)) {
+    if (open && reversalIdOf(*open) == reversalIdOf(row)) {
         // The form as it stands, refused as saving it would be.
         refusal = m_form->quantityProblem();
         given.lines = buildReturnLinesForPrint();

@@ -39,7 +39,7 @@ using ReversalText = AccPurchaseReversalState::Text;
 namespace {
 
 constexpr int pagePadding = 16;
-constexpr int gap = 12;
+constexpr int reversalGap = 12;
 constexpr int modeWidth = 300;
 constexpr int dateWidth = 140;
 constexpr int qtyColumn = 6;
@@ -158,7 +158,7 @@ AccPurchaseReversalFormView::AccPurchaseReversalFormView(AccPurchaseReversalStat
     m_settings = new AccDecoratedBox(AccDecor::card(panelFill));
     m_settingsRow = new QBoxLayout(QBoxLayout::TopToBottom, m_settings);
     m_settingsRow->setContentsMargins(16, 16, 16, 16);
-    m_settingsRow->setSpacing(gap);
+    m_settingsRow->setSpacing(reversalGap);
     m_settingsRow->addWidget(m_modeField, 0, Qt::AlignBottom);
     m_settingsRow->addWidget(m_dateField, 0, Qt::AlignBottom);
     m_settingsRow->addWidget(m_notesField, 1, Qt::AlignBottom);
@@ -169,9 +169,9 @@ AccPurchaseReversalFormView::AccPurchaseReversalFormView(AccPurchaseReversalStat
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(0);
     top->addWidget(m_header);
-    top->addSpacing(gap);
+    top->addSpacing(reversalGap);
     top->addWidget(m_settings);
-    top->addSpacing(gap);
+    top->addSpacing(reversalGap);
     top->addStretch(1);
     m_topScroll = new QScrollArea;
     m_topScroll->setObjectName(QStringLiteral("accReversalTop"));

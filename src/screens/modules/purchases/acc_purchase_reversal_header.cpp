@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int padding = 14;
+constexpr int reversalPadding = 14;
 constexpr int figureGap = 16;
 constexpr qreal titleSize = 18;
 
@@ -72,7 +72,7 @@ AccPurchaseReversalHeader::AccPurchaseReversalHeader(QWidget *parent)
     m_top->setContentsMargins(0, 0, 0, 0);
     m_top->setCentredInLine(true);
     // The row's test is the header's own width, paddings included.
-    m_top->setSingleRowFrom(singleRowWidth - 2 * padding);
+    m_top->setSingleRowFrom(singleRowWidth - 2 * reversalPadding);
     m_top->addWidget(m_chip);
     m_top->addWidget(m_title);
     m_top->addTrailingWidget(m_change);
@@ -92,7 +92,7 @@ AccPurchaseReversalHeader::AccPurchaseReversalHeader(QWidget *parent)
     m_figures.last()->setValueColor(AccColors::primary);
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(padding, padding, padding, padding);
+    column->setContentsMargins(reversalPadding, reversalPadding, reversalPadding, reversalPadding);
     column->setSpacing(12);
     column->addWidget(m_topRow);
     column->addWidget(divider);
@@ -167,7 +167,7 @@ void AccPurchaseReversalHeader::shareFigures()
 {
     // Wide: four equal parts of one line; narrow: each as wide as it needs.
     const bool wide = width() >= singleRowWidth;
-    const int share = (width() - 2 * padding - 3 * figureGap) / 4;
+    const int share = (width() - 2 * reversalPadding - 3 * figureGap) / 4;
     for (AccMetaField *figure : std::as_const(m_figures)) {
         if (wide) {
             figure->setFixedWidth(share);

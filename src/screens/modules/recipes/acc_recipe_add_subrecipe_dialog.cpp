@@ -34,8 +34,8 @@
 
 namespace {
 
-constexpr qreal dialogMaxWidth = 520;
-constexpr qreal dialogMaxHeight = 440;
+constexpr qreal subrecipeMaxWidth = 520;
+constexpr qreal subrecipeMaxHeight = 440;
 // Space between the parts of the body, and between the two recipe lines.
 constexpr int partGap = 10;
 constexpr int lineGap = 2;
@@ -254,7 +254,7 @@ showAccRecipeAddSubRecipeDialog(QWidget *context, std::optional<AccRecipeLineDra
     auto *view = new AccRecipeAddSubRecipeDialog(std::move(edit), currentRecipeId, std::move(recipes));
     const auto confirmed = std::make_shared<std::optional<AccRecipeLineDraft>>();
     AccDialogShell *dialog = accLineDialogShell(
-        context, view, AccIcons::restaurantMenu, titleKey, dialogMaxWidth, dialogMaxHeight,
+        context, view, AccIcons::restaurantMenu, titleKey, subrecipeMaxWidth, subrecipeMaxHeight,
         [body = QPointer(view), confirmed] {
             if (body)
                 *confirmed = body->confirm();

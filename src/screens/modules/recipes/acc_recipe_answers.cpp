@@ -22,7 +22,7 @@
 
 namespace {
 
-qint64 idOf(const AccJson *value)
+qint64 recipeIdOf(const AccJson *value)
 {
     return accWholeNumber(value);
 }
@@ -52,7 +52,7 @@ bool named(const QString &name)
     return !name.trimmed().isEmpty() && name != accDash;
 }
 
-QString localizedName(const AccJsonObject *row, AccLocale locale)
+QString recipeLocalizedName(const AccJsonObject *row, AccLocale locale)
 {
     return row ? AccLocalizedName::resolve(*row, locale) : QString();
 }
@@ -65,7 +65,7 @@ std::optional<AccJsonObject> reference(const AccJsonObject &recipe, const char *
     if (const AccJsonObject *sent = asMap(recipe, objectKey))
         return *sent;
     const AccJson *id = accJsonFind(recipe, idKey);
-    if (const AccJsonObject *known = id && !id->is_null() ? accRecipeRowById(rows, idOf(id)) : nullptr)
+    if (const AccJsonObject *known = id && !id->is_null() ? accRecipeRowById(rows, recipeIdOf(id)) : nullptr)
         return *known;
     return std::nullopt;
 }
@@ -74,7 +74,7 @@ std::optional<AccJsonObject> reference(const AccJsonObject &recipe, const char *
 
 qint64 accRecipeRowId(const AccJsonObject &row)
 {
-    return idOf(accJsonFind(row, "id"));
+    return recipeIdOf(accJsonFind(row, "id"));
 }
 
 const AccJsonObject *accRecipeRowById(const QList<AccJsonObject> &rows, qint64 id)
@@ -94,8 +94,8 @@ std::optional<QList<qint64>> accRecipeChildren(const AccJsonObject &recipe)
     QList<qint64> children;
     for (const AccJsonObject &line : mapList(recipe, "lines")) {
         const AccJson *child = accJsonFind(line, "child_recipe_id");
-        if (child && !child->is_null() && idOf(child) > 0)
-            children.append(idOf(child));
+        if (child && !child->is_null() && recipeIdOf(child) > 0)
+            children.append(recipeIdOf(child));
     }
     return children;
 }
@@ -208,17 +208,17 @@ AccRecipeLineDraft accRecipeLineFromRow(const AccJsonObject &row, const QList<Ac
             name = named(rowName) ? rowName : accDash;
         if (!unitCost && lineCost && qty > 0)
             unitCost = *lineCost / qty;
-        return AccRecipeLineDraft::subRecipe(idOf(child), name, qty, unitCost);
+        return AccRecipeLineDraft::subRecipe(recipeIdOf(child), name, qty, unitCost);
     }
 
-    const qint64 itemId = idOf(accJsonFind(row, "acc_item_id"));
+    const qint64 itemId = recipeIdOf(accJsonFind(row, "acc_item_id"));
     if (unitCost && *unitCost > 0 && valuations)
         valuations->insert(itemId, *unitCost);
-    QString name = localizedName(asMap(row, "acc_item"), locale);
+    QString name = recipeLocalizedName(asMap(row, "acc_item"), locale);
     if (!named(name))
         name = AccLocalizedName::resolve(row, locale);
     if (!named(name))
-        name = localizedName(accRecipeRowById(accItems, itemId), locale);
+        name = recipeLocalizedName(accRecipeRowById(accItems, itemId), locale);
     if (!named(name))
         name = named(rowName) ? rowName : accDash;
     return AccRecipeLineDraft::ingredient(itemId, asString(row, "sku").value_or(QString()), name, qty, unitCost);
@@ -235,7 +235,7 @@ bool accRenameRecipeLines(QList<AccRecipeLineDraft> &lines, const QList<AccRecip
                 if (recipe.id() == *child)
                     name = accRecipeDisplayName(recipe.json(), locale);
         } else if (const std::optional<qint64> item = line.accItemId()) {
-            name = localizedName(accRecipeRowById(accItems, *item), locale);
+            name = recipeLocalizedName(accRecipeRowById(accItems, *item), locale);
         }
         if (!named(name) || name == line.name())
             continue;

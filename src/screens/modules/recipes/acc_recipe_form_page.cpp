@@ -50,13 +50,13 @@ namespace {
 // warehouse, batch, portion, active, notes.
 constexpr int fieldWidths[] = {128, 240, 170, 132, 132, 72, 200};
 
-AccTableCell lineCell(const QString &text, int weight = 600, QRgb color = AccColors::text)
+AccTableCell recipeLineCell(const QString &text, int weight = 600, QRgb color = AccColors::text)
 {
     return accTextCell(text, color, weight).withSize(12);
 }
 
 // An amount in dinars: "#,##0 IQD", reading left to right.
-QString dinars(double value)
+QString recipeDinars(double value)
 {
     return accLtrIsolated(accFormatWholeAmount(value) + QLatin1Char(' ')
                           + accT(QStringLiteral("stockCounts.currencyIqd")));
@@ -80,7 +80,7 @@ QString AccRecipeFormPage::menuLabel(const AccJsonObject &menuItem)
     const AccJson *price = accJsonFind(menuItem, "price");
     const double value = price ? asDouble(*price).value_or(0) : 0;
     if (value > 0)
-        label += QStringLiteral(" (") + dinars(value) + QLatin1Char(')');
+        label += QStringLiteral(" (") + recipeDinars(value) + QLatin1Char(')');
     return label;
 }
 
@@ -291,18 +291,18 @@ void AccRecipeFormPage::buildLines()
         {.labelKey = QStringLiteral("transfers.colItemCode"), .width = 80,
          .cell = [](int, const Line &line) {
              if (line.isSubRecipe())
-                 return lineCell(accT(QStringLiteral("recipes.subRecipeBadge")), 800, AccColors::primary);
-             return lineCell(accLtrIsolated(line.sku()), 700);
+                 return recipeLineCell(accT(QStringLiteral("recipes.subRecipeBadge")), 800, AccColors::primary);
+             return recipeLineCell(accLtrIsolated(line.sku()), 700);
          }},
         {.labelKey = QStringLiteral("transfers.colItemName"), .width = 180,
-         .cell = [](int, const Line &line) { return lineCell(line.name()); }},
+         .cell = [](int, const Line &line) { return recipeLineCell(line.name()); }},
         {.labelKey = QStringLiteral("movements.colQty"), .align = AccAlign::end, .width = 80,
-         .cell = [](int, const Line &line) { return lineCell(accLtrIsolated(accFormatAmount(line.qty())), 800); }},
+         .cell = [](int, const Line &line) { return recipeLineCell(accLtrIsolated(accFormatAmount(line.qty())), 800); }},
         {.labelKey = QStringLiteral("recipes.colLineCost"), .align = AccAlign::end, .width = 96,
          .cell = [this](int, const Line &line) {
              if (!m_state->warehouse())
-                 return lineCell(accDash, 700);
-             return lineCell(dinars(m_state->lineCost(line)), 700, AccColors::primary);
+                 return recipeLineCell(accDash, 700);
+             return recipeLineCell(recipeDinars(m_state->lineCost(line)), 700, AccColors::primary);
          }},
         {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 72, .resizable = false,
          .cell = [](int, const Line &) {
@@ -345,9 +345,9 @@ void AccRecipeFormPage::redraw()
 
     // The top bar: the title and the costs (the frame shows them while ready).
     titleLabel()->setText(accT(stored ? QStringLiteral("recipes.editRecipe") : QStringLiteral("recipes.newRecipe")));
-    m_cost->setText(accT(QStringLiteral("recipes.totalCost")) + QStringLiteral(": ") + dinars(state->totalCost())
+    m_cost->setText(accT(QStringLiteral("recipes.totalCost")) + QStringLiteral(": ") + recipeDinars(state->totalCost())
                     + QStringLiteral("  |  ") + accT(QStringLiteral("recipes.unitCost")) + QStringLiteral(": ")
-                    + (state->unitCost() ? dinars(*state->unitCost()) : accDash));
+                    + (state->unitCost() ? recipeDinars(*state->unitCost()) : accDash));
 
     // The header.
     m_kindStack->setCurrentWidget(stored ? static_cast<QWidget *>(m_kindBox) : m_kindSelector);

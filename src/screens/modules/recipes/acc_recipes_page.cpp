@@ -34,9 +34,9 @@ namespace {
 // The Material glyph open_in_new.
 constexpr char16_t openGlyph = 0xe89e;
 // The green of an active recipe.
-constexpr QRgb activeGreen = 0xFF10B981;
+constexpr QRgb recipesActiveGreen = 0xFF10B981;
 
-AccTableCell cell(const QString &text, QRgb color = AccColors::text, int weight = 600)
+AccTableCell recipesCell(const QString &text, QRgb color = AccColors::text, int weight = 600)
 {
     return accTextCell(text, color, weight).withSize(12);
 }
@@ -50,7 +50,7 @@ QString money(std::optional<double> value)
                           + accT(QStringLiteral("stockCounts.currencyIqd")));
 }
 
-std::optional<double> amountOf(const AccRecipe &row, const char *key)
+std::optional<double> recipesAmountOf(const AccRecipe &row, const char *key)
 {
     const AccJson *value = accJsonFind(row.json(), key);
     return value ? asDouble(*value) : std::nullopt;
@@ -173,36 +173,36 @@ QList<AccTableColumn<AccRecipe>> AccRecipesPage::columns() const
          .fitContent = true,
          .cell = [](int, const AccRecipe &row) {
              if (asString(row.json(), "recipe_kind") == u"prep")
-                 return cell(accT(QStringLiteral("recipes.kindPrepBadge")), AccColors::mutedText, 700);
-             return cell(accT(QStringLiteral("recipes.kindMenu")), AccColors::primary, 700);
+                 return recipesCell(accT(QStringLiteral("recipes.kindPrepBadge")), AccColors::mutedText, 700);
+             return recipesCell(accT(QStringLiteral("recipes.kindMenu")), AccColors::primary, 700);
          }},
         {.labelKey = QStringLiteral("recipes.colMenuItem"), .width = 180,
-         .cell = [](int, const AccRecipe &row) { return cell(accRecipeDisplayName(row.json(), accLanguage()), AccColors::text, 700); }},
+         .cell = [](int, const AccRecipe &row) { return recipesCell(accRecipeDisplayName(row.json(), accLanguage()), AccColors::text, 700); }},
         {.labelKey = QStringLiteral("recipes.fieldYield"), .align = AccAlign::end, .width = 88,
          .fitContent = true,
-         .cell = [](int, const AccRecipe &row) { return cell(accRecipeYieldLabelLocalized(row.json())); }},
+         .cell = [](int, const AccRecipe &row) { return recipesCell(accRecipeYieldLabelLocalized(row.json())); }},
         {.labelKey = QStringLiteral("recipes.fieldPortionQty"), .align = AccAlign::end, .width = 88,
          .fitContent = true,
-         .cell = [](int, const AccRecipe &row) { return cell(accRecipePortionLabelLocalized(row.json())); }},
+         .cell = [](int, const AccRecipe &row) { return recipesCell(accRecipePortionLabelLocalized(row.json())); }},
         {.labelKey = QStringLiteral("stockCounts.colLines"), .align = AccAlign::center, .width = 56,
          .fitContent = true, .cell = [](int, const AccRecipe &row) {
              const std::optional<qint64> lines = row.lineCount();
-             return cell(lines ? QString::number(*lines) : accDash);
+             return recipesCell(lines ? QString::number(*lines) : accDash);
          }},
         {.labelKey = QStringLiteral("recipes.colSellPrice"), .align = AccAlign::end, .width = 96,
          .fitContent = true,
-         .cell = [](int, const AccRecipe &row) { return cell(money(accRecipeMenuSellPrice(row.json())), AccColors::text, 800); }},
+         .cell = [](int, const AccRecipe &row) { return recipesCell(money(accRecipeMenuSellPrice(row.json())), AccColors::text, 800); }},
         {.labelKey = QStringLiteral("recipes.unitCost"), .align = AccAlign::end, .width = 96,
          .fitContent = true,
-         .cell = [](int, const AccRecipe &row) { return cell(money(amountOf(row, "unit_cost")), AccColors::primary, 800); }},
+         .cell = [](int, const AccRecipe &row) { return recipesCell(money(recipesAmountOf(row, "unit_cost")), AccColors::primary, 800); }},
         {.labelKey = QStringLiteral("recipes.totalCost"), .align = AccAlign::end, .width = 96,
          .fitContent = true,
-         .cell = [](int, const AccRecipe &row) { return cell(money(amountOf(row, "total_cost")), AccColors::primary, 800); }},
+         .cell = [](int, const AccRecipe &row) { return recipesCell(money(recipesAmountOf(row, "total_cost")), AccColors::primary, 800); }},
         {.labelKey = QStringLiteral("recipes.fieldActive"), .align = AccAlign::center, .width = 72,
          .fitContent = true,
          .cell = [](int, const AccRecipe &row) {
-             return row.isActive() ? cell(accT(QStringLiteral("common.active")), activeGreen, 700)
-                                   : cell(accT(QStringLiteral("common.inactive")), AccColors::mutedText, 700);
+             return row.isActive() ? recipesCell(accT(QStringLiteral("common.active")), recipesActiveGreen, 700)
+                                   : recipesCell(accT(QStringLiteral("common.inactive")), AccColors::mutedText, 700);
          }},
     };
 }

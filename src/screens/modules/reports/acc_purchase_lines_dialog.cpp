@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kMargin = 16;
+constexpr int kLinesMargin = 16;
 
 // The lines fill the room the dialog is given: the body asks for more height
 // than any window has and settles for what is left.
@@ -110,7 +110,7 @@ QCoro::Task<> accShowPurchaseLinesDialog(QWidget *context, AccJsonObject invoice
     QWidget *window = context->window();
     const QPointer<AccDialogShell> dialog =
         AccFormKit::dialogShell(window, accPurchaseLinesTitle(invoice), AccIcons::receiptLong, body, actions, {},
-                                   window->width() - 2 * kMargin, false, window->height() - 2 * kMargin);
+                                   window->width() - 2 * kLinesMargin, false, window->height() - 2 * kLinesMargin);
     dialog->setObjectName(QStringLiteral("accPurchaseLinesDialog"));
     dialog->setBodyMargins(QMargins(16, 14, 16, 12));
     const auto close = [dialog] {

@@ -15,12 +15,12 @@
 
 namespace {
 
-QString trimmedText(const AccJson &value)
+QString reportTrimmedText(const AccJson &value)
 {
     return asString(value).value_or(QString()).trimmed();
 }
 
-bool present(const AccJson &value)
+bool reportPresent(const AccJson &value)
 {
     return !value.is_null();
 }
@@ -37,7 +37,7 @@ const AccJson &accReportValue(const AccJsonObject &row, std::string_view key)
 const AccJson &accReportEither(const AccJsonObject &row, std::string_view first, std::string_view second)
 {
     const AccJson &value = accReportValue(row, first);
-    return present(value) ? value : accReportValue(row, second);
+    return reportPresent(value) ? value : accReportValue(row, second);
 }
 
 AccJsonObject accReportObject(const AccJsonObject &report, std::string_view key)
@@ -48,7 +48,7 @@ AccJsonObject accReportObject(const AccJsonObject &report, std::string_view key)
 
 QString accReportCountText(const AccJson &value, const QString &fallback)
 {
-    return present(value) ? asString(value).value_or(fallback) : fallback;
+    return reportPresent(value) ? asString(value).value_or(fallback) : fallback;
 }
 
 double accReportNumber(const AccJson &value)
@@ -73,8 +73,8 @@ QString accReportFmt(const AccJson &value)
 
 QString accReportCurrencySuffix(const AccJsonObject &row)
 {
-    const QString symbol = trimmedText(accReportValue(row, "currency_symbol"));
-    return symbol.isEmpty() ? trimmedText(accReportValue(row, "currency_code")) : symbol;
+    const QString symbol = reportTrimmedText(accReportValue(row, "currency_symbol"));
+    return symbol.isEmpty() ? reportTrimmedText(accReportValue(row, "currency_code")) : symbol;
 }
 
 QString accReportFmtWithCurrency(const AccJson &value, const AccJsonObject &row)
@@ -128,7 +128,7 @@ QList<AccReportChipText> accReportCurrencyTotals(const AccJson &list, const QStr
 QString accReportItemName(const AccJsonObject &row, AccLocale language)
 {
     AccJsonObject copy = row;
-    if (!present(accReportValue(copy, "name")) && present(accReportValue(copy, "item_name")))
+    if (!reportPresent(accReportValue(copy, "name")) && reportPresent(accReportValue(copy, "item_name")))
         copy["name"] = accReportValue(row, "item_name");
     return AccLocalizedName::resolve(copy, language);
 }
@@ -154,12 +154,12 @@ QString accReportCellText(const AccReportColumn &column, int index, const AccJso
     const AccJson &other = column.otherKey.empty() ? value : accReportValue(row, column.otherKey);
     switch (column.cell) {
     case AccReportCellKind::text: {
-        const AccJson &shown = present(value) ? value : other;
-        return present(shown) ? asString(shown).value_or(accDash) : accDash;
+        const AccJson &shown = reportPresent(value) ? value : other;
+        return reportPresent(shown) ? asString(shown).value_or(accDash) : accDash;
     }
     case AccReportCellKind::trimmed: {
         // The other key stands in for a missing first one, not for a blank one.
-        const QString text = trimmedText(present(value) ? value : other);
+        const QString text = reportTrimmedText(reportPresent(value) ? value : other);
         return text.isEmpty() ? accDash : text;
     }
     case AccReportCellKind::count:
@@ -169,7 +169,7 @@ QString accReportCellText(const AccReportColumn &column, int index, const AccJso
     case AccReportCellKind::money:
         return accReportFmtWithCurrency(value, row);
     case AccReportCellKind::cash:
-        return accReportFmtCashBalance(row, present(value) ? value : other);
+        return accReportFmtCashBalance(row, reportPresent(value) ? value : other);
     case AccReportCellKind::breakdown:
         return accReportFmtCurrencyBreakdown(value, other);
     case AccReportCellKind::currency: {

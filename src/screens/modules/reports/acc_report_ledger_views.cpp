@@ -20,7 +20,7 @@
 
 namespace {
 
-using Kind = AccReportCellKind;
+using CellKind = AccReportCellKind;
 
 // The count chip of a flat view: the count as sent, 0 when absent.
 AccStatChip *countChip(const AccJsonObject &report, QRgb color, char16_t glyph)
@@ -51,7 +51,7 @@ AccReportColumn dated(const char *key)
 // `_fmt` of the amount, a blank and the currency the pair names for it.
 AccReportColumn exchangeAmount(const char *headerKey, const char *amountKey, const char *currencyKey, int weight)
 {
-    return {.headerKey = QString::fromLatin1(headerKey), .width = 130, .align = AccAlign::end, .cell = Kind::custom,
+    return {.headerKey = QString::fromLatin1(headerKey), .width = 130, .align = AccAlign::end, .cell = CellKind::custom,
             .weight = weight,
             .text = [amountKey, currencyKey](const AccJsonObject &row, AccLocale) {
                 const AccJson &currency = accReportValue(row, currencyKey);
@@ -77,14 +77,14 @@ QWidget *accDebtReportView(const AccReportViewInput &input)
     QList<AccReportColumn> accounts = {
         {.headerKey = QStringLiteral("reports.colDebtAccount"), .width = 160, .key = "debt_account_name",
          .weight = 700},
-        {.headerKey = QStringLiteral("reports.chargesTotal"), .width = 140, .cell = Kind::breakdown,
+        {.headerKey = QStringLiteral("reports.chargesTotal"), .width = 140, .cell = CellKind::breakdown,
          .key = "charges_by_currency", .otherKey = "charges"},
     };
     if (payments)
         accounts << AccReportColumn{.headerKey = QStringLiteral("reports.paymentsTotal"), .width = 140,
-                                    .cell = Kind::breakdown, .key = "payments_by_currency", .otherKey = "payments"};
+                                    .cell = CellKind::breakdown, .key = "payments_by_currency", .otherKey = "payments"};
     accounts << AccReportColumn{.headerKey = QStringLiteral("reports.netTotal"), .align = AccAlign::end,
-                                .cell = Kind::number, .key = "net", .weight = 800, .color = AccColors::primary};
+                                .cell = CellKind::number, .key = "net", .weight = 800, .color = AccColors::primary};
 
     QList<QWidget *> body = {accReportGap(8)};
     accReportAppendSection(body, accReportDetail(mapList(report, "by_account"), accounts, "reports.typeDebt"));
@@ -96,9 +96,9 @@ QWidget *accDebtReportView(const AccReportViewInput &input)
                           .key = "debt_account_name", .weight = 400},
                          accReportCodeColumn(QStringLiteral("reports.colType"), 110, "entry_type", "entry_type_label",
                                              &accDebtEntryKey),
-                         {.headerKey = QStringLiteral("reports.colNotes"), .width = 140, .cell = Kind::trimmed,
+                         {.headerKey = QStringLiteral("reports.colNotes"), .width = 140, .cell = CellKind::trimmed,
                           .key = "notes"},
-                         {.headerKey = QStringLiteral("reports.colAmount"), .cell = Kind::money, .key = "amount"},
+                         {.headerKey = QStringLiteral("reports.colAmount"), .cell = CellKind::money, .key = "amount"},
                      },
                      "reports.typeSummary"));
     return accReportSectionedView(report, chips, body);
@@ -115,9 +115,9 @@ QWidget *accWasteReportView(const AccReportViewInput &input)
                       AccIcons::payments),
     };
     const AccReportColumn qty{.headerKey = QStringLiteral("reports.colQty"), .width = 80, .align = AccAlign::center,
-                              .cell = Kind::number};
+                              .cell = CellKind::number};
     const AccReportColumn value{.headerKey = QStringLiteral("reports.colAmount"), .align = AccAlign::end,
-                                .cell = Kind::number, .weight = 800};
+                                .cell = CellKind::number, .weight = 800};
     QList<QWidget *> body = {accReportGap(8)};
     const QList<AccJsonObject> lines = mapList(report, "lines");
     if (!lines.isEmpty()) {
@@ -128,7 +128,7 @@ QWidget *accWasteReportView(const AccReportViewInput &input)
             body, accReportDetail(lines,
                                   {dated("issue_date"),
                                    {.headerKey = QStringLiteral("reports.colStockItemName"), .width = 160,
-                                    .cell = Kind::itemName},
+                                    .cell = CellKind::itemName},
                                    kWasteType,
                                    {.headerKey = QStringLiteral("reports.colWarehouse"), .width = 110, .key = "warehouse_name"},
                                    lineQty, lineValue},
@@ -141,7 +141,7 @@ QWidget *accWasteReportView(const AccReportViewInput &input)
             body, accReportDetail(mapList(report, "rows"),
                                   {dated("issue_date"), kWasteType,
                                    {.headerKey = QStringLiteral("reports.colWarehouse"), .width = 120, .key = "warehouse_name"},
-                                   {.headerKey = QStringLiteral("reports.colItemsPreview"), .width = 160, .cell = Kind::trimmed,
+                                   {.headerKey = QStringLiteral("reports.colItemsPreview"), .width = 160, .cell = CellKind::trimmed,
                            .key = "items_preview"},
                           issueQty, issueValue},
                          "reports.wasteItemDetails"));
@@ -160,9 +160,9 @@ QWidget *accExpensesByTypeReportView(const AccReportViewInput &input)
                         {.headerKey = QStringLiteral("reports.colType"), .width = 140, .key = "type_name",
                          .otherKey = "reason"},
                         {.headerKey = QStringLiteral("reports.colPayee"), .width = 120, .key = "payee"},
-                        {.headerKey = QStringLiteral("reports.colNotes"), .width = 140, .cell = Kind::trimmed,
+                        {.headerKey = QStringLiteral("reports.colNotes"), .width = 140, .cell = CellKind::trimmed,
                          .key = "notes"},
-                        {.headerKey = QStringLiteral("reports.colAmount"), .width = 110, .cell = Kind::money,
+                        {.headerKey = QStringLiteral("reports.colAmount"), .width = 110, .cell = CellKind::money,
                          .key = "amount", .weight = 800}},
                        mapList(report, "rows"), true));
 }
@@ -174,9 +174,9 @@ QWidget *accReceiptsByTypeReportView(const AccReportViewInput &input)
         report, countAndTotals(report),
         accReportTable({dated("receipt_date"),
                         {.headerKey = QStringLiteral("reports.filterReceiptType"), .width = 140, .key = "type_name"},
-                        {.headerKey = QStringLiteral("reports.colNotes"), .width = 160, .cell = Kind::trimmed,
+                        {.headerKey = QStringLiteral("reports.colNotes"), .width = 160, .cell = CellKind::trimmed,
                          .key = "notes"},
-                        {.headerKey = QStringLiteral("reports.colAmount"), .width = 110, .cell = Kind::money,
+                        {.headerKey = QStringLiteral("reports.colAmount"), .width = 110, .cell = CellKind::money,
                          .key = "amount", .weight = 800}},
                        mapList(report, "rows"), true));
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-using Kind = AccReportCellKind;
+using CellKind = AccReportCellKind;
 
 constexpr QRgb kDebtAmber = 0xFFF59E0B;
 constexpr QRgb kPurple = 0xFF7C3AED;
@@ -33,10 +33,10 @@ constexpr QRgb kPurple = 0xFF7C3AED;
 QList<AccReportColumn> amountAndCount(std::string key, QRgb color, qreal width = 120)
 {
     return {
-        {.headerKey = QStringLiteral("reports.colCurrency"), .width = 56, .cell = Kind::currency},
-        {.headerKey = QStringLiteral("reports.colAmount"), .width = width, .cell = Kind::money, .key = std::move(key),
+        {.headerKey = QStringLiteral("reports.colCurrency"), .width = 56, .cell = CellKind::currency},
+        {.headerKey = QStringLiteral("reports.colAmount"), .width = width, .cell = CellKind::money, .key = std::move(key),
          .weight = 900, .color = color},
-        {.headerKey = QStringLiteral("reports.colCount"), .width = 56, .cell = Kind::count, .key = "entry_count",
+        {.headerKey = QStringLiteral("reports.colCount"), .width = 56, .cell = CellKind::count, .key = "entry_count",
          .fallback = QStringLiteral("1")},
     };
 }
@@ -101,13 +101,13 @@ QList<QWidget *> cashBalanceSection(const QList<AccJsonObject> &rows)
     if (rows.isEmpty())
         return {};
     const QList<AccReportColumn> columns =
-        QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.colCurrency"), .width = 80, .cell = Kind::custom,
+        QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.colCurrency"), .width = 80, .cell = CellKind::custom,
                                 .text = [](const AccJsonObject &row, AccLocale) {
                                     const QString currency = accReportCurrencySuffix(row);
                                     return currency.isEmpty() ? accDash : currency;
                                 }}}
         + accReportCashMovementColumns()
-        + QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.cashClosing"), .width = 110, .cell = Kind::cash,
+        + QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.cashClosing"), .width = 110, .cell = CellKind::cash,
                                   .key = "closing_balance", .otherKey = "computed_closing", .weight = 900,
                                   .color = AccColors::primary}};
     AccDataTable *table = accReportTable(columns, rows, false);
@@ -149,14 +149,14 @@ QWidget *accDailyReportView(const AccReportViewInput &input)
         body, accReportDetail(mapList(report, "hospitality_rows"),
                               {
                          {.headerKey = QStringLiteral("reports.colDate"), .width = 90, .key = "order_date"},
-                         {.headerKey = QStringLiteral("reports.colTime"), .width = 88, .cell = Kind::time,
+                         {.headerKey = QStringLiteral("reports.colTime"), .width = 88, .cell = CellKind::time,
                           .key = "order_time"},
                          {.headerKey = QStringLiteral("reports.colOrder"), .width = 100, .key = "order_label",
                           .weight = 700},
-                         {.headerKey = QStringLiteral("reports.colTableNote"), .width = 180, .cell = Kind::trimmed,
+                         {.headerKey = QStringLiteral("reports.colTableNote"), .width = 180, .cell = CellKind::trimmed,
                           .key = "table_note", .otherKey = "notes"},
-                         {.headerKey = QStringLiteral("reports.colCurrency"), .width = 56, .cell = Kind::currency},
-                         {.headerKey = QStringLiteral("reports.colAmount"), .width = 120, .cell = Kind::money,
+                         {.headerKey = QStringLiteral("reports.colCurrency"), .width = 56, .cell = CellKind::currency},
+                         {.headerKey = QStringLiteral("reports.colAmount"), .width = 120, .cell = CellKind::money,
                           .key = "amount", .weight = 900, .color = kPurple},
                      },
                      "reports.dailyHospitalityDetail", accLabel("reports.hospitalitySalesHint")));
@@ -172,7 +172,7 @@ QWidget *accDailyReportView(const AccReportViewInput &input)
     accReportAppendSection(
         body, accReportDetail(expenses,
                               QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.colReason"), .width = 220,
-                                                      .cell = Kind::custom, .weight = 700,
+                                                      .cell = CellKind::custom, .weight = 700,
                                                       .text = [](const AccJsonObject &row, AccLocale) {
                                                  return accReportExpenseReason(row);
                                              }}}
@@ -270,11 +270,11 @@ QWidget *accSalesReportView(const AccReportViewInput &input)
     accReportAppendSection(
         body, accReportDetail(topItems,
                               {
-                         {.headerKey = QStringLiteral("reports.colItemName"), .width = 180, .cell = Kind::itemName},
-                         {.headerKey = QStringLiteral("reports.colQty"), .width = 80, .cell = Kind::count,
+                         {.headerKey = QStringLiteral("reports.colItemName"), .width = 180, .cell = CellKind::itemName},
+                         {.headerKey = QStringLiteral("reports.colQty"), .width = 80, .cell = CellKind::count,
                           .key = "qty_sold"},
                          {.headerKey = QStringLiteral("reports.colRevenue"), .width = 120, .align = AccAlign::end,
-                          .cell = Kind::number, .key = "revenue", .weight = 900, .color = AccColors::primary},
+                          .cell = CellKind::number, .key = "revenue", .weight = 900, .color = AccColors::primary},
                      },
                      "reports.salesTopItems"));
     accReportAppendSection(body, accReportDetail(mapList(report, "debt_by_account"), debtAccountColumns(),
@@ -295,17 +295,17 @@ QWidget *accItemSalesReportView(const AccReportViewInput &input)
         chips << accReportChip(accLabel("reports.colRevenue"), accReportFmt(revenue), AccColors::primary, AccIcons::payments);
 
     QList<AccReportColumn> columns = {
-        {.headerKey = QStringLiteral("common.rowNum"), .width = 36, .cell = Kind::rowNumber},
+        {.headerKey = QStringLiteral("common.rowNum"), .width = 36, .cell = CellKind::rowNumber},
     };
     // The station of each row only while every station is shown.
     if (!input.filters.station())
         columns << AccReportColumn{.headerKey = QStringLiteral("reports.colPrintStation"), .width = 90,
                                    .key = "station_label", .otherKey = "station", .weight = 600};
-    columns << AccReportColumn{.headerKey = QStringLiteral("reports.colItemName"), .width = 180, .cell = Kind::itemName}
+    columns << AccReportColumn{.headerKey = QStringLiteral("reports.colItemName"), .width = 180, .cell = CellKind::itemName}
             << AccReportColumn{.headerKey = QStringLiteral("reports.colQty"), .width = 80, .align = AccAlign::center,
-                               .cell = Kind::number, .key = "qty_sold"}
+                               .cell = CellKind::number, .key = "qty_sold"}
             << AccReportColumn{.headerKey = QStringLiteral("reports.colRevenue"), .width = 110,
-                               .align = AccAlign::end, .cell = Kind::number, .key = "revenue", .weight = 900,
+                               .align = AccAlign::end, .cell = CellKind::number, .key = "revenue", .weight = 900,
                                .color = AccColors::primary};
     return accReportFlatView(report, chips, accReportTable(columns, mapList(report, "items"), true), true);
 }

@@ -25,7 +25,7 @@
 
 namespace {
 
-using Kind = AccReportCellKind;
+using CellKind = AccReportCellKind;
 
 constexpr QRgb kGrey = 0xFF6B7280;
 
@@ -46,13 +46,13 @@ QList<QWidget *> detail(const QList<AccJsonObject> &rows, AccDataTable *table, c
 QList<AccReportColumn> supplierColumns(const char *countKey, const QString &countFallback, QRgb color,
                                        bool countBeforeAmount)
 {
-    const AccReportColumn count{.headerKey = QStringLiteral("reports.colCount"), .width = 56, .cell = Kind::count,
+    const AccReportColumn count{.headerKey = QStringLiteral("reports.colCount"), .width = 56, .cell = CellKind::count,
                                 .key = countKey, .fallback = countFallback};
-    const AccReportColumn amount{.headerKey = QStringLiteral("reports.colAmount"), .width = 120, .cell = Kind::money,
+    const AccReportColumn amount{.headerKey = QStringLiteral("reports.colAmount"), .width = 120, .cell = CellKind::money,
                                  .key = "total", .weight = 900, .color = color};
     QList<AccReportColumn> columns = {
         {.headerKey = QStringLiteral("reports.colSupplier"), .width = 160, .key = "supplier_name", .weight = 700},
-        {.headerKey = QStringLiteral("reports.colCurrency"), .width = 56, .cell = Kind::currency},
+        {.headerKey = QStringLiteral("reports.colCurrency"), .width = 56, .cell = CellKind::currency},
     };
     if (countBeforeAmount)
         columns << count << amount;
@@ -115,9 +115,9 @@ QWidget *accPurchasesReportView(const AccReportViewInput &input)
                          .withSize(11)
                          .withLines(2);
                  }},
-            {.headerKey = QStringLiteral("purchases.colLines"), .width = 48, .cell = Kind::count, .key = "lines_count"},
-            {.headerKey = QStringLiteral("reports.colCurrency"), .width = 52, .cell = Kind::currency},
-            {.headerKey = QStringLiteral("reports.colAmount"), .width = 110, .cell = Kind::money, .key = "total",
+            {.headerKey = QStringLiteral("purchases.colLines"), .width = 48, .cell = CellKind::count, .key = "lines_count"},
+            {.headerKey = QStringLiteral("reports.colCurrency"), .width = 52, .cell = CellKind::currency},
+            {.headerKey = QStringLiteral("reports.colAmount"), .width = 110, .cell = CellKind::money, .key = "total",
              .weight = 900, .color = AccColors::primary},
         },
         invoices, false);
@@ -165,18 +165,18 @@ QWidget *accMaterialQtyReportView(const AccReportViewInput &input)
         body, detail(items,
                      accReportTable(
                          {
-                             {.headerKey = QStringLiteral("common.rowNum"), .width = 36, .cell = Kind::rowNumber},
-                             {.headerKey = QStringLiteral("reports.colStockItemName"), .width = 180, .cell = Kind::itemName},
+                             {.headerKey = QStringLiteral("common.rowNum"), .width = 36, .cell = CellKind::rowNumber},
+                             {.headerKey = QStringLiteral("reports.colStockItemName"), .width = 180, .cell = CellKind::itemName},
                              {.headerKey = QStringLiteral("items.colUnit"), .width = 64, .align = AccAlign::center,
                               .key = "unit_name"},
                              {.headerKey = QStringLiteral("reports.colQty"), .width = 90, .align = AccAlign::center,
-                              .cell = Kind::number, .key = "qty_total", .weight = 800},
-                             {.headerKey = QStringLiteral("reports.colCurrency"), .width = 52, .cell = Kind::currency},
-                             {.headerKey = QStringLiteral("movements.colUnitCost"), .width = 90, .cell = Kind::money,
+                              .cell = CellKind::number, .key = "qty_total", .weight = 800},
+                             {.headerKey = QStringLiteral("reports.colCurrency"), .width = 52, .cell = CellKind::currency},
+                             {.headerKey = QStringLiteral("movements.colUnitCost"), .width = 90, .cell = CellKind::money,
                               .key = "avg_unit_cost"},
-                             {.headerKey = QStringLiteral("reports.colAmount"), .width = 110, .cell = Kind::money,
+                             {.headerKey = QStringLiteral("reports.colAmount"), .width = 110, .cell = CellKind::money,
                               .key = "amount_total", .weight = 900, .color = AccColors::primary},
-                             {.headerKey = QStringLiteral("reports.colCount"), .width = 56, .cell = Kind::count,
+                             {.headerKey = QStringLiteral("reports.colCount"), .width = 56, .cell = CellKind::count,
                               .key = "line_count", .fallback = QStringLiteral("1")},
                          },
                          items, false),
@@ -190,9 +190,9 @@ QWidget *accCashReportView(const AccReportViewInput &input)
     const QList<AccReportColumn> columns =
         QList<AccReportColumn>{
             {.headerKey = QStringLiteral("reports.colType"), .width = 120, .key = "name", .weight = 700},
-            {.headerKey = QStringLiteral("reports.colCurrency"), .width = 70, .cell = Kind::currency}}
+            {.headerKey = QStringLiteral("reports.colCurrency"), .width = 70, .cell = CellKind::currency}}
         + accReportCashMovementColumns()
-        + QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.cashClosing"), .width = 110, .cell = Kind::cash,
+        + QList<AccReportColumn>{{.headerKey = QStringLiteral("reports.cashClosing"), .width = 110, .cell = CellKind::cash,
                                   .key = "closing_balance", .weight = 900, .color = AccColors::primary}};
     AccDataTable *table = accReportTable(columns, mapList(report, "accounts"), true);
     return accReportFlatView(report, {}, table, true);
@@ -210,12 +210,12 @@ QWidget *accHospitalityReportView(const AccReportViewInput &input)
                                          accLabel("reports.colAmount"));
     AccDataTable *table = accReportTable(
         {
-            {.headerKey = QStringLiteral("common.rowNum"), .width = 36, .cell = Kind::rowNumber},
+            {.headerKey = QStringLiteral("common.rowNum"), .width = 36, .cell = CellKind::rowNumber},
             {.headerKey = QStringLiteral("reports.colDate"), .width = 90, .key = "order_date"},
             {.headerKey = QStringLiteral("reports.colOrder"), .width = 120, .key = "order_label", .weight = 700},
-            {.headerKey = QStringLiteral("reports.colTableNote"), .width = 200, .cell = Kind::trimmed,
+            {.headerKey = QStringLiteral("reports.colTableNote"), .width = 200, .cell = CellKind::trimmed,
              .key = "table_note", .otherKey = "notes"},
-            {.headerKey = QStringLiteral("reports.colAmount"), .cell = Kind::money, .key = "amount", .weight = 800},
+            {.headerKey = QStringLiteral("reports.colAmount"), .cell = CellKind::money, .key = "amount", .weight = 800},
         },
         rows, true);
     return accReportFlatView(report, chips, table);

@@ -29,14 +29,14 @@
 namespace {
 
 // A chosen row kept (ordered JSON objects are copied, not assigned).
-void keep(std::optional<AccJsonObject> &to, std::optional<AccJsonObject> from)
+void reportsKeep(std::optional<AccJsonObject> &to, std::optional<AccJsonObject> from)
 {
     to.reset();
     if (from)
         to.emplace(std::move(*from));
 }
 
-std::optional<qint64> idOf(const std::optional<AccJsonObject> &row)
+std::optional<qint64> reportsIdOf(const std::optional<AccJsonObject> &row)
 {
     return row ? asInt(*row, "id") : std::nullopt;
 }
@@ -125,25 +125,25 @@ void AccReportsState::setPurchasePayment(const QString &payment)
 
 void AccReportsState::setSupplier(std::optional<AccJsonObject> row)
 {
-    keep(m_supplier, std::move(row));
+    reportsKeep(m_supplier, std::move(row));
     load();
 }
 
 void AccReportsState::setDebtAccount(std::optional<AccJsonObject> row)
 {
-    keep(m_debtAccount, std::move(row));
+    reportsKeep(m_debtAccount, std::move(row));
     load();
 }
 
 void AccReportsState::setExpenseType(std::optional<AccJsonObject> row)
 {
-    keep(m_expenseType, std::move(row));
+    reportsKeep(m_expenseType, std::move(row));
     load();
 }
 
 void AccReportsState::setReceiptType(std::optional<AccJsonObject> row)
 {
-    keep(m_receiptType, std::move(row));
+    reportsKeep(m_receiptType, std::move(row));
     load();
 }
 
@@ -242,10 +242,10 @@ void AccReportsState::load()
         .station = m_station,
         .includePayments = m_includePayments,
         .purchasePayment = m_purchasePayment,
-        .supplierId = idOf(m_supplier),
-        .debtAccountId = idOf(m_debtAccount),
-        .expenseTypeId = idOf(m_expenseType),
-        .receiptTypeId = idOf(m_receiptType),
+        .supplierId = reportsIdOf(m_supplier),
+        .debtAccountId = reportsIdOf(m_debtAccount),
+        .expenseTypeId = reportsIdOf(m_expenseType),
+        .receiptTypeId = reportsIdOf(m_receiptType),
     };
     accRun(
         this, [this, request] { return fetch(request); },
@@ -354,15 +354,15 @@ std::optional<AccReportExportQuery> AccReportsState::exportQuery()
     AccReportExportQuery query{.from = period->from, .to = period->to, .station = m_station};
     if (m_kind == AccReportKind::debt) {
         query.includePayments = m_includePayments;
-        query.debtAccountId = idOf(m_debtAccount);
+        query.debtAccountId = reportsIdOf(m_debtAccount);
     }
     if (m_kind == AccReportKind::expensesByType)
-        query.expenseTypeId = idOf(m_expenseType);
+        query.expenseTypeId = reportsIdOf(m_expenseType);
     if (m_kind == AccReportKind::receiptsByType)
-        query.receiptTypeId = idOf(m_receiptType);
+        query.receiptTypeId = reportsIdOf(m_receiptType);
     if (m_kind == AccReportKind::purchases) {
         query.paymentStatus = m_purchasePayment;
-        query.supplierId = idOf(m_supplier);
+        query.supplierId = reportsIdOf(m_supplier);
     }
     query.locale = accLanguage().code();
     return query;

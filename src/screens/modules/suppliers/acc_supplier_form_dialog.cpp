@@ -22,7 +22,7 @@
 namespace {
 
 // Between two fields, and between the code and its duplicate line.
-constexpr int fieldGap = 12;
+constexpr int supplierFieldGap = 12;
 constexpr int duplicateGap = 4;
 constexpr AccTextStyle duplicateStyle{11, 600, AccColors::error, 1.3};
 
@@ -67,15 +67,15 @@ AccSupplierFormDialog::AccSupplierFormDialog(AccSupplierCodeTest isCodeDuplicate
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_nameLabel);
-    column->addSpacing(fieldGap);
+    column->addSpacing(supplierFieldGap);
     column->addWidget(m_codeLabel);
     column->addSpacing(duplicateGap);
     column->addWidget(m_duplicate);
-    column->addSpacing(fieldGap - duplicateGap);
+    column->addSpacing(supplierFieldGap - duplicateGap);
     column->addWidget(m_phoneLabel);
-    column->addSpacing(fieldGap);
+    column->addSpacing(supplierFieldGap);
     column->addWidget(m_addressLabel);
-    column->addSpacing(fieldGap - 4);
+    column->addSpacing(supplierFieldGap - 4);
     column->addWidget(m_payOnPurchase);
 
     connect(m_name, &QLineEdit::textChanged, this, &AccSupplierFormDialog::recheck);

@@ -11,7 +11,7 @@
 namespace {
 
 // A balance below zero: the supplier owes the restaurant.
-constexpr QRgb kCreditGreen = 0xFF10B981;
+constexpr QRgb kSupplierCreditGreen = 0xFF10B981;
 
 // A value as the search reads it: numbers written out, absent values empty.
 QString searchText(const AccSupplier &supplier, std::string_view key)
@@ -98,6 +98,6 @@ AccSupplierBalance accSupplierBalance(const AccSupplier &supplier)
         return {accDash, AccColors::text};
     const QString symbol = asString(supplier.json(), "currency_symbol").value_or(QStringLiteral("د.ع"));
     const QString text = (accFormatWholeAmount(*balance) + QLatin1Char(' ') + symbol).trimmed();
-    const QRgb color = *balance > 0 ? AccColors::error : *balance < 0 ? kCreditGreen : AccColors::text;
+    const QRgb color = *balance > 0 ? AccColors::error : *balance < 0 ? kSupplierCreditGreen : AccColors::text;
     return {accLtrIsolated(text), color};
 }

@@ -47,7 +47,7 @@ QCoro::Task<> saveSupplier(AccRepositories repositories, AccJsonObject body, std
         co_await repositories.customers().createSupplier(std::move(body));
 }
 
-QString idText(const AccSupplier &supplier)
+QString suppliersIdText(const AccSupplier &supplier)
 {
     const std::optional<qint64> id = supplier.id();
     return id ? QString::number(*id) : QString();
@@ -76,7 +76,7 @@ AccSuppliersPage::AccSuppliersPage(AccRepositories repositories, QWidget *parent
         .rowNumbers = true,
         .load = [repositories = m_repositories](AccListQuery) { return loadSuppliers(repositories); },
         .onLoaded = [this](const QList<AccSupplier> &rows) { m_suppliers = rows; },
-        .rowId = idText,
+        .rowId = suppliersIdText,
         .open = [this](const AccSupplier &supplier) { edit(supplier); },
         .searchable = true,
         .localFilter = accSupplierMatches,
