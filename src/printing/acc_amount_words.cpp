@@ -134,9 +134,9 @@ QString numberWords(qint64 n, AccLocale locale)
 
 // The names of a currency's unit and sub-unit: the dollar, the euro and the
 // lira have their own, every other code takes the dinar's.
-enum class CurrencyName { usd, eur, lira, dinar, cents, kurus, fils, count };
+enum class WordsCurrency { usd, eur, lira, dinar, cents, kurus, fils, count };
 
-const AccPrinterLabelTable<CurrencyName> kCurrencyNames("amount words", {{
+const AccPrinterLabelTable<WordsCurrency> kCurrencyNames("amount words", {{
     accPrintedLabel("printed.amountWords.usd"),
     accPrintedLabel("printed.amountWords.eur"),
     accPrintedLabel("printed.amountWords.lira"),
@@ -148,23 +148,23 @@ const AccPrinterLabelTable<CurrencyName> kCurrencyNames("amount words", {{
 
 QString currencyUnit(const QString &code, AccLocale locale)
 {
-    CurrencyName name = CurrencyName::dinar;
+    WordsCurrency name = WordsCurrency::dinar;
     if (code == u"USD")
-        name = CurrencyName::usd;
+        name = WordsCurrency::usd;
     else if (code == u"EUR")
-        name = CurrencyName::eur;
+        name = WordsCurrency::eur;
     else if (code == u"TRY")
-        name = CurrencyName::lira;
+        name = WordsCurrency::lira;
     return kCurrencyNames[name].text(locale);
 }
 
 QString currencySubunit(const QString &code, AccLocale locale)
 {
-    CurrencyName name = CurrencyName::fils;
+    WordsCurrency name = WordsCurrency::fils;
     if (code == u"USD" || code == u"EUR")
-        name = CurrencyName::cents;
+        name = WordsCurrency::cents;
     else if (code == u"TRY")
-        name = CurrencyName::kurus;
+        name = WordsCurrency::kurus;
     return kCurrencyNames[name].text(locale);
 }
 
