@@ -5,13 +5,9 @@
 #include "domain/repositories/acc_auth_repository.h"
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_language_button.h"
-#include "theme/acc_card.h"
-#include "theme/acc_icons.h"
-#include "theme/acc_text.h"
-#include "theme/acc_theme.h"
+#include "screens/acc_login_card.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
@@ -19,20 +15,7 @@
 
 namespace {
 
-constexpr int markSize = 64;
-constexpr int markRadius = 16;
-constexpr int markIconSize = 36;
 constexpr int languageButtonInset = 8;
-constexpr AccTextStyle titleStyle{22, 800, AccColors::text, 0};
-constexpr AccTextStyle subtitleStyle{13, 600, AccColors::mutedText, 0};
-
-QLabel *centredLabel(const AccTextStyle &style, QWidget *parent)
-{
-    QLabel *label = accStyledLabel(QString(), style, parent);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
-}
 
 } // namespace
 
@@ -57,7 +40,11 @@ LoginScreen::LoginScreen(AccApi &api, AccLocaleController &localeController, QWi
     contentLayout->addStretch(1);
     auto *row = new QHBoxLayout;
     row->addStretch(0);
-    row->addWidget(buildCard(content), 1);
+    m_card = new AccLoginCard(AccLoginCard::Size::page, content);
+    m_card->setObjectName(QStringLiteral("loginCard"));
+    m_card->setMaximumWidth(cardMaxWidth);
+    m_form = m_card->form();
+    row->addWidget(m_card, 1);
     row->addStretch(0);
     contentLayout->addLayout(row);
     contentLayout->addStretch(1);
@@ -76,37 +63,11 @@ LoginScreen::LoginScreen(AccApi &api, AccLocaleController &localeController, QWi
 
 LoginScreen::~LoginScreen() = default;
 
-QWidget *LoginScreen::buildCard(QWidget *parent)
-{
-    m_card = new AccCard(parent);
-    m_card->setObjectName(QStringLiteral("loginCard"));
-    m_card->setMaximumWidth(cardMaxWidth);
-    auto *layout = new QVBoxLayout(m_card);
-    layout->setContentsMargins(24, 28, 24, 24);
-    layout->setSpacing(0);
-
-    auto *mark = new QLabel(m_card);
-    mark->setPixmap(accAppMarkPixmap(markSize, markRadius, markIconSize));
-    mark->setAlignment(Qt::AlignCenter);
-    layout->addWidget(mark);
-    layout->addSpacing(14);
-    m_title = centredLabel(titleStyle, m_card);
-    layout->addWidget(m_title);
-    layout->addSpacing(2);
-    m_subtitle = centredLabel(subtitleStyle, m_card);
-    layout->addWidget(m_subtitle);
-    layout->addSpacing(24);
-
-    m_form = new AccLoginForm(m_card);
-    layout->addWidget(m_form);
-    return m_card;
-}
-
 void LoginScreen::relabel()
 {
     const AccL10n &l10n = m_localeController.l10n();
-    m_title->setText(l10n.t(QStringLiteral("app.title")));
-    m_subtitle->setText(l10n.t(QStringLiteral("login.subtitle")));
+    m_card->titleLabel()->setText(l10n.t(QStringLiteral("app.title")));
+    m_card->subtitleLabel()->setText(l10n.t(QStringLiteral("login.subtitle")));
 }
 
 QLineEdit *LoginScreen::loginIdField() const

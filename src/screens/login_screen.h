@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class AccApi;
-class AccCard;
+class AccLoginCard;
 class AccLanguageButton;
 class AccLocaleController;
 class AccSpinner;
@@ -62,15 +62,12 @@ protected:
 
 private:
     void relabel();
-    QWidget *buildCard(QWidget *parent);
 
     AccApi &m_api;
     AccLocaleController &m_localeController;
 
     QScrollArea *m_scroll = nullptr;
-    AccCard *m_card = nullptr;
-    QLabel *m_title = nullptr;
-    QLabel *m_subtitle = nullptr;
+    AccLoginCard *m_card = nullptr;
     AccLoginForm *m_form = nullptr;
     AccLanguageButton *m_languageButton = nullptr;
 };
