@@ -2,8 +2,8 @@
 
 #include "screens/acc_shell_screen.h"
 #include "screens/login_screen.h"
-#include "theme/acc_accessibility.h"
 #include "theme/acc_spinner.h"
+#include "widgets/acc_accessibility.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

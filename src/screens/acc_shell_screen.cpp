@@ -17,15 +17,15 @@
 #include "screens/acc_work_session_dock.h"
 #include "screens/login_screen.h"
 #include "services/acc_api.h"
-#include "theme/acc_accessibility.h"
 #include "theme/acc_breakpoints.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
 #include "utils/acc_desktop_url_opener.h"
+#include "widgets/acc_accessibility.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_filled_box.h"
 #include "widgets/acc_form_open_callback.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_typed_work.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "screens/lang_dialog.h"
 
 #include "l10n/acc_l10n.h"
-#include "theme/acc_accessibility.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_accessibility.h"
 
 #include <QAbstractButton>
 #include <QFrame>

@@ -12,6 +12,7 @@
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
+#include "widgets/acc_program_look.h"
 
 #include <QtTest>
 
@@ -96,7 +97,7 @@ const char *kInvoice = R"({"id": 57, "invoice_date": "2024-05-12T08:00:00", "cur
 void TstAccPurchasePrinter::initTestCase()
 {
     QVERIFY2(accPdfToolsPresent(), "poppler-utils is missing: run scripts/install-deps");
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstAccPurchasePrinter::init()

@@ -7,7 +7,7 @@
 #include "support/acc_screen_reader_ear.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_typing.h"
-#include "theme/acc_accessibility.h"
+#include "widgets/acc_accessibility.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -9,6 +9,7 @@
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_data_table.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_table_cell_painter.h"
 #include "widgets/acc_table_model.h"
 
@@ -144,7 +145,7 @@ class TstAccPageTexts : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void cleanup() { AccLocaleController::instance()->setLocale(AccLocale::en); }
 
     void everyPage_data()

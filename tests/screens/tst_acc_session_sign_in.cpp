@@ -21,12 +21,13 @@
 #include "support/acc_standin_demo.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_caption_bar.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_number_edit.h"
+#include "widgets/acc_program_look.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -108,7 +109,7 @@ const AccJsonObject *warehouse(const AccTransferFormState *state, const char *co
 
 void TstAccSessionSignIn::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     // A test closes the program's window: the run goes on.
     QApplication::setQuitOnLastWindowClosed(false);
 }

@@ -13,6 +13,7 @@
 #include "theme/acc_card.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_program_look.h"
 
 #include <QCursor>
 #include <QDir>
@@ -43,7 +44,7 @@ private Q_SLOTS:
 
 void TstLoginScreenLook::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstLoginScreenLook::loginScreen_data()

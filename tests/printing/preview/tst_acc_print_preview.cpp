@@ -15,11 +15,12 @@
 #include "support/acc_screen_reader_ear.h"
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_test_runner.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_spinner.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_program_look.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -187,7 +188,7 @@ void chooseZoom(AccPrintPreviewPage *page, int index)
 
 void TestAccPrintPreview::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     QVERIFY(m_dir.isValid());
 }
 

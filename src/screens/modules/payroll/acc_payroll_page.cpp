@@ -17,7 +17,6 @@
 #include "services/acc_api.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
@@ -31,6 +30,7 @@
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_sheet_actions.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_table_cell.h"
 
 #include <QComboBox>

@@ -1,7 +1,8 @@
 #include "l10n/acc_locale_controller.h"
 #include "support/acc_text_order.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_program_look.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -19,7 +20,7 @@ class TestAccSnackBar : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void cleanup() { AccLocaleController::instance()->setLocale(AccLocale::en); }
     void aMessageReadsInItsOwnDirection_data();
     void aMessageReadsInItsOwnDirection();

@@ -9,7 +9,7 @@ class QStackedWidget;
 class QWidget;
 
 // What makes the controls usable by keyboard alone and by a screen reader,
-// installed once for the application by AccTheme::apply:
+// installed once for the application by accApplyProgramLook:
 // - a button that shows no text (an icon) is named by its tooltip, and
 //   follows each change of it (a change of language included);
 // - Return and the keypad's Enter press the focused button, as Space does;

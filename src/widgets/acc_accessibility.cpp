@@ -1,4 +1,4 @@
-#include "theme/acc_accessibility.h"
+#include "widgets/acc_accessibility.h"
 
 #include "l10n/acc_locale_controller.h"
 

@@ -1,10 +1,10 @@
-#include "theme/acc_snack_bar.h"
+#include "widgets/acc_snack_bar.h"
 
 #include "core/acc_text_limits.h"
-#include "theme/acc_accessibility.h"
 #include "theme/acc_decor.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_accessibility.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
