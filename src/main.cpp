@@ -1,6 +1,6 @@
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_strings_data.h"
-#include "screens/korvane_accounting_app.h"
+#include "screens/acc_korvane_accounting_app.h"
 #include "services/acc_api.h"
 #include "theme/acc_fonts.h"
 #include "theme/acc_theme.h"

@@ -1,7 +1,7 @@
 #include "screens/acc_language_button.h"
 
 #include "l10n/acc_locale_controller.h"
-#include "screens/lang_dialog.h"
+#include "screens/acc_lang_dialog.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "widgets/acc_dialog_end.h"

@@ -16,7 +16,7 @@ namespace {
 struct Rule
 {
     QString folder;           // "widgets/"
-    QStringList forbidden;    // "services/", "config.h"
+    QStringList forbidden;    // "services/", "acc_config.h"
 };
 
 const QList<Rule> &rules()
@@ -33,7 +33,7 @@ const QList<Rule> &rules()
         {QStringLiteral("printing/"), {QStringLiteral("screens/")}},
         // The service library: nothing with a screen, and core takes the address as a value.
         {QStringLiteral("core/"),
-         {QStringLiteral("config.h"), QStringLiteral("services/"), QStringLiteral("models/"),
+         {QStringLiteral("acc_config.h"), QStringLiteral("services/"), QStringLiteral("models/"),
           QStringLiteral("domain/"), QStringLiteral("data/")}},
     };
     return all;
@@ -128,10 +128,10 @@ private Q_SLOTS:
                                            "#include \"screens/modules/x/acc_x.h\"\n#include \"printing/acc_p.h\"\n");
         write(root + "/printing/acc_p.cpp", "#include \"printing/acc_p.h\"\n#include \"screens/acc_s.h\"\n"
                                             "#include \"widgets/acc_a.h\"\n");
-        write(root + "/core/acc_c.cpp", "#include \"config.h\"\n#include \"core/acc_d.h\"\n");
+        write(root + "/core/acc_c.cpp", "#include \"acc_config.h\"\n#include \"core/acc_d.h\"\n");
         write(root + "/models/acc_m.cpp", "#include \"core/acc_d.h\"\n#include \"theme/acc_t.h\"\n");
         write(root + "/theme/acc_t.cpp", "#include \"theme/acc_t.h\"\n#include \"widgets/acc_a.h\"\n");
-        write(root + "/screens/acc_s.cpp", "#include \"services/acc_api.h\"\n#include \"config.h\"\n");
+        write(root + "/screens/acc_s.cpp", "#include \"services/acc_api.h\"\n#include \"acc_config.h\"\n");
         write(root + "/screens/modules/cash/acc_c.cpp",
               "#include \"screens/modules/cash/acc_c.h\"\n#include \"screens/shared/acc_sh.h\"\n"
               "#include \"screens/modules/cashier/acc_k.h\"\n#include \"screens/modules/inventory/acc_i.h\"\n");
@@ -139,7 +139,7 @@ private Q_SLOTS:
                                                   "#include \"screens/modules/cash/acc_c.h\"\n");
 
         const QStringList expected = {
-            "core/acc_c.cpp: config.h",
+            "core/acc_c.cpp: acc_config.h",
             "models/acc_m.cpp: theme/acc_t.h",
             "printing/acc_p.cpp: screens/acc_s.h",
             "screens/modules/cash/acc_c.cpp: screens/modules/cashier/acc_k.h",

@@ -7,7 +7,7 @@
 #include "printing/acc_pdf_tools.h"
 #include "printing/preview/acc_pdf_pages_view.h"
 #include "printing/preview/acc_print_preview_page.h"
-#include "screens/korvane_accounting_app.h"
+#include "screens/acc_korvane_accounting_app.h"
 #include "support/acc_pixels.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"

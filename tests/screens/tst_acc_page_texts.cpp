@@ -1,5 +1,5 @@
 #include "l10n/acc_locale_controller.h"
-#include "models/customer_models.h"
+#include "models/acc_customer_models.h"
 #include "screens/acc_page_factory.h"
 #include "screens/acc_shell_screen.h"
 #include "screens/modules/payroll/acc_payroll_page.h"

@@ -1,7 +1,7 @@
 #include "core/acc_api_client.h"
 #include "core/acc_failure_words.h"
 #include "l10n/acc_locale_controller.h"
-#include "services/api/excel_api.h"
+#include "services/api/acc_excel_api.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_service_bench.h"

@@ -1,8 +1,8 @@
 #include "screens/modules/cash/acc_cash_page.h"
 
 #include "core/acc_json_coercion.h"
-#include "domain/entities/cash_entities.h"
-#include "domain/mappers/cash_mappers.h"
+#include "domain/entities/acc_cash_entities.h"
+#include "domain/mappers/acc_cash_mappers.h"
 #include "domain/repositories/acc_cash_repository.h"
 #include "l10n/acc_l10n.h"
 #include "screens/acc_page_context.h"

@@ -2,7 +2,7 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
-#include "domain/mappers/catalogue_mappers.h"
+#include "domain/mappers/acc_catalogue_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"

@@ -5,7 +5,7 @@
 #include "data/repositories/acc_record_matches.h"
 #include "data/repositories/acc_written_record.h"
 #include "domain/repositories/acc_customers_repository.h"
-#include "domain/value_objects/json_snapshot.h"
+#include "domain/value_objects/acc_json_snapshot.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_service_codes.h"

@@ -1,7 +1,7 @@
 #include "screens/modules/payroll/acc_payroll_tx_dialog.h"
 
 #include "core/acc_json_coercion.h"
-#include "domain/value_objects/currency_math.h"
+#include "domain/value_objects/acc_currency_math.h"
 #include "l10n/acc_l10n.h"
 #include "screens/modules/payroll/acc_payroll_fields.h"
 #include "screens/modules/payroll/acc_payroll_money.h"
