@@ -1,9 +1,10 @@
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_strings_data.h"
-#include "screens/korvane_accounting_app.h"
+#include "screens/acc_korvane_accounting_app.h"
 #include "services/acc_api.h"
 #include "theme/acc_fonts.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_program_look.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -57,7 +58,7 @@ int main(int argc, char *argv[])
     try {
         // The remembered language, with the application's direction and Qt's own texts.
         AccLocaleController &localeController = *AccLocaleController::instance();
-        buildAccTheme(AccThemeFonts::registeredByCaller).apply(&app);
+        accApplyProgramLook(&app, AccThemeFonts::registeredByCaller);
 
         // Declared before the window so that it is destroyed after it: the
         // facade and its network stack outlive every widget, also the tasks a

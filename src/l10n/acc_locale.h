@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/value_objects/app_locale_code.h"
+#include "domain/value_objects/acc_app_locale_code.h"
 
 #include <QLocale>
 #include <QString>

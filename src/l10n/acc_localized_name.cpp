@@ -1,6 +1,6 @@
 #include "l10n/acc_localized_name.h"
 
-#include "domain/value_objects/localized_name_resolver.h"
+#include "domain/value_objects/acc_localized_name_resolver.h"
 #include "models/acc_json_model.h"
 
 QString AccLocalizedName::resolve(const AccJsonObject &row, AccLocale locale)

@@ -1,9 +1,9 @@
 #include "screens/acc_auth_gate.h"
 
+#include "screens/acc_login_screen.h"
 #include "screens/acc_shell_screen.h"
-#include "screens/login_screen.h"
-#include "theme/acc_accessibility.h"
 #include "theme/acc_spinner.h"
+#include "widgets/acc_accessibility.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

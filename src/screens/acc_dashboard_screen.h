@@ -2,7 +2,7 @@
 
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
-#include "models/bootstrap_result.h"
+#include "models/acc_bootstrap_result.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "screens/acc_kit_sources.h"
 
-#include "domain/mappers/catalogue_mappers.h"
+#include "domain/mappers/acc_catalogue_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
 #include "models/acc_item.h"
 #include "services/acc_api.h"

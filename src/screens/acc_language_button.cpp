@@ -2,7 +2,7 @@
 
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_strings_data.h"
-#include "screens/lang_dialog.h"
+#include "screens/acc_lang_dialog.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "widgets/acc_dialog_end.h"

@@ -1,10 +1,10 @@
 #include "screens/acc_login_form.h"
 
 #include "l10n/acc_l10n.h"
-#include "theme/acc_accessibility.h"
 #include "theme/acc_spinner.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_accessibility.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/repositories/acc_repositories.h"
-#include "models/bootstrap_result.h"
+#include "models/acc_bootstrap_result.h"
 #include "screens/acc_history_kind.h"
 #include "widgets/acc_form_open_callback.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/bootstrap_result.h"
+#include "models/acc_bootstrap_result.h"
 
 #include <QObject>
 #include <QString>

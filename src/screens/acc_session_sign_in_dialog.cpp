@@ -1,10 +1,8 @@
 #include "screens/acc_session_sign_in_dialog.h"
 
 #include "l10n/acc_l10n.h"
+#include "screens/acc_login_card.h"
 #include "screens/acc_login_form.h"
-#include "theme/acc_card.h"
-#include "theme/acc_icons.h"
-#include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 
 #include <QGridLayout>
@@ -13,52 +11,22 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int signInMarkSize = 48;
-constexpr int signInMarkRadius = 12;
-constexpr int signInMarkIconSize = 28;
-constexpr AccTextStyle signInTitleStyle{18, 800, AccColors::text, 0};
-constexpr AccTextStyle messageStyle{13, 600, AccColors::mutedText, 0};
-
-QLabel *signInCentredLabel(const char *name, const AccTextStyle &style, QWidget *parent)
-{
-    QLabel *label = accStyledLabel(QString(), style, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    return label;
-}
-
-} // namespace
-
 AccSessionSignInDialog::AccSessionSignInDialog(const QString &loginId, QWidget *parent) : AccOverlayDialog(parent)
 {
     setObjectName(QStringLiteral("sessionSignIn"));
     auto *outer = new QGridLayout(this);
-    m_card = new AccCard(this);
+    m_card = new AccLoginCard(AccLoginCard::Size::overShell, this);
     m_card->setObjectName(QStringLiteral("sessionSignInCard"));
     m_card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     outer->addWidget(m_card, 0, 0, Qt::AlignCenter);
 
-    auto *column = new QVBoxLayout(m_card);
-    column->setContentsMargins(24, 24, 24, 20);
-    column->setSpacing(0);
-    auto *mark = new QLabel(m_card);
-    mark->setPixmap(accAppMarkPixmap(signInMarkSize, signInMarkRadius, signInMarkIconSize));
-    mark->setAlignment(Qt::AlignCenter);
-    column->addWidget(mark);
-    column->addSpacing(12);
-    m_title = signInCentredLabel("sessionSignInTitle", signInTitleStyle, m_card);
-    column->addWidget(m_title);
-    column->addSpacing(6);
-    m_message = signInCentredLabel("sessionSignInMessage", messageStyle, m_card);
-    column->addWidget(m_message);
-    column->addSpacing(20);
-
-    m_form = new AccLoginForm(m_card);
+    m_title = m_card->titleLabel();
+    m_title->setObjectName(QStringLiteral("sessionSignInTitle"));
+    m_message = m_card->subtitleLabel();
+    m_message->setObjectName(QStringLiteral("sessionSignInMessage"));
+    m_form = m_card->form();
     m_form->loginIdField()->setText(loginId);
-    column->addWidget(m_form);
+    QVBoxLayout *column = m_card->column();
     column->addSpacing(10);
     m_cancel = new QPushButton(m_card);
     m_cancel->setObjectName(QStringLiteral("sessionSignInCancel"));

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class AccCard;
+class AccLoginCard;
 class AccLoginForm;
 class QLabel;
 class QPushButton;
@@ -29,7 +29,7 @@ public:
     AccSessionSignInDialog(const QString &loginId, QWidget *parent);
 
     AccLoginForm *form() const { return m_form; }
-    AccCard *card() const { return m_card; }
+    AccLoginCard *card() const { return m_card; }
     QLabel *titleLabel() const { return m_title; }
     QLabel *messageLabel() const { return m_message; }
     QPushButton *cancelButton() const { return m_cancel; }
@@ -46,7 +46,7 @@ protected:
 private:
     void relabel();
 
-    AccCard *m_card = nullptr;
+    AccLoginCard *m_card = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_message = nullptr;
     AccLoginForm *m_form = nullptr;

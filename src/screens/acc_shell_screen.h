@@ -3,7 +3,7 @@
 #include "core/acc_async.h"
 #include "data/repositories/acc_repositories.h"
 #include "models/acc_app_update_status.h"
-#include "models/bootstrap_result.h"
+#include "models/acc_bootstrap_result.h"
 #include "screens/acc_page_context.h"
 #include "screens/acc_page_updates.h"
 #include "screens/acc_shell_navigation.h"

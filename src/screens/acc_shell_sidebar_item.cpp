@@ -1,11 +1,11 @@
 #include "screens/acc_shell_sidebar_item.h"
 
 #include "l10n/acc_l10n.h"
-#include "theme/acc_accessibility.h"
 #include "theme/acc_decor.h"
 #include "theme/acc_icon_cache.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
+#include "widgets/acc_accessibility.h"
 
 #include <QFontMetricsF>
 #include <QEvent>

@@ -4,8 +4,8 @@
 #include "theme/acc_colors.h"
 #include "theme/acc_icon_cache.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QAbstractButton>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "services/acc_api.h"
 
-#include "config.h"
+#include "acc_config.h"
 #include "services/acc_app_update_check.h"
 
 #include <utility>

@@ -3,13 +3,13 @@
 #include "core/acc_api_client.h"
 #include "models/acc_actor.h"
 #include "models/acc_app_update_status.h"
-#include "services/api/auth_api.h"
-#include "services/api/cash_api.h"
-#include "services/api/customers_api.h"
-#include "services/api/excel_api.h"
-#include "services/api/inventory_api.h"
-#include "services/api/purchases_api.h"
-#include "services/api/reports_api.h"
+#include "services/api/acc_auth_api.h"
+#include "services/api/acc_cash_api.h"
+#include "services/api/acc_customers_api.h"
+#include "services/api/acc_excel_api.h"
+#include "services/api/acc_inventory_api.h"
+#include "services/api/acc_purchases_api.h"
+#include "services/api/acc_reports_api.h"
 
 #include <QCoroTask>
 #include <QString>

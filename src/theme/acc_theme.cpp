@@ -1,6 +1,5 @@
 #include "theme/acc_theme.h"
 
-#include "theme/acc_accessibility.h"
 #include "theme/acc_fonts.h"
 
 #include <QAbstractButton>
@@ -318,7 +317,6 @@ void AccTheme::apply(QApplication *app) const
     QApplication::setPalette(palette);
     QApplication::setFont(font);
     app->setStyleSheet(styleSheet);
-    accInstallAccessibility();
 }
 
 AccTheme buildAccTheme(AccThemeFonts fonts)

@@ -14,11 +14,13 @@ class QWidget;
 // The look of the whole program: Qt's Fusion style, a light palette and one
 // style sheet generated from the colours and sizes below.
 //
-//   buildAccTheme().apply(app);                        // once, at start-up
+//   buildAccTheme().apply(app);                        // the look alone
 //   accSetButtonKind(save, AccButtonKind::filled);      // the main action
 //   accSetFieldError(amountEdit, true);                // red border
 //
-// A plain QPushButton has the outlined look.
+// A plain QPushButton has the outlined look. The program starts with
+// accApplyProgramLook (widgets/acc_program_look.h): this look and the keyboard
+// and screen-reader behaviour together.
 struct AccTheme
 {
     QString styleName;

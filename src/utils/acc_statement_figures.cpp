@@ -1,7 +1,7 @@
 #include "utils/acc_statement_figures.h"
 
 #include "core/acc_json_coercion.h"
-#include "domain/value_objects/currency_math.h"
+#include "domain/value_objects/acc_currency_math.h"
 #include "utils/acc_number_format.h"
 
 #include <string>

@@ -1,12 +1,12 @@
 #include "widgets/acc_data_table.h"
 
 #include "l10n/acc_locale_controller.h"
-#include "theme/acc_accessibility.h"
 #include "theme/acc_card.h"
 #include "theme/acc_decor.h"
 #include "theme/acc_icon_cache.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_spinner.h"
+#include "widgets/acc_accessibility.h"
 #include "widgets/acc_data_table_accessible.h"
 
 #include <QAbstractItemDelegate>

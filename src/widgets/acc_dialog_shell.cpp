@@ -1,10 +1,10 @@
 #include "widgets/acc_dialog_shell.h"
 
 #include "core/acc_text_limits.h"
-#include "theme/acc_accessibility.h"
 #include "theme/acc_breakpoints.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_decor.h"
+#include "widgets/acc_accessibility.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_dialog_header.h"
 #include "widgets/acc_typed_work.h"

@@ -1,7 +1,7 @@
 #include "widgets/acc_elided_label.h"
 
 #include "core/acc_text_limits.h"
-#include "theme/acc_accessibility.h"
+#include "widgets/acc_accessibility.h"
 
 #include <QFontMetricsF>
 #include <QEvent>

@@ -2,12 +2,12 @@
 
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_spinner.h"
 #include "widgets/acc_adaptive_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_form_lines.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #include "widgets/acc_host.h"
 
-#include "theme/acc_snack_bar.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QWidget>
 

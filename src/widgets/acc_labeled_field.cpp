@@ -1,9 +1,9 @@
 #include "widgets/acc_labeled_field.h"
 
-#include "theme/acc_accessibility.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_text.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_accessibility.h"
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_line_edit_area.h"
 

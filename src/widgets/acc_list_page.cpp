@@ -6,7 +6,6 @@
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_page_layout.h"
@@ -15,6 +14,7 @@
 #include "widgets/acc_pagination_bar.h"
 #include "widgets/acc_record_count.h"
 #include "widgets/acc_sheet_actions.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -4,9 +4,9 @@
 
 #include "core/acc_async.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_line_edit_area.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_table_picker_dialog.h"
 
 #include <QFocusEvent>

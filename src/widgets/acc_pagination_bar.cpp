@@ -1,12 +1,12 @@
 #include "widgets/acc_pagination_bar.h"
 
 #include "l10n/acc_l10n.h"
-#include "theme/acc_accessibility.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_spinner.h"
 #include "theme/acc_text.h"
+#include "widgets/acc_accessibility.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -1,11 +1,11 @@
 #include "widgets/acc_period_filters.h"
 
 #include "l10n/acc_l10n.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "widgets/acc_date_field.h"
+#include "widgets/acc_snack_bar.h"
 
 std::optional<QString> accCheckedFilterDate(AccDateField *field)
 {

@@ -1,8 +1,8 @@
 #include "widgets/acc_summary_tiles.h"
 
-#include "theme/acc_accessibility.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_text.h"
+#include "widgets/acc_accessibility.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -7,10 +7,10 @@
 #include "l10n/acc_localized_name.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
 #include "utils/acc_json_display.h"
 #include "widgets/acc_choice_list_dialog.h"
+#include "widgets/acc_snack_bar.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 // driver that replays a fixed corpus (acc_json_fuzz_corpus.cpp).
 
 #include "core/acc_json_coercion.h"
-#include "domain/value_objects/app_locale_code.h"
-#include "domain/value_objects/currency_math.h"
-#include "domain/value_objects/json_snapshot.h"
-#include "domain/value_objects/localized_name_resolver.h"
-#include "domain/value_objects/localized_names.h"
+#include "domain/value_objects/acc_app_locale_code.h"
+#include "domain/value_objects/acc_currency_math.h"
+#include "domain/value_objects/acc_json_snapshot.h"
+#include "domain/value_objects/acc_localized_name_resolver.h"
+#include "domain/value_objects/acc_localized_names.h"
 #include "models/acc_json_record.h"
 #include "models/acc_pagination_meta.h"
 

@@ -16,7 +16,7 @@ namespace {
 struct Rule
 {
     QString folder;           // "widgets/"
-    QStringList forbidden;    // "services/", "config.h"
+    QStringList forbidden;    // "services/", "acc_config.h"
 };
 
 const QList<Rule> &rules()
@@ -26,11 +26,14 @@ const QList<Rule> &rules()
         {QStringLiteral("widgets/"),
          {QStringLiteral("screens/"), QStringLiteral("data/"), QStringLiteral("domain/"), QStringLiteral("services/"),
           QStringLiteral("printing/")}},
+        // The look: colours, fonts, icons and style, below every widget of the kit.
+        {QStringLiteral("theme/"),
+         {QStringLiteral("widgets/"), QStringLiteral("screens/"), QStringLiteral("printing/")}},
         // Printing serves every module and owns its preview; no screen is below it.
         {QStringLiteral("printing/"), {QStringLiteral("screens/")}},
         // The service library: nothing with a screen, and core takes the address as a value.
         {QStringLiteral("core/"),
-         {QStringLiteral("config.h"), QStringLiteral("services/"), QStringLiteral("models/"),
+         {QStringLiteral("acc_config.h"), QStringLiteral("services/"), QStringLiteral("models/"),
           QStringLiteral("domain/"), QStringLiteral("data/")}},
     };
     return all;
@@ -60,18 +63,8 @@ bool crossesModules(const QString &file, const QString &target)
     return area.isEmpty() || !file.startsWith(modules + area + QLatin1Char('/'));
 }
 
-// Whether a screen's source calls a use case: pages reach the service through
-// a repository or the facade (comments aside).
-bool callsUseCases(const QString &file, const QString &text)
-{
-    static const QRegularExpression comment(QStringLiteral("//[^\\n]*"));
-    static const QRegularExpression call(QStringLiteral("\\buseCases\\s*\\(\\s*\\)"));
-    return file.startsWith(QStringLiteral("screens/")) && QString(text).remove(comment).contains(call);
-}
-
 // Every include of a source below `root`, as "file: include" (both from `root`),
-// that breaks a rule, and every screen's source that calls a use case, as
-// "file: useCases()".
+// that breaks a rule.
 QStringList breaches(const QString &root)
 {
     static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""),
@@ -105,8 +98,6 @@ QStringList breaches(const QString &root)
             if (broken)
                 found.append(file + QStringLiteral(": ") + target);
         }
-        if (callsUseCases(file, text))
-            found.append(file + QStringLiteral(": useCases()"));
     }
     found.sort();
     return found;
@@ -137,28 +128,24 @@ private Q_SLOTS:
                                            "#include \"screens/modules/x/acc_x.h\"\n#include \"printing/acc_p.h\"\n");
         write(root + "/printing/acc_p.cpp", "#include \"printing/acc_p.h\"\n#include \"screens/acc_s.h\"\n"
                                             "#include \"widgets/acc_a.h\"\n");
-        write(root + "/core/acc_c.cpp", "#include \"config.h\"\n#include \"core/acc_d.h\"\n");
+        write(root + "/core/acc_c.cpp", "#include \"acc_config.h\"\n#include \"core/acc_d.h\"\n");
         write(root + "/models/acc_m.cpp", "#include \"core/acc_d.h\"\n#include \"theme/acc_t.h\"\n");
-        write(root + "/screens/acc_s.cpp", "#include \"services/acc_api.h\"\n#include \"config.h\"\n");
+        write(root + "/theme/acc_t.cpp", "#include \"theme/acc_t.h\"\n#include \"widgets/acc_a.h\"\n");
+        write(root + "/screens/acc_s.cpp", "#include \"services/acc_api.h\"\n#include \"acc_config.h\"\n");
         write(root + "/screens/modules/cash/acc_c.cpp",
               "#include \"screens/modules/cash/acc_c.h\"\n#include \"screens/shared/acc_sh.h\"\n"
               "#include \"screens/modules/cashier/acc_k.h\"\n#include \"screens/modules/inventory/acc_i.h\"\n");
         write(root + "/screens/shared/acc_sh.cpp", "#include \"screens/acc_s.h\"\n"
                                                   "#include \"screens/modules/cash/acc_c.h\"\n");
-        write(root + "/screens/modules/cash/acc_u.cpp",
-              "auto t = repositories.useCases ( ).getCashAccounts().execute();\n");
-        write(root + "/screens/modules/cash/acc_v.cpp",
-              "// not repositories.useCases().getCashAccounts()\nauto t = repositories.cash().getCashSetup();\n");
-        write(root + "/data/acc_r.cpp", "const AccUseCases &u = repositories.useCases();\n");
 
         const QStringList expected = {
-            "core/acc_c.cpp: config.h",
+            "core/acc_c.cpp: acc_config.h",
             "models/acc_m.cpp: theme/acc_t.h",
             "printing/acc_p.cpp: screens/acc_s.h",
             "screens/modules/cash/acc_c.cpp: screens/modules/cashier/acc_k.h",
             "screens/modules/cash/acc_c.cpp: screens/modules/inventory/acc_i.h",
-            "screens/modules/cash/acc_u.cpp: useCases()",
             "screens/shared/acc_sh.cpp: screens/modules/cash/acc_c.h",
+            "theme/acc_t.cpp: widgets/acc_a.h",
             "widgets/acc_a.cpp: printing/acc_p.h",
             "widgets/acc_a.cpp: screens/modules/x/acc_x.h",
             "widgets/acc_a.cpp: services/acc_api.h",
@@ -173,9 +160,7 @@ private Q_SLOTS:
                  "ACC_SOURCE_DIR does not name the source folder");
 
         const QStringList found = breaches(root);
-        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("includes across the layers, or a screen calling a use "
-                                                            "case:\n")
-                                             + found.join('\n')));
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("includes across the layers:\n") + found.join('\n')));
     }
 };
 

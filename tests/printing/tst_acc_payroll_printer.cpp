@@ -10,6 +10,7 @@
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
+#include "widgets/acc_program_look.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -139,7 +140,7 @@ QRectF textRect(const AccPdfLayout &layout, const QString &tag, const QString &t
 void TstAccPayrollPrinter::initTestCase()
 {
     QVERIFY2(accPdfToolsPresent(), "poppler-utils is missing: run scripts/install-deps");
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstAccPayrollPrinter::init()

@@ -8,11 +8,12 @@
 #include "printing/acc_pdf_tools.h"
 #include "printing/preview/acc_pdf_pages_view.h"
 #include "printing/preview/acc_print_preview_page.h"
-#include "screens/korvane_accounting_app.h"
+#include "screens/acc_korvane_accounting_app.h"
 #include "support/acc_pixels.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
+#include "widgets/acc_program_look.h"
 
 #include <QtTest>
 
@@ -107,7 +108,7 @@ AccPurchaseReturn returnOf(const QString &date, const QList<AccJsonObject> &line
 void TstAccPurchasePrinter::initTestCase()
 {
     QVERIFY2(accPdfToolsPresent(), "poppler-utils is missing: run scripts/install-deps");
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstAccPurchasePrinter::init()

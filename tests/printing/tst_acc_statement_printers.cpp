@@ -8,6 +8,7 @@
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
+#include "widgets/acc_program_look.h"
 
 #include <QtTest>
 
@@ -124,7 +125,7 @@ QList<QStringList> tables(const AccPdfLayout &layout)
 void TstAccStatementPrinters::initTestCase()
 {
     QVERIFY2(accPdfToolsPresent(), "poppler-utils is missing: run scripts/install-deps");
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstAccStatementPrinters::init()

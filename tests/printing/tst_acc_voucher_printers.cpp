@@ -13,6 +13,7 @@
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
+#include "widgets/acc_program_look.h"
 
 #include <QMap>
 #include <QPointer>
@@ -124,7 +125,7 @@ const QByteArray kReceipt = R"({"id": 17, "receipt_no": "RCP-2024-0017", "receip
 void TstAccVoucherPrinters::initTestCase()
 {
     QVERIFY2(accPdfToolsPresent(), "poppler-utils is missing: run scripts/install-deps");
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstAccVoucherPrinters::init()

@@ -3,9 +3,9 @@
 #include "printing/preview/acc_pdf_pages_view.h"
 #include "printing/preview/acc_print_preview_page.h"
 #include "screens/acc_auth_gate.h"
+#include "screens/acc_lang_dialog.h"
+#include "screens/acc_login_screen.h"
 #include "screens/acc_shell_screen.h"
-#include "screens/lang_dialog.h"
-#include "screens/login_screen.h"
 #include "screens/modules/cash/acc_voucher_form_panel.h"
 #include "screens/modules/purchases/acc_purchase_add_item_dialog.h"
 #include "screens/modules/purchases/acc_purchase_form_page.h"
@@ -21,7 +21,6 @@
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
 #include "theme/acc_colors.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_caption_bar.h"
@@ -33,7 +32,9 @@
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_pagination_bar.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_question_dialog.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_summary_tiles.h"
 #include "widgets/acc_switch.h"
 #include "widgets/acc_table_picker_dialog.h"
@@ -211,7 +212,7 @@ bool typeKeys(const QString &text)
 
 void TstAccAccessibility::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstAccAccessibility::init()

@@ -2,6 +2,7 @@
 #include "screens/acc_app_update_gate.h"
 #include "services/acc_app_update_check.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_program_look.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -123,7 +124,7 @@ const QString forcedBody = QStringLiteral("The update grace period ended. Instal
 
 void TestAccAppUpdateGate::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     AccLocaleController::instance()->setLocale(AccLocale::en);
 }
 

@@ -10,6 +10,7 @@
 #include "utils/acc_clock.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_stat_chip.h"
 
 #include <QApplication>
@@ -97,7 +98,7 @@ int figureCount(const QWidget *page)
 
 void TestAccDashboardScreen::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     AccLocaleController::instance()->setLocale(AccLocale::en);
     m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true});
 }

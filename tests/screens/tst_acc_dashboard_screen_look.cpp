@@ -4,6 +4,7 @@
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_program_look.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -30,7 +31,7 @@ private:
 
 void TestAccDashboardScreenLook::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true});
 }
 

@@ -3,13 +3,14 @@
 #include "screens/modules/cash/acc_exchange_rules.h"
 #include "screens/shared/acc_statement_rules.h"
 #include "support/acc_test_runner.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_period_filters.h"
 #include "widgets/acc_print_period_dialog.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_question_dialog.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -77,7 +78,7 @@ class TstAccDateRefusals : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void cleanup() { AccLocaleController::instance()->setLocale(AccLocale::en); }
 
     void oneTextEverywhere_data()

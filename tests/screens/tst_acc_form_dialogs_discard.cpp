@@ -10,6 +10,7 @@
 #include "widgets/acc_dialog_header.h"
 #include "widgets/acc_dialog_shell.h"
 #include "widgets/acc_list_page.h"
+#include "widgets/acc_program_look.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -72,7 +73,7 @@ class TstAccFormDialogsDiscard : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        buildAccTheme().apply(qApp);
+        accApplyProgramLook(qApp);
         AccLocaleController::instance()->setLocale(AccLocale::en);
     }
 

@@ -19,7 +19,6 @@
 #include "support/acc_scripted_questions.h"
 #include "support/acc_table_clicks.h"
 #include "support/acc_test_runner.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
@@ -27,6 +26,8 @@
 #include "widgets/acc_document_form_page.h"
 #include "widgets/acc_form_list_page.h"
 #include "widgets/acc_list_page.h"
+#include "widgets/acc_program_look.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -205,7 +206,7 @@ class TstAccFormsLeaving : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        buildAccTheme().apply(qApp);
+        accApplyProgramLook(qApp);
         AccLocaleController::instance()->setLocale(AccLocale::en);
     }
 

@@ -13,6 +13,7 @@
 #include "theme/acc_theme.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_program_look.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -128,7 +129,7 @@ QString shownHugeText(const QWidget *window)
 
 void TstAccHugeServiceText::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstAccHugeServiceText::init()

@@ -10,6 +10,7 @@
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_picker_dialogs.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_table_picker_dialog.h"
 
 #include <QAbstractItemView>
@@ -47,7 +48,7 @@ class TstAccKitLook : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void cleanup() { AccLocaleController::instance()->setLocale(AccLocale::en); }
 
     void pictures_data()

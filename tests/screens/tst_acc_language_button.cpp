@@ -1,13 +1,13 @@
 #include "core/acc_settings.h"
 #include "l10n/acc_locale_controller.h"
+#include "screens/acc_lang_dialog.h"
 #include "screens/acc_language_button.h"
-#include "screens/lang_dialog.h"
-#include "screens/login_screen.h"
+#include "screens/acc_login_screen.h"
 #include "services/acc_api.h"
 #include "support/acc_screen_reader_ear.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_typing.h"
-#include "theme/acc_accessibility.h"
+#include "widgets/acc_accessibility.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

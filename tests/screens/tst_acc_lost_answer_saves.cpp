@@ -43,7 +43,6 @@
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_action_bar.h"
@@ -57,7 +56,9 @@
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_question_dialog.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_summary_tiles.h"
 
 #include <QApplication>
@@ -557,7 +558,7 @@ class TestAccLostAnswerSaves : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init() { AccLocaleController::instance()->setLocale(AccLocale::en); }
 
     void onePressStoresOnce_data()

@@ -1,5 +1,5 @@
 #include "l10n/acc_locale_controller.h"
-#include "models/customer_models.h"
+#include "models/acc_customer_models.h"
 #include "screens/acc_page_factory.h"
 #include "screens/acc_shell_screen.h"
 #include "screens/modules/payroll/acc_payroll_page.h"
@@ -9,6 +9,7 @@
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_data_table.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_table_cell_painter.h"
 #include "widgets/acc_table_model.h"
 
@@ -144,7 +145,7 @@ class TstAccPageTexts : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void cleanup() { AccLocaleController::instance()->setLocale(AccLocale::en); }
 
     void everyPage_data()

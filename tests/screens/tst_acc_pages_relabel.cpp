@@ -6,6 +6,7 @@
 #include "support/acc_page_bench.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_program_look.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -85,7 +86,7 @@ class TstAccPagesRelabel : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void cleanup() { AccLocaleController::instance()->setLocale(AccLocale::en); }
 
     void aChangeOfLanguageKeepsEveryControl_data()

@@ -4,12 +4,12 @@
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_auth_gate.h"
 #include "screens/acc_dashboard_screen.h"
-#include "screens/korvane_accounting_app.h"
+#include "screens/acc_korvane_accounting_app.h"
 #include "screens/acc_login_form.h"
+#include "screens/acc_login_screen.h"
 #include "screens/acc_session_ended_bar.h"
 #include "screens/acc_session_sign_in_dialog.h"
 #include "screens/acc_shell_screen.h"
-#include "screens/login_screen.h"
 #include "screens/modules/cash/acc_currency_exchange_page.h"
 #include "screens/modules/inventory/acc_transfer_form_page.h"
 #include "screens/modules/inventory/acc_unit_form_dialog.h"
@@ -21,12 +21,13 @@
 #include "support/acc_standin_demo.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_caption_bar.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_number_edit.h"
+#include "widgets/acc_program_look.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -108,7 +109,7 @@ const AccJsonObject *warehouse(const AccTransferFormState *state, const char *co
 
 void TstAccSessionSignIn::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     // A test closes the program's window: the run goes on.
     QApplication::setQuitOnLastWindowClosed(false);
 }

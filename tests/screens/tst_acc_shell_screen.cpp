@@ -16,6 +16,7 @@
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_program_look.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -119,7 +120,7 @@ void click(const QWidget *shell, const char *name)
 
 void TestAccShellScreen::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true, .signedIn = false});
 }
 

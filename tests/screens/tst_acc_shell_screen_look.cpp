@@ -3,6 +3,7 @@
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_program_look.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -32,7 +33,7 @@ private:
 
 void TestAccShellScreenLook::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true});
 }
 

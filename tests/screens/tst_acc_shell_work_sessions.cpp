@@ -10,6 +10,7 @@
 #include "theme/acc_theme.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_form_open_callback.h"
+#include "widgets/acc_program_look.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -145,7 +146,7 @@ struct Answerer
 
 void TestAccShellWorkSessions::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true});
 }
 

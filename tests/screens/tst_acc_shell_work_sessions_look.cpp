@@ -10,6 +10,7 @@
 #include "theme/acc_theme.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_list_page.h"
+#include "widgets/acc_program_look.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -38,7 +39,7 @@ private:
 
 void TestAccShellWorkSessionsLook::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true});
 }
 

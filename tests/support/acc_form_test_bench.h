@@ -9,6 +9,7 @@
 #include "utils/acc_clock.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_dialog_shell.h"
+#include "widgets/acc_program_look.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -30,7 +31,7 @@
 
 inline void accStartFormBench(std::unique_ptr<AccServiceBench> &bench, std::optional<AccRepositories> &repositories)
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true});
     repositories.emplace(AccRepositories::load(bench->api()));
 }

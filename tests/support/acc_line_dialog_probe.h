@@ -1,10 +1,10 @@
 #pragma once
 
 #include "support/acc_test_runner.h"
-#include "theme/acc_snack_bar.h"
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_shell.h"
 #include "widgets/acc_lookup_field.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

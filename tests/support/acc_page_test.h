@@ -3,8 +3,8 @@
 #include "l10n/acc_locale_controller.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_standin.h"
-#include "theme/acc_snack_bar.h"
 #include "utils/acc_clock.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "theme/acc_accessibility.h"
+#include "widgets/acc_accessibility.h"
 
 #include <QAccessible>
 #include <QList>

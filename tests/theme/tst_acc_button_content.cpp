@@ -1,6 +1,7 @@
 #include "support/acc_pixels.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_program_look.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -14,7 +15,7 @@ class TestAccButtonContent : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void iconAndTextStayCentred_data();
     void iconAndTextStayCentred();
 };

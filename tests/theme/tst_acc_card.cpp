@@ -2,6 +2,7 @@
 #include "theme/acc_card.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_filled_box.h"
+#include "widgets/acc_program_look.h"
 
 #include <QApplication>
 #include <QImage>
@@ -18,7 +19,7 @@ class TestAccCard : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void shadowShowsOnAPaintedParentAndFollowsTheCard();
     void largeCardLooksAsDrawnWhole();
 };

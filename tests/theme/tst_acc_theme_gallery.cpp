@@ -1,10 +1,11 @@
 #include "support/acc_pixels.h"
 #include "theme/acc_card.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_spinner.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_currency_amount_text.h"
+#include "widgets/acc_program_look.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -70,7 +71,7 @@ bool showActive(QWidget *window, QWidget *focus)
 
 void TestAccThemeGallery::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     QVERIFY(QFontInfo(AccText::body.font()).family() == AccText::family());
 }
 

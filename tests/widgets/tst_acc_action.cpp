@@ -9,7 +9,6 @@
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_busy_button.h"
@@ -18,6 +17,8 @@
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_pagination_bar.h"
+#include "widgets/acc_program_look.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -74,7 +75,7 @@ class TestAccAction : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init()
     {
         AccLocaleController::instance()->setLocale(AccLocale::en);

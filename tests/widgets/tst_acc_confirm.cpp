@@ -3,6 +3,7 @@
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_confirm.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_question_dialog.h"
 
 #include <QFrame>
@@ -40,7 +41,7 @@ private:
 
 void TestAccConfirm::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     AccLocaleController::instance()->setLocale(AccLocale::en);
 }
 

@@ -1,5 +1,6 @@
 #include "theme/acc_theme.h"
 #include "widgets/acc_currency_amount_text.h"
+#include "widgets/acc_program_look.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -9,7 +10,7 @@ class TestAccCurrencyAmountText : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void lines_data();
     void lines();
     void emptyShowsDash();

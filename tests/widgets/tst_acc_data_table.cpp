@@ -6,6 +6,7 @@
 #include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_data_table.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_table_cell_painter.h"
 #include "widgets/acc_table_model.h"
 
@@ -160,7 +161,7 @@ QPoint rowPoint(AccDataTable *table, int row)
 
 void TestAccDataTable::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     AccLocaleController::instance()->setLocale(AccLocale::en);
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }

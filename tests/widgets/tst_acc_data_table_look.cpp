@@ -5,6 +5,7 @@
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_data_table.h"
+#include "widgets/acc_program_look.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -21,7 +22,7 @@ class TestAccDataTableLook : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void forms_data();
     void forms();
 };

@@ -7,6 +7,7 @@
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_date_picker.h"
 #include "widgets/acc_dialog_actions.h"
+#include "widgets/acc_program_look.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -69,7 +70,7 @@ bool hasOnlyEnglishDigits(const QString &text)
 
 void TestAccDatePicker::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TestAccDatePicker::choose_data()

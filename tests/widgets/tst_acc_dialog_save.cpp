@@ -12,6 +12,7 @@
 #include "widgets/acc_dialog_save.h"
 #include "widgets/acc_dialog_shell.h"
 #include "widgets/acc_form_kit.h"
+#include "widgets/acc_program_look.h"
 
 #include <QCoroSignal>
 #include <QDialog>
@@ -74,7 +75,7 @@ class TestAccDialogSave : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init()
     {
         AccLocaleController::instance()->setLocale(AccLocale::en);

@@ -11,6 +11,7 @@
 #include "widgets/acc_dual_choice_selector.h"
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_form_kit.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_search_select.h"
 #include "widgets/acc_switch.h"
 
@@ -92,7 +93,7 @@ QRect panelRect(AccDialogShell *shell)
 
 void TestAccDialogShell::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     AccLocaleController::instance()->setLocale(AccLocale::en);
 }
 

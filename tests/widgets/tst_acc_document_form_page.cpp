@@ -2,12 +2,13 @@
 
 #include "l10n/acc_locale_controller.h"
 #include "support/acc_test_runner.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_empty_state.h"
+#include "widgets/acc_program_look.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QApplication>
 #include <QCoroSignal>
@@ -197,7 +198,7 @@ class TestAccDocumentFormPage : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        buildAccTheme().apply(qApp);
+        accApplyProgramLook(qApp);
         AccLocaleController::instance()->setLocale(AccLocale::en);
     }
     void cleanup()

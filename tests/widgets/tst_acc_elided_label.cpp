@@ -1,6 +1,7 @@
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_program_look.h"
 
 #include <QtTest>
 
@@ -10,7 +11,7 @@ class TestAccElidedLabel : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void lines_data();
     void lines();
     void fitsOnOneLineAtItsSize_data();

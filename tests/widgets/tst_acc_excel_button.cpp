@@ -3,6 +3,7 @@
 #include "theme/acc_colors.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_excel_helper.h"
+#include "widgets/acc_program_look.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -70,7 +71,7 @@ int accentPixels(QWidget *button)
 
 void TestAccExcelButton::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TestAccExcelButton::init()

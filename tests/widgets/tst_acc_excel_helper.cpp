@@ -1,16 +1,17 @@
 #include "core/acc_api_client.h"
 #include "core/acc_failure_words.h"
 #include "l10n/acc_locale_controller.h"
-#include "services/api/excel_api.h"
+#include "services/api/acc_excel_api.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_service_bench.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_excel_helper.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_question_dialog.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,7 +99,7 @@ void writeAll(const QString &path, const QByteArray &bytes)
 
 void TestAccExcelHelper::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     QVERIFY(m_dir.isValid());
 }
 

@@ -1,6 +1,7 @@
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_file_dialogs.h"
+#include "widgets/acc_program_look.h"
 
 #include <QFileDialog>
 #include <QPointer>
@@ -43,7 +44,7 @@ private:
 
 void TestAccFileDialogs::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     QVERIFY(m_dir.isValid());
 }
 

@@ -10,6 +10,7 @@
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
+#include "widgets/acc_program_look.h"
 
 #include <QClipboard>
 #include <QFontMetrics>
@@ -68,7 +69,7 @@ W *TestAccFormFields::place(W *widget)
 
 void TestAccFormFields::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TestAccFormFields::init()

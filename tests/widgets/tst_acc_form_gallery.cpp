@@ -8,6 +8,7 @@
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_dialog_header.h"
 #include "widgets/acc_form_kit.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_question_dialog.h"
 #include "widgets/acc_search_select.h"
 
@@ -76,7 +77,7 @@ GalleryTexts textsFor(AccLocale locale)
 
 void TestAccFormGallery::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TestAccFormGallery::cleanup()

@@ -5,6 +5,7 @@
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_line_item_view.h"
 #include "widgets/acc_lookup_field.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_value_box.h"
 
 #include <QCoreApplication>
@@ -88,7 +89,7 @@ class TestAccLineItemView : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        buildAccTheme().apply(qApp);
+        accApplyProgramLook(qApp);
         AccLocaleController::instance()->setLocale(AccLocale::en);
     }
 

@@ -9,6 +9,7 @@
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
+#include "widgets/acc_program_look.h"
 
 #include <QCoroSignal>
 #include <QHBoxLayout>
@@ -155,7 +156,7 @@ QLineEdit *fieldBeside()
 
 void TestAccLookupField::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     AccLocaleController::instance()->setLocale(AccLocale::en);
 }
 

@@ -14,6 +14,7 @@
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_record_count.h"
 #include "widgets/acc_stat_chip.h"
 #include "widgets/acc_toolbar_card.h"
@@ -56,7 +57,7 @@ class TestAccPageKit : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        buildAccTheme().apply(qApp);
+        accApplyProgramLook(qApp);
         AccLocaleController::instance()->setLocale(AccLocale::en);
     }
     void init() { AccLocaleController::instance()->setLocale(AccLocale::en); }

@@ -43,6 +43,7 @@
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_page_layout.h"
+#include "widgets/acc_program_look.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -411,7 +412,7 @@ class TestAccPageLifetime : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
 
     void destroyedWhileLoading_data() { cases(); }
     void destroyedWhileLoading()

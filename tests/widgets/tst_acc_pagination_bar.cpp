@@ -3,6 +3,7 @@
 #include "theme/acc_spinner.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_pagination_bar.h"
+#include "widgets/acc_program_look.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -43,7 +44,7 @@ class TestAccPaginationBar : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        buildAccTheme().apply(qApp);
+        accApplyProgramLook(qApp);
         AccLocaleController::instance()->setLocale(AccLocale::en);
     }
     void cleanup() { AccLocaleController::instance()->setLocale(AccLocale::en); }

@@ -6,6 +6,7 @@
 #include "utils/acc_number_format.h"
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_picker_dialogs.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_table_picker_dialog.h"
 
 #include <QLineEdit>
@@ -183,7 +184,7 @@ QString withoutIsolates(QString text)
 
 void TestAccPickerDialogs::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TestAccPickerDialogs::init()

@@ -6,6 +6,7 @@
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_dialog_shell.h"
 #include "widgets/acc_press_guard.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_question_dialog.h"
 #include "widgets/acc_table_picker_dialog.h"
 
@@ -62,7 +63,7 @@ class TstAccPressGuard : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        buildAccTheme().apply(qApp);
+        accApplyProgramLook(qApp);
         AccLocaleController::instance()->setLocale(AccLocale::en);
     }
     void init()

@@ -1,5 +1,6 @@
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_search_select.h"
 
 #include <QElapsedTimer>
@@ -58,7 +59,7 @@ QString plainLabel(const AccJson &entry)
 
 void TestAccSearchSelect::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TestAccSearchSelect::init()

@@ -12,6 +12,7 @@
 #include "widgets/acc_dialog_header.h"
 #include "widgets/acc_elided_label.h"
 #include "widgets/acc_picker_dialogs.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_table_picker_dialog.h"
 #include "models/acc_warehouse.h"
 
@@ -125,7 +126,7 @@ QCoro::Task<> keepOutcome(AccPickerResult picker, std::shared_ptr<PickOutcome> p
 
 void TestAccTablePickerDialog::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     AccLocaleController::instance()->setLocale(AccLocale::en);
     m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true});
     m_standin = &m_bench->standin();

@@ -7,6 +7,7 @@
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_warehouse_filter.h"
 
 #include <QLabel>
@@ -30,7 +31,7 @@ class TestAccWarehouseFilter : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init()
     {
         AccLocaleController::instance()->setLocale(AccLocale::en);

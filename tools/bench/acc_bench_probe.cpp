@@ -1,7 +1,7 @@
 #include "acc_bench_probe.h"
 
+#include "screens/acc_login_screen.h"
 #include "screens/acc_shell_screen.h"
-#include "screens/login_screen.h"
 #include "services/acc_api.h"
 #include "utils/acc_bench_report.h"
 

@@ -9,6 +9,7 @@
 
 #include "l10n/acc_locale_controller.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_program_look.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -104,7 +105,7 @@ int main(int argc, char *argv[])
 
     try {
         AccLocaleController::instance();
-        buildAccTheme().apply(&app);
+        accApplyProgramLook(&app);
         QList<AccBenchRow> rows;
         if (only.contains(QStringLiteral("startup")))
             rows += accBenchStartup(programs, options);

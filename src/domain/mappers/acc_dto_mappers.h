@@ -5,14 +5,14 @@
 // records), toSnapshot (a record kept whole) and accEntityObjects (a list of
 // entities as the objects of their records).
 
+#include "domain/mappers/acc_cash_mappers.h"
+#include "domain/mappers/acc_catalogue_mappers.h"
+#include "domain/mappers/acc_customer_mappers.h"
 #include "domain/mappers/acc_dto_writer.h"
-#include "domain/mappers/cash_mappers.h"
-#include "domain/mappers/catalogue_mappers.h"
-#include "domain/mappers/customer_mappers.h"
-#include "domain/mappers/purchase_mappers.h"
-#include "domain/mappers/report_mappers.h"
-#include "domain/mappers/session_mappers.h"
-#include "domain/mappers/stock_mappers.h"
+#include "domain/mappers/acc_purchase_mappers.h"
+#include "domain/mappers/acc_report_mappers.h"
+#include "domain/mappers/acc_session_mappers.h"
+#include "domain/mappers/acc_stock_mappers.h"
 
 #include "core/acc_json.h"
 

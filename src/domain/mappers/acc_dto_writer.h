@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/acc_json.h"
-#include "domain/value_objects/json_snapshot.h"
-#include "domain/value_objects/localized_names.h"
+#include "domain/value_objects/acc_json_snapshot.h"
+#include "domain/value_objects/acc_localized_names.h"
 #include "models/acc_json_model.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/entities/session_entities.h"
+#include "domain/entities/acc_session_entities.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/acc_json.h"
-#include "domain/entities/customer_entities.h"
-#include "domain/value_objects/json_snapshot.h"
+#include "domain/entities/acc_customer_entities.h"
+#include "domain/value_objects/acc_json_snapshot.h"
 #include "models/acc_queries.h"
 
 #include <QCoroTask>

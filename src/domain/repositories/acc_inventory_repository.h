@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/acc_json.h"
-#include "domain/entities/catalogue_entities.h"
-#include "domain/entities/stock_entities.h"
+#include "domain/entities/acc_catalogue_entities.h"
+#include "domain/entities/acc_stock_entities.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/entities/report_entity.h"
+#include "domain/entities/acc_report_entity.h"
 #include "models/acc_queries.h"
 
 #include <QCoroTask>

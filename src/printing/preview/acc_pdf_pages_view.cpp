@@ -2,11 +2,11 @@
 
 #include "l10n/acc_l10n.h"
 #include "printing/acc_pdf_raster.h"
-#include "theme/acc_accessibility.h"
 #include "theme/acc_decor.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_spinner.h"
 #include "theme/acc_text.h"
+#include "widgets/acc_accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -11,7 +11,6 @@
 #include "theme/acc_card.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_spinner.h"
 #include "theme/acc_text.h"
 #include "utils/acc_number_format.h"
@@ -31,6 +30,7 @@
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_print_period_dialog.h"
 #include "widgets/acc_sheet_actions.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_wrap_layout.h"
 
 #include <QEvent>

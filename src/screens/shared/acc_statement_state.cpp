@@ -4,11 +4,11 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "screens/acc_shell_work_scope.h"
-#include "theme/acc_snack_bar.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_date_picker.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QWidget>
 

@@ -6,12 +6,12 @@
 #include "l10n/acc_localized_name.h"
 #include "screens/acc_kit_sources.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "utils/acc_typed_number.h"
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_line_dialog.h"
 #include "widgets/acc_line_item_view.h"
 #include "widgets/acc_lookup_field.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>

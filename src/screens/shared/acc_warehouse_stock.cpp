@@ -1,7 +1,7 @@
 #include "screens/shared/acc_warehouse_stock.h"
 
 #include "core/acc_json_coercion.h"
-#include "domain/entities/stock_entities.h"
+#include "domain/entities/acc_stock_entities.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
 

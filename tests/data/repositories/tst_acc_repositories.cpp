@@ -8,7 +8,6 @@
 #include "domain/repositories/acc_inventory_repository.h"
 #include "domain/repositories/acc_purchases_repository.h"
 #include "domain/repositories/acc_reports_repository.h"
-#include "domain/usecases/acc_use_cases.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "services/acc_api.h"
 #include "support/acc_call_table.h"
@@ -484,22 +483,6 @@ void TstAccRepositories::operations_data()
                                       .supplierId = 4})),
         "GET", "reports/purchases?from=2025-03-01&to=2025-03-31&payment_status=unpaid&supplier_id=4",
         none, kReport, kReport);
-
-    // Use cases: the operation of their repository, its result unchanged.
-    row("use case createPurchase", OP(useCases().createPurchase().execute(sampleBody())), "POST",
-        "purchases", kSampleBody, under("purchase", kPurchase), kPurchase);
-    row("use case updatePurchase", OP(useCases().updatePurchase().execute(21, sampleBody())),
-        "PATCH", "purchases/21", kSampleBody, under("purchase", kPurchase), kPurchase);
-    row("use case createExpense", OP(useCases().createExpense().execute(sampleBody())), "POST",
-        "expenses", kSampleBody, kExpenseAnswer, kExpenseAnswer);
-    row("use case getCashAccounts", OP(useCases().getCashAccounts().execute()), "GET",
-        "cash/accounts", none, under("accounts", AccJson::array({kCashAccount})),
-        AccJson{{"accounts", AccJson::array({kCashAccount})}, {"currencies", AccJson::array()}});
-    row("use case transferStock", OP(useCases().transferStock().execute(sampleBody())), "POST",
-        "transfers", kSampleBody, under("transfer", kTransfer), kTransfer);
-    row("use case getInventoryList", OP(useCases().getInventoryList().execute(2)), "GET",
-        "inventory?warehouse_id=2", none, under("stock", AccJson::array({kStock})),
-        AccJson::array({kStock}));
 }
 
 void TstAccRepositories::operations()
@@ -538,7 +521,7 @@ void TstAccRepositories::inventoryListKeepsOneWarehousesRowsInOrder()
     ], "meta": {"total": 3}})"));
 
     const QList<InventoryStockEntity> rows =
-        accRunTask(m_repositories->useCases().getInventoryList().execute(3));
+        accRunTask(m_repositories->inventory().listInventory(3));
 
     QCOMPARE(m_standin->last().target, QByteArray("/api/v1/accounting/inventory?warehouse_id=3"));
     QCOMPARE(rows.size(), 3);
@@ -595,8 +578,6 @@ void TstAccRepositories::failuresReachTheCaller_data()
                                           << QByteArray("reports/daily") << 503;
     QTest::newRow("cash setup, unauthorised") << OP(cash().getCashSetup()) << QByteArray("GET")
                                               << QByteArray("cash/accounts") << 401;
-    QTest::newRow("use case, invalid") << OP(useCases().transferStock().execute(sampleBody()))
-                                       << QByteArray("POST") << QByteArray("transfers") << 422;
 }
 
 void TstAccRepositories::failuresReachTheCaller()
@@ -630,8 +611,6 @@ void TstAccRepositories::transportFailuresReachTheCaller()
     const AccRepositories repositories = AccRepositories::load(unreachable.api());
 
     QVERIFY_THROWS_EXCEPTION(AccNetworkException, accRunTask(repositories.inventory().listUnits()));
-    QVERIFY_THROWS_EXCEPTION(AccNetworkException,
-                             accRunTask(repositories.useCases().getInventoryList().execute(1)));
     QVERIFY_THROWS_EXCEPTION(AccNetworkException, accRunTask(repositories.auth().bootstrap()));
 }
 

@@ -8,18 +8,19 @@
 #include "printing/preview/acc_print_preview.h"
 #include "printing/preview/acc_print_preview_page.h"
 #include "printing/preview/acc_share_bridge.h"
+#include "screens/acc_korvane_accounting_app.h"
 #include "widgets/acc_caption_bar.h"
-#include "screens/korvane_accounting_app.h"
 #include "support/acc_fake_print_bridges.h"
 #include "support/acc_pixels.h"
 #include "support/acc_screen_reader_ear.h"
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_test_runner.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_spinner.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_program_look.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -187,7 +188,7 @@ void chooseZoom(AccPrintPreviewPage *page, int index)
 
 void TestAccPrintPreview::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     QVERIFY(m_dir.isValid());
 }
 

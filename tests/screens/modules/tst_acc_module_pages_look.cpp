@@ -5,6 +5,7 @@
 #include "support/acc_page_bench.h"
 #include "support/acc_pixels.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_program_look.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -23,7 +24,7 @@ class TstAccModulePagesLook : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void cleanup() { AccLocaleController::instance()->setLocale(AccLocale::en); }
 
     void pictures_data()

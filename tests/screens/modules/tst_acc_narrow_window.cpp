@@ -4,6 +4,7 @@
 #include "support/acc_pixels.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_data_table.h"
+#include "widgets/acc_program_look.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -28,7 +29,7 @@ class TestAccNarrowWindow : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void cleanup() { AccLocaleController::instance()->setLocale(AccLocale::en); }
     void everyControlIsReachable_data();
     void everyControlIsReachable();

@@ -5,7 +5,7 @@
 #include "core/acc_settled.h"
 #include "data/repositories/acc_record_matches.h"
 #include "data/repositories/acc_written_record.h"
-#include "domain/mappers/cash_mappers.h"
+#include "domain/mappers/acc_cash_mappers.h"
 #include "domain/repositories/acc_cash_repository.h"
 #include "l10n/acc_l10n.h"
 #include "screens/modules/cash/acc_cash_figures.h"

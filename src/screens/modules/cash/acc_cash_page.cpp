@@ -1,8 +1,8 @@
 #include "screens/modules/cash/acc_cash_page.h"
 
 #include "core/acc_json_coercion.h"
-#include "domain/entities/cash_entities.h"
-#include "domain/mappers/cash_mappers.h"
+#include "domain/entities/acc_cash_entities.h"
+#include "domain/mappers/acc_cash_mappers.h"
 #include "domain/repositories/acc_cash_repository.h"
 #include "l10n/acc_l10n.h"
 #include "screens/acc_page_context.h"
@@ -12,11 +12,11 @@
 #include "services/acc_api.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_table_cell.h"
 
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "data/repositories/acc_record_matches.h"
 #include "data/repositories/acc_written_record.h"
 #include "core/acc_transport_exception.h"
-#include "domain/entities/cash_entities.h"
+#include "domain/entities/acc_cash_entities.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_cash_repository.h"
 #include "l10n/acc_l10n.h"

@@ -9,7 +9,7 @@
 #include "screens/modules/cash/acc_type_category_field.h"
 #include "screens/modules/cash/acc_type_form_dialog.h"
 #include "screens/modules/cash/acc_types_side.h"
-#include "theme/acc_snack_bar.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QWidget>
 

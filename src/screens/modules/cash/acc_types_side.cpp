@@ -2,11 +2,11 @@
 
 #include "core/acc_api_exception.h"
 #include "core/acc_outcome.h"
-#include "domain/mappers/customer_mappers.h"
+#include "domain/mappers/acc_customer_mappers.h"
 #include "domain/repositories/acc_customers_repository.h"
 #include "l10n/acc_l10n.h"
 #include "services/acc_api.h"
-#include "services/api/excel_api.h"
+#include "services/api/acc_excel_api.h"
 #include "widgets/acc_picker_dialogs.h"
 
 #include <utility>

@@ -8,7 +8,7 @@
 #include "widgets/acc_dialog_end.h"
 #include "widgets/acc_dialog_save.h"
 #include "widgets/acc_host.h"
-#include "theme/acc_snack_bar.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -2,9 +2,9 @@
 
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
-#include "theme/acc_accessibility.h"
 #include "theme/acc_colors.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_accessibility.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_decorated_box.h"
 #include "widgets/acc_elided_label.h"

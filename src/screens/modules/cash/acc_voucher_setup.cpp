@@ -1,7 +1,7 @@
 #include "screens/modules/cash/acc_voucher_setup.h"
 
 #include "core/acc_json_coercion.h"
-#include "domain/entities/customer_entities.h"
+#include "domain/entities/acc_customer_entities.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_customers_repository.h"
 #include "models/acc_record_objects.h"

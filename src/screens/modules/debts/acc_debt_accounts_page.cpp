@@ -9,9 +9,9 @@
 #include "screens/modules/debts/acc_debt_account_form_dialog.h"
 #include "services/acc_api.h"
 #include "theme/acc_colors.h"
-#include "theme/acc_snack_bar.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_page_layout.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QPointer>
 

@@ -2,8 +2,8 @@
 
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
+#include "models/acc_customer_models.h"
 #include "models/acc_text_map.h"
-#include "models/customer_models.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_sheets_holder.h"

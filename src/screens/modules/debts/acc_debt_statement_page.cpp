@@ -1,7 +1,7 @@
 #include "screens/modules/debts/acc_debt_statement_page.h"
 
 #include "core/acc_json_coercion.h"
-#include "models/customer_models.h"
+#include "models/acc_customer_models.h"
 #include "printing/acc_debt_printer.h"
 #include "screens/acc_page_context.h"
 #include "services/acc_api.h"

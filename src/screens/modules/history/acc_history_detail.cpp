@@ -1,7 +1,7 @@
 #include "screens/modules/history/acc_history_detail.h"
 
-#include "domain/entities/purchase_entities.h"
-#include "domain/entities/stock_entities.h"
+#include "domain/entities/acc_purchase_entities.h"
+#include "domain/entities/acc_stock_entities.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
 #include "domain/repositories/acc_purchases_repository.h"

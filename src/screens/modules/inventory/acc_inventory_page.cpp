@@ -11,7 +11,6 @@
 #include "services/acc_api.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
@@ -22,6 +21,7 @@
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_form_kit.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_value_box.h"
 #include "widgets/acc_warehouse_filter.h"
 

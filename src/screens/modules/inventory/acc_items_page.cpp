@@ -17,7 +17,6 @@
 #include "models/acc_record_objects.h"
 #include "services/acc_api.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "utils/acc_typed_number.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_sheet_actions.h"
@@ -25,6 +24,7 @@
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_form_kit.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
-#include "domain/mappers/catalogue_mappers.h"
+#include "domain/mappers/acc_catalogue_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
@@ -15,7 +15,6 @@
 #include "services/acc_api.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_dates.h"
@@ -34,6 +33,7 @@
 #include "widgets/acc_period_filters.h"
 #include "widgets/acc_picker_dialogs.h"
 #include "widgets/acc_form_kit.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_warehouse_filter.h"
 #include "widgets/acc_sheet_actions.h"
 

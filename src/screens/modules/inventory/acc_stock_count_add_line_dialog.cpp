@@ -10,7 +10,6 @@
 #include "l10n/acc_localized_name.h"
 #include "screens/acc_kit_sources.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
 #include "utils/acc_typed_number.h"
@@ -19,6 +18,7 @@
 #include "widgets/acc_line_dialog.h"
 #include "widgets/acc_line_item_view.h"
 #include "widgets/acc_lookup_field.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QBoxLayout>
 #include <QFrame>

@@ -5,7 +5,7 @@
 #include "core/acc_lost_answers.h"
 #include "core/acc_settled.h"
 #include "data/repositories/acc_record_matches.h"
-#include "domain/entities/stock_entities.h"
+#include "domain/entities/acc_stock_entities.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
 #include "l10n/acc_l10n.h"

@@ -1,6 +1,6 @@
 #include "screens/modules/inventory/acc_stock_count_printing.h"
 
-#include "domain/entities/stock_entities.h"
+#include "domain/entities/acc_stock_entities.h"
 #include "domain/repositories/acc_inventory_repository.h"
 #include "l10n/acc_locale_controller.h"
 #include "models/acc_stock_count_print_filter.h"

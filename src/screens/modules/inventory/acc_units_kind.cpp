@@ -1,10 +1,10 @@
 #include "screens/modules/inventory/acc_units_kind.h"
 
-#include "domain/mappers/catalogue_mappers.h"
+#include "domain/mappers/acc_catalogue_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
 #include "l10n/acc_l10n.h"
 #include "services/acc_api.h"
-#include "services/api/excel_api.h"
+#include "services/api/acc_excel_api.h"
 #include "theme/acc_icons.h"
 
 const AccUnitsKind &AccUnitsKind::units()

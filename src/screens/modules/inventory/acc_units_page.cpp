@@ -11,10 +11,10 @@
 #include "screens/acc_page_context.h"
 #include "screens/modules/inventory/acc_unit_form_dialog.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "widgets/acc_sheet_actions.h"
 #include "widgets/acc_page_layout.h"
 #include "utils/acc_number_format.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -3,9 +3,9 @@
 #include "core/acc_json_coercion.h"
 #include "data/repositories/acc_record_matches.h"
 #include "data/repositories/acc_written_record.h"
-#include "domain/mappers/customer_mappers.h"
+#include "domain/mappers/acc_customer_mappers.h"
 #include "domain/repositories/acc_customers_repository.h"
-#include "domain/value_objects/json_snapshot.h"
+#include "domain/value_objects/acc_json_snapshot.h"
 #include "models/acc_queries.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
@@ -17,7 +17,6 @@
 #include "services/acc_api.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
@@ -31,6 +30,7 @@
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_sheet_actions.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_table_cell.h"
 
 #include <QComboBox>

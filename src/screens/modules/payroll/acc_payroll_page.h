@@ -2,7 +2,7 @@
 
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
-#include "models/customer_models.h"
+#include "models/acc_customer_models.h"
 #include "widgets/acc_form_list_page.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_table_column.h"

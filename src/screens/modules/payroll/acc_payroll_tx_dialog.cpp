@@ -1,13 +1,12 @@
 #include "screens/modules/payroll/acc_payroll_tx_dialog.h"
 
 #include "core/acc_json_coercion.h"
-#include "domain/value_objects/currency_math.h"
+#include "domain/value_objects/acc_currency_math.h"
 #include "l10n/acc_l10n.h"
 #include "screens/modules/payroll/acc_payroll_fields.h"
 #include "screens/modules/payroll/acc_payroll_money.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
@@ -17,6 +16,7 @@
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_number_edit.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_value_box.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "core/acc_json.h"
 #include "domain/repositories/acc_cash_repository.h"
-#include "domain/value_objects/json_snapshot.h"
+#include "domain/value_objects/acc_json_snapshot.h"
 #include "l10n/acc_l10n.h"
 #include "screens/modules/pos/acc_pos_values.h"
 

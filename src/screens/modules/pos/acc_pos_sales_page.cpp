@@ -1,7 +1,7 @@
 #include "screens/modules/pos/acc_pos_sales_page.h"
 
 #include "domain/repositories/acc_cash_repository.h"
-#include "domain/value_objects/json_snapshot.h"
+#include "domain/value_objects/acc_json_snapshot.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "models/acc_queries.h"

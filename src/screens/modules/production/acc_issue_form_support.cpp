@@ -6,7 +6,7 @@
 #include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_inventory_repository.h"
 #include "domain/repositories/acc_purchases_repository.h"
-#include "domain/value_objects/json_snapshot.h"
+#include "domain/value_objects/acc_json_snapshot.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"

@@ -9,7 +9,7 @@
 #include "screens/shared/acc_line_names.h"
 #include "screens/shared/acc_warehouse_stock.h"
 #include "services/acc_api.h"
-#include "services/api/excel_api.h"
+#include "services/api/acc_excel_api.h"
 #include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"

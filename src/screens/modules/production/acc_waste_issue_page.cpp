@@ -8,7 +8,7 @@
 #include "screens/modules/production/acc_issue_list_parts.h"
 #include "screens/modules/production/acc_waste_issue_form_page.h"
 #include "services/acc_api.h"
-#include "services/api/excel_api.h"
+#include "services/api/acc_excel_api.h"
 #include "theme/acc_colors.h"
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_sheet_actions.h"

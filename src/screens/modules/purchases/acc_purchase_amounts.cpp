@@ -1,7 +1,7 @@
 #include "screens/modules/purchases/acc_purchase_amounts.h"
 
 #include "core/acc_json_coercion.h"
-#include "domain/value_objects/currency_math.h"
+#include "domain/value_objects/acc_currency_math.h"
 #include "utils/acc_json_display.h"
 #include "utils/acc_number_format.h"
 #include "utils/acc_typed_number.h"

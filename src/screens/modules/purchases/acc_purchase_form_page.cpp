@@ -8,7 +8,6 @@
 #include "screens/modules/purchases/acc_purchase_add_item_dialog.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_cash_by_currency.h"
@@ -27,6 +26,7 @@
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_picker_dialogs.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_wrap_layout.h"
 
 #include <QEvent>

@@ -1,9 +1,9 @@
 #include "screens/modules/purchases/acc_purchase_form_setup.h"
 
 #include "core/acc_json_coercion.h"
-#include "domain/entities/cash_entities.h"
-#include "domain/entities/catalogue_entities.h"
-#include "domain/entities/customer_entities.h"
+#include "domain/entities/acc_cash_entities.h"
+#include "domain/entities/acc_catalogue_entities.h"
+#include "domain/entities/acc_customer_entities.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_cash_repository.h"
 #include "domain/repositories/acc_customers_repository.h"

@@ -1,7 +1,7 @@
 #include "screens/modules/purchases/acc_purchase_record.h"
 
 #include "core/acc_json_coercion.h"
-#include "domain/value_objects/currency_math.h"
+#include "domain/value_objects/acc_currency_math.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
 #include "screens/modules/purchases/acc_purchase_form_print.h"

@@ -2,10 +2,10 @@
 
 #include "core/acc_json_coercion.h"
 #include "core/acc_async.h"
-#include "domain/mappers/purchase_mappers.h"
+#include "domain/mappers/acc_purchase_mappers.h"
 #include "domain/repositories/acc_purchases_repository.h"
-#include "domain/value_objects/currency_math.h"
 #include "data/repositories/acc_written_record.h"
+#include "domain/value_objects/acc_currency_math.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "printing/acc_purchase_printer.h"

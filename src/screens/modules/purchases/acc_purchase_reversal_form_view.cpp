@@ -9,7 +9,6 @@
 #include "screens/modules/purchases/acc_purchase_reversal_state.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_json_display.h"
@@ -23,6 +22,7 @@
 #include "widgets/acc_form_kit.h"
 #include "widgets/acc_kept_text.h"
 #include "widgets/acc_meta_field.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_wrap_layout.h"
 
 #include <QBoxLayout>

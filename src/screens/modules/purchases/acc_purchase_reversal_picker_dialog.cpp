@@ -2,7 +2,7 @@
 
 #include "core/acc_json_coercion.h"
 #include "core/acc_async.h"
-#include "domain/mappers/purchase_mappers.h"
+#include "domain/mappers/acc_purchase_mappers.h"
 #include "domain/repositories/acc_purchases_repository.h"
 #include "l10n/acc_l10n.h"
 #include "screens/modules/purchases/acc_purchase_reversal_catalog.h"

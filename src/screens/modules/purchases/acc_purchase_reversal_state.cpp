@@ -7,7 +7,7 @@
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "l10n/acc_localized_name.h"
-#include "services/api/purchases_api.h"
+#include "services/api/acc_purchases_api.h"
 #include "utils/acc_date_input.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_json_display.h"

@@ -3,7 +3,7 @@
 #include "core/acc_json_coercion.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "domain/repositories/acc_purchases_repository.h"
-#include "domain/value_objects/currency_math.h"
+#include "domain/value_objects/acc_currency_math.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "printing/acc_purchase_printer.h"

@@ -8,7 +8,6 @@
 #include "screens/modules/recipes/acc_recipe_pickers.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_json_display.h"
@@ -21,6 +20,7 @@
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_line_dialog.h"
 #include "widgets/acc_number_edit.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QBoxLayout>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "core/acc_json_coercion.h"
 #include "core/acc_transport_exception.h"
 #include "domain/repositories/acc_purchases_repository.h"
-#include "domain/value_objects/json_snapshot.h"
+#include "domain/value_objects/acc_json_snapshot.h"
 #include "l10n/acc_localized_name.h"
 #include "models/acc_queries.h"
 #include "screens/shared/acc_warehouse_stock.h"

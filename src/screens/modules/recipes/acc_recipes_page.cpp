@@ -7,7 +7,7 @@
 #include "screens/acc_page_updates.h"
 #include "screens/modules/recipes/acc_recipe_form_page.h"
 #include "services/acc_api.h"
-#include "services/api/excel_api.h"
+#include "services/api/acc_excel_api.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"

@@ -12,10 +12,10 @@
 #include "screens/modules/reports/acc_report_view_parts.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_data_table.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_stat_chip.h"
 #include "widgets/acc_table_cell.h"
 

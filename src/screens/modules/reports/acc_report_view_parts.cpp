@@ -1,9 +1,9 @@
 #include "screens/modules/reports/acc_report_view_parts.h"
 
 #include "l10n/acc_l10n.h"
-#include "theme/acc_accessibility.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_text.h"
+#include "widgets/acc_accessibility.h"
 #include "widgets/acc_content_card.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_stat_chip.h"

@@ -9,14 +9,13 @@
 #include "screens/modules/reports/acc_report_views.h"
 #include "screens/modules/reports/acc_reports_state.h"
 #include "services/acc_api.h"
-#include "theme/acc_accessibility.h"
 #include "theme/acc_colors.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_spinner.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_dates.h"
+#include "widgets/acc_accessibility.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_action_bar.h"
 #include "widgets/acc_busy_button.h"
@@ -31,6 +30,7 @@
 #include "widgets/acc_lookup_resolvers.h"
 #include "widgets/acc_page_scroll_area.h"
 #include "widgets/acc_sheet_actions.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 #include "l10n/acc_locale.h"
 #include "models/acc_queries.h"
 #include "screens/modules/reports/acc_report_kind.h"
-#include "services/api/excel_api.h"
+#include "services/api/acc_excel_api.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/acc_json.h"
-#include "models/customer_models.h"
+#include "models/acc_customer_models.h"
 #include "screens/modules/suppliers/acc_supplier_fields.h"
 
 #include <QList>

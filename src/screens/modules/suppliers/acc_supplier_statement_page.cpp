@@ -1,9 +1,9 @@
 #include "screens/modules/suppliers/acc_supplier_statement_page.h"
 
-#include "domain/entities/customer_entities.h"
-#include "domain/mappers/customer_mappers.h"
+#include "domain/entities/acc_customer_entities.h"
+#include "domain/mappers/acc_customer_mappers.h"
 #include "domain/repositories/acc_customers_repository.h"
-#include "domain/value_objects/json_snapshot.h"
+#include "domain/value_objects/acc_json_snapshot.h"
 #include "printing/acc_supplier_printer.h"
 #include "screens/acc_page_context.h"
 #include "services/acc_api.h"

@@ -4,7 +4,7 @@
 #include "core/acc_json_coercion.h"
 #include "data/repositories/acc_record_matches.h"
 #include "data/repositories/acc_written_record.h"
-#include "domain/mappers/customer_mappers.h"
+#include "domain/mappers/acc_customer_mappers.h"
 #include "domain/repositories/acc_customers_repository.h"
 #include "l10n/acc_l10n.h"
 #include "screens/acc_page_context.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/repositories/acc_repositories.h"
-#include "models/customer_models.h"
+#include "models/acc_customer_models.h"
 #include "screens/modules/suppliers/acc_supplier_fields.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_sheet_actions.h"

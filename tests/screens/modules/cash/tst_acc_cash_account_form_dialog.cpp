@@ -6,12 +6,13 @@
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_number_edit.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_search_select.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_switch.h"
 #include "widgets/acc_value_box.h"
 
@@ -61,7 +62,7 @@ class TestAccCashAccountFormDialog : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init();
     void cleanup();
 

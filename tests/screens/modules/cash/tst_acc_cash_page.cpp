@@ -13,7 +13,6 @@
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_busy_button.h"
@@ -22,7 +21,9 @@
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_record_count.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_wrap_layout.h"
 
 #include <QKeyEvent>
@@ -92,7 +93,7 @@ class TestAccCashPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init();
     void cleanup();
     void cells();

@@ -19,6 +19,7 @@
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_page_layout.h"
+#include "widgets/acc_program_look.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -68,7 +69,7 @@ class TestAccCurrencyExchangePage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init()
     {
         m_bench = accStartPageTest(QDateTime(QDate(2025, 3, 5), QTime(9, 30)));

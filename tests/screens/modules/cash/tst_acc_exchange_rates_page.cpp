@@ -15,6 +15,7 @@
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_page_layout.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_stat_chip.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ class TestAccExchangeRatesPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init() { m_bench = accStartPageTest(QDateTime(QDate(2025, 3, 5), QTime(9, 30))); }
     void cleanup()
     {

@@ -11,7 +11,6 @@
 #include "support/acc_service_bench.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_header.h"
@@ -19,6 +18,8 @@
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
+#include "widgets/acc_program_look.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_switch.h"
 #include "widgets/acc_table_picker_dialog.h"
 
@@ -109,7 +110,7 @@ const AccTypesSide &sideOf(bool receipt)
 
 void TstAccTypeForms::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstAccTypeForms::init()

@@ -12,7 +12,6 @@
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_scripted_questions.h"
 #include "support/acc_typing.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_empty_state.h"
@@ -21,8 +20,10 @@
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_record_count.h"
 #include "widgets/acc_sheet_actions.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_table_picker_dialog.h"
 
 #include <QFile>
@@ -44,7 +45,7 @@ class TstAccTypesPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init();
     void cleanup();
 

@@ -13,7 +13,6 @@
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
 #include "theme/acc_colors.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_spinner.h"
 #include "printing/acc_amount_words.h"
 #include "utils/acc_number_format.h"
@@ -28,6 +27,7 @@
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_number_edit.h"
 #include "printing/preview/acc_print_preview_page.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_value_box.h"
 
 #include <QLineEdit>

@@ -12,7 +12,7 @@
 #include "support/acc_service_bench.h"
 #include "support/acc_standin_demo.h"
 #include "support/acc_test_runner.h"
-#include "theme/acc_snack_bar.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QAbstractButton>
 #include <QImage>

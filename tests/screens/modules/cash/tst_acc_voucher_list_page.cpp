@@ -22,6 +22,7 @@
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
 #include "widgets/acc_pagination_bar.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_record_count.h"
 
 #include <QPointer>
@@ -85,7 +86,7 @@ class TstAccVoucherListPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init();
     void cleanup();
 

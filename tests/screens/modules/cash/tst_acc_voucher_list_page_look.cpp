@@ -12,6 +12,7 @@
 #include "widgets/acc_action.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_pagination_bar.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_question_dialog.h"
 
 #include <QAbstractButton>
@@ -47,7 +48,7 @@ class TstAccVoucherListPageLook : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void cleanup() { AccLocaleController::instance()->setLocale(AccLocale::en); }
 
     void pictures_data()

@@ -13,7 +13,6 @@
 #include "support/acc_standin.h"
 #include "support/acc_table_clicks.h"
 #include "support/acc_test_runner.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
@@ -26,6 +25,8 @@
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_page_layout.h"
+#include "widgets/acc_program_look.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_value_box.h"
 
 #include <QComboBox>
@@ -57,7 +58,7 @@ class TestAccVouchersPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init() { m_bench = accStartPageTest(QDateTime(QDate(2025, 3, 5), QTime(9, 30))); }
     void cleanup()
     {

@@ -13,7 +13,6 @@
 #include "support/acc_table_clicks.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_confirm.h"
@@ -22,7 +21,9 @@
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_record_count.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_switch.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ class TestAccDebtAccountsPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init();
     void cleanup();
     void cells();

@@ -15,7 +15,6 @@
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
@@ -27,7 +26,9 @@
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_filter_chip.h"
 #include "widgets/acc_print_period_dialog.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_question_dialog.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -100,7 +101,7 @@ class TestAccDebtStatementPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init();
     void cleanup();
 

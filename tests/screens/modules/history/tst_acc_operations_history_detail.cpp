@@ -28,6 +28,7 @@
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_list_page.h"
+#include "widgets/acc_program_look.h"
 
 #include <QDate>
 #include <QPointer>
@@ -74,7 +75,7 @@ Q_DECLARE_METATYPE(AccHistoryKind)
 
 void TstAccOperationsHistoryDetail::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstAccOperationsHistoryDetail::init()

@@ -21,6 +21,7 @@
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_record_count.h"
 
 #include <QDateTime>
@@ -111,7 +112,7 @@ AccJson expenses()
 
 void TstAccOperationsHistoryPage::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstAccOperationsHistoryPage::init()

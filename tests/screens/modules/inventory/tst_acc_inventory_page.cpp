@@ -9,7 +9,6 @@
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "widgets/acc_busy_button.h"
@@ -18,6 +17,8 @@
 #include "widgets/acc_filter_chip.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_pagination_bar.h"
+#include "widgets/acc_program_look.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_value_box.h"
 #include "widgets/acc_warehouse_filter.h"
 
@@ -72,7 +73,7 @@ class TestAccInventoryPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init() { m_bench = accStartPageTest(QDateTime(QDate(2025, 3, 5), QTime(9, 30))); }
     void cleanup()
     {

@@ -10,7 +10,6 @@
 #include "support/acc_scripted_questions.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
@@ -19,7 +18,9 @@
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
 #include "widgets/acc_pagination_bar.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_record_count.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,7 +38,7 @@ class TstAccItemsPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init();
     void cleanup();
 

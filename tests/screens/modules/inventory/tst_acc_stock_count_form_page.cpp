@@ -12,7 +12,6 @@
 #include "support/acc_table_clicks.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_colors.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_number_format.h"
@@ -28,6 +27,7 @@
 #include "widgets/acc_line_dialog.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_value_box.h"
 
 #include <QComboBox>

@@ -3,6 +3,7 @@
 #include "support/acc_pixels.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_question_dialog.h"
 
 #include <QPushButton>
@@ -68,7 +69,7 @@ QCoro::Task<> keep(QCoro::Task<std::optional<AccStockCountPrintFilter>> dialog, 
 
 void TestAccStockCountPrintOptionsDialog::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TestAccStockCountPrintOptionsDialog::init()

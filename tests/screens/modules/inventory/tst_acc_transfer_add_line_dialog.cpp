@@ -7,7 +7,6 @@
 #include "support/acc_scripted_questions.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_typing.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
 #include "utils/acc_typed_number.h"
@@ -15,6 +14,8 @@
 #include "widgets/acc_dialog_header.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_lookup_field.h"
+#include "widgets/acc_program_look.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_stat_panel.h"
 #include "widgets/acc_table_picker_dialog.h"
 #include "widgets/acc_value_box.h"
@@ -107,7 +108,7 @@ const QString kDash = QStringLiteral("\u2014");
 
 void TestAccTransferAddLineDialog::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     AccLocaleController::instance()->setLocale(AccLocale::en);
     m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true});
     m_standin = &m_bench->standin();

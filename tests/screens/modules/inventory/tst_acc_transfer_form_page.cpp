@@ -8,7 +8,6 @@
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_table_clicks.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "widgets/acc_busy_button.h"
@@ -20,6 +19,7 @@
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_lookup_resolvers.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_table_picker_dialog.h"
 #include "widgets/acc_value_box.h"
 

@@ -15,7 +15,6 @@
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_number_format.h"
@@ -25,7 +24,9 @@
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_record_count.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QList>
 #include <QPushButton>
@@ -84,7 +85,7 @@ QString plain(QString text)
 
 void TstAccTransfersPage::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstAccTransfersPage::init()

@@ -7,10 +7,11 @@
 #include "support/acc_scripted_questions.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_typing.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_dialog_header.h"
+#include "widgets/acc_program_look.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_switch.h"
 
 #include <QLineEdit>
@@ -84,7 +85,7 @@ QByteArray bodyOf(const AccRecordedRequest &request)
 
 void TstAccUnitFormDialog::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstAccUnitFormDialog::init()

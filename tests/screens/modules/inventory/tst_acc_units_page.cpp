@@ -9,14 +9,15 @@
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_scripted_questions.h"
 #include "support/acc_typing.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_record_count.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,7 +35,7 @@ class TstAccUnitsPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init();
     void cleanup();
 

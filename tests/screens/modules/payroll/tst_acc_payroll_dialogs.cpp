@@ -10,7 +10,6 @@
 #include "support/acc_pixels.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "widgets/acc_date_field.h"
@@ -18,7 +17,9 @@
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_number_edit.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_question_dialog.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_value_box.h"
 
 #include <QComboBox>
@@ -82,7 +83,7 @@ class TestAccPayrollDialogs : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init();
     void cleanup();
     void staffBodies_data();

@@ -13,7 +13,6 @@
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_data_table.h"
@@ -22,6 +21,8 @@
 #include "widgets/acc_form_open_callback.h"
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_page_layout.h"
+#include "widgets/acc_program_look.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -47,7 +48,7 @@ class TestAccPayrollPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init();
     void cleanup();
     void firstLoad();

@@ -23,6 +23,7 @@
 #include "widgets/acc_info_pill.h"
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_print_period_dialog.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_question_dialog.h"
 #include "widgets/acc_record_count.h"
 #include "widgets/acc_summary_tiles.h"
@@ -67,7 +68,7 @@ class TestAccPayrollStaffDetailPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init();
     void cleanup();
     void showsThePeriod();

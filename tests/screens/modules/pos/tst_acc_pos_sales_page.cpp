@@ -19,6 +19,7 @@
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_page_layout.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_stat_chip.h"
 #include "widgets/acc_table_cell.h"
 #include "widgets/acc_table_cell_painter.h"
@@ -61,7 +62,7 @@ class TstAccPosSalesPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init();
     void cleanup();
     void periodIsCheckedBeforeItIsSent();

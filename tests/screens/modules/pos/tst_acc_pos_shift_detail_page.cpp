@@ -16,6 +16,7 @@
 #include "widgets/acc_currency_amount_text.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_info_pill.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_record_count.h"
 #include "widgets/acc_summary_tiles.h"
 
@@ -76,7 +77,7 @@ class TstAccPosShiftDetailPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init();
     void cleanup();
     void tableKeyAndOrder();

@@ -16,7 +16,6 @@
 #include "support/acc_service_bench.h"
 #include "support/acc_standin.h"
 #include "support/acc_table_clicks.h"
-#include "theme/acc_snack_bar.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_busy_button.h"
@@ -24,6 +23,7 @@
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_lookup_field.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_value_box.h"
 
 #include <QLabel>

@@ -27,6 +27,7 @@
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_program_look.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -87,7 +88,7 @@ QString plain(QString text)
 
 void TstAccManufacturingIssuePage::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstAccManufacturingIssuePage::init()

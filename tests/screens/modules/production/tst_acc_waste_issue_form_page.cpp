@@ -14,12 +14,12 @@
 #include "support/acc_standin_demo.h"
 #include "support/acc_table_clicks.h"
 #include "support/acc_test_runner.h"
-#include "theme/acc_snack_bar.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_question_dialog.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_value_box.h"
 
 #include <QComboBox>

@@ -24,6 +24,7 @@
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_record_count.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ AccJson listOf(std::initializer_list<qint64> ids)
 
 void TstAccWasteIssuePage::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstAccWasteIssuePage::init()

@@ -5,7 +5,6 @@
 #include "support/acc_mouse.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
 #include "utils/acc_typed_number.h"
@@ -14,6 +13,8 @@
 #include "widgets/acc_dialog_header.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_number_edit.h"
+#include "widgets/acc_program_look.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_stat_panel.h"
 #include "widgets/acc_table_picker_dialog.h"
 #include "widgets/acc_total_field.h"
@@ -126,7 +127,7 @@ QString shown(const QString &figure)
 
 void TestAccPurchaseAddItemDialog::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     AccLocaleController::instance()->setLocale(AccLocale::en);
     m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true});
     m_standin = &m_bench->standin();

@@ -12,7 +12,6 @@
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_standin.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_cash_by_currency.h"
 #include "utils/acc_clock.h"
@@ -28,6 +27,7 @@
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_question_dialog.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_value_box.h"
 
 #include <QLineEdit>

@@ -10,7 +10,6 @@
 #include "services/acc_api.h"
 #include "support/acc_fake_print_bridges.h"
 #include "support/acc_service_bench.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_number_format.h"
@@ -23,6 +22,8 @@
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_dialog_actions.h"
 #include "screens/modules/purchases/acc_purchase_reversal_picker_dialog.h"
+#include "widgets/acc_program_look.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QCoroTimer>
 #include <QLineEdit>
@@ -212,7 +213,7 @@ private Q_SLOTS:
 
 void TstAccPurchaseReversalCatalog::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstAccPurchaseReversalCatalog::init()

@@ -22,6 +22,7 @@
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_record_count.h"
 
 #include <QLineEdit>
@@ -124,7 +125,7 @@ private Q_SLOTS:
 
 void TstAccPurchaseReversalPage::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstAccPurchaseReversalPage::init()

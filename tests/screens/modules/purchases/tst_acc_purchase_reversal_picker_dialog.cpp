@@ -13,6 +13,7 @@
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_program_look.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -81,7 +82,7 @@ private:
 
 void TstAccPurchaseReversalPickerDialog::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstAccPurchaseReversalPickerDialog::init()

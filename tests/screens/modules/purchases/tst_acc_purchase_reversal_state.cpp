@@ -7,14 +7,15 @@
 #include "services/acc_api.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_action.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_host.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_question_dialog.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QCoroTimer>
 #include <QPushButton>
@@ -170,7 +171,7 @@ private Q_SLOTS:
 
 void TstAccPurchaseReversalState::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstAccPurchaseReversalState::init()

@@ -12,7 +12,6 @@
 #include "support/acc_standin.h"
 #include "support/acc_table_clicks.h"
 #include "support/acc_test_runner.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_number_format.h"
@@ -21,6 +20,8 @@
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_pagination_bar.h"
+#include "widgets/acc_program_look.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -77,7 +78,7 @@ class TstAccPurchasesPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init();
     void cleanup();
 

@@ -7,6 +7,7 @@
 #include "theme/acc_theme.h"
 #include "widgets/acc_list_page.h"
 #include "widgets/acc_pagination_bar.h"
+#include "widgets/acc_program_look.h"
 
 #include <QtTest>
 
@@ -17,7 +18,7 @@ class TstAccPurchasesPageLook : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void cleanup() { AccLocaleController::instance()->setLocale(AccLocale::en); }
 
     void pictures_data()

@@ -14,14 +14,15 @@
 #include "support/acc_service_bench.h"
 #include "support/acc_table_clicks.h"
 #include "support/acc_test_runner.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_dates.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_number_edit.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_question_dialog.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QDate>
 #include <QLabel>
@@ -76,7 +77,7 @@ private:
 
 void TstAccPurchasingSmallWindow::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     m_bench = std::make_unique<AccServiceBench>(AccServiceBenchOptions{.demo = true});
 }
 

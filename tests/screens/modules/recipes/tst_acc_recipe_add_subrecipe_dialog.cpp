@@ -15,6 +15,7 @@
 #include "widgets/acc_dialog_header.h"
 #include "widgets/acc_dialog_shell.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_table_picker_dialog.h"
 
 #include <QCoreApplication>
@@ -91,7 +92,7 @@ QString figure(const QString &text)
 
 void TestAccRecipeAddSubRecipeDialog::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
     m_recipes = {
         recipe(R"({"id": 1, "recipe_kind": "prep", "title": "Hummus", "yield_qty": 8, "yield_unit": "kg",
                    "portion_qty": 0.2, "portion_unit": "kg", "cost_per_portion": 400, "unit_cost": 999})"),

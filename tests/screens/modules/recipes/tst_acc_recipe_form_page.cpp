@@ -15,7 +15,6 @@
 #include "support/acc_service_bench.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
-#include "theme/acc_snack_bar.h"
 #include "utils/acc_number_format.h"
 #include "widgets/acc_busy_button.h"
 #include "widgets/acc_confirm.h"
@@ -25,6 +24,7 @@
 #include "widgets/acc_form_body.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_question_dialog.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_switch.h"
 
 #include <QApplication>

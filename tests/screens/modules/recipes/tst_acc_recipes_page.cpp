@@ -24,6 +24,7 @@
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
 #include "widgets/acc_pagination_bar.h"
+#include "widgets/acc_program_look.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -96,7 +97,7 @@ AccJson listAnswer(const AccJson &rows, int total, int page = 1, int lastPage = 
 
 void TstAccRecipesPage::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TstAccRecipesPage::init()

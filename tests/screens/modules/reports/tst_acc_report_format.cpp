@@ -2,6 +2,7 @@
 #include "screens/modules/reports/acc_report_format.h"
 #include "screens/modules/reports/acc_report_view_parts.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_stat_chip.h"
 
 #include <QLabel>
@@ -38,7 +39,7 @@ class TestAccReportFormat : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        buildAccTheme().apply(qApp);
+        accApplyProgramLook(qApp);
         AccLocaleController::instance()->setLocale(AccLocale::en);
     }
 

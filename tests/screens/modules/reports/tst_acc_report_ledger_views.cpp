@@ -3,6 +3,7 @@
 #include "theme/acc_theme.h"
 
 #include "acc_report_view_probe.h"
+#include "widgets/acc_program_look.h"
 
 #include <QtTest>
 
@@ -33,7 +34,7 @@ class TstAccReportLedgerViews : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init() { AccLocaleController::instance()->setLocale(AccLocale::en); }
 
     // The payments chips and column follow the switch.

@@ -3,6 +3,7 @@
 #include "theme/acc_theme.h"
 
 #include "acc_report_view_probe.h"
+#include "widgets/acc_program_look.h"
 
 #include <QtTest>
 
@@ -21,7 +22,7 @@ class TstAccReportSalesViews : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init() { AccLocaleController::instance()->setLocale(AccLocale::en); }
 
     // A day without activity, and parts of another type than expected, show

@@ -7,6 +7,7 @@
 #include "widgets/acc_dialog_shell.h"
 
 #include "acc_report_view_probe.h"
+#include "widgets/acc_program_look.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -37,7 +38,7 @@ class TstAccReportStockViews : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init() { AccLocaleController::instance()->setLocale(AccLocale::en); }
 
     void purchaseChips_data()

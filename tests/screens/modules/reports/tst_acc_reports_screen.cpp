@@ -18,6 +18,7 @@
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_lookup_field.h"
+#include "widgets/acc_program_look.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -51,7 +52,7 @@ class TestAccReportsScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init() { m_bench = accStartPageTest(QDateTime(QDate(2025, 3, 5), QTime(9, 30))); }
     void cleanup()
     {

@@ -9,6 +9,7 @@
 #include "theme/acc_theme.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_dialog_shell.h"
+#include "widgets/acc_program_look.h"
 
 #include <QtTest>
 
@@ -23,7 +24,7 @@ class TstAccReportsScreenLook : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void cleanup() { AccLocaleController::instance()->setLocale(AccLocale::en); }
 
     void pictures_data()

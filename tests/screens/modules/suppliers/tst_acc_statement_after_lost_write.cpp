@@ -10,6 +10,7 @@
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_program_look.h"
 
 #include <QtTest>
 
@@ -23,7 +24,7 @@ class TestAccStatementAfterLostWrite : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
 
     void readAgain_data()
     {

@@ -13,6 +13,7 @@
 #include "utils/acc_number_format.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
+#include "widgets/acc_program_look.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -69,7 +70,7 @@ class TestAccStatementRunningBalance : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void cleanup() { AccLocaleController::instance()->setLocale(AccLocale::en); }
     void addsUp_data();
     void addsUp();

@@ -10,6 +10,7 @@
 #include "widgets/acc_dialog_header.h"
 #include "widgets/acc_dialog_shell.h"
 #include "widgets/acc_elided_label.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_switch.h"
 
 #include <QLabel>
@@ -89,7 +90,7 @@ const char *kTigris = R"({"id": 2, "code": "S-002", "name": "مخازن دجلة
 
 void TestAccSupplierFormDialog::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TestAccSupplierFormDialog::init()

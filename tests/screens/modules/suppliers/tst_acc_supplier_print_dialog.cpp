@@ -9,6 +9,7 @@
 #include "widgets/acc_dialog_actions.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_print_period_dialog.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_question_dialog.h"
 
 #include <QApplication>
@@ -79,7 +80,7 @@ QString fieldLabel(AccDateField *field)
 
 void TestAccSupplierPrintDialog::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TestAccSupplierPrintDialog::init()

@@ -11,7 +11,6 @@
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
@@ -26,7 +25,9 @@
 #include "widgets/acc_filter_chip.h"
 #include "widgets/acc_labeled_field.h"
 #include "widgets/acc_print_period_dialog.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_question_dialog.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
@@ -110,7 +111,7 @@ private:
 
 void TestAccSupplierStatementPage::initTestCase()
 {
-    buildAccTheme().apply(qApp);
+    accApplyProgramLook(qApp);
 }
 
 void TestAccSupplierStatementPage::init()

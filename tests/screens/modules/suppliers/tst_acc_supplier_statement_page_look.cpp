@@ -8,6 +8,7 @@
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
 #include "widgets/acc_filter_chip.h"
+#include "widgets/acc_program_look.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -20,7 +21,7 @@ class TstAccSupplierStatementPageLook : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void cleanup() { AccLocaleController::instance()->setLocale(AccLocale::en); }
 
     void pictures_data()

@@ -7,7 +7,6 @@
 #include "support/acc_page_bench.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
-#include "theme/acc_snack_bar.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_dates.h"
@@ -17,6 +16,8 @@
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_program_look.h"
+#include "widgets/acc_snack_bar.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,7 +60,7 @@ class TestAccStatementState : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init();
     void cleanup();
 

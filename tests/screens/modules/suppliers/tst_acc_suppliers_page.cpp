@@ -12,7 +12,6 @@
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
 #include "theme/acc_icons.h"
-#include "theme/acc_snack_bar.h"
 #include "widgets/acc_elided_label.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_number_format.h"
@@ -22,8 +21,10 @@
 #include "widgets/acc_excel_button.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_page_toolbar.h"
+#include "widgets/acc_program_look.h"
 #include "widgets/acc_question_dialog.h"
 #include "widgets/acc_record_count.h"
+#include "widgets/acc_snack_bar.h"
 #include "widgets/acc_switch.h"
 
 #include <QApplication>
@@ -64,7 +65,7 @@ class TestAccSuppliersPage : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { buildAccTheme().apply(qApp); }
+    void initTestCase() { accApplyProgramLook(qApp); }
     void init();
     void cleanup();
     void cells();
