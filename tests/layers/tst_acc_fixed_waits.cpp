@@ -7,8 +7,6 @@
 #include <QStringList>
 #include <QtTest>
 
-#include <utility>
-
 // Tests wait on what they mean (QTRY_*, a signal spy, the stand-in idle, the
 // event loop drained, an animation or a timer of the program done), never on
 // time: a fixed wait is too short on a slow machine and wasted on a fast one,
@@ -45,6 +43,15 @@ QString code(const QString &text)
             } else if (c == u'/' && next == u'*') {
                 in = In::blockComment;
                 ++i;
+            } else if (c == u'"' && i > 0 && text.at(i - 1) == u'R') {
+                // A raw string: R"delimiter( ... )delimiter".
+                const qsizetype open = text.indexOf(u'(', i);
+                const QString end = u')' + text.mid(i + 1, open - i - 1) + u'"';
+                const qsizetype close = open < 0 ? -1 : text.indexOf(end, open);
+                const qsizetype last = close < 0 ? text.size() - 1 : close + end.size() - 1;
+                out += QStringLiteral("\"\"");
+                out += QString(text.mid(i, last - i + 1).count(u'\n'), u'\n');
+                i = last;
             } else {
                 if (c == u'"')
                     in = In::string;
@@ -139,8 +146,10 @@ private Q_SLOTS:
         QTest::newRow("a name ending in sleep") << "page->onSleep(1); noSleep(2); x.sleep(3);" << false;
         QTest::newRow("in a comment") << "accDrainEvents(); // not QTest::qWait(50)" << false;
         QTest::newRow("in a block comment") << "/* QTest::qWait(50);\n msleep(3); */ settle();" << false;
-        QTest::newRow("in a string") << R"(const char *rule = "QTest::qWait(50)"; QCOMPARE(a, '"');)" << false;
-        QTest::newRow("after a string") << R"(name("x\"y"); QTest::qWait(1);)" << true;
+        QTest::newRow("in a string") << "const char *rule = \"QTest::qWait(50)\"; QCOMPARE(a, '\"');" << false;
+        QTest::newRow("in a raw string") << "auto j = R\"x(\"a\" QTest::qWait(5) )\" )x\"; j += 1;" << false;
+        QTest::newRow("after a raw string") << "R\"(\"x\")\"; msleep(5);" << true;
+        QTest::newRow("after a string") << "name(\"x\\\"y\"); QTest::qWait(1);" << true;
     }
     void findsFixedWaits()
     {
@@ -161,20 +170,20 @@ private Q_SLOTS:
         QVERIFY2(QFileInfo(root + QStringLiteral("/support/acc_test_runner.h")).exists(),
                  "ACC_TESTS_DIR does not name the tests folder");
         const QDir base(root);
-        QStringList found;
+        QStringList found; // "<file>: <text>", as the allowed are written
+        QStringList unexpected; // "<file>:<line>: <text>"
         QDirIterator files(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                            QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString file = base.relativeFilePath(files.next());
             QFile source(files.filePath());
             QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(file));
-            for (const QString &wait : waitsIn(QString::fromUtf8(source.readAll())))
+            for (const QString &wait : waitsIn(QString::fromUtf8(source.readAll()))) {
                 found << file + QStringLiteral(": ") + wait.section(QStringLiteral(": "), 1);
+                if (!allowed().contains(found.constLast()))
+                    unexpected << file + QLatin1Char(':') + wait;
+            }
         }
-        QStringList unexpected;
-        for (const QString &wait : std::as_const(found))
-            if (!allowed().contains(wait))
-                unexpected << wait;
         QStringList gone;
         for (const QString &entry : allowed())
             if (!found.contains(entry))
