@@ -34,12 +34,35 @@ bool animating(const QWidget *root)
     for (const QAbstractAnimation *animation : root->findChildren<QAbstractAnimation *>())
         if (animation->state() == QAbstractAnimation::Running)
             return true;
+    return false;
+}
+
+// Whether a dialog over a window is due to draw that window again.
+bool backdropDue()
+{
     for (const QWidget *window : QApplication::topLevelWidgets()) {
         const auto *dialog = qobject_cast<const AccOverlayDialog *>(window);
         if (dialog && dialog->isVisible() && dialog->backdropDue())
             return true;
     }
     return false;
+}
+
+// Runs the event loop a turn at a time (each waiting for something to
+// happen: the due drawing at least) until, after a turn, no dialog is due
+// to draw the window below again. A turning spinner below makes it due again
+// and again, but only in the turn after each drawing (its repaint request is
+// posted): the check between turns sees every drawing.
+bool backdropsRenewed(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (backdropDue()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
 } // namespace AccSettleDetail
@@ -64,13 +87,10 @@ bool accLookSettled(QWidget *root, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     const auto left = [&deadline] { return int(qMax<qint64>(0, deadline.remainingTime())); };
-    while (!deadline.hasExpired()) {
-        if (!accDrainEvents(left()))
+    do {
+        if (!accDrainEvents(left())
+            || !accWaitUntil([root] { return !AccSettleDetail::animating(root); }, left()))
             return false;
-        if (!AccSettleDetail::animating(root))
-            return true;
-        if (!accWaitUntil([root] { return !AccSettleDetail::animating(root); }, left()))
-            return false;
-    }
-    return false;
+    } while (!accDrainEvents(left()) || AccSettleDetail::animating(root));
+    return AccSettleDetail::backdropsRenewed(left()) && accDrainEvents(left());
 }

@@ -16,8 +16,8 @@ class QWidget;
 // queue did not come to rest in time.
 [[nodiscard]] bool accDrainEvents(int timeoutMs = 5000);
 
-// accDrainEvents, and no animation under `root` still running and no dialog
-// over a window still due to draw that window again under its dimming: what
-// a picture of `root` shows is its final look. False when that did not come
-// in time.
+// accDrainEvents, no animation under `root` still running, and each dialog
+// over a window that was due to draw that window again under its dimming has
+// done so: what a picture of `root` shows is its final look. False when that
+// did not come in time.
 [[nodiscard]] bool accLookSettled(QWidget *root, int timeoutMs = 10000);
