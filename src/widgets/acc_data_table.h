@@ -176,6 +176,9 @@ public:
     // Whether rows are still being measured for the widths of the columns
     // that fit their content (they may still widen).
     bool measuring() const { return m_measureTimer.isActive(); }
+    // A click waits out the double-click interval before it is reported as
+    // a tap (only while someone listens to double taps).
+    bool tapPending() const { return m_tapTimer.isActive(); }
     // Drawn without its card (inside another card or panel).
     void setEmbedded(bool embedded);
     bool isEmbedded() const { return m_embedded; }

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <utility>
+
 namespace {
 
 constexpr QRgb choiceSelectedFill = AccColors::withOpacity(AccColors::primary, 0.08);
@@ -24,14 +26,14 @@ AccDualChoiceSelector::AccDualChoiceSelector(QVariant value, QList<AccDualChoice
     const int selected = selectedIndex();
     for (int i = 0; i < m_options.size(); ++i) {
         m_tint.push_back(i == selected ? 1.0 : 0.0);
-        auto animation = std::make_unique<QVariantAnimation>();
+        auto *animation = new QVariantAnimation(this);
         animation->setDuration(animationMs);
         animation->setEasingCurve(QEasingCurve::OutCubic);
-        connect(animation.get(), &QVariantAnimation::valueChanged, this, [this, i](const QVariant &tint) {
+        connect(animation, &QVariantAnimation::valueChanged, this, [this, i](const QVariant &tint) {
             m_tint[size_t(i)] = tint.toReal();
             update();
         });
-        m_animations.push_back(std::move(animation));
+        m_animations.push_back(animation);
     }
 }
 
@@ -54,7 +56,7 @@ void AccDualChoiceSelector::setValue(const QVariant &value)
 void AccDualChoiceSelector::animateTo(int index)
 {
     for (size_t i = 0; i < m_animations.size(); ++i) {
-        QVariantAnimation *animation = m_animations[i].get();
+        QVariantAnimation *animation = m_animations[i];
         const qreal target = int(i) == index ? 1.0 : 0.0;
         animation->stop();
         if (m_tint[i] == target)

@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 // One option of a segmented choice: the value it stands for and its text.
@@ -62,5 +61,6 @@ private:
     std::function<void(const QVariant &)> m_onChanged;
     // How far each segment shows the selected look (0 to 1), animated.
     std::vector<qreal> m_tint;
-    std::vector<std::unique_ptr<QVariantAnimation>> m_animations;
+    // One a segment, children of the selector.
+    std::vector<QVariantAnimation *> m_animations;
 };

@@ -265,6 +265,9 @@ public:
     // How long a typed service search waits for more keys (searchDelayMs
     // unless set).
     void setSearchDelay(int ms) { m_searchTimer.setInterval(ms); }
+    int searchDelay() const { return m_searchTimer.interval(); }
+    // A typed search waits out the delay before it loads.
+    bool isSearchDue() const { return m_searchTimer.isActive(); }
     std::optional<QString> errorText() const { return m_error; }
     // The number of rows over all pages of the list shown, as its paging
     // figures tell it; none without them.

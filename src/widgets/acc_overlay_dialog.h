@@ -40,6 +40,9 @@ public:
     // The dimming of this dialog (`barrier` unless set).
     QRgb barrierColor() const { return m_barrier; }
     void setBarrierColor(QRgb color);
+    // The window below has repainted: it is drawn under the dimming again
+    // once the renewal interval has passed.
+    bool backdropDue() const { return m_renew.isActive(); }
 
 protected:
     // Called after the dialog has taken the covered area's size and place.

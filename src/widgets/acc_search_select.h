@@ -73,6 +73,9 @@ public:
     // Opens the list as a click on the field does (taking the focus).
     void openList();
     bool isListOpen() const;
+    // The field has lost the focus and the list closes once closeDelayMs
+    // have passed (unless a button is held in it then).
+    bool isClosing() const { return m_closeTimer.isActive(); }
     // The open list, or null.
     QListView *list() const;
     // The labels in the open list, in order.

@@ -8,6 +8,7 @@
 #include "core/acc_session_watch.h"
 #include "core/acc_transport_exception.h"
 #include "support/acc_service_bench.h"
+#include "support/acc_settle.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -827,11 +828,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, verb);
         QFETCH(bool, outcomeUnknown);
 
+        int open = 0; // connections taken and not yet closed (outlives the server's sockets)
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
         QList<QByteArray> received; // request lines
         connect(&server, &QTcpServer::newConnection, &server, [&] {
             while (QTcpSocket *socket = server.nextPendingConnection()) {
+                ++open;
+                connect(socket, &QTcpSocket::disconnected, socket, [&open] { --open; });
                 auto *buffer = new QByteArray;
                 connect(socket, &QObject::destroyed, socket, [buffer] { delete buffer; });
                 connect(socket, &QTcpSocket::readyRead, socket, [socket, buffer, &received] {
@@ -873,8 +877,13 @@ private Q_SLOTS:
             failure = std::current_exception();
         }
         QVERIFY(failure);
-        // Anything sent twice would have arrived by now.
-        QTest::qWait(300);
+        // A request sent again goes out before the failure is reported: once
+        // every connection the server took is read and closed and a turn of
+        // the event loop brings no new one, all that was sent is in.
+        QVERIFY(accWaitUntil([&] { return open == 0; }));
+        QVERIFY(accDrainEvents());
+        QCOMPARE(open, 0);
+        QVERIFY(!server.hasPendingConnections());
         const QByteArray line = verb + ' ' + kPath + " HTTP/1.1";
         if (verb == "GET") {
             QVERIFY2(!received.isEmpty() && received.size() <= 2, qPrintable(QString::number(received.size())));

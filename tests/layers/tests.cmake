@@ -28,3 +28,7 @@ add_test(NAME acc_file_local_names
     ${CMAKE_BINARY_DIR}/acc_batched_sources.txt)
 add_test(NAME acc_file_local_names_reader
   COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/check-file-local-names --self-test)
+
+# The fixed-wait check reads the tests themselves.
+set_property(TEST tst_acc_fixed_waits APPEND PROPERTY ENVIRONMENT
+  "ACC_TESTS_DIR=${CMAKE_CURRENT_LIST_DIR}/..")

@@ -3,6 +3,7 @@
 #include "screens/acc_shell_screen.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
+#include "support/acc_settle.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_program_look.h"
 
@@ -79,16 +80,14 @@ void TestAccDashboardScreenLook::screenshots()
     shell.resize(size);
     shell.show();
     QVERIFY(QTest::qWaitForWindowExposed(&shell));
-    QVERIFY(m_bench->settle());
-    QCoreApplication::processEvents();
-    QVERIFY(m_bench->settle());
+    QVERIFY(m_bench->idle());
     m_bench->standin().clearScripts();
 
     auto *page = shell.findChild<AccDashboardScreen *>();
     QVERIFY(page);
     QVERIFY(page->dailyReport().has_value());
     QCOMPARE(shell.bootError().has_value(), bootFails);
-    QTest::qWait(30);
+    QVERIFY(accLookSettled(&shell));
 
     const QString folder = accTestOutputFolder() + QLatin1Char('/');
     QVERIFY(shell.grab().toImage().save(folder + name + QStringLiteral(".png")));

@@ -36,6 +36,8 @@ public:
     }
     // Waits until no request is in flight (see AccServiceBench::settle).
     [[nodiscard]] bool settle(int timeoutMs = 20000) { return m_service.settle(timeoutMs); }
+    // Waits until the service is idle (see AccServiceBench::idle).
+    [[nodiscard]] bool idle(int timeoutMs = 20000) { return m_service.idle(timeoutMs); }
 
 private:
     void place(QWidget *page);

@@ -1,7 +1,9 @@
 #include "support/acc_service_bench.h"
 
+#include "support/acc_settle.h"
 #include "support/acc_test_runner.h"
 
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 
@@ -51,6 +53,22 @@ void AccServiceBench::signIn()
 bool AccServiceBench::settle(int timeoutMs)
 {
     return accWaitUntil([this] { return m_api->client().requestsInFlight() == 0; }, timeoutMs);
+}
+
+bool AccServiceBench::idle(int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    const auto left = [&deadline] { return int(qMax<qint64>(0, deadline.remainingTime())); };
+    while (!deadline.hasExpired()) {
+        if (!settle(left()))
+            return false;
+        const int sent = m_standin->count();
+        if (!accDrainEvents(left()))
+            return false;
+        if (m_api->client().requestsInFlight() == 0 && m_standin->count() == sent)
+            return true;
+    }
+    return false;
 }
 
 quint16 accClosedPort()

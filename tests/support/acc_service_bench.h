@@ -60,6 +60,10 @@ public:
     // task that awaited it has resumed. Use it instead of sleeping. Held
     // answers stay held (release them first).
     [[nodiscard]] bool settle(int timeoutMs = 20000);
+    // settle(), and then a whole turn of the event loop has passed with
+    // nothing new (accDrainEvents) and no request sent: a load that a queued
+    // call, a layout or an answer starts has started and ended too.
+    [[nodiscard]] bool idle(int timeoutMs = 20000);
 
 private:
     AccServiceBenchOptions m_options;

@@ -2,6 +2,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "support/acc_pixels.h"
 #include "support/acc_screen_reader_ear.h"
+#include "support/acc_settle.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_theme.h"
@@ -308,7 +309,7 @@ void TestAccDataTable::handleShowsRedLine()
     ACC_VERIFY_COLOUR(accPixelAt(image, &table, table.viewport(), {edge - 1, y}), AccColors::border);
     QTest::mouseMove(table.viewport(), QPoint(edge + 3, y));
     QCOMPARE(table.viewport()->cursor().shape(), Qt::SplitHCursor);
-    QTest::qWait(200); // the line fades in over 120 ms
+    QVERIFY(accLookSettled(&table)); // the line fades in
     image = table.grab().toImage();
     ACC_VERIFY_COLOUR(accPixelAt(image, &table, table.viewport(), {edge - 1, y}), AccColors::primary);
     ACC_VERIFY_COLOUR(accPixelAt(image, &table, table.horizontalHeader()->viewport(), {edge - 1, 20}),
@@ -318,7 +319,7 @@ void TestAccDataTable::handleShowsRedLine()
     // Off the handle the line fades out again.
     QTest::mouseMove(table.viewport(), QPoint(40, y));
     QCOMPARE(table.viewport()->cursor().shape(), Qt::ArrowCursor);
-    QTest::qWait(200);
+    QVERIFY(accLookSettled(&table));
     image = table.grab().toImage();
     ACC_VERIFY_COLOUR(accPixelAt(image, &table, table.viewport(), {edge - 1, y}), AccColors::border);
 }
@@ -397,7 +398,6 @@ void TestAccDataTable::tapsWithBothSignals()
     QVERIFY(showTable(&table, blankColumns(), 4, QSize(240, 200), false));
     QSignalSpy taps(&table, &AccDataTable::rowTapped);
     QSignalSpy doubleTaps(&table, &AccDataTable::rowDoubleTapped);
-    const int wait = QApplication::doubleClickInterval() + 150;
 
     // One click: one tap, once the double-click interval has passed.
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, rowPoint(&table, 2) + QPoint(20, 8));
@@ -412,13 +412,15 @@ void TestAccDataTable::tapsWithBothSignals()
     doubleClick(table.viewport(), rowPoint(&table, 1) + QPoint(20, 8));
     QCOMPARE(doubleTaps.size(), 1);
     QCOMPARE(doubleTaps.at(0).at(0).toInt(), 1);
-    QTest::qWait(wait);
+    QTRY_VERIFY(!table.tapPending());
+    QVERIFY(accDrainEvents());
     QCOMPARE(taps.size(), 0);
     QCOMPARE(doubleTaps.size(), 1);
 
     // Below the last row: nothing.
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, QPoint(20, table.viewport()->height() - 3));
-    QTest::qWait(wait);
+    QTRY_VERIFY(!table.tapPending());
+    QVERIFY(accDrainEvents());
     QCOMPARE(taps.size(), 0);
 }
 

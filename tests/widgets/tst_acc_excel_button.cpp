@@ -140,8 +140,7 @@ void TestAccExcelButton::busyShowsATurningSpinner()
     QVERIFY(accentPixels(button) > 10);
     // It turns: the picture changes over a few frames.
     const QImage first = button->grab().toImage();
-    QTest::qWait(120);
-    QVERIFY(button->grab().toImage() != first);
+    QTRY_VERIFY(button->grab().toImage() != first);
 
     // A spinner of the icon's size: the button keeps its size.
     const QSize busySize = button->sizeHint();

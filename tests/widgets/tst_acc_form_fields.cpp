@@ -1,5 +1,6 @@
 #include "l10n/acc_locale_controller.h"
 #include "support/acc_pixels.h"
+#include "support/acc_settle.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
 #include "theme/acc_icons.h"
@@ -284,7 +285,7 @@ void TestAccFormFields::compactSizesAndColours()
     auto *compact = new QPushButton(QStringLiteral("Apply"));
     AccFormKit::compactButtonStyle(compact);
     place(compact);
-    QTest::qWait(20);
+    QVERIFY(accLookSettled(m_window.get()));
 
     for (QWidget *widget : QList<QWidget *>{text, readOnly, value, grand, total})
         QCOMPARE(widget->height(), 36);
@@ -384,7 +385,7 @@ void TestAccFormFields::dialogActionsSitAtTheEnd()
     AccDialogActions *actions = place(
         AccFormKit::dialogActions(QStringLiteral("Cancel"), QStringLiteral("Save"), {}, [&] { ++confirmed; }));
     actions->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-    QTest::qWait(20);
+    QVERIFY(accLookSettled(m_window.get()));
     QPushButton *cancel = actions->cancelButton();
     QPushButton *confirm = actions->confirmButton();
     QVERIFY(!cancel->isEnabled());

@@ -210,7 +210,9 @@ void TestAccSearchSelect::pressHeldInTheListKeepsItOpen()
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, first);
     // The focus goes elsewhere while the button is held: the list stays.
     m_other->setFocus();
-    QTest::qWait(AccSearchSelect::closeDelayMs + 150);
+    // The list's close comes due while the button is held: it stays.
+    QVERIFY(select->isClosing());
+    QTRY_VERIFY(!select->isClosing());
     QVERIFY(select->isListOpen());
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, first);
     QCOMPARE(m_reported, QList<std::optional<AccJson>>({dinar}));

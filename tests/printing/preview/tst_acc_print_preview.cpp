@@ -14,6 +14,7 @@
 #include "support/acc_pixels.h"
 #include "support/acc_screen_reader_ear.h"
 #include "support/acc_scripted_file_dialogs.h"
+#include "support/acc_settle.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_spinner.h"
 #include "theme/acc_theme.h"
@@ -927,7 +928,7 @@ void TestAccPrintPreview::pictures()
     }
     QTRY_COMPARE(page->pagesView()->state(),
                  failure.isEmpty() ? AccPdfPagesView::State::pages : AccPdfPagesView::State::failed);
-    QTest::qWait(50);
+    QVERIFY(accLookSettled(window));
 
     // The panel at the start side in wide windows, above the pages in narrow ones.
     const QRect panel = page->sidebar()->geometry();

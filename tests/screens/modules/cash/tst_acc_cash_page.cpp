@@ -11,6 +11,7 @@
 #include "support/acc_page_bench.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
+#include "support/acc_settle.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
@@ -485,10 +486,10 @@ void TestAccCashPage::pictures()
         }, 20000));
         QVERIFY(m_bench->settle());
     }
-    QTest::qWait(50);
     const QString name = QStringLiteral("/cash_page_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
     // A form is a window of its own over the page, which it draws beneath.
     QWidget *shown = form.isEmpty() ? m_bench->window() : static_cast<QWidget *>(this->form());
+    QVERIFY(accLookSettled(shown));
     QVERIFY(shown->grab().save(accTestOutputFolder() + name));
 }
 

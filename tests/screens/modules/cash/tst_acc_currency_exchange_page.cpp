@@ -8,6 +8,7 @@
 #include "support/acc_page_test.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_questions.h"
+#include "support/acc_settle.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
@@ -400,13 +401,13 @@ private Q_SLOTS:
         for (int i = 1; i <= int(windows.size()); ++i) {
             if (i > 1)
                 m_bench->window()->resize(windows.at(i - 1));
-            settleLayout();
+            QVERIFY(settleLayout());
             if (i == rowsAfter) {
                 m_bench->standin().scriptJson("GET", kReport, {{"pairs", rows}});
                 QTest::mouseClick(m_page->applyButton(), Qt::LeftButton);
                 QVERIFY(m_bench->settle());
                 QCOMPARE(m_page->history().size(), 5);
-                settleLayout();
+                QVERIFY(settleLayout());
             }
         }
         const QRect page = m_page->rect();
@@ -470,7 +471,7 @@ private Q_SLOTS:
             name += QLatin1Char('_') + QString::number(window.width());
             for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
                 AccLocaleController::instance()->setLocale(language);
-                settleLayout();
+                QVERIFY(settleLayout());
                 QVERIFY(accSavePicture(m_bench->window()->grab().toImage(),
                                        QStringLiteral("%1_%2.png").arg(name, language.code())));
             }
@@ -496,17 +497,12 @@ private:
         grid->addWidget(m_page, 1, 1);
         m_bench->host(shell);
         QVERIFY(m_bench->settle());
-        settleLayout();
+        QVERIFY(settleLayout());
         m_bench->standin().clearRequests();
     }
 
-    static void settleLayout()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QTest::qWait(20);
-            QCoreApplication::processEvents();
-        }
-    }
+    // The page has followed the window and the language.
+    [[nodiscard]] bool settleLayout() const { return accLookSettled(m_bench->window()); }
 
     void open()
     {

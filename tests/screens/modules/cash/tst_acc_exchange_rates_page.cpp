@@ -6,6 +6,7 @@
 #include "support/acc_page_bench.h"
 #include "support/acc_page_test.h"
 #include "support/acc_pixels.h"
+#include "support/acc_settle.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
@@ -247,8 +248,7 @@ private Q_SLOTS:
         m_page->rateFields().at(0)->setText(QStringLiteral("1310.5"));
         for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
             AccLocaleController::instance()->setLocale(language);
-            QTest::qWait(50);
-            QCoreApplication::processEvents();
+            QVERIFY(accLookSettled(m_bench->window()));
             QVERIFY(accSavePicture(m_bench->window()->grab().toImage(),
                                    QStringLiteral("exchange_rates_%1%2_%3.png")
                                        .arg(QString::number(window.width()), three ? "_three" : "", language.code())));

@@ -10,6 +10,7 @@
 #include "support/acc_form_test_bench.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
+#include "support/acc_settle.h"
 #include "support/acc_standin_demo.h"
 #include "support/acc_test_runner.h"
 #include "widgets/acc_snack_bar.h"
@@ -100,8 +101,7 @@ private Q_SLOTS:
         QVERIFY(shot);
         for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
             AccLocaleController::instance()->setLocale(language);
-            QTest::qWait(50);
-            QCoreApplication::processEvents();
+            QVERIFY(accLookSettled(shot));
             const QRect shown = shot->rect();
             for (QAbstractButton *button : shot->findChildren<QAbstractButton *>()) {
                 if (!button->isVisible() || button->text().isEmpty())
@@ -151,7 +151,7 @@ private Q_SLOTS:
         AccSnackBar *told = nullptr;
         QVERIFY(accWaitUntil([&] { return (told = AccSnackBar::current(dialog)) != nullptr; }));
         QCOMPARE(told->text(), accT(QStringLiteral("common.dateInvalid")));
-        QTest::qWait(300);
+        QVERIFY(accLookSettled(dialog));
         QVERIFY(dialog->grab().toImage().save(accTestOutputFolder()
                                               + QStringLiteral("/voucher_form_date_error_%1.png")
                                                     .arg(QString::fromLatin1(QTest::currentDataTag()))));

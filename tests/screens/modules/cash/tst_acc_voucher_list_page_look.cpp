@@ -5,6 +5,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_pixels.h"
+#include "support/acc_settle.h"
 #include "support/acc_standin.h"
 #include "support/acc_standin_demo.h"
 #include "support/acc_test_runner.h"
@@ -108,7 +109,7 @@ private Q_SLOTS:
                 return offer && offer->isVisible() && !page->list()->isLoading();
             }));
             QVERIFY(QTest::qWaitForWindowExposed(offer));
-            QTest::qWait(50);
+            QVERIFY(accLookSettled(offer));
             checkButtons(offer);
             // The card: the print glyph in its circle, Later outlined and
             // Preview filled with its icon, both of one width.
@@ -150,8 +151,7 @@ private:
     {
         for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
             AccLocaleController::instance()->setLocale(language);
-            QTest::qWait(50);
-            QCoreApplication::processEvents();
+            QVERIFY(accLookSettled(window));
             checkButtons(window);
             const QImage image = window->grab().toImage();
             QVERIFY(image.save(accTestOutputFolder()

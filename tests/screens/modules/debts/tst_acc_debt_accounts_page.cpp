@@ -9,6 +9,7 @@
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_scripted_questions.h"
+#include "support/acc_settle.h"
 #include "support/acc_standin.h"
 #include "support/acc_table_clicks.h"
 #include "support/acc_test_runner.h"
@@ -601,8 +602,7 @@ void TestAccDebtAccountsPage::pictures()
         QVERIFY(accWaitUntil([this] { return this->form(); }));
         shot = this->form();
     }
-    QCoreApplication::processEvents();
-    QTest::qWait(50);
+    QVERIFY(accLookSettled(shot));
     const QString name = QStringLiteral("/debt_accounts_page_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(shot->grab().save(accTestOutputFolder() + name));
 }

@@ -13,6 +13,7 @@
 #include "support/acc_page_bench.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
+#include "support/acc_settle.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
@@ -555,8 +556,7 @@ void TestAccDebtStatementPage::inTheShell()
     QVERIFY(m_bench->settle());
     m_bench->standin().scriptJson("GET", statementTarget(1, "2026-06-01", "2026-06-15"), statementOfRows(rows));
     QVERIFY(choose(1));
-    QTest::qWait(AccFilterChip::animationMs + 50);
-    QCoreApplication::processEvents();
+    QVERIFY(accLookSettled(&shell));
 
     // IQD, USD and EUR on one line, in order from the reading start.
     QList<QRect> chips;
@@ -633,7 +633,7 @@ void TestAccDebtStatementPage::pictures()
     typePeriod(daysAgo(90), daysAgo(0));
     QVERIFY(choose(1));
     state()->setSelectedRow(2);
-    QTest::qWait(AccFilterChip::animationMs + 100);
+    QVERIFY(accLookSettled(m_bench->window()));
     QVERIFY(m_bench->window()->grab().save(accTestOutputFolder()
                                            + QStringLiteral("/debt_statement_%1.png").arg(tag)));
     // The other language, switched in place over the same statement.

@@ -6,6 +6,7 @@
 #include "screens/modules/inventory/acc_items_page.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_pixels.h"
+#include "support/acc_settle.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_dialog_actions.h"
@@ -296,7 +297,7 @@ void TstAccItemFormDialog::pictures()
                               R"({"message":"x","errors":{"sku":["يوجد صنف آخر بنفس الرمز"]}})");
     dialog->save();
     QVERIFY(accWaitUntil([dialog] { return dialog->skuError().has_value(); }, 10000));
-    QTest::qWait(100);
+    QVERIFY(accLookSettled(dialog));
     const QString dir = qEnvironmentVariable("ACC_TEST_OUTPUT", QStringLiteral("."));
     QDir().mkpath(dir);
     const QString name = QStringLiteral("item_form_dialog_%1_%2.png")

@@ -13,6 +13,7 @@
 #include "support/acc_scripted_questions.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
+#include "support/acc_settle.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
@@ -428,8 +429,7 @@ void TstAccTransfersPage::pictures()
     makePage();
     m_bench->window()->resize(size);
     select(1);
-    QCoreApplication::processEvents();
-    QTest::qWait(50);
+    QVERIFY(accLookSettled(m_bench->window()));
     const QString name = QStringLiteral("/transfers_page_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(m_bench->window()->grab().save(accTestOutputFolder() + name));
 }

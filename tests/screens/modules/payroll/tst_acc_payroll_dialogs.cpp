@@ -8,6 +8,7 @@
 #include "screens/modules/payroll/acc_payroll_tx_dialog.h"
 #include "support/acc_mouse.h"
 #include "support/acc_pixels.h"
+#include "support/acc_settle.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
 #include "theme/acc_theme.h"
@@ -613,8 +614,7 @@ void TestAccPayrollDialogs::pictures()
     QVERIFY(shot);
     if (switched)
         AccLocaleController::instance()->setLocale(shown);
-    QCoreApplication::processEvents();
-    QTest::qWait(50);
+    QVERIFY(accLookSettled(shot));
     const QString name = QStringLiteral("/payroll_dialog_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(shot->grab().save(accTestOutputFolder() + name));
     for (QDialog *open : m_window->findChildren<QDialog *>())

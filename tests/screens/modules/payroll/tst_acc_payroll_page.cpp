@@ -11,6 +11,7 @@
 #include "support/acc_page_test.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
+#include "support/acc_settle.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
@@ -348,8 +349,7 @@ void TestAccPayrollPage::pictures()
     m_page->list()->setSelectedId(QStringLiteral("4"));
     if (switched)
         AccLocaleController::instance()->setLocale(shown);
-    QCoreApplication::processEvents();
-    QTest::qWait(50);
+    QVERIFY(accLookSettled(m_bench->window()));
     const QString name = QStringLiteral("/payroll_page_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(m_bench->window()->grab().save(accTestOutputFolder() + name));
 }

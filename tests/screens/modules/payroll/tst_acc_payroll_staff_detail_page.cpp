@@ -12,6 +12,7 @@
 #include "support/acc_page_test.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_questions.h"
+#include "support/acc_settle.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_text_order.h"
@@ -516,8 +517,7 @@ void TestAccPayrollStaffDetailPage::pictures()
     open(staff, window);
     if (switched)
         AccLocaleController::instance()->setLocale(shown);
-    QCoreApplication::processEvents();
-    QTest::qWait(50);
+    QVERIFY(accLookSettled(m_bench->window()));
     const QString name = QStringLiteral("/payroll_detail_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(m_bench->window()->grab().save(accTestOutputFolder() + name));
 }

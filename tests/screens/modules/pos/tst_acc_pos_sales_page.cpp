@@ -9,6 +9,7 @@
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
 #include "support/acc_scripted_questions.h"
+#include "support/acc_settle.h"
 #include "support/acc_standin.h"
 #include "support/acc_table_clicks.h"
 #include "support/acc_test_runner.h"
@@ -442,7 +443,8 @@ void TstAccPosSalesPage::selectionFollowsTheLoads()
     QCOMPARE(m_page->selectionChip()->label(), QStringLiteral("1 shift selected"));
     // A double click in selection mode opens nothing.
     accDoubleClickTableRow(table(), 0);
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTRY_VERIFY(!table()->tapPending());
+    QVERIFY(m_bench->idle());
     QVERIFY(!m_page->detail());
     QVERIFY(m_told.isEmpty());
     // Leaving selection mode lets the chosen dates go.
@@ -487,7 +489,7 @@ void TstAccPosSalesPage::tableStaysPutWhileTicking()
              qPrintable(QStringLiteral("%1 wide in %2").arg(button.width()).arg(cell.width())));
 
     m_page->toggleSelectionMode();
-    QTest::qWait(50);
+    QVERIFY(accLookSettled(top));
     QVERIFY(m_page->postSelectedButton()->isVisible());
     QVERIFY(!m_page->postSelectedButton()->isEnabled());
     const auto tableTop = [&] { return table()->viewport()->mapTo(top, QPoint(0, 0)); };
@@ -498,8 +500,8 @@ void TstAccPosSalesPage::tableStaysPutWhileTicking()
         QWidget *under = top->childAt(point);
         QVERIFY(under);
         QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(top, point));
-        QVERIFY(accWaitUntil([&] { return m_page->selectedDates().size() == chosen; }));
-        QTest::qWait(50);
+        QVERIFY(accWaitUntil([&] { return m_page->selectedDates().size() == chosen && !table()->tapPending(); }));
+        QVERIFY(accLookSettled(top));
     };
     const QPoint before = tableTop();
     const QPoint first = rowPoint(0);
@@ -613,8 +615,7 @@ void TstAccPosSalesPage::pictures()
     }
     if (switched)
         AccLocaleController::instance()->setLocale(shown);
-    QCoreApplication::processEvents();
-    QTest::qWait(50);
+    QVERIFY(accLookSettled(m_bench->window()));
     const QString name = QStringLiteral("/pos_sales_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(m_bench->window()->grab().save(accTestOutputFolder() + name));
 }

@@ -9,6 +9,7 @@
 #include "support/acc_page_test.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_questions.h"
+#include "support/acc_settle.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
@@ -390,12 +391,17 @@ void TstAccPosShiftDetailPage::labelOpensTheTable()
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                           table->visualRect(table->model()->index(row, column)).center());
     };
+    // What a click sets going has run its course: its tap, once any
+    // double-click interval has passed, and what the tap opens.
+    const auto settled = [this, table] {
+        return accWaitUntil([table] { return !table->tapPending(); }) && m_bench->idle();
+    };
     click(2, AccPosSalesShiftDetailPage::orderColumn);
-    QTest::qWait(50);
+    QVERIFY(settled());
     QVERIFY(!m_bench->window()->findChild<AccPosTableOrdersDialog *>());
     // Another column of a row with a table opens nothing either.
     click(0, 5);
-    QTest::qWait(50);
+    QVERIFY(settled());
     QVERIFY(!m_bench->window()->findChild<AccPosTableOrdersDialog *>());
     click(0, AccPosSalesShiftDetailPage::orderColumn);
     AccPosTableOrdersDialog *dialog = shownDialog();
@@ -536,8 +542,7 @@ void TstAccPosShiftDetailPage::pictures()
     }
     if (switched)
         AccLocaleController::instance()->setLocale(shown);
-    QCoreApplication::processEvents();
-    QTest::qWait(50);
+    QVERIFY(accLookSettled(m_bench->window()));
     QImage picture = m_bench->window()->grab().toImage();
     if (AccPosTableOrdersDialog *over = m_bench->window()->findChild<AccPosTableOrdersDialog *>()) {
         QPainter painter(&picture);

@@ -8,6 +8,7 @@
 #include "screens/modules/purchases/acc_purchase_reversal_header.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_pixels.h"
+#include "support/acc_settle.h"
 #include "support/acc_table_clicks.h"
 #include "support/acc_typing.h"
 #include "theme/acc_theme.h"
@@ -491,7 +492,7 @@ void TstAccPurchaseReversalPage::pictures()
         QVERIFY(accClickTableRow(b.page->catalogTable(), 1));
     }
     // Past the mode selector's slide.
-    QTest::qWait(AccDualChoiceSelector::animationMs + 100);
+    QVERIFY(accLookSettled(b.bench->window()));
     if (form)
         QCOMPARE(b.formView()->modeSelector()->selectedIndex(), 1);
     const QImage image = b.bench->window()->grab().toImage();

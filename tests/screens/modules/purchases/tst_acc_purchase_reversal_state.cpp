@@ -7,6 +7,7 @@
 #include "services/acc_api.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
+#include "support/acc_settle.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_clock.h"
 #include "utils/acc_number_format.h"
@@ -639,7 +640,7 @@ void TstAccPurchaseReversalState::questionAndMessageLook()
         auto *dialog = bench.window.findChild<AccQuestionDialog *>();
         QVERIFY(dialog);
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
-        QTest::qWait(50);
+        QVERIFY(accLookSettled(dialog));
         QVERIFY(dialog->grab().toImage().save(accTestOutputFolder() + name.arg(u"confirm")));
         shown = true;
         dialog->buttons().first()->click(); // Cancel
@@ -651,7 +652,7 @@ void TstAccPurchaseReversalState::questionAndMessageLook()
     bench.state->setQtyText(bench.state->qtyFieldIds().last(), QStringLiteral("11"));
     accRunTask(bench.returns->save());
     QVERIFY(bench.message().contains(QStringLiteral("CHK-01")));
-    QTest::qWait(50);
+    QVERIFY(accLookSettled(&bench.window));
     QVERIFY(bench.window.grab().toImage().save(accTestOutputFolder() + name.arg(u"message")));
 }
 

@@ -12,6 +12,7 @@
 #include "screens/shared/acc_statement_state.h"
 #include "support/acc_pixels.h"
 #include "support/acc_service_bench.h"
+#include "support/acc_settle.h"
 #include "support/acc_table_clicks.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
@@ -246,7 +247,7 @@ void TstAccPurchasingSmallWindow::discountPictures()
     QVERIFY(accWaitUntil([&] { return (dialog = shell->findChild<AccQuestionDialog *>()) && dialog->isVisible(); }));
     // The question is a window of its own over the shell; its picture holds both.
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    QTest::qWait(50);
+    QVERIFY(accLookSettled(dialog));
     QVERIFY(accSavePicture(dialog->grab().toImage(), QStringLiteral("purchasing_%1_free_invoice.png").arg(tag)));
     QTest::mouseClick(dialog->buttons().at(0), Qt::LeftButton);
     QVERIFY(accWaitUntil([&] { return !shell->findChild<AccQuestionDialog *>(); }));

@@ -193,8 +193,11 @@ void TstAccRecipesPage::search()
     field->selectAll();
     accTypeText(field, typed);
     if (before.isEmpty()) {
-        // Nothing before the delay has passed.
-        QTest::qWait(300);
+        // Nothing before the delay has passed: the search waits on its timer,
+        // nothing is sent yet (and only one load comes, below).
+        QCOMPARE(m_page->list()->searchDelay(), 350);
+        QVERIFY(m_page->list()->isSearchDue());
+        QCOMPARE(m_bench->service().client().requestsInFlight(), 0);
         QVERIFY(recipeLoads().isEmpty());
     }
     QVERIFY(accWaitUntil([this] { return !recipeLoads().isEmpty() && !m_page->list()->isLoading(); }));

@@ -4,6 +4,7 @@
 #include "screens/modules/reports/acc_reports_state.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_pixels.h"
+#include "support/acc_settle.h"
 #include "support/acc_standin.h"
 #include "support/acc_test_runner.h"
 #include "theme/acc_theme.h"
@@ -90,8 +91,7 @@ private Q_SLOTS:
                 AccLocaleController::instance()->setLocale(language);
                 for (const QSize window : {QSize(1366, 768), QSize(1024, 700)}) {
                     bench.window()->resize(window);
-                    QTest::qWait(30);
-                    if (!bench.settle()
+                    if (!bench.idle() || !accLookSettled(bench.window())
                         || !take(QStringLiteral("%1_%2").arg(language.code(), QString::number(window.width()))))
                         return false;
                 }

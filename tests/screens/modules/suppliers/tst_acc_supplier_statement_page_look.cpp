@@ -3,11 +3,11 @@
 #include "screens/shared/acc_statement_state.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_pixels.h"
+#include "support/acc_settle.h"
 #include "theme/acc_theme.h"
 #include "utils/acc_dates.h"
 #include "widgets/acc_data_table.h"
 #include "widgets/acc_date_field.h"
-#include "widgets/acc_filter_chip.h"
 #include "widgets/acc_program_look.h"
 
 #include <QLineEdit>
@@ -59,7 +59,7 @@ private Q_SLOTS:
         page->state()->setDisplayCurrency(AccStatementCurrency::usd);
         page->state()->setSelectedRow(2);
         // The chips' change of look runs its course.
-        QTest::qWait(AccFilterChip::animationMs + 100);
+        QVERIFY(accLookSettled(bench.window()));
         QCOMPARE(page->layoutDirection(), language.textDirection());
         QVERIFY(page->table()->rowCount() > 0);
         QVERIFY(bench.window()->grab().toImage().save(accTestOutputFolder()

@@ -7,6 +7,7 @@
 #include "support/acc_page_bench.h"
 #include "support/acc_pixels.h"
 #include "support/acc_scripted_file_dialogs.h"
+#include "support/acc_settle.h"
 #include "support/acc_standin.h"
 #include "support/acc_table_clicks.h"
 #include "support/acc_test_runner.h"
@@ -27,7 +28,6 @@
 #include "widgets/acc_snack_bar.h"
 #include "widgets/acc_switch.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -501,8 +501,10 @@ void TestAccSuppliersPage::doubleClickOnTheQuestionStaysThere()
     QTest::mouseRelease(table->viewport(), Qt::LeftButton, {},
                         table->visualRect(table->model()->index(behind, 1)).center());
     QVERIFY(accWaitUntil([this] { return snackText() == QStringLiteral("Supplier deleted"); }));
-    QVERIFY(m_bench->settle());
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    // A tap waits out the double-click interval: none is left to come, and
+    // nothing it would open is on its way.
+    QTRY_VERIFY(!table->tapPending());
+    QVERIFY(m_bench->idle());
     QCOMPARE(doubleTaps.count(), 0);
     QVERIFY(!form());
     QCOMPARE(targets(m_bench->standin()).count("DELETE /api/v1/accounting/suppliers/3"), 1);
