@@ -8,6 +8,7 @@
 #include "screens/acc_login_card.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
