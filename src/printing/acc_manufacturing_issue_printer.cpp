@@ -17,7 +17,7 @@ using Labels = AccPrinterLabels<Label>;
 const Labels::Table kLabels("manufacturing issue", {{
     accScreenLabel("nav.manufacturing_issue"),
     accScreenLabel("manufacturingIssue.fieldSource"),
-    {"كمية النظام", "بڕی سیستەم", "مقدار سیستم", "Sistem", "System"},
+    accPrintedLabel("printed.stockCount.colSystem"),
     accScreenLabel("stockCounts.colCountedQty"),
     accScreenLabel("stockCounts.colAvgMonthPrice"),
     accScreenLabel("manufacturingIssue.sourceManual"),

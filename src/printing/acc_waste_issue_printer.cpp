@@ -19,7 +19,7 @@ using Labels = AccPrinterLabels<Label>;
 const Labels::Table kLabels("waste issue", {{
     accScreenLabel("nav.waste_issue"),
     accScreenLabel("wasteIssue.fieldType"),
-    {"سعر التقييم", "نرخی هەڵسەنگاندن", "نرخ ارزش\u200cگذاری", "Değerleme fiyatı", "Unit value"},
+    accPrintedLabel("printed.wasteIssue.colUnitValue"),
     accScreenLabel("wasteIssue.typeDamage"),
     accScreenLabel("wasteIssue.typeSpoilage"),
     accScreenLabel("wasteIssue.typeLoss"),
