@@ -7,6 +7,7 @@
 #include "screens/modules/production/acc_issue_form_support.h"
 #include "models/acc_manufacturing_issue_line_draft.h"
 #include "models/acc_transfer_line_draft.h"
+#include "printing/acc_stock_issue_document.h"
 #include "widgets/acc_host.h"
 
 #include <QCoroTask>
@@ -154,11 +155,11 @@ public:
     QCoro::Task<AccWrittenRecord> settleDelete() const;
 
     // What print shows: the last applied draft, else the form as it stands
-    // ("manual" source, "draft" status). Either way the valuations the form
-    // estimated stand on their lines, and in the total, as estimates
-    // (accEstimatedKey), as the form shows them.
-    AccJsonObject printMap() const;
-    // Opens the print preview of printMap() over the host; ends when it
+    // ("manual" source, a draft). Either way the valuations the form
+    // estimated stand on their lines, and in the total, as estimates, as the
+    // form shows them.
+    AccStockIssuePrint printRecord() const;
+    // Opens the print preview of printRecord() over the host; ends when it
     // closes.
     QCoro::Task<> print();
 
@@ -175,7 +176,7 @@ public:
 private:
     void applySetup(const std::optional<AccJsonObject> &draft);
     void applyDraft(const AccJsonObject &draft, bool refineLocale);
-    AccJsonObject withEstimates(AccJsonObject issue) const;
+    AccStockIssuePrint withEstimates(AccStockIssuePrint issue) const;
     QCoro::Task<std::optional<double>> fetchValuation(qint64 itemId);
     QCoro::Task<> fillMissingValuations();
 

@@ -364,30 +364,29 @@ QCoro::Task<> AccWasteIssueFormState::exportExcel()
     co_await std::move(exporting);
 }
 
-AccJsonObject AccWasteIssueFormState::draftMapForPrint() const
+AccStockIssuePrint AccWasteIssueFormState::printRecord() const
 {
-    AccJsonObject issue;
-    issue.emplace("id", m_draftId ? AccJson(*m_draftId) : AccJson());
-    issue.emplace("issue_date", m_dateText.trimmed().toStdString());
-    issue.emplace("waste_type", m_wasteType.toStdString());
-    issue.emplace("notes", m_notesText.trimmed().toStdString());
-    issue.emplace("status", m_options.viewOnly ? "posted" : "draft");
-    issue.emplace("warehouse", m_warehouse ? AccJson(*m_warehouse) : AccJson());
-    const std::optional<QString> createdBy =
-        m_createdByName ? m_createdByName : m_repositories.api().createdByName();
-    issue.emplace("created_by_name", createdBy ? AccJson(createdBy->toStdString()) : AccJson());
-    issue.emplace("total_value", totalValue());
-    AccJson lines = AccJson::array();
+    AccStockIssuePrint issue;
+    issue.id = m_draftId ? QString::number(*m_draftId) : QString();
+    issue.date = formatApiDateOnly(m_dateText.trimmed());
+    issue.wasteType = m_wasteType;
+    issue.notes = m_notesText.trimmed();
+    issue.posted = m_options.viewOnly;
+    issue.warehouse = accStockIssueWarehouse(m_warehouse ? &*m_warehouse : nullptr, accLanguage());
+    issue.createdBy = (m_createdByName ? m_createdByName : m_repositories.api().createdByName()).value_or(accDash);
+    issue.totalValue = totalValue();
     for (const AccTransferLineDraft &line : m_lines) {
         const std::optional<double> valuation = unitValuation(line.itemId());
-        lines.push_back({{"item_id", line.itemId()},
-                         {"sku", line.sku().toStdString()},
-                         {"name", line.name().toStdString()},
-                         {"qty", line.qty()},
-                         {"unit_valuation", valuation ? AccJson(*valuation) : AccJson()},
-                         {"line_value", line.qty() * valuation.value_or(0)}});
+        AccStockIssuePrintLine printed;
+        printed.itemId = line.itemId();
+        printed.sku = line.sku();
+        printed.name = line.name();
+        printed.qty = line.qty();
+        if (valuation && *valuation > 0)
+            printed.unitValuation = valuation;
+        printed.value = line.qty() * valuation.value_or(0);
+        issue.lines << printed;
     }
-    issue.emplace("lines", std::move(lines));
     return issue;
 }
 
@@ -402,7 +401,7 @@ QCoro::Task<> AccWasteIssueFormState::print()
 {
     if (m_lines.isEmpty())
         return accDone();
-    AccHost::Job job = [issue = draftMapForPrint(), locale = accLanguage(),
+    AccHost::Job job = [issue = printRecord(), locale = accLanguage(),
                         createdBy = m_repositories.api().createdByName(),
                         name = m_options.restaurantName](QWidget *over) {
         return AccWasteIssuePrinter::printIssue(over, issue, locale, createdBy, name);

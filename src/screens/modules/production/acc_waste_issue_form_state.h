@@ -6,6 +6,7 @@
 #include "screens/modules/production/acc_issue_form_core.h"
 #include "screens/modules/production/acc_issue_form_support.h"
 #include "models/acc_transfer_line_draft.h"
+#include "printing/acc_stock_issue_document.h"
 #include "widgets/acc_host.h"
 
 #include <QCoroTask>
@@ -138,10 +139,10 @@ public:
     QCoro::Task<> exportExcel();
     // The document as the form shows it, for the printer; a stored draft
     // names its own creator, a new one the signed-in person.
-    AccJsonObject draftMapForPrint() const;
+    AccStockIssuePrint printRecord() const;
     // Why there is nothing to print: "wasteIssue.noLines" without lines.
     std::optional<QString> printProblem() const;
-    // Opens the print preview of draftMapForPrint() over the host until it
+    // Opens the print preview of printRecord() over the host until it
     // closes; nothing without lines.
     QCoro::Task<> print();
 
