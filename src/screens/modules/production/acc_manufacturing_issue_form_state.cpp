@@ -230,7 +230,7 @@ QCoro::Task<> AccManufacturingIssueFormState::openAddLine(std::optional<int> edi
         tell(accT(QStringLiteral("manufacturingIssue.warehouseRequired")));
         co_return;
     }
-    std::optional<AccTransferLineDraft> edit;
+    std::optional<AccStockLineDraft> edit;
     if (editIndex) {
         if (*editIndex < 0 || *editIndex >= m_lines.size())
             co_return;
@@ -243,10 +243,10 @@ QCoro::Task<> AccManufacturingIssueFormState::openAddLine(std::optional<int> edi
     QPointer<AccManufacturingIssueFormState> self(this);
     m_addingLine = true;
     Q_EMIT changed();
-    QCoro::Task<std::optional<AccTransferLineDraft>> asking =
+    QCoro::Task<std::optional<AccStockLineDraft>> asking =
         accIssueAskLine(host(), m_repositories, availableQtyByItemId(), edit, items(),
                         QStringLiteral("manufacturingIssue.lineTitle"));
-    const std::optional<AccTransferLineDraft> line = co_await std::move(asking);
+    const std::optional<AccStockLineDraft> line = co_await std::move(asking);
     if (!self)
         co_return;
     m_addingLine = false;
@@ -257,7 +257,7 @@ QCoro::Task<> AccManufacturingIssueFormState::openAddLine(std::optional<int> edi
     co_await std::move(putting);
 }
 
-QCoro::Task<bool> AccManufacturingIssueFormState::putLine(AccTransferLineDraft line, std::optional<int> editIndex)
+QCoro::Task<bool> AccManufacturingIssueFormState::putLine(AccStockLineDraft line, std::optional<int> editIndex)
 {
     const auto held = [this](qint64 itemId) {
         return std::any_of(m_lines.begin(), m_lines.end(),

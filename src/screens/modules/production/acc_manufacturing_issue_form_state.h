@@ -3,11 +3,11 @@
 #include "core/acc_async.h"
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
+#include "models/acc_manufacturing_issue_line_draft.h"
+#include "models/acc_stock_line_draft.h"
+#include "printing/acc_stock_issue_document.h"
 #include "screens/modules/production/acc_issue_form_core.h"
 #include "screens/modules/production/acc_issue_form_support.h"
-#include "models/acc_manufacturing_issue_line_draft.h"
-#include "models/acc_transfer_line_draft.h"
-#include "printing/acc_stock_issue_document.h"
 #include "widgets/acc_host.h"
 
 #include <QCoroTask>
@@ -122,7 +122,7 @@ public:
     // the line at `editIndex`, which gives it its valuation (when above 0)
     // and its system and counted quantities. A line without a valuation
     // waits for the item's. Gives whether the line was put.
-    QCoro::Task<bool> putLine(AccTransferLineDraft line, std::optional<int> editIndex);
+    QCoro::Task<bool> putLine(AccStockLineDraft line, std::optional<int> editIndex);
     // Removes the selected line at once.
     void deleteSelectedLine();
 

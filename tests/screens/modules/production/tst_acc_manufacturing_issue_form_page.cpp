@@ -115,9 +115,9 @@ QCoro::Task<> keep(QCoro::Task<bool> task, bool *into)
     *into = co_await std::move(task);
 }
 
-AccTransferLineDraft typed(qint64 itemId, const char *sku, const char *name, double qty)
+AccStockLineDraft typed(qint64 itemId, const char *sku, const char *name, double qty)
 {
-    return AccTransferLineDraft(itemId, QString::fromUtf8(sku), QString::fromUtf8(name), qty, std::nullopt);
+    return AccStockLineDraft(itemId, QString::fromUtf8(sku), QString::fromUtf8(name), qty, std::nullopt);
 }
 
 } // namespace

@@ -98,10 +98,10 @@ AccJson stockAnswer(std::initializer_list<std::pair<qint64, double>> rows)
     return {{"stock", stock}};
 }
 
-AccTransferLineDraft typed(qint64 itemId, const char *sku, const char *name, double qty,
+AccStockLineDraft typed(qint64 itemId, const char *sku, const char *name, double qty,
                            std::optional<double> available = std::nullopt)
 {
-    return AccTransferLineDraft(itemId, QString::fromUtf8(sku), QString::fromUtf8(name), qty, available);
+    return AccStockLineDraft(itemId, QString::fromUtf8(sku), QString::fromUtf8(name), qty, available);
 }
 
 // A stored draft of a type the form does not offer.
