@@ -1,6 +1,5 @@
 #include "printing/acc_manufacturing_issue_printer.h"
 
-#include "core/acc_json_coercion.h"
 #include "printing/acc_printer_labels.h"
 #include "printing/acc_stock_issue_document.h"
 
@@ -17,21 +16,15 @@ using Labels = AccPrinterLabels<Label>;
 const Labels::Table kLabels("manufacturing issue", {{
     accScreenLabel("nav.manufacturing_issue"),
     accScreenLabel("manufacturingIssue.fieldSource"),
-    {"كمية النظام", "بڕی سیستەم", "مقدار سیستم", "Sistem", "System"},
+    accPrintedLabel("printed.stockCount.colSystem"),
     accScreenLabel("stockCounts.colCountedQty"),
     accScreenLabel("stockCounts.colAvgMonthPrice"),
     accScreenLabel("manufacturingIssue.sourceManual"),
 }});
 
-// A key's value as text, trimmed; empty when absent.
-QString trimmedText(const AccJsonObject &issue, const char *key)
-{
-    return asString(issue, key).value_or(QString()).trimmed();
-}
-
 } // namespace
 
-AccPreviewJob AccManufacturingIssuePrinter::job(const AccJsonObject &issue, AccLocale locale,
+AccPreviewJob AccManufacturingIssuePrinter::job(const AccStockIssuePrint &issue, AccLocale locale,
                                                 const std::optional<QString> &createdByName,
                                                 const QString &restaurantName)
 {
@@ -39,11 +32,10 @@ AccPreviewJob AccManufacturingIssuePrinter::job(const AccJsonObject &issue, AccL
     const AccStockIssueLabels shared = accStockIssueLabels(locale);
     using Cell = AccStockIssueCell;
     using ShLabel = AccStockIssueLabel;
-    const QString source = trimmedText(issue, "source_ref");
-    const QString id = trimmedText(issue, "id");
+    const QString &source = issue.sourceRef;
     AccStockIssueForm form;
     form.jobName = QStringLiteral("MFG-")
-                   + (!source.isEmpty() ? source : !id.isEmpty() ? id : QStringLiteral("manufacturing-issue"));
+                   + (!source.isEmpty() ? source : !issue.id.isEmpty() ? issue.id : QStringLiteral("manufacturing-issue"));
     form.title = labels(Label::title);
     // A draft typed by hand: the label of its source, as the screens show it.
     form.entries = {{labels(Label::fieldSource),
@@ -58,6 +50,19 @@ AccPreviewJob AccManufacturingIssuePrinter::job(const AccJsonObject &issue, AccL
                     {Cell::unitValuation, labels(Label::colUnit), 0.75},
                     {Cell::value, shared(ShLabel::colValue), 0.85}};
     return accStockIssueJob(std::move(form), locale, issue, createdByName, restaurantName);
+}
+
+AccPreviewJob AccManufacturingIssuePrinter::job(const AccJsonObject &issue, AccLocale locale,
+                                                const std::optional<QString> &createdByName,
+                                                const QString &restaurantName)
+{
+    return job(accStockIssuePrint(issue, locale), locale, createdByName, restaurantName);
+}
+
+QCoro::Task<> AccManufacturingIssuePrinter::printIssue(QWidget *context, AccStockIssuePrint issue, AccLocale locale,
+                                                       std::optional<QString> createdByName, QString restaurantName)
+{
+    co_await AccPreviewJob::open(context, job(issue, locale, createdByName, restaurantName));
 }
 
 QCoro::Task<> AccManufacturingIssuePrinter::printIssue(QWidget *context, AccJsonObject issue, AccLocale locale,

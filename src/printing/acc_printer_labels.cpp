@@ -14,9 +14,7 @@ QList<AccPrinterLabelTableInfo> &tables()
 
 QString AccPrinterText::text(AccLocale locale) const
 {
-    if (m_key)
-        return AccStringsData::instance().lookup(locale, QString::fromLatin1(m_key));
-    return QString::fromUtf8(m_texts[std::size_t(locale.index())]);
+    return AccStringsData::instance().lookup(locale, QString::fromLatin1(m_key));
 }
 
 const QList<AccPrinterLabelTableInfo> &accPrinterLabelTables()

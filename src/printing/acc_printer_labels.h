@@ -15,36 +15,26 @@
 // A printed text that says what the screen says reads the screen's label
 // (accScreenLabel), so that the printed word and the word on the screen
 // cannot drift apart; a text only documents print stands in the "printed"
-// area (accPrintedLabel). A table may still give a text its own five texts,
-// in the order of AccLocale (Arabic, Kurdish, Persian, Turkish, English),
-// until it moves into the label files.
+// area (accPrintedLabel).
 class AccPrinterText
 {
 public:
-    constexpr AccPrinterText(const char *ar, const char *ku, const char *fa, const char *tr, const char *en)
-        : m_texts{ar, ku, fa, tr, en}
-    {
-    }
-
-    // The text in `locale`: its own, or the screen label's.
+    // The text in `locale`, as the label files give it.
     QString text(AccLocale locale) const;
-    // The label it reads; null for a text of its own.
+    // The label it reads.
     const char *labelKey() const { return m_key; }
 
 private:
     friend constexpr AccPrinterText accLabelText(const char *key);
-    constexpr AccPrinterText() = default;
+    constexpr explicit AccPrinterText(const char *key) : m_key(key) {}
 
-    std::array<const char *, AccLocale::count> m_texts{};
-    const char *m_key = nullptr;
+    const char *m_key;
 };
 
 // A printed text read from the label `key`.
 constexpr AccPrinterText accLabelText(const char *key)
 {
-    AccPrinterText text;
-    text.m_key = key;
-    return text;
+    return AccPrinterText(key);
 }
 
 // A printed text that the screen shows too ("stockCounts.statusDraft").

@@ -68,20 +68,7 @@ struct Styles
     AccPdfStyle bold12{AccPdfFonts::bold(), 12};
 };
 
-// One printed line.
-struct LineData
-{
-    QString sku;
-    QString name;
-    std::optional<double> systemQty;
-    std::optional<double> countedQty;
-    double qty = 0;
-    // Present only when the line's valuation is above 0.
-    std::optional<double> unitValuation;
-    double value = 0;
-    // The valuation is the form's estimate (accEstimatedKey).
-    bool estimated = false;
-};
+using LineData = AccStockIssuePrintLine;
 
 // What the document prints, read from the issue.
 struct IssueData
@@ -106,33 +93,11 @@ bool estimatedAt(const AccJsonObject &object, const char *key)
     return mark && mark->is_boolean() && mark->get<bool>();
 }
 
-// The object under `key`; none when absent or null. Anything else cannot be
-// printed.
-const AccJsonObject *objectAt(const AccJsonObject &issue, const char *key)
+// The reading's fault: the first that stands.
+void noteFault(AccStockIssuePrint &issue, const QString &fault)
 {
-    const AccJson *value = accJsonFind(issue, key);
-    if (!value || value->is_null())
-        return nullptr;
-    if (const AccJsonObject *object = asMap(*value))
-        return object;
-    throw AccFormatException(QStringLiteral("The issue cannot be printed: its %1 is not an object.")
-                                 .arg(QString::fromLatin1(key)));
-}
-
-// "code — name", the name in the document's language; a part that is
-// missing or blank is left out, "—" without either.
-QString warehouseText(const AccJsonObject *warehouse, AccLocale locale)
-{
-    if (!warehouse)
-        return accDash;
-    QStringList parts;
-    const QString code = asString(*warehouse, "code").value_or(QString()).trimmed();
-    const QString name = AccLocalizedName::resolve(*warehouse, locale).trimmed();
-    for (const QString &part : {code, name == accDash ? QString() : name}) {
-        if (!part.isEmpty())
-            parts << part;
-    }
-    return parts.isEmpty() ? accDash : parts.join(QStringLiteral(" — "));
+    if (issue.fault.isEmpty())
+        issue.fault = QStringLiteral("The issue cannot be printed: ") + fault;
 }
 
 // A line's worth: its "line_value", else its quantity times its valuation.
@@ -142,46 +107,40 @@ double lineWorth(const AccJsonObject &line)
         .value_or(asDouble(line, "qty").value_or(0) * asDouble(line, "unit_valuation").value_or(0));
 }
 
-LineData lineFrom(const AccJson &value)
+LineData lineFrom(const AccJsonObject &line)
 {
-    const AccJsonObject *line = asMap(value);
-    if (!line)
-        throw AccFormatException(QStringLiteral("The issue cannot be printed: one of its lines is not an object."));
     LineData data;
-    data.sku = asString(*line, "sku").value_or(accDash);
-    data.name = asString(*line, "name").value_or(accDash);
-    data.systemQty = asDouble(*line, "system_qty");
-    data.countedQty = asDouble(*line, "counted_qty");
-    data.qty = asDouble(*line, "qty").value_or(0);
-    const double valuation = asDouble(*line, "unit_valuation").value_or(0);
+    data.itemId = qint64(asDouble(line, "item_id").value_or(0));
+    data.sku = asString(line, "sku").value_or(accDash);
+    data.name = asString(line, "name").value_or(accDash);
+    data.systemQty = asDouble(line, "system_qty");
+    data.countedQty = asDouble(line, "counted_qty");
+    data.qty = asDouble(line, "qty").value_or(0);
+    const double valuation = asDouble(line, "unit_valuation").value_or(0);
     if (valuation > 0)
         data.unitValuation = valuation;
-    data.value = lineWorth(*line);
-    data.estimated = data.unitValuation && estimatedAt(*line, "unit_valuation");
+    data.value = lineWorth(line);
+    data.estimated = data.unitValuation && estimatedAt(line, "unit_valuation");
     return data;
 }
 
-IssueData readIssue(const AccJsonObject &issue, const Labels &labels, AccLocale locale)
+IssueData dataOf(const AccStockIssuePrint &issue, const Labels &labels)
 {
+    if (!issue.fault.isEmpty())
+        throw AccFormatException(issue.fault);
     IssueData data;
-    data.warehouse = warehouseText(objectAt(issue, "warehouse"), locale);
-    const AccJson *lines = accJsonFind(issue, "lines");
-    if (lines && !lines->is_null() && !lines->is_array())
-        throw AccFormatException(QStringLiteral("The issue cannot be printed: its lines are not a list."));
-    const AccJson *date = accJsonFind(issue, "issue_date");
-    data.date = date ? formatApiDateOnly(*date) : accDash;
-    data.status = labels(asString(issue, "status") == u"posted" ? Label::statusPosted : Label::statusDraft);
-    data.createdBy = asString(issue, "created_by_name").value_or(accDash);
-    data.notes = asString(issue, "notes").value_or(QString()).trimmed();
-    if (lines && lines->is_array()) {
-        for (const AccJson &line : *lines) {
-            data.lines << lineFrom(line);
-            data.totalQty += data.lines.constLast().qty;
-            data.estimates = data.estimates || data.lines.constLast().estimated;
-        }
+    data.warehouse = issue.warehouse;
+    data.date = issue.date;
+    data.status = labels(issue.posted ? Label::statusPosted : Label::statusDraft);
+    data.createdBy = issue.createdBy;
+    data.notes = issue.notes.trimmed();
+    data.lines = issue.lines;
+    for (const LineData &line : issue.lines) {
+        data.totalQty += line.qty;
+        data.estimates = data.estimates || line.estimated;
     }
-    data.totalValue = accStockIssueValue(issue);
-    data.totalEstimated = estimatedAt(issue, "total_value");
+    data.totalValue = issue.totalValue;
+    data.totalEstimated = issue.totalEstimated;
     data.estimates = data.estimates || data.totalEstimated;
     return data;
 }
@@ -397,7 +356,53 @@ AccStockIssueLabels accStockIssueLabels(AccLocale locale)
     return Labels(kLabels, locale);
 }
 
-AccPreviewJob accStockIssueJob(AccStockIssueForm form, AccLocale locale, AccJsonObject issue,
+QString accStockIssueWarehouse(const AccJsonObject *warehouse, AccLocale locale)
+{
+    if (!warehouse)
+        return accDash;
+    QStringList parts;
+    const QString code = asString(*warehouse, "code").value_or(QString()).trimmed();
+    const QString name = AccLocalizedName::resolve(*warehouse, locale).trimmed();
+    for (const QString &part : {code, name == accDash ? QString() : name}) {
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.isEmpty() ? accDash : parts.join(QStringLiteral(" — "));
+}
+
+AccStockIssuePrint accStockIssuePrint(const AccJsonObject &issue, AccLocale locale)
+{
+    AccStockIssuePrint data;
+    const AccJson *warehouse = accJsonFind(issue, "warehouse");
+    const AccJsonObject *place = warehouse ? asMap(*warehouse) : nullptr;
+    if (warehouse && !warehouse->is_null() && !place)
+        noteFault(data, QStringLiteral("its warehouse is not an object."));
+    data.warehouse = accStockIssueWarehouse(place, locale);
+    const AccJson *lines = accJsonFind(issue, "lines");
+    if (lines && !lines->is_null() && !lines->is_array())
+        noteFault(data, QStringLiteral("its lines are not a list."));
+    data.id = asString(issue, "id").value_or(QString()).trimmed();
+    const AccJson *date = accJsonFind(issue, "issue_date");
+    data.date = date ? formatApiDateOnly(*date) : accDash;
+    data.posted = asString(issue, "status") == u"posted";
+    data.createdBy = asString(issue, "created_by_name").value_or(accDash);
+    data.notes = asString(issue, "notes").value_or(QString()).trimmed();
+    data.sourceRef = asString(issue, "source_ref").value_or(QString()).trimmed();
+    data.wasteType = asString(issue, "waste_type");
+    if (lines && lines->is_array()) {
+        for (const AccJson &line : *lines) {
+            if (const AccJsonObject *object = asMap(line))
+                data.lines << lineFrom(*object);
+            else
+                noteFault(data, QStringLiteral("one of its lines is not an object."));
+        }
+    }
+    data.totalValue = accStockIssueValue(issue);
+    data.totalEstimated = estimatedAt(issue, "total_value");
+    return data;
+}
+
+AccPreviewJob accStockIssueJob(AccStockIssueForm form, AccLocale locale, AccStockIssuePrint issue,
                                std::optional<QString> createdByName, QString restaurantName)
 {
     const QString user = createdByName.value_or(QString()).trimmed();
@@ -408,7 +413,7 @@ AccPreviewJob accStockIssueJob(AccStockIssueForm form, AccLocale locale, AccJson
     job.document = [form = std::move(form), locale, issue = std::move(issue), user = user.isEmpty() ? accDash : user,
                     brand = brand.isEmpty() ? QStringLiteral("KORVANE") : brand.toUpper()] {
         const Labels labels(kLabels, locale);
-        return buildDocument(form, readIssue(issue, labels, locale), labels, user, brand);
+        return buildDocument(form, dataOf(issue, labels), labels, user, brand);
     };
     return job;
 }

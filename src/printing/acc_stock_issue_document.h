@@ -6,6 +6,7 @@
 #include "printing/acc_printer_labels.h"
 
 #include <QList>
+#include <QtGlobal>
 #include <QString>
 
 #include <optional>
@@ -33,6 +34,9 @@
 // An issue the document cannot hold fails its build with AccFormatException,
 // whose text the preview shows: a "warehouse" that is not an object, "lines"
 // that is not a list, a line that is not an object.
+//
+// The printers take the issue typed (AccStockIssuePrint), as the forms hand
+// it, or as the service sends it, read by accStockIssuePrint.
 
 // The texts that both documents print, in the five languages.
 enum class AccStockIssueLabel {
@@ -75,11 +79,57 @@ struct AccStockIssueForm
     QList<AccStockIssueColumn> columns;
 };
 
-// The key that marks a figure of an issue to print as an estimate of the
-// form's, not stored with the draft: `key` + "_estimated" ("unit_valuation"
-// on a line, "total_value" on the issue) holding true. The document prints
-// such a figure after "≈ " and explains the mark under the totals. The marks
-// are the printed map's own; the service never sends or receives them.
+// One line of an issue as the document prints it.
+struct AccStockIssuePrintLine
+{
+    QString sku;
+    QString name;
+    std::optional<double> systemQty;
+    std::optional<double> countedQty;
+    double qty = 0;
+    // Present only above 0; else "—" stands in both money cells.
+    std::optional<double> unitValuation;
+    // The line's worth, which enters the total whatever its valuation.
+    double value = 0;
+    // The valuation is the form's estimate: printed after "≈ ".
+    bool estimated = false;
+    // The line's item, for a form that values lines itself; not printed.
+    qint64 itemId = 0;
+};
+
+// An issue as the stock issue document prints it, whichever its kind: what
+// a form hands its printer, and what an issue of the service reads as
+// (accStockIssuePrint).
+struct AccStockIssuePrint
+{
+    // The stored issue's id; empty for a draft not yet stored.
+    QString id;
+    // The date as printed.
+    QString date;
+    // "code — name" in the document's language; blank prints "—".
+    QString warehouse;
+    bool posted = false;
+    QString createdBy;
+    QString notes;
+    // A manufacturing issue's source ("manual", a count's reference).
+    QString sourceRef;
+    // A waste issue's kind of waste as the service writes it; none is damage.
+    std::optional<QString> wasteType;
+    QList<AccStockIssuePrintLine> lines;
+    double totalValue = 0;
+    // The total holds the form's estimate: printed after "≈ ".
+    bool totalEstimated = false;
+    // Why the issue cannot be printed: the document's build fails with it
+    // (AccFormatException), so that the preview shows it.
+    QString fault;
+};
+
+// The key that marks a figure of an issue of the service's shape as an
+// estimate of the form's, not stored with the draft: `key` + "_estimated"
+// ("unit_valuation" on a line, "total_value" on the issue) holding true.
+// Such a figure reads as estimated (AccStockIssuePrintLine::estimated,
+// AccStockIssuePrint::totalEstimated); the service never sends or receives
+// the marks.
 std::string accEstimatedKey(const char *key);
 
 // The total value the document prints for `issue`: its "total_value" when it
@@ -87,7 +137,15 @@ std::string accEstimatedKey(const char *key);
 // objects count nothing). The lists of issues show the same figure.
 double accStockIssueValue(const AccJsonObject &issue);
 
-// The preview job of `issue` printed as `form` says. The issue is read when
-// the document is built, so a shape it cannot hold fails there.
-AccPreviewJob accStockIssueJob(AccStockIssueForm form, AccLocale locale, AccJsonObject issue,
+// A warehouse of the service as printed in `locale`: "code — name", a part
+// missing or blank left out, "—" without either or without a warehouse.
+QString accStockIssueWarehouse(const AccJsonObject *warehouse, AccLocale locale);
+
+// `issue` of the service as printed in `locale`; a shape the document cannot
+// hold leaves its fault.
+AccStockIssuePrint accStockIssuePrint(const AccJsonObject &issue, AccLocale locale);
+
+// The preview job of `issue` printed as `form` says; an issue with a fault
+// fails its build.
+AccPreviewJob accStockIssueJob(AccStockIssueForm form, AccLocale locale, AccStockIssuePrint issue,
                                std::optional<QString> createdByName, QString restaurantName);

@@ -1,6 +1,5 @@
 #include "printing/acc_waste_issue_printer.h"
 
-#include "core/acc_json_coercion.h"
 #include "l10n/acc_service_codes.h"
 #include "printing/acc_printer_labels.h"
 #include "printing/acc_stock_issue_document.h"
@@ -19,7 +18,7 @@ using Labels = AccPrinterLabels<Label>;
 const Labels::Table kLabels("waste issue", {{
     accScreenLabel("nav.waste_issue"),
     accScreenLabel("wasteIssue.fieldType"),
-    {"سعر التقييم", "نرخی هەڵسەنگاندن", "نرخ ارزش\u200cگذاری", "Değerleme fiyatı", "Unit value"},
+    accPrintedLabel("printed.wasteIssue.colUnitValue"),
     accScreenLabel("wasteIssue.typeDamage"),
     accScreenLabel("wasteIssue.typeSpoilage"),
     accScreenLabel("wasteIssue.typeLoss"),
@@ -46,18 +45,17 @@ QString wasteTypeLabel(const Labels &labels, const std::optional<QString> &type)
 
 } // namespace
 
-AccPreviewJob AccWasteIssuePrinter::job(const AccJsonObject &issue, AccLocale locale,
+AccPreviewJob AccWasteIssuePrinter::job(const AccStockIssuePrint &issue, AccLocale locale,
                                         const std::optional<QString> &createdByName, const QString &restaurantName)
 {
     const Labels labels(kLabels, locale);
     const AccStockIssueLabels shared = accStockIssueLabels(locale);
     using Cell = AccStockIssueCell;
     using ShLabel = AccStockIssueLabel;
-    const QString id = asString(issue, "id").value_or(QString()).trimmed();
     AccStockIssueForm form;
-    form.jobName = QStringLiteral("WASTE-") + (id.isEmpty() ? QStringLiteral("waste-issue") : id);
+    form.jobName = QStringLiteral("WASTE-") + (issue.id.isEmpty() ? QStringLiteral("waste-issue") : issue.id);
     form.title = labels(Label::title);
-    form.entries = {{labels(Label::fieldType), wasteTypeLabel(labels, asString(issue, "waste_type"))}};
+    form.entries = {{labels(Label::fieldType), wasteTypeLabel(labels, issue.wasteType)}};
     form.columns = {{Cell::number, shared(ShLabel::colNo)},
                     {Cell::sku, shared(ShLabel::colSku), 0.9},
                     {Cell::name, shared(ShLabel::colName), 2.0},
@@ -65,6 +63,18 @@ AccPreviewJob AccWasteIssuePrinter::job(const AccJsonObject &issue, AccLocale lo
                     {Cell::unitValuation, labels(Label::colUnit), 0.85},
                     {Cell::value, shared(ShLabel::colValue), 0.95}};
     return accStockIssueJob(std::move(form), locale, issue, createdByName, restaurantName);
+}
+
+AccPreviewJob AccWasteIssuePrinter::job(const AccJsonObject &issue, AccLocale locale,
+                                        const std::optional<QString> &createdByName, const QString &restaurantName)
+{
+    return job(accStockIssuePrint(issue, locale), locale, createdByName, restaurantName);
+}
+
+QCoro::Task<> AccWasteIssuePrinter::printIssue(QWidget *context, AccStockIssuePrint issue, AccLocale locale,
+                                               std::optional<QString> createdByName, QString restaurantName)
+{
+    co_await AccPreviewJob::open(context, job(issue, locale, createdByName, restaurantName));
 }
 
 QCoro::Task<> AccWasteIssuePrinter::printIssue(QWidget *context, AccJsonObject issue, AccLocale locale,

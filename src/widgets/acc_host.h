@@ -68,7 +68,7 @@ QCoro::Task<> keep(QCoro::Task<std::optional<T>> dialog, std::shared_ptr<std::op
 // waits for the user it counts as an open question: an action that opened it
 // rests rather than turns (its busy state starts once the choice is made).
 //
-//     const std::optional<AccTransferLineDraft> line = co_await accOpenOver<AccTransferLineDraft>(
+//     const std::optional<AccStockLineDraft> line = co_await accOpenOver<AccStockLineDraft>(
 //         host, [=](QWidget *over) { return showAccTransferAddLineDialog(over, ...); });
 template <typename T>
 QCoro::Task<std::optional<T>> accOpenOver(AccHost *host, std::function<QCoro::Task<std::optional<T>>(QWidget *over)> dialog)

@@ -129,7 +129,7 @@ struct AccLineDialogFrame
 // `focus`; gives the saved line, or none when it was closed without one.
 //
 //   auto *view = new AccTransferAddLineView(...);
-//   QCoro::Task<std::optional<AccTransferLineDraft>> dialog = accShowLineDialog<AccTransferLineDraft>(
+//   QCoro::Task<std::optional<AccStockLineDraft>> dialog = accShowLineDialog<AccStockLineDraft>(
 //       context, view, {AccIcons::swapHoriz, QStringLiteral("transfers.addLineTitle"), 640, 360}, focus);
 //   co_return co_await std::move(dialog);
 template <typename Line, typename View>

@@ -22,7 +22,7 @@ class TstAccPrinterLabels : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void textsOwnOrFromTheScreen();
+    void textsFromTheLabelFiles();
     void everyPrinterRegistersItsTable();
     void checksCatchWrongCells_data();
     void checksCatchWrongCells();
@@ -36,9 +36,9 @@ namespace {
 enum class Language { ar, ku, fa, tr, en };
 
 // A table defined without a printer's name, as a new printer may write it.
-enum class Probe { stamp, count };
+enum class Probe { page, count };
 const AccPrinterLabels<Probe>::Table kProbe = {{
-    {"الختم", "مۆر", "مهر", "Kaşe", "Stamp"},
+    AccPrinterWords::page,
 }};
 
 QRegularExpression pattern(const QString &expression)
@@ -175,33 +175,32 @@ const QString kPrintedArea = QStringLiteral("printed.");
 
 bool isPrintedOnly(const AccPrinterText &text)
 {
-    return text.labelKey() && QString::fromLatin1(text.labelKey()).startsWith(kPrintedArea);
+    return QString::fromLatin1(text.labelKey()).startsWith(kPrintedArea);
 }
 
 QString rowName(const AccPrinterLabelTableInfo &table, qsizetype row)
 {
     const AccPrinterText &text = table.rows[std::size_t(row)];
-    return QStringLiteral("%1 printer, row %2 «%3»%4")
+    return QStringLiteral("%1 printer, row %2 «%3» (label %4)")
         .arg(table.printer)
         .arg(row + 1)
-        .arg(text.text(AccLocale::en),
-             text.labelKey() ? QStringLiteral(" (label %1)").arg(QString::fromLatin1(text.labelKey()))
-                              : QString());
+        .arg(text.text(AccLocale::en), QString::fromLatin1(text.labelKey()));
 }
 
 } // namespace
 
-void TstAccPrinterLabels::textsOwnOrFromTheScreen()
+// A printed text reads its label, the screen's or the printed area's.
+void TstAccPrinterLabels::textsFromTheLabelFiles()
 {
-    constexpr AccPrinterText own("الحالة", "دۆخ", "وضعیت", "Durum", "Status");
-    QCOMPARE(own.labelKey(), nullptr);
-    QCOMPARE(own.text(AccLocale::fa), QStringLiteral("وضعیت"));
-    QCOMPARE(own.text(AccLocale::en), QStringLiteral("Status"));
-
     constexpr AccPrinterText shared = accScreenLabel("common.status");
     QCOMPARE(QString::fromLatin1(shared.labelKey()), QStringLiteral("common.status"));
-    for (const AccLocale locale : AccLocale::all())
+    constexpr AccPrinterText printed = accPrintedLabel("printed.stockCount.colSystem");
+    for (const AccLocale locale : AccLocale::all()) {
         QCOMPARE(shared.text(locale), AccStringsData::instance().lookup(locale, QStringLiteral("common.status")));
+        QCOMPARE(printed.text(locale),
+                 AccStringsData::instance().lookup(locale, QStringLiteral("printed.stockCount.colSystem")));
+    }
+    QCOMPARE(printed.text(AccLocale::tr), QStringLiteral("Sistem"));
 }
 
 // Every printer's table is there once the program is linked; a printer is a
@@ -219,7 +218,7 @@ void TstAccPrinterLabels::everyPrinterRegistersItsTable()
     QVERIFY2(std::any_of(printers.cbegin(), printers.cend(),
                          [](const QString &name) { return name.startsWith(u"tst_acc_printer_labels.cpp:"); }),
              qPrintable(QStringList(printers.values()).join(u", ")));
-    QCOMPARE(kProbe[Probe::stamp].text(AccLocale::tr), QStringLiteral("Kaşe"));
+    QCOMPARE(kProbe[Probe::page].text(AccLocale::tr), AccPrinterWords::page.text(AccLocale::tr));
     for (const char *printer : {"amount words", "inventory", "items", "manufacturing issue", "payroll", "purchase", "statement",
                                 "stock count", "stock issue", "transfer", "voucher", "waste issue"}) {
         QVERIFY2(printers.contains(QString::fromUtf8(printer)),
@@ -293,8 +292,7 @@ void TstAccPrinterLabels::everyCellInItsLanguage()
     for (qsizetype row = 0; row < qsizetype(info.rows.size()); ++row) {
         const AccPrinterText &text = info.rows[std::size_t(row)];
         for (const AccLocale locale : AccLocale::all()) {
-            if (text.labelKey()
-                && !AccStringsData::instance().hasText(locale, QString::fromLatin1(text.labelKey()))) {
+            if (!AccStringsData::instance().hasText(locale, QString::fromLatin1(text.labelKey()))) {
                 faults << QStringLiteral("%1, %2: the screen label has no text").arg(rowName(info, row), locale.code());
                 continue;
             }
@@ -330,7 +328,7 @@ void TstAccPrinterLabels::oneConceptPrintsOneWay()
         QStringList &found = info.named ? faults : pending;
         for (qsizetype row = 0; row < qsizetype(info.rows.size()); ++row) {
             const AccPrinterText &text = info.rows[std::size_t(row)];
-            if (text.labelKey() && !isPrintedOnly(text))
+            if (!isPrintedOnly(text))
                 continue;
             const std::pair meaning{text.text(AccLocale::ar), text.text(AccLocale::en)};
             if (const auto keys = screenMeanings.constFind(meaning); keys != screenMeanings.cend()) {

@@ -3,7 +3,7 @@
 #include "l10n/acc_locale_controller.h"
 #include "models/acc_purchase_line_draft.h"
 #include "models/acc_stock_count_line_draft.h"
-#include "models/acc_transfer_line_draft.h"
+#include "models/acc_stock_line_draft.h"
 #include "printing/preview/acc_print_preview_page.h"
 #include "screens/acc_history_kind.h"
 #include "screens/acc_page_factory.h"
@@ -75,7 +75,7 @@ QList<FormRow> formRows()
         {"transfer", "transfers", "transfers",
          [](AccDocumentFormPage *form) {
              qobject_cast<AccTransferFormPage *>(form)->state()->applyLineFromDialog(
-                 AccTransferLineDraft(3, QStringLiteral("CHK-01"), QStringLiteral("Whole chicken"), 2, std::nullopt),
+                 AccStockLineDraft(3, QStringLiteral("CHK-01"), QStringLiteral("Whole chicken"), 2, std::nullopt),
                  std::nullopt, std::nullopt);
          },
          "", true},
@@ -90,7 +90,7 @@ QList<FormRow> formRows()
         {"waste issue", "waste_issue", "waste_issues",
          [](AccDocumentFormPage *form) {
              qobject_cast<AccWasteIssueFormPage *>(form)->state()->putLine(
-                 AccTransferLineDraft(3, QStringLiteral("CHK-01"), QStringLiteral("Whole chicken"), 2, std::nullopt),
+                 AccStockLineDraft(3, QStringLiteral("CHK-01"), QStringLiteral("Whole chicken"), 2, std::nullopt),
                  false);
          },
          "Discard your changes?", true},

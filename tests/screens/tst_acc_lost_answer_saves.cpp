@@ -6,7 +6,7 @@
 #include "models/acc_purchase_line_draft.h"
 #include "models/acc_recipe_line_draft.h"
 #include "models/acc_stock_count_line_draft.h"
-#include "models/acc_transfer_line_draft.h"
+#include "models/acc_stock_line_draft.h"
 #include "screens/modules/cash/acc_cash_account_form_dialog.h"
 #include "screens/modules/cash/acc_currency_exchange_page.h"
 #include "screens/modules/cash/acc_type_category_field.h"
@@ -201,7 +201,7 @@ Form openTransfer(Bench &bench)
     state->setFromWarehouse(byCode(state->warehouses(), "MAIN"));
     state->setToWarehouse(byCode(state->warehouses(), "KITCHEN"));
     accWaitUntil([state] { return !state->stockLoading(); });
-    state->applyLineFromDialog(AccTransferLineDraft(1, QStringLiteral("RICE-01"), QStringLiteral("Basmati rice"), 1,
+    state->applyLineFromDialog(AccStockLineDraft(1, QStringLiteral("RICE-01"), QStringLiteral("Basmati rice"), 1,
                                                     state->availableQtyByItemId().value(1, 0)),
                                std::nullopt, std::nullopt);
     Form form = formPage(page, closed, bench);
@@ -262,7 +262,7 @@ Form openManufacturing(Bench &bench)
     AccManufacturingIssueFormState *state = page->state();
     accWaitUntil([state] { return state->ready(); });
     [[maybe_unused]] const bool chosen = accChooseWarehouse(state, "KITCHEN");
-    state->putLine(AccTransferLineDraft(5, QStringLiteral("FLR-01"), QStringLiteral("Flour"), 1, std::nullopt),
+    state->putLine(AccStockLineDraft(5, QStringLiteral("FLR-01"), QStringLiteral("Flour"), 1, std::nullopt),
                    std::nullopt);
     accWaitUntil([state] { return !state->lines().isEmpty() && !state->addingLine(); });
     // The draft stays open: it is the stored draft, and Save changes it.
@@ -281,7 +281,7 @@ Form openWaste(Bench &bench)
     AccWasteIssueFormState *state = page->state();
     accWaitUntil([state] { return !state->loading(); });
     [[maybe_unused]] const bool chosen = accChooseWarehouse(state, "KITCHEN");
-    state->putLine(AccTransferLineDraft(3, QStringLiteral("CHK-01"), QStringLiteral("Whole chicken"), 1,
+    state->putLine(AccStockLineDraft(3, QStringLiteral("CHK-01"), QStringLiteral("Whole chicken"), 1,
                                         state->availableQtyByItemId().value(3, 0)),
                    false);
     return formPage(page, closed, bench);

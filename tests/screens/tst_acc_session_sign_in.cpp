@@ -171,7 +171,7 @@ AccTransferFormPage *TstAccSessionSignIn::halfTypedTransfer()
     state->setToWarehouse(warehouse(state, "KITCHEN"));
     if (!accWaitUntil([state] { return !state->stockLoading(); }, 20000))
         return nullptr;
-    state->applyLineFromDialog(AccTransferLineDraft(3, QStringLiteral("CHK-01"), QStringLiteral("Whole chicken"), 2.5,
+    state->applyLineFromDialog(AccStockLineDraft(3, QStringLiteral("CHK-01"), QStringLiteral("Whole chicken"), 2.5,
                                                     state->availableQtyByItemId().value(3, 0)),
                                std::nullopt, std::nullopt);
     accTypeText(form->notesEdit(), kNotes);

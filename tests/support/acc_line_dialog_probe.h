@@ -17,7 +17,7 @@
 // Drives an add-line dialog in a test: opens it over a test window, finds
 // its frame, its body (a `Body`) and its buttons, and keeps the line it gave.
 //
-//   AccLineDialogProbe<AccTransferLineDraft, AccTransferAddLineView> probe;
+//   AccLineDialogProbe<AccStockLineDraft, AccTransferAddLineView> probe;
 //   AccTransferAddLineView *view = probe.open(window, showAccTransferAddLineDialog(window, api, ...));
 //   QTest::mouseClick(probe.actions()->confirmButton(), Qt::LeftButton);
 //   QVERIFY(probe.waitDone());

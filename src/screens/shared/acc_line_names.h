@@ -5,7 +5,7 @@
 #include "l10n/acc_localized_name.h"
 #include "models/acc_manufacturing_issue_line_draft.h"
 #include "models/acc_stock_count_line_draft.h"
-#include "models/acc_transfer_line_draft.h"
+#include "models/acc_stock_line_draft.h"
 #include "widgets/acc_line_dialog.h"
 
 #include <QList>
@@ -16,9 +16,9 @@
 // The names of a stock document's lines after a change of language.
 
 // A copy of `line` under `name`.
-inline AccTransferLineDraft accLineRenamed(const AccTransferLineDraft &line, const QString &name)
+inline AccStockLineDraft accLineRenamed(const AccStockLineDraft &line, const QString &name)
 {
-    return AccTransferLineDraft(line.itemId(), line.sku(), name, line.qty(), line.availableQty());
+    return AccStockLineDraft(line.itemId(), line.sku(), name, line.qty(), line.availableQty());
 }
 
 inline AccManufacturingIssueLineDraft accLineRenamed(const AccManufacturingIssueLineDraft &line, const QString &name)

@@ -27,7 +27,7 @@ constexpr int descriptionGap = 12;
 } // namespace
 
 AccTransferAddLineView::AccTransferAddLineView(AccApi *api, QHash<qint64, double> warehouseQtyByItemId,
-                                               std::optional<AccTransferLineDraft> edit, QList<AccJsonObject> items,
+                                               std::optional<AccStockLineDraft> edit, QList<AccJsonObject> items,
                                                QWidget *parent)
     : AccLineItemView(parent), m_quantities(std::move(warehouseQtyByItemId))
 {
@@ -80,7 +80,7 @@ void AccTransferAddLineView::itemChosen()
     m_available->setValue(accLineQuantityText(m_availableQty));
 }
 
-std::optional<AccTransferLineDraft> AccTransferAddLineView::save()
+std::optional<AccStockLineDraft> AccTransferAddLineView::save()
 {
     if (!item()) {
         showAccSnackBar(this, accT(QStringLiteral("transfers.itemRequired")));
@@ -91,20 +91,20 @@ std::optional<AccTransferLineDraft> AccTransferAddLineView::save()
         showAccSnackBar(this, accT(QStringLiteral("transfers.qtyRequired")));
         return std::nullopt;
     }
-    return AccTransferLineDraft(accLineItemId(*item()), asString(*item(), "sku").value_or(QString()),
+    return AccStockLineDraft(accLineItemId(*item()), asString(*item(), "sku").value_or(QString()),
                                 AccLocalizedName::resolve(*item(), accLanguage()), *qty, m_availableQty);
 }
 
-QCoro::Task<std::optional<AccTransferLineDraft>>
+QCoro::Task<std::optional<AccStockLineDraft>>
 showAccTransferAddLineDialog(QWidget *context, AccApi &api, QHash<qint64, double> warehouseQtyByItemId,
-                             std::optional<AccTransferLineDraft> edit, QList<AccJsonObject> items,
+                             std::optional<AccStockLineDraft> edit, QList<AccJsonObject> items,
                              QString titleKey)
 {
     auto *view = new AccTransferAddLineView(&api, std::move(warehouseQtyByItemId), std::move(edit), std::move(items));
     // A new line starts at the item, an edited one at its quantity.
     QWidget *focus = view->item() ? view->qtyField() : view->itemField()->lineEdit();
     // Named first: g++ 12 destroys a temporary of a co_await expression twice.
-    QCoro::Task<std::optional<AccTransferLineDraft>> dialog = accShowLineDialog<AccTransferLineDraft>(
+    QCoro::Task<std::optional<AccStockLineDraft>> dialog = accShowLineDialog<AccStockLineDraft>(
         context, view, {AccIcons::swapHoriz, titleKey, addLineMaxWidth, addLineMaxHeight},
         focus);
     co_return co_await std::move(dialog);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/acc_json.h"
-#include "models/acc_transfer_line_draft.h"
+#include "models/acc_stock_line_draft.h"
 #include "widgets/acc_line_item_view.h"
 
 #include <QCoroTask>
@@ -34,7 +34,7 @@ class AccTransferAddLineView : public AccLineItemView
 
 public:
     AccTransferAddLineView(AccApi *api, QHash<qint64, double> warehouseQtyByItemId,
-                           std::optional<AccTransferLineDraft> edit, QList<AccJsonObject> items,
+                           std::optional<AccStockLineDraft> edit, QList<AccJsonObject> items,
                            QWidget *parent = nullptr);
 
     QLineEdit *qtyField() const { return m_qty; }
@@ -46,7 +46,7 @@ public:
 
     // The line to return, or none after showing why not ("Select item",
     // "Invalid quantity") in a snack bar; what was entered stays.
-    std::optional<AccTransferLineDraft> save();
+    std::optional<AccStockLineDraft> save();
 
 private:
     void relabel();
@@ -71,10 +71,10 @@ private:
 // "Transfer line", unless given). Duplicate items and the warehouse checks
 // are the calling form's business.
 //
-//   const std::optional<AccTransferLineDraft> line =
+//   const std::optional<AccStockLineDraft> line =
 //       co_await showAccTransferAddLineDialog(this, m_api, m_fromQuantities, std::nullopt, m_items);
 //   if (!self || !line) co_return;
-QCoro::Task<std::optional<AccTransferLineDraft>>
+QCoro::Task<std::optional<AccStockLineDraft>>
 showAccTransferAddLineDialog(QWidget *context, AccApi &api, QHash<qint64, double> warehouseQtyByItemId,
-                             std::optional<AccTransferLineDraft> edit, QList<AccJsonObject> items,
+                             std::optional<AccStockLineDraft> edit, QList<AccJsonObject> items,
                              QString titleKey = QStringLiteral("transfers.addLineTitle"));

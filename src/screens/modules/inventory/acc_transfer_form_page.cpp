@@ -241,7 +241,7 @@ void AccTransferFormPage::buildLinesBlock()
     m_lines = new AccDataTable(m_linesArea);
     m_lines->setObjectName(QStringLiteral("accTransferLinesTable"));
     accSetUpLinesTable(m_lines, this);
-    m_lines->setRowDecoration<AccTransferLineDraft>([this](int, const AccTransferLineDraft &line) {
+    m_lines->setRowDecoration<AccStockLineDraft>([this](int, const AccStockLineDraft &line) {
         return m_state->lineExceedsAvailable(line) ? QColor::fromRgba(kExceedingRow) : QColor();
     });
     setLineColumns(false);
@@ -276,28 +276,28 @@ void AccTransferFormPage::buildLinesBlock()
 void AccTransferFormPage::setLineColumns(bool withNote)
 {
     m_noteColumnShown = withNote;
-    QList<AccTableColumn<AccTransferLineDraft>> columns{
+    QList<AccTableColumn<AccStockLineDraft>> columns{
         {.labelKey = QStringLiteral("common.rowNum"), .align = AccAlign::center, .width = 36, .minWidth = 40,
          .resizable = false,
-         .cell = [this](int row, const AccTransferLineDraft &) {
+         .cell = [this](int row, const AccStockLineDraft &) {
              // The line's place in the whole list, whatever the search shows.
              return lineCell(QString::number(lineIndexAt(row) + 1));
          }},
         {.labelKey = QStringLiteral("transfers.colItemCode"), .width = 96, .minWidth = 40,
-         .cell = [](int, const AccTransferLineDraft &line) { return lineCell(line.sku()); }},
+         .cell = [](int, const AccStockLineDraft &line) { return lineCell(line.sku()); }},
         {.labelKey = QStringLiteral("transfers.colItemName"), .width = 140, .minWidth = 40,
-         .cell = [](int, const AccTransferLineDraft &line) { return lineCell(line.name()); }},
+         .cell = [](int, const AccStockLineDraft &line) { return lineCell(line.name()); }},
         {.labelKey = QStringLiteral("transfers.fieldAvailableQty"), .align = AccAlign::end, .width = 80,
          .minWidth = 40,
-         .cell = [this](int, const AccTransferLineDraft &line) {
+         .cell = [this](int, const AccStockLineDraft &line) {
              return lineCell(qtyText(m_state->lineAvailable(line)));
          }},
         {.labelKey = QStringLiteral("transfers.colQty"), .align = AccAlign::end, .width = 80, .minWidth = 40,
-         .cell = [](int, const AccTransferLineDraft &line) { return lineCell(qtyText(line.qty()), 800); }},
+         .cell = [](int, const AccStockLineDraft &line) { return lineCell(qtyText(line.qty()), 800); }},
     };
     if (withNote) {
         columns.append({.labelKey = QStringLiteral("transfers.colLineNote"), .width = 108, .minWidth = 40,
-                        .cell = [this](int, const AccTransferLineDraft &line) {
+                        .cell = [this](int, const AccStockLineDraft &line) {
                             if (m_state->lineExceedsAvailable(line))
                                 return accTextCell(accT(QStringLiteral("transfers.lineExceedsNote")),
                                                    AccColors::error, 700)
@@ -307,7 +307,7 @@ void AccTransferFormPage::setLineColumns(bool withNote)
     }
     columns.append({.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 44,
                     .minWidth = 40, .resizable = false,
-                    .cell = [this](int, const AccTransferLineDraft &) {
+                    .cell = [this](int, const AccStockLineDraft &) {
                         const bool enabled = !busy() && !m_state->viewOnly();
                         return accActionsCell({{.key = QStringLiteral("delete"), .glyph = AccIcons::deleteBin,
                                                 .color = AccColors::error,
@@ -392,7 +392,7 @@ void AccTransferFormPage::redraw()
 
 void AccTransferFormPage::redrawLines()
 {
-    const QList<AccTransferLineDraft> &lines = m_state->lines();
+    const QList<AccStockLineDraft> &lines = m_state->lines();
     const bool warnings = m_state->hasStockWarnings();
     m_search->setVisible(!lines.isEmpty());
     m_warningBanner->setVisible(warnings);
@@ -404,7 +404,7 @@ void AccTransferFormPage::redrawLines()
     if (warnings != m_noteColumnShown)
         setLineColumns(warnings);
     m_visible = m_state->visibleLineIndices();
-    QList<AccTransferLineDraft> rows;
+    QList<AccStockLineDraft> rows;
     rows.reserve(m_visible.size());
     for (const int index : std::as_const(m_visible))
         rows.append(lines.at(index));
@@ -450,7 +450,7 @@ QCoro::Task<> AccTransferFormPage::removeLine(int index)
     if (index < 0 || index >= m_state->lines().size())
         return accDone();
     AccTransferFormState *state = m_state;
-    const AccTransferLineDraft line = m_state->lines().at(index);
+    const AccStockLineDraft line = m_state->lines().at(index);
     AccActionQuestion question{.titleKey = QStringLiteral("common.delete"),
                                .textKey = QStringLiteral("transfers.deleteLineConfirm"),
                                .textParams = {{QStringLiteral("name"), line.name()}},

@@ -230,20 +230,20 @@ void AccTransferFormState::reloadAvailableQty()
 
 void AccTransferFormState::applyAvailableQtyToLines()
 {
-    for (AccTransferLineDraft &line : m_lines) {
-        line = AccTransferLineDraft(line.itemId(), line.sku(), line.name(), line.qty(),
+    for (AccStockLineDraft &line : m_lines) {
+        line = AccStockLineDraft(line.itemId(), line.sku(), line.name(), line.qty(),
                                     m_availableQtyByItemId.value(line.itemId(), 0));
     }
 }
 
-double AccTransferFormState::lineAvailable(const AccTransferLineDraft &line) const
+double AccTransferFormState::lineAvailable(const AccStockLineDraft &line) const
 {
     if (line.availableQty())
         return *line.availableQty();
     return m_availableQtyByItemId.value(line.itemId(), 0);
 }
 
-bool AccTransferFormState::lineExceedsAvailable(const AccTransferLineDraft &line) const
+bool AccTransferFormState::lineExceedsAvailable(const AccStockLineDraft &line) const
 {
     if (!m_stockCheckActive)
         return false;
@@ -257,7 +257,7 @@ bool AccTransferFormState::lineExceedsAvailable(const AccTransferLineDraft &line
 
 bool AccTransferFormState::hasStockWarnings() const
 {
-    return m_stockCheckActive && std::any_of(m_lines.begin(), m_lines.end(), [this](const AccTransferLineDraft &line) {
+    return m_stockCheckActive && std::any_of(m_lines.begin(), m_lines.end(), [this](const AccStockLineDraft &line) {
                return lineExceedsAvailable(line);
            });
 }
@@ -265,7 +265,7 @@ bool AccTransferFormState::hasStockWarnings() const
 double AccTransferFormState::totalQty() const
 {
     double total = 0;
-    for (const AccTransferLineDraft &line : m_lines)
+    for (const AccStockLineDraft &line : m_lines)
         total += line.qty();
     return total;
 }
@@ -311,8 +311,8 @@ void AccTransferFormState::moveSelection(int step)
     setSelectedLineIndex(visible.at(accSteppedPlace(selectedVisiblePosition(), count, step)));
 }
 
-bool AccTransferFormState::applyLineFromDialog(const AccTransferLineDraft &line,
-                                               const std::optional<AccTransferLineDraft> &edit,
+bool AccTransferFormState::applyLineFromDialog(const AccStockLineDraft &line,
+                                               const std::optional<AccStockLineDraft> &edit,
                                                std::optional<int> editIndex)
 {
     const auto holdsItem = [&](int index) { return m_lines.at(index).itemId() == line.itemId(); };
@@ -367,24 +367,24 @@ QCoro::Task<> AccTransferFormState::openAddLine(std::optional<int> editIndex)
         tell(*problem);
         co_return;
     }
-    std::optional<AccTransferLineDraft> edit;
+    std::optional<AccStockLineDraft> edit;
     if (editIndex) {
         if (*editIndex < 0 || *editIndex >= m_lines.size())
             co_return;
         edit = m_lines.at(*editIndex);
     }
     QPointer<AccTransferFormState> self(this);
-    std::function<QCoro::Task<std::optional<AccTransferLineDraft>>(QWidget *)> dialog =
+    std::function<QCoro::Task<std::optional<AccStockLineDraft>>(QWidget *)> dialog =
         [api = &m_repositories.api(), available = m_availableQtyByItemId, edit, items = m_items](QWidget *over) {
             return showAccTransferAddLineDialog(over, *api, available, edit, items);
         };
-    QCoro::Task<std::optional<AccTransferLineDraft>> asking = accOpenOver(host(), std::move(dialog));
-    const std::optional<AccTransferLineDraft> line = co_await std::move(asking);
+    QCoro::Task<std::optional<AccStockLineDraft>> asking = accOpenOver(host(), std::move(dialog));
+    const std::optional<AccStockLineDraft> line = co_await std::move(asking);
     if (self && line && !m_viewOnly)
         applyLineFromDialog(*line, edit, editIndex);
 }
 
-void AccTransferFormState::removeLine(int index, const AccTransferLineDraft &line)
+void AccTransferFormState::removeLine(int index, const AccStockLineDraft &line)
 {
     if (m_viewOnly || index < 0 || index >= m_lines.size() || !(m_lines.at(index) == line))
         return;
@@ -442,7 +442,7 @@ AccJsonObject AccTransferFormState::requestBody(const QString &date) const
     const QString notes = text(Text::notes).trimmed();
     body.emplace("notes", notes.isEmpty() ? AccJson() : AccJson(notes.toStdString()));
     AccJson lines = AccJson::array();
-    for (const AccTransferLineDraft &line : m_lines)
+    for (const AccStockLineDraft &line : m_lines)
         lines.push_back(AccJsonObject{{"item_id", line.itemId()}, {"qty", line.qty()}});
     body.emplace("lines", std::move(lines));
     return body;

@@ -4,7 +4,7 @@
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
 #include "data/repositories/acc_written_record.h"
-#include "models/acc_transfer_line_draft.h"
+#include "models/acc_stock_line_draft.h"
 #include "widgets/acc_host.h"
 
 #include <QCoroTask>
@@ -110,7 +110,7 @@ public:
     // "transfers.sameWarehouse" and changes nothing (false).
     bool setToWarehouse(const AccJsonObject *warehouse);
 
-    const QList<AccTransferLineDraft> &lines() const { return m_lines; }
+    const QList<AccStockLineDraft> &lines() const { return m_lines; }
     const QHash<qint64, double> &availableQtyByItemId() const { return m_availableQtyByItemId; }
     // The stock of the source is known and the lines are tested against it.
     bool stockCheckActive() const { return m_stockCheckActive; }
@@ -125,8 +125,8 @@ public:
 
     // The quantity shown beside a line: its own available quantity, else the
     // source's stock of its item, else 0.
-    double lineAvailable(const AccTransferLineDraft &line) const;
-    bool lineExceedsAvailable(const AccTransferLineDraft &line) const;
+    double lineAvailable(const AccStockLineDraft &line) const;
+    bool lineExceedsAvailable(const AccStockLineDraft &line) const;
     bool hasStockWarnings() const;
     double totalQty() const;
     // Whether leaving stores the form first: it holds a line, or it is a
@@ -153,7 +153,7 @@ public:
     // else the first that is `edit` or has its item) unless another line has
     // its item. A refusal shows "transfers.itemDuplicate", changes nothing
     // and gives false.
-    bool applyLineFromDialog(const AccTransferLineDraft &line, const std::optional<AccTransferLineDraft> &edit,
+    bool applyLineFromDialog(const AccStockLineDraft &line, const std::optional<AccStockLineDraft> &edit,
                              std::optional<int> editIndex);
     // Why no line can be added or changed now: "transfers.selectWarehousesFirst"
     // without both warehouses; none when it can.
@@ -164,7 +164,7 @@ public:
     QCoro::Task<> openAddLine(std::optional<int> editIndex = std::nullopt);
     // Removes the line at `index` when it is still `line` (the one that was
     // asked about); the highlight then falls on the line that takes its place.
-    void removeLine(int index, const AccTransferLineDraft &line);
+    void removeLine(int index, const AccStockLineDraft &line);
 
     // ---- storing -----------------------------------------------------------------
 
@@ -215,7 +215,7 @@ private:
     QList<AccJsonObject> m_items;
     AccJson m_from; // null or the chosen object
     AccJson m_to;
-    QList<AccTransferLineDraft> m_lines;
+    QList<AccStockLineDraft> m_lines;
     QHash<qint64, double> m_availableQtyByItemId;
     std::optional<int> m_selectedLineIndex;
     bool m_loading = true;

@@ -70,10 +70,10 @@ AccJson accTransferWarehouse(const QList<AccJsonObject> &warehouses, const AccJs
     return known ? *known : *object;
 }
 
-QList<AccTransferLineDraft> accTransferLines(const QList<AccJsonObject> &lineMaps, const QList<AccJsonObject> &items,
+QList<AccStockLineDraft> accTransferLines(const QList<AccJsonObject> &lineMaps, const QList<AccJsonObject> &items,
                                              const QHash<qint64, double> &available, AccLocale locale)
 {
-    QList<AccTransferLineDraft> lines;
+    QList<AccStockLineDraft> lines;
     lines.reserve(lineMaps.size());
     for (const AccJsonObject &line : lineMaps) {
         const AccJsonObject *item = asMap(line, "item");
@@ -82,7 +82,7 @@ QList<AccTransferLineDraft> accTransferLines(const QList<AccJsonObject> &lineMap
         const QString sku = named ? asString(*named, "sku").value_or(QString()) : QString();
         const QString name = named ? AccLocalizedName::resolve(*named, locale) : accDash;
         const AccJson *qty = accJsonFind(line, "qty");
-        lines.append(AccTransferLineDraft(itemId, sku, name, qty ? asDouble(*qty).value_or(0) : 0,
+        lines.append(AccStockLineDraft(itemId, sku, name, qty ? asDouble(*qty).value_or(0) : 0,
                                           available.value(itemId, 0)));
     }
     return lines;

@@ -3,7 +3,7 @@
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
 #include "l10n/acc_locale.h"
-#include "models/acc_transfer_line_draft.h"
+#include "models/acc_stock_line_draft.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -51,5 +51,5 @@ AccJson accTransferWarehouse(const QList<AccJsonObject> &warehouses, const AccJs
 // object, else of the loaded item of its "item_id" (the name in `locale`,
 // "—" when neither is known), the quantity read as a number (0 when it
 // cannot be) and the item's quantity in `available` (0 when absent).
-QList<AccTransferLineDraft> accTransferLines(const QList<AccJsonObject> &lineMaps, const QList<AccJsonObject> &items,
+QList<AccStockLineDraft> accTransferLines(const QList<AccJsonObject> &lineMaps, const QList<AccJsonObject> &items,
                                              const QHash<qint64, double> &available, AccLocale locale);

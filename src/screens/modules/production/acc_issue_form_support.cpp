@@ -91,16 +91,16 @@ bool accIssueSelect(std::optional<int> *selection, std::optional<int> index, qsi
     return true;
 }
 
-QCoro::Task<std::optional<AccTransferLineDraft>> accIssueAskLine(AccHost *host, AccRepositories repositories,
+QCoro::Task<std::optional<AccStockLineDraft>> accIssueAskLine(AccHost *host, AccRepositories repositories,
                                                                  QHash<qint64, double> available,
-                                                                 std::optional<AccTransferLineDraft> edit,
+                                                                 std::optional<AccStockLineDraft> edit,
                                                                  QList<AccJsonObject> items, QString titleKey)
 {
-    std::function<QCoro::Task<std::optional<AccTransferLineDraft>>(QWidget *)> dialog =
+    std::function<QCoro::Task<std::optional<AccStockLineDraft>>(QWidget *)> dialog =
         [repositories, available, edit, items, titleKey](QWidget *over) {
             return showAccTransferAddLineDialog(over, repositories.api(), available, edit, items, titleKey);
         };
-    QCoro::Task<std::optional<AccTransferLineDraft>> asking = accOpenOver(host, std::move(dialog));
+    QCoro::Task<std::optional<AccStockLineDraft>> asking = accOpenOver(host, std::move(dialog));
     co_return co_await std::move(asking);
 }
 

@@ -6,7 +6,7 @@
 #include "data/repositories/acc_written_record.h"
 #include "domain/mappers/acc_dto_mappers.h"
 #include "l10n/acc_locale.h"
-#include "models/acc_transfer_line_draft.h"
+#include "models/acc_stock_line_draft.h"
 #include "widgets/acc_host.h"
 
 #include <QCoroTask>
@@ -94,9 +94,9 @@ bool accIssueSelect(std::optional<int> *selection, std::optional<int> index, qsi
 
 // The line dialog of an issue form over `host`, titled `titleKey` (the
 // document's line): a new line, or `edit` changed; none when it was closed.
-QCoro::Task<std::optional<AccTransferLineDraft>> accIssueAskLine(AccHost *host, AccRepositories repositories,
+QCoro::Task<std::optional<AccStockLineDraft>> accIssueAskLine(AccHost *host, AccRepositories repositories,
                                                                  QHash<qint64, double> available,
-                                                                 std::optional<AccTransferLineDraft> edit,
+                                                                 std::optional<AccStockLineDraft> edit,
                                                                  QList<AccJsonObject> items, QString titleKey);
 
 // The record whose "id" reads as `id`; null when none does.

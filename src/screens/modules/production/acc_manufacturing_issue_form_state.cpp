@@ -230,7 +230,7 @@ QCoro::Task<> AccManufacturingIssueFormState::openAddLine(std::optional<int> edi
         tell(accT(QStringLiteral("manufacturingIssue.warehouseRequired")));
         co_return;
     }
-    std::optional<AccTransferLineDraft> edit;
+    std::optional<AccStockLineDraft> edit;
     if (editIndex) {
         if (*editIndex < 0 || *editIndex >= m_lines.size())
             co_return;
@@ -243,10 +243,10 @@ QCoro::Task<> AccManufacturingIssueFormState::openAddLine(std::optional<int> edi
     QPointer<AccManufacturingIssueFormState> self(this);
     m_addingLine = true;
     Q_EMIT changed();
-    QCoro::Task<std::optional<AccTransferLineDraft>> asking =
+    QCoro::Task<std::optional<AccStockLineDraft>> asking =
         accIssueAskLine(host(), m_repositories, availableQtyByItemId(), edit, items(),
                         QStringLiteral("manufacturingIssue.lineTitle"));
-    const std::optional<AccTransferLineDraft> line = co_await std::move(asking);
+    const std::optional<AccStockLineDraft> line = co_await std::move(asking);
     if (!self)
         co_return;
     m_addingLine = false;
@@ -257,7 +257,7 @@ QCoro::Task<> AccManufacturingIssueFormState::openAddLine(std::optional<int> edi
     co_await std::move(putting);
 }
 
-QCoro::Task<bool> AccManufacturingIssueFormState::putLine(AccTransferLineDraft line, std::optional<int> editIndex)
+QCoro::Task<bool> AccManufacturingIssueFormState::putLine(AccStockLineDraft line, std::optional<int> editIndex)
 {
     const auto held = [this](qint64 itemId) {
         return std::any_of(m_lines.begin(), m_lines.end(),
@@ -447,34 +447,38 @@ QCoro::Task<> AccManufacturingIssueFormState::deleteDraft()
     co_await std::move(deleting);
 }
 
-AccJsonObject AccManufacturingIssueFormState::printMap() const
+AccStockIssuePrint AccManufacturingIssueFormState::printRecord() const
 {
+    const AccLocale locale = accLanguage();
     if (m_lastDraft)
-        return withEstimates(*m_lastDraft);
-    AccJsonObject issue;
-    issue.emplace("id", AccJson());
-    issue.emplace("issue_date", m_dateText.trimmed().toStdString());
-    issue.emplace("notes", m_notesText.trimmed().toStdString());
-    issue.emplace("status", "draft");
-    issue.emplace("warehouse", m_warehouse ? AccJson(*m_warehouse) : AccJson());
-    issue.emplace("source_ref", "manual");
-    const std::optional<QString> createdBy = m_repositories.api().createdByName();
-    issue.emplace("created_by_name", createdBy ? AccJson(createdBy->toStdString()) : AccJson());
-    issue.emplace("total_value", totalValue());
-    if (valueEstimated())
-        issue.emplace(accEstimatedKey("total_value"), true);
-    AccJson lines = AccJson::array();
+        return withEstimates(accStockIssuePrint(*m_lastDraft, locale));
+    AccStockIssuePrint issue;
+    issue.date = formatApiDateOnly(m_dateText.trimmed());
+    issue.notes = m_notesText.trimmed();
+    issue.warehouse = accStockIssueWarehouse(m_warehouse ? &*m_warehouse : nullptr, locale);
+    issue.sourceRef = QStringLiteral("manual");
+    issue.createdBy = m_repositories.api().createdByName().value_or(accDash);
+    issue.totalValue = totalValue();
+    issue.totalEstimated = valueEstimated();
     for (const AccManufacturingIssueLineDraft &line : m_lines) {
-        AccJsonObject printed = line.toPayload();
-        if (line.valuationEstimated())
-            printed.emplace(accEstimatedKey("unit_valuation"), true);
-        lines.push_back(std::move(printed));
+        AccStockIssuePrintLine printed;
+        printed.itemId = line.itemId();
+        printed.sku = line.sku();
+        printed.name = line.name();
+        printed.systemQty = line.systemQty();
+        printed.countedQty = line.countedQty();
+        printed.qty = line.qty();
+        if (line.hasValuation()) {
+            printed.unitValuation = line.unitValuation();
+            printed.value = line.qty() * *line.unitValuation();
+        }
+        printed.estimated = line.valuationEstimated();
+        issue.lines << printed;
     }
-    issue.emplace("lines", std::move(lines));
     return issue;
 }
 
-AccJsonObject AccManufacturingIssueFormState::withEstimates(AccJsonObject issue) const
+AccStockIssuePrint AccManufacturingIssueFormState::withEstimates(AccStockIssuePrint issue) const
 {
     // The stored lines that lack a valuation take the form's estimate of
     // their item, marked; the total takes their worth beside the stored one.
@@ -483,33 +487,28 @@ AccJsonObject AccManufacturingIssueFormState::withEstimates(AccJsonObject issue)
         if (line.valuationEstimated() && !estimates.contains(line.itemId()))
             estimates.insert(line.itemId(), *line.unitValuation());
     }
-    auto lines = issue.find("lines");
-    if (estimates.isEmpty() || lines == issue.end() || !lines->second.is_array())
-        return issue;
-    const double stored = accStockIssueValue(issue);
     double added = 0;
-    for (AccJson &line : lines->second) {
-        if (!line.is_object() || asDouble(line, "unit_valuation").value_or(0) > 0)
+    for (AccStockIssuePrintLine &line : issue.lines) {
+        if (line.unitValuation)
             continue;
-        const auto estimate = estimates.constFind(idOf(accJsonFind(line, "item_id")));
+        const auto estimate = estimates.constFind(line.itemId);
         if (estimate == estimates.cend())
             continue;
-        const double worth = asDouble(line, "qty").value_or(0) * *estimate;
-        line["unit_valuation"] = *estimate;
-        line[accEstimatedKey("unit_valuation")] = true;
-        line["line_value"] = worth;
-        added += worth;
+        line.unitValuation = *estimate;
+        line.estimated = true;
+        line.value = line.qty * *estimate;
+        added += line.value;
     }
     if (added > 0) {
-        issue["total_value"] = stored + added;
-        issue[accEstimatedKey("total_value")] = true;
+        issue.totalValue += added;
+        issue.totalEstimated = true;
     }
     return issue;
 }
 
 QCoro::Task<> AccManufacturingIssueFormState::print()
 {
-    AccHost::Job job = [issue = printMap(), locale = accLanguage(), createdBy = m_repositories.api().createdByName(),
+    AccHost::Job job = [issue = printRecord(), locale = accLanguage(), createdBy = m_repositories.api().createdByName(),
                         name = m_options.restaurantName](QWidget *over) {
         return AccManufacturingIssuePrinter::printIssue(over, issue, locale, createdBy, name);
     };

@@ -3,10 +3,11 @@
 #include "core/acc_async.h"
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
+#include "models/acc_manufacturing_issue_line_draft.h"
+#include "models/acc_stock_line_draft.h"
+#include "printing/acc_stock_issue_document.h"
 #include "screens/modules/production/acc_issue_form_core.h"
 #include "screens/modules/production/acc_issue_form_support.h"
-#include "models/acc_manufacturing_issue_line_draft.h"
-#include "models/acc_transfer_line_draft.h"
 #include "widgets/acc_host.h"
 
 #include <QCoroTask>
@@ -121,7 +122,7 @@ public:
     // the line at `editIndex`, which gives it its valuation (when above 0)
     // and its system and counted quantities. A line without a valuation
     // waits for the item's. Gives whether the line was put.
-    QCoro::Task<bool> putLine(AccTransferLineDraft line, std::optional<int> editIndex);
+    QCoro::Task<bool> putLine(AccStockLineDraft line, std::optional<int> editIndex);
     // Removes the selected line at once.
     void deleteSelectedLine();
 
@@ -154,11 +155,11 @@ public:
     QCoro::Task<AccWrittenRecord> settleDelete() const;
 
     // What print shows: the last applied draft, else the form as it stands
-    // ("manual" source, "draft" status). Either way the valuations the form
-    // estimated stand on their lines, and in the total, as estimates
-    // (accEstimatedKey), as the form shows them.
-    AccJsonObject printMap() const;
-    // Opens the print preview of printMap() over the host; ends when it
+    // ("manual" source, a draft). Either way the valuations the form
+    // estimated stand on their lines, and in the total, as estimates, as the
+    // form shows them.
+    AccStockIssuePrint printRecord() const;
+    // Opens the print preview of printRecord() over the host; ends when it
     // closes.
     QCoro::Task<> print();
 
@@ -175,7 +176,7 @@ public:
 private:
     void applySetup(const std::optional<AccJsonObject> &draft);
     void applyDraft(const AccJsonObject &draft, bool refineLocale);
-    AccJsonObject withEstimates(AccJsonObject issue) const;
+    AccStockIssuePrint withEstimates(AccStockIssuePrint issue) const;
     QCoro::Task<std::optional<double>> fetchValuation(qint64 itemId);
     QCoro::Task<> fillMissingValuations();
 

@@ -31,8 +31,6 @@
 #include <functional>
 #include <utility>
 
-using WasteLine = AccTransferLineDraft;
-
 namespace {
 
 // The widths of the header fields: date, warehouse, waste type, notes.
@@ -178,16 +176,16 @@ void AccWasteIssueFormPage::buildLines()
         else if (action == u"delete")
             m_state->deleteLine(row);
     });
-    m_table->setColumns(QList<AccTableColumn<WasteLine>>{
+    m_table->setColumns(QList<AccTableColumn<AccStockLineDraft>>{
         {.labelKey = QStringLiteral("movements.colItemCode"), .width = 80, .minWidth = 40,
-         .cell = [](int, const WasteLine &line) { return accIssueLineCell(accLtrIsolated(line.sku())); }},
+         .cell = [](int, const AccStockLineDraft &line) { return accIssueLineCell(accLtrIsolated(line.sku())); }},
         {.labelKey = QStringLiteral("movements.colItemName"), .width = 160, .minWidth = 40,
-         .cell = [](int, const WasteLine &line) { return accIssueLineCell(line.name()); }},
+         .cell = [](int, const AccStockLineDraft &line) { return accIssueLineCell(line.name()); }},
         {.labelKey = QStringLiteral("movements.colQty"), .align = AccAlign::end, .width = 72, .minWidth = 40,
-         .cell = [](int, const WasteLine &line) { return accIssueLineCell(accIssueQtyText(line.qty()), 800, AccColors::error); }},
+         .cell = [](int, const AccStockLineDraft &line) { return accIssueLineCell(accIssueQtyText(line.qty()), 800, AccColors::error); }},
         {.labelKey = QStringLiteral("common.actions"), .align = AccAlign::center, .width = 88, .minWidth = 40,
          .resizable = false,
-         .cell = [this](int, const WasteLine &) {
+         .cell = [this](int, const AccStockLineDraft &) {
              if (m_state->viewOnly())
                  return AccTableCell();
              const bool enabled = !busy();

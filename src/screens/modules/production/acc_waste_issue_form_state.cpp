@@ -101,7 +101,7 @@ void AccWasteIssueFormState::applyDraft(const AccJsonObject &draft, bool refineL
             m_unitValuations.insert(itemId, valuation);
         const AccIssueLineNames names = accIssueLineNames(line, accIssueRecordById(items(), itemId), locale);
         m_lines.append(
-            AccTransferLineDraft(itemId, names.sku, names.name, accIssueReal(line, "qty").value_or(0), std::nullopt));
+            AccStockLineDraft(itemId, names.sku, names.name, accIssueReal(line, "qty").value_or(0), std::nullopt));
     }
     m_selectedLine.reset();
     m_createdByName = asString(draft, "created_by_name");
@@ -146,12 +146,12 @@ void AccWasteIssueFormState::applyStock(const std::optional<QString> &failure)
         return;
     }
     const QHash<qint64, double> &available = m_stock->quantities();
-    for (AccTransferLineDraft &line : m_lines)
-        line = AccTransferLineDraft(line.itemId(), line.sku(), line.name(), line.qty(), available.value(line.itemId(), 0));
+    for (AccStockLineDraft &line : m_lines)
+        line = AccStockLineDraft(line.itemId(), line.sku(), line.name(), line.qty(), available.value(line.itemId(), 0));
     Q_EMIT changed();
 }
 
-bool AccWasteIssueFormState::lineExceedsAvailable(const AccTransferLineDraft &line) const
+bool AccWasteIssueFormState::lineExceedsAvailable(const AccStockLineDraft &line) const
 {
     const double available = line.availableQty().value_or(availableQtyByItemId().value(line.itemId(), 0));
     return line.qty() > available + qtyTolerance;
@@ -160,7 +160,7 @@ bool AccWasteIssueFormState::lineExceedsAvailable(const AccTransferLineDraft &li
 double AccWasteIssueFormState::totalQty() const
 {
     double total = 0;
-    for (const AccTransferLineDraft &line : m_lines)
+    for (const AccStockLineDraft &line : m_lines)
         total += line.qty();
     return total;
 }
@@ -174,7 +174,7 @@ std::optional<double> AccWasteIssueFormState::unitValuation(qint64 itemId) const
 double AccWasteIssueFormState::totalValue() const
 {
     double total = 0;
-    for (const AccTransferLineDraft &line : m_lines)
+    for (const AccStockLineDraft &line : m_lines)
         total += line.qty() * unitValuation(line.itemId()).value_or(0);
     return total;
 }
@@ -189,7 +189,7 @@ QCoro::Task<> AccWasteIssueFormState::openAddLine(std::optional<int> editIndex)
         tell(accT(QStringLiteral("wasteIssue.warehouseRequired")));
         co_return;
     }
-    std::optional<AccTransferLineDraft> edit;
+    std::optional<AccStockLineDraft> edit;
     if (editIndex) {
         if (*editIndex < 0 || *editIndex >= m_lines.size())
             co_return;
@@ -200,10 +200,10 @@ QCoro::Task<> AccWasteIssueFormState::openAddLine(std::optional<int> editIndex)
     m_addingLine = true;
     Q_EMIT changed();
     const QPointer<AccWasteIssueFormState> self(this);
-    QCoro::Task<std::optional<AccTransferLineDraft>> asking =
+    QCoro::Task<std::optional<AccStockLineDraft>> asking =
         accIssueAskLine(host(), m_repositories, availableQtyByItemId(), edit, items(),
                         QStringLiteral("wasteIssue.lineTitle"));
-    const std::optional<AccTransferLineDraft> line = co_await std::move(asking);
+    const std::optional<AccStockLineDraft> line = co_await std::move(asking);
     if (!self)
         co_return;
     m_addingLine = false;
@@ -211,12 +211,12 @@ QCoro::Task<> AccWasteIssueFormState::openAddLine(std::optional<int> editIndex)
         Q_EMIT changed();
 }
 
-bool AccWasteIssueFormState::putLine(const AccTransferLineDraft &line, bool edit)
+bool AccWasteIssueFormState::putLine(const AccStockLineDraft &line, bool edit)
 {
     if (m_options.viewOnly)
         return false;
     if (!edit) {
-        const bool held = std::any_of(m_lines.cbegin(), m_lines.cend(), [&line](const AccTransferLineDraft &other) {
+        const bool held = std::any_of(m_lines.cbegin(), m_lines.cend(), [&line](const AccStockLineDraft &other) {
             return other.itemId() == line.itemId();
         });
         if (held) {
@@ -259,7 +259,7 @@ std::optional<QString> AccWasteIssueFormState::validationProblem(QString *date) 
         return accT(QStringLiteral("wasteIssue.warehouseRequired"));
     if (m_lines.isEmpty())
         return accT(QStringLiteral("wasteIssue.noLines"));
-    for (const AccTransferLineDraft &line : m_lines) {
+    for (const AccStockLineDraft &line : m_lines) {
         if (lineExceedsAvailable(line))
             return accT(QStringLiteral("transfers.qtyExceedsAvailable"));
     }
@@ -275,7 +275,7 @@ AccJsonObject AccWasteIssueFormState::buildPayload(const QString &date) const
     const QString notes = m_notesText.trimmed();
     body.emplace("notes", notes.isEmpty() ? AccJson() : AccJson(notes.toStdString()));
     AccJson lines = AccJson::array();
-    for (const AccTransferLineDraft &line : m_lines)
+    for (const AccStockLineDraft &line : m_lines)
         lines.push_back(line.toJson());
     body.emplace("lines", std::move(lines));
     return body;
@@ -364,30 +364,29 @@ QCoro::Task<> AccWasteIssueFormState::exportExcel()
     co_await std::move(exporting);
 }
 
-AccJsonObject AccWasteIssueFormState::draftMapForPrint() const
+AccStockIssuePrint AccWasteIssueFormState::printRecord() const
 {
-    AccJsonObject issue;
-    issue.emplace("id", m_draftId ? AccJson(*m_draftId) : AccJson());
-    issue.emplace("issue_date", m_dateText.trimmed().toStdString());
-    issue.emplace("waste_type", m_wasteType.toStdString());
-    issue.emplace("notes", m_notesText.trimmed().toStdString());
-    issue.emplace("status", m_options.viewOnly ? "posted" : "draft");
-    issue.emplace("warehouse", m_warehouse ? AccJson(*m_warehouse) : AccJson());
-    const std::optional<QString> createdBy =
-        m_createdByName ? m_createdByName : m_repositories.api().createdByName();
-    issue.emplace("created_by_name", createdBy ? AccJson(createdBy->toStdString()) : AccJson());
-    issue.emplace("total_value", totalValue());
-    AccJson lines = AccJson::array();
-    for (const AccTransferLineDraft &line : m_lines) {
+    AccStockIssuePrint issue;
+    issue.id = m_draftId ? QString::number(*m_draftId) : QString();
+    issue.date = formatApiDateOnly(m_dateText.trimmed());
+    issue.wasteType = m_wasteType;
+    issue.notes = m_notesText.trimmed();
+    issue.posted = m_options.viewOnly;
+    issue.warehouse = accStockIssueWarehouse(m_warehouse ? &*m_warehouse : nullptr, accLanguage());
+    issue.createdBy = (m_createdByName ? m_createdByName : m_repositories.api().createdByName()).value_or(accDash);
+    issue.totalValue = totalValue();
+    for (const AccStockLineDraft &line : m_lines) {
         const std::optional<double> valuation = unitValuation(line.itemId());
-        lines.push_back({{"item_id", line.itemId()},
-                         {"sku", line.sku().toStdString()},
-                         {"name", line.name().toStdString()},
-                         {"qty", line.qty()},
-                         {"unit_valuation", valuation ? AccJson(*valuation) : AccJson()},
-                         {"line_value", line.qty() * valuation.value_or(0)}});
+        AccStockIssuePrintLine printed;
+        printed.itemId = line.itemId();
+        printed.sku = line.sku();
+        printed.name = line.name();
+        printed.qty = line.qty();
+        if (valuation && *valuation > 0)
+            printed.unitValuation = valuation;
+        printed.value = line.qty() * valuation.value_or(0);
+        issue.lines << printed;
     }
-    issue.emplace("lines", std::move(lines));
     return issue;
 }
 
@@ -402,7 +401,7 @@ QCoro::Task<> AccWasteIssueFormState::print()
 {
     if (m_lines.isEmpty())
         return accDone();
-    AccHost::Job job = [issue = draftMapForPrint(), locale = accLanguage(),
+    AccHost::Job job = [issue = printRecord(), locale = accLanguage(),
                         createdBy = m_repositories.api().createdByName(),
                         name = m_options.restaurantName](QWidget *over) {
         return AccWasteIssuePrinter::printIssue(over, issue, locale, createdBy, name);

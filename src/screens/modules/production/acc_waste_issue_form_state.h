@@ -3,9 +3,10 @@
 #include "core/acc_async.h"
 #include "core/acc_json.h"
 #include "data/repositories/acc_repositories.h"
+#include "models/acc_stock_line_draft.h"
+#include "printing/acc_stock_issue_document.h"
 #include "screens/modules/production/acc_issue_form_core.h"
 #include "screens/modules/production/acc_issue_form_support.h"
-#include "models/acc_transfer_line_draft.h"
 #include "widgets/acc_host.h"
 
 #include <QCoroTask>
@@ -90,8 +91,8 @@ public:
     // "code — name" of the chosen warehouse as stored; "—" without one.
     QString warehouseText() const;
 
-    const QList<AccTransferLineDraft> &lines() const { return m_lines; }
-    bool lineExceedsAvailable(const AccTransferLineDraft &line) const;
+    const QList<AccStockLineDraft> &lines() const { return m_lines; }
+    bool lineExceedsAvailable(const AccStockLineDraft &line) const;
     double totalQty() const;
     // Quantity × the loaded draft's valuation of each line's item (0 without).
     double totalValue() const;
@@ -108,7 +109,7 @@ public:
     // selected line (appended when none is), whatever other line holds its
     // item; a new one appended unless its item is on a line
     // ("wasteIssue.itemDuplicate"). Gives whether the line was put.
-    bool putLine(const AccTransferLineDraft &line, bool edit);
+    bool putLine(const AccStockLineDraft &line, bool edit);
     // Removes the line at `index` without asking: the selection goes with
     // it, moves up when it stood below it, else stays.
     void deleteLine(int index);
@@ -138,10 +139,10 @@ public:
     QCoro::Task<> exportExcel();
     // The document as the form shows it, for the printer; a stored draft
     // names its own creator, a new one the signed-in person.
-    AccJsonObject draftMapForPrint() const;
+    AccStockIssuePrint printRecord() const;
     // Why there is nothing to print: "wasteIssue.noLines" without lines.
     std::optional<QString> printProblem() const;
-    // Opens the print preview of draftMapForPrint() over the host until it
+    // Opens the print preview of printRecord() over the host until it
     // closes; nothing without lines.
     QCoro::Task<> print();
 
@@ -166,7 +167,7 @@ private:
     std::optional<qint64> m_draftId;
     QString m_wasteType;
     QHash<qint64, double> m_unitValuations;
-    QList<AccTransferLineDraft> m_lines;
+    QList<AccStockLineDraft> m_lines;
     // The stored draft's fields as it was opened, and who made it.
     std::optional<AccJsonObject> m_openedFields;
     std::optional<QString> m_createdByName;

@@ -3,15 +3,15 @@
 #include "core/acc_async.h"
 #include "core/acc_json_coercion.h"
 #include "core/acc_settled.h"
+#include "data/repositories/acc_record_matches.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
-#include "models/acc_transfer_line_draft.h"
+#include "models/acc_stock_line_draft.h"
 #include "screens/modules/recipes/acc_recipe_add_subrecipe_dialog.h"
 #include "screens/modules/recipes/acc_recipe_answers.h"
 #include "screens/modules/recipes/acc_recipe_costing.h"
 #include "screens/modules/recipes/acc_recipe_warehouse_figures.h"
 #include "screens/shared/acc_transfer_add_line_dialog.h"
-#include "data/repositories/acc_record_matches.h"
 #include "services/acc_api.h"
 #include "utils/acc_recipe_unit_prefs.h"
 #include "utils/acc_recipe_utils.h"
@@ -271,19 +271,19 @@ QCoro::Task<> AccRecipeFormState::openAddLine(std::optional<int> editIndex)
         tell(accT(QStringLiteral("recipes.warehouseRequired")));
         co_return;
     }
-    std::optional<AccTransferLineDraft> asEdited;
+    std::optional<AccStockLineDraft> asEdited;
     if (edit)
         asEdited.emplace(edit->accItemId().value_or(0), edit->sku(), edit->name(), edit->qty(), std::nullopt);
     QPointer<AccRecipeFormState> self(this);
     m_addingLine = true;
     Q_EMIT changed();
-    std::function<QCoro::Task<std::optional<AccTransferLineDraft>>(QWidget *)> dialog =
+    std::function<QCoro::Task<std::optional<AccStockLineDraft>>(QWidget *)> dialog =
         [repositories = m_repositories, available = m_figures->stock(), asEdited,
          items = m_accItems](QWidget *over) {
             return showAccTransferAddLineDialog(over, repositories.api(), available, asEdited, items);
         };
-    QCoro::Task<std::optional<AccTransferLineDraft>> asking = accOpenOver(host(), std::move(dialog));
-    const std::optional<AccTransferLineDraft> line = co_await std::move(asking);
+    QCoro::Task<std::optional<AccStockLineDraft>> asking = accOpenOver(host(), std::move(dialog));
+    const std::optional<AccStockLineDraft> line = co_await std::move(asking);
     if (!self)
         co_return;
     m_addingLine = false;

@@ -60,7 +60,7 @@ private Q_SLOTS:
 
 private:
     // Opens the dialog over the window; the view of the dialog on show.
-    AccTransferAddLineView *open(std::optional<AccTransferLineDraft> edit = std::nullopt);
+    AccTransferAddLineView *open(std::optional<AccStockLineDraft> edit = std::nullopt);
     AccDialogShell *shell() const { return m_probe.shell(); }
     AccDialogActions *actions() const { return m_probe.actions(); }
     // Erases the item field, types `sku` and presses Enter.
@@ -75,7 +75,7 @@ private:
     AccStandin *m_standin = nullptr;
     AccApi *m_api = nullptr;
     std::unique_ptr<QWidget> m_window;
-    AccLineDialogProbe<AccTransferLineDraft, AccTransferAddLineView> m_probe;
+    AccLineDialogProbe<AccStockLineDraft, AccTransferAddLineView> m_probe;
 };
 
 namespace {
@@ -140,7 +140,7 @@ void TestAccTransferAddLineDialog::cleanupTestCase()
     m_bench.reset();
 }
 
-AccTransferAddLineView *TestAccTransferAddLineDialog::open(std::optional<AccTransferLineDraft> edit)
+AccTransferAddLineView *TestAccTransferAddLineDialog::open(std::optional<AccStockLineDraft> edit)
 {
     return m_probe.open(m_window.get(), showAccTransferAddLineDialog(m_window.get(), *m_api, quantities(),
                                                                      std::move(edit), heldItems()));
@@ -197,7 +197,7 @@ void TestAccTransferAddLineDialog::saving()
     }
     QVERIFY(m_probe.waitDone());
     QVERIFY(m_probe.line());
-    const AccTransferLineDraft &line = *m_probe.line();
+    const AccStockLineDraft &line = *m_probe.line();
     QCOMPARE(line.qty(), qty);
     QCOMPARE(line.itemId(), qint64(1));
     QCOMPARE(line.sku(), QStringLiteral("RICE-01"));
@@ -227,7 +227,7 @@ void TestAccTransferAddLineDialog::editedLine()
         available.isNull() ? std::nullopt : std::optional<double>(available.toDouble());
     // The warehouse quantities hold 12.5 for the same item: the line keeps its own.
     AccTransferAddLineView *view =
-        open(AccTransferLineDraft(1, QStringLiteral("RICE-01"), QStringLiteral("Basmati rice"), qty, availableQty));
+        open(AccStockLineDraft(1, QStringLiteral("RICE-01"), QStringLiteral("Basmati rice"), qty, availableQty));
     QVERIFY(view);
     QCOMPARE(view->itemField()->lineEdit()->text(), QStringLiteral("RICE-01"));
     QCOMPARE(view->descriptionBox()->text(), QStringLiteral("Basmati rice"));
@@ -245,7 +245,7 @@ void TestAccTransferAddLineDialog::editedLine()
 void TestAccTransferAddLineDialog::editedLineWhoseItemIsGone()
 {
     AccTransferAddLineView *view =
-        open(AccTransferLineDraft(99, QStringLiteral("OLD-01"), QStringLiteral("Old item"), 3, 4));
+        open(AccStockLineDraft(99, QStringLiteral("OLD-01"), QStringLiteral("Old item"), 3, 4));
     QVERIFY(view);
     QCOMPARE(view->item(), std::nullopt);
     QCOMPARE(view->itemField()->lineEdit()->text(), QString());
@@ -432,7 +432,7 @@ void TestAccTransferAddLineDialog::pictures()
     const AccLocale language(static_cast<AccLocale::Value>(locale));
     AccLocaleController::instance()->setLocale(language);
     m_window->resize(window);
-    std::optional<AccTransferLineDraft> line;
+    std::optional<AccStockLineDraft> line;
     if (edit)
         line.emplace(1, QStringLiteral("RICE-01"), QStringLiteral("Basmati rice"), 1250.5, 2400);
     AccTransferAddLineView *view = open(line);

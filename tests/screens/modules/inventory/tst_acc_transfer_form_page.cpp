@@ -161,7 +161,7 @@ void TestAccTransferFormPage::addLine(qint64 itemId, const char *sku, const char
     AccTransferFormState *state = m_page->state();
     const std::optional<double> available =
         state->stockCheckActive() ? std::optional<double>(state->availableQtyByItemId().value(itemId, 0)) : std::nullopt;
-    QVERIFY(state->applyLineFromDialog(AccTransferLineDraft(itemId, QString::fromUtf8(sku), QString::fromUtf8(name), qty,
+    QVERIFY(state->applyLineFromDialog(AccStockLineDraft(itemId, QString::fromUtf8(sku), QString::fromUtf8(name), qty,
                                                             available),
                                        std::nullopt, std::nullopt));
 }
@@ -590,9 +590,9 @@ void TestAccTransferFormPage::duplicatesChangeNothing()
     chooseWarehouses("MAIN", "KITCHEN");
     addLine(1, "RICE-01", "Basmati rice", 1);
     addLine(2, "OIL-01", "Sunflower oil", 2);
-    const QList<AccTransferLineDraft> before = state->lines();
+    const QList<AccStockLineDraft> before = state->lines();
 
-    const AccTransferLineDraft rice(1, QStringLiteral("RICE-01"), QStringLiteral("Basmati rice"), 7, 125.5);
+    const AccStockLineDraft rice(1, QStringLiteral("RICE-01"), QStringLiteral("Basmati rice"), 7, 125.5);
     QVERIFY(!state->applyLineFromDialog(rice, std::nullopt, std::nullopt));
     QCOMPARE(snackText(), accT(QStringLiteral("transfers.itemDuplicate")));
     QCOMPARE(state->lines(), before);
@@ -601,7 +601,7 @@ void TestAccTransferFormPage::duplicatesChangeNothing()
     QCOMPARE(snackText(), accT(QStringLiteral("transfers.itemDuplicate")));
     QCOMPARE(state->lines(), before);
 
-    const AccTransferLineDraft moreOil(2, QStringLiteral("OIL-01"), QStringLiteral("Sunflower oil"), 9, 48);
+    const AccStockLineDraft moreOil(2, QStringLiteral("OIL-01"), QStringLiteral("Sunflower oil"), 9, 48);
     QVERIFY(state->applyLineFromDialog(moreOil, before.at(1), 1));
     QCOMPARE(state->lines().at(1), moreOil);
     QCOMPARE(state->selectedLineIndex(), std::optional<int>(1));

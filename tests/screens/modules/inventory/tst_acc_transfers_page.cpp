@@ -4,7 +4,7 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
-#include "models/acc_transfer_line_draft.h"
+#include "models/acc_stock_line_draft.h"
 #include "printing/preview/acc_print_preview_page.h"
 #include "screens/modules/inventory/acc_transfer_form_page.h"
 #include "screens/modules/inventory/acc_transfer_form_state.h"
@@ -353,7 +353,7 @@ void TstAccTransfersPage::savingReadsTheListOnce()
     state->setFromWarehouse(warehouse("MAIN"));
     state->setToWarehouse(warehouse("KITCHEN"));
     QVERIFY(accWaitUntil([state] { return !state->stockLoading(); }));
-    QVERIFY(state->applyLineFromDialog(AccTransferLineDraft(1, QStringLiteral("RICE-01"), QStringLiteral("Rice"), 2, 125.5),
+    QVERIFY(state->applyLineFromDialog(AccStockLineDraft(1, QStringLiteral("RICE-01"), QStringLiteral("Rice"), 2, 125.5),
                                        std::nullopt, std::nullopt));
     QVERIFY(m_bench->settle());
     m_bench->standin().clearRequests();

@@ -7,6 +7,7 @@
 #include "models/acc_manufacturing_issue_draft.h"
 #include "printing/acc_manufacturing_issue_printer.h"
 #include "printing/acc_pdf_reading.h"
+#include "printing/acc_stock_issue_document.h"
 #include "screens/modules/production/acc_manufacturing_issue_form_state.h"
 #include "services/acc_api.h"
 #include "support/acc_form_test_bench.h"
@@ -63,7 +64,7 @@ private Q_SLOTS:
     void lineNamesFollowTheLanguage();
     void deleteAsksThenCloses();
     void stockOfTheChosenWarehouse();
-    void printMap();
+    void printRecord();
     void notesLeaveTheLinesAlone();
     void viewOnly();
     void lineDialogNamesTheDocument();
@@ -114,9 +115,9 @@ QCoro::Task<> keep(QCoro::Task<bool> task, bool *into)
     *into = co_await std::move(task);
 }
 
-AccTransferLineDraft typed(qint64 itemId, const char *sku, const char *name, double qty)
+AccStockLineDraft typed(qint64 itemId, const char *sku, const char *name, double qty)
 {
-    return AccTransferLineDraft(itemId, QString::fromUtf8(sku), QString::fromUtf8(name), qty, std::nullopt);
+    return AccStockLineDraft(itemId, QString::fromUtf8(sku), QString::fromUtf8(name), qty, std::nullopt);
 }
 
 } // namespace
@@ -598,31 +599,31 @@ void TestAccManufacturingIssueFormPage::stockOfTheChosenWarehouse()
 
 // What print shows: the form while unsaved, then the last saved draft,
 // whatever was typed since.
-void TestAccManufacturingIssueFormPage::printMap()
+void TestAccManufacturingIssueFormPage::printRecord()
 {
     State *state = openState();
     QVERIFY(state);
     QVERIFY(accChooseWarehouse(state, "KITCHEN"));
     state->putLine(typed(1, "RICE-01", "Basmati rice", 2), std::nullopt);
     QVERIFY(accWaitUntil([state] { return state->lines().size() == 1; }));
-    AccJsonObject unsaved = state->printMap();
-    QCOMPARE(unsaved["source_ref"], AccJson("manual"));
-    QCOMPARE(unsaved["status"], AccJson("draft"));
-    QVERIFY(unsaved["id"].is_null());
-    QCOMPARE(unsaved["lines"].size(), size_t(1));
+    const AccStockIssuePrint unsaved = state->printRecord();
+    QCOMPARE(unsaved.sourceRef, QStringLiteral("manual"));
+    QVERIFY(!unsaved.posted);
+    QVERIFY(unsaved.id.isEmpty());
+    QCOMPARE(unsaved.lines.size(), 1);
     // The valuation the form read is printed as its estimate, as it shows it.
-    QCOMPARE(unsaved["lines"][0]["unit_valuation_estimated"], AccJson(true));
-    QCOMPARE(unsaved["total_value_estimated"], AccJson(true));
+    QVERIFY(unsaved.lines.at(0).estimated);
+    QVERIFY(unsaved.totalEstimated);
 
     m_form->trigger(QStringLiteral("save"));
     QVERIFY(accWaitUntil([this] { return !m_form->busy(); }));
     state->setNotesText(QStringLiteral("not saved"));
     state->putLine(typed(2, "OIL-01", "Sunflower oil", 1), std::nullopt);
     QVERIFY(accWaitUntil([state] { return state->lines().size() == 2; }));
-    const AccJsonObject saved = state->printMap();
-    QCOMPARE(asInt(saved, "id"), state->draftId());
-    QVERIFY(saved.at("notes").is_null());
-    QCOMPARE(saved.at("lines").size(), size_t(1));
+    const AccStockIssuePrint saved = state->printRecord();
+    QCOMPARE(saved.id, QString::number(*state->draftId()));
+    QVERIFY(saved.notes.isEmpty());
+    QCOMPARE(saved.lines.size(), 1);
 }
 
 // The history's view: the record at once, nothing fetched, nothing to
@@ -713,13 +714,12 @@ void TestAccManufacturingIssueFormPage::estimatesUntilStored()
     QVERIFY(page->estimateNote()->isVisible());
 
     // The print: the stored draft with the form's estimate in its place, marked.
-    const AccJsonObject printed = state->printMap();
-    const QList<AccJsonObject> lines = mapList(printed, "lines");
-    QCOMPARE(asDouble(lines.at(1), "unit_valuation"), std::optional<double>(6400));
-    QCOMPARE(lines.at(1).at("unit_valuation_estimated"), AccJson(true));
-    QCOMPARE(lines.at(0).count("unit_valuation_estimated"), std::size_t(0));
-    QCOMPARE(asDouble(printed, "total_value"), std::optional<double>(12937.5));
-    QCOMPARE(printed.at("total_value_estimated"), AccJson(true));
+    const AccStockIssuePrint printed = state->printRecord();
+    QCOMPARE(printed.lines.at(1).unitValuation, std::optional<double>(6400));
+    QVERIFY(printed.lines.at(1).estimated);
+    QVERIFY(!printed.lines.at(0).estimated);
+    QCOMPARE(printed.totalValue, 12937.5);
+    QVERIFY(printed.totalEstimated);
     const AccPdfLayout layout =
         AccManufacturingIssuePrinter::job(printed, AccLocale::en, QStringLiteral("Sara"), QStringLiteral("Diwan"))
             .document()
@@ -738,7 +738,7 @@ void TestAccManufacturingIssueFormPage::estimatesUntilStored()
     QCOMPARE(state->totalValue(), 12937.5);
     QCOMPARE(plain(page->totalValueLabel()->text()), QStringLiteral("Total value: 12,938 IQD"));
     QVERIFY(!page->estimateNote()->isVisible());
-    QCOMPARE(state->printMap().count("total_value_estimated"), std::size_t(0));
+    QVERIFY(!state->printRecord().totalEstimated);
     QCOMPARE(listedValue(), 12937.5);
     *drafts.find(1) = stored;
 }

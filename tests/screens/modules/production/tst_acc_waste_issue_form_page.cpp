@@ -3,6 +3,7 @@
 #include "core/acc_api_client.h"
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_locale_controller.h"
+#include "printing/acc_stock_issue_document.h"
 #include "screens/modules/production/acc_waste_issue_form_state.h"
 #include "support/acc_form_test_bench.h"
 #include "support/acc_issue_test_helpers.h"
@@ -97,10 +98,10 @@ AccJson stockAnswer(std::initializer_list<std::pair<qint64, double>> rows)
     return {{"stock", stock}};
 }
 
-AccTransferLineDraft typed(qint64 itemId, const char *sku, const char *name, double qty,
+AccStockLineDraft typed(qint64 itemId, const char *sku, const char *name, double qty,
                            std::optional<double> available = std::nullopt)
 {
-    return AccTransferLineDraft(itemId, QString::fromUtf8(sku), QString::fromUtf8(name), qty, available);
+    return AccStockLineDraft(itemId, QString::fromUtf8(sku), QString::fromUtf8(name), qty, available);
 }
 
 // A stored draft of a type the form does not offer.
@@ -521,24 +522,24 @@ void TestAccWasteIssueFormPage::exportAndPrint()
     QVERIFY(fresh);
     accRunTask(m_form->trigger(QStringLiteral("export")));
     QCOMPARE(m_host->told(), QStringList{QStringLiteral("Save the draft first, then export Excel")});
-    const AccJsonObject unsaved = fresh->draftMapForPrint();
-    QVERIFY(unsaved.at("id").is_null());
-    QCOMPARE(unsaved.at("status"), AccJson("draft"));
-    QCOMPARE(unsaved.at("waste_type"), AccJson("damage"));
+    const AccStockIssuePrint unsaved = fresh->printRecord();
+    QVERIFY(unsaved.id.isEmpty());
+    QVERIFY(!unsaved.posted);
+    QCOMPARE(unsaved.wasteType, std::optional<QString>(QStringLiteral("damage")));
     // A new draft is the signed-in person's; a stored one names its own creator.
-    QCOMPARE(unsaved.at("created_by_name"), AccJson("مدير المطعم"));
+    QCOMPARE(unsaved.createdBy, QStringLiteral("مدير المطعم"));
     State *second = openState(2);
     QVERIFY(second);
-    QCOMPARE(second->draftMapForPrint().at("created_by_name"), AccJson("مدير النظام"));
+    QCOMPARE(second->printRecord().createdBy, QStringLiteral("مدير النظام"));
 
     scriptTheftDraft();
     AccWasteIssueFormPage *page = openPage(12);
     QVERIFY(page);
-    const AccJsonObject printed = page->state()->draftMapForPrint();
-    QCOMPARE(printed.at("id"), AccJson(12));
-    QCOMPARE(printed.at("total_value"), AccJson(2.5 * 6400));
-    QCOMPARE(printed.at("lines").at(0).at("line_value"), AccJson(2.5 * 6400));
-    QCOMPARE(printed.at("lines").at(0).at("unit_valuation"), AccJson(6400.0));
+    const AccStockIssuePrint printed = page->state()->printRecord();
+    QCOMPARE(printed.id, QStringLiteral("12"));
+    QCOMPARE(printed.totalValue, 2.5 * 6400);
+    QCOMPARE(printed.lines.at(0).value, 2.5 * 6400);
+    QCOMPARE(printed.lines.at(0).unitValuation, std::optional<double>(6400.0));
     QVERIFY(page->linesHeading().totalValue->text().contains(QStringLiteral("16,000 IQD")));
 
     m_bench->standin().script("GET", kIssues + "/export?id=12",
@@ -623,7 +624,7 @@ void TestAccWasteIssueFormPage::viewOnly()
     QVERIFY(page->actionButton(QStringLiteral("print"))->isVisible());
     QVERIFY(page->actionButton(QStringLiteral("export"))->isEnabled());
     QVERIFY(!page->linesHeading().addLine->isVisible());
-    QCOMPARE(page->state()->draftMapForPrint().at("status"), AccJson("posted"));
+    QVERIFY(page->state()->printRecord().posted);
     page->state()->tapLine(0);
     QCOMPARE(page->state()->selectedLineIndex(), std::nullopt);
     QVERIFY(!page->state()->putLine(typed(1, "RICE-01", "Basmati rice", 1), false));

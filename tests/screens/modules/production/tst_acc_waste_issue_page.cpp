@@ -380,7 +380,7 @@ void TstAccWasteIssuePage::formInPlace()
     QVERIFY(accWaitUntil([state] { return state->ready(); }));
     state->setWarehouse(state->warehouses().at(1));
     QVERIFY(accWaitUntil([state] { return !state->stockLoading(); }));
-    QVERIFY(state->putLine(AccTransferLineDraft(4, QStringLiteral("TOM-01"), QStringLiteral("Tomatoes"), 2, 14), false));
+    QVERIFY(state->putLine(AccStockLineDraft(4, QStringLiteral("TOM-01"), QStringLiteral("Tomatoes"), 2, 14), false));
     accRunTask(m_page->form()->trigger(QStringLiteral("save")));
     QVERIFY(!m_page->isFormOpen());
     QCOMPARE(m_told, (QList<bool>{true, false}));

@@ -1,4 +1,4 @@
-#include "models/acc_transfer_line_draft.h"
+#include "models/acc_stock_line_draft.h"
 
 #include "core/acc_json_coercion.h"
 
@@ -17,7 +17,7 @@ std::optional<QString> presentText(const AccJson &object, std::string_view key)
 
 } // namespace
 
-AccTransferLineDraft::AccTransferLineDraft(qint64 itemId, QString sku, QString name, double qty,
+AccStockLineDraft::AccStockLineDraft(qint64 itemId, QString sku, QString name, double qty,
                                            std::optional<double> availableQty)
     : m_itemId(itemId)
     , m_sku(std::move(sku))
@@ -27,7 +27,7 @@ AccTransferLineDraft::AccTransferLineDraft(qint64 itemId, QString sku, QString n
 {
 }
 
-AccTransferLineDraft AccTransferLineDraft::fromJson(const AccJson &line)
+AccStockLineDraft AccStockLineDraft::fromJson(const AccJson &line)
 {
     const AccJson *found = accJsonFind(line, "item");
     const AccJson item = found && found->is_object() ? *found : AccJson::object();
@@ -37,10 +37,10 @@ AccTransferLineDraft AccTransferLineDraft::fromJson(const AccJson &line)
     QString name = presentText(line, "name")
                        .value_or(presentText(item, "name").value_or(QStringLiteral("—")));
     const double qty = asDouble(line, "qty").value_or(0.0);
-    return AccTransferLineDraft(itemId, std::move(sku), std::move(name), qty, std::nullopt);
+    return AccStockLineDraft(itemId, std::move(sku), std::move(name), qty, std::nullopt);
 }
 
-AccJsonObject AccTransferLineDraft::toJson() const
+AccJsonObject AccStockLineDraft::toJson() const
 {
     AccJsonObject line;
     line.emplace("item_id", m_itemId);

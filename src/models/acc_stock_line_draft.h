@@ -10,10 +10,10 @@
 // transfers, manufacturing and waste issues, recipes. The add-line dialog
 // returns one; the editors keep a list of them. A line is never changed in
 // place: a changed line is a new record.
-class AccTransferLineDraft
+class AccStockLineDraft
 {
 public:
-    AccTransferLineDraft(qint64 itemId, QString sku, QString name, double qty,
+    AccStockLineDraft(qint64 itemId, QString sku, QString name, double qty,
                          std::optional<double> availableQty);
 
     // A line object of a stored document: the item id from "item_id", else the
@@ -21,7 +21,7 @@ public:
     // else the item's "sku" (empty when neither); the name from "name", else
     // the item's "name", else "—"; the quantity from "qty" (0 when it does not
     // read). The quantity on hand is not part of a stored line: none.
-    static AccTransferLineDraft fromJson(const AccJson &line);
+    static AccStockLineDraft fromJson(const AccJson &line);
 
     qint64 itemId() const { return m_itemId; }
     // The item's code.
@@ -35,7 +35,7 @@ public:
     // The line as the editors send it: "item_id", "qty", "sku", "name".
     AccJsonObject toJson() const;
 
-    bool operator==(const AccTransferLineDraft &other) const = default;
+    bool operator==(const AccStockLineDraft &other) const = default;
 
 private:
     qint64 m_itemId;
