@@ -176,22 +176,15 @@ QString cashBoxOf(const QString &currencyCode, AccLocale locale)
     return boxes(CashBox::dinar);
 }
 
-// The amount in words as each language writes it on a voucher.
+// The amount in words as each language writes it on a voucher. Not a row of
+// the voucher's label table: the Kurdish voucher prints the words bare, where
+// the Kurdish invoice frames the same words ("printed.purchase.amountInWords").
 QString framedWords(const QString &words, AccLocale locale)
 {
     if (words.isEmpty())
         return words;
-    switch (locale) {
-    case AccLocale::ar:
-        return QStringLiteral("فقط ") + words + QStringLiteral(" لا غير");
-    case AccLocale::fa:
-        return QStringLiteral("فقط ") + words;
-    case AccLocale::ku:
-    case AccLocale::tr:
-    case AccLocale::en:
-        break;
-    }
-    return words;
+    static constexpr AccPrinterText frame = accPrintedLabel("printed.voucher.amountInWords");
+    return frame.text(locale).replace(QStringLiteral("{words}"), words);
 }
 
 // ---- the page ------------------------------------------------------------------------

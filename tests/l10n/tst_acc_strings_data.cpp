@@ -76,7 +76,7 @@ void TstAccStringsData::areaKeyCounts_data()
         {"app", 1}, {"common", 46}, {"network", 11}, {"shell", 13}, {"print", 8}, {"excel", 10}, {"lang", 1},
         {"login", 7}, {"nav", 36}, {"dashboard", 16}, {"pagination", 5}, {"update", 8},
         // the texts only documents print
-        {"printed", 135},
+        {"printed", 136},
         // the modules
         {"suppliers", 55}, {"supplier_statement", 2}, {"debt_statement", 13}, {"debt_accounts", 19},
         {"transfers", 65}, {"manufacturingIssue", 33}, {"wasteIssue", 33}, {"recipes", 89},
@@ -91,8 +91,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1829);
-    QCOMPARE(table().keys().size(), 1829);
+    QCOMPARE(total, 1830);
+    QCOMPARE(table().keys().size(), 1830);
 }
 
 void TstAccStringsData::areaKeyCounts()
