@@ -8,7 +8,6 @@
 #include "printing/acc_manufacturing_issue_printer.h"
 #include "printing/acc_pdf_reading.h"
 #include "printing/acc_stock_issue_document.h"
-#include "screens/modules/production/acc_manufacturing_issue_form_state.h"
 #include "services/acc_api.h"
 #include "support/acc_form_test_bench.h"
 #include "support/acc_issue_test_helpers.h"
@@ -401,7 +400,7 @@ void TestAccManufacturingIssueFormPage::shortageDraft()
     standin.clearRequests();
     state->putLine(typed(2, "OIL-01", "Sunflower oil", 2), 0);
     QCOMPARE(accRequestsTo(m_bench->standin(), "GET", kStats).size(), 0);
-    const AccManufacturingIssueLineDraft edited = state->lines().at(0);
+    const AccStockIssueLineDraft edited = state->lines().at(0);
     QCOMPARE(edited.itemId(), qint64(2));
     QCOMPARE(edited.unitValuation(), std::optional<double>(1975));
     QCOMPARE(edited.systemQty(), std::optional<double>(12.5));

@@ -4,7 +4,6 @@
 #include "core/acc_json_coercion.h"
 #include "l10n/acc_locale_controller.h"
 #include "printing/acc_stock_issue_document.h"
-#include "screens/modules/production/acc_waste_issue_form_state.h"
 #include "support/acc_form_test_bench.h"
 #include "support/acc_issue_test_helpers.h"
 #include "support/acc_pixels.h"
@@ -275,10 +274,10 @@ void TestAccWasteIssueFormPage::back()
     QVERIFY(state);
     if (!draft) {
         QVERIFY(accChooseWarehouse(state, "KITCHEN"));
-        QVERIFY(state->putLine(typed(1, "RICE-01", "Basmati rice", qty), false));
+        QVERIFY(accPutWasteLine(state, typed(1, "RICE-01", "Basmati rice", qty), false));
     } else if (qty > 0) {
         state->setSelectedLineIndex(0);
-        QVERIFY(state->putLine(typed(3, "CHK-01", "Whole chicken", qty), true));
+        QVERIFY(accPutWasteLine(state, typed(3, "CHK-01", "Whole chicken", qty), true));
     }
     m_host->answer(answer < 0 ? std::nullopt : std::optional<int>(answer));
     m_bench->standin().clearRequests();
@@ -339,7 +338,7 @@ void TestAccWasteIssueFormPage::storedTypeGoesBackUnchanged()
     QVERIFY(accChooseWarehouse(state, "KITCHEN"));
     state->setWasteType(QStringLiteral("spoilage"));
     state->setNotesText(QStringLiteral("  Left out overnight "));
-    QVERIFY(state->putLine(typed(3, "CHK-01", "Whole chicken", 2.5), false));
+    QVERIFY(accPutWasteLine(state, typed(3, "CHK-01", "Whole chicken", 2.5), false));
     m_bench->standin().clearRequests();
     QVERIFY(accRunTask(m_form->trigger(QStringLiteral("save"))));
     writes = accWriteRequests(m_bench->standin());
@@ -383,7 +382,7 @@ void TestAccWasteIssueFormPage::validation()
     QVERIFY(state);
     if (warehouse)
         QVERIFY(accChooseWarehouse(state, "KITCHEN"));
-    state->putLine(typed(5, "FLR-01", "Flour", 5), false);
+    accPutWasteLine(state, typed(5, "FLR-01", "Flour", 5), false);
     state->setDateText(date);
     m_host->clear();
     m_bench->standin().clearRequests();
@@ -404,7 +403,7 @@ void TestAccWasteIssueFormPage::saveFailures()
     State *state = openState();
     QVERIFY(state);
     QVERIFY(accChooseWarehouse(state, "KITCHEN"));
-    QVERIFY(state->putLine(typed(1, "RICE-01", "Basmati rice", 1), false));
+    QVERIFY(accPutWasteLine(state, typed(1, "RICE-01", "Basmati rice", 1), false));
     AccStandin &standin = m_bench->standin();
 
     standin.scriptJson("POST", kIssues, {{"draft", {{"issue_date", "2025-03-05"}}}}, 201);
@@ -437,17 +436,17 @@ void TestAccWasteIssueFormPage::lines()
     QCOMPARE(m_host->opened(), 0);
     QVERIFY(accChooseWarehouse(state, "KITCHEN"));
 
-    QVERIFY(state->putLine(typed(1, "RICE-01", "Basmati rice", 1), false));
-    QVERIFY(state->putLine(typed(2, "OIL-01", "Sunflower oil", 2), false));
-    QVERIFY(state->putLine(typed(3, "CHK-01", "Whole chicken", 3), false));
+    QVERIFY(accPutWasteLine(state, typed(1, "RICE-01", "Basmati rice", 1), false));
+    QVERIFY(accPutWasteLine(state, typed(2, "OIL-01", "Sunflower oil", 2), false));
+    QVERIFY(accPutWasteLine(state, typed(3, "CHK-01", "Whole chicken", 3), false));
     m_host->clear();
-    QVERIFY(!state->putLine(typed(2, "OIL-01", "Sunflower oil", 9), false));
+    QVERIFY(!accPutWasteLine(state, typed(2, "OIL-01", "Sunflower oil", 9), false));
     QCOMPARE(m_host->told(), QStringList{QStringLiteral("Item already added")});
     QCOMPARE(state->lines().size(), 3);
 
     // The first line edited to the second's item replaces the first.
     state->setSelectedLineIndex(0);
-    QVERIFY(state->putLine(typed(2, "OIL-01", "Sunflower oil", 4), true));
+    QVERIFY(accPutWasteLine(state, typed(2, "OIL-01", "Sunflower oil", 4), true));
     QCOMPARE(state->lines().size(), 3);
     QCOMPARE(state->lines().at(0).itemId(), qint64(2));
     QCOMPARE(state->lines().at(0).qty(), 4.0);
@@ -466,7 +465,7 @@ void TestAccWasteIssueFormPage::lines()
 
     // The keys of the lines table: the arrows walk, Delete removes the
     // selected line, Enter opens it in the line dialog.
-    QVERIFY(state->putLine(typed(1, "RICE-01", "Basmati rice", 1), false));
+    QVERIFY(accPutWasteLine(state, typed(1, "RICE-01", "Basmati rice", 1), false));
     AccDataTable *table = m_form->linesTable();
     QTest::keyClick(table, Qt::Key_Down);
     QCOMPARE(state->selectedLineIndex(), 0);
@@ -496,7 +495,7 @@ void TestAccWasteIssueFormPage::stockOfTheChosenWarehouse()
     QCOMPARE(m_host->told().size(), 1);
     QVERIFY(m_host->told().at(0).contains(QStringLiteral("المخزون غير متاح")));
     QVERIFY(state->availableQtyByItemId().isEmpty());
-    QVERIFY(state->putLine(typed(1, "RICE-01", "Basmati rice", 1), false));
+    QVERIFY(accPutWasteLine(state, typed(1, "RICE-01", "Basmati rice", 1), false));
     QVERIFY(state->lineExceedsAvailable(state->lines().at(0)));
 
     standin.script("GET", "/api/v1/accounting/inventory?warehouse_id=1",
@@ -627,7 +626,7 @@ void TestAccWasteIssueFormPage::viewOnly()
     QVERIFY(page->state()->printRecord().posted);
     page->state()->tapLine(0);
     QCOMPARE(page->state()->selectedLineIndex(), std::nullopt);
-    QVERIFY(!page->state()->putLine(typed(1, "RICE-01", "Basmati rice", 1), false));
+    QVERIFY(!accPutWasteLine(page->state(), typed(1, "RICE-01", "Basmati rice", 1), false));
 
     m_bench->standin().clearRequests();
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
@@ -685,8 +684,8 @@ void TestAccWasteIssueFormPage::pictures()
         QVERIFY(page);
         QVERIFY(accChooseWarehouse(page->state(), "KITCHEN"));
         page->state()->setNotesText(QStringLiteral("Dropped crate"));
-        page->state()->putLine(typed(1, "RICE-01", "Basmati rice", 4), false);
-        page->state()->putLine(typed(3, "CHK-01", "Whole chicken", 2.75), false);
+        accPutWasteLine(page->state(), typed(1, "RICE-01", "Basmati rice", 4), false);
+        accPutWasteLine(page->state(), typed(3, "CHK-01", "Whole chicken", 2.75), false);
         page->state()->tapLine(1);
     } else if (kind == u"viewonly") {
         AccJson record = kTheft;
@@ -707,7 +706,7 @@ void TestAccWasteIssueFormPage::pictures()
     QPointer<AccQuestionDialog> question;
     if (kind == u"leave") {
         page->state()->setSelectedLineIndex(0);
-        QVERIFY(page->state()->putLine(typed(2, "OIL-01", "Sunflower oil", 500), true));
+        QVERIFY(accPutWasteLine(page->state(), typed(2, "OIL-01", "Sunflower oil", 500), true));
         QTest::mouseClick(page->backButton(), Qt::LeftButton);
         QVERIFY(accWaitUntil([&] {
             question = page->findChild<AccQuestionDialog *>();
