@@ -37,9 +37,12 @@ using acc_stock_issue_form_state::kDamage;
 
 AccStockIssueFormState::AccStockIssueFormState(AccStockIssueKind kind, AccRepositories repositories, Options options,
                                                QObject *parent)
-    : AccIssueFormCore(std::move(repositories), options, accStockIssueKind(kind).key("noSetup"), parent),
-      m_kind(accStockIssueKind(kind)), m_options(std::move(options))
+    : QObject(parent), m_kind(accStockIssueKind(kind)), m_repositories(std::move(repositories)),
+      m_dateText(todayIso()), m_options(std::move(options))
 {
+    m_setup = new AccIssueSetupReader(m_repositories, m_kind.key("noSetup"), this);
+    connect(m_setup, &AccIssueSetupReader::changed, this, &AccStockIssueFormState::changed);
+    m_stock = new AccIssueStock(m_repositories, this);
     if (m_kind.wasteType)
         m_wasteType = kDamage;
     connect(m_setup, &AccIssueSetupReader::loaded, this, &AccStockIssueFormState::applySetup);
@@ -64,6 +67,58 @@ AccStockIssueFormState::~AccStockIssueFormState() = default;
 QString AccStockIssueFormState::text(const char *name) const
 {
     return accT(m_kind.key(name));
+}
+
+// ---- the form as typed -------------------------------------------------------------
+
+void AccStockIssueFormState::setDateText(const QString &text)
+{
+    if (accIssueSetText(&m_dateText, text))
+        Q_EMIT changed();
+}
+
+void AccStockIssueFormState::setNotesText(const QString &text)
+{
+    // The field already shows what was typed, and nothing else follows the
+    // notes: no redraw, so the lines table keeps its row and scroll.
+    accIssueSetText(&m_notesText, text);
+}
+
+void AccStockIssueFormState::reloadAvailableQty()
+{
+    m_stock->reload(m_warehouse);
+    Q_EMIT changed();
+}
+
+void AccStockIssueFormState::tapLine(int index)
+{
+    if (m_options.viewOnly || index < 0 || index >= lineCount())
+        return;
+    setSelectedLineIndex(m_selectedLine == index ? std::nullopt : std::optional<int>(index));
+}
+
+void AccStockIssueFormState::setSelectedLineIndex(std::optional<int> index)
+{
+    if (accIssueSelect(&m_selectedLine, index, lineCount()))
+        Q_EMIT changed();
+}
+
+void AccStockIssueFormState::takeWarehouse(const std::optional<AccJsonObject> &warehouse)
+{
+    accIssueTakeWarehouse(&m_warehouse, warehouses(), warehouse ? &*warehouse : nullptr);
+    m_selectedLine.reset();
+    Q_EMIT changed();
+    reloadAvailableQty();
+}
+
+AccHost *AccStockIssueFormState::host() const
+{
+    return m_options.host ? m_options.host : &accSilentHost();
+}
+
+void AccStockIssueFormState::tell(const QString &text) const
+{
+    host()->tell(text);
 }
 
 // ---- start ---------------------------------------------------------------------------

@@ -6,9 +6,9 @@
 #include "models/acc_stock_issue_line_draft.h"
 #include "models/acc_stock_line_draft.h"
 #include "printing/acc_stock_issue_document.h"
-#include "screens/modules/production/acc_issue_form_core.h"
 #include "screens/modules/production/acc_issue_form_support.h"
 #include "screens/modules/production/acc_stock_issue_kind.h"
+#include "widgets/acc_host.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -46,7 +46,7 @@
 //   m_state = new AccStockIssueFormState(AccStockIssueKind::waste, repositories, std::move(options), this);
 //   connect(m_state, &AccStockIssueFormState::changed, this, &Page::redraw);
 //   m_state->loadSetup();                            // also the retry of the error state
-class AccStockIssueFormState : public AccIssueFormCore
+class AccStockIssueFormState : public QObject
 {
     Q_OBJECT
 
@@ -78,6 +78,38 @@ public:
     void loadSetup();
 
     // ---- state -----------------------------------------------------------------------
+
+    // A line quantity may stand this much above the available quantity.
+    static constexpr double qtyTolerance = 0.0001;
+
+    bool viewOnly() const { return m_options.viewOnly; }
+    bool loading() const { return m_setup->loading(); }
+    // Why the form cannot show, in the current language; none when it can.
+    std::optional<QString> errorText() const { return m_setup->errorText(); }
+    bool ready() const { return !loading() && !errorText(); }
+
+    const QString &dateText() const { return m_dateText; }
+    void setDateText(const QString &text);
+    const QString &notesText() const { return m_notesText; }
+    void setNotesText(const QString &text);
+
+    const QList<AccJsonObject> &warehouses() const { return m_setup->warehouses(); }
+    const QList<AccJsonObject> &items() const { return m_setup->items(); }
+    const std::optional<AccJsonObject> &selectedWarehouse() const { return m_warehouse; }
+
+    const QHash<qint64, double> &availableQtyByItemId() const { return m_stock->quantities(); }
+    bool stockLoading() const { return m_stock->loading(); }
+    // Reads the stock of the chosen warehouse again; only the latest
+    // request's answer applies.
+    void reloadAvailableQty();
+
+    std::optional<int> selectedLineIndex() const { return m_selectedLine; }
+    // A tap: selects the line, or clears the selection when it is the one
+    // selected. Nothing in the view-only form.
+    void tapLine(int index);
+    void setSelectedLineIndex(std::optional<int> index);
+    // Whether the line dialog is open (or a new line's figures are read).
+    bool addingLine() const { return m_addingLine; }
 
     const Options &options() const { return m_options; }
 
@@ -198,9 +230,20 @@ public:
     // The four waste types, in the order of the menu.
     static QStringList wasteTypes();
 
-    int lineCount() const override { return int(m_lines.size()); }
+    // The lines the form holds.
+    int lineCount() const { return int(m_lines.size()); }
+
+Q_SIGNALS:
+    // Anything shown may have changed: draw again.
+    void changed();
 
 private:
+    // A new warehouse from the lookup (none: cleared): the set-up's
+    // warehouse of that id, else the map itself. The lines stay; the
+    // selection goes and the stock of the new warehouse is read.
+    void takeWarehouse(const std::optional<AccJsonObject> &warehouse);
+    AccHost *host() const;
+    void tell(const QString &text) const;
     void applySetup(const std::optional<AccJsonObject> &draft);
     void applyDraft(const AccJsonObject &draft, bool refineLocale);
     void applyStock(const std::optional<QString> &failure);
@@ -211,6 +254,14 @@ private:
     QCoro::Task<> fillMissingValuations();
 
     const AccStockIssueKindInfo &m_kind;
+    AccRepositories m_repositories;
+    AccIssueSetupReader *m_setup = nullptr;
+    AccIssueStock *m_stock = nullptr;
+    std::optional<AccJsonObject> m_warehouse;
+    QString m_dateText;
+    QString m_notesText;
+    std::optional<int> m_selectedLine;
+    bool m_addingLine = false;
     AccIssueSent m_lastSent = AccIssueSent::nothing;
     // The body of the last save sent.
     std::optional<AccJsonObject> m_sent;
