@@ -719,7 +719,7 @@ void TestAccStockIssueFormPage::shortageDraft()
     State::Options options;
     options.draftId = 1;
     options.host = m_host.get();
-    m_form = std::make_unique<AccManufacturingIssueFormPage>(*m_repositories, std::move(options));
+    m_form = std::make_unique<AccStockIssueFormPage>(Kind::manufacturing, *m_repositories, std::move(options));
     State *state = m_form->state();
     // One valuation at a time: the tomatoes are asked only once the chicken's came.
     QVERIFY(accWaitUntil([&standin] { return standin.heldCount() == 1; }));
