@@ -118,17 +118,17 @@ struct AccFormAction
 // that shows loading, a failure with its retry or the form, view-only mode,
 // leaving (Back and Escape) with its question, and what tests reach.
 //
-//   class AccWasteIssueFormPage : public AccDocumentFormPage
+//   class AccStockIssueFormPage : public AccDocumentFormPage
 //   {
-//       AccWasteIssueFormPage(AccRepositories repositories, AccWasteIssueFormState::Options options,
-//                             QWidget *parent)
-//           : AccDocumentFormPage(QStringLiteral("WasteIssue"), options.host, parent)
+//       AccStockIssueFormPage(AccStockIssueKind kind, AccRepositories repositories,
+//                             AccStockIssueFormState::Options options, QWidget *parent)
+//           : AccDocumentFormPage(accStockIssueKind(kind).objectStem, options.host, parent)
 //       {
 //           std::function<void()> close = std::exchange(options.onClose, {});
 //           options.host = host();
-//           m_state = new AccWasteIssueFormState(repositories, std::move(options), this);
+//           m_state = new AccStockIssueFormState(kind, repositories, std::move(options), this);
 //           ... build the header and the lines in content() ...
-//           connect(m_state, &AccWasteIssueFormState::changed, this, &AccDocumentFormPage::refresh);
+//           connect(m_state, &AccStockIssueFormState::changed, this, &AccDocumentFormPage::refresh);
 //           setUpForm({.load = ..., .loading = ..., .errorText = ..., .close = close,
 //                      .lines = {.table = m_table, .count = ..., .selected = ..., .step = ...,
 //                                .edit = ..., .remove = ...}},

@@ -15,6 +15,7 @@
 #include "screens/modules/purchases/acc_purchase_form_page.h"
 #include "screens/modules/recipes/acc_recipe_form_page.h"
 #include "support/acc_form_test_bench.h"
+#include "support/acc_issue_test_helpers.h"
 #include "support/acc_page_bench.h"
 #include "support/acc_scripted_questions.h"
 #include "support/acc_table_clicks.h"
@@ -89,9 +90,9 @@ QList<FormRow> formRows()
          "", true},
         {"waste issue", "waste_issue", "waste_issues",
          [](AccDocumentFormPage *form) {
-             qobject_cast<AccWasteIssueFormPage *>(form)->state()->putLine(
-                 AccStockLineDraft(3, QStringLiteral("CHK-01"), QStringLiteral("Whole chicken"), 2, std::nullopt),
-                 false);
+             accPutWasteLine(
+                 qobject_cast<AccWasteIssueFormPage *>(form)->state(),
+                 AccStockLineDraft(3, QStringLiteral("CHK-01"), QStringLiteral("Whole chicken"), 2, std::nullopt), false);
          },
          "Discard your changes?", true},
         {"manufacturing issue", "manufacturing_issue", "manufacturing_issues",

@@ -281,9 +281,10 @@ Form openWaste(Bench &bench)
     AccWasteIssueFormState *state = page->state();
     accWaitUntil([state] { return !state->loading(); });
     [[maybe_unused]] const bool chosen = accChooseWarehouse(state, "KITCHEN");
-    state->putLine(AccStockLineDraft(3, QStringLiteral("CHK-01"), QStringLiteral("Whole chicken"), 1,
-                                        state->availableQtyByItemId().value(3, 0)),
-                   false);
+    accPutWasteLine(state,
+                    AccStockLineDraft(3, QStringLiteral("CHK-01"), QStringLiteral("Whole chicken"), 1,
+                                      state->availableQtyByItemId().value(3, 0)),
+                    false);
     return formPage(page, closed, bench);
 }
 

@@ -8,10 +8,13 @@
 #include "widgets/acc_dialog_shell.h"
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QList>
 #include <QSize>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 #include <QtTest>
 
 // What the tests of the stock issue forms and lists share.
@@ -84,4 +87,14 @@ inline void accAddListPictureRows()
     }
     QTest::newRow("ar_after_en_narrow") << int(AccLocale::ar) << int(AccLocale::en) << narrow;
     QTest::newRow("en_after_ar_wide") << int(AccLocale::en) << int(AccLocale::ar) << wide;
+}
+
+// Puts a line into a waste form's state, which takes it at once (no
+// valuation is read): `edit` puts it in place of the selected line, or
+// appends it when none is selected. Gives whether the line was put.
+template <typename State, typename Line>
+bool accPutWasteLine(State *state, const Line &line, bool edit)
+{
+    const std::optional<int> place = edit ? std::optional<int>(state->selectedLineIndex().value_or(-1)) : std::nullopt;
+    return QCoro::waitFor(state->putLine(line, place));
 }

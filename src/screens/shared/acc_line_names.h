@@ -3,7 +3,7 @@
 #include "core/acc_json.h"
 #include "l10n/acc_locale.h"
 #include "l10n/acc_localized_name.h"
-#include "models/acc_manufacturing_issue_line_draft.h"
+#include "models/acc_stock_issue_line_draft.h"
 #include "models/acc_stock_count_line_draft.h"
 #include "models/acc_stock_line_draft.h"
 #include "widgets/acc_line_dialog.h"
@@ -21,10 +21,10 @@ inline AccStockLineDraft accLineRenamed(const AccStockLineDraft &line, const QSt
     return AccStockLineDraft(line.itemId(), line.sku(), name, line.qty(), line.availableQty());
 }
 
-inline AccManufacturingIssueLineDraft accLineRenamed(const AccManufacturingIssueLineDraft &line, const QString &name)
+inline AccStockIssueLineDraft accLineRenamed(const AccStockIssueLineDraft &line, const QString &name)
 {
-    return AccManufacturingIssueLineDraft(line.itemId(), line.sku(), name, line.qty(), line.systemQty(),
-                                          line.countedQty(), line.unitValuation(), line.valuationEstimated());
+    return AccStockIssueLineDraft(line.itemId(), line.sku(), name, line.qty(), line.systemQty(), line.countedQty(),
+                                  line.unitValuation(), line.valuationEstimated(), line.availableQty());
 }
 
 inline AccStockCountLineDraft accLineRenamed(const AccStockCountLineDraft &line, const QString &name)

@@ -1,7 +1,7 @@
 #include "screens/modules/production/acc_issue_form_parts.h"
 
 #include "l10n/acc_l10n.h"
-#include "screens/modules/production/acc_issue_form_core.h"
+#include "screens/modules/production/acc_stock_issue_form_state.h"
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
 #include "utils/acc_number_format.h"
@@ -123,7 +123,7 @@ AccIssueLinesHeading accIssueLinesHeading(const QString &name, const QList<QWidg
     return heading;
 }
 
-AccFormLines accIssueFormLines(AccIssueFormCore *state, QWidget *table, std::function<void(int)> edit,
+AccFormLines accIssueFormLines(AccStockIssueFormState *state, QWidget *table, std::function<void(int)> edit,
                                std::function<void(int)> remove)
 {
     return {.table = table,

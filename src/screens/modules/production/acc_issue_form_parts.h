@@ -12,7 +12,7 @@
 #include <functional>
 #include <optional>
 
-class AccIssueFormCore;
+class AccStockIssueFormState;
 class AccLookupField;
 class AccValueBox;
 class QLabel;
@@ -76,5 +76,5 @@ AccIssueLinesHeading accIssueLinesHeading(const QString &name, const QList<QWidg
 
 // The keys of a form's lines table over `state`: the arrows walk its lines,
 // Enter `edit`s and Delete `remove`s the selected one.
-AccFormLines accIssueFormLines(AccIssueFormCore *state, QWidget *table, std::function<void(int)> edit,
+AccFormLines accIssueFormLines(AccStockIssueFormState *state, QWidget *table, std::function<void(int)> edit,
                                std::function<void(int)> remove);

@@ -1,9 +1,7 @@
 #include "screens/modules/production/acc_issue_views.h"
 
 #include "screens/modules/production/acc_manufacturing_issue_form_page.h"
-#include "screens/modules/production/acc_manufacturing_issue_form_state.h"
 #include "screens/modules/production/acc_waste_issue_form_page.h"
-#include "screens/modules/production/acc_waste_issue_form_state.h"
 
 #include <utility>
 

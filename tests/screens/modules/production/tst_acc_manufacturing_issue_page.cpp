@@ -11,7 +11,6 @@
 #include "screens/modules/inventory/acc_stock_count_form_page.h"
 #include "screens/modules/inventory/acc_stock_count_form_state.h"
 #include "screens/modules/inventory/acc_stock_counts_page.h"
-#include "screens/modules/production/acc_manufacturing_issue_form_state.h"
 #include "services/acc_api.h"
 #include "support/acc_issue_test_helpers.h"
 #include "support/acc_page_bench.h"

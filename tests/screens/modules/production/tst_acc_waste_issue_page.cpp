@@ -8,7 +8,6 @@
 #include "printing/preview/acc_print_preview_page.h"
 #include "screens/modules/production/acc_issue_form_support.h"
 #include "screens/modules/production/acc_waste_issue_form_page.h"
-#include "screens/modules/production/acc_waste_issue_form_state.h"
 #include "screens/shared/acc_warehouse_stock.h"
 #include "services/acc_api.h"
 #include "support/acc_issue_test_helpers.h"
@@ -380,7 +379,7 @@ void TstAccWasteIssuePage::formInPlace()
     QVERIFY(accWaitUntil([state] { return state->ready(); }));
     state->setWarehouse(state->warehouses().at(1));
     QVERIFY(accWaitUntil([state] { return !state->stockLoading(); }));
-    QVERIFY(state->putLine(AccStockLineDraft(4, QStringLiteral("TOM-01"), QStringLiteral("Tomatoes"), 2, 14), false));
+    QVERIFY(accPutWasteLine(state, AccStockLineDraft(4, QStringLiteral("TOM-01"), QStringLiteral("Tomatoes"), 2, 14), false));
     accRunTask(m_page->form()->trigger(QStringLiteral("save")));
     QVERIFY(!m_page->isFormOpen());
     QCOMPARE(m_told, (QList<bool>{true, false}));

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-// One item of a manufacturing issue: what leaves the warehouse for
-// production. Never changed in place: a changed line is a new record.
+// One item of a stock issue (manufacturing, waste): what leaves the
+// warehouse. Never changed in place: a changed line is a new record.
 //
 // A line typed in the form has no system or counted quantity; a line read
 // from a stored draft keeps what the service sent (a draft made from a stock
@@ -17,14 +17,17 @@
 // A valuation the form read itself (the month's average of the item, for a
 // line the service sent without one or a line typed in) is an estimate until
 // a save stores it: shown and printed as one.
-class AccManufacturingIssueLineDraft
+//
+// A waste line also carries what the warehouse holds of its item, as the line
+// dialog or the last stock read gave it.
+class AccStockIssueLineDraft
 {
 public:
-    AccManufacturingIssueLineDraft(qint64 itemId, QString sku, QString name, double qty,
-                                   std::optional<double> systemQty = std::nullopt,
-                                   std::optional<double> countedQty = std::nullopt,
-                                   std::optional<double> unitValuation = std::nullopt,
-                                   bool valuationEstimated = false);
+    AccStockIssueLineDraft(qint64 itemId, QString sku, QString name, double qty,
+                           std::optional<double> systemQty = std::nullopt,
+                           std::optional<double> countedQty = std::nullopt,
+                           std::optional<double> unitValuation = std::nullopt, bool valuationEstimated = false,
+                           std::optional<double> availableQty = std::nullopt);
 
     qint64 itemId() const { return m_itemId; }
     const QString &sku() const { return m_sku; }
@@ -41,14 +44,18 @@ public:
     // qty x the valuation (none counts 0).
     double lineValue() const { return m_qty * m_unitValuation.value_or(0); }
 
+    // The quantity on hand of the item; none when not looked up.
+    std::optional<double> availableQty() const { return m_availableQty; }
+    // A copy with `available` as its quantity on hand.
+    AccStockIssueLineDraft withAvailable(std::optional<double> available) const;
     // A copy with `valuation` as its unit valuation, an estimate or not.
-    AccManufacturingIssueLineDraft withValuation(std::optional<double> valuation, bool estimated) const;
+    AccStockIssueLineDraft withValuation(std::optional<double> valuation, bool estimated) const;
 
     // The line as the service takes it: "item_id", "sku", "name", "qty";
     // "system_qty" and "counted_qty" when set; "unit_valuation" when above 0.
     AccJsonObject toPayload() const;
 
-    bool operator==(const AccManufacturingIssueLineDraft &other) const = default;
+    bool operator==(const AccStockIssueLineDraft &other) const = default;
 
 private:
     qint64 m_itemId;
@@ -59,4 +66,5 @@ private:
     std::optional<double> m_countedQty;
     std::optional<double> m_unitValuation;
     bool m_valuationEstimated = false;
+    std::optional<double> m_availableQty;
 };
