@@ -27,10 +27,11 @@ using AccPageBuilder = std::function<QWidget *(const AccPageContext &context, QW
 //
 //     QWidget *accManufacturingIssuePage(const AccPageContext &context, QWidget *parent)
 //     {
-//         auto *page = new AccManufacturingIssuePage(context.repositories, context.restaurantName,
-//             context.initialDraftId, context.onInitialDraftConsumed, context.onFormOpenChanged, parent);
+//         auto *page = new AccStockIssuePage(AccStockIssuePage::Kind::manufacturing, context.repositories,
+//             context.restaurantName, context.onFormOpenChanged, context.initialDraftId,
+//             context.onInitialDraftConsumed, parent);
 //         QObject::connect(context.updates, &AccPageUpdates::manufacturingDraftIdChanged,
-//                          page, &AccManufacturingIssuePage::setInitialDraftId);
+//                          page, &AccStockIssuePage::setInitialDraftId);
 //         return page;
 //     }
 //

@@ -10,8 +10,8 @@
 #include "screens/modules/history/acc_history_detail.h"
 #include "screens/modules/inventory/acc_stock_count_form_page.h"
 #include "screens/modules/inventory/acc_transfer_form_page.h"
-#include "screens/modules/production/acc_manufacturing_issue_form_page.h"
-#include "screens/modules/production/acc_waste_issue_form_page.h"
+#include "screens/modules/production/acc_stock_issue_form_page.h"
+#include "screens/modules/production/acc_stock_issue_form_state.h"
 #include "screens/modules/purchases/acc_purchase_form_page.h"
 #include "screens/modules/recipes/acc_recipe_form_page.h"
 #include "support/acc_form_test_bench.h"
@@ -91,13 +91,13 @@ QList<FormRow> formRows()
         {"waste issue", "waste_issue", "waste_issues",
          [](AccDocumentFormPage *form) {
              accPutWasteLine(
-                 qobject_cast<AccWasteIssueFormPage *>(form)->state(),
+                 qobject_cast<AccStockIssueFormPage *>(form)->state(),
                  AccStockLineDraft(3, QStringLiteral("CHK-01"), QStringLiteral("Whole chicken"), 2, std::nullopt), false);
          },
          "Discard your changes?", true},
         {"manufacturing issue", "manufacturing_issue", "manufacturing_issues",
          [](AccDocumentFormPage *form) {
-             qobject_cast<AccManufacturingIssueFormPage *>(form)->state()->setNotesText(QStringLiteral("kept?"));
+             qobject_cast<AccStockIssueFormPage *>(form)->state()->setNotesText(QStringLiteral("kept?"));
          },
          "Discard your changes?", false},
         {"recipe", "recipes", "recipes",

@@ -29,8 +29,9 @@
 #include "screens/modules/payroll/acc_payroll_staff_detail_page.h"
 #include "screens/modules/payroll/acc_payroll_staff_dialog.h"
 #include "screens/modules/payroll/acc_payroll_tx_dialog.h"
-#include "screens/modules/production/acc_manufacturing_issue_form_page.h"
-#include "screens/modules/production/acc_waste_issue_form_page.h"
+#include "screens/modules/production/acc_stock_issue_form_page.h"
+#include "screens/modules/production/acc_stock_issue_form_state.h"
+#include "screens/modules/production/acc_stock_issue_kind.h"
 #include "screens/modules/purchases/acc_purchase_form_page.h"
 #include "screens/modules/recipes/acc_recipe_form_page.h"
 #include "screens/modules/suppliers/acc_supplier_form_dialog.h"
@@ -255,11 +256,11 @@ Form openRecipe(Bench &bench)
 Form openManufacturing(Bench &bench)
 {
     auto closed = std::make_shared<bool>(false);
-    AccManufacturingIssueFormState::Options options;
+    AccStockIssueFormState::Options options;
     options.host = &bench.host;
     options.onClose = [closed] { *closed = true; };
-    auto *page = new AccManufacturingIssueFormPage(bench.repositories, std::move(options));
-    AccManufacturingIssueFormState *state = page->state();
+    auto *page = new AccStockIssueFormPage(AccStockIssueKind::manufacturing, bench.repositories, std::move(options));
+    AccStockIssueFormState *state = page->state();
     accWaitUntil([state] { return state->ready(); });
     [[maybe_unused]] const bool chosen = accChooseWarehouse(state, "KITCHEN");
     state->putLine(AccStockLineDraft(5, QStringLiteral("FLR-01"), QStringLiteral("Flour"), 1, std::nullopt),
@@ -274,11 +275,11 @@ Form openManufacturing(Bench &bench)
 Form openWaste(Bench &bench)
 {
     auto closed = std::make_shared<bool>(false);
-    AccWasteIssueFormState::Options options;
+    AccStockIssueFormState::Options options;
     options.host = &bench.host;
     options.onClose = [closed] { *closed = true; };
-    auto *page = new AccWasteIssueFormPage(bench.repositories, std::move(options));
-    AccWasteIssueFormState *state = page->state();
+    auto *page = new AccStockIssueFormPage(AccStockIssueKind::waste, bench.repositories, std::move(options));
+    AccStockIssueFormState *state = page->state();
     accWaitUntil([state] { return !state->loading(); });
     [[maybe_unused]] const bool chosen = accChooseWarehouse(state, "KITCHEN");
     accPutWasteLine(state,

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -70,23 +71,31 @@ QString accLineDialogTitle(State *state, QWidget *window)
 
 // The rows of a list page's pictures: Arabic and English, wide (1366×768)
 // and narrow (1024×700), and two after a change of language; columns
-// "locale", "shownIn" (the language the page was built in) and "size".
-inline void accAddListPictureRows()
+// "locale", "shownIn" (the language the page was built in) and "size". With
+// `pages`, each row once for each page, its tag after the page's name, which
+// the column "page" holds.
+inline void accAddListPictureRows(const QStringList &pages = {QString()})
 {
     QTest::addColumn<int>("locale");
     QTest::addColumn<int>("shownIn");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("page");
     const QSize wide(1366, 768);
     const QSize narrow(1024, 700);
-    for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
-        for (const QSize &size : {wide, narrow}) {
-            const QString tag = QStringLiteral("%1_%2").arg(language.code(), size == wide ? QStringLiteral("wide")
-                                                                                          : QStringLiteral("narrow"));
-            QTest::newRow(qPrintable(tag)) << int(language) << int(language) << size;
+    for (const QString &page : pages) {
+        const QString prefix = page.isEmpty() ? QString() : page + QLatin1Char('_');
+        for (const AccLocale language : {AccLocale(AccLocale::ar), AccLocale(AccLocale::en)}) {
+            for (const QSize &size : {wide, narrow}) {
+                const QString shape = size == wide ? QStringLiteral("wide") : QStringLiteral("narrow");
+                const QString tag = prefix + QStringLiteral("%1_%2").arg(language.code(), shape);
+                QTest::newRow(qPrintable(tag)) << int(language) << int(language) << size << page;
+            }
         }
+        QTest::newRow(qPrintable(prefix + QStringLiteral("ar_after_en_narrow")))
+            << int(AccLocale::ar) << int(AccLocale::en) << narrow << page;
+        QTest::newRow(qPrintable(prefix + QStringLiteral("en_after_ar_wide")))
+            << int(AccLocale::en) << int(AccLocale::ar) << wide << page;
     }
-    QTest::newRow("ar_after_en_narrow") << int(AccLocale::ar) << int(AccLocale::en) << narrow;
-    QTest::newRow("en_after_ar_wide") << int(AccLocale::en) << int(AccLocale::ar) << wide;
 }
 
 // Puts a line into a waste form's state, which takes it at once (no

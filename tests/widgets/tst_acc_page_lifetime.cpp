@@ -20,8 +20,7 @@
 #include "screens/modules/inventory/acc_units_page.h"
 #include "screens/modules/payroll/acc_payroll_page.h"
 #include "screens/modules/pos/acc_pos_sales_page.h"
-#include "screens/modules/production/acc_manufacturing_issue_page.h"
-#include "screens/modules/production/acc_waste_issue_page.h"
+#include "screens/modules/production/acc_stock_issue_page.h"
 #include "screens/modules/purchases/acc_purchase_form_page.h"
 #include "screens/modules/purchases/acc_purchase_reversal_page.h"
 #include "screens/modules/purchases/acc_purchases_page.h"
@@ -233,10 +232,10 @@ AccPageCase payrollPage()
 AccPageCase manufacturingIssuePage()
 {
     AccPageCase shown = listPageCase("/api/v1/accounting/manufacturing-issues", R"({"drafts": []})", {});
-    const auto list = [](QWidget *page) { return static_cast<AccManufacturingIssuePage *>(page)->list(); };
+    const auto list = [](QWidget *page) { return static_cast<AccStockIssuePage *>(page)->list(); };
     shown.make = [](AccPageBench &bench) -> QWidget * {
-        return bench.host(
-            new AccManufacturingIssuePage(AccRepositories::load(bench.api()), QString(), std::nullopt, {}, {}));
+        return bench.host(new AccStockIssuePage(AccStockIssuePage::Kind::manufacturing,
+                                                AccRepositories::load(bench.api()), QString(), {}));
     };
     shown.reload = [list](QWidget *page) { list(page)->reload(); };
     shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };
@@ -262,9 +261,10 @@ AccPageCase recipesPage()
 AccPageCase wasteIssuePage()
 {
     AccPageCase shown = listPageCase("/api/v1/accounting/waste-issues", R"({"drafts": []})", {});
-    const auto list = [](QWidget *page) { return static_cast<AccWasteIssuePage *>(page)->list(); };
+    const auto list = [](QWidget *page) { return static_cast<AccStockIssuePage *>(page)->list(); };
     shown.make = [](AccPageBench &bench) -> QWidget * {
-        return bench.host(new AccWasteIssuePage(AccRepositories::load(bench.api()), QString(), {}));
+        return bench.host(
+            new AccStockIssuePage(AccStockIssuePage::Kind::waste, AccRepositories::load(bench.api()), QString(), {}));
     };
     shown.reload = [list](QWidget *page) { list(page)->reload(); };
     shown.rowCount = [list](QWidget *page) { return int(list(page)->shownIds().size()); };

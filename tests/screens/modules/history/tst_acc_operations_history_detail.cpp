@@ -9,8 +9,9 @@
 #include "screens/modules/cash/acc_voucher_form_state.h"
 #include "screens/modules/inventory/acc_stock_count_form_page.h"
 #include "screens/modules/inventory/acc_stock_count_form_state.h"
-#include "screens/modules/production/acc_manufacturing_issue_form_page.h"
-#include "screens/modules/production/acc_waste_issue_form_page.h"
+#include "screens/modules/production/acc_stock_issue_form_page.h"
+#include "screens/modules/production/acc_stock_issue_form_state.h"
+#include "screens/modules/production/acc_stock_issue_kind.h"
 #include "screens/modules/purchases/acc_purchase_form_page.h"
 #include "screens/modules/purchases/acc_purchase_form_state.h"
 #include "support/acc_issue_test_helpers.h"
@@ -199,15 +200,17 @@ void TstAccOperationsHistoryDetail::forms()
         break;
     }
     case AccHistoryKind::manufacturing: {
-        auto *issue = qobject_cast<AccManufacturingIssueFormPage *>(form);
+        auto *issue = qobject_cast<AccStockIssueFormPage *>(form);
         QVERIFY(issue);
+        QCOMPARE(issue->state()->kind().kind, AccStockIssueKind::manufacturing);
         QVERIFY(issue->state()->viewOnly());
         QVERIFY(issue->actionButton(QStringLiteral("print")));
         break;
     }
     case AccHistoryKind::waste: {
-        auto *issue = qobject_cast<AccWasteIssueFormPage *>(form);
+        auto *issue = qobject_cast<AccStockIssueFormPage *>(form);
         QVERIFY(issue);
+        QCOMPARE(issue->state()->kind().kind, AccStockIssueKind::waste);
         QVERIFY(issue->state()->viewOnly());
         QVERIFY(issue->actionButton(QStringLiteral("print")));
         break;
@@ -237,7 +240,7 @@ void TstAccOperationsHistoryDetail::closingKeepsTheList()
     QCOMPARE(QString::number(m_page->detailId()), second);
     QVERIFY(m_bench->settle());
     m_bench->standin().clearRequests();
-    auto *form = qobject_cast<AccWasteIssueFormPage *>(m_page->form());
+    auto *form = qobject_cast<AccStockIssueFormPage *>(m_page->form());
     QVERIFY(form);
     form->backButton()->click();
     QVERIFY(accWaitUntil([this] { return !m_page->isFormOpen(); }));
@@ -254,7 +257,7 @@ void TstAccOperationsHistoryDetail::closingKeepsTheList()
 
     // Enter without a selection opens nothing.
     QVERIFY(m_bench->settle());
-    qobject_cast<AccWasteIssueFormPage *>(m_page->form())->backButton()->click();
+    qobject_cast<AccStockIssueFormPage *>(m_page->form())->backButton()->click();
     QVERIFY(accWaitUntil([this] { return !m_page->isFormOpen(); }));
     m_page->list()->setSelectedId(QString());
     m_bench->standin().clearRequests();
