@@ -15,7 +15,7 @@ namespace {
 constexpr std::array<bool, AccLocale::count> everyLanguage{true, true, true, true, true};
 
 // The bytes of an embedded file: where they lie when stored uncompressed,
-// else read out.
+// else read out (for as long as the caller keeps them).
 QByteArray fileBytes(const QString &path)
 {
     const QResource resource(path);
@@ -136,7 +136,7 @@ void AccStringsData::readLazily(const QString &directory)
 {
     const QDir dir(directory);
     for (const QString &name : jsonFiles(dir))
-        m_areas.append({name.chopped(5), fileBytes(dir.filePath(name)), {}});
+        m_areas.append({name.chopped(5), dir.filePath(name), {}});
     if (m_areas.isEmpty())
         return;
     for (auto &ready : m_ready)
@@ -173,7 +173,7 @@ void AccStringsData::readArea(Area &area, const Languages &asked, bool keys) con
     }
     if (!any)
         return;
-    addArea(area.bytes, languages, keys);
+    addArea(fileBytes(area.path), languages, keys);
     for (int i = 0; i < AccLocale::count; ++i)
         area.read[i] = area.read[i] || languages[i];
 }

@@ -64,11 +64,11 @@ public:
 
 private:
     using Languages = std::array<bool, AccLocale::count>;
-    // An embedded area file: its name, its bytes and the languages read.
+    // An embedded area file: its name, its path and the languages read.
     struct Area
     {
         QString name;
-        QByteArray bytes;
+        QString path;
         Languages read;
     };
 
