@@ -1,5 +1,4 @@
 #include "l10n/acc_locale_controller.h"
-#include "l10n/acc_strings_data.h"
 #include "screens/acc_korvane_accounting_app.h"
 #include "services/acc_api.h"
 #include "theme/acc_fonts.h"
@@ -44,9 +43,7 @@ QCoro::Task<> runRootView(KorvaneAccountingApp &window, AccApi &api)
 
 int main(int argc, char *argv[])
 {
-    // The labels of the remembered language and the system's font
-    // configuration are read while Qt sets itself up.
-    AccStringsData::readInBackground(AccLocaleController::storedLocale());
+    // The system's font configuration is read while Qt sets itself up.
     accReadFontConfigurationInBackground();
     QApplication app(argc, argv);
     // The system's fonts are listed while the window is made.

@@ -15,7 +15,7 @@ namespace {
 constexpr std::array<bool, AccLocale::count> everyLanguage{true, true, true, true, true};
 
 // The bytes of an embedded file: where they lie when stored uncompressed,
-// else read out.
+// else read out (for as long as the caller keeps them).
 QByteArray fileBytes(const QString &path)
 {
     const QResource resource(path);
@@ -62,14 +62,6 @@ const AccStringsData &AccStringsData::instance()
     return table;
 }
 
-void AccStringsData::readInBackground(AccLocale locale)
-{
-    Languages languages{};
-    languages[locale.index()] = true;
-    languages[AccLocale(AccLocale::ar).index()] = true;
-    instance().startReading(languages);
-}
-
 void AccStringsData::readAllInBackground()
 {
     // Once: every later call finds them read or being read.
@@ -87,18 +79,34 @@ void AccStringsData::startReading(const Languages &languages) const
 
 QString AccStringsData::lookup(AccLocale locale, const QString &key) const
 {
-    const auto &own = map(locale);
-    if (const auto it = own.constFind(key); it != own.cend())
-        return *it;
-    const auto &arabic = map(AccLocale::ar);
-    if (const auto it = arabic.constFind(key); it != arabic.cend())
-        return *it;
-    return key;
+    const auto find = [&] {
+        const auto &own = m_maps[locale.index()];
+        if (const auto it = own.constFind(key); it != own.cend())
+            return *it;
+        const auto &arabic = m_maps[AccLocale(AccLocale::ar).index()];
+        if (const auto it = arabic.constFind(key); it != arabic.cend())
+            return *it;
+        return key;
+    };
+    if (isRead(locale) && isRead(AccLocale::ar))
+        return find();
+    const std::lock_guard lock(m_mutex);
+    readAreaOf(key, locale);
+    return find();
 }
 
 bool AccStringsData::hasText(AccLocale locale, const QString &key) const
 {
-    return map(locale).contains(key);
+    if (isRead(locale))
+        return m_maps[locale.index()].contains(key);
+    const std::lock_guard lock(m_mutex);
+    readAreaOf(key, locale);
+    return m_maps[locale.index()].contains(key);
+}
+
+bool AccStringsData::isRead(AccLocale locale) const
+{
+    return m_ready[locale.index()].load(std::memory_order_acquire);
 }
 
 const QStringList &AccStringsData::keys() const
@@ -128,7 +136,7 @@ void AccStringsData::readLazily(const QString &directory)
 {
     const QDir dir(directory);
     for (const QString &name : jsonFiles(dir))
-        m_areas.append(fileBytes(dir.filePath(name)));
+        m_areas.append({name.chopped(5), dir.filePath(name), {}});
     if (m_areas.isEmpty())
         return;
     for (auto &ready : m_ready)
@@ -136,16 +144,38 @@ void AccStringsData::readLazily(const QString &directory)
     m_keysReady.store(false, std::memory_order_release);
 }
 
-const QHash<QString, QString> &AccStringsData::map(AccLocale locale) const
+// Only under m_mutex. Reads the area file of `key` (the one named as the
+// key's first part) in `locale` and in Arabic, which every lookup falls back
+// to; every area when no file has that name.
+void AccStringsData::readAreaOf(const QString &key, AccLocale locale) const
 {
-    if (!m_ready[locale.index()].load(std::memory_order_acquire)) {
-        // Arabic comes along: every lookup falls back to it.
-        Languages languages{};
-        languages[locale.index()] = true;
-        languages[AccLocale(AccLocale::ar).index()] = true;
-        read(languages, false);
+    Languages languages{};
+    languages[locale.index()] = true;
+    languages[AccLocale(AccLocale::ar).index()] = true;
+    const QStringView name = QStringView(key).left(key.indexOf(u'.'));
+    for (Area &area : m_areas) {
+        if (area.name == name)
+            return readArea(area, languages, false);
     }
-    return m_maps[locale.index()];
+    for (Area &area : m_areas)
+        readArea(area, languages, false);
+}
+
+// Only under m_mutex. Adds the texts of `area` in the languages asked for
+// that it has not added yet, and its keys with `keys`.
+void AccStringsData::readArea(Area &area, const Languages &asked, bool keys) const
+{
+    Languages languages{};
+    bool any = keys;
+    for (int i = 0; i < AccLocale::count; ++i) {
+        languages[i] = asked[i] && !m_ready[i].load(std::memory_order_relaxed) && !area.read[i];
+        any = any || languages[i];
+    }
+    if (!any)
+        return;
+    addArea(fileBytes(area.path), languages, keys);
+    for (int i = 0; i < AccLocale::count; ++i)
+        area.read[i] = area.read[i] || languages[i];
 }
 
 // Reads the area files in the languages asked for that are not read yet, and
@@ -163,8 +193,8 @@ void AccStringsData::read(const Languages &asked, bool keys) const
     }
     if (!any)
         return;
-    for (const QByteArray &area : m_areas)
-        addArea(area, languages, keysToRead);
+    for (Area &area : m_areas)
+        readArea(area, languages, keysToRead);
     for (int i = 0; i < AccLocale::count; ++i) {
         if (languages[i])
             m_ready[i].store(true, std::memory_order_release);

@@ -23,13 +23,14 @@
 //
 // A language without a text is left out of its record.
 //
-// The embedded table reads a language's texts when they are first looked up
-// (with the Arabic ones, which every lookup falls back to), so that the start
-// reads only the language it shows: readInBackground() reads them on a thread
-// of their own while Qt sets itself up, and readAllInBackground() reads the
-// others once the user opens the choice of language, so that the change finds
-// them read. A lookup of a language being read waits for it. Lookups may come from
-// any thread.
+// The embedded table reads an area's texts in a language when one of them is
+// first looked up (with the Arabic ones, which every lookup falls back to):
+// a key's area is the file named as its first part ("common" for
+// "common.cancel"), so that the start reads only the areas and the language
+// it shows, and a module's texts are read when its page first shows.
+// readAllInBackground() reads everything else once the user opens the choice
+// of language, so that the change finds it read. A lookup of an area being
+// read waits for it. Lookups may come from any thread.
 class AccStringsData
 {
 public:
@@ -40,9 +41,6 @@ public:
 
     // The table of the embedded resources.
     static const AccStringsData &instance();
-    // Reads the texts of `locale` (and the Arabic ones) of the embedded table
-    // on a thread of their own.
-    static void readInBackground(AccLocale locale);
     // Reads the languages of the embedded table not read yet on a thread of
     // their own; the first call only.
     static void readAllInBackground();
@@ -66,24 +64,34 @@ public:
 
 private:
     using Languages = std::array<bool, AccLocale::count>;
+    // An embedded area file: its name, its path and the languages read.
+    struct Area
+    {
+        QString name;
+        QString path;
+        Languages read;
+    };
 
     // Reads the area files of `directory` only as their languages are needed.
     void readLazily(const QString &directory);
-    // The map of `locale`, read first when it is not.
-    const QHash<QString, QString> &map(AccLocale locale) const;
+    // Whether every area is read in `locale`.
+    bool isRead(AccLocale locale) const;
+    void readAreaOf(const QString &key, AccLocale locale) const;
+    void readArea(Area &area, const Languages &languages, bool keys) const;
     void read(const Languages &languages, bool keys) const;
     bool addArea(const QByteArray &bytes, const Languages &languages, bool withKeys) const;
     void startReading(const Languages &languages) const;
 
     // Written only under m_mutex, and only for a language whose m_ready is
-    // still false; read without the lock once it is true.
+    // still false; read without the lock once it is true, under it before.
     mutable std::array<QHash<QString, QString>, AccLocale::count> m_maps;
     mutable std::array<std::atomic<bool>, AccLocale::count> m_ready{};
     mutable QStringList m_keys;
     mutable QSet<QString> m_known;
     mutable std::atomic<bool> m_keysReady{true};
-    // The area files not read in every language yet (empty when eager).
-    QList<QByteArray> m_areas;
+    // The area files of a lazy table (empty when eager); what each has read
+    // is written only under m_mutex.
+    mutable QList<Area> m_areas;
     mutable std::mutex m_mutex;
     // The threads reading in the background; joined on destruction.
     mutable std::mutex m_threadsMutex;

@@ -1,5 +1,8 @@
 #include "l10n/acc_strings_data.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -35,16 +38,28 @@ static const AccStringsData &table()
     return AccStringsData::instance();
 }
 
-// The embedded table reads each language when asked, some on threads of
-// their own, while lookups go on: every text as when the files are read whole.
+// The embedded table reads each area and language when asked, the rest on a
+// thread of its own, while lookups go on: every text as when the files are
+// read whole. An area is read as the file its keys' first part names: every
+// key lies in that file.
 void TstAccStringsData::languagesReadApartReadAsAWhole()
 {
     AccStringsData whole;
     whole.addDirectory(QStringLiteral(":/labels"));
     QVERIFY(!whole.keys().isEmpty());
+    const QDir labels(QStringLiteral(":/labels"));
+    for (const QString &name : labels.entryList(QDir::Files)) {
+        QFile file(labels.filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        AccStringsData area;
+        QVERIFY2(area.addArea(file.readAll()), qPrintable(name));
+        const QString prefix = QFileInfo(name).completeBaseName() + u'.';
+        for (const QString &key : area.keys())
+            QVERIFY2(key.startsWith(prefix), qPrintable(name + u' ' + key));
+    }
 
-    AccStringsData::readInBackground(AccLocale::tr);
     const AccStringsData &table = AccStringsData::instance();
+    QCOMPARE(table.hasText(AccLocale::tr, QStringLiteral("login.title")), whole.hasText(AccLocale::tr, QStringLiteral("login.title")));
     QCOMPARE(table.lookup(AccLocale::en, QStringLiteral("app.title")), whole.lookup(AccLocale::en, QStringLiteral("app.title")));
     AccStringsData::readAllInBackground();
     QCOMPARE(table.keys(), whole.keys());

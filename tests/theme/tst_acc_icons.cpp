@@ -5,11 +5,14 @@
 #include "theme/acc_icons.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestAccIcons : public QObject
@@ -78,8 +81,31 @@ void TestAccIcons::bothStylesHoldEveryGlyphTheProgramDraws_data()
     QTest::newRow("outlined") << AccIconStyle::outlined << QStringLiteral("Material Icons Outlined");
 }
 
+// Every code point of the private use area written in the sources: the icons
+// the program draws, which the bundled fonts are cut down to
+// (tools/fonts/subset_icons.py).
+static QList<char16_t> iconsInTheSources()
+{
+    static const QRegularExpression literal(QStringLiteral("\\b0[xX]([0-9a-fA-F]{4})\\b"));
+    QList<char16_t> found;
+    QDirIterator files(qEnvironmentVariable("ACC_SOURCE_DIR"), {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QRegularExpressionMatch &match : literal.globalMatch(QString::fromUtf8(file.readAll()))) {
+            const auto value = char16_t(match.captured(1).toUInt(nullptr, 16));
+            if (value >= 0xE000 && value < 0xF900 && !found.contains(value))
+                found << value;
+        }
+    }
+    return found;
+}
+
 // Both families come from the bundle, on every platform, and map the code
-// points the program names (the two styles share them).
+// points the program names (the two styles share them), AccIcons' and every
+// other one the sources write.
 void TestAccIcons::bothStylesHoldEveryGlyphTheProgramDraws()
 {
     QFETCH(AccIconStyle, style);
@@ -103,6 +129,13 @@ void TestAccIcons::bothStylesHoldEveryGlyphTheProgramDraws()
         AccIcons::inbox, AccIcons::checklist, AccIcons::arrowUpward, AccIcons::doubleArrowUp};
     for (const char16_t glyph : glyphs)
         QVERIFY2(metrics.inFontUcs4(glyph), qPrintable(QString::number(glyph, 16)));
+    const QList<char16_t> written = iconsInTheSources();
+    QVERIFY2(written.size() > glyphs.size(), "ACC_SOURCE_DIR does not name the source folder");
+    for (const char16_t glyph : written) {
+        QVERIFY2(metrics.inFontUcs4(glyph), qPrintable(QString::number(glyph, 16)));
+        const QImage image = AccIconCache::pixmap(glyph, Qt::black, 20, false, 1.0, family).toImage();
+        QVERIFY2(!accInkSpan(image, image.rect(), 0x00000000u).isEmpty(), qPrintable(QString::number(glyph, 16)));
+    }
     for (const AccShellNavigation::Nav &nav : AccShellNavigation::table()) {
         const QImage image =
             AccIconCache::pixmap(nav.icon, Qt::black, 20, false, 1.0, accIconFamily(nav.iconStyle)).toImage();

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 // Whether `object` is the login card's last control, the sign-in button,
@@ -68,6 +71,12 @@ private:
                 return fail();
             if (shell && shell->isVisible() && settled()) {
                 accBenchReportMemory("signed-in");
+                if (m_signInOnly) {
+                    // Left at once, without tearing anything down: a profile
+                    // of the run ends at the sign-in.
+                    std::fflush(stdout);
+                    std::_Exit(0);
+                }
                 for (const AccShellNavigation::NavGroup &group : shell->visibleGroups())
                     for (const AccShellNavigation::Nav &nav : group.items)
                         if (m_keys.size() < kPages)
@@ -119,6 +128,7 @@ private:
     AccApi &m_api;
     QString m_login;
     QString m_password;
+    const bool m_signInOnly = !qEnvironmentVariableIsEmpty("ACC_BENCH_SIGNIN_ONLY");
     QTimer m_timer;
     Stage m_stage = Stage::signIn;
     qint64 m_started = 0;

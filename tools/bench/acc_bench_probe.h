@@ -16,7 +16,9 @@ class QWidget;
 //   memory once the shell has settled, visits the first ten pages of the
 //   shell's navigation, reports the memory again and quits. A sign-in that
 //   fails or a page that never settles reports "acc-bench failed <stage>" and
-//   quits with status 2.
+//   quits with status 2. With ACC_BENCH_SIGNIN_ONLY=1 as well it ends right
+//   after the memory report at the sign-in, without tearing down (the run
+//   scripts/startup-order profiles).
 //
 // Called once, after the window is shown and the facade is made.
 void accInstallBenchProbe(QWidget &window, AccApi &api);
