@@ -76,7 +76,6 @@ AccAppUpdateGate::AccAppUpdateGate(QWidget *child, std::function<void()> onReche
     column->setSpacing(0);
     column->addWidget(buildBanner());
     column->addWidget(m_child, 1);
-    m_overlay = buildOverlay();
 
     startCountdownIfDue();
     accOnLocaleChanged(this, [this] { refresh(); });
@@ -257,12 +256,17 @@ void AccAppUpdateGate::refresh()
     m_bannerRemaining->setVisible(m_remainingSeconds.value_or(0) > 0);
     m_bannerDownload->setText(accT(QStringLiteral("update.download")));
 
-    m_cardTitle->setText(accT(QStringLiteral("update.forcedTitle")));
-    m_cardBody->setText(body);
-    m_cardDownload->setText(accT(QStringLiteral("update.download")));
-    m_cardRecheck->setText(accT(QStringLiteral("update.recheck")));
-
-    block(!showsNothing() && m_status.isForced());
+    const bool blocked = !showsNothing() && m_status.isForced();
+    // The card is built the first time it must show: most runs never see it.
+    if (blocked && !m_overlay)
+        m_overlay = buildOverlay();
+    if (m_overlay) {
+        m_cardTitle->setText(accT(QStringLiteral("update.forcedTitle")));
+        m_cardBody->setText(body);
+        m_cardDownload->setText(accT(QStringLiteral("update.download")));
+        m_cardRecheck->setText(accT(QStringLiteral("update.recheck")));
+    }
+    block(blocked);
 }
 
 void AccAppUpdateGate::block(bool blocked)
@@ -303,6 +307,8 @@ void AccAppUpdateGate::resizeEvent(QResizeEvent *event)
 
 void AccAppUpdateGate::placeCard()
 {
+    if (!m_overlay)
+        return;
     m_overlay->setGeometry(rect());
     const int width = std::max(0, std::min(kCardMaxWidth, this->width() - 2 * kCardInset));
     QLayout *layout = m_card->layout();

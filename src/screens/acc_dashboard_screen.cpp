@@ -364,9 +364,7 @@ void AccDashboardScreen::build()
     m_column->setSpacing(0);
     m_column->addWidget(buildHeader());
     m_column->addSpacing(kGap);
-    m_bootBanner = alertBanner(QStringLiteral("dashboardBoot"), &m_bootErrorLabel, content);
-    m_bootErrorLabel->setObjectName(QStringLiteral("shellBootError"));
-    m_column->addWidget(m_bootBanner);
+    // The boot summary's error banner goes here, built the first time it must show.
     m_column->addSpacing(kGap);
     m_column->addWidget(buildCashCard());
     m_column->addWidget(buildOverview());
@@ -487,10 +485,7 @@ QWidget *AccDashboardScreen::buildToday()
     head->rowLayout()->setLeadingOnOwnLines(true, 4);
     column->addWidget(head);
 
-    m_dailyBanner = alertBanner(QStringLiteral("dashboardDaily"), &m_dailyErrorLabel, section);
-    m_dailyErrorLabel->setObjectName(QStringLiteral("dashboardDailyError"));
-    column->addWidget(m_dailyBanner);
-
+    // The daily report's error banner goes here, built the first time it must show.
     m_dailySpinner = new AccSpinner(section);
     m_dailySpinner->setObjectName(QStringLiteral("dashboardDailySpinner"));
     column->addWidget(m_dailySpinner, 0, Qt::AlignHCenter);
@@ -502,7 +497,13 @@ QWidget *AccDashboardScreen::buildToday()
     m_figures->setObjectName(QStringLiteral("dashboardFigures"));
     m_figures->setPadding(QMargins(14, 14, 14, 14));
     column->addWidget(m_figures);
+    // The card of a day without activity goes last, built the first time it must show.
+    return section;
+}
 
+AccContentCard *AccDashboardScreen::buildNoActivity()
+{
+    QWidget *section = m_todaySection;
     auto *none = new QWidget;
     auto *noneColumn = new QVBoxLayout(none);
     noneColumn->setContentsMargins(0, 0, 0, 0);
@@ -512,12 +513,14 @@ QWidget *AccDashboardScreen::buildToday()
     noneText->setObjectName(QStringLiteral("dashboardNoActivityText"));
     noneText->setAlignment(Qt::AlignCenter);
     noneText->setWordWrap(true);
+    noneText->setText(accT(QStringLiteral("dashboard.noActivityToday")));
     noneColumn->addWidget(noneText);
-    m_noActivity = new AccContentCard(section, none);
-    m_noActivity->setObjectName(QStringLiteral("dashboardNoActivity"));
-    m_noActivity->setPadding(QMargins(16, 22, 16, 22));
-    column->addWidget(m_noActivity);
-    return section;
+    auto *card = new AccContentCard(section, none);
+    card->setObjectName(QStringLiteral("dashboardNoActivity"));
+    card->setPadding(QMargins(16, 22, 16, 22));
+    card->hide();
+    section->layout()->addWidget(card);
+    return card;
 }
 
 QWidget *AccDashboardScreen::buildQuickReports()
@@ -652,8 +655,17 @@ void AccDashboardScreen::applyBoot()
     m_subtitle->setText(name.isEmpty() ? subtitle : name + QStringLiteral(" — ") + subtitle);
 
     const QString error = m_bootError.value_or(QString());
-    m_bootErrorLabel->setText(error);
-    m_bootBanner->setVisible(!error.trimmed().isEmpty());
+    const bool bootFailed = !error.trimmed().isEmpty();
+    if (bootFailed && !m_bootBanner) {
+        m_bootBanner = alertBanner(QStringLiteral("dashboardBoot"), &m_bootErrorLabel, m_column->parentWidget());
+        m_bootErrorLabel->setObjectName(QStringLiteral("shellBootError"));
+        // Between the two gaps above the cash card.
+        m_column->insertWidget(m_column->indexOf(m_cashCard) - 1, m_bootBanner);
+    }
+    if (m_bootBanner) {
+        m_bootErrorLabel->setText(error);
+        m_bootBanner->setVisible(bootFailed);
+    }
 
     const std::optional<AccBootstrapCash> cash = m_boot ? m_boot->cash() : std::nullopt;
     m_cashCard->setVisible(cash.has_value());
@@ -683,8 +695,16 @@ void AccDashboardScreen::applyDaily()
     m_quickReports->setVisible(m_canViewReports);
     m_reportsShortcut->setVisible(m_canViewReports);
 
-    m_dailyErrorLabel->setText(m_dailyError.value_or(QString()));
-    m_dailyBanner->setVisible(m_dailyError.has_value());
+    if (m_dailyError && !m_dailyBanner) {
+        m_dailyBanner = alertBanner(QStringLiteral("dashboardDaily"), &m_dailyErrorLabel, m_todaySection);
+        m_dailyErrorLabel->setObjectName(QStringLiteral("dashboardDailyError"));
+        auto *column = static_cast<QVBoxLayout *>(m_todaySection->layout());
+        column->insertWidget(column->indexOf(m_dailySpinner), m_dailyBanner);
+    }
+    if (m_dailyBanner) {
+        m_dailyErrorLabel->setText(m_dailyError.value_or(QString()));
+        m_dailyBanner->setVisible(m_dailyError.has_value());
+    }
     const bool waiting = m_loading && !m_daily;
     m_dailySpinner->setVisible(waiting);
 
@@ -707,7 +727,11 @@ void AccDashboardScreen::applyDaily()
         }
     });
     m_figures->setVisible(!waiting && !figures.isEmpty());
-    m_noActivity->setVisible(!waiting && figures.isEmpty());
+    const bool none = !waiting && figures.isEmpty();
+    if (none && !m_noActivity)
+        m_noActivity = buildNoActivity();
+    if (m_noActivity)
+        m_noActivity->setVisible(none);
 }
 
 void AccDashboardScreen::setBoot(const std::optional<BootstrapResult> &boot, const std::optional<QString> &bootError)

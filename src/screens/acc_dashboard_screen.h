@@ -65,6 +65,8 @@ private:
     QWidget *buildCashCard();
     QWidget *buildOverview();
     QWidget *buildToday();
+    // The card of a day without activity, at the end of the today section.
+    AccContentCard *buildNoActivity();
     QWidget *buildQuickReports();
     QWidget *buildShortcuts();
     QWidget *buildTip();

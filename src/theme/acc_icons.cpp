@@ -88,31 +88,39 @@ QPixmap accIconPixmap(char16_t glyph, QColor color, int size, bool mirrored)
 QPixmap accRenderIconPixmap(char16_t glyph, QColor color, int size, bool mirrored, qreal dpr, const QString &family)
 {
     QPixmap pixmap = blankSquare(size, dpr > 0 ? dpr : screenRatio());
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    if (mirrored) {
-        painter.translate(size, 0);
-        painter.scale(-1, 1);
+    {
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        if (mirrored) {
+            painter.translate(size, 0);
+            painter.scale(-1, 1);
+        }
+        painter.setPen(color);
+        const QRawFont &font = bundledIconFont(family, size);
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(font.glyphIndexesForString(QString(QChar(glyph))));
+        if (!font.isValid() || run.glyphIndexes().value(0) == 0) {
+            // Another family, or a glyph the bundle lacks: the font database's
+            // choice.
+            painter.setFont(accIconFont(size, family));
+            painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QString(QChar(glyph)));
+        } else {
+            // Centred in the square as text centred in it: the advance across,
+            // the line's ascent and descent down.
+            const qreal advance = font.advancesForGlyphIndexes(run.glyphIndexes()).value(0).x();
+            run.setPositions({QPointF(0, 0)});
+            painter.drawGlyphRun(
+                QPointF((size - advance) / 2, (size - font.ascent() - font.descent()) / 2 + font.ascent()), run);
+        }
     }
-    painter.setPen(color);
-    const QRawFont &font = bundledIconFont(family, size);
-    QGlyphRun run;
-    run.setRawFont(font);
-    run.setGlyphIndexes(font.glyphIndexesForString(QString(QChar(glyph))));
-    if (!font.isValid() || run.glyphIndexes().value(0) == 0) {
-        // Another family, or a glyph the bundle lacks: the font database's
-        // choice.
-        painter.setFont(accIconFont(size, family));
-        painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QString(QChar(glyph)));
-        return pixmap;
-    }
-    // Centred in the square as text centred in it: the advance across, the
-    // line's ascent and descent down.
-    const qreal advance = font.advancesForGlyphIndexes(run.glyphIndexes()).value(0).x();
-    run.setPositions({QPointF(0, 0)});
-    painter.drawGlyphRun(QPointF((size - advance) / 2, (size - font.ascent() - font.descent()) / 2 + font.ascent()), run);
-    return pixmap;
+    // A pixmap once painted on keeps its painting machinery (a few kilobytes)
+    // for as long as it lives; icons live for the whole run, so they keep a
+    // copy of the pixels alone.
+    QPixmap kept = pixmap.copy();
+    kept.setDevicePixelRatio(pixmap.devicePixelRatio());
+    return kept;
 }
 
 QIcon accIcon(char16_t glyph, QColor color, int size, bool mirrored)

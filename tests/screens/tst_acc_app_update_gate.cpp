@@ -92,6 +92,12 @@ struct GateBench
         auto *label = gate->findChild<QLabel *>(QString::fromLatin1(name));
         return label && label->isVisibleTo(gate.get()) ? label->text() : QString();
     }
+    // Whether the part `name` is on show; a part not built yet is not.
+    bool shown(const char *name) const
+    {
+        auto *part = gate->findChild<QWidget *>(QString::fromLatin1(name));
+        return part && part->isVisible();
+    }
     template<typename Button>
     Button *button(const char *name) const
     {
@@ -177,7 +183,7 @@ void TestAccAppUpdateGate::shows()
         QCOMPARE(bench.gate->isBannerShown(), banner);
         QCOMPARE(bench.gate->findChild<QWidget *>(QStringLiteral("updateBanner"))->isVisible(), banner);
         QCOMPARE(bench.gate->isBlocking(), blocking);
-        QCOMPARE(bench.gate->findChild<QWidget *>(QStringLiteral("updateOverlay"))->isVisible(), blocking);
+        QCOMPARE(bench.shown("updateOverlay"), blocking);
         QCOMPARE(bench.child->isEnabled(), !blocking);
         QCOMPARE(bench.child->isVisible(), true);
         QCOMPARE(bench.text("updateBannerBody"), banner ? body : QString());
