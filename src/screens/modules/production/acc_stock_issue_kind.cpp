@@ -14,11 +14,12 @@
 namespace acc_stock_issue_kind {
 
 // The endpoints of one kind of draft, by the API's calls and its printer.
-template <typename Draft, typename Printer>
+template <typename Draft, typename PostResult, typename Printer>
 AccStockIssueEndpoints endpoints(QCoro::Task<Draft> (AccApi::*read)(qint64),
                                  QCoro::Task<Draft> (AccApi::*create)(AccJsonObject),
                                  QCoro::Task<Draft> (AccApi::*update)(qint64, AccJsonObject),
-                                 QCoro::Task<QList<Draft>> (AccApi::*list)(AccStockDocumentsQuery))
+                                 QCoro::Task<QList<Draft>> (AccApi::*list)(AccStockDocumentsQuery),
+                                 QCoro::Task<PostResult> (AccApi::*post)(qint64), QCoro::Task<> (AccApi::*remove)(qint64))
 {
     const auto json = [](const Draft &draft) { return draft.toJson(); };
     return {
@@ -29,6 +30,12 @@ AccStockIssueEndpoints endpoints(QCoro::Task<Draft> (AccApi::*read)(qint64),
         },
         .list = [list](AccApi &api) { return accRowsRead((api.*list)({})); },
         .readAgain = [read, json](AccApi &api, qint64 id) { return accRecordOrGone((api.*read)(id), json); },
+        .post = [post](AccApi &api, qint64 id) -> QCoro::Task<std::optional<QString>> {
+            QCoro::Task<PostResult> posting = (api.*post)(id);
+            const PostResult result = co_await std::move(posting);
+            co_return result.message();
+        },
+        .remove = [remove](AccApi &api, qint64 id) { return (api.*remove)(id); },
         .print = [](QWidget *over, AccStockIssuePrint issue, AccLocale locale, std::optional<QString> createdBy,
                     QString restaurantName) {
             return Printer::printIssue(over, std::move(issue), locale, std::move(createdBy), std::move(restaurantName));
@@ -55,15 +62,10 @@ AccStockIssueKindInfo manufacturing()
     AccStockIssueKindInfo info = named(
         AccStockIssueKind::manufacturing, QStringLiteral("manufacturingIssue"),
         QStringLiteral("manufacturingIssue.title"),
-        endpoints<AccManufacturingIssueDraft, AccManufacturingIssuePrinter>(
+        endpoints<AccManufacturingIssueDraft, AccManufacturingIssuePostResult, AccManufacturingIssuePrinter>(
             &AccApi::getManufacturingIssueDraft, &AccApi::createManufacturingIssueDraft,
-            &AccApi::updateManufacturingIssueDraft, &AccApi::listManufacturingIssueDrafts));
-    info.endpoints.post = [](AccApi &api, qint64 id) -> QCoro::Task<std::optional<QString>> {
-        QCoro::Task<AccManufacturingIssuePostResult> posting = api.postManufacturingIssueDraft(id);
-        const AccManufacturingIssuePostResult result = co_await std::move(posting);
-        co_return result.message();
-    };
-    info.endpoints.remove = [](AccApi &api, qint64 id) { return api.deleteManufacturingIssueDraft(id); };
+            &AccApi::updateManufacturingIssueDraft, &AccApi::listManufacturingIssueDrafts,
+            &AccApi::postManufacturingIssueDraft, &AccApi::deleteManufacturingIssueDraft));
     info.hidesShortageNote = true;
     info.source = true;
     info.warehouseFixedOnceStored = true;
@@ -80,10 +82,9 @@ AccStockIssueKindInfo waste()
 {
     AccStockIssueKindInfo info =
         named(AccStockIssueKind::waste, QStringLiteral("wasteIssue"), QStringLiteral("history.detailWaste"),
-              endpoints<AccWasteIssueDraft, AccWasteIssuePrinter>(&AccApi::getWasteIssueDraft,
-                                                                  &AccApi::createWasteIssueDraft,
-                                                                  &AccApi::updateWasteIssueDraft,
-                                                                  &AccApi::listWasteIssueDrafts));
+              endpoints<AccWasteIssueDraft, AccWasteIssuePostResult, AccWasteIssuePrinter>(
+                  &AccApi::getWasteIssueDraft, &AccApi::createWasteIssueDraft, &AccApi::updateWasteIssueDraft,
+                  &AccApi::listWasteIssueDrafts, &AccApi::postWasteIssueDraft, &AccApi::deleteWasteIssueDraft));
     info.endpoints.exportWorkbook = [](AccApi &api, qint64 id) { return api.excel().exportWasteIssues(id); };
     info.endpoints.exportStem = QStringLiteral("waste-issue-");
     info.readsSetupBehindRecord = true;

@@ -28,7 +28,8 @@ struct AccStockIssueEndpoints
     std::function<QCoro::Task<QList<AccJsonObject>>(AccApi &api)> list = {};
     // The stored draft read again after a lost answer; none when it is gone.
     std::function<QCoro::Task<std::optional<AccJsonObject>>(AccApi &api, qint64 id)> readAgain = {};
-    // Posts and deletes a stored draft; none where the list does it.
+    // Posts a stored draft (the answer's "message", when it has one) and
+    // deletes one; the form of manufacturing and the lists of both kinds do.
     std::function<QCoro::Task<std::optional<QString>>(AccApi &api, qint64 id)> post = {};
     std::function<QCoro::Task<>(AccApi &api, qint64 id)> remove = {};
     // The stored draft as a workbook, and the stem of its file's name; none:

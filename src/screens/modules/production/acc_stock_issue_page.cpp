@@ -37,56 +37,20 @@ namespace {
 
 using IssueRow = AccStockIssueRow;
 
-// The service's endpoints of one kind of draft, their answers read as the
-// list needs them.
-struct StockIssueEndpoints
-{
-    // Every draft the service sends, in its order.
-    std::function<QCoro::Task<AccListAnswer<IssueRow>>(AccApi &api)> list;
-    // The whole draft with its lines, for the printer.
-    std::function<QCoro::Task<AccJsonObject>(AccApi &api, qint64 id)> fetch;
-    // Posts the draft as the service holds it: the answer's "message", when
-    // it has one.
-    std::function<QCoro::Task<std::optional<QString>>(AccApi &api, qint64 id)> post;
-    std::function<QCoro::Task<>(AccApi &api, qint64 id)> remove;
-};
+// Every draft of one kind the service sends, in its order.
+using StockIssueListing = std::function<QCoro::Task<AccListAnswer<IssueRow>>(AccApi &api)>;
 
 template <typename Draft>
-QCoro::Task<AccListAnswer<IssueRow>> stockIssueAnswer(QCoro::Task<QList<Draft>> reading)
+StockIssueListing stockIssueListing(QCoro::Task<QList<Draft>> (AccApi::*list)(AccStockDocumentsQuery))
 {
-    const QList<Draft> drafts = co_await std::move(reading);
-    AccListAnswer<IssueRow> answer;
-    answer.rows.reserve(drafts.size());
-    for (const Draft &draft : drafts)
-        answer.rows.append(IssueRow(draft.json()));
-    co_return answer;
-}
-
-template <typename Draft>
-QCoro::Task<AccJsonObject> stockIssueJson(QCoro::Task<Draft> reading)
-{
-    const Draft draft = co_await std::move(reading);
-    co_return draft.toJson();
-}
-
-template <typename Result>
-QCoro::Task<std::optional<QString>> stockIssuePostMessage(QCoro::Task<Result> posting)
-{
-    const Result result = co_await std::move(posting);
-    co_return result.message();
-}
-
-template <typename Draft, typename PostResult>
-StockIssueEndpoints stockIssueEndpoints(QCoro::Task<QList<Draft>> (AccApi::*list)(AccStockDocumentsQuery),
-                                        QCoro::Task<Draft> (AccApi::*get)(qint64),
-                                        QCoro::Task<PostResult> (AccApi::*post)(qint64),
-                                        QCoro::Task<> (AccApi::*remove)(qint64))
-{
-    return {
-        .list = [list](AccApi &api) { return stockIssueAnswer((api.*list)({})); },
-        .fetch = [get](AccApi &api, qint64 id) { return stockIssueJson((api.*get)(id)); },
-        .post = [post](AccApi &api, qint64 id) { return stockIssuePostMessage((api.*post)(id)); },
-        .remove = [remove](AccApi &api, qint64 id) { return (api.*remove)(id); },
+    return [list](AccApi &api) -> QCoro::Task<AccListAnswer<IssueRow>> {
+        QCoro::Task<QList<Draft>> reading = (api.*list)({});
+        const QList<Draft> drafts = co_await std::move(reading);
+        AccListAnswer<IssueRow> answer;
+        answer.rows.reserve(drafts.size());
+        for (const Draft &draft : drafts)
+            answer.rows.append(IssueRow(draft.json()));
+        co_return answer;
     };
 }
 
@@ -102,10 +66,12 @@ QCoro::Task<> stockIssuePrint(QWidget *page, AccJsonObject issue, std::optional<
 // What one kind of list declares; everything else the kinds do alike.
 struct StockIssueListKind
 {
-    // The label area of the list's texts and the navigation key of its title.
-    QString area;
+    // The form's kind: the label area of the texts and the service's calls
+    // to read, post and delete one draft.
+    const AccStockIssueKindInfo &issue;
+    // The navigation key of the list's title.
     QString navKey;
-    StockIssueEndpoints endpoints;
+    StockIssueListing list;
     QList<AccTableColumn<IssueRow>> (*columns)() = nullptr;
     QCoro::Task<> (*print)(QWidget *page, AccJsonObject issue, std::optional<QString> createdByName,
                            QString restaurantName) = nullptr;
@@ -230,10 +196,9 @@ QList<AccTableColumn<IssueRow>> wasteIssueColumns()
 const StockIssueListKind &stockIssueListKind(AccStockIssuePage::Kind kind)
 {
     static const StockIssueListKind manufacturing{
-        .area = QStringLiteral("manufacturingIssue"),
+        .issue = accStockIssueKind(AccStockIssueKind::manufacturing),
         .navKey = QStringLiteral("manufacturing_issue"),
-        .endpoints = stockIssueEndpoints(&AccApi::listManufacturingIssueDrafts, &AccApi::getManufacturingIssueDraft,
-                                         &AccApi::postManufacturingIssueDraft, &AccApi::deleteManufacturingIssueDraft),
+        .list = stockIssueListing(&AccApi::listManufacturingIssueDrafts),
         .columns = manufacturingIssueColumns,
         .print = stockIssuePrint<AccManufacturingIssuePrinter>,
         .everyLoadFirst = true,
@@ -241,10 +206,9 @@ const StockIssueListKind &stockIssueListKind(AccStockIssuePage::Kind kind)
         .reloadsOnSave = true,
     };
     static const StockIssueListKind waste{
-        .area = QStringLiteral("wasteIssue"),
+        .issue = accStockIssueKind(AccStockIssueKind::waste),
         .navKey = QStringLiteral("waste_issue"),
-        .endpoints = stockIssueEndpoints(&AccApi::listWasteIssueDrafts, &AccApi::getWasteIssueDraft,
-                                         &AccApi::postWasteIssueDraft, &AccApi::deleteWasteIssueDraft),
+        .list = stockIssueListing(&AccApi::listWasteIssueDrafts),
         .columns = wasteIssueColumns,
         .print = stockIssuePrint<AccWasteIssuePrinter>,
         .exportStem = QStringLiteral("waste-issues"),
@@ -260,7 +224,7 @@ const StockIssueListKind &stockIssueListKind(AccStockIssuePage::Kind kind)
 // the list reloads.
 AccAction<IssueRow> stockIssuePostAction(const StockIssueListKind &kind, AccRepositories repos)
 {
-    const QString &area = kind.area;
+    const QString &area = kind.issue.area;
     const auto told = [area](const std::optional<QString> &message) {
         return message.value_or(accT(area + QStringLiteral(".postSuccess")));
     };
@@ -272,7 +236,7 @@ AccAction<IssueRow> stockIssuePostAction(const StockIssueListKind &kind, AccRepo
                          .textKey = area + QStringLiteral(".postConfirmMessage"),
                          .confirmKey = area + QStringLiteral(".post")},
             .answer =
-                [repos, post = kind.endpoints.post, told](IssueRow row) {
+                [repos, post = kind.issue.endpoints.post, told](IssueRow row) {
                     return accAnswerText(post(repos.api(), stockIssueDraftId(row).value_or(0)), told);
                 },
             .reloads = true};
@@ -295,13 +259,13 @@ AccAction<IssueRow> stockIssueOpenAction(const QString &area, AccStockIssuePage 
 AccAction<IssueRow> stockIssuePrintAction(const StockIssueListKind &kind, AccRepositories repos, QWidget *page,
                                           QString restaurantName)
 {
-    return {.key = QStringLiteral("print"), .labelKey = kind.area + QStringLiteral(".print"),
-            .glyph = AccIcons::print, .objectName = kind.area + QStringLiteral("Print"),
+    return {.key = QStringLiteral("print"), .labelKey = kind.issue.area + QStringLiteral(".print"),
+            .glyph = AccIcons::print, .objectName = kind.issue.area + QStringLiteral("Print"),
             .refuse = stockIssueWithoutId,
             .task = accFetchThen(
                 page,
-                [repos, fetch = kind.endpoints.fetch](IssueRow row) {
-                    return fetch(repos.api(), stockIssueDraftId(row).value_or(0));
+                [repos, read = kind.issue.endpoints.read](IssueRow row) {
+                    return read(repos.api(), stockIssueDraftId(row).value_or(0));
                 },
                 [repos, page, print = kind.print, restaurantName](AccJsonObject issue) {
                     return print(page, std::move(issue), repos.api().createdByName(), restaurantName);
@@ -312,14 +276,14 @@ AccAction<IssueRow> stockIssuePrintAction(const StockIssueListKind &kind, AccRep
 // draft, tells "<area>.deleted"; then the list reloads.
 AccAction<IssueRow> stockIssueDeleteAction(const StockIssueListKind &kind, AccRepositories repos)
 {
-    const QString &area = kind.area;
+    const QString &area = kind.issue.area;
     return {.key = QStringLiteral("delete"), .labelKey = QStringLiteral("common.delete"), .glyph = AccIcons::deleteBin,
             .objectName = area + QStringLiteral("Delete"), .group = QStringLiteral("document"),
             .refuse = stockIssueWithoutId,
             .question = {.titleKey = area + QStringLiteral(".deleteConfirmTitle"),
                          .textKey = area + QStringLiteral(".deleteConfirmMessage"),
                          .confirmKey = QStringLiteral("common.delete"), .destructive = true},
-            .task = [repos, remove = kind.endpoints.remove](IssueRow row) {
+            .task = [repos, remove = kind.issue.endpoints.remove](IssueRow row) {
                 return remove(repos.api(), stockIssueDraftId(row).value_or(0));
             },
             .doneKey = area + QStringLiteral(".deleted"), .reloads = true};
@@ -339,17 +303,17 @@ AccStockIssuePage::AccStockIssuePage(Kind kind, AccRepositories repositories, QS
       m_onInitialDraftConsumed(std::move(onInitialDraftConsumed))
 {
     const StockIssueListKind &declared = stockIssueListKind(kind);
-    setObjectName(declared.area + QStringLiteral("Page"));
+    setObjectName(declared.issue.area + QStringLiteral("Page"));
     const AccRepositories repos = m_repositories;
     AccSheetActions *sheets = nullptr;
     if (declared.exportList) {
         sheets = addSheets({.exportStem = declared.exportStem,
                             .exportList = [repos, exportList = declared.exportList] { return exportList(repos.api()); }},
-                           declared.area);
+                           declared.issue.area);
     }
     QList<AccListTool<IssueRow>> actions = {
         stockIssuePostAction(declared, repos),
-        stockIssueOpenAction(declared.area, this),
+        stockIssueOpenAction(declared.issue.area, this),
         stockIssuePrintAction(declared, repos, this, m_restaurantName),
     };
     if (sheets)
@@ -357,10 +321,10 @@ AccStockIssuePage::AccStockIssuePage(Kind kind, AccRepositories repositories, QS
     actions.append(stockIssueDeleteAction(declared, repos));
     list()->setUp<IssueRow>({
         .titleKey = QStringLiteral("nav.") + declared.navKey,
-        .emptyKey = declared.area + QStringLiteral(".noDrafts"),
+        .emptyKey = declared.issue.area + QStringLiteral(".noDrafts"),
         .columns = declared.columns(),
         .rowNumbers = true,
-        .load = [repos, load = declared.endpoints.list](AccListQuery) { return load(repos.api()); },
+        .load = [repos, load = declared.list](AccListQuery) { return load(repos.api()); },
         // A row without a readable id is never selected.
         .rowId =
             [](const IssueRow &row) {
@@ -375,7 +339,7 @@ AccStockIssuePage::AccStockIssuePage(Kind kind, AccRepositories repositories, QS
             },
         .keys = declared.keys,
         .open = [this](const IssueRow &row) { editRow(row); },
-        .addKey = declared.area + QStringLiteral(".newDraft"),
+        .addKey = declared.issue.area + QStringLiteral(".newDraft"),
         .onAdd = [this] { openNew(); },
         .actions = actions,
         .sheets = sheets,
