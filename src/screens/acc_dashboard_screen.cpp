@@ -705,7 +705,10 @@ void AccDashboardScreen::applyDaily()
         m_dailyErrorLabel->setText(m_dailyError.value_or(QString()));
         m_dailyBanner->setVisible(m_dailyError.has_value());
     }
-    const bool waiting = m_loading && !m_daily;
+    // Nothing read yet and no failure: the first read is about to start (it
+    // starts after the first frame), so the page waits rather than telling
+    // of a day with no activity.
+    const bool waiting = !m_daily && (m_loading || !m_dailyError);
     m_dailySpinner->setVisible(waiting);
 
     const QList<AccDashboardFigure> figures = m_daily ? AccDashboardFigures::today(*m_daily)

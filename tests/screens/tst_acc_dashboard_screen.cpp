@@ -210,6 +210,10 @@ void TestAccDashboardScreen::todayPanel()
     if (!answer.isEmpty())
         standin().script("GET", kDailyPath, 200, answer);
     AccDashboardScreen *page = show(true);
+    // Before the first read starts the page waits: it does not tell of a day
+    // with no activity, nor build the card that would.
+    QVERIFY(shown(page, QStringLiteral("dashboardDailySpinner")));
+    QVERIFY(!part(page, QStringLiteral("dashboardNoActivity")));
     QVERIFY(accWaitUntil([&] { return page->dailyReport().has_value(); }));
     QCOMPARE(figureCount(page), figures);
     QCOMPARE(shown(page, QStringLiteral("dashboardFigures")), figures > 0);
