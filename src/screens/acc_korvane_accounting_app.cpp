@@ -41,11 +41,6 @@ KorvaneAccountingApp::KorvaneAccountingApp(AccLocaleController &localeController
     m_bodyLayout->setSpacing(0);
     layout->addWidget(m_body, 1);
 
-    for (const Qt::Edges edges : {Qt::Edges(Qt::LeftEdge), Qt::Edges(Qt::RightEdge), Qt::Edges(Qt::TopEdge),
-                                  Qt::Edges(Qt::BottomEdge), Qt::TopEdge | Qt::LeftEdge, Qt::TopEdge | Qt::RightEdge,
-                                  Qt::BottomEdge | Qt::LeftEdge, Qt::BottomEdge | Qt::RightEdge})
-        m_grips << new AccResizeGrip(edges, this);
-
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(initialGeometry(screen->availableGeometry()));
     else
@@ -124,8 +119,17 @@ QCoro::Task<> KorvaneAccountingApp::closeOnceAllowed()
 
 void KorvaneAccountingApp::placeGrips()
 {
-    // A maximised window has no edges to drag.
+    // A maximised window has no edges to drag. The grips are made the first
+    // time it has: a window that opens maximised may never need them, and
+    // every widget alive takes memory.
     const bool resizable = !isMaximized() && !isFullScreen();
+    if (resizable && m_grips.isEmpty()) {
+        for (const Qt::Edges edges : {Qt::Edges(Qt::LeftEdge), Qt::Edges(Qt::RightEdge), Qt::Edges(Qt::TopEdge),
+                                      Qt::Edges(Qt::BottomEdge), Qt::TopEdge | Qt::LeftEdge,
+                                      Qt::TopEdge | Qt::RightEdge, Qt::BottomEdge | Qt::LeftEdge,
+                                      Qt::BottomEdge | Qt::RightEdge})
+            m_grips << new AccResizeGrip(edges, this);
+    }
     for (AccResizeGrip *grip : std::as_const(m_grips)) {
         grip->setVisible(resizable);
         if (resizable)

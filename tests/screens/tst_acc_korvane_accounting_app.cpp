@@ -41,6 +41,7 @@ private Q_SLOTS:
     void draggedGeometry_data();
     void draggedGeometry();
     void maximiseButtonTogglesAndHidesTheGrips();
+    void openedMaximisedMakesTheGripsOnRestore();
     void opensWithinTheFreeArea_data();
     void opensWithinTheFreeArea();
 
@@ -299,6 +300,23 @@ void TstKorvaneAccountingApp::maximiseButtonTogglesAndHidesTheGrips()
     window.captionBar()->maximizeButton()->click();
     QTRY_VERIFY(!window.isMaximized());
     QVERIFY(corner->isVisible());
+}
+
+// A window that opens maximised, as the program's does, has no edges to
+// drag: its grips are made when it is first restored.
+void TstKorvaneAccountingApp::openedMaximisedMakesTheGripsOnRestore()
+{
+    KorvaneAccountingApp window(controller());
+    window.showMaximized();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.findChildren<AccResizeGrip *>().isEmpty());
+
+    window.captionBar()->maximizeButton()->click();
+    QTRY_VERIFY(!window.isMaximized());
+    QCOMPARE(window.findChildren<AccResizeGrip *>().size(), 8);
+    AccResizeGrip *corner = grip(window, Qt::BottomEdge | Qt::RightEdge);
+    QVERIFY(corner->isVisible());
+    QCOMPARE(corner->geometry().bottomRight(), window.rect().bottomRight());
 }
 
 void TstKorvaneAccountingApp::opensWithinTheFreeArea_data()
