@@ -8,8 +8,6 @@
 #include <QHBoxLayout>
 #include <QLayoutItem>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -169,17 +167,7 @@ void AccStatChip::paintEvent(QPaintEvent *)
         painter.setPen(QPen(AccColors::color(m_tinted ? AccColors::withOpacity(m_color, 0.2) : AccColors::border), 1));
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     }
-    if (!showsIcon() || m_icon.isNull())
-        return;
-    // The icon as a label holding the pixmap draws it: with a painter of its
-    // own, at the start of its place, greyed while the chip is disabled.
-    QPainter painter(this);
-    QPixmap icon = m_icon;
-    if (!isEnabled()) {
-        QStyleOption option;
-        option.initFrom(this);
-        icon = style()->generatedIconPixmap(QIcon::Disabled, icon, &option);
-    }
-    style()->drawItemPixmap(&painter, iconRect(),
-                            int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter)), icon);
+    // The icon on the card, where the row keeps its place.
+    if (showsIcon() && !m_icon.isNull())
+        accPaintIconPixmap(this, iconRect(), m_icon);
 }
