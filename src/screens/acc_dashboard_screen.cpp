@@ -226,18 +226,40 @@ AccDecoratedBox *alertBanner(const QString &name, QLabel **message, QWidget *par
     return banner;
 }
 
-// An icon on a square tinted in its colour.
+// An icon on a square tinted in its colour: one widget that paints the
+// square as a decorated box does and the icon centred on it.
+class IconTile : public QWidget
+{
+public:
+    IconTile(char16_t glyph, QRgb color, int size, int glyphSize, QWidget *parent)
+        : QWidget(parent), m_icon(accIconPixmap(glyph, AccColors::color(color), glyphSize)), m_glyphSize(glyphSize)
+    {
+        m_look.fill = AccColors::withOpacity(color, 0.1);
+        m_look.radius = 10;
+        setFixedSize(size, size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        {
+            QPainter painter(this);
+            m_look.paint(&painter, rect());
+        }
+        const QSize glyph(m_glyphSize, m_glyphSize);
+        accPaintIconPixmap(this, QRect(QPoint((width() - glyph.width()) / 2, (height() - glyph.height()) / 2), glyph),
+                           m_icon);
+    }
+
+private:
+    AccBoxDecoration m_look;
+    QPixmap m_icon;
+    int m_glyphSize;
+};
+
 QWidget *iconTile(char16_t glyph, QRgb color, int size, int glyphSize, QWidget *parent)
 {
-    AccBoxDecoration look;
-    look.fill = AccColors::withOpacity(color, 0.1);
-    look.radius = 10;
-    auto *tile = new AccDecoratedBox(look, parent);
-    tile->setFixedSize(size, size);
-    auto *center = new QHBoxLayout(tile);
-    center->setContentsMargins(0, 0, 0, 0);
-    center->addWidget(accIconLabel(glyph, color, glyphSize, tile), 0, Qt::AlignCenter);
-    return tile;
+    return new IconTile(glyph, color, size, glyphSize, parent);
 }
 
 QLabel *sectionTitle(QWidget *parent)

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QResource>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <utility>
 
@@ -147,4 +149,20 @@ QLabel *accIconLabel(char16_t glyph, QRgb color, int size, QWidget *parent)
     label->setPixmap(accIconPixmap(glyph, AccColors::color(color), size));
     label->setFixedSize(size, size);
     return label;
+}
+
+void accPaintIconPixmap(QWidget *widget, const QRect &rect, const QPixmap &pixmap)
+{
+    // A painter of its own and the label's own steps: its default alignment,
+    // and the style's disabled look.
+    QPainter painter(widget);
+    QPixmap shown = pixmap;
+    if (!widget->isEnabled()) {
+        QStyleOption option;
+        option.initFrom(widget);
+        shown = widget->style()->generatedIconPixmap(QIcon::Disabled, shown, &option);
+    }
+    widget->style()->drawItemPixmap(
+        &painter, rect, int(QStyle::visualAlignment(widget->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter)),
+        shown);
 }

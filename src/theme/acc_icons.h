@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
+#include <QRect>
 #include <QRgb>
 
 class QLabel;
@@ -145,6 +146,10 @@ QPixmap accRenderIconPixmap(char16_t glyph, QColor color, int size, bool mirrore
 
 // A label of `size` by `size` showing the glyph in `color`.
 QLabel *accIconLabel(char16_t glyph, QRgb color, int size, QWidget *parent = nullptr);
+// Paints `pixmap` on `widget` as a QLabel covering `rect` and holding it
+// would: at the rect's start edge, greyed while the widget is disabled. For
+// a widget that draws its icon itself instead of keeping a label for it.
+void accPaintIconPixmap(QWidget *widget, const QRect &rect, const QPixmap &pixmap);
 
 // The program's mark: a white calculator of `glyphSize` centred on a square
 // of `size` in the accent colour with corners of `radius`.

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QPixmap>
+#include <QRect>
 #include <QRgb>
 #include <QWidget>
 
 class AccElidedLabel;
-class QLabel;
+class QVBoxLayout;
 
 // A statistic in a small card: an icon, a caption and its value, tinted in
 // an accent colour (or white with a grey border). The compact chip has no
@@ -36,18 +38,26 @@ public:
     QString value() const;
     bool isCompact() const { return m_compact; }
     // Whether the icon is shown (never in the compact chip).
-    bool showsIcon() const;
+    bool showsIcon() const { return !m_compact && m_glyph != 0; }
+    // Where the icon is drawn, in the chip (meaningful while it is shown).
+    QRect iconRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void rebuild();
+    class IconPlace;
 
-    QLabel *m_icon = nullptr;
-    QWidget *m_column = nullptr;
+    void rebuild();
+    void textChanged();
+
+    // The chip draws its icon itself in a place its row keeps for it, and
+    // its texts sit in a column of that row: two widgets in all.
+    IconPlace *m_iconPlace = nullptr;
+    QVBoxLayout *m_column = nullptr;
     AccElidedLabel *m_label = nullptr;
     AccElidedLabel *m_value = nullptr;
+    QPixmap m_icon;
     char16_t m_glyph = 0;
     QRgb m_color = 0xFFE9252E;
     bool m_tinted = true;
