@@ -9,6 +9,7 @@
 #include "theme/acc_icons.h"
 #include "theme/acc_text.h"
 #include "theme/acc_theme.h"
+#include "widgets/acc_accessibility.h"
 #include "widgets/acc_filled_box.h"
 
 #include <QApplication>
@@ -74,7 +75,7 @@ AccAppUpdateGate::AccAppUpdateGate(QWidget *child, std::function<void()> onReche
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(buildBanner());
+    // The grace banner goes above the screen, built the first time it must show.
     column->addWidget(m_child, 1);
 
     startCountdownIfDue();
@@ -83,7 +84,7 @@ AccAppUpdateGate::AccAppUpdateGate(QWidget *child, std::function<void()> onReche
 
 AccAppUpdateGate::~AccAppUpdateGate() = default;
 
-QWidget *AccAppUpdateGate::buildBanner()
+void AccAppUpdateGate::buildBanner()
 {
     m_banner = new AccFilledBox(AccColors::noticeFill, this, AccColors::noticeBorder);
     m_banner->setObjectName(QStringLiteral("updateBanner"));
@@ -122,7 +123,18 @@ QWidget *AccAppUpdateGate::buildBanner()
     });
     accOnLocaleChanged(close, [close] { close->setToolTip(accT(QStringLiteral("common.cancel"))); });
     row->addWidget(close, 0, Qt::AlignTop);
-    return m_banner;
+
+    static_cast<QBoxLayout *>(layout())->insertWidget(0, m_banner);
+    // Tab reaches the banner before the screen below it.
+    accPlaceInTabOrder(m_banner, this);
+    arrangeBanner();
+}
+
+void AccAppUpdateGate::arrangeBanner()
+{
+    const bool narrow = AccBreakpoints(width()).isNarrow();
+    m_bannerMain->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_bannerMain->setAlignment(m_bannerDownload, narrow ? Qt::AlignLeft : Qt::AlignVCenter);
 }
 
 QWidget *AccAppUpdateGate::buildOverlay()
@@ -249,15 +261,20 @@ void AccAppUpdateGate::tick()
 void AccAppUpdateGate::refresh()
 {
     const QString body = bodyText();
-    m_banner->setVisible(isBannerShown());
-    m_bannerTitle->setText(accT(QStringLiteral("update.graceTitle")));
-    m_bannerBody->setText(body);
-    m_bannerRemaining->setText(remainingText());
-    m_bannerRemaining->setVisible(m_remainingSeconds.value_or(0) > 0);
-    m_bannerDownload->setText(accT(QStringLiteral("update.download")));
+    // The banner and the card are built the first time they must show, not
+    // held from sign-in on: most runs never see them.
+    if (isBannerShown() && !m_banner)
+        buildBanner();
+    if (m_banner) {
+        m_banner->setVisible(isBannerShown());
+        m_bannerTitle->setText(accT(QStringLiteral("update.graceTitle")));
+        m_bannerBody->setText(body);
+        m_bannerRemaining->setText(remainingText());
+        m_bannerRemaining->setVisible(m_remainingSeconds.value_or(0) > 0);
+        m_bannerDownload->setText(accT(QStringLiteral("update.download")));
+    }
 
     const bool blocked = !showsNothing() && m_status.isForced();
-    // The card is built the first time it must show: most runs never see it.
     if (blocked && !m_overlay)
         m_overlay = buildOverlay();
     if (m_overlay) {
@@ -299,9 +316,8 @@ void AccAppUpdateGate::block(bool blocked)
 void AccAppUpdateGate::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const bool narrow = AccBreakpoints(width()).isNarrow();
-    m_bannerMain->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    m_bannerMain->setAlignment(m_bannerDownload, narrow ? Qt::AlignLeft : Qt::AlignVCenter);
+    if (m_banner)
+        arrangeBanner();
     placeCard();
 }
 

@@ -78,7 +78,8 @@ private:
     void tick();
     void refresh();
     void block(bool blocked);
-    QWidget *buildBanner();
+    void buildBanner();
+    void arrangeBanner();
     QWidget *buildOverlay();
     void placeCard();
     void openDownload();

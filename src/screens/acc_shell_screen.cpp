@@ -32,6 +32,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QList>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
@@ -103,11 +104,14 @@ AccShellScreen::AccShellScreen(AccApi &api, AccLocaleController &localeControlle
         applyWidth();
     }
 
-    // Across the top while the service has ended the session.
-    m_sessionBar = new AccSessionEndedBar(this);
-    m_sessionBar->hide();
-    layout->insertWidget(0, m_sessionBar);
-    connect(m_sessionBar, &AccSessionEndedBar::signInRequested, this, &AccShellScreen::signInAgain);
+    // The band across the top while the service has ended the session is
+    // built the first time it must show, not held from sign-in on: most
+    // sessions never see it. Its Tab stop goes after the last one built here,
+    // before those of the pages opened later, as when it was built here.
+    QWidget *lastStop = window()->previousInFocusChain();
+    while (lastStop != this && !(lastStop->focusPolicy() & Qt::TabFocus))
+        lastStop = lastStop->previousInFocusChain();
+    m_sessionBarAfter = lastStop;
     connect(AccSessionWatch::instance(), &AccSessionWatch::changed, this, &AccShellScreen::followSession);
     connect(AccSessionWatch::instance(), &AccSessionWatch::callRefused, this, &AccShellScreen::followRefusal);
     // Signed in again: a boot summary that failed for the ended session is read again.
@@ -160,11 +164,8 @@ QWidget *AccShellScreen::buildMainScreen()
     m_pageArea = new QStackedWidget(m_content);
     m_pageArea->setObjectName(QStringLiteral("shellPages"));
     column->addWidget(m_pageArea, 1);
-    m_dock = new AccWorkSessionDock(m_content);
-    column->addWidget(m_dock);
+    // The dock of work sessions goes below the pages, built the first time it has sessions to show.
     row->addWidget(m_content, 1);
-    connect(m_dock, &AccWorkSessionDock::restoreRequested, this, &AccShellScreen::navigateTo);
-    connect(m_dock, &AccWorkSessionDock::closeRequested, this, [this](const QString &key) { closeMinimizedSession(key); });
 
     connect(m_topBar, &AccShellTopBar::menuRequested, this, &AccShellScreen::openDrawer);
     connect(m_topBar, &AccShellTopBar::refreshRequested, this, [this] { loadBoot(); });
@@ -173,6 +174,30 @@ QWidget *AccShellScreen::buildMainScreen()
     m_drawer = new AccShellDrawer(m_main);
     connect(m_sidebar, &AccShellSidebar::closeRequested, m_drawer, &AccShellDrawer::closeDrawer);
     return m_main;
+}
+
+void AccShellScreen::buildDock()
+{
+    m_dock = new AccWorkSessionDock(m_content);
+    auto *column = static_cast<QVBoxLayout *>(m_content->layout());
+    column->insertWidget(column->indexOf(m_pageArea) + 1, m_dock);
+    connect(m_dock, &AccWorkSessionDock::restoreRequested, this, &AccShellScreen::navigateTo);
+    connect(m_dock, &AccWorkSessionDock::closeRequested, this, [this](const QString &key) { closeMinimizedSession(key); });
+}
+
+void AccShellScreen::showSessionBar(bool shown)
+{
+    if (shown && !m_sessionBar) {
+        m_sessionBar = new AccSessionEndedBar(this);
+        m_sessionBar->hide();
+        static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_sessionBar);
+        connect(m_sessionBar, &AccSessionEndedBar::signInRequested, this, &AccShellScreen::signInAgain);
+        // When that stop went with the page shown at sign-in, after the main screen's.
+        QWidget *after = m_sessionBarAfter ? m_sessionBarAfter.data() : m_drawer;
+        accPlaceInTabOrder(m_sessionBar, after ? after : this);
+    }
+    if (m_sessionBar)
+        m_sessionBar->setVisible(shown);
 }
 
 std::optional<AccShellNavigation::Nav> AccShellScreen::currentNav() const
@@ -286,7 +311,14 @@ void AccShellScreen::updatePageArea()
     if (AccShellWorkScope *current = m_hosted.value(m_currentKey).scope)
         accShowPage(m_pageArea, current);
     m_topBar->setVisible(!m_work.hideChrome());
-    m_dock->setSessions(m_work.dockSessions());
+    const QList<AccWorkSession> sessions = m_work.dockSessions();
+    // Built the first time it has sessions to show, not held from sign-in on:
+    // most runs never leave a page with work open. Its chips are made as
+    // sessions come and so were always the last Tab stops.
+    if (!sessions.isEmpty() && !m_dock)
+        buildDock();
+    if (m_dock)
+        m_dock->setSessions(sessions);
 }
 
 void AccShellScreen::hostPage(const QString &key)
@@ -467,7 +499,7 @@ void AccShellScreen::checkAppUpdate()
 void AccShellScreen::followSession(bool refused)
 {
     if (!m_discarded && !refused)
-        m_sessionBar->hide();
+        showSessionBar(false);
 }
 
 void AccShellScreen::followRefusal()
@@ -492,7 +524,7 @@ void AccShellScreen::signInAgain()
 {
     if (m_discarded || m_signIn)
         return;
-    m_sessionBar->hide();
+    showSessionBar(false);
     // The sign-in says it in full; a bar telling the same would stay
     // behind it, cut by the card.
     AccSnackBar *bar = AccSnackBar::current(this);
@@ -515,7 +547,7 @@ void AccShellScreen::signInAgain()
             return;
         // Closed without a new session: the band goes on telling, and offers
         // the sign-in again.
-        m_sessionBar->setVisible(AccSessionWatch::refused());
+        showSessionBar(AccSessionWatch::refused());
         QTimer::singleShot(0, this, [focused] {
             if (focused && focused->isVisible()) {
                 focused->activateWindow();

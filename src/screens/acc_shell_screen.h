@@ -131,6 +131,7 @@ public:
     void signInAgain();
     // The sign-in over the shell while it is open, else null.
     AccSessionSignInDialog *sessionSignIn() const;
+    // The band telling that the session has ended; null until it first shows.
     AccSessionEndedBar *sessionEndedBar() const { return m_sessionBar; }
 
     // The hosted pages and work sessions.
@@ -167,6 +168,9 @@ private:
     // The sign-in over the shell asks to sign in with these texts.
     QCoro::Task<> signInOver(QString loginId, QString password);
     QWidget *buildMainScreen();
+    void buildDock();
+    // Shows or hides the band telling that the session has ended.
+    void showSessionBar(bool shown);
     void applyWidth();
     void applyCurrentKey();
     // Shows what the work state says: builds the pages that are alive,
@@ -203,6 +207,8 @@ private:
 
     AccAppUpdateGate *m_gate = nullptr;
     AccSessionEndedBar *m_sessionBar = nullptr;
+    // The last Tab stop built at sign-in: the band's comes after it.
+    QPointer<QWidget> m_sessionBarAfter;
     QPointer<AccSessionSignInDialog> m_signIn;
     AccFilledBox *m_main = nullptr;
     QWidget *m_panel = nullptr;

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QMetaObject>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -24,6 +25,8 @@
 #include <QTextEdit>
 #include <QVariant>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -431,6 +434,28 @@ QWidget *accFocusFirst(QWidget *root)
     if (first)
         first->setFocus(Qt::TabFocusReason);
     return first;
+}
+
+void accPlaceInTabOrder(QWidget *part, QWidget *previous)
+{
+    if (!part || !previous)
+        return;
+    // The part's stops in the order they were built: its widgets follow it.
+    QList<QWidget *> stops;
+    for (QWidget *widget = part; widget == part || part->isAncestorOf(widget); widget = widget->nextInFocusChain()) {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            stops.append(widget);
+    }
+    // QWidget::setTabOrder() moves nothing next to a widget that takes no focus.
+    const Qt::FocusPolicy policy = previous->focusPolicy();
+    if (policy == Qt::NoFocus)
+        previous->setFocusPolicy(Qt::TabFocus);
+    QWidget *after = previous;
+    for (QWidget *stop : std::as_const(stops)) {
+        QWidget::setTabOrder(after, stop);
+        after = stop;
+    }
+    previous->setFocusPolicy(policy);
 }
 
 void accSetEnabledKeepingFocus(QWidget *control, bool enabled, QWidget *holder)

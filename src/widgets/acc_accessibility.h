@@ -41,6 +41,12 @@ void accSetAccessibleSelected(QWidget *widget, bool selected);
 // Returns the widget focused (null: nothing can take it).
 QWidget *accFocusFirst(QWidget *root);
 
+// Puts the Tab stops of `part`, built after the rest of its window (so last
+// in its Tab order), right after `previous` in that order, where they stood
+// when the part was built with its neighbours. `previous` may take no focus
+// itself; it has no focus proxy.
+void accPlaceInTabOrder(QWidget *part, QWidget *previous);
+
 // Enables or disables `control`. Disabling the control that holds the focus
 // would make Qt pass the focus on as Tab does (out of the page, or into a
 // field whose text the next key replaces): the focus waits on `holder`

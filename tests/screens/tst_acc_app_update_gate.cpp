@@ -1,13 +1,17 @@
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_app_update_gate.h"
 #include "services/acc_app_update_check.h"
+#include "support/acc_tab_order.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_program_look.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,6 +33,8 @@ private Q_SLOTS:
     void countdownStarts();
     void sameStatusKeepsTheCountdown();
     void closedBannerStaysClosedUntilForced();
+    void bannerBuiltLaterStandsInPlace_data();
+    void bannerBuiltLaterStandsInPlace();
     void forcedGateBlocksAllInput();
     void buttons();
     void relabelsInPlace();
@@ -181,7 +187,7 @@ void TestAccAppUpdateGate::shows()
             bench.gate->setStatus(given);
         bench.gate->show();
         QCOMPARE(bench.gate->isBannerShown(), banner);
-        QCOMPARE(bench.gate->findChild<QWidget *>(QStringLiteral("updateBanner"))->isVisible(), banner);
+        QCOMPARE(bench.shown("updateBanner"), banner);
         QCOMPARE(bench.gate->isBlocking(), blocking);
         QCOMPARE(bench.shown("updateOverlay"), blocking);
         QCOMPARE(bench.child->isEnabled(), !blocking);
@@ -299,6 +305,45 @@ void TestAccAppUpdateGate::closedBannerStaysClosedUntilForced()
     QVERIFY(!bench.gate->isBlocking());
     QVERIFY(bench.gate->isBannerShown());
     QVERIFY(bench.gate->findChild<QWidget *>(QStringLiteral("updateBanner"))->isVisible());
+}
+
+void TestAccAppUpdateGate::bannerBuiltLaterStandsInPlace_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide") << 800;
+    QTest::newRow("narrow") << 480;
+}
+
+// A banner built when the grace period comes stands where one built with the
+// gate does: above the screen, its texts and download arranged for the width,
+// and first in the Tab order, before the screen's own stops.
+void TestAccAppUpdateGate::bannerBuiltLaterStandsInPlace()
+{
+    QFETCH(int, width);
+    GateBench early(grace(600));
+    GateBench late;
+    QVERIFY(!late.gate->findChild<QWidget *>(QStringLiteral("updateBanner"))); // nothing to show yet
+    for (GateBench *bench : {&early, &late}) {
+        auto *column = new QVBoxLayout(bench->child);
+        column->addWidget(new QLineEdit(bench->child));
+        bench->gate->resize(width, 600);
+        bench->gate->show();
+    }
+    late.gate->setStatus(grace(600));
+
+    const auto place = [](const GateBench &bench, const char *name) {
+        const QWidget *part = bench.button<QWidget>(name);
+        return part ? QRect(part->mapTo(bench.gate.get(), QPoint(0, 0)), part->size()) : QRect();
+    };
+    for (const char *name : {"updateBanner", "updateBannerTitle", "updateBannerBody", "updateBannerRemaining",
+                             "updateBannerDownload", "updateBannerClose"})
+        QTRY_COMPARE(place(late, name), place(early, name));
+    QCOMPARE(late.child->geometry(), early.child->geometry());
+    for (const GateBench *bench : {&early, &late}) {
+        const QList<QWidget *> stops{bench->button<QWidget>("updateBannerDownload"),
+                                     bench->button<QWidget>("updateBannerClose"), bench->child->findChild<QLineEdit *>()};
+        QCOMPARE(accTabStopsAfter(bench->gate.get(), 3), stops);
+    }
 }
 
 // The screen behind the forced card takes no input at all: no typing, no

@@ -19,6 +19,7 @@
 #include "support/acc_scripted_questions.h"
 #include "support/acc_service_bench.h"
 #include "support/acc_standin_demo.h"
+#include "support/acc_tab_order.h"
 #include "support/acc_test_runner.h"
 #include "support/acc_typing.h"
 #include "theme/acc_theme.h"
@@ -33,11 +34,13 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 // The service forgets the session while a transfer is half typed and kept as
@@ -57,6 +60,8 @@ private Q_SLOTS:
     void samePersonGoesOnWithTheTypedForm();
     void anotherPersonIsAskedFirst();
     void cancelKeepsTheWorkUnderTheBand();
+    void bandTakesItsTabPlace_data();
+    void bandTakesItsTabPlace();
     void cancelOverADialogThenSaveOpensItAgain();
     void failedReadsReadAgainAfterSignIn();
     void closingAsksAboutOpenWork();
@@ -78,6 +83,8 @@ private:
         return gate ? gate->shell() : nullptr;
     }
     AccSessionSignInDialog *signIn() const { return shell() ? shell()->sessionSignIn() : nullptr; }
+    // Whether the band telling that the session has ended shows; a band not built yet does not.
+    bool bandShown() const { return shell() && shell()->sessionEndedBar() && shell()->sessionEndedBar()->isVisible(); }
     // A transfer from MAIN to KITCHEN with one line and notes, left for the
     // units page (a chip in the dock) and restored from there.
     AccTransferFormPage *halfTypedTransfer();
@@ -295,7 +302,7 @@ void TstAccSessionSignIn::samePersonGoesOnWithTheTypedForm()
     QCOMPARE(m_bench->standin().count(), 1);
     QCOMPARE(m_bench->standin().last().path, QByteArray("/api/v1/accounting/auth/login"));
     QVERIFY(!AccSessionWatch::refused());
-    QVERIFY(!shell()->sessionEndedBar()->isVisible());
+    QVERIFY(!bandShown());
 
     // Every page, work session and typed field as it was.
     QCOMPARE(shell()->currentKey(), QStringLiteral("transfers"));
@@ -399,6 +406,47 @@ void TstAccSessionSignIn::cancelKeepsTheWorkUnderTheBand()
     QCOMPARE(m_questions->asked().last().text, accT(QStringLiteral("shell.logoutConfirmForm")));
     QVERIFY(shell());
     QCOMPARE(form->notesEdit()->text(), kNotes);
+}
+
+void TstAccSessionSignIn::bandTakesItsTabPlace_data()
+{
+    QTest::addColumn<bool>("leaveTheFirstPage");
+    QTest::newRow("on the page shown at sign-in") << false;
+    QTest::newRow("after leaving it") << true;
+}
+
+// The band is built the first time it shows; its Sign in comes in the Tab
+// order after every stop built at sign-in and before those of the pages
+// opened since, where the band built with the shell stood.
+void TstAccSessionSignIn::bandTakesItsTabPlace()
+{
+    QFETCH(bool, leaveTheFirstPage);
+    start();
+    QVERIFY(!shell()->sessionEndedBar());
+    QList<QPointer<QWidget>> builtAtSignIn;
+    for (QWidget *widget : shell()->findChildren<QWidget *>())
+        builtAtSignIn.append(widget);
+    if (leaveTheFirstPage) {
+        AccTransferFormPage *form = halfTypedTransfer();
+        QVERIFY(form);
+        saveRefused(form);
+    } else {
+        accDemoForgetSessions(m_bench->standin());
+        shell()->loadBoot();
+        QVERIFY(accWaitUntil([this] { return signIn() && signIn()->isVisible(); }, 20000));
+        QVERIFY(m_bench->settle());
+    }
+    QList<QWidget *> stops = accTabStopsAfter(m_gate.get(), 1000);
+    QTest::mouseClick(signIn()->cancelButton(), Qt::LeftButton);
+    QVERIFY(accWaitUntil([this] { return !signIn(); }));
+    QVERIFY(bandShown());
+
+    const auto later = [&builtAtSignIn](QWidget *stop) {
+        return std::none_of(builtAtSignIn.cbegin(), builtAtSignIn.cend(),
+                            [stop](const QPointer<QWidget> &built) { return built == stop; });
+    };
+    stops.insert(std::find_if(stops.begin(), stops.end(), later) - stops.begin(), shell()->sessionEndedBar()->signInButton());
+    QCOMPARE(accTabStopsAfter(m_gate.get(), 1000), stops);
 }
 
 // The session ends while a form dialog is open: its Save is refused and the

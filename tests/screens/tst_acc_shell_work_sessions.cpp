@@ -7,6 +7,7 @@
 #include "screens/acc_shell_work_scope.h"
 #include "screens/acc_work_session_dock.h"
 #include "support/acc_service_bench.h"
+#include "support/acc_tab_order.h"
 #include "theme/acc_theme.h"
 #include "widgets/acc_confirm.h"
 #include "widgets/acc_form_open_callback.h"
@@ -15,7 +16,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QList>
 #include <QPushButton>
 #include <QtTest>
 
@@ -43,6 +46,7 @@ private Q_SLOTS:
     void closingASession();
     void hiddenPageReportingClosedKeepsItsChip();
     void sessionsKeepTheirFirstOrder();
+    void dockBuiltWithTheFirstSession();
     void manufacturingHandOver_data();
     void manufacturingHandOver();
     void signOutDiscardsEverything();
@@ -110,7 +114,7 @@ AccWorkSessionDock *dock(const AccShellScreen &shell)
 QStringList dockKeys(const AccShellScreen &shell)
 {
     QStringList keys;
-    if (dock(shell)->isVisibleTo(&shell)) {
+    if (dock(shell) && dock(shell)->isVisibleTo(&shell)) {
         for (const AccWorkSession &session : dock(shell)->sessions())
             keys.append(session.key());
     }
@@ -119,7 +123,7 @@ QStringList dockKeys(const AccShellScreen &shell)
 
 QString chipText(const AccShellScreen &shell, const QString &key)
 {
-    const QAbstractButton *chip = dock(shell)->chip(key);
+    const QAbstractButton *chip = dock(shell) ? dock(shell)->chip(key) : nullptr;
     return chip ? chip->text() : QString();
 }
 
@@ -456,6 +460,29 @@ void TestAccShellWorkSessions::sessionsKeepTheirFirstOrder()
     QCOMPARE(dockKeys(*shell), QStringList{"purchases"});
     shell->navigateTo(QStringLiteral("purchases"));
     QCOMPARE(dockKeys(*shell), QStringList{"transfers"});
+}
+
+// The dock is built with the first session to show, below the pages. Its chips
+// are made as sessions come, so Tab meets them last, after the page built
+// before them, and comes round to the sidebar next.
+void TestAccShellWorkSessions::dockBuiltWithTheFirstSession()
+{
+    const auto shell = makeShell();
+    QVERIFY(shell);
+    QVERIFY(!dock(*shell)); // nothing to show at sign-in
+    shell->navigateTo(QStringLiteral("purchases"));
+    page(*shell, QStringLiteral("purchases"))->openForm();
+    shell->navigateTo(QStringLiteral("transfers"));
+    QCOMPARE(dockKeys(*shell), QStringList{"purchases"});
+
+    const QWidget *pages = shell->findChild<QWidget *>(QStringLiteral("shellPages"));
+    QLayout *column = pages->parentWidget()->layout();
+    QCOMPARE(column->indexOf(dock(*shell)), column->indexOf(pages) + 1);
+    QCOMPARE(column->indexOf(dock(*shell)), column->count() - 1);
+    QAbstractButton *chip = dock(*shell)->chip(QStringLiteral("purchases"));
+    const QList<QWidget *> stops{chip, chip->findChild<QWidget *>(QStringLiteral("workSessionClose_purchases")),
+                                 shell->findChild<QWidget *>(QStringLiteral("nav_dashboard"))};
+    QCOMPARE(accTabStopsAfter(page(*shell, QStringLiteral("transfers"))->leave, 3), stops);
 }
 
 void TestAccShellWorkSessions::manufacturingHandOver_data()
