@@ -97,7 +97,8 @@ AccQuestion unsureQuestion(const AccAction<> &action, const QStringList &numbers
     const QString label = accT(saves ? saveKey : action.labelKey);
     QString text;
     if (!numbers.isEmpty())
-        text = accT(QStringLiteral("common.maybeStoredAs"), {{QStringLiteral("number"), numbersText(numbers)}});
+        text = accT(saves ? QStringLiteral("common.maybeStoredAs") : QStringLiteral("common.maybeDoneAs"),
+                    {{QStringLiteral("number"), numbersText(numbers)}});
     else
         text = accT(saves ? QStringLiteral("common.maybeStored") : QStringLiteral("common.maybeDone"));
     return {.title = label, .text = text, .choices = {accT(QStringLiteral("common.cancel")), label}};

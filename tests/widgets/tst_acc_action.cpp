@@ -229,8 +229,8 @@ private Q_SLOTS:
         QTest::newRow("a step of the press") << "step" << QStringList{"Saved as \u2066RCV-00022\u2069."} << false
                                               << "";
         QTest::newRow("not stored") << "none"
-                                    << QStringList{"The connection was lost and nothing was stored. Save again to "
-                                                   "store it."}
+                                    << QStringList{"The connection was lost and nothing was stored. You can try "
+                                                   "again."}
                                     << false << "";
         QTest::newRow("two found")
             << "two"

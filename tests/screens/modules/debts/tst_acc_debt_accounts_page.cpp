@@ -365,7 +365,7 @@ void TestAccDebtAccountsPage::lostAnswerIsSettled()
     QVERIFY(m_bench->settle());
     const AccSnackBar *bar = AccSnackBar::current(dialog);
     QVERIFY(bar);
-    QCOMPARE(bar->text(), QStringLiteral("The connection was lost and nothing was stored. Save again to store it."));
+    QCOMPARE(bar->text(), QStringLiteral("The connection was lost and nothing was stored. You can try again."));
     QCOMPARE(form(), dialog);
     QCOMPARE(dialog->nameField()->text(), QStringLiteral("Soran"));
     QCOMPARE(dialog->notesField()->toPlainText(), QStringLiteral("كفالة"));
