@@ -88,7 +88,7 @@ void TstAccStringsData::areaKeyCounts_data()
     QTest::addColumn<int>("count");
     const std::pair<const char *, int> areas[] = {
         // the shell and the shared controls
-        {"app", 1}, {"common", 46}, {"network", 11}, {"shell", 13}, {"print", 8}, {"excel", 10}, {"lang", 1},
+        {"app", 1}, {"common", 47}, {"network", 11}, {"shell", 13}, {"print", 8}, {"excel", 10}, {"lang", 1},
         {"login", 7}, {"nav", 36}, {"dashboard", 16}, {"pagination", 5}, {"update", 8},
         // the texts only documents print
         {"printed", 136},
@@ -106,8 +106,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1830);
-    QCOMPARE(table().keys().size(), 1830);
+    QCOMPARE(total, 1831);
+    QCOMPARE(table().keys().size(), 1831);
 }
 
 void TstAccStringsData::areaKeyCounts()

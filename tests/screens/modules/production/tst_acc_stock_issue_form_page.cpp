@@ -1009,7 +1009,7 @@ void TestAccStockIssueFormPage::estimatesUntilStored()
     QCOMPARE(accPdfTableRows(layout, QStringLiteral("lines")).at(1).section(QLatin1Char('|'), 6),
              QStringLiteral("\u2248 6,400|\u2248 8,000"));
     QCOMPARE(accPdfTaggedText(layout, QStringLiteral("estimate")),
-             QStringLiteral("\u2248 Estimate from the month's average price, stored when the draft is saved"));
+             QStringLiteral("\u2248 Estimate from the month\u2019s average price, stored when the draft is saved"));
 
     // Saved: the valuation is stored, no figure is an estimate any more.
     QVERIFY(accRunTask(page->trigger(QStringLiteral("save"))));
