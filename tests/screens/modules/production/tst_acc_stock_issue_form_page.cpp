@@ -30,6 +30,7 @@
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_question_dialog.h"
+#include "widgets/acc_record_count.h"
 #include "widgets/acc_snack_bar.h"
 #include "widgets/acc_value_box.h"
 
@@ -508,6 +509,9 @@ void TestAccStockIssueFormPage::pictures_data()
     // The stored waste form after the language changed under it.
     QTest::newRow("waste_issue_form_switched_to_ar") << Kind::waste << int(AccLocale::en) << QSize(1366, 768)
                                                      << QStringLiteral("switch");
+    // One line, counted in Arabic words.
+    QTest::newRow("manufacturing_issue_form_ar_wide_one") << Kind::manufacturing << int(AccLocale::ar)
+                                                          << QSize(1366, 768) << QStringLiteral("one");
     // The discard question in Persian, whose Discard names what goes.
     QTest::newRow("waste_issue_form_fa_wide_leave") << Kind::waste << int(AccLocale::fa) << QSize(1366, 768)
                                                     << QStringLiteral("leave");
@@ -525,7 +529,7 @@ void TestAccStockIssueFormPage::pictures()
     QFETCH(QString, scene);
     AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
     AccStockIssueFormPage *page = nullptr;
-    if (scene == u"new") {
+    if (scene == u"new" || scene == u"one") {
         page = openPage(kind, std::nullopt, size);
         QVERIFY(page);
         QVERIFY(accChooseWarehouse(page->state(), "KITCHEN"));
@@ -533,9 +537,11 @@ void TestAccStockIssueFormPage::pictures()
             page->state()->setNotesText(QStringLiteral("Dropped crate"));
         page->state()->putLine(typed(1, "RICE-01", "Basmati rice", 4), std::nullopt);
         QVERIFY(accWaitUntil([page] { return page->state()->lines().size() == 1; }));
-        page->state()->putLine(typed(3, "CHK-01", "Whole chicken", 2.75), std::nullopt);
-        QVERIFY(accWaitUntil([page] { return page->state()->lines().size() == 2; }));
-        page->state()->tapLine(1);
+        if (scene == u"new") {
+            page->state()->putLine(typed(3, "CHK-01", "Whole chicken", 2.75), std::nullopt);
+            QVERIFY(accWaitUntil([page] { return page->state()->lines().size() == 2; }));
+        }
+        page->state()->tapLine(scene == u"new" ? 1 : 0);
     } else if (scene == u"viewonly" && kind == Kind::manufacturing) {
         const AccJson record = {{"id", 1},
                                 {"issue_date", "2026-03-01"},
@@ -620,6 +626,11 @@ void TestAccStockIssueFormPage::newLines()
     QCOMPARE(state->lines().at(0).unitValuation(), std::optional<double>(1187.5));
     QCOMPARE(state->lines().at(0).systemQty(), std::nullopt);
     QCOMPARE(state->totalValue(), 2.5 * 1187.5);
+    // Counted as lines beside their heading; one in Arabic in words.
+    QCOMPARE(m_form->lineCount()->text(), QStringLiteral("1 line"));
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    QCOMPARE(m_form->lineCount()->text(), QStringLiteral("بند واحد"));
+    AccLocaleController::instance()->setLocale(AccLocale::en);
 
     m_host->clear();
     state->putLine(typed(5, "FLR-01", "Flour", 1), std::nullopt);
