@@ -24,7 +24,7 @@ using Labels = AccPrinterLabels<Label>;
 const Labels::Table kLabels("inventory", {{
     accScreenLabel("inventory.printTitle"),
     accScreenLabel("inventory.colWarehouse"),
-    accPrintedLabel("printed.inventory.lowStockOnly"),
+    accScreenLabel("inventory.lowStockOnly"),
     accScreenLabel("inventory.search"),
     AccPrinterWords::user,
     AccPrinterWords::page,
@@ -33,7 +33,7 @@ const Labels::Table kLabels("inventory", {{
     AccPrinterWords::itemName,
     accScreenLabel("inventory.colUnit"),
     accScreenLabel("inventory.colQty"),
-    accPrintedLabel("printed.inventory.colMinStock"),
+    accPrintedLabel("printed.colMinStock"),
     accScreenLabel("common.status"),
     accScreenLabel("inventory.footerRows"),
     AccPrinterWords::totalQty,

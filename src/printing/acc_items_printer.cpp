@@ -30,7 +30,7 @@ const Labels::Table kLabels("items", {{
     accScreenLabel("items.colName"),
     accScreenLabel("items.colUnit"),
     accScreenLabel("items.colBarcode"),
-    accPrintedLabel("printed.items.colMinStock"),
+    accPrintedLabel("printed.colMinStock"),
     accScreenLabel("common.status"),
     accScreenLabel("common.active"),
     accScreenLabel("debt_accounts.statusInactive"),

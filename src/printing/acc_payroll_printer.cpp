@@ -91,9 +91,9 @@ enum class TxType { advance, deduction, payment, count };
 
 const std::array<const char *, std::size_t(TxType::count)> kTxTypeKeys = {"advance", "deduction", "payment"};
 const AccPrinterLabels<TxType>::Table kTxTypes("payroll transaction types", {{
-    accPrintedLabel("printed.payroll.txAdvance"),
-    accPrintedLabel("printed.payroll.txDeduction"),
-    accPrintedLabel("printed.payroll.txPayment"),
+    accScreenLabel("payroll.txAdvance"),
+    accScreenLabel("payroll.txDeduction"),
+    accScreenLabel("payroll.txPayment"),
 }});
 
 // The preview's titles.

@@ -92,7 +92,7 @@ void TstAccStringsData::areaKeyCounts_data()
         {"app", 1}, {"common", 47}, {"network", 11}, {"shell", 13}, {"print", 8}, {"excel", 10}, {"lang", 1},
         {"login", 7}, {"nav", 36}, {"dashboard", 16}, {"pagination", 5}, {"update", 8},
         // the texts only documents print
-        {"printed", 136},
+        {"printed", 126},
         // the modules
         {"suppliers", 55}, {"supplier_statement", 2}, {"debt_statement", 13}, {"debt_accounts", 19},
         {"transfers", 65}, {"manufacturingIssue", 38}, {"wasteIssue", 33}, {"recipes", 89},
@@ -107,8 +107,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1836);
-    QCOMPARE(table().keys().size(), 1836);
+    QCOMPARE(total, 1826);
+    QCOMPARE(table().keys().size(), 1826);
 }
 
 void TstAccStringsData::areaKeyCounts()
