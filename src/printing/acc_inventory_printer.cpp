@@ -107,7 +107,7 @@ AccPdfDocument buildDocument(const QList<RowData> &rows, const Labels &labels, c
 
     using Column = AccPdfColumn;
     const bool withWarehouse = options.allWarehouses;
-    QList<Column> columns{Column::fixed(22, AccPdfAlign::center), Column::relative(0.9, AccPdfAlign::center),
+    QList<Column> columns{Column::fitted(22, AccPdfAlign::center), Column::relative(0.9, AccPdfAlign::center),
                           Column::relative(2.0, AccPdfAlign::right)};
     QStringList headings{labels(Label::colNo), labels(Label::colSku), labels(Label::colName)};
     if (withWarehouse) {

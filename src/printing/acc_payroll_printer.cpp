@@ -557,7 +557,7 @@ AccPdfElement monthlyTable(const MonthlyData &data, const Styles &styles)
     AccPdfTable table = payrollTable(
         {AccPdfColumn::relative(0.9), AccPdfColumn::relative(0.85), AccPdfColumn::relative(0.85),
          AccPdfColumn::relative(0.85), AccPdfColumn::relative(0.9), AccPdfColumn::relative(1.1),
-         AccPdfColumn::relative(1.6), AccPdfColumn::fixed(22)},
+         AccPdfColumn::relative(1.6), AccPdfColumn::fitted(22)},
         {labels(Label::colRemaining), labels(Label::colPayments), labels(Label::colDeductions),
          labels(Label::colAdvances), labels(Label::colSalary), labels(Label::colJob), labels(Label::colName),
          labels(Label::colNo)},
