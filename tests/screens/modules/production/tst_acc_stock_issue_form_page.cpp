@@ -34,6 +34,7 @@
 #include "widgets/acc_snack_bar.h"
 #include "widgets/acc_value_box.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -103,6 +104,8 @@ private Q_SLOTS:
     void back_data();
     void back();
     void storedTypeGoesBackUnchanged();
+    void typeMenuNamesEachKindOnce_data();
+    void typeMenuNamesEachKindOnce();
     void saveFailures();
     void wasteLines();
     void exportAndPrint();
@@ -1173,6 +1176,43 @@ void TestAccStockIssueFormPage::storedTypeGoesBackUnchanged()
              QStringLiteral(R"({"warehouse_id":2,"issue_date":"2025-03-05","waste_type":"spoilage",)"
                             R"("notes":"Left out overnight","lines":[{"item_id":3,"qty":2.5,"sku":"CHK-01",)"
                             R"("name":"Whole chicken"}]})"));
+}
+
+void TestAccStockIssueFormPage::typeMenuNamesEachKindOnce_data()
+{
+    QTest::addColumn<int>("locale");
+    for (const AccLocale language : AccLocale::all())
+        QTest::newRow(qPrintable(language.code())) << int(language);
+}
+
+// The type menu of a stored theft draft offers its five kinds, each in words
+// of its own: no entry names another's kind (loss once read «فقد / سرقة»
+// beside «سرقة»). The open menu is a picture in each language.
+void TestAccStockIssueFormPage::typeMenuNamesEachKindOnce()
+{
+    QFETCH(int, locale);
+    const AccLocale language(static_cast<AccLocale::Value>(locale));
+    AccLocaleController::instance()->setLocale(language);
+    scriptTheftDraft();
+    AccStockIssueFormPage *page = openPage(Kind::waste, 12, QSize(1024, 700));
+    QVERIFY(page);
+    QComboBox *menu = page->typeSelector();
+    QCOMPARE(menu->count(), 5);
+    for (int i = 0; i < menu->count(); ++i) {
+        const QString kind = menu->itemText(i);
+        QVERIFY(!kind.trimmed().isEmpty());
+        for (int j = 0; j < menu->count(); ++j)
+            QVERIFY2(i == j || !kind.contains(menu->itemText(j)), qPrintable(kind + QStringLiteral(" / ") + menu->itemText(j)));
+    }
+    QCOMPARE(menu->currentText(), AccL10n(language).t(QStringLiteral("wasteIssue.typeTheft")));
+
+    menu->showPopup();
+    QAbstractItemView *view = menu->view();
+    QTRY_VERIFY(view->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(accSavePicture(accWithPopup(page, view->window()),
+                           QStringLiteral("waste_issue_form_%1_type_menu.png").arg(language.code())));
+    menu->hidePopup();
 }
 
 // A create answered without an id, a refusal and a dropped connection: each
