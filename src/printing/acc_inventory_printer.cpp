@@ -24,7 +24,7 @@ using Labels = AccPrinterLabels<Label>;
 const Labels::Table kLabels("inventory", {{
     accScreenLabel("inventory.printTitle"),
     accScreenLabel("inventory.colWarehouse"),
-    accPrintedLabel("printed.inventory.lowStockOnly"),
+    accScreenLabel("inventory.lowStockOnly"),
     accScreenLabel("inventory.search"),
     AccPrinterWords::user,
     AccPrinterWords::page,
@@ -33,7 +33,7 @@ const Labels::Table kLabels("inventory", {{
     AccPrinterWords::itemName,
     accScreenLabel("inventory.colUnit"),
     accScreenLabel("inventory.colQty"),
-    accPrintedLabel("printed.inventory.colMinStock"),
+    accPrintedLabel("printed.colMinStock"),
     accScreenLabel("common.status"),
     accScreenLabel("inventory.footerRows"),
     AccPrinterWords::totalQty,
@@ -107,7 +107,7 @@ AccPdfDocument buildDocument(const QList<RowData> &rows, const Labels &labels, c
 
     using Column = AccPdfColumn;
     const bool withWarehouse = options.allWarehouses;
-    QList<Column> columns{Column::fixed(22, AccPdfAlign::center), Column::relative(0.9, AccPdfAlign::center),
+    QList<Column> columns{Column::fitted(22, AccPdfAlign::center), Column::relative(0.9, AccPdfAlign::center),
                           Column::relative(2.0, AccPdfAlign::right)};
     QStringList headings{labels(Label::colNo), labels(Label::colSku), labels(Label::colName)};
     if (withWarehouse) {

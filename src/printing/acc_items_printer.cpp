@@ -30,7 +30,7 @@ const Labels::Table kLabels("items", {{
     accScreenLabel("items.colName"),
     accScreenLabel("items.colUnit"),
     accScreenLabel("items.colBarcode"),
-    accPrintedLabel("printed.items.colMinStock"),
+    accPrintedLabel("printed.colMinStock"),
     accScreenLabel("common.status"),
     accScreenLabel("common.active"),
     accScreenLabel("debt_accounts.statusInactive"),
@@ -95,7 +95,7 @@ AccPdfDocument buildDocument(const QList<RowData> &rows, const Labels &labels, c
     });
 
     using Column = AccPdfColumn;
-    AccPdfTable table({Column::fixed(22, AccPdfAlign::center), Column::relative(0.9, AccPdfAlign::center),
+    AccPdfTable table({Column::fitted(22, AccPdfAlign::center), Column::relative(0.9, AccPdfAlign::center),
                        Column::relative(2.0, AccPdfAlign::right), Column::relative(1.0, AccPdfAlign::right),
                        Column::relative(1.0, AccPdfAlign::center), Column::relative(0.7, AccPdfAlign::right),
                        Column::relative(0.7, AccPdfAlign::center)});

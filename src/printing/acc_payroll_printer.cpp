@@ -91,9 +91,9 @@ enum class TxType { advance, deduction, payment, count };
 
 const std::array<const char *, std::size_t(TxType::count)> kTxTypeKeys = {"advance", "deduction", "payment"};
 const AccPrinterLabels<TxType>::Table kTxTypes("payroll transaction types", {{
-    accPrintedLabel("printed.payroll.txAdvance"),
-    accPrintedLabel("printed.payroll.txDeduction"),
-    accPrintedLabel("printed.payroll.txPayment"),
+    accScreenLabel("payroll.txAdvance"),
+    accScreenLabel("payroll.txDeduction"),
+    accScreenLabel("payroll.txPayment"),
 }});
 
 // The preview's titles.
@@ -557,7 +557,7 @@ AccPdfElement monthlyTable(const MonthlyData &data, const Styles &styles)
     AccPdfTable table = payrollTable(
         {AccPdfColumn::relative(0.9), AccPdfColumn::relative(0.85), AccPdfColumn::relative(0.85),
          AccPdfColumn::relative(0.85), AccPdfColumn::relative(0.9), AccPdfColumn::relative(1.1),
-         AccPdfColumn::relative(1.6), AccPdfColumn::fixed(22)},
+         AccPdfColumn::relative(1.6), AccPdfColumn::fitted(22)},
         {labels(Label::colRemaining), labels(Label::colPayments), labels(Label::colDeductions),
          labels(Label::colAdvances), labels(Label::colSalary), labels(Label::colJob), labels(Label::colName),
          labels(Label::colNo)},

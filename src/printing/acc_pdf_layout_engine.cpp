@@ -599,21 +599,38 @@ struct TableGeometry
     QList<qreal> edges; // every vertical line's x, once
 };
 
-TableGeometry tableGeometry(const AccPdfTable &table, qreal width)
+// The width of fixed column `c`: its own, or for a column that fits its
+// heading, the heading's on one line where that is wider.
+qreal fixedColumnWidth(const AccPdfTable &table, int c, qreal width, Direction direction)
+{
+    qreal fixed = table.columns()[c].fixedWidth;
+    if (table.columns()[c].fitsHeading && table.header()) {
+        const AccPdfCell heading = table.header()->cells.value(c);
+        const QMarginsF padding = heading.padding.value_or(table.headerPadding());
+        fixed = qMax(fixed, preferred(heading.content.node(), width, direction) + padding.left() + padding.right());
+    }
+    return fixed;
+}
+
+TableGeometry tableGeometry(const AccPdfTable &table, qreal width, Direction direction)
 {
     TableGeometry g;
+    QList<qreal> fixed;
     qreal fixedSum = 0;
     qreal flexSum = 0;
-    for (const AccPdfColumn &column : table.columns()) {
+    for (int c = 0; c < table.columns().size(); ++c) {
+        const AccPdfColumn &column = table.columns()[c];
+        fixed << (column.fixedWidth > 0 ? fixedColumnWidth(table, c, width, direction) : 0);
         if (column.fixedWidth > 0)
-            fixedSum += column.fixedWidth;
+            fixedSum += fixed.last();
         else
             flexSum += qMax<qreal>(0, column.flex);
     }
     const qreal free = qMax<qreal>(0, width - fixedSum);
     qreal x = 0;
-    for (const AccPdfColumn &column : table.columns()) {
-        const qreal w = column.fixedWidth > 0 ? column.fixedWidth
+    for (int c = 0; c < table.columns().size(); ++c) {
+        const AccPdfColumn &column = table.columns()[c];
+        const qreal w = column.fixedWidth > 0 ? fixed[c]
                         : flexSum > 0         ? free * qMax<qreal>(0, column.flex) / flexSum
                                               : 0;
         g.widths << w;
@@ -708,7 +725,7 @@ QList<AccPdfSlice> tableSlices(const AccPdfNode &n, qreal width, Direction direc
     QList<AccPdfSlice> out;
     if (table.columns().isEmpty())
         return out;
-    const TableGeometry geometry = tableGeometry(table, width);
+    const TableGeometry geometry = tableGeometry(table, width, direction);
     if (table.header()) {
         out << tableRowSlice(table, geometry, *table.header(), -1, direction);
         out.last().keepWithNext = !table.rows().isEmpty();

@@ -17,10 +17,19 @@ struct AccPdfColumn
     qreal fixedWidth = 0;
     qreal flex = 1;
     std::optional<AccPdfAlign> align;
+    // A fixed width that grows to hold the heading on one line.
+    bool fitsHeading = false;
 
     static AccPdfColumn fixed(qreal points, std::optional<AccPdfAlign> align = std::nullopt)
     {
         return AccPdfColumn{points, 0, align};
+    }
+    // A fixed width, wider where the heading needs it: a narrow number
+    // column whose heading is "#" in one language and a word in another
+    // («ردیف»), which would otherwise break inside the word.
+    static AccPdfColumn fitted(qreal points, std::optional<AccPdfAlign> align = std::nullopt)
+    {
+        return AccPdfColumn{points, 0, align, true};
     }
     static AccPdfColumn relative(qreal flex, std::optional<AccPdfAlign> align = std::nullopt)
     {

@@ -388,7 +388,7 @@ AccPdfElement linesTable(const InvoiceData &data, const Labels &labels, const St
     AccPdfTable table({Column::relative(1.0, AccPdfAlign::center), Column::relative(0.9, AccPdfAlign::center),
                        Column::relative(0.6, AccPdfAlign::center), Column::relative(0.55, AccPdfAlign::center),
                        Column::relative(2.1, AccPdfAlign::right), Column::relative(1.0, AccPdfAlign::center),
-                       Column::fixed(18, AccPdfAlign::center)});
+                       Column::fitted(18, AccPdfAlign::center)});
     table.setBorder(0.5).setHeaderFill(0xFFD9D9D9).setHeaderPadding(QMarginsF(3, 4, 3, 4)).setCellPadding(3);
     table.setHeader({labels(Label::colLineTotal), labels(Label::colUnitPrice), labels(Label::colQty),
                      labels(Label::colUnit), labels(Label::colDesc), labels(Label::colSku), labels(Label::colNo)},

@@ -33,9 +33,9 @@ const Labels::Table kLabels("stock count", {{
     accPrintedLabel("printed.stockCount.title"),
     accPrintedLabel("printed.stockCount.filterLabel"),
     accScreenLabel("stockCounts.printFilterAll"),
-    accPrintedLabel("printed.stockCount.filterPositive"),
-    accPrintedLabel("printed.stockCount.filterNegative"),
-    accPrintedLabel("printed.stockCount.filterNonZero"),
+    accScreenLabel("stockCounts.printFilterPositive"),
+    accScreenLabel("stockCounts.printFilterNegative"),
+    accScreenLabel("stockCounts.printFilterNonZero"),
     AccPrinterWords::user,
     AccPrinterWords::page,
     accScreenLabel("stockCounts.colWarehouse"),
@@ -314,7 +314,7 @@ AccPdfDocument buildDocument(const Sheet &sheet, const Labels &labels)
     document.add(AccPdf::gap(10));
 
     using Column = AccPdfColumn;
-    AccPdfTable table({Column::fixed(18, AccPdfAlign::center), Column::relative(0.7, AccPdfAlign::center),
+    AccPdfTable table({Column::fitted(18, AccPdfAlign::center), Column::relative(0.7, AccPdfAlign::center),
                        Column::relative(1.2, AccPdfAlign::right), Column::relative(0.55, AccPdfAlign::right),
                        Column::relative(0.55, AccPdfAlign::right), Column::relative(0.55, AccPdfAlign::right),
                        Column::relative(0.6, AccPdfAlign::right), Column::relative(0.6, AccPdfAlign::right),

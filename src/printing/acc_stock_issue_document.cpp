@@ -230,7 +230,7 @@ AccPdfElement linesTable(const QList<LineData> &lines, const QList<AccStockIssue
     QList<AccPdfColumn> widths;
     QStringList headings;
     for (const AccStockIssueColumn &column : columns) {
-        widths << (column.cell == AccStockIssueCell::number ? AccPdfColumn::fixed(kNumberWidth)
+        widths << (column.cell == AccStockIssueCell::number ? AccPdfColumn::fitted(kNumberWidth)
                                                             : AccPdfColumn::relative(column.flex));
         headings << column.heading;
     }

@@ -223,7 +223,7 @@ AccPdfDocument buildDocument(const TransferData &data, const Labels &labels, con
 
     // The lines, "#" at the left edge in every language.
     using Column = AccPdfColumn;
-    AccPdfTable table({Column::fixed(28, AccPdfAlign::center), Column::relative(1.1, AccPdfAlign::center),
+    AccPdfTable table({Column::fitted(28, AccPdfAlign::center), Column::relative(1.1, AccPdfAlign::center),
                        Column::relative(2.4, AccPdfAlign::right), Column::relative(0.9, AccPdfAlign::right)});
     table.setBorder(0.5).setHeaderFill(0xFFE8E8E8).setHeaderPadding(4, 5).setCellPadding(4);
     table.setHeader({labels(Label::colNo), labels(Label::colSku), labels(Label::colName), labels(Label::colQty)},

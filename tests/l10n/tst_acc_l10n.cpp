@@ -85,11 +85,12 @@ void TstAccL10n::englishOnlyRecordFallsBackToTheKey()
 }
 
 // The noun after a count in the form each language gives it: English "1
-// record" against "2 records"; Arabic the dual for two, written without the
-// number ("سجلان"), the plural for 3 to 10 and the singular accusative for 11
-// to 99 (after each hundred alike), the singular otherwise; Kurdish, Persian
-// and Turkish the singular after any number. A form a language does not
-// write falls back to the key's own text.
+// record" against "2 records"; Arabic one and two without the number, the
+// noun with "واحد" after it ("سجل واحد") and the dual ("سجلان"), the plural
+// for 3 to 10 and the singular accusative for 11 to 99 (after each hundred
+// alike), the singular otherwise; Kurdish, Persian and Turkish the singular
+// after any number. A form a language does not write falls back to the key's
+// own text.
 void TstAccL10n::countsTakeTheirPluralForm_data()
 {
     QTest::addColumn<AccLocale>("locale");
@@ -109,7 +110,7 @@ void TstAccL10n::countsTakeTheirPluralForm_data()
         const char *code;
         const char16_t *texts[6];
     } records[] = {
-        {AccLocale::ar, "ar", {u"0 سجل", u"1 سجل", u"سجلان", u"3 سجلات", u"11 سجلاً", u"100 سجل"}},
+        {AccLocale::ar, "ar", {u"0 سجل", u"سجل واحد", u"سجلان", u"3 سجلات", u"11 سجلاً", u"100 سجل"}},
         {AccLocale::ku, "ku", {u"0 تۆمار", u"1 تۆمار", u"2 تۆمار", u"3 تۆمار", u"11 تۆمار", u"100 تۆمار"}},
         {AccLocale::fa, "fa", {u"0 رکورد", u"1 رکورد", u"2 رکورد", u"3 رکورد", u"11 رکورد", u"100 رکورد"}},
         {AccLocale::tr, "tr", {u"0 kayıt", u"1 kayıt", u"2 kayıt", u"3 kayıt", u"11 kayıt", u"100 kayıt"}},
@@ -128,7 +129,7 @@ void TstAccL10n::countsTakeTheirPluralForm_data()
     row("ar 103", AccLocale::ar, "common.recordCount", 103, u"103 سجلات");
     row("ar 1011", AccLocale::ar, "common.recordCount", 1011, u"1011 سجلاً");
     row("en 21", AccLocale::en, "common.recordCount", 21, u"21 records");
-    // The other counted labels: the Arabic two in its sentence, the others as before.
+    // The other counted labels: the Arabic one and two in their sentences, the others as before.
     row("items en 1", AccLocale::en, "purchases.itemPickerCount", 1, u"1 item");
     row("items ar 2", AccLocale::ar, "purchases.itemPickerCount", 2, u"مادتان");
     row("items ar 5", AccLocale::ar, "purchases.itemPickerCount", 5, u"5 مواد");
@@ -138,11 +139,19 @@ void TstAccL10n::countsTakeTheirPluralForm_data()
     row("invoices ar 12", AccLocale::ar, "posSales.invoiceCount", 12, u"12 فاتورةً");
     row("orders ar 2", AccLocale::ar, "posSales.tableOrdersCount", 2, u"طلبان");
     row("orders ar 3", AccLocale::ar, "posSales.tableOrdersCount", 3, u"{count} طلبات");
-    // Filled by name: the Arabic two keeps the sentence's other placeholders.
+    row("orders ar 1", AccLocale::ar, "posSales.tableOrdersCount", 1, u"طلب واحد");
+    row("lines ar 1", AccLocale::ar, "manufacturingIssue.lineCount", 1, u"بند واحد");
+    row("lines ar 2", AccLocale::ar, "manufacturingIssue.lineCount", 2, u"بندان");
+    row("lines ar 4", AccLocale::ar, "manufacturingIssue.lineCount", 4, u"4 بنود");
+    row("lines ar 15", AccLocale::ar, "manufacturingIssue.lineCount", 15, u"15 بنداً");
+    row("lines en 1", AccLocale::en, "manufacturingIssue.lineCount", 1, u"1 line");
+    // Filled by name: the Arabic one and two keep the sentence's other placeholders.
     const auto shift = [](qint64 count) {
         return AccLabelParams{{QStringLiteral("count"), count}, {QStringLiteral("date"), QStringLiteral("2025-03-05")},
                               {QStringLiteral("window"), QStringLiteral("08:00–16:00")}};
     };
+    row("shift ar 1", AccLocale::ar, "posSales.postShiftConfirm", 1,
+        u"ترحيل فاتورة واحدة لوردية 2025-03-05 (08:00–16:00) إلى الصندوق؟", shift(1));
     row("shift ar 2", AccLocale::ar, "posSales.postShiftConfirm", 2,
         u"ترحيل فاتورتين لوردية 2025-03-05 (08:00–16:00) إلى الصندوق؟", shift(2));
     row("shift ar 5", AccLocale::ar, "posSales.postShiftConfirm", 5,

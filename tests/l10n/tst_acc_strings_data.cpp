@@ -25,6 +25,7 @@ private Q_SLOTS:
     void frameAreasHaveEveryLanguage();
     void recordsAreCompleteOnceTranslated();
     void placeholdersMatchAcrossLanguages();
+    void arabicSaysOneAndTwoInWords();
     void noLatinInsideArabicScriptWords();
     void lookupFallsBackToArabicThenKey_data();
     void lookupFallsBackToArabicThenKey();
@@ -88,13 +89,13 @@ void TstAccStringsData::areaKeyCounts_data()
     QTest::addColumn<int>("count");
     const std::pair<const char *, int> areas[] = {
         // the shell and the shared controls
-        {"app", 1}, {"common", 46}, {"network", 11}, {"shell", 13}, {"print", 8}, {"excel", 10}, {"lang", 1},
+        {"app", 1}, {"common", 47}, {"network", 11}, {"shell", 13}, {"print", 8}, {"excel", 10}, {"lang", 1},
         {"login", 7}, {"nav", 36}, {"dashboard", 16}, {"pagination", 5}, {"update", 8},
         // the texts only documents print
-        {"printed", 136},
+        {"printed", 126},
         // the modules
         {"suppliers", 55}, {"supplier_statement", 2}, {"debt_statement", 13}, {"debt_accounts", 19},
-        {"transfers", 65}, {"manufacturingIssue", 33}, {"wasteIssue", 33}, {"recipes", 89},
+        {"transfers", 65}, {"manufacturingIssue", 38}, {"wasteIssue", 33}, {"recipes", 89},
         {"movements", 52}, {"cash", 32}, {"currencyExchange", 31}, {"vouchers", 37}, {"history", 49},
         {"inventory", 22}, {"stockCounts", 96}, {"reports", 161}, {"units", 21}, {"warehouses", 21},
         {"items", 53}, {"menuItems", 59}, {"payroll", 73}, {"expense", 38}, {"receipt_type", 38},
@@ -106,8 +107,8 @@ void TstAccStringsData::areaKeyCounts_data()
         QTest::newRow(area) << QString::fromLatin1(area) << count;
         total += count;
     }
-    QCOMPARE(total, 1830);
-    QCOMPARE(table().keys().size(), 1830);
+    QCOMPARE(total, 1826);
+    QCOMPARE(table().keys().size(), 1826);
 }
 
 void TstAccStringsData::areaKeyCounts()
@@ -275,9 +276,11 @@ void TstAccStringsData::placeholdersMatchAcrossLanguages()
         return names;
     };
     // A plural form holds the placeholders of its key's English text; the
-    // Arabic form for two may leave out the one that holds the count, since
-    // the dual names the number itself ("سجلان").
-    const auto matches = [](const QString &key, const QStringList &names, const QStringList &english) {
+    // Arabic forms for one and two may leave out the one that holds the
+    // count, since their words name the number themselves ("سجل واحد",
+    // "سجلان").
+    const auto matches = [](const QString &key, AccLocale locale, const QStringList &names,
+                            const QStringList &english) {
         if (names == english)
             return true;
         QStringList left = english;
@@ -285,7 +288,8 @@ void TstAccStringsData::placeholdersMatchAcrossLanguages()
             if (!left.removeOne(name))
                 return false;
         }
-        return key.endsWith(QLatin1String(".two")) && left.size() == 1;
+        return locale == AccLocale::ar
+               && (key.endsWith(QLatin1String(".one")) || key.endsWith(QLatin1String(".two"))) && left.size() == 1;
     };
     for (const QString &key : table().keys()) {
         for (const AccLocale locale : AccLocale::all()) {
@@ -299,10 +303,29 @@ void TstAccStringsData::placeholdersMatchAcrossLanguages()
         const QStringList english = placeholders(table().lookup(AccLocale::en, reference));
         for (const AccLocale locale : AccLocale::all()) {
             if (table().hasText(locale, key))
-                QVERIFY2(matches(key, placeholders(table().lookup(locale, key)), english),
+                QVERIFY2(matches(key, locale, placeholders(table().lookup(locale, key)), english),
                          qPrintable(key + QLatin1Char(' ') + locale.code()));
         }
     }
+}
+
+// Arabic never writes "1" or "2" before a counted noun: every count that has
+// the dual names one in words too ("سجل واحد"), and neither form holds the
+// count.
+void TstAccStringsData::arabicSaysOneAndTwoInWords()
+{
+    static const QRegularExpression number(QStringLiteral("\\{(n|count|shifts)\\}|[0-9]"));
+    int counts = 0;
+    for (const QString &key : table().keys()) {
+        if (!key.endsWith(QLatin1String(".two")) || !isPluralForm(key))
+            continue;
+        ++counts;
+        const QString one = key.chopped(3) + QStringLiteral("one");
+        QVERIFY2(table().hasText(AccLocale::ar, one), qPrintable(one));
+        for (const QString &form : {one, key})
+            QVERIFY2(!number.match(table().lookup(AccLocale::ar, form)).hasMatch(), qPrintable(form));
+    }
+    QVERIFY(counts > 0);
 }
 
 // A word that mixes Arabic-script and Latin letters is a broken text.

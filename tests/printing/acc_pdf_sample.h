@@ -63,7 +63,7 @@ inline AccPdfDocument AccPdfSample::document(bool landscape, int rowCount) const
         })
             .crossAlign(AccPdfAlign::top),
         AccPdf::gap(6),
-        AccPdfText::text(t("المستودع: Main مستودع  •  منخفض المخزون فقط", "Warehouse: Main — store  •  Low stock only"),
+        AccPdfText::text(t("المستودع: Main مستودع  •  المخزون المنخفض فقط", "Warehouse: Main — store  •  Low stock only"),
                          regular7),
         AccPdf::gap(8),
         AccPdf::rule(0.5, 0xFF000000, 16),

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void monthlyTable_data();
     void monthlyTable();
     void headingSaysWhatTheScreenSays();
+    void transactionTypesSayWhatTheScreenSays();
     void countLine_data();
     void countLine();
     void header_data();
@@ -289,6 +290,27 @@ void TstAccPayrollPrinter::headingSaysWhatTheScreenSays()
     }
 }
 
+// The statement's type column names each transaction with the staff page's
+// and the daily report's words ("Salary payment", «دفعة راتب»), in every
+// language.
+void TstAccPayrollPrinter::transactionTypesSayWhatTheScreenSays()
+{
+    const QByteArray transactions = R"([{"entry_type": "advance", "amount": 1}, {"entry_type": "deduction", "amount": 2},
+                                        {"entry_type": "payment", "amount": 3}])";
+    for (const AccLocale locale : AccLocale::all()) {
+        const QStringList rows =
+            accPdfTableRows(staffLayout(staffReport(transactions), locale), QStringLiteral("transactions"), true);
+        QCOMPARE(rows.size(), 4);
+        const AccL10n screen(locale);
+        const char *keys[] = {"payroll.txAdvance", "payroll.txDeduction", "payroll.txPayment"};
+        for (int i = 0; i < 3; ++i) {
+            const QString type = AccPdfText::sanitize(screen.t(QString::fromLatin1(keys[i])));
+            QVERIFY2(rows.at(i + 1).split(QLatin1Char('|')).contains(type),
+                     qPrintable(locale.code() + u' ' + rows.at(i + 1)));
+        }
+    }
+}
+
 void TstAccPayrollPrinter::countLine_data()
 {
     QTest::addColumn<int>("locale");
@@ -405,11 +427,11 @@ void TstAccPayrollPrinter::staffTransactions_data()
     QTest::newRow("USD without a rate: one line")
         << QByteArray(R"({"entry_date": "2025-03-07", "entry_type": "payment", "amount": 400, "currency_code": "USD",
                           "exchange_rate": null})")
-        << QStringLiteral("-|400 $|Payment|2025-03-07");
+        << QStringLiteral("-|400 $|Salary payment|2025-03-07");
     QTest::newRow("its own symbol, a rate with decimals")
         << QByteArray(R"({"entry_date": "2025-03-08", "entry_type": "payment", "amount": 50, "currency_code": "EUR",
                           "currency_symbol": "EUR", "exchange_rate": "1605.5"})")
-        << QStringLiteral("-|50 EUR\n@ 1605.5|Payment|2025-03-08");
+        << QStringLiteral("-|50 EUR\n@ 1605.5|Salary payment|2025-03-08");
     QTest::newRow("no currency is IQD; an amount as text")
         << QByteArray(R"({"entry_date": "2025-03-09", "entry_type": "advance", "amount": "1500"})")
         << QStringLiteral("-|1,500 د.ع|Advance|2025-03-09");
@@ -509,7 +531,7 @@ void TstAccPayrollPrinter::staffPagesAndJob()
     const QStringList rows = accPdfTableRows(layout, QStringLiteral("transactions"), true);
     QCOMPARE(rows.size(), 161);
     QCOMPARE(rows.first(), QStringLiteral("Notes|Amount|Type|Date"));
-    QCOMPARE(rows.last(), QStringLiteral("N-160|1,000 د.ع|Payment|2025-03-01"));
+    QCOMPARE(rows.last(), QStringLiteral("N-160|1,000 د.ع|Salary payment|2025-03-01"));
 
     // A staff member without an id.
     QCOMPARE(AccPayrollPrinter::staffJob(AccLocale::ar, QString(), object(R"({"staff": {"name": "x"}})"), QString()).name,
@@ -577,14 +599,15 @@ void TstAccPayrollPrinter::printedPages_data()
     QTest::newRow("monthly-tr") << int(AccLocale::tr) << true
                                 << QStringList{"Aylık bordro raporu", "Görev", "Ödenen", "Personel sayısı: 4"};
     QTest::newRow("staff-ar") << int(AccLocale::ar) << false
-                              << QStringList{"كشف حساب موظف", "حركات الفترة", "سلفة", "خصم", "@ 1480", "الفترة", "تاريخ المباشرة",
-                                             "2025-03-31"};
+                              << QStringList{"كشف حساب موظف", "حركات الفترة", "سلفة راتب", "خصم من الراتب", "دفعة راتب",
+                                             "@ 1480", "الفترة", "تاريخ المباشرة", "2025-03-31"};
     QTest::newRow("staff-tr") << int(AccLocale::tr) << false
                               << QStringList{"Personel bordro ekstresi", "Dönem hareketleri", "İşe giriş tarihi: 2024-01-10",
                                              "Kesinti", "Ödenen: 500,000"};
     QTest::newRow("staff-en") << int(AccLocale::en) << false
                               << QStringList{"Employee payroll statement", "Period: 2025-03-01 to 2025-03-31",
-                                             "Hire date: 2024-01-10", "Advance", "@ 1480", "Page 1 / 1"};
+                                             "Hire date: 2024-01-10", "Advance", "Deduction", "Salary payment", "@ 1480",
+                                             "Page 1 / 1"};
 }
 
 void TstAccPayrollPrinter::printedPages()

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void tableFlowsOverPages();
     void headingRowMovesWithTheFirstRow();
     void columnWidths();
+    void fittedColumnHoldsItsHeading();
     void chipsWrapAtTheWidth_data();
     void chipsWrapAtTheWidth();
     void rowBeginsAtTheStartEdge_data();
@@ -165,6 +166,33 @@ void TestAccPdfLayout::columnWidths()
     for (int c = 1; c < 5; ++c)
         QVERIFY(qAbs(cells[c].left() - cells[c - 1].right()) < eps);
     QVERIFY(qAbs(cells[4].right() - width) < eps);
+}
+
+// A fitted column keeps its width unless its heading needs more to stand on
+// one line; the flexible columns share what is left.
+void TestAccPdfLayout::fittedColumnHoldsItsHeading()
+{
+    const AccPdfTable table =
+        numberedTable(1, {AccPdfColumn::fitted(18), AccPdfColumn::fitted(80), AccPdfColumn::relative(1)});
+    const qreal width = 500;
+    const AccPdfBlock block = AccPdfLayoutEngine::layout(table, width, Qt::RightToLeft);
+    QMap<int, QRectF> cells;
+    QMap<QString, QRectF> texts;
+    for (const AccPdfItem &item : block.items) {
+        if (item.kind == AccPdfItem::Kind::tableCell && item.row == 0)
+            cells.insert(item.column, item.rect);
+        if (item.kind == AccPdfItem::Kind::text)
+            texts.insert(item.text, item.textRect);
+    }
+    const qreal heading =
+        AccPdfLayoutEngine::preferredWidth(AccPdfText::text(QStringLiteral("Column 1"), m_bold), width, Qt::LeftToRight)
+        + 2 * 4;
+    QVERIFY(heading > 18);
+    QVERIFY(qAbs(cells[0].width() - heading) < eps);
+    QCOMPARE(cells[1].width(), 80.0);
+    QVERIFY(qAbs(cells[2].width() - (width - heading - 80)) < eps);
+    // One line, as tall as the heading of the wide column.
+    QVERIFY(qAbs(texts[QStringLiteral("Column 1")].height() - texts[QStringLiteral("Column 3")].height()) < eps);
 }
 
 void TestAccPdfLayout::chipsWrapAtTheWidth_data()

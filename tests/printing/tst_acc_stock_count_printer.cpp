@@ -120,7 +120,7 @@ void TstAccStockCountPrinter::filterKeepsAndNumbers()
     QCOMPARE(chips.value(1).first, QStringLiteral("Total variance: 0.5"));
     QCOMPARE(chips.value(4).first, QStringLiteral("Positive val.: 900 IQD"));
     QCOMPARE(chips.value(5).first, QStringLiteral("Negative val.: 0 IQD"));
-    QCOMPARE(taggedTexts(layout, QStringLiteral("filter")).value(0).text, QStringLiteral("Print scope: Positive only"));
+    QCOMPARE(taggedTexts(layout, QStringLiteral("filter")).value(0).text, QStringLiteral("Print scope: Positive variances only"));
     // Negative and not zero.
     QCOMPARE(tableRows(layoutOf(count, AccStockCountPrintFilter::negative)).size(), 1);
     QCOMPARE(tableRows(layoutOf(count, AccStockCountPrintFilter::nonZero)).size(), 2);

@@ -18,7 +18,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QImage>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -28,15 +27,6 @@
 // an open drop-down with all its entries, a picker's count line, and the
 // payroll page after a change of language with all its buttons.
 namespace {
-
-// The window with a pop-up (a drop-down's list) drawn where it shows.
-QImage withPopup(QWidget *window, QWidget *popup)
-{
-    QImage image = window->grab().toImage();
-    QPainter painter(&image);
-    painter.drawImage(window->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab().toImage());
-    return image;
-}
 
 // The program's caption bar above the shell.
 constexpr int captionHeight = 32;
@@ -119,7 +109,7 @@ private Q_SLOTS:
             if (!QGuiApplication::primaryScreen()->geometry().contains(field))
                 list->move(language == AccLocale::ar ? field.right() + 1 - list->width() : field.left(), list->y());
             QCOMPARE(list->x(), language == AccLocale::ar ? field.right() + 1 - list->width() : field.left());
-            QVERIFY(accSavePicture(withPopup(&shell, view->window()), name));
+            QVERIFY(accSavePicture(accWithPopup(&shell, view->window()), name));
             kinds->hidePopup();
         } else if (scene == u"picker") {
             const QList<AccJsonObject> suppliers = {

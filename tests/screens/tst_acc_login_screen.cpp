@@ -258,7 +258,7 @@ void TstLoginScreen::answerWithoutATokenSignsNobodyIn_data()
     QTest::newRow("protection page")
         << 200 << html << QByteArray("<!DOCTYPE html><html><title>Just a moment</title></html>")
         << QStringLiteral("Could not connect to the service — a protection layer (such as Cloudflare) may be "
-                          "blocking the program's requests. Use the local address (XAMPP) or ask the site's "
+                          "blocking the program’s requests. Use the local address (XAMPP) or ask the site’s "
                           "administrator to allow API requests.");
     QTest::newRow("empty 200") << 200 << json << QByteArray() << unexpected.arg(200);
     QTest::newRow("204") << 204 << QByteArray() << QByteArray() << unexpected.arg(204);

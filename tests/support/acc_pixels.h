@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <QPoint>
 #include <QRgb>
 #include <QString>
 #include <QWidget>
@@ -33,6 +35,16 @@ inline bool accTakingPictures()
 inline bool accSavePicture(const QImage &image, const QString &fileName)
 {
     return !accTakingPictures() || image.save(QDir(accTestOutputFolder()).filePath(fileName));
+}
+
+// A picture of `window` with `popup` (a window of its own over it, such as a
+// drop-down's list) drawn where it stands.
+inline QImage accWithPopup(QWidget *window, QWidget *popup)
+{
+    QImage image = window->grab().toImage();
+    QPainter painter(&image);
+    painter.drawImage(window->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab().toImage());
+    return image;
 }
 
 // The first line of a test function that is there for its pictures: skipped

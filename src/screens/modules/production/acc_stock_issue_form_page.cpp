@@ -293,8 +293,10 @@ void AccStockIssueFormPage::buildLines()
     block->setSpacing(8);
 
     // The heading: (the count,) the totals and the line buttons beside the title.
-    if (!waste)
+    if (!waste) {
         m_lineCount = new AccRecordCount(m_linesBlock);
+        m_lineCount->setLabelKey(QStringLiteral("manufacturingIssue.lineCount"));
+    }
     m_heading = accIssueLinesHeading(stem, waste ? QList<QWidget *>() : QList<QWidget *>{m_lineCount},
                                      waste ? AccButtonKind::tonal : AccButtonKind::outlined, m_linesBlock);
     if (waste) {

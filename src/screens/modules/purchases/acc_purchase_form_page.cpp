@@ -401,7 +401,7 @@ void AccPurchaseFormPage::buildLinesBlock()
     accSetUpLinesTable(m_lines, this);
     m_lines->setColumns(QList<AccTableColumn<AccPurchaseLineDraft>>{
         {.labelKey = QStringLiteral("purchases.colSeq"), .align = AccAlign::center, .width = 40, .minWidth = 32,
-         .resizable = false,
+         .fitContent = true, .resizable = false,
          .cell = [](int i, const AccPurchaseLineDraft &) { return purchaseLineCell(QString::number(i + 1), 700); }},
         {.labelKey = QStringLiteral("purchases.colItemCode"), .width = 96, .minWidth = 72,
          .cell = [](int, const AccPurchaseLineDraft &line) { return purchaseLineCell(line.sku()); }},

@@ -1,6 +1,7 @@
 #include "screens/modules/cash/acc_currency_exchange_page.h"
 
 #include "core/acc_json_coercion.h"
+#include "l10n/acc_l10n.h"
 #include "l10n/acc_locale_controller.h"
 #include "screens/acc_page_context.h"
 #include "screens/acc_page_factory.h"
@@ -21,6 +22,7 @@
 #include "widgets/acc_number_edit.h"
 #include "widgets/acc_page_layout.h"
 #include "widgets/acc_program_look.h"
+#include "widgets/acc_question_dialog.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -28,6 +30,7 @@
 #include <QGridLayout>
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QScrollArea>
 #include <QSet>
@@ -261,6 +264,82 @@ private Q_SLOTS:
         QCOMPARE(m_page->notesField()->text(), QStringLiteral("note"));
         QVERIFY(!m_page->actions()->isPosting());
         QVERIFY(m_page->actions()->postButton()->isEnabled());
+    }
+
+    // A Post whose write went unstored, then one whose outcome is unknown:
+    // the message says nothing was stored and sends the user to no Save (the
+    // page has none), and the next Post asks under Post's own name. Each is a
+    // picture in Arabic and English.
+    void lostPostNamesNoSave_data()
+    {
+        QTest::addColumn<int>("locale");
+        QTest::newRow("ar") << int(AccLocale::ar);
+        QTest::newRow("en") << int(AccLocale::en);
+    }
+    void lostPostNamesNoSave()
+    {
+        QFETCH(int, locale);
+        const AccLocale language(static_cast<AccLocale::Value>(locale));
+        AccLocaleController::instance()->setLocale(language);
+        const AccL10n words(language);
+        const QString save = words.t(QStringLiteral("common.save"));
+        const QString post = words.t(QStringLiteral("currencyExchange.post"));
+        m_bench->window()->resize(1366, 768);
+        openInShell();
+        m_page->chooseCurrencies(QStringLiteral("USD"), QStringLiteral("IQD"));
+        m_page->fromAmountField()->setText(QStringLiteral("100"));
+        AccStandin &standin = m_bench->standin();
+
+        standin.dropNextWrite();
+        accRunTask(m_page->actions()->post());
+        QVERIFY(m_bench->settle());
+        QCOMPARE(standin.requestsTo(kExchange), 1);
+        const QString told = accSnackText(*m_bench);
+        QCOMPARE(told, words.t(QStringLiteral("common.lostNotStored")));
+        QVERIFY2(!told.contains(u'«' + save + u'»'), qPrintable(told));
+        QCOMPARE(m_page->fromAmountField()->text(), QStringLiteral("100"));
+        QVERIFY(settleLayout());
+        QVERIFY(accSavePicture(m_bench->window()->grab().toImage(),
+                               QStringLiteral("currency_exchange_lost_post_%1.png").arg(language.code())));
+
+        // Its answer lost and the exchanges unreadable: it may be done.
+        standin.loseNextWriteAnswer();
+        standin.script("GET", kReport, 500, R"({"message": "down"})");
+        accRunTask(m_page->actions()->post());
+        QVERIFY(m_bench->settle());
+        QCOMPARE(standin.requestsTo(kExchange), 2);
+        QVERIFY(m_page->actions()->runner()->isUnsure(QStringLiteral("post")));
+        standin.clearScripts();
+        QTest::mouseClick(m_page->findChild<QToolButton *>(QStringLiteral("accExchangeRefresh")), Qt::LeftButton);
+        QVERIFY(m_bench->settle());
+        m_questions->clearAsked();
+        m_questions->answer(0);
+        accRunTask(m_page->actions()->post());
+        QVERIFY(m_bench->settle());
+        QCOMPARE(standin.requestsTo(kExchange), 2);
+        QCOMPARE(m_questions->asked().size(), 1);
+        const AccQuestion asked = m_questions->asked().first();
+        QCOMPARE(asked.title, post);
+        QCOMPARE(asked.choices, (QStringList{words.t(QStringLiteral("common.cancel")), post}));
+        QVERIFY2(!asked.text.contains(save, Qt::CaseInsensitive), qPrintable(asked.text));
+        if (!accTakingPictures())
+            return;
+
+        // The question as it shows over the page.
+        m_questions.reset();
+        QTest::mouseClick(m_page->actions()->postButton(), Qt::LeftButton);
+        QPointer<AccQuestionDialog> shown;
+        QVERIFY(accWaitUntil([&] {
+            for (AccQuestionDialog *dialog : m_bench->window()->findChildren<AccQuestionDialog *>())
+                shown = dialog->isVisible() ? dialog : shown.data();
+            return shown && shown->isVisible();
+        }));
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QVERIFY(accSavePicture(shown->grab().toImage(),
+                               QStringLiteral("currency_exchange_lost_post_question_%1.png").arg(language.code())));
+        shown->reject();
+        QVERIFY(accWaitUntil([this] { return !m_page->actions()->isPosting(); }));
+        QCOMPARE(standin.requestsTo(kExchange), 2);
     }
 
     void history()

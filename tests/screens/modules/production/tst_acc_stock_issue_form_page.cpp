@@ -30,9 +30,11 @@
 #include "widgets/acc_empty_state.h"
 #include "widgets/acc_lookup_field.h"
 #include "widgets/acc_question_dialog.h"
+#include "widgets/acc_record_count.h"
 #include "widgets/acc_snack_bar.h"
 #include "widgets/acc_value_box.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -102,6 +104,8 @@ private Q_SLOTS:
     void back_data();
     void back();
     void storedTypeGoesBackUnchanged();
+    void typeMenuNamesEachKindOnce_data();
+    void typeMenuNamesEachKindOnce();
     void saveFailures();
     void wasteLines();
     void exportAndPrint();
@@ -508,6 +512,9 @@ void TestAccStockIssueFormPage::pictures_data()
     // The stored waste form after the language changed under it.
     QTest::newRow("waste_issue_form_switched_to_ar") << Kind::waste << int(AccLocale::en) << QSize(1366, 768)
                                                      << QStringLiteral("switch");
+    // One line, counted in Arabic words.
+    QTest::newRow("manufacturing_issue_form_ar_wide_one") << Kind::manufacturing << int(AccLocale::ar)
+                                                          << QSize(1366, 768) << QStringLiteral("one");
     // The discard question in Persian, whose Discard names what goes.
     QTest::newRow("waste_issue_form_fa_wide_leave") << Kind::waste << int(AccLocale::fa) << QSize(1366, 768)
                                                     << QStringLiteral("leave");
@@ -525,7 +532,7 @@ void TestAccStockIssueFormPage::pictures()
     QFETCH(QString, scene);
     AccLocaleController::instance()->setLocale(AccLocale(static_cast<AccLocale::Value>(locale)));
     AccStockIssueFormPage *page = nullptr;
-    if (scene == u"new") {
+    if (scene == u"new" || scene == u"one") {
         page = openPage(kind, std::nullopt, size);
         QVERIFY(page);
         QVERIFY(accChooseWarehouse(page->state(), "KITCHEN"));
@@ -533,9 +540,11 @@ void TestAccStockIssueFormPage::pictures()
             page->state()->setNotesText(QStringLiteral("Dropped crate"));
         page->state()->putLine(typed(1, "RICE-01", "Basmati rice", 4), std::nullopt);
         QVERIFY(accWaitUntil([page] { return page->state()->lines().size() == 1; }));
-        page->state()->putLine(typed(3, "CHK-01", "Whole chicken", 2.75), std::nullopt);
-        QVERIFY(accWaitUntil([page] { return page->state()->lines().size() == 2; }));
-        page->state()->tapLine(1);
+        if (scene == u"new") {
+            page->state()->putLine(typed(3, "CHK-01", "Whole chicken", 2.75), std::nullopt);
+            QVERIFY(accWaitUntil([page] { return page->state()->lines().size() == 2; }));
+        }
+        page->state()->tapLine(scene == u"new" ? 1 : 0);
     } else if (scene == u"viewonly" && kind == Kind::manufacturing) {
         const AccJson record = {{"id", 1},
                                 {"issue_date", "2026-03-01"},
@@ -620,6 +629,11 @@ void TestAccStockIssueFormPage::newLines()
     QCOMPARE(state->lines().at(0).unitValuation(), std::optional<double>(1187.5));
     QCOMPARE(state->lines().at(0).systemQty(), std::nullopt);
     QCOMPARE(state->totalValue(), 2.5 * 1187.5);
+    // Counted as lines beside their heading; one in Arabic in words.
+    QCOMPARE(m_form->lineCount()->text(), QStringLiteral("1 line"));
+    AccLocaleController::instance()->setLocale(AccLocale::ar);
+    QCOMPARE(m_form->lineCount()->text(), QStringLiteral("بند واحد"));
+    AccLocaleController::instance()->setLocale(AccLocale::en);
 
     m_host->clear();
     state->putLine(typed(5, "FLR-01", "Flour", 1), std::nullopt);
@@ -1009,7 +1023,7 @@ void TestAccStockIssueFormPage::estimatesUntilStored()
     QCOMPARE(accPdfTableRows(layout, QStringLiteral("lines")).at(1).section(QLatin1Char('|'), 6),
              QStringLiteral("\u2248 6,400|\u2248 8,000"));
     QCOMPARE(accPdfTaggedText(layout, QStringLiteral("estimate")),
-             QStringLiteral("\u2248 Estimate from the month's average price, stored when the draft is saved"));
+             QStringLiteral("\u2248 Estimate from the month\u2019s average price, stored when the draft is saved"));
 
     // Saved: the valuation is stored, no figure is an estimate any more.
     QVERIFY(accRunTask(page->trigger(QStringLiteral("save"))));
@@ -1162,6 +1176,43 @@ void TestAccStockIssueFormPage::storedTypeGoesBackUnchanged()
              QStringLiteral(R"({"warehouse_id":2,"issue_date":"2025-03-05","waste_type":"spoilage",)"
                             R"("notes":"Left out overnight","lines":[{"item_id":3,"qty":2.5,"sku":"CHK-01",)"
                             R"("name":"Whole chicken"}]})"));
+}
+
+void TestAccStockIssueFormPage::typeMenuNamesEachKindOnce_data()
+{
+    QTest::addColumn<int>("locale");
+    for (const AccLocale language : AccLocale::all())
+        QTest::newRow(qPrintable(language.code())) << int(language);
+}
+
+// The type menu of a stored theft draft offers its five kinds, each in words
+// of its own: no entry names another's kind (loss once read «فقد / سرقة»
+// beside «سرقة»). The open menu is a picture in each language.
+void TestAccStockIssueFormPage::typeMenuNamesEachKindOnce()
+{
+    QFETCH(int, locale);
+    const AccLocale language(static_cast<AccLocale::Value>(locale));
+    AccLocaleController::instance()->setLocale(language);
+    scriptTheftDraft();
+    AccStockIssueFormPage *page = openPage(Kind::waste, 12, QSize(1024, 700));
+    QVERIFY(page);
+    QComboBox *menu = page->typeSelector();
+    QCOMPARE(menu->count(), 5);
+    for (int i = 0; i < menu->count(); ++i) {
+        const QString kind = menu->itemText(i);
+        QVERIFY(!kind.trimmed().isEmpty());
+        for (int j = 0; j < menu->count(); ++j)
+            QVERIFY2(i == j || !kind.contains(menu->itemText(j)), qPrintable(kind + QStringLiteral(" / ") + menu->itemText(j)));
+    }
+    QCOMPARE(menu->currentText(), AccL10n(language).t(QStringLiteral("wasteIssue.typeTheft")));
+
+    menu->showPopup();
+    QAbstractItemView *view = menu->view();
+    QTRY_VERIFY(view->isVisible());
+    QCoreApplication::processEvents();
+    QVERIFY(accSavePicture(accWithPopup(page, view->window()),
+                           QStringLiteral("waste_issue_form_%1_type_menu.png").arg(language.code())));
+    menu->hidePopup();
 }
 
 // A create answered without an id, a refusal and a dropped connection: each

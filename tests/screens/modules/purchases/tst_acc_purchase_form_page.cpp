@@ -657,6 +657,8 @@ void TestAccPurchaseFormPage::pictures_data()
             }
         }
     }
+    // Persian heads the row number with a word («ردیف»).
+    QTest::newRow("fa_wide_stored") << int(AccLocale::fa) << QSize(1180, 720) << true;
 }
 
 // The form as the user sees it, saved as pictures to be looked at.
