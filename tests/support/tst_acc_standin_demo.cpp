@@ -406,10 +406,11 @@ private Q_SLOTS:
         const QList<AccSupplier> before = accRunTask(m_api->listSuppliersWithBalance());
         const AccJsonObject sent = body.isEmpty() ? AccJsonObject()
                                                   : AccJson::parse(body.toStdString()).get_ref<const AccJsonObject &>();
-        std::optional<qint64> changed = id ? std::optional<qint64>(id) : std::nullopt;
+        // The supplier written: the one named, or the one created (0: none).
+        qint64 changed = id;
         try {
             if (verb == "POST")
-                changed = accRunTask(m_api->createSupplier(sent)).supplier.id();
+                changed = accRunTask(m_api->createSupplier(sent)).supplier.id().value_or(0);
             else if (verb == "PUT")
                 accRunTask(m_api->updateSupplier(id, sent));
             else
@@ -422,7 +423,7 @@ private Q_SLOTS:
         }
         QString found = QStringLiteral("gone");
         for (const AccSupplier &supplier : accRunTask(m_api->listSuppliersWithBalance())) {
-            if (supplier.id() != changed)
+            if (supplier.id().value_or(0) != changed)
                 continue;
             const AccJsonObject &row = supplier.json();
             found = QStringList{asString(row, "code").value_or(QString()), supplier.name().value_or(QString()),
