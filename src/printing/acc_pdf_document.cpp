@@ -151,14 +151,18 @@ AccPdfLayout AccPdfDocument::layout() const
                 ++i;
                 continue;
             }
-            qreal need = keptHeight(slices, i);
+            // A strip that opens a page after the first stands under its
+            // opening (a table's heading row repeated).
+            const qreal lead = pageTop && pages.size() > 1 ? slice.openingHeight : 0;
+            qreal need = lead + keptHeight(slices, i);
             if (need > pages.last().available + placeTolerance)
-                need = slice.height;
+                need = lead + slice.height;
             if (!pageTop && y + need > pages.last().available + placeTolerance) {
                 openPage(pages, count);
                 y = 0;
                 continue;
             }
+            y += lead;
             pages.last().placed << Placed{i, y};
             y += slice.height;
             ++i;
@@ -211,7 +215,8 @@ AccPdfLayout AccPdfDocument::layout() const
             const Placed &last = planned.placed.last();
             if (k > 0)
                 AccPdfLayoutEngine::appendMoved(page.items, slices[first.slice].opening,
-                                                page.bodyRect.topLeft() + QPointF(0, first.y));
+                                                page.bodyRect.topLeft()
+                                                    + QPointF(0, first.y - slices[first.slice].openingHeight));
             if (k + 1 < plan.size())
                 AccPdfLayoutEngine::appendMoved(page.items, slices[last.slice].closing,
                                                 page.bodyRect.topLeft() + QPointF(0, last.y));

@@ -32,7 +32,8 @@
 // The body. Blocks are placed one under another, stretched to the width. A
 // block that does not fit on the rest of a page moves to the next one, except
 // that a table goes on between two rows (never splitting a row, its heading
-// row once, at the top, with the first row), a text or a wrapping row between
+// row at the top with the first row, and again at the top of each later page
+// when the table repeats it; see AccPdfTable), a text or a wrapping row between
 // two lines, a plain column (no padding, fill, border, size or align())
 // between its children, and an element made breakable() as that modifier
 // says: a framed block of several rows, say, whose description goes on over

@@ -83,6 +83,10 @@ qreal startToX(qreal fromStart, qreal width, qreal boxWidth, Direction direction
 
 void moveItems(QList<AccPdfItem> &items, QPointF by)
 {
+    // Nothing to move: a list shared with others (a table's heading repeated
+    // on its rows) stays shared.
+    if (by.isNull())
+        return;
     for (AccPdfItem &item : items) {
         item.rect.translate(by);
         item.textRect.translate(by);
@@ -726,14 +730,31 @@ QList<AccPdfSlice> tableSlices(const AccPdfNode &n, qreal width, Direction direc
     if (table.columns().isEmpty())
         return out;
     const TableGeometry geometry = tableGeometry(table, width, direction);
+    const int count = int(table.rows().size());
+    out.reserve(count + 1);
     if (table.header()) {
         out << tableRowSlice(table, geometry, *table.header(), -1, direction);
-        out.last().keepWithNext = !table.rows().isEmpty();
+        addTag(out.last().items, table.tagName());
+        out.last().keepWithNext = count > 0;
     }
-    for (int i = 0; i < table.rows().size(); ++i)
-        out << tableRowSlice(table, geometry, table.rows()[i], i, direction);
-    for (AccPdfSlice &slice : out)
+    // Every row after the first opens a page with the heading row again (one
+    // list of items that all of them share).
+    const bool repeat = table.header() && table.headerOnEveryPage();
+    const QList<AccPdfItem> heading = repeat ? out.first().items : QList<AccPdfItem>();
+    const qreal headingHeight = repeat ? out.first().height : 0;
+    // The first and the last rows kept together, so that a break leaves
+    // enough of them on either side.
+    const int kept = table.rowsKeptAtBreak();
+    for (int i = 0; i < count; ++i) {
+        AccPdfSlice slice = tableRowSlice(table, geometry, table.rows()[i], i, direction);
         addTag(slice.items, table.tagName());
+        slice.keepWithNext = i < count - 1 && (i < kept - 1 || i >= count - kept);
+        if (repeat && i > 0) {
+            slice.opening = heading;
+            slice.openingHeight = headingHeight;
+        }
+        out << std::move(slice);
+    }
     return out;
 }
 
@@ -891,12 +912,15 @@ QList<AccPdfSlice> sliceNode(const AccPdfNode &n, qreal width, Direction context
                 QList<AccPdfSlice> part = sliceNode(*kid, w, direction);
                 const qreal x = offsetH(n.crossAlign, width - w, direction);
                 for (AccPdfSlice &slice : part)
-                    moveItems(slice.items, QPointF(x, 0));
+                    moveSlice(slice, QPointF(x, 0));
                 out += part;
             }
         }
-        for (AccPdfSlice &slice : out)
+        for (AccPdfSlice &slice : out) {
             addTag(slice.items, n.tag);
+            addTag(slice.closing, n.tag);
+            addTag(slice.opening, n.tag);
+        }
     }
     if (n.keepWithNext && !out.isEmpty())
         out.last().keepWithNext = true;

@@ -26,13 +26,16 @@ struct AccPdfBlock
 //
 // Strips inside a breakable frame carry the lines that close the frame when
 // a page ends after them (`closing`, drawn along the strip's foot) and open
-// it again when a page begins with them (`opening`, along its top).
+// it again when a page begins with them (`opening`, along its top). The rows
+// of a table that repeats its heading carry that row as their opening, which
+// takes `openingHeight` above the strip when a page begins with it.
 struct AccPdfSlice
 {
     enum class Type : quint8 { content, gap, spacer };
     Type type = Type::content;
     qreal height = 0;
     qreal flex = 0; // spacers
+    qreal openingHeight = 0;
     bool keepWithNext = false;
     QList<AccPdfItem> items;
     QList<AccPdfItem> closing;

@@ -66,6 +66,18 @@ AccPdfTable &AccPdfTable::setTag(const QString &name)
     return *this;
 }
 
+AccPdfTable &AccPdfTable::setHeaderOnEveryPage(bool repeat)
+{
+    m_headerOnEveryPage = repeat;
+    return *this;
+}
+
+AccPdfTable &AccPdfTable::setRowsKeptAtBreak(int rows)
+{
+    m_rowsKeptAtBreak = qMax(1, rows);
+    return *this;
+}
+
 AccPdfTable &AccPdfTable::setHeader(const QList<AccPdfCell> &cells)
 {
     m_header = Row{cells, std::nullopt};

@@ -73,8 +73,12 @@ struct AccPdfCell
 // from the left edge in the order given, in every language and direction,
 // unless the table is mirrored (the first column then stands at the right
 // edge). In the body of a document a table breaks between rows only: a row is
-// never split, and the heading row stands once, at the top of the table, and
-// always on the page of the first row.
+// never split, and the heading row stands at the top of the table, always on
+// the page of the first row; once only, unless the table repeats it at the
+// top of every page it goes on to (setHeaderOnEveryPage), so that each page
+// holds a block of the table under its own heading. setRowsKeptAtBreak(2)
+// leaves at least two rows on each side of a break: no row stands alone at
+// the foot of a page or at the top of the next.
 //
 //   AccPdfTable table({AccPdfColumn::fixed(22, AccPdfAlign::center),
 //                      AccPdfColumn::relative(0.9, AccPdfAlign::center),
@@ -107,6 +111,11 @@ public:
     // The first column at the right edge and the others to its left.
     AccPdfTable &setMirrored(bool mirrored = true);
     AccPdfTable &setTag(const QString &name);
+    // The heading row again at the top of each page the table goes on to.
+    AccPdfTable &setHeaderOnEveryPage(bool repeat = true);
+    // A page break leaves at least `rows` body rows on either side of it (a
+    // table of fewer than twice as many rows moves whole).
+    AccPdfTable &setRowsKeptAtBreak(int rows);
 
     AccPdfTable &setHeader(const QList<AccPdfCell> &cells);
     // Heading cells of `titles`, each AccPdfText::text(title, style, centre).
@@ -134,6 +143,8 @@ public:
     AccPdfAlign verticalAlign() const { return m_verticalAlign; }
     bool isMirrored() const { return m_mirrored; }
     QString tagName() const { return m_tag; }
+    bool headerOnEveryPage() const { return m_headerOnEveryPage; }
+    int rowsKeptAtBreak() const { return m_rowsKeptAtBreak; }
 
 private:
     QList<AccPdfColumn> m_columns;
@@ -147,5 +158,7 @@ private:
     std::optional<QRgb> m_headerFill;
     AccPdfAlign m_verticalAlign = AccPdfAlign::center;
     bool m_mirrored = false;
+    bool m_headerOnEveryPage = false;
+    int m_rowsKeptAtBreak = 1;
     QString m_tag;
 };

@@ -9,7 +9,6 @@
 #include "printing/acc_pdf_text.h"
 #include "utils/acc_number_format.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -109,36 +108,26 @@ QList<AccPdfElement> AccReportsPrinter::table(const Fonts &fonts, const Labels &
         return {AccPdfText::text(accDash, AccPdfStyle(fonts.regular, 8), AccPdfAlign::center)
                     .tag(tag + QStringLiteral("#empty"))};
     }
-    QList<AccPdfElement> blocks;
-    for (int first = 0; first < rows.size(); first += chunkRows) {
-        if (first > 0)
-            blocks << AccPdf::gap(6);
-        blocks << tableChunk(fonts, labels, headers, rows, build, first, tag);
-    }
-    return blocks;
-}
-
-AccPdfElement AccReportsPrinter::tableChunk(const Fonts &fonts, const Labels &labels, const QStringList &headers,
-                                            const QList<AccJsonObject> &rows, const RowBuilder &build, int first,
-                                            const QString &tag)
-{
     const AccPdfStyle regular8(fonts.regular, 8);
     const AccPdfStyle bold8(fonts.bold, 8);
     const AccPdfAlign side = readingSide(labels);
 
-    AccPdfTable chunk(QList<AccPdfColumn>(headers.size(), AccPdfColumn::relative(1)));
-    chunk.setBorder(0.4).setHeaderFill(0xFFE8E8E8).setHeaderPadding(4, 5).setCellPadding(4);
-    chunk.setMirrored(pwDir(labels.locale()) == Qt::RightToLeft);
-    chunk.setHeader(headers, bold8);
-    const int end = std::min(int(rows.size()), first + chunkRows);
-    for (int index = first; index < end; ++index) {
+    AccPdfTable table(QList<AccPdfColumn>(headers.size(), AccPdfColumn::relative(1)));
+    table.setBorder(0.4).setHeaderFill(0xFFE8E8E8).setHeaderPadding(4, 5).setCellPadding(4);
+    table.setMirrored(pwDir(labels.locale()) == Qt::RightToLeft);
+    // A block of rows on each page under its own heading, never a row alone
+    // at either side of a break.
+    table.setHeaderOnEveryPage().setRowsKeptAtBreak(rowsKeptAtBreak);
+    table.setHeader(headers, bold8);
+    for (int index = 0; index < rows.size(); ++index) {
         const QStringList texts = build(rows.at(index), index);
         QList<AccPdfCell> cells;
+        cells.reserve(texts.size());
         for (const QString &text : texts)
             cells << cellText(text, regular8, side);
-        chunk.addRow(cells);
+        table.addRow(cells);
     }
-    return chunk.setTag(tag + u'#' + QString::number(first / chunkRows + 1));
+    return {table.setTag(tag)};
 }
 
 AccPdfElement AccReportsPrinter::summaryChips(const AccPdfFont &bold, const Labels &labels,

@@ -25,9 +25,10 @@ class QWidget;
 // on every page the brand, the report's title, the time of printing, the
 // user and the period line at the top and "Page k / n" at the foot; the
 // body of the kind below. A body is made of summary chips ("Label: value"),
-// titled sections and tables cut into chunks of 16 rows, each with its own
-// heading row. A kind the printer does not know prints its "unsupported"
-// text under the generic title.
+// titled sections and tables; a table that runs over a page break goes on
+// under its heading row repeated, and leaves at least two rows on either
+// side of the break. A kind the printer does not know prints its
+// "unsupported" text under the generic title.
 //
 //   co_await AccReportsPrinter::printReport(this, includePayments, QStringLiteral("purchases"), locale,
 //                                           api.createdByName(), report, restaurantName);
@@ -62,7 +63,8 @@ public:
     using Body = std::function<QList<AccPdfElement>(const Fonts &fonts, const Labels &labels,
                                                     const AccJsonObject &report, bool includePayments)>;
 
-    static constexpr int chunkRows = 16;
+    // The fewest rows of a table on either side of a page break.
+    static constexpr int rowsKeptAtBreak = 2;
 
     // Opens the print preview of the report: A4 landscape, titled by the
     // kind, named "<kind>-<period from>" ("<kind>-report" without a period
@@ -86,20 +88,17 @@ public:
                                 const std::optional<QString> &userName, const QString &restaurantName);
 
     // ---- the pieces of the bodies ------------------------------------------
-    // A table of `rows`: a centred dash when there are none, else one chunk
-    // per 16 rows with 6 points between them. The chunks carry the tags
-    // "<tag>#1", "<tag>#2" …; the dash "<tag>#empty".
+    // A table of `rows`, tagged `tag`: a centred dash when there are none
+    // (tagged "<tag>#empty"), else the heading row and the rows in columns
+    // of equal width across the page, the first column at the reading start
+    // (the right edge in a right-to-left document). Over a page break the
+    // heading row stands again at the top of the next page, and at least
+    // two rows stand on either side of the break.
     static QList<AccPdfElement> table(const Fonts &fonts, const Labels &labels, const QStringList &headers,
                                       const QList<AccJsonObject> &rows, const RowBuilder &build, const QString &tag);
     // The same, its headers and cells given by its columns.
     static QList<AccPdfElement> table(const Fonts &fonts, const Labels &labels, const QList<Column> &columns,
                                       const QList<AccJsonObject> &rows, const QString &tag);
-    // One chunk: the heading row and the rows from `first`, at most 16, in
-    // columns of equal width across the page; the first column at the
-    // reading start (the right edge in a right-to-left document).
-    static AccPdfElement tableChunk(const Fonts &fonts, const Labels &labels, const QStringList &headers,
-                                    const QList<AccJsonObject> &rows, const RowBuilder &build, int first,
-                                    const QString &tag);
     // A row of "label: value" pairs in the order given from the reading
     // start (the right edge in a right-to-left document), going on in a new
     // line when the width runs out; tagged "chips".

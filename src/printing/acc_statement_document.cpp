@@ -412,12 +412,42 @@ AccPdfCell figureCell(const StatementData &data, const AccStatementAmount &amoun
     return AccPdfElement(AccPdfText::ltr(data.money(amount), styles.cell, AccPdfAlign::right));
 }
 
+// Whether an entry is the answer's own brought-forward row: an "opening"
+// entry that moves nothing.
+bool isBroughtForward(const StatementData &data, const AccJsonObject &entry)
+{
+    const AccJson *type = present(entry, "entry_type");
+    return type && printed(type) == QLatin1String("opening")
+           && accStatementRowAmount(entry, QStringLiteral("debit"), data.display).value == 0
+           && accStatementRowAmount(entry, QStringLiteral("credit"), data.display).value == 0;
+}
+
+// The balance brought forward: the summary's opening balance in the display
+// currency; when the summary has it only in IQD, the balance of the answer's
+// own brought-forward entry in the display currency (as the statement page
+// shows that entry), else the IQD figure.
+AccStatementAmount broughtForward(const StatementData &data)
+{
+    const AccStatementAmount opening = data.summaryFigure("opening_balance");
+    if (opening.currency == data.display)
+        return opening;
+    for (const AccJsonObject &entry : data.entries) {
+        if (!isBroughtForward(data, entry))
+            continue;
+        const AccStatementAmount balance = accStatementRowAmount(entry, QStringLiteral("balance"), data.display);
+        if (balance.currency == data.display)
+            return balance;
+        break;
+    }
+    return opening;
+}
+
 QList<AccPdfTable::Row> tableRows(const StatementData &data, const Styles &styles)
 {
     QList<AccPdfTable::Row> rows;
     const AccPdfCell dash = textCell(accDash, styles);
     const AccJson *from = present(data.summary, "from");
-    const AccStatementAmount opening = data.summaryFigure("opening_balance");
+    const AccStatementAmount opening = broughtForward(data);
     const bool openingRow = from && std::abs(opening.value) > kNoOpeningBelow;
     if (openingRow) {
         rows.append({{AccPdfElement(AccPdfText::ltr(data.money(opening), styles.cell, AccPdfAlign::right)),
@@ -434,8 +464,7 @@ QList<AccPdfTable::Row> tableRows(const StatementData &data, const Styles &style
         };
         const AccJson *type = present(entry, "entry_type");
         // A brought-forward entry of the answer's own repeats the opening row.
-        if (openingRow && type && printed(type) == QLatin1String("opening") && side("debit").value == 0
-            && side("credit").value == 0)
+        if (openingRow && isBroughtForward(data, entry))
             continue;
         QString description = printed(present(entry, "reference_label"));
         if (description.isEmpty())

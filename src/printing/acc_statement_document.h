@@ -28,7 +28,10 @@
 // type, date. The entries are printed in tables of at most 24 rows, the
 // heading row on the first only; a brought-forward row of the opening
 // balance heads them when the period has a start and the opening balance
-// is more than 0.0001 either way.
+// is more than 0.0001 either way. That row shows the balance in the display
+// currency wherever the answer holds it: the summary's figure, else the
+// balance of the answer's own "opening" entry (the one the statement page
+// shows), else the IQD figure with the IQD symbol.
 //
 // What the statement cannot hold fails the document (AccFormatException): a
 // "summary" that is not an object, "transactions" or "entries" that is not a

@@ -701,10 +701,10 @@ void AccDashboardScreen::applyBoot()
     const AccBootstrapSummary summary = m_boot ? m_boot->summary() : AccBootstrapSummary();
     const std::optional<qint64> counts[] = {summary.items(), summary.warehouses(), summary.suppliers(),
                                             summary.stockLines()};
+    // Without a boot summary every count is none.
     for (int i = 0; i < 4; ++i) {
-        const std::optional<qint64> count = m_boot ? counts[i] : std::nullopt;
         m_counts.value(QString::fromLatin1(kTiles[i].key))
-            ->setText(count ? AccDashboardFigures::plain(double(*count)) : accDash);
+            ->setText(counts[i] ? AccDashboardFigures::plain(double(*counts[i])) : accDash);
     }
 }
 

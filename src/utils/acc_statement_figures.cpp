@@ -15,9 +15,17 @@ std::optional<double> figure(const AccJsonObject &object, const std::string &key
 }
 
 // The suffix of a currency's own figures ("_usd").
-std::string suffix(AccStatementCurrency currency)
+const char *suffix(AccStatementCurrency currency)
 {
-    return "_" + accStatementCurrencyCode(currency).toLower().toStdString();
+    switch (currency) {
+    case AccStatementCurrency::usd:
+        return "_usd";
+    case AccStatementCurrency::eur:
+        return "_eur";
+    case AccStatementCurrency::iqd:
+        break;
+    }
+    return "_iqd";
 }
 
 // The row's rate of a display currency (IQD per unit), when above 0.

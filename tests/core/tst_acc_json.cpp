@@ -41,9 +41,9 @@ void TstAccJson::parseLimitsNesting_data()
     }();
     QTest::newRow("objects past the limit") << QByteArray::fromStdString(objects) << false;
     QTest::newRow("brackets inside text do not count")
-        << QByteArray::fromStdString("[\"" + std::string(2000, '[') + "\"]") << true;
+        << QByteArray::fromStdString(std::string("[\"").append(2000, '[').append("\"]")) << true;
     QTest::newRow("escaped quote keeps the text open")
-        << QByteArray::fromStdString("[\"\\\"" + std::string(2000, '{') + "\"]") << true;
+        << QByteArray::fromStdString(std::string("[\"\\\"").append(2000, '{').append("\"]")) << true;
     QTest::newRow("not JSON") << QByteArray("{\"a\": ") << false;
 }
 
@@ -97,14 +97,22 @@ static std::string written(const AccJson &value)
         return value.dump() + "u";
     if (value.is_array()) {
         std::string text = "[";
-        for (const AccJson &item : value)
-            text += (text.size() > 1 ? "," : "") + written(item);
+        for (const AccJson &item : value) {
+            if (text.size() > 1)
+                text += ',';
+            text += written(item);
+        }
         return text + "]";
     }
     if (value.is_object()) {
         std::string text = "{";
-        for (const auto &[key, member] : value.get_ref<const AccJsonObject &>())
-            text += (text.size() > 1 ? "," : "") + AccJson(key).dump() + ":" + written(member);
+        for (const auto &[key, member] : value.get_ref<const AccJsonObject &>()) {
+            if (text.size() > 1)
+                text += ',';
+            text += AccJson(key).dump();
+            text += ':';
+            text += written(member);
+        }
         return text + "}";
     }
     return value.dump(-1, ' ', true);

@@ -22,26 +22,34 @@ inline QString accPdfTaggedText(const AccPdfLayout &layout, const QString &tag)
     return texts.join(QLatin1Char('|'));
 }
 
-// The body rows of the table tagged `tag` on every page, each "cell|cell|…"
+// The body rows of the table tagged `tag` on page `page`, each "cell|cell|…"
 // from the left edge; with `withHeading` the heading row too, where it stands.
+inline QStringList accPdfTableRowsOn(const AccPdfLayout &layout, int page, const QString &tag,
+                                     bool withHeading = false)
+{
+    const QList<AccPdfItem> texts = layout.items(page, AccPdfItem::Kind::text);
+    QMap<int, QMap<qreal, QString>> cells;
+    for (const AccPdfItem &cell : layout.items(page, AccPdfItem::Kind::tableCell)) {
+        if (!cell.isTagged(tag) || (cell.row < 0 && !withHeading))
+            continue;
+        QString text;
+        for (const AccPdfItem &item : texts) {
+            if (cell.rect.contains(item.textRect.center()))
+                text += item.text;
+        }
+        cells[cell.row][cell.rect.left()] = text;
+    }
+    QStringList rows;
+    for (const QMap<qreal, QString> &row : std::as_const(cells))
+        rows << row.values().join(QLatin1Char('|'));
+    return rows;
+}
+
+// The same on every page, page after page.
 inline QStringList accPdfTableRows(const AccPdfLayout &layout, const QString &tag, bool withHeading = false)
 {
     QStringList rows;
-    for (int page = 0; page < layout.pageCount(); ++page) {
-        const QList<AccPdfItem> texts = layout.items(page, AccPdfItem::Kind::text);
-        QMap<int, QMap<qreal, QString>> cells;
-        for (const AccPdfItem &cell : layout.items(page, AccPdfItem::Kind::tableCell)) {
-            if (!cell.isTagged(tag) || (cell.row < 0 && !withHeading))
-                continue;
-            QString text;
-            for (const AccPdfItem &item : texts) {
-                if (cell.rect.contains(item.textRect.center()))
-                    text += item.text;
-            }
-            cells[cell.row][cell.rect.left()] = text;
-        }
-        for (const QMap<qreal, QString> &row : std::as_const(cells))
-            rows << row.values().join(QLatin1Char('|'));
-    }
+    for (int page = 0; page < layout.pageCount(); ++page)
+        rows << accPdfTableRowsOn(layout, page, tag, withHeading);
     return rows;
 }

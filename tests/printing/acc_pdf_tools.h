@@ -142,11 +142,13 @@ inline QString accPdfWords(const QString &path)
 }
 
 // Renders the pages of a PDF file to PNG pictures "<prefix>-<page>.png" at
-// `dpi` and returns their paths.
-inline QStringList accPdfRenderPages(const QString &path, const QString &prefix, int dpi = 110)
+// `dpi` and returns their paths; with `page`, only that page (from 1).
+inline QStringList accPdfRenderPages(const QString &path, const QString &prefix, int dpi = 110, int page = 0)
 {
-    accPdfRunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-                                                path, prefix});
+    QStringList arguments{QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi)};
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    accPdfRunTool(QStringLiteral("pdftoppm"), arguments << path << prefix);
     const QFileInfo info(prefix);
     QStringList pictures;
     for (const QString &name : info.dir().entryList({info.fileName() + QStringLiteral("-*.png")}, QDir::Files,

@@ -17,7 +17,7 @@
 
 // The twelve report bodies as printed: the chips and sections of the daily
 // report, each column's cell rule and fallback (one table of cases), the
-// cash balances' rounding, numbering across chunks, the debt report with and
+// cash balances' rounding, numbering across pages, the debt report with and
 // without payments, the waste report's two tables, what fails a build, and
 // every kind printed from a full sample in Arabic and English.
 class TstAccReportBodies : public QObject
@@ -30,7 +30,7 @@ private Q_SLOTS:
     void dailyChips();
     void cells_data();
     void cells();
-    void itemSalesNumberOnAcrossChunks();
+    void itemSalesNumberOnAcrossPages();
     void salesChips_data();
     void salesChips();
     void debt_data();
@@ -63,21 +63,15 @@ AccPdfLayout layoutOf(const QString &kind, const QByteArray &report, AccLocale l
         .layout();
 }
 
-// The body rows of the table tagged `tag`, chunk after chunk.
+// The body rows of the table tagged `tag`, page after page.
 QStringList rowsOf(const AccPdfLayout &layout, const QString &tag)
 {
-    QStringList rows;
-    for (int chunk = 1;; ++chunk) {
-        const QStringList chunkRows = accPdfTableRows(layout, tag + u'#' + QString::number(chunk));
-        if (chunkRows.isEmpty())
-            return rows;
-        rows << chunkRows;
-    }
+    return accPdfTableRows(layout, tag);
 }
 
 QString headingOf(const AccPdfLayout &layout, const QString &tag)
 {
-    const QStringList rows = accPdfTableRows(layout, tag + QStringLiteral("#1"), true);
+    const QStringList rows = accPdfTableRows(layout, tag, true);
     return rows.isEmpty() ? QString() : rows.first();
 }
 
@@ -280,27 +274,37 @@ void TstAccReportBodies::cells()
     QCOMPARE(cells.mid(column, count).join(u'|'), AccPdfText::sanitize(text));
 }
 
-void TstAccReportBodies::itemSalesNumberOnAcrossChunks()
+void TstAccReportBodies::itemSalesNumberOnAcrossPages()
 {
     AccJson items = AccJson::array();
-    for (int i = 1; i <= 17; ++i)
+    for (int i = 1; i <= 60; ++i)
         items.push_back({{"name", "Item " + std::to_string(i)}, {"qty_sold", i}, {"revenue", i * 1500}});
-    AccJson report = {{"summary", {{"qty_total", 153}, {"revenue_total", 229500}}}, {"items", items}};
+    AccJson report = {{"summary", {{"qty_total", 1830}, {"revenue_total", 2745000}}}, {"items", items}};
     items[3]["station"] = "Grill";
     items[4]["station_label"] = "Bar";
     items[4]["station"] = "bar";
     report["items"] = items;
     const AccPdfLayout layout = layoutOf(QStringLiteral("item-sales"), QByteArray::fromStdString(report.dump()));
-    QCOMPARE(chipsOf(layout), QStringLiteral("Qty: 153Revenue: 229,500"));
+    QCOMPARE(chipsOf(layout), QStringLiteral("Qty: 1,830Revenue: 2,745,000"));
     QVERIFY(sectionsOf(layout).isEmpty());
-    QCOMPARE(headingOf(layout, QStringLiteral("items")), QStringLiteral("#|Item name|Station|Qty|Revenue"));
-    QCOMPARE(accPdfTableRows(layout, QStringLiteral("items#1")).size(), 16);
-    const QStringList second = accPdfTableRows(layout, QStringLiteral("items#2"));
-    QCOMPARE(second, QStringList{QStringLiteral("17|Item 17||17|25,500")});
+    QVERIFY2(layout.pageCount() > 1, qPrintable(QString::number(layout.pageCount())));
+    // Every page of the table opens with its heading row, and the rows number
+    // on from page to page.
+    const QString heading = QStringLiteral("#|Item name|Station|Qty|Revenue");
+    QCOMPARE(headingOf(layout, QStringLiteral("items")), heading);
+    int number = 0;
+    for (int page = 0; page < layout.pageCount(); ++page) {
+        const QStringList rows = accPdfTableRowsOn(layout, page, QStringLiteral("items"), true);
+        QCOMPARE(rows.value(0), heading);
+        for (const QString &row : rows.mid(1))
+            QVERIFY2(row.startsWith(QString::number(++number) + QStringLiteral("|Item ")), qPrintable(row));
+    }
+    QCOMPARE(number, 60);
     const QStringList rows = rowsOf(layout, QStringLiteral("items"));
     QCOMPARE(rows.at(0), QStringLiteral("1|Item 1||1|1,500"));
     QCOMPARE(rows.at(3), QStringLiteral("4|Item 4|Grill|4|6,000"));
     QCOMPARE(rows.at(4), QStringLiteral("5|Item 5|Bar|5|7,500"));
+    QCOMPARE(rows.at(59), QStringLiteral("60|Item 60||60|90,000"));
 }
 
 void TstAccReportBodies::salesChips_data()

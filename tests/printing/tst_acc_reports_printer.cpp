@@ -13,10 +13,13 @@
 #include "acc_pdf_tools.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QtTest>
 
-// The reports printer's frame and pieces: tables cut into chunks of 16 rows,
-// the value texts, the header and footer on every page, the entry (title,
+#include <algorithm>
+
+// The reports printer's frame and pieces: tables that go on over a page break
+// under their heading row, with no row alone on either side, the value texts, the header and footer on every page, the entry (title,
 // file name, page format, unknown kinds, unreadable reports) and the printed
 // pages of a sample with two sections.
 class TstAccReportsPrinter : public QObject
@@ -26,9 +29,11 @@ class TstAccReportsPrinter : public QObject
 private Q_SLOTS:
     void init();
     void cleanup() { AccClock::set({}); }
-    void tableChunks_data();
-    void tableChunks();
+    void tables_data();
+    void tables();
     void longTablesRunOver();
+    void rowsPerPrintedPage_data();
+    void rowsPerPrintedPage();
     void valueTexts_data();
     void valueTexts();
     void readingTheReport_data();
@@ -100,25 +105,12 @@ AccPdfLayout bareLayout(AccLocale locale, const QList<AccPdfElement> &blocks)
     return document.layout();
 }
 
-// The cells of every chunk of the table tagged `tag`, heading rows included,
-// chunk by chunk.
-QList<QStringList> chunksOf(const AccPdfLayout &layout, const QString &tag)
-{
-    QList<QStringList> chunks;
-    for (int chunk = 1;; ++chunk) {
-        const QStringList rows = accPdfTableRows(layout, tag + u'#' + QString::number(chunk), true);
-        if (rows.isEmpty())
-            return chunks;
-        chunks << rows;
-    }
-}
-
-// The box of the cells of a chunk on a page.
-QRectF chunkBox(const AccPdfLayout &layout, int page, const QString &chunkTag)
+// The box of the cells of a table on a page.
+QRectF tableBox(const AccPdfLayout &layout, int page, const QString &tag)
 {
     QRectF box;
     for (const AccPdfItem &cell : layout.items(page, AccPdfItem::Kind::tableCell)) {
-        if (cell.isTagged(chunkTag))
+        if (cell.isTagged(tag))
             box = box.united(cell.rect);
     }
     return box;
@@ -142,60 +134,49 @@ void TstAccReportsPrinter::init()
     AccClock::set([] { return QDateTime(QDate(2024, 6, 2), QTime(14, 5, 9)); });
 }
 
-void TstAccReportsPrinter::tableChunks_data()
+void TstAccReportsPrinter::tables_data()
 {
     QTest::addColumn<AccLocale>("locale");
     QTest::addColumn<int>("rowCount");
-    QTest::addColumn<QList<int>>("chunkSizes"); // body rows of each chunk
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("lastRow");
-    QTest::newRow("en: no rows") << AccLocale(AccLocale::en) << 0 << QList<int>{} << QString() << QString();
-    QTest::newRow("en: 16 rows, one chunk")
-        << AccLocale(AccLocale::en) << 16 << QList<int>{16} << "#|Item|Amount" << "16|Item 16|16,000.5";
-    QTest::newRow("en: 17 rows, two chunks")
-        << AccLocale(AccLocale::en) << 17 << QList<int>{16, 1} << "#|Item|Amount" << "17|Item 17|17,000.5";
+    QTest::newRow("en: no rows") << AccLocale(AccLocale::en) << 0 << QString() << QString();
+    QTest::newRow("en: 16 rows") << AccLocale(AccLocale::en) << 16 << "#|Item|Amount" << "16|Item 16|16,000.5";
+    QTest::newRow("en: 17 rows") << AccLocale(AccLocale::en) << 17 << "#|Item|Amount" << "17|Item 17|17,000.5";
     // The first column at the right edge.
-    QTest::newRow("ar: 17 rows, two chunks")
-        << AccLocale(AccLocale::ar) << 17 << QList<int>{16, 1} << "المبلغ|الصنف|م" << "17,000.5|Item 17|17";
-    QTest::newRow("ar: no rows") << AccLocale(AccLocale::ar) << 0 << QList<int>{} << QString() << QString();
+    QTest::newRow("ar: 17 rows") << AccLocale(AccLocale::ar) << 17 << "المبلغ|الصنف|م" << "17,000.5|Item 17|17";
+    QTest::newRow("ar: no rows") << AccLocale(AccLocale::ar) << 0 << QString() << QString();
 }
 
-void TstAccReportsPrinter::tableChunks()
+void TstAccReportsPrinter::tables()
 {
     QFETCH(AccLocale, locale);
     QFETCH(int, rowCount);
-    QFETCH(QList<int>, chunkSizes);
     QFETCH(QString, heading);
     QFETCH(QString, lastRow);
     const AccReportsPrinter::Labels labels(locale);
     const AccPdfLayout layout = bareLayout(locale, itemsTable(labels, itemRows(rowCount)));
     QCOMPARE(layout.pageCount(), 1);
 
-    const QList<QStringList> chunks = chunksOf(layout, QStringLiteral("items"));
-    QCOMPARE(chunks.size(), chunkSizes.size());
+    const QStringList rows = accPdfTableRows(layout, QStringLiteral("items"), true);
     const QString empty = accPdfTaggedText(layout, QStringLiteral("items#empty"));
-    if (chunkSizes.isEmpty()) {
+    if (rowCount == 0) {
         // The dash alone, centred, and no heading row anywhere.
         QCOMPARE(empty, QStringLiteral("-"));
+        QVERIFY(rows.isEmpty());
         QVERIFY(layout.items(0, AccPdfItem::Kind::tableCell).isEmpty());
         const QRectF dash = layout.tagged(0, QStringLiteral("items#empty")).first().textRect;
         QVERIFY(qAbs(dash.center().x() - layout.format.size.width() / 2) < 1);
         return;
     }
     QVERIFY(empty.isEmpty());
-    for (qsizetype i = 0; i < chunks.size(); ++i) {
-        QCOMPARE(chunks[i].size(), chunkSizes[i] + 1);
-        QCOMPARE(chunks[i].first(), heading);
-    }
-    QCOMPARE(chunks.last().last(), lastRow);
-    // The chunks across the page's width, 6 points apart.
-    const QRectF first = chunkBox(layout, 0, QStringLiteral("items#1"));
-    QVERIFY(qAbs(first.left() - 24) < 0.5 && qAbs(first.right() - (layout.format.size.width() - 24)) < 0.5);
-    if (chunks.size() == 2) {
-        const QRectF second = chunkBox(layout, 0, QStringLiteral("items#2"));
-        QVERIFY2(qAbs(second.top() - first.bottom() - 6) < 0.5,
-                 qPrintable(QStringLiteral("%1 to %2").arg(first.bottom()).arg(second.top())));
-    }
+    // One table on the page: one heading row over all the rows.
+    QCOMPARE(rows.size(), rowCount + 1);
+    QCOMPARE(rows.first(), heading);
+    QCOMPARE(rows.count(heading), 1);
+    QCOMPARE(rows.last(), lastRow);
+    const QRectF box = tableBox(layout, 0, QStringLiteral("items"));
+    QVERIFY(qAbs(box.left() - 24) < 0.5 && qAbs(box.right() - (layout.format.size.width() - 24)) < 0.5);
 }
 
 void TstAccReportsPrinter::longTablesRunOver()
@@ -204,35 +185,108 @@ void TstAccReportsPrinter::longTablesRunOver()
     // Some room taken above the table, as summary chips and a title take it.
     const AccPdfLayout layout = layoutWith(AccLocale::en, QList<AccPdfElement>{AccPdf::gap(150)}
                                                               + itemsTable(labels, itemRows(40)));
-    QCOMPARE(layout.pageCount(), 3);
+    QVERIFY2(layout.pageCount() > 1, qPrintable(QString::number(layout.pageCount())));
 
-    // 40 rows in chunks of 16, numbered on, each chunk with one heading row
-    // even where it runs over a page break.
-    const QList<QStringList> chunks = chunksOf(layout, QStringLiteral("items"));
-    QCOMPARE(chunks.size(), 3);
+    // The rows numbered on from page to page; each page's block of rows under
+    // its own heading row, at least two rows a page.
     int number = 0;
-    bool crossesPage = false;
-    for (qsizetype i = 0; i < chunks.size(); ++i) {
-        QCOMPARE(chunks[i].count(QStringLiteral("#|Item|Amount")), 1);
-        for (const QString &row : chunks[i].mid(1))
+    for (int page = 0; page < layout.pageCount(); ++page) {
+        const QStringList rows = accPdfTableRowsOn(layout, page, QStringLiteral("items"), true);
+        QCOMPARE(rows.value(0), QStringLiteral("#|Item|Amount"));
+        QVERIFY2(rows.size() >= 3, qPrintable(rows.join(u'/')));
+        for (const QString &row : rows.mid(1))
             QVERIFY2(row.startsWith(QString::number(++number) + u'|'), qPrintable(row));
-        const QString tag = QStringLiteral("items#%1").arg(i + 1);
-        int pages = 0;
-        for (int page = 0; page < layout.pageCount(); ++page)
-            pages += !chunkBox(layout, page, tag).isNull();
-
-        crossesPage = crossesPage || pages > 1;
+        // The heading at the top of the page's body.
+        if (page > 0) {
+            const QRectF box = tableBox(layout, page, QStringLiteral("items"));
+            QVERIFY(qAbs(box.top() - layout.pages[page].bodyRect.top()) < 0.5);
+        }
     }
     QCOMPARE(number, 40);
-    QVERIFY(crossesPage);
 
     // The header and footer on every page.
     for (int page = 0; page < layout.pageCount(); ++page) {
         const QString header = taggedOn(layout, page, QStringLiteral("frame"));
         QVERIFY(header.startsWith(QStringLiteral("DEMODaily report2024-06-02  14:05:09User: Sara")));
         QVERIFY(header.contains(QStringLiteral("Period: 2024-05-01 to 2024-05-31")));
-        QCOMPARE(taggedOn(layout, page, QStringLiteral("footer")), QStringLiteral("Page %1 / 3").arg(page + 1));
+        QCOMPARE(taggedOn(layout, page, QStringLiteral("footer")),
+                 QStringLiteral("Page %1 / %2").arg(page + 1).arg(layout.pageCount()));
     }
+}
+
+void TstAccReportsPrinter::rowsPerPrintedPage_data()
+{
+    QTest::addColumn<AccLocale>("locale");
+    QTest::addColumn<int>("rowCount");
+    QTest::addColumn<QList<int>>("perPage"); // rows on the first pages
+    QTest::addColumn<int>("lastPage");       // rows on the last page
+    QTest::addColumn<int>("pageCount");
+    // The first page holds 15 rows under the chips, a later page 16. A row
+    // that does not fit takes one more along, so none stands alone.
+    for (const AccLocale locale : {AccLocale(AccLocale::en), AccLocale(AccLocale::ar)}) {
+        const QByteArray code = locale.code().toLatin1();
+        QTest::addRow("%s: 14 rows", code.constData()) << locale << 14 << QList<int>{14} << 14 << 1;
+        QTest::addRow("%s: 15 rows", code.constData()) << locale << 15 << QList<int>{15} << 15 << 1;
+        QTest::addRow("%s: 16 rows", code.constData()) << locale << 16 << QList<int>{14, 2} << 2 << 2;
+        QTest::addRow("%s: 17 rows", code.constData()) << locale << 17 << QList<int>{15, 2} << 2 << 2;
+        // 15 + 125 × 16 + 3.
+        QTest::addRow("%s: 2,018 rows", code.constData()) << locale << 2018 << QList<int>{15, 16, 16} << 3 << 127;
+    }
+}
+
+void TstAccReportsPrinter::rowsPerPrintedPage()
+{
+    QFETCH(AccLocale, locale);
+    QFETCH(int, rowCount);
+    QFETCH(QList<int>, perPage);
+    QFETCH(int, lastPage);
+    QFETCH(int, pageCount);
+    // An item sales report: its chips, then one long numbered table.
+    AccJson items = AccJson::array();
+    for (int i = 1; i <= rowCount; ++i)
+        items.push_back({{"name", "Dish" + std::to_string(i) + "x"}, {"qty_sold", i}, {"revenue", i * 1500}});
+    const AccJsonObject report = AccJson{{"period", {{"from", "2024-05-01"}, {"to", "2024-05-31"}}},
+                                         {"summary", {{"qty_total", 1}, {"revenue_total", 1500}}},
+                                         {"items", items}}
+                                     .get_ref<const AccJsonObject &>();
+    const QByteArray pdf = AccReportsPrinter::job(false, QStringLiteral("item-sales"), locale, QStringLiteral("Sara"),
+                                                  report, QStringLiteral("Diwan"))
+                               .pdf();
+    const QString name = QStringLiteral("report-%1-rows-%2").arg(rowCount).arg(locale.code());
+    const QString path = accPdfWriteOutput(name + QStringLiteral(".pdf"), pdf);
+    QCOMPARE(accPdfInfo(path).value(QStringLiteral("Pages")), QString::number(pageCount));
+
+    // Page by page (pdftotext ends each with a form feed): the dishes in
+    // order, under the heading row once.
+    const QString heading = accWithoutSpaces(AccPdfText::sanitize(AccReportsPrinter::Labels(locale)(Key::station)));
+    const QStringList pages = accPdfRunTool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                                            path, QStringLiteral("-")})
+                                  .normalized(QString::NormalizationForm_KC)
+                                  .split(u'\f');
+    static const QRegularExpression dish(QStringLiteral("Dish(\\d+)x"));
+    QList<int> counts;
+    int number = 0;
+    for (int page = 0; page < pageCount; ++page) {
+        const QString text = accWithoutSpaces(pages.value(page));
+        int count = 0;
+        for (auto match = dish.globalMatch(text); match.hasNext();) {
+            QCOMPARE(match.next().captured(1).toInt(), ++number);
+            ++count;
+        }
+        QCOMPARE(text.count(heading), 1);
+        counts << count;
+    }
+    QCOMPARE(number, rowCount);
+    QCOMPARE(counts.mid(0, perPage.size()), perPage);
+    QCOMPARE(counts.last(), lastPage);
+    // No page holds a row alone; every page after the first is as full as a
+    // page gets, but the last.
+    QVERIFY(*std::min_element(counts.begin(), counts.end()) >= 2);
+    for (int page = 1; page + 1 < pageCount; ++page)
+        QCOMPARE(counts.at(page), counts.at(1));
+    // The second page, to look at.
+    if (pageCount > 1)
+        QVERIFY(!accPdfRenderPages(path, accPdfOutputDirectory() + u'/' + name, 80, 2).isEmpty());
 }
 
 void TstAccReportsPrinter::valueTexts_data()
@@ -448,7 +502,7 @@ void TstAccReportsPrinter::chipsAndSections()
     QCOMPARE(title.text, AccPdfText::sanitize(labels(Key::invoices)));
     QVERIFY(locale.isRightToLeft() ? qAbs(title.textRect.right() - pageRight) < 0.5
                                    : qAbs(title.textRect.left() - 24) < 0.5);
-    const QRectF table = chunkBox(layout, 0, QStringLiteral("items#1"));
+    const QRectF table = tableBox(layout, 0, QStringLiteral("items"));
     QVERIFY2(qAbs(table.top() - title.rect.bottom() - 4) < 0.5,
              qPrintable(QStringLiteral("%1 to %2").arg(title.rect.bottom()).arg(table.top())));
 }

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void cleanup();
     void broughtForward_data();
     void broughtForward();
+    void broughtForwardInTheDisplayCurrency_data();
+    void broughtForwardInTheDisplayCurrency();
     void tablesOf24_data();
     void tablesOf24();
     void figures_data();
@@ -167,6 +169,54 @@ void TstAccStatementPrinters::broughtForward()
     const QStringList expected = row.isEmpty() ? QStringList() : QStringList{row};
     QCOMPARE(found.first().mid(1, found.first().size() - 2), expected);
     QCOMPARE(found.first().last(), QStringLiteral("1,000 د.ع|-|1,000 د.ع|PUR-1|Purchase|2026-06-01"));
+}
+
+void TstAccStatementPrinters::broughtForwardInTheDisplayCurrency_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QByteArray>("opening"); // the answer's own brought-forward entry; empty: none
+    QTest::addColumn<QString>("row");
+
+    // A debt statement as the service sends it: the summary's opening balance
+    // in dinars and dollars, not in euros; the answer's own opening entry in
+    // every currency at the rates of its day.
+    const QByteArray everyCurrency = R"({"entry_date": "2026-06-01", "entry_type": "opening", "debit": 0,
+        "credit": 0, "balance": 979000, "balance_iqd": 979000, "balance_usd": 661.49, "balance_eur": 611.88,
+        "currency_code": "IQD", "exchange_rate": 1, "usd_rate": 1480, "eur_rate": 1600})";
+    const QByteArray dinarsAndRates = R"({"entry_date": "2026-06-01", "entry_type": "opening", "debit": 0,
+        "credit": 0, "balance": 979000, "balance_iqd": 979000, "usd_rate": 1480, "eur_rate": 1600})";
+    const QString fromEntry = QStringLiteral("|-|-|Brought forward|-|2026-06-01");
+    QTest::newRow("IQD") << QStringLiteral("IQD") << everyCurrency << QStringLiteral("979,000 د.ع") + fromEntry;
+    QTest::newRow("USD: the summary's own figure") << QStringLiteral("USD") << everyCurrency
+                                                    << QStringLiteral("661 $") + fromEntry;
+    QTest::newRow("EUR: the opening entry's figure") << QStringLiteral("EUR") << everyCurrency
+                                                      << QStringLiteral("612 €") + fromEntry;
+    QTest::newRow("EUR: the opening entry at its day's rate") << QStringLiteral("EUR") << dinarsAndRates
+                                                               << QStringLiteral("612 €") + fromEntry;
+    QTest::newRow("EUR: nothing in euros, the dinars") << QStringLiteral("EUR") << QByteArray()
+                                                        << QStringLiteral("979,000 د.ع") + fromEntry;
+}
+
+void TstAccStatementPrinters::broughtForwardInTheDisplayCurrency()
+{
+    QFETCH(QString, display);
+    QFETCH(QByteArray, opening);
+    QFETCH(QString, row);
+    AccJsonObject record = object(R"({"account": {"id": 1, "name": "أبو علي الحداد"},
+        "summary": {"from": "2026-06-01", "to": "2026-06-30", "opening_balance": 979000,
+                    "opening_balance_iqd": 979000, "opening_balance_usd": 661.49},
+        "transactions": [{"entry_date": "2026-06-03", "entry_type": "sale", "reference_label": "INV-1",
+                          "debit": 1600, "debit_iqd": 1600, "debit_usd": 1.08, "debit_eur": 1, "balance": 980600,
+                          "balance_iqd": 980600, "balance_usd": 662.57, "balance_eur": 612.88}]})");
+    if (!opening.isEmpty())
+        record["transactions"].insert(record["transactions"].begin(), AccJson::parse(opening.toStdString()));
+    const QList<QStringList> found =
+        tables(layoutOf(AccDebtPrinter::statementJob(display, AccLocale::en, QString(), record, QString())));
+    QCOMPARE(found.size(), 1);
+    // The heading, the brought-forward row once, the sale.
+    QCOMPARE(found.first().size(), 3);
+    QCOMPARE(found.first().at(1), row);
+    QVERIFY2(found.first().at(2).contains(QStringLiteral("|INV-1|")), qPrintable(found.first().at(2)));
 }
 
 void TstAccStatementPrinters::tablesOf24_data()

@@ -365,7 +365,7 @@ void TstAccStockIssuePrinters::flowsOverPages()
     AccClock::set([&reads] { return QDateTime(QDate(2025, 3, 5), QTime(14, 20, 0).addSecs(++reads)); });
     AccJson lines = AccJson::array();
     for (int i = 1; i <= 60; ++i)
-        lines.push_back({{"sku", "S" + std::to_string(i)}, {"name", "Item"}, {"qty", 1}, {"unit_valuation", 10}});
+        lines.push_back({{"sku", std::string("S").append(std::to_string(i))}, {"name", "Item"}, {"qty", 1}, {"unit_valuation", 10}});
     AccJsonObject issue;
     issue["lines"] = lines;
     const AccPreviewJob job =

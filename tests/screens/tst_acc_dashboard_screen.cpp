@@ -381,7 +381,7 @@ void TestAccDashboardScreen::manyFiguresInOnePass()
 {
     AccJson rows = AccJson::array();
     for (int i = 0; i < 150; ++i)
-        rows.push_back({{"currency_code", "C" + std::to_string(i)}, {"total", 1000 + i}});
+        rows.push_back({{"currency_code", std::string("C").append(std::to_string(i))}, {"total", 1000 + i}});
     standin().scriptJson("GET", kDailyPath, {{"totals", {{"expenses_by_currency", rows}}}});
     AccDashboardScreen *page = show(true);
     QVERIFY(accWaitUntil([&] { return page->dailyReport().has_value(); }));

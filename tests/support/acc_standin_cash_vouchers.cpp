@@ -155,6 +155,35 @@ void installVoucherRoutes(AccStandin &standin, const VoucherKind &kind)
     });
 }
 
+// A posted voucher on the account of the party it names: an expense paid to
+// a supplier pays what the restaurant owes it, one paid for a debt account
+// is owed by that account; a receipt from a debt account is what it paid,
+// one from a supplier brings back what the restaurant had paid.
+void bookOnParty(AccStandin &standin, const VoucherKind &kind, const AccJson &voucher)
+{
+    AccDemoMovement movement{0,
+                             asText(voucher, kind.dateKey),
+                             QString(),
+                             asText(voucher, kind.numberKey),
+                             asText(voucher, "notes").trimmed(),
+                             asText(voucher, "currency_code"),
+                             asDouble(voucher, "amount").value_or(0),
+                             asDouble(voucher, "exchange_rate").value_or(1),
+                             false};
+    const QString mode = asText(voucher, "party_mode").trimmed();
+    if (mode == u"customer") {
+        movement.partyId = accDemoId(voucher, "debt_account_id");
+        movement.type = kind.payee ? QStringLiteral("expense") : QStringLiteral("payment");
+        movement.debit = kind.payee;
+        accDemoBook(standin, AccDemoParty::debtAccount, movement);
+    } else if (mode == u"supplier") {
+        movement.partyId = accDemoId(voucher, "supplier_id");
+        movement.type = QStringLiteral("payment");
+        movement.debit = !kind.payee;
+        accDemoBook(standin, AccDemoParty::supplier, movement);
+    }
+}
+
 bool isDraftVoucher(const AccJson &voucher)
 {
     const AccJson *status = accJsonFind(voucher, "status");
@@ -205,7 +234,8 @@ void installVoucherList(AccStandin &standin, const VoucherKind &kind)
     });
 
     // Every id must name a draft; then each is posted and its amount leaves
-    // (an expense) or enters (a receipt) the cash account of its currency.
+    // (an expense) or enters (a receipt) the cash account of its currency,
+    // and moves the account of the supplier or debt account it names.
     accDemoRoute(standin, "POST", base + "/post", [&standin, kind](const AccRecordedRequest &request, const QStringList &) {
         const AccJson body = request.json();
         const AccJson *ids = accJsonFind(body, "ids");
@@ -231,6 +261,7 @@ void installVoucherList(AccStandin &standin, const VoucherKind &kind)
                 account["balance"] = kind.payee ? balance - amount : balance + amount;
                 break;
             }
+            bookOnParty(standin, kind, *voucher);
         }
         return AccStandinReply::json(200, {{"message", "تم ترحيل السندات"}, {"posted", qint64(drafts.size())}});
     });
@@ -492,10 +523,12 @@ void installTypesData(AccStandin &standin)
 
 void installDebtAccounts(AccStandin &standin)
 {
+    // The balances of the first three are the sums of their accounts
+    // (accInstallDebtStatementDemo).
     AccStandinCollection &accounts = standin.collection("debt_accounts");
-    accounts.insert({{"name", "أبو علي الحداد"}, {"type", "person"}, {"phone", "07712223344"}, {"balance", 175000}, {"is_active", true}});
-    accounts.insert({{"name", "شركة زاكروس للفعاليات"}, {"type", "company"}, {"phone", "07501234000"}, {"balance", 2450000}, {"is_active", true}});
-    accounts.insert({{"name", "حساب المالك"}, {"type", "owner"}, {"phone", ""}, {"balance", -500000}, {"is_active", true}});
+    accounts.insert({{"name", "أبو علي الحداد"}, {"type", "person"}, {"phone", "07712223344"}, {"is_active", true}});
+    accounts.insert({{"name", "شركة زاكروس للفعاليات"}, {"type", "company"}, {"phone", "07501234000"}, {"is_active", true}});
+    accounts.insert({{"name", "حساب المالك"}, {"type", "owner"}, {"phone", ""}, {"is_active", true}});
     accounts.insert({{"name", "Karwan Salih"}, {"type", "person"}, {"phone", "07709990000"}, {"balance", 0}, {"is_active", false}});
 
     // The balance comes only with with_balance=1; inactive accounts only with active_only=0.

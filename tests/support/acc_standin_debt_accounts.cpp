@@ -47,11 +47,13 @@ void accInstallDebtAccountsDemo(AccStandin &standin)
 {
     AccStandinCollection &accounts = standin.collection("debt_accounts");
     // Inactive, so the voucher forms (active accounts only) see what they saw.
+    // The first two owe and are owed what their accounts bring over
+    // (accInstallDebtStatementDemo).
     accounts.insert({{"name", "سامان عمر"}, {"type", "partner"}, {"notes", "شريك في فرع عنكاوا"},
-                     {"balance", 1234.567}, {"is_active", false}, {"can_delete", false},
+                     {"is_active", false}, {"can_delete", false},
                      {"delete_block_reason", "للحساب قيود في كشف الحساب"}});
     accounts.insert({{"name", "مطبعة النور"}, {"type", "company"}, {"notes", "قوائم الطعام المطبوعة"},
-                     {"balance", -1250}, {"is_active", false}, {"can_delete", false}});
+                     {"is_active", false}, {"can_delete", false}});
     accounts.insert({{"name", "Dilan Aziz"}, {"type", "person"}, {"notes", ""}, {"is_active", false},
                      {"can_delete", true}});
 
@@ -93,7 +95,7 @@ void accInstallDebtAccountsDemo(AccStandin &standin)
         if (!stored)
             return AccStandinReply::message(404, QStringLiteral("الحساب غير موجود"));
         const AccJson *deletable = accJsonFind(*stored, "can_delete");
-        if ((deletable && deletable->is_boolean() && !deletable->get<bool>()) || accDemoDebtAccountHasEntries(id)) {
+        if ((deletable && deletable->is_boolean() && !deletable->get<bool>()) || accDemoDebtAccountHasEntries(standin, id)) {
             const QString reason = asString(*stored, "delete_block_reason").value_or(QString()).trimmed();
             return AccStandinReply::message(422, reason.isEmpty() ? QStringLiteral("لا يمكن حذف حساب له حركات") : reason);
         }

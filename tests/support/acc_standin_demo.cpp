@@ -928,25 +928,26 @@ AccStandinReply importSuppliersCsv(AccStandinCollection &suppliers, const QByteA
 
 void installCustomersDemo(AccStandin &standin)
 {
-    // Balances above, below and at zero and one missing; one supplier paid
+    // Balances above, below and at zero and one missing (each the sum of the
+    // supplier's account, accInstallSupplierStatementDemo); one supplier paid
     // on every purchase; two that cannot be deleted (one with the service's
     // reason, one without); a code the service sends as a number.
     AccStandinCollection &suppliers = standin.collection("suppliers");
     suppliers.insert({{"code", "S-001"}, {"name", "شركة الرافدين للمواد الغذائية"}, {"phone", "07701234567"},
-                      {"address", "بغداد — الكرادة"}, {"balance", 1250000}, {"currency_symbol", "د.ع"},
+                      {"address", "بغداد — الكرادة"}, {"currency_symbol", "د.ع"},
                       {"pay_on_purchase", false}, {"can_delete", false},
                       {"delete_block_reason", "للمورد فواتير مسجلة"}});
     suppliers.insert({{"code", "S-002"}, {"name", "Erbil Fresh Produce"}, {"phone", "07501112233"},
-                      {"address", "Erbil, 100m Street"}, {"balance", 0}, {"currency_symbol", "د.ع"},
+                      {"address", "Erbil, 100m Street"}, {"currency_symbol", "د.ع"},
                       {"pay_on_purchase", true}, {"can_delete", false},
                       {"delete_block_reason", "للمورد فواتير مسجلة"}});
     suppliers.insert({{"code", "S-003"}, {"name", "مخازن دجلة للحوم"}, {"phone", "07809876543"},
-                      {"address", "الموصل"}, {"balance", -250000}, {"currency_symbol", "د.ع"},
+                      {"address", "الموصل"}, {"currency_symbol", "د.ع"},
                       {"pay_on_purchase", false}, {"can_delete", true}, {"delete_block_reason", ""}});
     suppliers.insert({{"code", 1001}, {"name", "ألبان كركوك"}, {"phone", "07731002000"}, {"address", "كركوك — طريق بغداد"},
                       {"pay_on_purchase", false}, {"can_delete", true}, {"delete_block_reason", ""}});
     suppliers.insert({{"code", "AB1"}, {"name", "Al Noor Trading"}, {"phone", "07905556677"},
-                      {"address", "Basra, Al-Ashar"}, {"balance", 87500}, {"pay_on_purchase", false},
+                      {"address", "Basra, Al-Ashar"}, {"pay_on_purchase", false},
                       {"can_delete", false}, {"delete_block_reason", ""}});
 
     // The balance comes only with with_balance=1.
@@ -1157,6 +1158,45 @@ void bookPurchase(AccStandin &standin, const AccJson &purchase, int sign, const 
     }
 }
 
+// A posted purchase on its supplier's account: the invoice's total as what
+// the restaurant owes (and, for a supplier paid on every purchase, the
+// payment of it), or for a return (`sign` -1) the value of what went back,
+// its share of the discount taken off, as what it owes no more.
+void bookOnSupplier(AccStandin &standin, const AccJson &purchase, int sign, const AccJson &date,
+                    const std::map<qint64, double> &quantities = {})
+{
+    const qint64 supplierId = accDemoId(purchase.value("supplier", AccJson::object()), "id");
+    const double subtotal = asDouble(purchase, "subtotal").value_or(0);
+    const double total = asDouble(purchase, "total").value_or(0);
+    double amount = total;
+    if (sign < 0) {
+        double returned = 0;
+        for (const AccJson &line : purchase.value("lines", AccJson::array())) {
+            const auto found = quantities.find(accDemoId(line, "id"));
+            if (found != quantities.end())
+                returned += found->second * asDouble(line, "unit_cost").value_or(0);
+        }
+        amount = subtotal > 0 ? returned * total / subtotal : returned;
+    }
+    AccDemoMovement movement{supplierId,
+                             asString(date).value_or(QString()),
+                             sign > 0 ? QStringLiteral("purchase") : QStringLiteral("purchase_return"),
+                             stringOf(purchase, "invoice_no"),
+                             stringOf(purchase, "notes"),
+                             stringOf(purchase, "currency_code"),
+                             amount,
+                             asDouble(purchase, "exchange_rate").value_or(1),
+                             sign > 0};
+    accDemoBook(standin, AccDemoParty::supplier, movement);
+    const AccJson *supplier = standin.collection("suppliers").find(supplierId);
+    if (sign > 0 && supplier && asBool(*supplier, "pay_on_purchase")) {
+        movement.type = QStringLiteral("payment");
+        movement.notes = QStringLiteral("دفعة عند الشراء");
+        movement.debit = false;
+        accDemoBook(standin, AccDemoParty::supplier, movement);
+    }
+}
+
 struct DemoLine
 {
     qint64 itemId;
@@ -1324,6 +1364,7 @@ void installPurchaseInvoices(AccStandin &standin)
                 line["remaining_qty"] = line["qty"];
             }
             bookPurchase(standin, *purchase, 1, "purchase", (*purchase)["invoice_date"]);
+            bookOnSupplier(standin, *purchase, 1, (*purchase)["invoice_date"]);
         }
         return AccStandinReply::json(200, {{"message", "تم ترحيل الفواتير"}, {"posted", qint64(drafts.size())}});
     });
@@ -1604,6 +1645,7 @@ void installPurchaseReturns(AccStandin &standin)
                                                .toStdString();
                       const std::map<qint64, double> returned = applyReturn(purchase, body);
                       bookPurchase(standin, purchase, -1, "purchase_return", date, returned);
+                      bookOnSupplier(standin, purchase, -1, date, returned);
                       return AccStandinReply::json(200, {{"message", "تم الاسترجاع بنجاح"}, {"purchase", purchase}});
                   }));
 }

@@ -117,29 +117,64 @@ void accInstallWasteIssuesDemo(AccStandin &standin);
 // inactive.
 void accInstallRecipesDemo(AccStandin &standin);
 
-// GET suppliers/{id}/statement of the demo data: each demo supplier's account
-// computed from its movements (an opening balance, purchases in IQD, USD and
-// EUR, a return and payments, dated back from today) for the period asked
+// The accounts of the demo's suppliers and debt accounts: a ledger of each
+// party's movements (the "supplier_ledger" and "debt_ledger" collections),
+// from which its statement is worked out and its "balance" (in dinars; for a
+// supplier what the restaurant owes it, for a debt account what the account
+// owes) is kept, so that the list and the statement always agree. Each
+// starts with movements dated back from today (openings, purchases, debt
+// sales, returns, receipts, payments and expenses in IQD, USD and EUR), and
+// posting adds to it (accDemoBook): a purchase, a purchase return and a
+// payment to or from a supplier; a receipt from a debt account or an
+// expense paid for it.
+//
+// GET suppliers/{id}/statement: a supplier's account for the period asked
 // ("from", "to": yyyy-MM-dd, each optional). Movements before "from" make the
-// opening balance, which heads the rows as an "opening" row. Some rows carry
-// their figures in every currency ("_iqd", "_usd", "_eur") and the day's
-// rates ("usd_rate", "eur_rate"), some only their own currency's figures and
-// the running balance in IQD ("balance_iqd", as every row has it); the
-// summary has IQD and USD figures only. Refuses a date that is not yyyy-MM-dd
-// and a last day before the first (422); an unknown supplier is 404. Reads
-// the suppliers collection of the demo. GET suppliers/{id}/statement/export
+// opening balance, which heads the rows as an "opening" row. Each row
+// converts at its own rates: its own currency at its own rate, the others at
+// the rates of its day. Some rows carry their figures in every currency
+// ("_iqd", "_usd", "_eur") and the day's rates ("usd_rate", "eur_rate"),
+// some only their own currency's figures and the running balance in IQD
+// ("balance_iqd", as every row has it); the summary has IQD and USD figures
+// only (USD at the day's rate). Refuses a date that is not yyyy-MM-dd and a
+// last day before the first (422); an unknown supplier is 404. Reads the
+// suppliers collection of the demo. GET suppliers/{id}/statement/export
 // ("from", "to", "currency") answers the same statement as a workbook.
 void accInstallSupplierStatementDemo(AccStandin &standin);
 
-// The same for the demo's active debt accounts (GET debt-accounts/{id}/statement
-// and .../statement/export): openings, debt sales, receipts or payments and
-// debt expenses in IQD, USD and EUR, and one entry of another type; the party
-// goes under "account", and of the summary only the opening and closing
-// balances come in dollars too. Reads the debt_accounts collection, so it is
-// installed after it.
+// The same for the demo's debt accounts (GET debt-accounts/{id}/statement
+// and .../statement/export), with one entry of a type the client does not
+// name; the party goes under "account", and of the summary only the opening
+// and closing balances come in dollars too. Reads the debt_accounts
+// collection, so it is installed after it.
 void accInstallDebtStatementDemo(AccStandin &standin);
 // Whether the demo debt account `id` has entries in its statement.
-bool accDemoDebtAccountHasEntries(qint64 id);
+bool accDemoDebtAccountHasEntries(AccStandin &standin, qint64 id);
+
+// The two kinds of party whose account a posted document moves.
+enum class AccDemoParty { supplier, debtAccount };
+
+// A movement of a party's account. For a supplier a debit is what the
+// restaurant owes more (a purchase), a credit what it paid or returned; for
+// a debt account a debit is what the account owes more (an expense paid for
+// it), a credit what it paid.
+struct AccDemoMovement
+{
+    qint64 partyId = 0;
+    QString date;     // yyyy-MM-dd; today when it does not read
+    QString type;     // "purchase", "purchase_return", "payment", "expense" …
+    QString reference;
+    QString notes;
+    QString currency; // "IQD", "USD", "EUR"
+    double amount = 0; // in `currency`
+    double rate = 1;   // IQD per unit of `currency`
+    bool debit = true;
+};
+
+// Books `movement` on the party's account: its statement shows it (in every
+// currency, the others at the demo's rates of now) and its balance moves by
+// it. Nothing for an unknown party or an amount that is not above 0.
+void accDemoBook(AccStandin &standin, AccDemoParty party, const AccDemoMovement &movement);
 
 // Expense and receipt vouchers of the demo, with what their forms offer:
 // expense and receipt categories and types (three categories and six types
@@ -163,7 +198,8 @@ bool accDemoDebtAccountHasEntries(qint64 id);
 // and receipts/{id} change a draft, DELETE deletes one (422 when posted, 404
 // when unknown). POST expenses/post and receipts/post {"ids"} post drafts
 // and move the balance of the cash account of each one's currency (down for
-// an expense, up for a receipt); 422 for a posted voucher. GET
+// an expense, up for a receipt) and the account of the supplier or debt
+// account each one names (accDemoBook); 422 for a posted voucher. GET
 // expenses/export and receipts/export: the list as a workbook. Reads the
 // suppliers and cash accounts of the demo, so it is installed after them.
 void accInstallCashVouchersDemo(AccStandin &standin);

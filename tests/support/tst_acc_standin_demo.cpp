@@ -11,6 +11,7 @@
 #include "support/acc_standin_sheet.h"
 
 #include <QCommandLineParser>
+#include <QDate>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -405,10 +406,11 @@ private Q_SLOTS:
         const QList<AccSupplier> before = accRunTask(m_api->listSuppliersWithBalance());
         const AccJsonObject sent = body.isEmpty() ? AccJsonObject()
                                                   : AccJson::parse(body.toStdString()).get_ref<const AccJsonObject &>();
-        std::optional<qint64> changed = id ? std::optional<qint64>(id) : std::nullopt;
+        // The supplier written: the one named, or the one created (0: none).
+        qint64 changed = id;
         try {
             if (verb == "POST")
-                changed = accRunTask(m_api->createSupplier(sent)).supplier.id();
+                changed = accRunTask(m_api->createSupplier(sent)).supplier.id().value_or(0);
             else if (verb == "PUT")
                 accRunTask(m_api->updateSupplier(id, sent));
             else
@@ -421,7 +423,7 @@ private Q_SLOTS:
         }
         QString found = QStringLiteral("gone");
         for (const AccSupplier &supplier : accRunTask(m_api->listSuppliersWithBalance())) {
-            if (supplier.id() != changed)
+            if (supplier.id().value_or(0) != changed)
                 continue;
             const AccJsonObject &row = supplier.json();
             found = QStringList{asString(row, "code").value_or(QString()), supplier.name().value_or(QString()),
@@ -975,6 +977,128 @@ private Q_SLOTS:
 
     // The daily report has figures for the day asked for, in dinars and
     // dollars, so that the dashboard shows a full today panel.
+    // Each party's balance in its list is the closing balance of its whole
+    // statement; each statement row converts at its own rates, so the dollar
+    // invoice and its payment in dollars show 250 $ each and a balance of
+    // 250 $, then 0 $.
+    void listBalancesAgreeWithStatements()
+    {
+        signIn();
+        int parties = 0;
+        for (const AccSupplier &supplier : accRunTask(m_api->listSuppliersWithBalance())) {
+            const qint64 id = supplier.id().value_or(0);
+            const AccJson summary = accRunTask(m_api->getSupplierStatement(id, {})).json().at("summary");
+            QCOMPARE(supplier.balance().value_or(0), asDouble(summary, "closing_balance").value_or(0));
+            ++parties;
+        }
+        for (const AccDebtAccount &account : accRunTask(m_api->listDebtAccountsMeta()).accounts) {
+            const qint64 id = account.id().value_or(0);
+            const AccJson summary = accRunTask(m_api->getDebtStatement(id, {})).json().at("summary");
+            QVERIFY2(qAbs(account.balance().value_or(0) - asDouble(summary, "closing_balance").value_or(0)) < 0.01,
+                     qPrintable(QString::number(id)));
+            ++parties;
+        }
+        QCOMPARE(parties, 12);
+
+        const AccJsonObject statement = accRunTask(m_api->getSupplierStatement(2, {})).json();
+        const auto row = [&statement](const char *reference) {
+            for (const AccJsonObject &entry : mapList(statement, "transactions")) {
+                if (asText(entry, "reference_label") == QLatin1String(reference))
+                    return entry;
+            }
+            return AccJsonObject();
+        };
+        const AccJsonObject invoice = row("PUR-0121");
+        QCOMPARE(asDouble(invoice, "debit_usd"), std::optional<double>(250));
+        QCOMPARE(asDouble(invoice, "balance_usd"), std::optional<double>(250));
+        QCOMPARE(asDouble(invoice, "usd_rate"), std::optional<double>(1475));
+        // The payment in its own dollars, its balance in dinars at its rate.
+        const AccJsonObject payment = row("PAY-0037");
+        QCOMPARE(asDouble(payment, "credit"), std::optional<double>(250));
+        QCOMPARE(asText(payment, "currency_code"), QStringLiteral("USD"));
+        QCOMPARE(asDouble(payment, "balance_iqd"), std::optional<double>(0));
+        QCOMPARE(asDouble(payment, "usd_rate"), std::optional<double>(1475));
+    }
+
+    // Posting moves the account of the supplier or debt account it names:
+    // the list's balance and the statement's closing balance by the same
+    // dinars, the statement's last rows the movement in its own currency.
+    void balancesFollowPosting_data()
+    {
+        QTest::addColumn<int>("posting");
+        QTest::addColumn<bool>("supplier");
+        QTest::addColumn<qint64>("party");
+        QTest::addColumn<double>("change");     // dinars
+        QTest::addColumn<QStringList>("rows"); // "type debit credit currency" of the last rows
+        QTest::newRow("purchase") << int(Posting::purchase) << true << qint64(3) << 19000.0
+                                  << QStringList{QStringLiteral("purchase 19000 0 IQD")};
+        QTest::newRow("purchase in dollars") << int(Posting::dollarPurchase) << true << qint64(1) << 300000.0
+                                             << QStringList{QStringLiteral("purchase 200 0 USD")};
+        QTest::newRow("purchase paid on purchase")
+            << int(Posting::paidPurchase) << true << qint64(2) << 0.0
+            << QStringList{QStringLiteral("purchase 50000 0 IQD"), QStringLiteral("payment 0 50000 IQD")};
+        // Half the rice back: its value less its share of the discount.
+        QTest::newRow("purchase and part returned")
+            << int(Posting::purchaseReturn) << true << qint64(3) << 9500.0
+            << QStringList{QStringLiteral("purchase 19000 0 IQD"), QStringLiteral("purchase_return 0 9500 IQD")};
+        QTest::newRow("expense paid to a supplier") << int(Posting::supplierExpense) << true << qint64(1) << -148000.0
+                                                    << QStringList{QStringLiteral("payment 0 100 USD")};
+        QTest::newRow("receipt from a supplier") << int(Posting::supplierReceipt) << true << qint64(3) << 25000.0
+                                                 << QStringList{QStringLiteral("payment 25000 0 IQD")};
+        QTest::newRow("receipt from a debt account") << int(Posting::debtReceipt) << false << qint64(1) << -100000.0
+                                                     << QStringList{QStringLiteral("payment 0 100000 IQD")};
+        QTest::newRow("expense for a debt account") << int(Posting::debtExpense) << false << qint64(2) << 75000.0
+                                                    << QStringList{QStringLiteral("expense 50 0 USD")};
+    }
+    void balancesFollowPosting()
+    {
+        QFETCH(int, posting);
+        QFETCH(bool, supplier);
+        QFETCH(qint64, party);
+        QFETCH(double, change);
+        QFETCH(QStringList, rows);
+        signIn();
+        const auto balance = [&]() -> double {
+            if (supplier) {
+                for (const AccSupplier &row : accRunTask(m_api->listSuppliersWithBalance())) {
+                    if (row.id() == party)
+                        return row.balance().value_or(0);
+                }
+            } else {
+                for (const AccDebtAccount &row : accRunTask(m_api->listDebtAccountsMeta()).accounts) {
+                    if (row.id() == party)
+                        return row.balance().value_or(0);
+                }
+            }
+            return -1;
+        };
+        const auto statement = [&]() {
+            return supplier ? accRunTask(m_api->getSupplierStatement(party, {})).json()
+                            : accRunTask(m_api->getDebtStatement(party, {})).json();
+        };
+        const double before = balance();
+        const int rowsBefore = int(mapList(statement(), "transactions").size());
+
+        post(Posting(posting), party);
+
+        const double after = balance();
+        QCOMPARE(after - before, change);
+        const AccJsonObject answer = statement();
+        QCOMPARE(asDouble(*asMap(answer, "summary"), "closing_balance"), std::optional<double>(after));
+        const QList<AccJsonObject> entries = mapList(answer, "transactions");
+        QCOMPARE(int(entries.size()), rowsBefore + int(rows.size()));
+        QStringList last;
+        for (const AccJsonObject &entry : entries.mid(entries.size() - rows.size())) {
+            last << QStringLiteral("%1 %2 %3 %4")
+                        .arg(asText(entry, "entry_type"))
+                        .arg(asDouble(entry, "debit").value_or(-1))
+                        .arg(asDouble(entry, "credit").value_or(-1))
+                        .arg(asText(entry, "currency_code"));
+            QCOMPARE(asText(entry, "entry_date"), QDate::currentDate().toString(Qt::ISODate));
+        }
+        QCOMPARE(last, rows);
+    }
+
     void dailyReportHasFigures()
     {
         QVERIFY_THROWS_EXCEPTION(AccApiException, accRunTask(m_api->reportDaily()));
@@ -1104,9 +1228,82 @@ private Q_SLOTS:
     }
 
 private:
+    enum class Posting {
+        purchase,
+        dollarPurchase,
+        paidPurchase,
+        purchaseReturn,
+        supplierExpense,
+        supplierReceipt,
+        debtReceipt,
+        debtExpense
+    };
+
     void signIn()
     {
         m_bench->signIn();
+    }
+
+    // Stores the draft of `posting` for `party` and posts it.
+    void post(Posting posting, qint64 party)
+    {
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const auto purchase = [&](const char *currency, double rate, double qty, double cost, double discount) {
+            const AccJsonObject body = AccJson{{"invoice_no", "PUR-T"}, {"invoice_date", today.toStdString()},
+                                               {"warehouse_id", 1}, {"supplier_id", party}, {"discount", discount},
+                                               {"currency_code", currency}, {"exchange_rate", rate},
+                                               {"lines", {{{"item_id", 1}, {"qty", qty}, {"unit_cost", cost}}}}}
+                                           .get_ref<const AccJsonObject &>();
+            const qint64 id = accRunTask(m_api->createPurchase(body)).purchase.id().value_or(0);
+            accRunTask(m_api->postPurchases({id}));
+            return id;
+        };
+        const auto voucher = [&](bool expense, const char *partyKey, const char *currency, double rate, double amount) {
+            const AccJsonObject body = AccJson{{expense ? "expense_date" : "receipt_date", today.toStdString()},
+                                               {"amount", amount}, {"currency_code", currency},
+                                               {"exchange_rate", rate}, {partyKey, party}}
+                                           .get_ref<const AccJsonObject &>();
+            const AccJsonObject stored = expense ? accRunTask(m_api->createExpense(body)).json()
+                                                 : accRunTask(m_api->createReceipt(body)).json();
+            const qint64 id = asInt(*asMap(stored, expense ? "expense" : "receipt"), "id").value_or(0);
+            QVERIFY(id > 0);
+            if (expense)
+                accRunTask(m_api->postExpenses({id}));
+            else
+                accRunTask(m_api->postReceipts({id}));
+        };
+        switch (posting) {
+        case Posting::purchase:
+            purchase("IQD", 1, 10, 2000, 1000);
+            break;
+        case Posting::dollarPurchase:
+            purchase("USD", 1500, 2, 100, 0);
+            break;
+        case Posting::paidPurchase:
+            purchase("IQD", 1, 25, 2000, 0);
+            break;
+        case Posting::purchaseReturn: {
+            const qint64 id = purchase("IQD", 1, 10, 2000, 1000);
+            const qint64 line = asInt(mapList(accRunTask(m_api->getPurchase(id)).json(), "lines").first(), "id").value_or(0);
+            accRunTask(m_api->postPurchaseReversalDraft(
+                id, {.isFull = false,
+                     .lines = QList<AccJsonObject>{AccJson{{"line_id", line}, {"qty", 5.0}}.get_ref<const AccJsonObject &>()},
+                     .reversalDate = today}));
+            break;
+        }
+        case Posting::supplierExpense:
+            voucher(true, "supplier_id", "USD", 1480, 100);
+            break;
+        case Posting::supplierReceipt:
+            voucher(false, "supplier_id", "IQD", 1, 25000);
+            break;
+        case Posting::debtReceipt:
+            voucher(false, "debt_account_id", "IQD", 1, 100000);
+            break;
+        case Posting::debtExpense:
+            voucher(true, "debt_account_id", "USD", 1500, 50);
+            break;
+        }
     }
 
     std::unique_ptr<AccServiceBench> m_bench;

@@ -264,10 +264,11 @@ void AccStockCountAddLineView::showFigures()
     // An unreadable quantity marks its field and shows no variance or value.
     const std::optional<double> counted = countedQty();
     accSetFieldError(m_countedQty, !counted);
-    const std::optional<double> variance = counted ? std::optional<double>(*counted - m_systemQty) : std::nullopt;
+    // Nothing counted: no variance (0 for its colour).
+    const double variance = counted.value_or(m_systemQty) - m_systemQty;
     const double price = valuationPrice();
-    m_variance->setText(variance ? accLineQuantityText(*variance) : accDash);
-    m_variance->label()->setStyle(AccFormKit::valueStyle(varianceColor(variance.value_or(0)), 12, 700));
+    m_variance->setText(counted ? accLineQuantityText(variance) : accDash);
+    m_variance->label()->setStyle(AccFormKit::valueStyle(varianceColor(variance), 12, 700));
     const QString countedValue = withCurrency(formatMoney(counted ? std::optional<double>(*counted * price)
                                                                   : std::nullopt));
     m_countedValue->setText(countedValue);
@@ -281,8 +282,8 @@ void AccStockCountAddLineView::showFigures()
     m_avgCostRow->setValue(formatMoney(stats.avgCost));
     m_valuationRow->setValue(withCurrency(formatMoney(price)));
     m_countedValueRow->setValue(countedValue);
-    const bool surplus = variance && *variance > kAccStockCountVarianceTolerance;
-    m_varianceValueRow->setValue(surplus ? withCurrency(formatMoney(price * *variance)) : QString());
+    const bool surplus = counted && variance > kAccStockCountVarianceTolerance;
+    m_varianceValueRow->setValue(surplus ? withCurrency(formatMoney(price * variance)) : QString());
     if (m_varianceValueRow->isVisibleTo(m_panel) != surplus)
         m_varianceValueRow->setVisible(surplus);
 }

@@ -55,7 +55,8 @@ AccJson rowsOf(int count, int first = 1)
 {
     AccJson rows = AccJson::array();
     for (int i = first; i < first + count; ++i)
-        rows.push_back({{"item_id", i}, {"warehouse_id", 1}, {"qty", i}, {"item", {{"sku", "S" + std::to_string(i)}}}});
+        rows.push_back({{"item_id", i}, {"warehouse_id", 1}, {"qty", i},
+                        {"item", {{"sku", std::string("S").append(std::to_string(i))}}}});
     return rows;
 }
 
